@@ -88,24 +88,50 @@ const char* kStatementHand =
     " ORDER BY 1, DateReg, NumDoc, Table_Id, Doc_Id";
 
 // The daily sheet in one statement: the correspondents as columns (the list read first, as the
-// report reads it), the running balance as a window sum.
+// report reads it), the running balance as a window sum, framed by the opening balance, the
+// period's totals and the closing balance as the sheet frames its days.
 QString DailyHand(TAmbQuery& Q) {
   RunQueryLines(&Q, true,
                 {QStringLiteral("SELECT DISTINCT 1 AS s, Cre AS k FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
                                 " AND (Deb='401.10' OR (Deb>='401.10.' AND Deb<'401.10/'))"
                                 " UNION SELECT 0, Deb FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
                                 " AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/')) ORDER BY 1 DESC, 2")});
-  QStringList cols;
-  for (Q.First(); !Q.Eof(); Q.Next())
-    cols << QStringLiteral("SUM(s) FILTER (WHERE d=%1 AND k='%2')").arg(Q.Fields(0)->AsInteger()).arg(Q.Fields(1)->AsString());
+  QStringList cols, totals, none, nulls;
+  for (Q.First(); !Q.Eof(); Q.Next()) {
+    const QString c = QStringLiteral("c%1").arg(cols.size());
+    cols << QStringLiteral("SUM(s) FILTER (WHERE d=%1 AND k='%2') AS %3").arg(Q.Fields(0)->AsInteger()).arg(Q.Fields(1)->AsString(), c);
+    totals << QStringLiteral("SUM(%1)").arg(c);
+    none << QStringLiteral("NULL::numeric AS ") + c;
+    nulls << QStringLiteral("NULL");
+  }
   Q.Close();
-  return QStringLiteral("SELECT DateReg, ") + cols.join(QLatin1Char(',')) +
-         QStringLiteral(", SUM(s) FILTER (WHERE d=1), SUM(s) FILTER (WHERE d=0),"
-                        " " OPENING("401.10") " + SUM(SUM(CASE WHEN d=1 THEN s ELSE -s END)) OVER (ORDER BY DateReg)"
-                        " FROM (SELECT DateReg, Cre AS k, ROUND(SumPrv,2) AS s, 1 AS d FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+  QStringList names;
+  for (int i = 0; i < cols.size(); ++i) names << QStringLiteral("c%1").arg(i);
+  return QStringLiteral("WITH x AS (SELECT DateReg, Cre AS k, ROUND(SumPrv,2) AS s, 1 AS d FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
                         "  AND (Deb='401.10' OR (Deb>='401.10.' AND Deb<'401.10/'))"
                         " UNION ALL SELECT DateReg, Deb, ROUND(SumPrv,2), 0 FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
-                        "  AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/'))) x GROUP BY DateReg ORDER BY DateReg");
+                        "  AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/'))),"
+                        " g AS (SELECT DateReg, ") +
+         cols.join(QLatin1Char(',')) +
+         QStringLiteral(", SUM(s) FILTER (WHERE d=1) AS sd, SUM(s) FILTER (WHERE d=0) AS sc, SUM(CASE WHEN d=1 THEN s ELSE -s END) AS ch FROM x GROUP BY DateReg),"
+                        " o AS (SELECT " OPENING("401.10") " AS o)"
+                        " SELECT 0 AS n, NULL::timestamp AS DateReg, ") +
+         none.join(QLatin1Char(',')) + QStringLiteral(", NULL::numeric AS sd, NULL::numeric AS sc, o AS rest FROM o UNION ALL SELECT 1, DateReg, ") + names.join(QLatin1Char(',')) +
+         QStringLiteral(", sd, sc, o + SUM(ch) OVER (ORDER BY DateReg) FROM g, o UNION ALL SELECT 2, NULL, ") + totals.join(QLatin1Char(',')) +
+         QStringLiteral(", SUM(sd), SUM(sc), SUM(ch) FROM g UNION ALL SELECT 3, NULL, ") + nulls.join(QLatin1Char(',')) +
+         QStringLiteral(", NULL, NULL, o + (SELECT COALESCE(SUM(ch),0) FROM g) FROM o ORDER BY 1, 2");
+}
+
+// A row's fields in order, a null as "-", dates as days and sums to kopecks.
+QString RowText(TDataSet* Ds, const QStringList& Fields) {
+  QStringList r;
+  for (const QString& f : Fields) {
+    TField* x = Ds->FieldByName(f);
+    if (x->IsNull()) r << QStringLiteral("-");
+    else if (f.compare(QLatin1String("DateReg"), Qt::CaseInsensitive) == 0) r << x->AsDateTime().ToDate().toString(Qt::ISODate);
+    else r << QString::number(x->AsFloat(), 'f', 2);
+  }
+  return r.join(QLatin1Char('|'));
 }
 
 // Each row's account and sums, in the order shown: the report's from its data set, the bare
@@ -222,6 +248,27 @@ int main(int argc, char** argv) {
                       bare(QString::fromUtf8(kStatementHand)));
     BuhRepAcc() = kAccount;
     const QString daily = DailyHand(q);
+    {
+      // Every row of the sheet, its saldo rows too, column by column.
+      TGridDayOb w;
+      w.CouNo = 0;
+      w.Reopen();
+      QStringList fields{QStringLiteral("no"), QStringLiteral("DateReg")}, handFields{QStringLiteral("n"), QStringLiteral("DateReg")};
+      for (const TGridDayOb::TCorr& c : w.Correspondents()) fields << c.Field;
+      for (int i = 0; i < w.Correspondents().size(); ++i) handFields << QStringLiteral("c%1").arg(i);
+      fields << QStringLiteral("SumDeb") << QStringLiteral("SumCre") << QStringLiteral("SumRest");
+      handFields << QStringLiteral("sd") << QStringLiteral("sc") << QStringLiteral("rest");
+      QStringList shown, hand;
+      TDataSet* ds = w.GetDataSet();
+      for (ds->First(); !ds->Eof(); ds->Next()) shown << RowText(ds, fields);
+      RunQueryLines(&q, true, {daily});
+      for (q.First(); !q.Eof(); q.Next()) hand << RowText(&q, handFields);
+      q.Close();
+      if (shown != hand)
+        throw std::runtime_error(("the bare statement does not give the daily sheet's rows: " + shown.join(QLatin1Char(' ')).left(2000) + " against " +
+                                  hand.join(QLatin1Char(' ')).left(2000))
+                                     .toStdString());
+    }
     amb::bench::Judge(QStringLiteral("reports: daily turnover-balance sheet of 401.10, a year"), amb::bench::kReportGoal,
                       [] {
                         TGridDayOb w;

@@ -133,10 +133,14 @@ void TBuhOstCalc::Calculate() {
   const bool ownTx = !QueryInTransaction(Query);
   FPending.clear();
   if (ownTx) Queue({QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")});
+  // The caller's statements share the snapshot: a report's own read of the entries sees the
+  // ones the balances were computed from.
+  if (!Before.isEmpty()) Queue(Before);
   try {
     CalculateInSnapshot();
-    if (ownTx) Exec({QStringLiteral("COMMIT")});
-    else Flush();
+    if (!After.isEmpty()) Queue(After);
+    if (ownTx) Queue({QStringLiteral("COMMIT")});
+    Flush();
   } catch (...) {
     FPending.clear();
     if (ownTx) RollbackQuietly(Query);

@@ -2,6 +2,7 @@
 #include "AmbDateTime.h"
 
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 #include <QtCore/QString>
 #include <memory>
 
@@ -48,6 +49,12 @@ public:
   // centres (ByReg, CouNo, CouFilter, CouClosedMode), CBC only with codes or a code mask. Not
   // used with a journal (ZhoCode).
   QString PeriodEntries;
+  // The caller's own statements, sent in the calculation's first round trip ahead of it (the
+  // account table made and filled) and in its last one after it (the report's rows read from
+  // the table), inside its transaction, so a short report costs no round trips of its own
+  // around the calculation.
+  QStringList Before;
+  QStringList After;
 
   void Calculate();
   void CalcDateClose();

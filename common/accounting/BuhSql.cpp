@@ -86,20 +86,23 @@ void AccountMarksSql(QStringList& Lines, const QString& Table, const QString& Ty
 
 void CutPathToSubAccSql(TAmbQuery* Query, const QString& Table, const QString& Where, const QString& PathField,
                         const QString& PosField) {
+  Query->Close();
+  RunQueryLines(Query, false, CutPathToSubAccLines(Table, Where, PathField, PosField));
+}
+
+QStringList CutPathToSubAccLines(const QString& Table, const QString& Where, const QString& PathField, const QString& PosField) {
   const QString more = Where.isEmpty() ? QString() : QStringLiteral(" AND ") + Where;
   const QString upd = QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET ");
-  Query->Close();
-  RunQueryLines(Query, false,
-                {upd + PosField + QStringLiteral("=strpos(") + PathField + QStringLiteral(",'.')"),
-                 QStringLiteral("WHERE (") + PathField + QStringLiteral(" LIKE '%.%.%' OR COALESCE(") + PosField +
-                     QStringLiteral(",0)<>0)") + more + QLatin1Char(';'),
-                 // The second dot: its position after the first one, 0 when there is none.
-                 upd + PosField + QStringLiteral("=CASE WHEN strpos(substr(") + PathField + QLatin1Char(',') + PosField +
-                     QStringLiteral("+1),'.')=0 THEN 0 ELSE ") + PosField + QStringLiteral("+strpos(substr(") + PathField +
-                     QLatin1Char(',') + PosField + QStringLiteral("+1),'.') END"),
-                 QStringLiteral("WHERE ") + PosField + QStringLiteral("<>0") + more + QLatin1Char(';'),
-                 upd + PathField + QStringLiteral("=substr(") + PathField + QStringLiteral(",1,") + PosField + QStringLiteral("-1)"),
-                 QStringLiteral("WHERE ") + PosField + QStringLiteral("<>0") + more + QLatin1Char(';')});
+  return {upd + PosField + QStringLiteral("=strpos(") + PathField + QStringLiteral(",'.')"),
+          QStringLiteral("WHERE (") + PathField + QStringLiteral(" LIKE '%.%.%' OR COALESCE(") + PosField + QStringLiteral(",0)<>0)") + more +
+              QLatin1Char(';'),
+          // The second dot: its position after the first one, 0 when there is none.
+          upd + PosField + QStringLiteral("=CASE WHEN strpos(substr(") + PathField + QLatin1Char(',') + PosField +
+              QStringLiteral("+1),'.')=0 THEN 0 ELSE ") + PosField + QStringLiteral("+strpos(substr(") + PathField + QLatin1Char(',') + PosField +
+              QStringLiteral("+1),'.') END"),
+          QStringLiteral("WHERE ") + PosField + QStringLiteral("<>0") + more + QLatin1Char(';'),
+          upd + PathField + QStringLiteral("=substr(") + PathField + QStringLiteral(",1,") + PosField + QStringLiteral("-1)"),
+          QStringLiteral("WHERE ") + PosField + QStringLiteral("<>0") + more + QLatin1Char(';')};
 }
 
 QString ReplacePathPrefixExpr(const QString& Field, const QString& NewAcc, const QString& OldAcc) {

@@ -36,6 +36,8 @@ void AccountMarksSql(QStringList& Lines, const QString& Table, const QString& Ty
 // scratch integer column.
 void CutPathToSubAccSql(TAmbQuery* Query, const QString& Table, const QString& Where, const QString& PathField,
                         const QString& PosField);
+// The same statements, for a caller that sends them with others.
+QStringList CutPathToSubAccLines(const QString& Table, const QString& Where, const QString& PathField, const QString& PosField);
 // The expression that gives a path under OldAcc the prefix NewAcc.
 QString ReplacePathPrefixExpr(const QString& Field, const QString& NewAcc, const QString& OldAcc);
 

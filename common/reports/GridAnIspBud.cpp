@@ -30,6 +30,7 @@ namespace {
 const QString kTmp = QStringLiteral("tmp_AnIspBud");
 const QString kBookName = QStringLiteral("#AnIspMainBook");
 const QString kBook = QStringLiteral("tmp_AnIspMainBook");
+const QString kSide = QStringLiteral("tmp_AnIspSide");
 
 QString Nz(const QString& Column) { return QStringLiteral("COALESCE(") + Column + QStringLiteral(",0)"); }
 QString Nz(const char* Column) { return Nz(QString::fromLatin1(Column)); }
@@ -71,7 +72,7 @@ TGridAnIspBud::TGridAnIspBud(QWidget* Parent) : TGridPrint(Parent) {
 
 TGridAnIspBud::~TGridAnIspBud() = default;
 
-QStringList TGridAnIspBud::WorkTables() { return {kTmp, kBook}; }
+QStringList TGridAnIspBud::WorkTables() { return {kTmp, kSide, kBook}; }
 
 const QStringList& TGridAnIspBud::ValueColumns() {
   static const QStringList l{
@@ -107,7 +108,7 @@ QString TGridAnIspBud::TurnoverCond(const QString& DebAcc, const QString& CreAcc
 
 // All columns of one side in one pass over the entries: each column sums the entries of its
 // own condition, so a line gets no value where it had no entry.
-void TGridAnIspBud::AddTurnoverRows(TAmbQuery* Query, const QString& Side, const QList<std::pair<QString, QString>>& Columns) {
+void TGridAnIspBud::AddTurnoverRows(QStringList& Sql, const QString& Side, const QList<std::pair<QString, QString>>& Columns) {
   const QString p = QStringLiteral("Prv.") + Side;
   QStringList names, sums, any;
   for (const auto& [column, cond] : Columns) {
@@ -127,8 +128,13 @@ void TGridAnIspBud::AddTurnoverRows(TAmbQuery* Query, const QString& Side, const
                   parts.join(QLatin1Char('+')) + QStringLiteral(" END");
     }
   }
-  QStringList l{QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(NN,CBC,COSGU,") + names.join(QLatin1Char(',')) + QStringLiteral(")"),
-                QStringLiteral("SELECT 0,COALESCE(") + p + QStringLiteral("CBC,''),COALESCE(") + p + QStringLiteral("COSGU,''),") + sums.join(QLatin1Char(',')),
+  // A year's pass over every entry: it fills a new table, which the server may read in
+  // parallel (an INSERT it never does), and the lines are moved from there.
+  QStringList named;
+  for (int i = 0; i < sums.size(); ++i) named << sums[i] + QStringLiteral(" AS ") + names[i];
+  QStringList l{QStringLiteral("CREATE TEMP TABLE ") + kSide + QStringLiteral(" AS"),
+                QStringLiteral("SELECT 0 AS NN,COALESCE(") + p + QStringLiteral("CBC,'') AS CBC,COALESCE(") + p + QStringLiteral("COSGU,'') AS COSGU,") +
+                    named.join(QLatin1Char(',')),
                 QStringLiteral("FROM BUHPROV Prv")};
   if (!FSrcCond.isEmpty())
     l << SqlLeftJoin(QStringLiteral("buhplan Acc"), QStringLiteral("Acc.Plan_Id=Prv.Plan_Id AND ") + p + QStringLiteral("=Acc.Path"));
@@ -146,11 +152,13 @@ void TGridAnIspBud::AddTurnoverRows(TAmbQuery* Query, const QString& Side, const
   if (DateBeg.Value() != 0) l << QStringLiteral("AND Prv.DateReg>=") + SqlDateLiteral(DateBeg);
   if (DateEnd.Value() != 0) l << QStringLiteral("AND Prv.DateReg<=") + SqlDateLiteral(DateEnd);
   l << QStringLiteral("AND ((") + any.join(QStringLiteral(") OR (")) + QStringLiteral("))");
-  l << QStringLiteral("GROUP BY 2,3");
-  accrep::Exec(Query, l);
+  l << QStringLiteral("GROUP BY 2,3;");
+  l << QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(NN,CBC,COSGU,") + names.join(QLatin1Char(',')) + QStringLiteral(") SELECT * FROM ") + kSide +
+           QStringLiteral(";DROP TABLE ") + kSide + QLatin1Char(';');
+  Sql << l;
 }
 
-void TGridAnIspBud::AddCashOpeningRows(TAmbQuery* Query, const QString& Account) {
+void TGridAnIspBud::AddCashOpeningRows(QStringList& Sql, const QString& Account) {
   QStringList l{QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(CBC,COSGU,DT20134,KT20134)"),
                 QStringLiteral("SELECT COALESCE(ost.CBC,''),ost.COSGU,SUM(ost.debbeg),SUM(ost.crebeg)"), QStringLiteral("FROM buhost ost"),
                 QStringLiteral("LEFT OUTER JOIN buhplan pln ON ost.path = pln.path AND pln.Plan_Id=ost.Plan_Id"),
@@ -166,35 +174,53 @@ void TGridAnIspBud::AddCashOpeningRows(TAmbQuery* Query, const QString& Account)
   if (!SrcFinSet.isEmpty())
     l << QStringLiteral("AND (") + SrcFinSetCondition(SrcFinSet, QStringLiteral("pln.SrcFin")) +
              QStringLiteral(" OR (COALESCE(pln.SrcFin,0)=0 AND pln.TypeSub=1))");
-  l << accrep::RptDelCond(QStringLiteral("pln")) << QStringLiteral("GROUP BY 1,2");
-  accrep::Exec(Query, l);
+  l << accrep::RptDelCond(QStringLiteral("pln")) << QStringLiteral("GROUP BY 1,2;");
+  Sql << l;
 }
 
-void TGridAnIspBud::AddLinkedBalances(TAmbQuery* Query) {
+void TGridAnIspBud::AddLinkedBalances(TAmbQuery* Query, QStringList Sql, const QStringList& Rest) {
   // Every account of every link in one balance run; the rows are split by link and account
   // afterwards, so a path shared by two links counts in each.
   const QString links = QStringLiteral("(SELECT DISTINCT t.CBC,t.COSGU,t.Acc,TRIM(a.Acc) A FROM ") + kTmp +
                         QStringLiteral(" t CROSS JOIN LATERAL unnest(string_to_array(t.Acc,',')) a(Acc)"
                                        " WHERE COALESCE(t.Acc,'')<>'' AND TRIM(a.Acc)<>'') L");
+  // An account is a link's account itself or its direct sub-account (Path = A.'.'.Shifr): each
+  // account offers both keys it can be found by, so the join is one hashed equality and not a
+  // test of every pair.
   QStringList fill{QStringLiteral("INSERT INTO ") + kBook + QStringLiteral("(Path,BudCode) SELECT DISTINCT Acc.Path,") +
                        SqlIntLiteral(CurrentBudCode()),
-                   QStringLiteral("FROM buhplan Acc JOIN ") + links + QStringLiteral(" ON ") +
-                       QStringLiteral("((Acc.Path = L.A) OR Acc.Path = L.A||'.'||Acc.Shifr)"),
+                   QStringLiteral("FROM buhplan Acc CROSS JOIN LATERAL (VALUES (Acc.Path::text),"
+                                  " (CASE WHEN right(Acc.Path,length(Acc.Shifr)+1)='.'||Acc.Shifr"
+                                  " THEN left(Acc.Path,length(Acc.Path)-length(Acc.Shifr)-1) END)) K(A)"),
+                   QStringLiteral("JOIN ") + links + QStringLiteral(" ON L.A=K.A"),
                    QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id"))};
   if (!SrcFinSet.isEmpty())
     fill << QStringLiteral("AND (") + SrcFinSetCondition(SrcFinSet, QStringLiteral("Acc.SrcFin")) +
                 QStringLiteral(" OR (COALESCE(Acc.SrcFin,0)=0 AND Acc.TypeSub=1))");
-  fill << accrep::RptDelCond(QStringLiteral("Acc"));
-  accrep::Exec(Query, fill);
-  RunQueryLines(Query, true, {QStringLiteral("SELECT 1 FROM ") + kBook + QStringLiteral(" LIMIT 1")});
+  fill << accrep::RptDelCond(QStringLiteral("Acc")) + QLatin1Char(';');
+  Query->Close();
+  RunQueryLines(Query, true, Sql + fill + QStringList{QStringLiteral("SELECT 1 FROM ") + kBook + QStringLiteral(" LIMIT 1")});
   const bool any = !Query->Eof();
   Query->Close();
-  if (!any) return;
-  CalcAccountBalances(false, kBookName, SrcFinSet, true, CouNo, nullptr, ByBranch, DateBeg, DateEnd, false, 7, 0, IsClose);
-  accrep::Exec(Query, {QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(CBC,COSGU,Acc,DT,KT,DtEnd,KtEnd)"),
-                       QStringLiteral("SELECT L.CBC,L.COSGU,L.Acc,SUM(B.DbBeg),SUM(B.CrBeg),SUM(B.DbEnd),SUM(B.CrEnd)"),
-                       QStringLiteral("FROM ") + links + QStringLiteral(" JOIN ") + kBook + QStringLiteral(" B ON B.Path=L.A AND B.CBC=L.CBC"),
-                       QStringLiteral("GROUP BY L.CBC,L.COSGU,L.Acc,L.A")});
+  if (!any) {
+    accrep::Exec(Query, Rest);
+    return;
+  }
+  TBuhOstCalc calc;
+  calc.TableName = kBookName;
+  calc.SrcFinSet = SrcFinSet;
+  calc.ByCbc = true;
+  calc.CouNo = CouNo;
+  calc.ByReg = ByBranch;
+  calc.DateBeg = DateBeg;
+  calc.DateEnd = DateEnd;
+  calc.CouClosedMode = IsClose;
+  calc.After = QStringList{QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(CBC,COSGU,Acc,DT,KT,DtEnd,KtEnd)"),
+                           QStringLiteral("SELECT L.CBC,L.COSGU,L.Acc,SUM(B.DbBeg),SUM(B.CrBeg),SUM(B.DbEnd),SUM(B.CrEnd)"),
+                           QStringLiteral("FROM ") + links + QStringLiteral(" JOIN ") + kBook + QStringLiteral(" B ON B.Path=L.A AND B.CBC=L.CBC"),
+                           QStringLiteral("GROUP BY L.CBC,L.COSGU,L.Acc,L.A;")} +
+               Rest;
+  calc.Calculate();
 }
 
 void TGridAnIspBud::BuildTable(TAmbQuery* Query) {
@@ -211,9 +237,11 @@ void TGridAnIspBud::BuildTable(TAmbQuery* Query) {
                    QStringLiteral("CosGuOsn VARCHAR(3) NULL"), QStringLiteral("NotIt SMALLINT NULL"),      QStringLiteral("CbcOld SMALLINT NULL"),
                    QStringLiteral("Chk") + money,             QStringLiteral("Vosst") + money};
   for (const QString& v : ValueColumns()) cols << v + money;
-  accrep::Exec(Query, {QStringLiteral("CREATE TEMP TABLE ") + kTmp + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(");"),
-                       QStringLiteral("CREATE TEMP TABLE ") + kBook + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
-                       QStringLiteral("CREATE INDEX ON ") + kBook + QStringLiteral("(Path);")});
+  // Everything up to the linked balances goes in one round trip, the rest with the balance
+  // run's last one: the steps are many and small, and their round trips cost more than the work.
+  QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kTmp + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(");"),
+                  QStringLiteral("CREATE TEMP TABLE ") + kBook + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
+                  QStringLiteral("CREATE INDEX ON ") + kBook + QStringLiteral("(Path);")};
 
   const QString a304_05 = RptAcc304_05(), a304_04 = RptAcc304_04(), deb = QStringLiteral("Deb"), cre = QStringLiteral("Cre");
   const QString notDeb05 = NotSide(QStringLiteral("Prv.Deb"), a304_05), notCre05 = NotSide(QStringLiteral("Prv.Cre"), a304_05);
@@ -246,12 +274,12 @@ void TGridAnIspBud::BuildTable(TAmbQuery* Query) {
   add("DT304062", deb, RptAcc304_062(), {}, {});
   add("Vosst", deb, a304_05, {}, NotSide(QStringLiteral("Prv.Cre"), a304_04));
   add("DT210KT304", cre, RptAcc210_2(), {}, {});
-  AddTurnoverRows(Query, cre, byCre);
-  AddTurnoverRows(Query, deb, byDeb);
-  AddCashOpeningRows(Query, RptAcc201_34());
+  AddTurnoverRows(sql, cre, byCre);
+  AddTurnoverRows(sql, deb, byDeb);
+  AddCashOpeningRows(sql, RptAcc201_34());
 
   // Every right-hand side reads the values from before the statement.
-  accrep::Exec(Query, {QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET S401=") + Nz("DT401") + QLatin1Char('-') + Nz("KT401") +
+  sql << QStringList{QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET S401=") + Nz("DT401") + QLatin1Char('-') + Nz("KT401") +
                        QStringLiteral(",S106=") + Nz("DT106") + QLatin1Char('-') + Nz("KT106") + QStringLiteral(",S999=") + Nz("DT999") +
                        QLatin1Char('-') + Nz("KT999") + QStringLiteral(",KT304=") + Nz("KT304") + QLatin1Char('-') + Nz("Vosst") +
                        QStringLiteral(",S20134=") + Nz("DT20134") + QLatin1Char('-') + Nz("KT20134") + QStringLiteral(",Otklon=") + Nz("Kt304") +
@@ -259,50 +287,51 @@ void TGridAnIspBud::BuildTable(TAmbQuery* Query) {
                        QStringLiteral(",Izvesh=-") + Nz("DT304izv") + QLatin1Char('+') + Nz("KT304izv") + QStringLiteral(",Izvesh3=-") +
                        Nz("DT304043") + QLatin1Char('+') + Nz("KT304043") + QStringLiteral(",Izvesh7=-") + Nz("DT304047") + QLatin1Char('+') +
                        Nz("KT304047") + QStringLiteral(",VPer30406=-") + Nz("DT30406") + QLatin1Char('+') + Nz("KT30406") +
-                       QStringLiteral(",VPer304062=") + Nz("DT304062") + QLatin1Char('-') + Nz("KT304062")});
+                       QStringLiteral(",VPer304062=") + Nz("DT304062") + QLatin1Char('-') + Nz("KT304062") + QLatin1Char(';')};
   const QString plan = QStringLiteral(" AND ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id"));
-  if (FHasLinks) {
-    accrep::Exec(Query, {QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET Acc=Src.Acc FROM BuhSetCbcAcc Src"),
-                         QStringLiteral("WHERE Src.CBC=Dst.CBC AND Src.COSGU=Dst.COSGU AND COALESCE(Src.Acc,'')<>''") + plan});
-    AddLinkedBalances(Query);
-  }
+  if (FHasLinks)
+    sql << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET Acc=Src.Acc FROM BuhSetCbcAcc Src")
+        << QStringLiteral("WHERE Src.CBC=Dst.CBC AND Src.COSGU=Dst.COSGU AND COALESCE(Src.Acc,'')<>''") + plan + QLatin1Char(';');
+  QStringList rest;
   QStringList sums;
   for (const QString& v : ValueColumns()) sums << QStringLiteral("SUM(") + v + QLatin1Char(')');
   const QString values = ValueColumns().join(QLatin1Char(','));
-  accrep::Exec(Query, {QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(NN,CBC,COSGU,Acc,") + values + QLatin1Char(')'),
+  rest << QStringList{QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(NN,CBC,COSGU,Acc,") + values + QLatin1Char(')'),
                        QStringLiteral("SELECT 1,CBC,COSGU,COALESCE(Acc,''),") + sums.join(QLatin1Char(',')),
-                       QStringLiteral("FROM ") + kTmp + QStringLiteral(" GROUP BY CBC,COSGU,COALESCE(Acc,'')")});
+                       QStringLiteral("FROM ") + kTmp + QStringLiteral(" GROUP BY CBC,COSGU,COALESCE(Acc,'')")} << QStringLiteral(";");
   if (FHasLinks)
-    accrep::Exec(Query, {QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET NotIt=Src.NotIt FROM BuhSetCbcAcc Src"),
+    rest << QStringList{QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET NotIt=Src.NotIt FROM BuhSetCbcAcc Src"),
                          QStringLiteral("WHERE Src.CBC=Dst.CBC AND Src.COSGU=Dst.COSGU AND COALESCE(Src.NotIt,0)<>0") + plan +
-                             QStringLiteral(" AND Dst.NN=1")});
-  accrep::Exec(Query, {QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(NN,") + values + QLatin1Char(')'),
+                             QStringLiteral(" AND Dst.NN=1")} << QStringLiteral(";");
+  rest << QStringList{QStringLiteral("INSERT INTO ") + kTmp + QStringLiteral("(NN,") + values + QLatin1Char(')'),
                        QStringLiteral("SELECT 2,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kTmp +
-                           QStringLiteral(" WHERE NN=1 AND COALESCE(NotIt,0)=0")});
+                           QStringLiteral(" WHERE NN=1 AND COALESCE(NotIt,0)=0")} << QStringLiteral(";");
   if (FHasLinks) {
-    accrep::Exec(Query, {QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET CosGuStr=Src.CosGuStr,CGS=Src.CosGuStr FROM BuhSetCbcAcc Src"),
-                         QStringLiteral("WHERE Src.CBC=Dst.CBC AND Src.COSGU=Dst.COSGU AND COALESCE(Src.CosGuStr,'')<>''") + plan});
-    accrep::Exec(Query, {QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET CGS=Src.CosGuStr,CosGuOsn=Src.COSGU FROM ") + kTmp +
+    rest << QStringList{QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET CosGuStr=Src.CosGuStr,CGS=Src.CosGuStr FROM BuhSetCbcAcc Src"),
+                         QStringLiteral("WHERE Src.CBC=Dst.CBC AND Src.COSGU=Dst.COSGU AND COALESCE(Src.CosGuStr,'')<>''") + plan} << QStringLiteral(";");
+    rest << QStringList{QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET CGS=Src.CosGuStr,CosGuOsn=Src.COSGU FROM ") + kTmp +
                              QStringLiteral(" Src"),
                          QStringLiteral("WHERE Src.CBC=Dst.CBC AND COALESCE(Src.CosGuStr,'')<>'' AND COALESCE(Dst.CosGuStr,'')=''"),
-                         QStringLiteral("AND ") + CosguInListSql(QStringLiteral("Dst.COSGU"), QStringLiteral("Src.CosGuStr"))});
+                         QStringLiteral("AND ") + CosguInListSql(QStringLiteral("Dst.COSGU"), QStringLiteral("Src.CosGuStr"))} << QStringLiteral(";");
   }
-  accrep::Exec(Query, {QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET Chk=") + Nz("DT") + QLatin1Char('+') + Nz("Kt304") + QLatin1Char('-') +
+  rest << QStringList{QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" SET Chk=") + Nz("DT") + QLatin1Char('+') + Nz("Kt304") + QLatin1Char('-') +
                        Nz("S20134") + QLatin1Char('+') + Nz("Izvesh") + QLatin1Char('+') + Nz("Izvesh3") + QLatin1Char('+') + Nz("Izvesh7") +
                        QLatin1Char('+') + Nz("VPer30406") + QLatin1Char('-') + Nz("VPer304062") + QLatin1Char('+') + Nz("KTEnd") +
                        QLatin1Char('-') + Nz("KT") + QLatin1Char('-') + Nz("S401") + QLatin1Char('+') + Nz("S106") + QLatin1Char('-') +
-                       Nz("DT210KT304") + QLatin1Char('-') + Nz("DTEnd") + QLatin1Char('-') + Nz("S999")});
-  accrep::Exec(Query, {QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET Chk=G.Chk FROM (SELECT CBC,CGS,SUM(Chk) Chk FROM ") + kTmp +
+                       Nz("DT210KT304") + QLatin1Char('-') + Nz("DTEnd") + QLatin1Char('-') + Nz("S999")} << QStringLiteral(";");
+  rest << QStringList{QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET Chk=G.Chk FROM (SELECT CBC,CGS,SUM(Chk) Chk FROM ") + kTmp +
                            QStringLiteral(" WHERE NN=1 AND COALESCE(CGS,'')<>'' GROUP BY CBC,CGS) G"),
-                       QStringLiteral("WHERE Dst.NN=1 AND Dst.CBC=G.CBC AND Dst.CGS=G.CGS")});
-  accrep::Exec(Query, {QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET CbcOld=1 FROM CBCRef Cbc"),
-                       QStringLiteral("WHERE Cbc.Shifr=Dst.CBC AND Dst.NN<>0 AND Cbc.EndDate<=") + SqlDateLiteral(DateBeg)});
+                       QStringLiteral("WHERE Dst.NN=1 AND Dst.CBC=G.CBC AND Dst.CGS=G.CGS")} << QStringLiteral(";");
+  rest << QStringList{QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Dst SET CbcOld=1 FROM CBCRef Cbc"),
+                       QStringLiteral("WHERE Cbc.Shifr=Dst.CBC AND Dst.NN<>0 AND Cbc.EndDate<=") + SqlDateLiteral(DateBeg)} << QStringLiteral(";");
   QStringList nineteen;
   for (const char* c : {"DT", "Kt304", "S20134", "Izvesh", "Izvesh3", "Izvesh7", "VPer30406", "VPer304062", "KTEnd", "DT30406", "KT30406",
                         "DT304062", "KT304062", "KT", "S401", "S106", "DT210KT304", "DTEnd", "S999"})
     nineteen << Nz(QLatin1String(c));
-  accrep::Exec(Query, {QStringLiteral("DELETE FROM ") + kTmp + QStringLiteral(" WHERE NN<>0 AND CbcOld=1 AND ") + nineteen.join(QLatin1Char('+')) +
-                       QStringLiteral("=0")});
+  rest << QStringList{QStringLiteral("DELETE FROM ") + kTmp + QStringLiteral(" WHERE NN<>0 AND CbcOld=1 AND ") + nineteen.join(QLatin1Char('+')) +
+                       QStringLiteral("=0")} << QStringLiteral(";");
+  if (FHasLinks) AddLinkedBalances(Query, sql, rest);
+  else accrep::Exec(Query, sql + rest);
 }
 
 void TGridAnIspBud::PrepareQuery() {

@@ -75,9 +75,12 @@ public:
 private:
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
   static QString TurnoverCond(const QString& DebAcc, const QString& CreAcc, const QString& Extra);
-  void AddTurnoverRows(TAmbQuery* Query, const QString& Side, const QList<std::pair<QString, QString>>& Columns);
-  void AddCashOpeningRows(TAmbQuery* Query, const QString& Account);
-  void AddLinkedBalances(TAmbQuery* Query);
+  // These append their statements to Sql, sent together by the caller.
+  void AddTurnoverRows(QStringList& Sql, const QString& Side, const QList<std::pair<QString, QString>>& Columns);
+  void AddCashOpeningRows(QStringList& Sql, const QString& Account);
+  // Sends Sql, then the balances of the linked accounts, then Rest, in as few round trips as
+  // the balance run allows.
+  void AddLinkedBalances(TAmbQuery* Query, QStringList Sql, const QStringList& Rest);
   QString FSrcCond;
   QString FStateCond;
   bool FHasLinks = false;

@@ -9,7 +9,6 @@
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CouSection.h"
-#include "Currency.h"
 #include "DataSet.h"
 #include "DateUtils.h"
 #include "AmbFldRefLookup.h"
@@ -29,6 +28,7 @@ namespace {
 const QString kProv = QStringLiteral("tmp_TablProv");
 const QString kEnd = QStringLiteral("tmp_TablEnd");
 const QString kOst = QStringLiteral("tmp_DayObOst");
+const QString kSide = QStringLiteral("tmp_TablProvSide");
 
 // The debit or credit half of the header's group captions.
 QString HalfCaption(bool Credit, const QString& Account) {
@@ -65,7 +65,7 @@ TGridDayOb::TGridDayOb(QWidget* Parent) : TGridPrint(Parent) {
 
 TGridDayOb::~TGridDayOb() = default;
 
-QStringList TGridDayOb::WorkTables() { return {kEnd, kProv, kOst}; }
+QStringList TGridDayOb::WorkTables() { return {kEnd, kProv, kOst, kSide}; }
 
 QString TGridDayOb::ActiveGroup() const { return GroupsAvailable ? BuhRepGroup() : QString(); }
 
@@ -106,31 +106,38 @@ void TGridDayOb::BuildTables() {
   const QString group = ActiveGroup();
   const QString account = BuhRepAcc();
   const bool byCbc = BuhRepOptions().DayObByCbc;
-  accrep::DropQuiet(q.get(), WorkTables());
-  accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kProv + QStringLiteral("(DateReg TIMESTAMP(0) NULL,SumPrv NUMERIC(19,4) NULL,Korr ") +
-                             accrep::PathType() + QStringLiteral(",IsCre SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,Pos INT NULL)")});
+  // The entries' read, the cut of the correspondents and their list go in one round trip.
+  QStringList read{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
+                   QStringLiteral("CREATE TEMP TABLE ") + kProv + QStringLiteral("(DateReg TIMESTAMP(0) NULL,SumPrv NUMERIC(19,4) NULL,Korr ") +
+                       accrep::PathType() + QStringLiteral(",IsCre SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,Pos INT NULL);")};
   // The account credited first (IsCre 0: its debit correspondents), then debited. The codes are
-  // grouped by only when their rows are asked for.
+  // grouped by only when their rows are asked for. Each side fills a new table, which the server
+  // may read in parallel (an INSERT it never does), and its day sums are moved from there.
   for (const bool credit : {true, false}) {
     const QString S = credit ? QStringLiteral("Prv.Cre") : QStringLiteral("Prv.Deb");
     const QString K = credit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
     const QString codes = QStringLiteral("COALESCE(") + S + QStringLiteral("CBC,''),COALESCE(") + S + QStringLiteral("COSGU,'')");
     const accrep::TKorrTests korr = accrep::KorrTests(K, BuhRepSrcFin());
-    QStringList l{QStringLiteral("INSERT INTO ") + kProv + QStringLiteral("(DateReg,Korr,SumPrv,IsCre") + (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")")),
-                  QStringLiteral("SELECT Prv.DateReg,") + K + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)),") + (credit ? QStringLiteral("0") : QStringLiteral("1")) +
-                      (byCbc ? QLatin1Char(',') + codes : QString()),
-                  QStringLiteral("FROM BUHPROV Prv") + korr.Join};
+    read << QStringLiteral("CREATE TEMP TABLE ") + kSide + QStringLiteral(" AS")
+         << QStringLiteral("SELECT Prv.DateReg,") + K + QStringLiteral(" AS Korr,SUM(ROUND(Prv.SumPrv,2)) AS SumPrv,") +
+                (credit ? QStringLiteral("0") : QStringLiteral("1")) + QStringLiteral(" AS IsCre") +
+                (byCbc ? QStringLiteral(",COALESCE(") + S + QStringLiteral("CBC,'') AS CBC,COALESCE(") + S + QStringLiteral("COSGU,'') AS CosGU")
+                       : QString())
+         << QStringLiteral("FROM BUHPROV Prv") + korr.Join;
     if (!group.isEmpty())
-      l << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(S, QStringLiteral("Grp.Acc")) + QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
-    l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") + ReportPeriodCondSql(QStringLiteral("Prv.DateReg"))
-      << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(S, account) : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
-      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + korr.Cond + accrep::CouCond(CouNo, K + QStringLiteral("Reg"))
-      << QStringLiteral("GROUP BY Prv.DateReg,") + K + (byCbc ? QLatin1Char(',') + codes : QString());
-    accrep::Exec(q.get(), l);
+      read << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(S, QStringLiteral("Grp.Acc")) + QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
+    read << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") + ReportPeriodCondSql(QStringLiteral("Prv.DateReg"))
+         << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(S, account) : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
+         << accrep::BudCond(QStringLiteral("Prv.BudCode")) + korr.Cond + accrep::CouCond(CouNo, K + QStringLiteral("Reg"))
+         << QStringLiteral("GROUP BY Prv.DateReg,") + K + (byCbc ? QLatin1Char(',') + codes : QString()) + QLatin1Char(';')
+         << QStringLiteral("INSERT INTO ") + kProv + QStringLiteral("(DateReg,Korr,SumPrv,IsCre") + (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")")) +
+                QStringLiteral(" SELECT * FROM ") + kSide + QStringLiteral(";DROP TABLE ") + kSide + QLatin1Char(';');
   }
-  CutPathToSubAccSql(q.get(), kProv, QString(), QStringLiteral("Korr"), QStringLiteral("Pos"));
+  read << CutPathToSubAccLines(kProv, QString(), QStringLiteral("Korr"), QStringLiteral("Pos"))
+       << QStringLiteral("SELECT DISTINCT IsCre,Korr FROM ") + kProv + QStringLiteral(" ORDER BY IsCre DESC,Korr");
+  q->Close();
+  RunQueryLines(q.get(), true, read);
   FCorr.clear();
-  RunQueryLines(q.get(), true, {QStringLiteral("SELECT DISTINCT IsCre,Korr FROM ") + kProv + QStringLiteral(" ORDER BY IsCre DESC,Korr")});
   for (q->First(); !q->Eof(); q->Next()) {
     TCorr c;
     c.IsCre = q->Fields(0)->AsInteger() == 1;
@@ -140,25 +147,15 @@ void TGridDayOb::BuildTables() {
   }
   q->Close();
 
-  // The opening balance from the calculator over the account or the group's accounts.
-  accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QLatin1Char(')')});
-  accrep::InsertAccounts(q.get(), kOst, account, group);
-  // Only the opening balances are read: their difference does not depend on how the sides are netted.
-  CalcAccountBalances(false, QStringLiteral("#DayObOst"), BuhRepSrcFin(), false, CouNo, nullptr, false, BuhRepDateBeg(), BuhRepDateEnd(), false, 1, 0, -1);
-  RunQueryLines(q.get(), true, {QStringLiteral("SELECT COALESCE(SUM(DbBeg),0)-COALESCE(SUM(CrBeg),0) FROM ") + kOst});
-  Currency opening = q->Fields(0)->AsCurrency();
-  q->Close();
-  accrep::DropQuiet(q.get(), {kOst});
+  // The opening balance from the calculator over the account or the group's accounts; it is
+  // read on the server by the sheet's fill, which goes with the calculation's last round trip.
   // A passive account shows its balances with the credit side positive; a group counts as active.
-  int sign = 1;
-  if (group.isEmpty()) {
-    RunQueryLines(q.get(), true, {QStringLiteral("SELECT TypeBalance FROM buhplan WHERE Path=") + SqlStrLiteral(account) + QStringLiteral(" AND ") +
-                                      PlanIdCondSql(QStringLiteral("Plan_Id"))});
-    if (!q->IsEmpty() && q->Fields(0)->AsInteger() == 1) sign = -1;
-    q->Close();
-  }
-  if (sign < 0) opening = -opening;
-  const QString x = SqlMoneyLiteral(opening);
+  const QString sign = group.isEmpty() ? QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM buhplan WHERE Path=") + SqlStrLiteral(account) +
+                                             QStringLiteral(" AND ") + PlanIdCondSql(QStringLiteral("Plan_Id")) +
+                                             QStringLiteral(" AND TypeBalance=1) THEN -1 ELSE 1 END)")
+                                       : QStringLiteral("1");
+  // Only the opening balances are read: their difference does not depend on how the sides are netted.
+  const QString x = QStringLiteral("(SELECT ") + sign + QStringLiteral("*(COALESCE(SUM(DbBeg),0)-COALESCE(SUM(CrBeg),0)) FROM ") + kOst + QLatin1Char(')');
 
   QStringList cols{QStringLiteral("no SMALLINT NULL"), QStringLiteral("DateReg TIMESTAMP(0) NULL"), QStringLiteral("IsCBC SMALLINT NULL"),
                    QStringLiteral("CBC VARCHAR(28) NULL"), QStringLiteral("CosGU VARCHAR(3) NULL")};
@@ -186,20 +183,19 @@ void TGridDayOb::BuildTables() {
   if (!credits) halfTotal(false);
   halfTotal(true);
   cols << money(QStringLiteral("SumRest"));
-  accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kEnd + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')')});
   // The days in one grouped pass; the running balance is a window sum over the days.
   const QString dayChange = QStringLiteral("COALESCE(SUM(SumPrv) FILTER (WHERE IsCre=1),0)-COALESCE(SUM(SumPrv) FILTER (WHERE IsCre=0),0)");
-  const QString signText = sign < 0 ? QStringLiteral("-") : QString();
   QStringList sums;
   for (const QString& c : sumCols) sums << QStringLiteral("SUM(") + c + QLatin1Char(')');
-  QStringList l{QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(no,SumRest) VALUES(0,") + x + QStringLiteral(");"),
+  QStringList l{QStringLiteral("CREATE TEMP TABLE ") + kEnd + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(");"),
+                QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(no,SumRest) VALUES(0,") + x + QStringLiteral(");"),
                 QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(no,DateReg,IsCBC,") + dayCols.join(QLatin1Char(',')) + QStringLiteral(",SumRest)"),
-                QStringLiteral("SELECT 1,DateReg,0,") + dayExprs.join(QLatin1Char(',')) + QStringLiteral(",") + x + QStringLiteral("+") + signText +
-                    QStringLiteral("SUM(") + dayChange + QStringLiteral(") OVER (ORDER BY DateReg)"),
+                QStringLiteral("SELECT 1,DateReg,0,") + dayExprs.join(QLatin1Char(',')) + QStringLiteral(",") + x + QStringLiteral("+") + sign +
+                    QStringLiteral("*SUM(") + dayChange + QStringLiteral(") OVER (ORDER BY DateReg)"),
                 QStringLiteral("FROM ") + kProv + QStringLiteral(" GROUP BY DateReg;"),
                 QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(no,") + sumCols.join(QLatin1Char(',')) + QStringLiteral(",SumRest)"),
-                QStringLiteral("SELECT 2,") + sums.join(QLatin1Char(',')) + QStringLiteral(",") + signText +
-                    QStringLiteral("(COALESCE(SUM(SumDeb),0)-COALESCE(SUM(SumCre),0)) FROM ") + kEnd + QStringLiteral(" WHERE no=1;"),
+                QStringLiteral("SELECT 2,") + sums.join(QLatin1Char(',')) + QStringLiteral(",") + sign +
+                    QStringLiteral("*(COALESCE(SUM(SumDeb),0)-COALESCE(SUM(SumCre),0)) FROM ") + kEnd + QStringLiteral(" WHERE no=1;"),
                 QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(no,SumRest) SELECT 3,SUM(SumRest) FROM ") + kEnd + QStringLiteral(" WHERE no IN (0,2)")};
   // A CBC row's day totals are 0, not empty, on a side without entries.
   QStringList cbcExprs = dayExprs;
@@ -210,7 +206,19 @@ void TGridDayOb::BuildTables() {
     l << QStringLiteral(";INSERT INTO ") + kEnd + QStringLiteral("(no,DateReg,IsCBC,CBC,CosGU,") + dayCols.join(QLatin1Char(',')) + QLatin1Char(')')
       << QStringLiteral("SELECT 1,DateReg,1,CBC,CosGU,") + cbcExprs.join(QLatin1Char(','))
       << QStringLiteral("FROM ") + kProv + QStringLiteral(" GROUP BY DateReg,CBC,CosGU");
-  accrep::Exec(q.get(), l);
+  l << QStringLiteral(";DROP TABLE ") + kOst;
+  TBuhOstCalc calc;
+  calc.TableName = QStringLiteral("#DayObOst");
+  calc.SrcFinSet = BuhRepSrcFin();
+  calc.CouNo = CouNo;
+  calc.DateBeg = BuhRepDateBeg();
+  calc.DateEnd = BuhRepDateEnd();
+  calc.IgnoreRptDel = false;
+  calc.Parts = 1;
+  calc.Before = QStringList{QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");")} +
+                accrep::InsertAccountsSql(kOst, account, group);
+  calc.After = l;
+  calc.Calculate();
 }
 
 void TGridDayOb::PrepareQuery() {

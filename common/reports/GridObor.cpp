@@ -126,7 +126,7 @@ bool TGridObor::EditFilter() {
   return true;
 }
 
-void TGridObor::AccountStep(TAmbQuery* Query, const QString& Acc, const QString& Grp) {
+void TGridObor::AccountStep(QStringList& Sql, const QString& Acc, const QString& Grp) {
   QStringList l{QStringLiteral("INSERT INTO ") + kPlan + QStringLiteral("(Path,BudCode) SELECT DISTINCT Acc.Path,") + SqlIntLiteral(CurrentBudCode()),
                 QStringLiteral("FROM buhplan Acc")};
   if (!Grp.isEmpty()) l << QStringLiteral("JOIN BuhAccGrp Grp ON Acc.Path=Grp.Acc AND Acc.Plan_Id=Grp.Plan_Id");
@@ -139,8 +139,8 @@ void TGridObor::AccountStep(TAmbQuery* Query, const QString& Acc, const QString&
     l << QStringLiteral("AND (Acc.Path=") + SqlStrLiteral(Acc) + QStringLiteral(" OR Acc.Path=") + SqlStrLiteral(Acc + QLatin1Char('.')) + QStringLiteral("||") +
              shifr + QLatin1Char(')');
   else if (!WithAll) l << QStringLiteral("AND Acc.Path=") + shifr;
-  l << accrep::RptDelCond(QStringLiteral("Acc"));
-  accrep::Exec(Query, l);
+  l << accrep::RptDelCond(QStringLiteral("Acc")) + QLatin1Char(';');
+  Sql << l;
 }
 
 void TGridObor::AddCosguRows(TAmbQuery* Query) {
@@ -177,30 +177,44 @@ void TGridObor::BuildTables() {
   TGridMessage* log = TGridMessage::Start(QStringLiteral("Сводная сальдо-оборотная ведомость"), true, true, true);
   if (log) log->TimePerLine = true;
   TGridMessage::AddLine(QStringLiteral("Считываем счета"));
-  accrep::DropQuiet(q.get(), WorkTables());
-  accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kPlan + QStringLiteral("(IsAll SMALLINT NULL,IsCOSGU SMALLINT NULL,COSGU VARCHAR(3) NULL,") +
-                             BalanceTableColumnsSql() + QStringLiteral(",strbal VARCHAR(3) NULL,strsub VARCHAR(1) NULL)")});
+  // The account table is made and filled in the calculation's first round trip, and the marks,
+  // the removal of empty rows and the total go with its last one.
+  QStringList before{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
+                     QStringLiteral("CREATE TEMP TABLE ") + kPlan + QStringLiteral("(IsAll SMALLINT NULL,IsCOSGU SMALLINT NULL,COSGU VARCHAR(3) NULL,") +
+                         BalanceTableColumnsSql() + QStringLiteral(",strbal VARCHAR(3) NULL,strsub VARCHAR(1) NULL);")};
   const QString group = ActiveGroup();
-  if (!group.isEmpty()) AccountStep(q.get(), QString(), group);
+  if (!group.isEmpty()) AccountStep(before, QString(), group);
   else if (!AccountList.isEmpty())
-    for (const QString& item : SplitList(AccountList)) AccountStep(q.get(), item, QString());
-  else AccountStep(q.get(), Account, QString());
-  CalcAccountBalances(true, QStringLiteral("#buhplan"), BuhRepSrcFin(), o.OborByCbc, CouNo, nullptr, ByReg, DateBeg, DateEnd, false, 7, o.OborZhoCode, -1);
-  TGridMessage::AddLine(QStringLiteral("Проставляем тип баланса и наличие субсчетов"));
-  QStringList l;
-  AccountMarksSql(l, kPlan, QStringLiteral("TypeSub"), QStringLiteral("TypeBalance"), QStringLiteral("strsub"), QStringLiteral("strbal"));
-  accrep::Exec(q.get(), l);
-  TGridMessage::AddLine(QStringLiteral("Удаляем без сальдо и оборотов"));
-  DeleteZeroRowsSql(l, true, kPlan, QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"), QStringLiteral("CrObor"), QStringLiteral("DbEnd"),
+    for (const QString& item : SplitList(AccountList)) AccountStep(before, item, QString());
+  else AccountStep(before, Account, QString());
+  QStringList after;
+  AccountMarksSql(after, kPlan, QStringLiteral("TypeSub"), QStringLiteral("TypeBalance"), QStringLiteral("strsub"), QStringLiteral("strbal"));
+  QStringList zero;
+  DeleteZeroRowsSql(zero, true, kPlan, QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"), QStringLiteral("CrObor"), QStringLiteral("DbEnd"),
                     QStringLiteral("CrEnd"), QString(), QString());
-  accrep::Exec(q.get(), l);
-  if (Account.isEmpty() || !group.isEmpty() || !AccountList.isEmpty()) {
-    TGridMessage::AddLine(QStringLiteral("Считаем \"ИТОГО\""));
+  after << zero;
+  const bool total = Account.isEmpty() || !group.isEmpty() || !AccountList.isEmpty();
+  if (total)
     // The top-level rows' sums, debit and credit each by itself.
-    accrep::Exec(q.get(), {QStringLiteral("INSERT INTO ") + kPlan + QStringLiteral("(IsAll,Path,name,DbBeg,CrBeg,DbObor,CrObor,DbEnd,CrEnd)"),
-                           QStringLiteral("SELECT 1,' ',' ИТОГО :',SUM(DbBeg),SUM(CrBeg),SUM(DbObor),SUM(CrObor),SUM(DbEnd),SUM(CrEnd) FROM ") + kPlan,
-                           QStringLiteral("WHERE Path=Shifr COLLATE \"C\" AND COALESCE(IsReg,0)=0 AND COALESCE(IsCBC,0)=0")});
-  }
+    after << QStringLiteral(";INSERT INTO ") + kPlan + QStringLiteral("(IsAll,Path,name,DbBeg,CrBeg,DbObor,CrObor,DbEnd,CrEnd)")
+          << QStringLiteral("SELECT 1,' ',' ИТОГО :',SUM(DbBeg),SUM(CrBeg),SUM(DbObor),SUM(CrObor),SUM(DbEnd),SUM(CrEnd) FROM ") + kPlan
+          << QStringLiteral("WHERE Path=Shifr COLLATE \"C\" AND COALESCE(IsReg,0)=0 AND COALESCE(IsCBC,0)=0");
+  TBuhOstCalc calc;
+  calc.ShowProgress = true;
+  calc.TableName = QStringLiteral("#buhplan");
+  calc.SrcFinSet = BuhRepSrcFin();
+  calc.ByCbc = o.OborByCbc;
+  calc.CouNo = CouNo;
+  calc.ByReg = ByReg;
+  calc.DateBeg = DateBeg;
+  calc.DateEnd = DateEnd;
+  calc.ZhoCode = o.OborZhoCode;
+  calc.Before = before;
+  calc.After = after;
+  calc.Calculate();
+  TGridMessage::AddLine(QStringLiteral("Проставляем тип баланса и наличие субсчетов"));
+  TGridMessage::AddLine(QStringLiteral("Удаляем без сальдо и оборотов"));
+  if (total) TGridMessage::AddLine(QStringLiteral("Считаем \"ИТОГО\""));
   if (o.OborByCosgu) {
     try {
       AddCosguRows(q.get());

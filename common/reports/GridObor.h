@@ -53,7 +53,7 @@ public:
 
 private:
   void BuildTables();
-  void AccountStep(class TAmbQuery* Query, const QString& Account, const QString& Group);
+  void AccountStep(QStringList& Sql, const QString& Account, const QString& Group);
   void AddCosguRows(class TAmbQuery* Query);
   void OpenTurnoverSheet(bool Analytics);
 };

@@ -24,9 +24,9 @@
 namespace {
 
 const QString kOst = QStringLiteral("tmp_Ost");
-const QString kProv1 = QStringLiteral("tmp_buhprov1");
 const QString kProv2 = QStringLiteral("tmp_buhprov2");
 const QString kEntries = QStringLiteral("tmp_buhprov0");
+const QString kCredits = QStringLiteral("tmp_buhprov0c");
 
 QString N(int Value) { return SqlIntLiteral(Value); }
 
@@ -44,7 +44,7 @@ TGridOborAcc::TGridOborAcc(QWidget* Parent) : TGridTools(Parent) {
 
 TGridOborAcc::~TGridOborAcc() = default;
 
-QStringList TGridOborAcc::WorkTables() { return {kOst, kProv2, kProv1, kEntries}; }
+QStringList TGridOborAcc::WorkTables() { return {kOst, kProv2, kEntries, kCredits}; }
 
 void TGridOborAcc::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
@@ -78,7 +78,6 @@ bool TGridOborAcc::EditFilter() {
 }
 
 void TGridOborAcc::BuildTables() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   const QString path = accrep::PathType();
   const QString group = ActiveGroup();
   const bool byCbc = BuhRepOptions().OborAccByCbc;
@@ -92,15 +91,13 @@ void TGridOborAcc::BuildTables() {
   // The period's entries of the account are read once, a row a side of the account, summed by
   // what the calculator and the correspondents group or test by; both take their sums from here.
   // Each side is its own statement: under one UNION ALL the planner hands the large side to one
-  // worker of a parallel append, and the sheet waits for that worker alone.
+  // worker of a parallel append, and the sheet waits for that worker alone. Each fills a new
+  // table, as an INSERT is never read in parallel; the credit side's few sums are then moved.
   QStringList l{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
                 QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
                 QStringLiteral("CREATE TEMP TABLE ") + kProv2 + QStringLiteral("(no SMALLINT NULL,IsAcc SMALLINT NULL,IsReg SMALLINT NULL,Reg SMALLINT NULL,korr ") +
                     path +
                     QStringLiteral(",CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,comm VARCHAR(70) NULL,debsum NUMERIC(19,4) NULL,"
-                                   "cresum NUMERIC(19,4) NULL);"),
-                QStringLiteral("CREATE TEMP TABLE ") + kProv1 + QStringLiteral("(Pos INT NULL,korr ") + path +
-                    QStringLiteral(",Reg SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,debsum NUMERIC(19,4) NULL,"
                                    "cresum NUMERIC(19,4) NULL);"),
 };
   for (const bool debit : {true, false}) {
@@ -119,15 +116,16 @@ void TGridOborAcc::BuildTables() {
                      K + QStringLiteral(" AS Korr"),
                      regs ? K + QStringLiteral("Reg AS KorrReg") : QStringLiteral("NULL::INT AS KorrReg")};
     if (byCbc) cols << K + QStringLiteral("CBC AS KorrCBC") << K + QStringLiteral("COSGU AS KorrCOSGU");
-    l << (debit ? QStringLiteral("CREATE TEMP TABLE ") + kEntries + QStringLiteral(" AS") : QStringLiteral("INSERT INTO ") + kEntries)
+    l << QStringLiteral("CREATE TEMP TABLE ") + (debit ? kEntries : kCredits) + QStringLiteral(" AS")
       << QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)) AS SumPrv FROM BUHPROV Prv")
       << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
              SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) + accrep::BudCond(QStringLiteral("Prv.BudCode"))
       << QStringLiteral("AND ") + ownSide(S) << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) + QLatin1Char(';');
   }
-  l << QStringLiteral("ANALYZE ") + kEntries + QLatin1Char(';') << accrep::InsertAccountsSql(kOst, Account, group);
-  accrep::Exec(q.get(), l);
+  l << QStringLiteral("INSERT INTO ") + kEntries + QStringLiteral(" SELECT * FROM ") + kCredits + QStringLiteral(";DROP TABLE ") + kCredits + QLatin1Char(';')
+    << QStringLiteral("ANALYZE ") + kEntries + QLatin1Char(';') << accrep::InsertAccountsSql(kOst, Account, group);
   TBuhOstCalc calc;
+  calc.Before = l;
   calc.TableName = QStringLiteral("#Ost");
   calc.SrcFinSet = BuhRepSrcFin();
   calc.CouNo = CouNo;
@@ -135,15 +133,15 @@ void TGridOborAcc::BuildTables() {
   calc.DateEnd = DateEnd;
   // The calculator's own bounds are both dates; the shared read's are the report's.
   if (!DateBeg.IsZero() && !DateEnd.IsZero()) calc.PeriodEntries = kEntries;
-  calc.Calculate();
   const QString ins = QStringLiteral("INSERT INTO ") + kProv2 + QStringLiteral("(no,comm,debsum,cresum) SELECT ");
   l = QStringList{ins + QStringLiteral("0,'САЛЬДО НА НАЧАЛО ПЕРИОДА:',SUM(DbBeg),SUM(CrBeg) FROM ") + kOst + QLatin1Char(';'),
                   ins + QStringLiteral("2,'ОБОРОТ ПО СЧЕТУ:',SUM(DbObor),SUM(CrObor) FROM ") + kOst + QLatin1Char(';'),
                   ins + QStringLiteral("3,'САЛЬДО НА КОНЕЦ ПЕРИОДА:',SUM(DbEnd),SUM(CrEnd) FROM ") + kOst + QLatin1Char(';')};
-  // The account on the debit side first (its credit correspondents), then on the credit side.
+  // The account on the debit side first (its credit correspondents), then on the credit side,
+  // summed by correspondent once and grouped from there into every kind of row.
   // The codes are grouped by only when their rows are asked for.
+  QStringList sides;
   for (const bool debit : {true, false}) {
-    const QString sum = debit ? QStringLiteral("debsum") : QStringLiteral("cresum");
     const QString cbc = QStringLiteral("COALESCE(Prv.KorrCBC,''),COALESCE(Prv.KorrCOSGU,'')");
     const QString PK = QStringLiteral("Prv.Korr");
     const accrep::TKorrTests korr = accrep::KorrTests(PK, BuhRepSrcFin());
@@ -152,30 +150,32 @@ void TGridOborAcc::BuildTables() {
                                         : QStringLiteral("CASE WHEN ") + PK + QStringLiteral(" LIKE '%.%.%' THEN substr(") + PK + QStringLiteral(",1,strpos(") + PK +
                                               QStringLiteral(",'.')+strpos(substr(") + PK + QStringLiteral(",strpos(") + PK + QStringLiteral(",'.')+1),'.')-1) ELSE ") +
                                               PK + QStringLiteral(" END");
-    l << QStringLiteral("INSERT INTO ") + kProv1 + QStringLiteral("(korr,") + sum + QStringLiteral(",Reg") + (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")"))
-      << QStringLiteral("SELECT ") + korrValue + QStringLiteral(",SUM(Prv.SumPrv),Prv.KorrReg") + (byCbc ? QLatin1Char(',') + cbc : QString())
-      << QStringLiteral("FROM ") + kEntries + QStringLiteral(" Prv") + korr.Join;
+    const QString sum = QStringLiteral("SUM(Prv.SumPrv)");
+    const QString none = QStringLiteral("NULL::NUMERIC");
+    sides << (debit ? QString() : QStringLiteral("UNION ALL"))
+          << QStringLiteral("SELECT ") + korrValue + QStringLiteral(" AS korr,") + (debit ? sum : none) + QStringLiteral(" AS debsum,") +
+                 (debit ? none : sum) + QStringLiteral(" AS cresum,Prv.KorrReg AS Reg") +
+                 (byCbc ? QStringLiteral(",COALESCE(Prv.KorrCBC,'') AS CBC,COALESCE(Prv.KorrCOSGU,'') AS CosGU") : QString())
+          << QStringLiteral("FROM ") + kEntries + QStringLiteral(" Prv") + korr.Join;
     // An entry counts once for each group row over its account.
     if (!group.isEmpty())
-      l << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Prv.Path"), QStringLiteral("Grp.Acc")) +
-               QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id AND ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group);
-    l << QStringLiteral("WHERE Prv.Side=") + N(debit ? 1 : 2) + korr.Cond + accrep::CouCond(CouNo, QStringLiteral("Prv.KorrReg"))
-      << QStringLiteral("GROUP BY Prv.Korr,Prv.KorrReg") + (byCbc ? QLatin1Char(',') + cbc : QString()) + QLatin1Char(';');
+      sides << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Prv.Path"), QStringLiteral("Grp.Acc")) +
+                   QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id AND ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group);
+    sides << QStringLiteral("WHERE Prv.Side=") + N(debit ? 1 : 2) + korr.Cond + accrep::CouCond(CouNo, QStringLiteral("Prv.KorrReg"))
+          << QStringLiteral("GROUP BY Prv.Korr,Prv.KorrReg") + (byCbc ? QLatin1Char(',') + cbc : QString());
   }
-  const QString ins2 = QStringLiteral("INSERT INTO ") + kProv2;
-  l << ins2 + QStringLiteral("(no,IsAcc,korr,debsum,cresum) SELECT 1,1,korr,SUM(debsum),SUM(cresum) FROM ") + kProv1 + QStringLiteral(" GROUP BY korr;");
-  if (ByReg)
-    l << ins2 + QStringLiteral("(no,IsAcc,korr,IsReg,Reg,debsum,cresum) SELECT 1,0,korr,1,Reg,SUM(debsum),SUM(cresum) FROM ") + kProv1 +
-             QStringLiteral(" GROUP BY korr,Reg;");
-  if (byCbc) {
-    const QString reg = ByReg ? QStringLiteral("Reg,") : QString();
-    l << ins2 + QStringLiteral("(no,IsAcc,korr,") + (ByReg ? QStringLiteral("IsReg,Reg,") : QString()) + QStringLiteral("CBC,CosGU,debsum,cresum)") +
-             QStringLiteral(" SELECT 1,0,korr,") + (ByReg ? QStringLiteral("0,Reg,") : QString()) + QStringLiteral("CBC,CosGU,SUM(debsum),SUM(cresum) FROM ") +
-             kProv1 + QStringLiteral(" GROUP BY korr,") + reg + QStringLiteral("CBC,CosGU;");
-  }
+  QStringList rows{QStringLiteral("SELECT 1,1,korr,NULL::SMALLINT,NULL::SMALLINT,NULL,NULL,SUM(debsum),SUM(cresum) FROM k GROUP BY korr")};
+  if (ByReg) rows << QStringLiteral("SELECT 1,0,korr,1,Reg,NULL,NULL,SUM(debsum),SUM(cresum) FROM k GROUP BY korr,Reg");
+  if (byCbc)
+    rows << (ByReg ? QStringLiteral("SELECT 1,0,korr,0,Reg,CBC,CosGU,SUM(debsum),SUM(cresum) FROM k GROUP BY korr,Reg,CBC,CosGU")
+                   : QStringLiteral("SELECT 1,0,korr,NULL,NULL,CBC,CosGU,SUM(debsum),SUM(cresum) FROM k GROUP BY korr,CBC,CosGU"));
+  l << QStringLiteral("INSERT INTO ") + kProv2 + QStringLiteral("(no,IsAcc,korr,IsReg,Reg,CBC,CosGU,debsum,cresum)")
+    << QStringLiteral("WITH k AS MATERIALIZED (") << sides << QStringLiteral(")") << rows.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(';');
   l << QStringLiteral("UPDATE ") + kProv2 + QStringLiteral(" Dst SET comm=left(Src.Name,70) FROM buhplan Src") +
            QStringLiteral(" WHERE Dst.korr=Src.Path AND Dst.no=1 AND Dst.IsAcc=1 AND ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id"));
-  accrep::Exec(q.get(), l);
+  // The rows go with the calculation's last round trip.
+  calc.After = l;
+  calc.Calculate();
 }
 
 void TGridOborAcc::PrepareQuery() {

@@ -393,6 +393,34 @@ TEST_F(BuhOstCalcTest, ParentWithoutTurnoversKeepsItsBalance) {
   }
 }
 
+// The caller's statements around the calculation: the table made and filled ahead of it, the
+// figures read after it, the same as a run by themselves, in the session's own transaction too.
+TEST_F(BuhOstCalcTest, StatementsBeforeAndAfterSeeTheTableAsCalculated) {
+  MakeTable({{"101", 5}, {"201", 0}, {"401", 7}});
+  CalcAccountBalances(false, QStringLiteral("#Acc"), {}, false, 0, nullptr, false, Day("2025-02-01"), Day("2025-03-31"), false, 7, 0, -1);
+  const QStringList alone = MainRows();
+  for (const bool inTransaction : {false, true}) {
+    Exec(QStringLiteral("DROP TABLE IF EXISTS tmp_Acc, tmp_Seen"));
+    TBuhOstCalc calc;
+    calc.TableName = QStringLiteral("#Acc");
+    calc.DateBeg = Day("2025-02-01");
+    calc.DateEnd = Day("2025-03-31");
+    calc.Before = {QStringLiteral("CREATE TEMP TABLE tmp_Acc (") + BalanceTableColumnsSql() + QStringLiteral(");"),
+                   QStringLiteral("INSERT INTO tmp_Acc (Path, BudCode) VALUES ('101',5),('201',0),('401',7)")};
+    calc.After = {QStringLiteral("CREATE TEMP TABLE tmp_Seen AS SELECT * FROM tmp_Acc")};
+    if (inTransaction) Exec(QStringLiteral("BEGIN"));
+    calc.Calculate();
+    if (inTransaction) Exec(QStringLiteral("COMMIT"));
+    EXPECT_EQ(MainRows(), alone) << inTransaction;
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Path||'|'||COALESCE(BudCode,0)||'|'||") + Money("DbEnd") + "||'|'||" + Money("CrEnd") +
+                   QStringLiteral(" FROM tmp_Seen WHERE COALESCE(IsCBC,0)=0 AND COALESCE(IsReg,0)=0")),
+              Rows(QStringLiteral("SELECT Path||'|'||COALESCE(BudCode,0)||'|'||") + Money("DbEnd") + "||'|'||" + Money("CrEnd") +
+                   QStringLiteral(" FROM tmp_Acc WHERE COALESCE(IsCBC,0)=0 AND COALESCE(IsReg,0)=0")))
+        << inTransaction;
+  }
+  Exec(QStringLiteral("DROP TABLE IF EXISTS tmp_Seen"));
+}
+
 // Hidden sub-accounts count when the caller asks so.
 TEST_F(BuhOstCalcTest, IgnoreRptDelCountsHiddenSubAccounts) {
   MakeTable({{"101", 0}});
