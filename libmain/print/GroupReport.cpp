@@ -233,10 +233,6 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   const QString step = QString::number(nG + 1);
   auto g = [&](int i) -> const TQGrouped& { return *grp.VisibleItem(i); };
   auto gAlias = [&](int i) { return TQGroups::AliasSql(g(i).Alias); };
-  // A group's key in the working table.
-  auto gKey = [&](int i) {
-    return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("upper(") + gAlias(i) + QLatin1Char(')') : gAlias(i);
-  };
 
   // The working table and its detail rows go to the server at once.
   QStringList create{QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
@@ -254,11 +250,12 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   QStringList insertCols{QStringLiteral("tmp_id"), QStringLiteral("tmp_type"), QStringLiteral("tmp_level")};
   for (int i = 0; i < nG; ++i) insertCols << gAlias(i);
   for (int i = 0; i < nS; ++i) insertCols << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-  QStringList insert{QStringLiteral("INSERT INTO ") + t + QLatin1Char('('), insertCols.join(QLatin1Char(',')), QStringLiteral(") SELECT")};
+  // The rows' sorts and groupings hold a year's detail rows: in memory, not on disk.
+  QStringList insert{QStringLiteral("SET LOCAL work_mem='64MB';")};
   if (nG > 0) {
     // The base rows are summed by their exact values first and only those few rows by the
     // case-free keys: upper() and MIN() on every base row cost more than the whole grouping.
-    QStringList inner, rawKeys, outer, outerKeys, having;
+    QStringList inner, rawKeys, outer, outerKeys, having, same;
     for (int i = 0; i < nG; ++i) {
       const QString f = TQGroups::FieldSql(g(i).FieldName);
       const QString name = StagedGroupName(i);
@@ -266,8 +263,18 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       rawKeys << f;
       TQGrouped staged = g(i);
       staged.FieldName = name;
-      outer << Groups.GroupSelectExpr(staged, false) + QLatin1Char(' ') + gAlias(i);
-      outerKeys << (TQGroups::IsCaseFreeText(staged) ? QStringLiteral("upper(") + name + QLatin1Char(')') : name);
+      const QString shown = Groups.GroupSelectExpr(staged, false);
+      outer << shown + QLatin1Char(' ') + gAlias(i);
+      const bool caseFree = TQGroups::IsCaseFreeText(staged);
+      outerKeys << (caseFree ? QStringLiteral("upper(") + name + QLatin1Char(')') : name);
+      // The subtotals group the shown names, cut to the working column; a case-free key goes on
+      // as a column of its own, upper() costing more than the grouping.
+      const QString key = !caseFree || staged.KeepType
+                              ? (caseFree ? outerKeys.last() : shown)
+                              : QStringLiteral("CASE WHEN length(MIN(%1))>80 THEN upper(").arg(name) + shown +
+                                    QStringLiteral(") ELSE ") + outerKeys.last() + QStringLiteral(" END");
+      if (caseFree && i <= nG - 2) outer << key + QStringLiteral(" _k%1").arg(i);
+      same << key;
     }
     for (int i = 0; i < nS; ++i) {
       const QString name = QStringLiteral("_s%1").arg(i);
@@ -275,15 +282,99 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       outer << QStringLiteral("SUM(") + name + QStringLiteral(") ") + TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
       having << QStringLiteral("SUM(") + name + QStringLiteral(")<>0");
     }
-    insert << QStringLiteral("(ROW_NUMBER() OVER (ORDER BY ") + OrderByList() + QStringLiteral(")-1)*") + step +
-                  QStringLiteral("+1,0,0,") + outer.join(QLatin1Char(','))
+    // The subtotals' keys: a case-free text's own column, any other the shown value.
+    auto sKey = [&](int i) { return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("_k%1").arg(i) : gAlias(i); };
+    const bool clear = Groups.ClearSameGroup && nG > 1;
+    if (clear) {
+      // How many leading keys a row shares with the row before it: it lies inside the range of
+      // every subtotal whose keys are among them, and is not that range's first row.
+      QString count = QStringLiteral("CASE WHEN ROW_NUMBER() OVER w=1 THEN 0");
+      for (int i = 0; i <= nG - 2; ++i)
+        count += QStringLiteral(" WHEN ") + same[i] + QStringLiteral(" IS DISTINCT FROM LAG(") + same[i] + QStringLiteral(") OVER w THEN %1").arg(i);
+      outer << count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1);
+    }
+    // The detail rows in row order with every name, read once by each statement of subtotals
+    // and written with their repeated names blanked.
+    insert << QStringLiteral("WITH _d AS (SELECT (ROW_NUMBER() OVER w-1)*") + step + QStringLiteral("+1 tmp_id,") +
+                  outer.join(QLatin1Char(','))
            << QStringLiteral("FROM (SELECT ") + inner.join(QLatin1Char(',')) << QStringLiteral("FROM ") + Groups.BaseTableSql();
     AddJoinLines(insert);
     insert << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) + QStringLiteral(") _base")
            << QStringLiteral("GROUP BY ") + outerKeys.join(QLatin1Char(','));
     if (!Groups.DisplayNulls && nS > 0) insert << QStringLiteral("HAVING ") + having.join(QStringLiteral(" OR "));
+    // Ordered as the window is, the grouping shares the window's sort.
+    insert << QStringLiteral("WINDOW w AS (ORDER BY ") + OrderByList() + QStringLiteral(")")
+           << QStringLiteral("ORDER BY ") + OrderByList() + QLatin1Char(')');
+
+    // Subtotals: a row right after the last detail row of every group with more than one row.
+    // The levels that share their columns and values are built by one statement of grouping
+    // sets, a row's level counted from the keys of the statement's deepest set it leaves out.
+    // A level the builder drops still blanks the names of its range.
+    std::vector<bool> done(static_cast<size_t>(nG), false);
+    for (int a = 1; a <= nG - 1; ++a) done[static_cast<size_t>(a)] = g(nG - a - 1).SelectOnly || !KeepSubtotalLevel(g(nG - a - 1));
+    int statement = 0;
+    for (int a = 1; a <= nG - 1; ++a) {
+      if (done[static_cast<size_t>(a)]) continue;
+      const QString cols = SubtotalColumns(a);
+      const QString values = SubtotalValues(a);
+      std::vector<int> levels;
+      for (int b = a; b <= nG - 1; ++b) {
+        if (done[static_cast<size_t>(b)]) continue;
+        if (b != a && (SubtotalColumns(b) != cols || SubtotalValues(b) != values)) continue;
+        done[static_cast<size_t>(b)] = true;
+        levels.push_back(b);
+      }
+      QString level = QString::number(levels.front());
+      for (int i = 1; i <= nG - levels.front() - 1; ++i) level += QStringLiteral("+GROUPING(") + sKey(i) + QLatin1Char(')');
+      QStringList shownCols, shownValues, sets;
+      for (const int b : levels) {
+        const int col = nG - b - 1;
+        QStringList setKeys;
+        for (int i = 0; i <= col; ++i) setKeys << sKey(i);
+        sets << QLatin1Char('(') + setKeys.join(QLatin1Char(',')) + QLatin1Char(')');
+        shownCols << gAlias(col);
+        const QString v = TQGroups::IsCaseFreeText(g(col)) ? QStringLiteral("MIN(") + gAlias(col) + QLatin1Char(')') : gAlias(col);
+        shownValues << (levels.size() == 1 ? v : QStringLiteral("CASE WHEN %1=%2 THEN ").arg(level).arg(b) + v + QStringLiteral(" END"));
+      }
+      const QString lv = levels.size() == 1 ? QString::number(levels.front()) : level;
+      insert << QStringLiteral(",_t%1 AS (INSERT INTO ").arg(++statement) + t + QLatin1Char('(')
+             << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + shownCols.join(QLatin1Char(',')) +
+                    (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
+             << QStringLiteral(") SELECT")
+             << QStringLiteral("1,") + lv + QStringLiteral(",MAX(tmp_id)+") + lv + QStringLiteral(",MIN(tmp_id),") +
+                    shownValues.join(QLatin1Char(',')) + (values.isEmpty() ? QString() : QLatin1Char(',') + values)
+             << QStringLiteral("FROM _d")
+             << QStringLiteral("GROUP BY GROUPING SETS (") + sets.join(QLatin1Char(',')) + QLatin1Char(')')
+             << QStringLiteral("HAVING COUNT(*)>1)");
+    }
+
+    QStringList rowValues{QStringLiteral("tmp_id"), QStringLiteral("0"), QStringLiteral("0")};
+    if (clear) {
+      // A detail row inside a subtotal's range, not its first, shows none of the group columns
+      // from the first to that subtotal's own; the innermost such subtotal whose own column the
+      // row still has decides.
+      QStringList pick;
+      for (int a = 1; a <= nG - 1; ++a)
+        if (!g(nG - a - 1).SelectOnly)
+          pick << QStringLiteral("WHEN _same>=%1 AND ").arg(nG - a) + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL THEN %1").arg(a);
+      for (int i = 0; i < nG; ++i)
+        rowValues << (i <= nG - 2 && !pick.isEmpty()
+                          ? QStringLiteral("CASE WHEN _lvl<=%1 THEN NULL ELSE ").arg(nG - 1 - i) + gAlias(i) + QStringLiteral(" END")
+                          : gAlias(i));
+      for (int i = 0; i < nS; ++i) rowValues << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+      insert << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QLatin1Char(')')
+             << QStringLiteral("SELECT ") + rowValues.join(QLatin1Char(','))
+             << QStringLiteral("FROM (SELECT _d.*,") + (pick.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("CASE ") + pick.join(QLatin1Char(' ')) + QStringLiteral(" END")) +
+                    QStringLiteral(" _lvl FROM _d) _d");
+    } else {
+      for (int i = 0; i < nG; ++i) rowValues << gAlias(i);
+      for (int i = 0; i < nS; ++i) rowValues << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+      insert << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QLatin1Char(')')
+             << QStringLiteral("SELECT ") + rowValues.join(QLatin1Char(',')) << QStringLiteral("FROM _d");
+    }
   } else {
-    insert << QStringLiteral("1,0,") + Groups.SelectList(false) << QStringLiteral("FROM ") + Groups.BaseTableSql();
+    insert << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QStringLiteral(") SELECT")
+           << QStringLiteral("1,0,") + Groups.SelectList(false) << QStringLiteral("FROM ") + Groups.BaseTableSql();
     AddJoinLines(insert);
     if (!Groups.DisplayNulls && nS > 0) {
       QStringList conds;
@@ -301,97 +392,12 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     RunQuery(&work, false);
   }
 
-  // The plans of the subtotals and of the clearing need the detail rows' count and their
-  // unique row numbers; the other columns are not worth their statistics.
-  if (nG > 1) {
-    Lines << QStringLiteral("ANALYZE ") + t + QStringLiteral(" (tmp_level,tmp_id)");
-    EndStatement(Lines);
-  }
-
-  // Subtotals: a row right after the last detail row of every group with more than one row.
-  // The levels that share their columns and values are built by one statement of grouping
-  // sets, a row's level counted from the keys of the statement's deepest set it leaves out.
-  std::vector<bool> done(static_cast<size_t>(std::max(nG, 1)), false);
-  bool any = false;
-  for (int a = 1; a <= nG - 1; ++a) {
-    if (done[static_cast<size_t>(a)] || g(nG - a - 1).SelectOnly) continue;
-    const QString cols = SubtotalColumns(a);
-    const QString values = SubtotalValues(a);
-    std::vector<int> levels;
-    for (int b = a; b <= nG - 1; ++b) {
-      if (done[static_cast<size_t>(b)] || g(nG - b - 1).SelectOnly) continue;
-      if (b != a && (SubtotalColumns(b) != cols || SubtotalValues(b) != values)) continue;
-      done[static_cast<size_t>(b)] = true;
-      levels.push_back(b);
-    }
-    QString level = QString::number(levels.front());
-    for (int i = 1; i <= nG - levels.front() - 1; ++i) level += QStringLiteral("+GROUPING(") + gKey(i) + QLatin1Char(')');
-    QStringList shownCols, shownValues, sets;
-    for (const int b : levels) {
-      const int col = nG - b - 1;
-      QStringList keys;
-      for (int i = 0; i <= col; ++i) keys << gKey(i);
-      sets << QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
-      shownCols << gAlias(col);
-      const QString v = TQGroups::IsCaseFreeText(g(col)) ? QStringLiteral("MIN(") + gAlias(col) + QLatin1Char(')') : gAlias(col);
-      shownValues << (levels.size() == 1 ? v : QStringLiteral("CASE WHEN %1=%2 THEN ").arg(level).arg(b) + v + QStringLiteral(" END"));
-    }
-    const QString lv = levels.size() == 1 ? QString::number(levels.front()) : level;
-    Lines << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(')
-          << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + shownCols.join(QLatin1Char(',')) +
-                 (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
-          << QStringLiteral(") SELECT")
-          << QStringLiteral("1,") + lv + QStringLiteral(",MAX(tmp_id)+") + lv + QStringLiteral(",MIN(tmp_id),") +
-                 shownValues.join(QLatin1Char(',')) + (values.isEmpty() ? QString() : QLatin1Char(',') + values)
-          << QStringLiteral("FROM ") + t << QStringLiteral("WHERE tmp_level=0")
-          << QStringLiteral("GROUP BY GROUPING SETS (") + sets.join(QLatin1Char(',')) + QLatin1Char(')')
-          << QStringLiteral("HAVING COUNT(*)>1");
-    EndStatement(Lines);
-    any = true;
-  }
-  if (any && Groups.IsGo) Lines << QStringLiteral("GO");
-
-  if (Groups.ClearSameGroup && nG > 1) {
-    // A detail row inside a subtotal's range, not its first, shows none of the group columns
-    // from the first to that subtotal's own; the innermost such subtotal whose own column the
-    // row still has decides. A row lies in a range of level a when the greatest row number of
-    // the level-a subtotals that start before it lies after it: one pass in row order for all
-    // levels.
-    QStringList sets, reach, pick;
-    for (int i = 0; i <= nG - 2; ++i)
-      sets << gAlias(i) + QStringLiteral("=CASE WHEN src.lvl<=%1 THEN NULL ELSE dst.").arg(nG - 1 - i) + gAlias(i) + QStringLiteral(" END");
-    for (int a = 1; a <= nG - 1; ++a) {
-      reach << QStringLiteral("MAX(CASE WHEN tmp_level=%1 THEN tmp_id END) OVER w _r%1").arg(a);
-      pick << QStringLiteral("WHEN _r%1>tmp_id AND ").arg(a) + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL THEN %1").arg(a);
-    }
-    QStringList shownKeys;
-    for (int i = 0; i <= nG - 2; ++i) shownKeys << gAlias(i);
-    Lines << QStringLiteral("UPDATE ") + t + QStringLiteral(" AS dst SET") << sets.join(QLatin1Char(','))
-          << QStringLiteral("FROM (SELECT tmp_id,CASE ") + pick.join(QLatin1Char(' ')) + QStringLiteral(" END lvl")
-          << QStringLiteral("FROM (SELECT tmp_id,tmp_level,") + shownKeys.join(QLatin1Char(',')) + QLatin1Char(',') +
-                 reach.join(QLatin1Char(','))
-          << QStringLiteral("FROM ") + t
-          << QStringLiteral("WINDOW w AS (ORDER BY CASE WHEN tmp_level=0 THEN tmp_id ELSE tmp_min END,tmp_level ROWS UNBOUNDED PRECEDING)) _w")
-          << QStringLiteral("WHERE tmp_level=0) src")
-          << QStringLiteral("WHERE dst.tmp_level=0 AND dst.tmp_id=src.tmp_id AND src.lvl IS NOT NULL");
-    EndStatement(Lines);
-    if (Groups.IsGo) Lines << QStringLiteral("GO");
-  }
-
-  any = false;
-  for (int b = 1; b <= nG - 1; ++b) {
-    const TQGrouped& column = g(nG - b - 1);
-    if (column.SelectOnly || KeepSubtotalLevel(column)) continue;
-    Lines << QStringLiteral("DELETE FROM ") + t << QStringLiteral("WHERE tmp_type=1")
-          << QStringLiteral("AND tmp_level=%1").arg(b);
-    EndStatement(Lines);
-    any = true;
-  }
-  if (any && Groups.IsGo) Lines << QStringLiteral("GO");
+  if (Groups.IsGo && nG > 1) Lines << QStringLiteral("GO");
 
   if (Groups.ShowSums && nG > 0 && nS > 0) {
-    // The total takes the next row number after everything else.
-    Lines << QStringLiteral("INSERT INTO ") + t + QStringLiteral("(tmp_id,") + TotalColumns()
+    // The total takes the next row number after everything else; the result's sort that
+    // follows it is held in memory.
+    Lines << QStringLiteral("SET LOCAL work_mem='64MB';") << QStringLiteral("INSERT INTO ") + t + QStringLiteral("(tmp_id,") + TotalColumns()
           << QStringLiteral(") SELECT")
           << QStringLiteral("(SELECT COALESCE(MAX(tmp_id),0) FROM ") + t + QStringLiteral(")+") + step + QLatin1Char(',') +
                  TotalValues()

@@ -149,7 +149,8 @@ public:
   virtual QString OrderByList();
   virtual QString GroupOrderExpr(const TQGrouped& Column);
   virtual bool KeepSubtotalLevel(const TQGrouped& Column);
-  // Creates and fills the working table at once on DatabaseName; the rest goes into Lines.
+  // Creates the working table and writes its detail and subtotal rows at once on DatabaseName;
+  // the rest goes into Lines.
   virtual void BuildScript(QStringList& Lines);
 
   QString DatabaseName;

@@ -308,6 +308,22 @@ TEST_F(GroupReportTest, DecoratesSubtotalAndTotalTextsAndFormatsFields) {
   EXPECT_GT(sumTexts, 0);
 }
 
+// Two names alike in the working column's 80 characters show alike, so they subtotal and blank
+// as one group although their detail rows stay apart.
+TEST_F(GroupReportTest, NamesCutToTheWorkingColumnGroupAsShown) {
+  const std::string stem(80, 'x');
+  const std::string first = stem + "1", second = stem + "2";
+  const std::vector<TBaseRow> rows = {{"R", first.c_str(), 1, "10"}, {"R", second.c_str(), 2, "20"}};
+  TQGroups g;
+  Setup(g, {U("Регион;b.region;Region"), U("Город;b.city;City"), U("Кол;b.qty;QtyG")}, {U("Сумма;b.amount;Amount")});
+  TAmbQuery q;
+  const QString cut = QString::fromStdString(stem);
+  EXPECT_EQ(Run(g, q, FillSql(rows)),
+            (QStringList{QStringLiteral("1|0|0|R|") + cut + QStringLiteral("|1|10.00"), QStringLiteral("5|0|0|-|-|2|20.00"),
+                         QStringLiteral("6|1|1|-|") + cut + QStringLiteral("|-|30.00"), QStringLiteral("7|1|2|R|-|-|30.00"),
+                         QStringLiteral("11|2|-|-|-|-|30.00")}));
+}
+
 TEST_F(GroupReportTest, EmptyInputGivesOnlyTheTotalRow) {
   TQGroups g;
   Setup(g, kGrpRegionCity, kSums);
