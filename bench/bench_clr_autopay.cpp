@@ -100,6 +100,38 @@ int main(int argc, char** argv) {
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);
+    // The office data holds no settlement-centre agreements and its lines no payers, so every
+    // line would come out "nothing found". This copy gives the 1 000 lines payers and agreements
+    // of each kind the proposal tells apart, some lines parts already, beside 40 000 agreements
+    // of other payers.
+    RunQueryLines(
+        &q, false,
+        {QString::fromUtf8(
+            "CREATE TEMP TABLE s AS SELECT code, row_number() OVER (ORDER BY code)::int AS n,"
+            " CASE WHEN IsDeb=1 THEN COALESCE(SumDeb,0) ELSE COALESCE(SumCre,0) END AS bnk"
+            " FROM BANKDORDER WHERE COALESCE(SumDeb,0)+COALESCE(SumCre,0)>0 ORDER BY code LIMIT 1000;"
+            "UPDATE BANKDORDER d SET C_INN=(7700000000+s.n)::text, C_Account='40702810'||lpad(s.n::text,12,'0'), C_NAME='Плательщик '||s.n,"
+            " Comm=CASE WHEN s.n%6=5 THEN 'Оплата охраны ЦОУ-'||CASE WHEN s.n%12=5 THEN 3 ELSE 5 END ELSE 'Оплата охраны по договору' END"
+            " FROM s WHERE d.code=s.code;"
+            "INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Del) SELECT code, 7, round(bnk*0.1,2), CASE WHEN n%6=2 THEN 1 ELSE 0 END"
+            " FROM s WHERE n%6 IN (0,1,2);"
+            "INSERT INTO ClrAgrHst (RegionCode, AgrCode, HstCode, INN, Account, SqnLstSum, SgnDate, Name)"
+            " SELECT a.reg, 100000+s.n*2+a.agr, a.hst, (7700000000+s.n)::text, '40702810'||lpad(s.n::text,12,'0'),"
+            "  CASE WHEN a.hit THEN s.bnk-round(s.bnk*0.1,2) ELSE a.hst END, a.sgn, 'Плательщик '||s.n"
+            " FROM s JOIN (VALUES"
+            // one agreement, a history row whose list sum is the remainder
+            "  (0,3,0,1,false,'2024-01-01'::timestamp), (0,3,0,2,true,'2024-02-01'), (0,3,0,3,false,'2024-03-01'),"
+            // one agreement without a sum match, once in two regions, a history row never signed
+            "  (1,4,0,1,false,'2024-01-01'), (1,4,0,2,false,NULL), (1,4,0,3,false,'2024-02-01'), (7,10,0,4,false,'2024-04-01'),"
+            // two agreements in one region, two in two regions
+            "  (2,6,0,1,false,'2024-01-01'), (2,6,1,1,false,'2024-02-01'), (3,7,0,1,false,'2024-01-01'), (3,8,1,1,false,'2024-01-01'),"
+            // the purpose names a branch: the agreement's own, or another
+            "  (5,5,0,1,false,'2024-01-01')) a(kind,reg,agr,hst,hit,sgn)"
+            " ON a.kind=CASE WHEN a.kind=7 THEN s.n%12 ELSE s.n%6 END;"
+            "INSERT INTO ClrAgrHst (RegionCode, AgrCode, HstCode, INN, Account, SqnLstSum, SgnDate, Name)"
+            " SELECT g%12+1, 1000000+g, h, (7800000000+g)::text, '40702810'||lpad(g::text,12,'1'), 100*h, '2024-01-01'::timestamp+h*interval '1 month',"
+            "  'Организация '||g FROM generate_series(1,40000) g, generate_series(1,2) h;"
+            "DROP TABLE s; ANALYZE ClrAgrHst; ANALYZE ClrPay; ANALYZE BANKDORDER;")});
     RunQueryLines(&q, true, {QStringLiteral("SELECT code, Comm FROM BANKDORDER WHERE COALESCE(SumDeb,0)+COALESCE(SumCre,0)>0 ORDER BY code LIMIT 1000")});
     QList<int> codes, regions;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -121,7 +153,8 @@ int main(int argc, char** argv) {
     const QString bareProposal = BareProposalSql(values.join(QLatin1Char(',')), in);
     CheckSameRows(QStringLiteral("proposal"), RowsOf(&q, proposal), RowsOf(&q, {bareProposal}));
 
-    // The plan as the window sends it; the bare write takes the same parts, user and line sums.
+    // The plan as the window sends it: the bare write makes the same parts, log rows and line sums
+    // without the lines' locks and the check against their remainders.
     QStringList bnk, planRegions, sums;
     for (const TClrPayPlan& p : plan) {
       bnk << SqlIntLiteral(p.BnkCode);
