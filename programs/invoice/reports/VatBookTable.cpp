@@ -181,8 +181,13 @@ QString FillStatement(const QString& T, const QString& Where, bool ByShipment, i
               QStringLiteral(",\nal AS (SELECT * FROM rw UNION ALL SELECT * FROM frw)");
     rows = QStringLiteral("al");
   }
-  levels += QStringLiteral(",\nks AS (SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL),\nsp AS (") +
-            SplitLevel(QStringLiteral("ks")) + QLatin1Char(')');
+  // The invoices to split: without corrections brought in, those of the selection (by invoices
+  // each once already). An invoice the kept rows leave out is split for nothing, but the rows
+  // are then read once, as they are written, rather than kept apart for the keys.
+  const QString keys = rows == QLatin1String("rw")
+                           ? (ByShipment ? QStringLiteral("SELECT KeyBill k FROM sel") : QStringLiteral("SELECT DISTINCT KeyBill k FROM sel"))
+                           : QStringLiteral("SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL");
+  levels += QStringLiteral(",\nks AS (") + keys + QStringLiteral("),\nsp AS (") + SplitLevel(QStringLiteral("ks")) + QLatin1Char(')');
   const QString op = OpCode.isEmpty() ? QString() : QStringLiteral("CodVidOper,");
   return QStringLiteral("INSERT INTO ") + T +
          QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,Koeff,DatePay,DateReg,NumReg,DateTrb,NumTrb,DateCom,DateAcc,CodeRec,SprRec,SumBill,"
