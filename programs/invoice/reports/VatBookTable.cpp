@@ -27,13 +27,15 @@ const char* kInvoiceColumns =
     "SumAll18,NDS18,SumAll10,NDS10,SumAllOther,NDSOther,SumAll20,NDS20,SumFree";
 
 // SumFree starts as the whole sum (the invoice's by invoices, the allocation's by payments): an
-// invoice without calculation lines keeps it, the others get what their rates leave of it.
+// invoice without calculation lines keeps it, the others get what their rates leave of it. The
+// zeros have the type of the columns they fill, so that no row converts them.
 QString InvoiceValues(int Direction, bool ByShipment) {
   const bool out = Direction == 0;
+  const QString zero = QStringLiteral("0::NUMERIC(19,4),");
   return QStringLiteral("Bil.DateReg,") + SqlRightAlignExpr(QStringLiteral("Bil.NumReg"), 10) + QStringLiteral(",Bil.DateTrb,") +
          SqlRightAlignExpr(QStringLiteral("Bil.NumTrb"), 10) + QStringLiteral(",Bil.DateCom,Bil.DateAcc,") +
          (out ? QStringLiteral("Bil.CodePay,Bil.SprPay") : QStringLiteral("Bil.CodeRec,Bil.SprRec")) +
-         QStringLiteral(",0,0,0,0,0,0,0,0,") +
+         QLatin1Char(',') + zero.repeated(8) +
          (ByShipment ? QStringLiteral("ROUND(Bil.SumPrc,2)") : QStringLiteral("ROUND(Lsp.SumPay,2)"));
 }
 
