@@ -17,11 +17,13 @@
 #include "GridBilBook.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "TextCodec.h"
 #include "VatBookTable.h"
 #include "Verdict.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <cstdio>
@@ -63,28 +65,119 @@ void AddQuarter(amb::pg::PgConnection& Db, int Count) {
               .arg(Count));
 }
 
-// The same invoices split by rate in one statement: the rows of the book with their payment
-// columns and the book's totals, first screen.
-const char* kBareSplit =
-    "WITH b AS (SELECT KeyBill, DateReg, NumReg, SumPrc, SprPay, CodePay FROM bill Bil"
-    "  WHERE Bil.FlgDir=0 AND Bil.DateReg>='2025-04-01' AND Bil.DateReg<='2025-06-30'),"
-    " l AS (SELECT x.KeyBill, x.keyBlc, x.SumBase,"
-    "  SUM(CASE WHEN t.operation='%' AND t.argument=20 THEN t.sumall END) s20,"
-    "  SUM(CASE WHEN t.operation='%' AND t.argument=18 THEN t.sumall END) s18,"
-    "  SUM(CASE WHEN t.operation='%' AND t.argument=10 OR t.operation<>'%' THEN t.sumall END) s10"
-    "  FROM listblc x JOIN b ON b.KeyBill=x.KeyBill LEFT JOIN listtax t ON t.keyblc=x.keyBlc GROUP BY x.KeyBill, x.keyBlc, x.SumBase),"
-    " s AS (SELECT KeyBill, SUM(CASE WHEN s20<>0 THEN SumBase END) a20, SUM(s20) n20, SUM(CASE WHEN COALESCE(s20,0)=0 AND s18<>0 THEN SumBase END) a18,"
-    "  SUM(s18) n18, SUM(CASE WHEN COALESCE(s20,0)=0 AND COALESCE(s18,0)=0 AND s10<>0 THEN SumBase END) a10, SUM(s10) n10 FROM l GROUP BY KeyBill),"
-    // The latest allocation of each invoice (its date and payment) and the sum of all of them,
-    // for the columns of payment, storno and part payment the book shows.
-    " p AS (SELECT DISTINCT ON (l.KeyBill) l.KeyBill, l.DatePay, l.KeyPay, SUM(l.SumPay) OVER (PARTITION BY l.KeyBill) SumPay"
-    "  FROM listpay l JOIN b ON b.KeyBill=l.KeyBill ORDER BY l.KeyBill, l.DatePay DESC NULLS LAST, l.KeyLsp DESC)"
-    " SELECT b.*, s.*, r.Name, r.Inn, r.KPP, p.DatePay, LEFT(y.NumRec,10),"
-    "  CASE WHEN COALESCE(y.KeyGroup,0)<>0 AND y.KeyGroup IS DISTINCT FROM y.KeyPay AND COALESCE(y.FlgSts,0)=1 THEN 'Сторно' END,"
-    "  CASE WHEN ROUND(b.SumPrc,2)-ROUND(p.SumPay,2)<>0 THEN 'Частич.' END,"
-    "  SUM(b.SumPrc) OVER (), SUM(s.a20) OVER (), SUM(s.n20) OVER (), SUM(s.a18) OVER (), SUM(s.n18) OVER (), SUM(s.a10) OVER (), SUM(s.n10) OVER ()"
-    " FROM b LEFT JOIN s ON s.KeyBill=b.KeyBill LEFT JOIN p ON p.KeyBill=b.KeyBill LEFT JOIN pay y ON y.KeyPay=p.KeyPay"
-    " LEFT JOIN Firm r ON r.Code=b.CodePay ORDER BY b.DateReg, b.NumReg";
+// The book written plainly in one statement: each invoice of the quarter (the corrected ones
+// and their stornos left out) with its lines split by rate (a tax close to a rate's share of the
+// base takes that rate, else the size of the tax picks one), its latest allocation, the
+// correspondent's name, INN and KPP, in the book's order of date, right-aligned number and
+// allocation, with the book's totals beside every row.
+const char* kBareBook =
+    "WITH b AS (SELECT Bil.KeyBill, Bil.DateReg, RIGHT('          '||RTRIM(Bil.NumReg::text),10) NumReg, ROUND(Bil.SumPrc,2) SumAll,"
+    "  Bil.SprPay, Bil.CodePay FROM bill Bil WHERE Bil.FlgDir=0 AND Bil.DateReg>='2025-04-01' AND Bil.DateReg<='2025-06-30'"
+    "  AND Bil.KeyBill NOT IN (SELECT f.StrBill FROM AmbBillFix f WHERE f.StrBill IS NOT NULL"
+    "  UNION ALL SELECT f.DstBill FROM AmbBillFix f WHERE f.DstBill IS NOT NULL)),"
+    " t AS (SELECT x.keyblc, COUNT(*) n,"
+    "  SUM(CASE WHEN x.operation='%' AND x.argument=18 THEN x.sumall END) s18, SUM(CASE WHEN x.operation='%' AND x.argument=20 THEN x.sumall END) s20,"
+    "  SUM(CASE WHEN x.operation='%' AND x.argument=10 THEN x.sumall END) s10,"
+    "  SUM(CASE WHEN x.operation='%' AND COALESCE(x.argument,-1) NOT IN (18,20,10) THEN x.sumall END) sp,"
+    "  SUM(CASE WHEN x.operation IS DISTINCT FROM '%' THEN x.sumall END) so, COUNT(CASE WHEN x.operation IS DISTINCT FROM '%' THEN 1 END) no"
+    "  FROM listtax x JOIN b ON b.KeyBill=x.keybill GROUP BY x.keyblc),"
+    " l AS (SELECT l.KeyBill, l.SumBase sb, t.n IS NOT NULL tx, t.s18, t.s20, t.s10, CASE WHEN t.no>0 THEN COALESCE(t.sp,0)+t.so ELSE t.sp END o"
+    "  FROM listblc l JOIN b ON b.KeyBill=l.KeyBill LEFT JOIN t ON t.keyblc=l.keyBlc),"
+    " k AS MATERIALIZED (SELECT l.*, CASE WHEN o<>0 AND ROUND(ABS(18-q),2)<=0.4 THEN 'c18' WHEN o<>0 AND ROUND(ABS(20-q),2)<=0.4 THEN 'c20'"
+    "  WHEN o<>0 AND ROUND(ABS(10-q),2)<=0.4 THEN 'c10' WHEN ABS(o)>0.18*ABS(COALESCE(sb,0)) THEN 's20'"
+    "  WHEN ABS(o)>0.10*ABS(COALESCE(sb,0)) THEN 's18' WHEN ABS(o)>0 THEN 's10' END r"
+    "  FROM l CROSS JOIN LATERAL (SELECT CASE WHEN sb<>0 THEN ROUND(ROUND(o/sb,4)*100,4) END q) c),"
+    " n AS MATERIALIZED (SELECT KeyBill, sb, tx, CASE r WHEN 'c18' THEN o WHEN 's18' THEN COALESCE(s18,0)+o ELSE s18 END::NUMERIC(19,4) n18,"
+    "  CASE r WHEN 'c20' THEN o WHEN 's20' THEN COALESCE(s20,0)+o ELSE s20 END::NUMERIC(19,4) n20,"
+    "  CASE r WHEN 'c10' THEN o WHEN 's10' THEN COALESCE(s10,0)+o ELSE s10 END::NUMERIC(19,4) n10 FROM k),"
+    " s AS (SELECT KeyBill, SUM(n18) n18, SUM(n20) n20, SUM(n10) n10,"
+    "  SUM(CASE WHEN tx AND COALESCE(n20,0)<>0 THEN sb END::NUMERIC(19,4)) a20,"
+    "  SUM(CASE WHEN tx AND COALESCE(n20,0)=0 AND COALESCE(n18,0)<>0 THEN sb END::NUMERIC(19,4)) a18,"
+    "  SUM(CASE WHEN tx AND COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)<>0 THEN sb END::NUMERIC(19,4)) a10,"
+    "  SUM(CASE WHEN tx AND COALESCE(n20,0)=0 AND COALESCE(n18,0)=0 AND COALESCE(n10,0)=0 THEN sb END::NUMERIC(19,4)) a0 FROM n GROUP BY KeyBill),"
+    // The latest allocation of each invoice (a dated one) and the sum of all of them.
+    " p AS (SELECT DISTINCT ON (l.KeyBill) l.KeyBill, l.DatePay, l.KeyLsp, l.KeyPay, SUM(l.SumPay) OVER (PARTITION BY l.KeyBill) SumPay"
+    "  FROM listpay l JOIN b ON b.KeyBill=l.KeyBill ORDER BY l.KeyBill, l.DatePay DESC NULLS LAST, l.KeyLsp DESC),"
+    " w AS MATERIALIZED (SELECT b.DateReg, b.NumReg, CASE WHEN p.DatePay IS NOT NULL THEN p.KeyLsp END KeyLsp,"
+    "  CASE WHEN b.SprPay=1 THEN r.Name ELSE (SELECT a.Name FROM AllRef a WHERE a.CodeSpr=b.SprPay AND a.Code=b.CodePay) END Name, r.Inn,"
+    "  CASE WHEN r.Code IS NULL THEN NULL WHEN length(rtrim(COALESCE(r.KPP,'0')))<2 THEN '' ELSE r.KPP END KPP, b.SumAll,"
+    "  CASE WHEN s.KeyBill IS NULL THEN 0 ELSE s.a18 END SumAll18, CASE WHEN s.KeyBill IS NULL THEN 0 ELSE s.n18 END NDS18,"
+    "  CASE WHEN s.KeyBill IS NULL THEN 0 ELSE s.a10 END SumAll10, CASE WHEN s.KeyBill IS NULL THEN 0 ELSE s.n10 END NDS10, s.a0 SumAll0,"
+    "  CASE WHEN s.KeyBill IS NULL THEN 0 ELSE s.a20 END SumAll20, CASE WHEN s.KeyBill IS NULL THEN 0 ELSE s.n20 END NDS20,"
+    "  b.SumAll-COALESCE(s.a18,0)-COALESCE(s.n18,0)-COALESCE(s.a10,0)-COALESCE(s.n10,0)-COALESCE(s.a0,0)-COALESCE(s.a20,0)-COALESCE(s.n20,0) SumFree,"
+    "  CASE WHEN y.KeyPay IS NOT NULL THEN 'Сторно' END FStr, CASE WHEN b.SumAll-ROUND(p.SumPay,2)<>0 THEN 'Частич.' END FPart,"
+    "  LEFT(z.NumRec,10) NumPay, p.DatePay"
+    "  FROM b LEFT JOIN s ON s.KeyBill=b.KeyBill LEFT JOIN p ON p.KeyBill=b.KeyBill"
+    "  LEFT JOIN pay y ON y.KeyPay=CASE WHEN p.DatePay IS NOT NULL THEN p.KeyPay END AND COALESCE(y.KeyGroup,0)<>0"
+    "   AND y.KeyGroup IS DISTINCT FROM y.KeyPay AND COALESCE(y.FlgSts,0)=1"
+    "  LEFT JOIN pay z ON z.KeyPay=CASE WHEN p.DatePay IS NOT NULL THEN p.KeyPay END LEFT JOIN Firm r ON b.SprPay=1 AND r.Code=b.CodePay)"
+    " SELECT w.*, t.* FROM w, (SELECT SUM(SumAll) TSumAll, SUM(SumAll18) TSumAll18, SUM(NDS18) TNDS18, SUM(SumAll10) TSumAll10,"
+    "  SUM(NDS10) TNDS10, SUM(SumAll0) TSumAll0, SUM(SumAll20) TSumAll20, SUM(NDS20) TNDS20, SUM(SumFree) TSumFree FROM w) t"
+    " ORDER BY DateReg, NumReg, KeyLsp NULLS FIRST";
+
+// The columns of the book a clerk reads, and its totals.
+const char* kShown[] = {"DateReg", "NumReg", "Name",     "Inn",  "KPP",   "SumAll",  "SumAll18", "NDS18", "SumAll10", "NDS10",
+                        "SumAll0", "SumAll20", "NDS20", "SumFree", "FStr", "FPart", "NumPay", "DatePay"};
+const char* kTotals[] = {"SumAll", "SumAll18", "NDS18", "SumAll10", "NDS10", "SumAll0", "SumAll20", "NDS20", "SumFree"};
+
+QString Cell(TField* F) {
+  if (F->IsNull()) return QStringLiteral("-");
+  if (F->DataType() == ftBCD || F->DataType() == ftFloat || F->DataType() == ftCurrency || F->DataType() == ftFMTBcd)
+    return QString::number(F->AsFloat(), 'f', 4);
+  return F->AsString();
+}
+
+// Every row of Ds, its shown columns in the order read: the first screen and the split of the
+// invoices further down alike.
+QStringList ShownRows(TDataSet* Ds) {
+  QStringList rows;
+  for (Ds->First(); !Ds->Eof(); Ds->Next()) {
+    QStringList r;
+    for (const char* c : kShown) r << Cell(Ds->FieldByName(QLatin1String(c)));
+    rows << r.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+void CheckSame(const QString& What, const QStringList& Shown, const QStringList& Hand) {
+  if (Shown == Hand) {
+    std::printf("%s: %lld rows, the same in both\n", qPrintable(What), static_cast<long long>(Shown.size()));
+    return;
+  }
+  qsizetype i = 0;
+  while (i < Shown.size() && i < Hand.size() && Shown[i] == Hand[i]) ++i;
+  throw std::runtime_error((QStringLiteral("the bare statement does not give the %1: %2 against %3 rows, row %4: %5 against %6")
+                                .arg(What)
+                                .arg(Shown.size())
+                                .arg(Hand.size())
+                                .arg(i + 1)
+                                .arg(i < Shown.size() ? Shown[i] : QString(), i < Hand.size() ? Hand[i] : QString()))
+                               .toStdString());
+}
+
+// The file's rows grouped by invoice, each as its number and date, in the order written.
+QStringList FileRows(const QString& Folder) {
+  const QStringList files = QDir(Folder).entryList({QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files);
+  if (files.size() != 1) throw std::runtime_error("not one file written");
+  QFile f(QDir(Folder).filePath(files.first()));
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("the file does not open");
+  const QString text = TTextCodec::Win1251().Decode(f.readAll());
+  static const QRegularExpression row(QStringLiteral("<КнПродСтр>(.*?)</КнПродСтр>"), QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression no(QStringLiteral("<НомСчФПрод>(.*?)</НомСчФПрод>")), date(QStringLiteral("<ДатаСчФПрод>(.*?)</ДатаСчФПрод>"));
+  QStringList rows;
+  for (auto it = row.globalMatch(text); it.hasNext();) {
+    const QString r = it.next().captured(1);
+    rows << no.match(r).captured(1) + QLatin1Char('|') + date.match(r).captured(1);
+  }
+  return rows;
+}
+
+// The book's rows grouped by invoice as the file groups them, in the file's order.
+QString BareFileRows(const QString& Book) {
+  return QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,SUM(SumAll),SUM(SumAll18),SUM(NDS18),SUM(SumAll10),SUM(NDS10),"
+                        "SUM(SumAll0),SUM(SumAll20),SUM(NDS20),SUM(SumFree) FROM ") +
+         Book + QStringLiteral(" GROUP BY DateReg,NumReg,Inn,KPP,SprRec ORDER BY DateReg,NumReg,MIN(Id)");
+}
 
 }  // namespace
 
@@ -115,6 +208,30 @@ int main(int argc, char** argv) {
     book.Reopen();
     const int rows = book.GetRecordCount();
     std::printf("sales book of the second quarter of 2025 (%d rows of the book)\n", rows);
+    {
+      // The window's rows and totals against the bare statement's, or the ratio means nothing.
+      QStringList shown = ShownRows(book.GetDataSet()), hand;
+      TAmbQuery t;
+      t.SetDatabaseName(db->DatabaseName);
+      QStringList sums;
+      for (const char* c : kTotals) sums << QStringLiteral("SUM(%1)").arg(QLatin1String(c));
+      t.SQL().SetText(QStringLiteral("SELECT ") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + book.BookTable());
+      t.Open();
+      QStringList totals;
+      for (int i = 0; i < 9; ++i) totals << Cell(t.Fields(i));
+      shown << totals.join(QLatin1Char('|'));
+      t.Close();
+      TAmbQuery q;
+      q.SetDatabaseName(db->DatabaseName);
+      q.SQL().SetText(QString::fromUtf8(kBareBook));
+      q.Open();
+      hand = ShownRows(&q);
+      totals.clear();
+      q.First();
+      for (const char* c : kTotals) totals << Cell(q.FieldByName(QStringLiteral("T") + QLatin1String(c)));
+      hand << totals.join(QLatin1Char('|'));
+      CheckSame(QStringLiteral("sales book's rows and totals"), shown, hand);
+    }
     const auto firstScreen = [](TDataSet* Ds) {
       for (int i = 0; i < 40 && !Ds->Eof(); ++i) Ds->Next();
     };
@@ -128,7 +245,7 @@ int main(int argc, char** argv) {
         [&] {
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
-          q.SQL().SetText(QString::fromUtf8(kBareSplit));
+          q.SQL().SetText(QString::fromUtf8(kBareBook));
           q.Open();
           firstScreen(&q);
         },
@@ -156,6 +273,20 @@ int main(int argc, char** argv) {
     TAmbPrompter* previous = SetPrompter(&prompter);
     BookXmlHooks::AskDate = [](TDateTime&) { return true; };
     BookXmlHooks::TaxOfficeCode = [] { return QStringLiteral("5900"); };
+    {
+      // The file's rows against the bare grouped statement's.
+      if (!WriteSalesBookXml(book.BookName())) throw std::runtime_error("no file written");
+      const QStringList written = FileRows(out.path());
+      TAmbQuery q;
+      q.SetDatabaseName(db->DatabaseName);
+      q.SQL().SetText(BareFileRows(book.BookTable()));
+      q.Open();
+      QStringList hand;
+      for (q.First(); !q.Eof(); q.Next())
+        hand << q.FieldByName(QStringLiteral("NumReg"))->AsString().trimmed() + QLatin1Char('|') +
+                    q.FieldByName(QStringLiteral("DateReg"))->AsDateTime().ToDate().toString(QStringLiteral("dd.MM.yyyy"));
+      CheckSame(QStringLiteral("tax-office file's rows"), written, hand);
+    }
     amb::bench::Judge(
         QStringLiteral("invoice: tax-office file of the quarter's sales book"), amb::bench::kReportGoal,
         [&] {
@@ -170,9 +301,7 @@ int main(int argc, char** argv) {
           t.Close();
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
-          q.SQL().SetText(QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,SUM(SumAll),SUM(SumAll18),SUM(NDS18),SUM(SumAll10),SUM(NDS10),"
-                                         "SUM(SumAll0),SUM(SumAll20),SUM(NDS20),SUM(SumFree) FROM ") +
-                          book.BookTable() + QStringLiteral(" GROUP BY NumReg,DateReg,Inn,KPP,SprRec ORDER BY DateReg,NumReg"));
+          q.SQL().SetText(BareFileRows(book.BookTable()));
           q.Open();
           while (!q.Eof()) q.Next();
         });

@@ -172,11 +172,13 @@ void WriteSide(TXmlWriter1251& W, const TName& Name, const TSideFields& F) {
 
 // One row per invoice however many payment rows of it the book holds; equal dates keep the
 // order of the numbers, so that the same book always gives the same file. The book's Id
-// already numbers its rows in that order: the invoices follow their first rows without
-// their numbers' text compared again.
+// already numbers its rows in that order: the invoices follow their first rows. The rows are
+// grouped as they come day by day from the book's index: hashed all at once, a large book's
+// sums outgrow the server's working memory and go to disk.
 QStringList GroupedRows(const QString& Book, const QString& Sums) {
-  return {QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,") + Sums, QStringLiteral("FROM ") + Book,
-          QStringLiteral("GROUP BY NumReg,DateReg,Inn,KPP,SprRec"), QStringLiteral("ORDER BY MIN(Id)")};
+  return {QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,") + Sums,
+          QStringLiteral("FROM (SELECT * FROM ") + Book + QStringLiteral(" ORDER BY DateReg,NumReg,Inn,KPP,SprRec) b"),
+          QStringLiteral("GROUP BY DateReg,NumReg,Inn,KPP,SprRec"), QStringLiteral("ORDER BY MIN(Id)")};
 }
 
 const char* kNds = "SUM(COALESCE(NDS18,0)+COALESCE(NDS10,0)+COALESCE(NDS20,0)) SumNds";
@@ -310,7 +312,9 @@ bool WriteBookFile(TBookFile Kind, const QString& BookTable) {
   if (!SelectFileName(path, QStringLiteral("Сохранить файл"), dir, QStringLiteral("xml"),
                       QStringLiteral("Файлы экспорта *.xml|*.xml"), false))
     return false;
-  if (ini) ini->WriteString(kDirSection, kDirKey, QFileInfo(path).absolutePath());
+  // The folder is stored only when it changed: each write is a statement of its own.
+  const QString folder = QFileInfo(path).absolutePath();
+  if (ini && folder != dir) ini->WriteString(kDirSection, kDirKey, folder);
 
   const TNames& n = N();
   TXmlWriter1251 w(path);

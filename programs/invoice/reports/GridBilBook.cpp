@@ -275,11 +275,14 @@ void TGridBilBook::BuildQuery() {
       (ship ? QStringLiteral("B1.SumBill, ") : QStringLiteral("B1.SumPay, ")) + QStringLiteral("B1.") + money.join(QStringLiteral(",B1.")) +
           QStringLiteral(", B1.KeyBill, B1.KeyPay,"),
       QStringLiteral("CASE WHEN COALESCE(B1.FlgStr,0)<>0 THEN 'Сторно' END,"),
-      QStringLiteral("CASE WHEN ROUND(B1.SumBill,2)-ROUND(B1.SumPay,2)<>0 THEN 'Частич.' END, Ref.Name"),
+      QStringLiteral("CASE WHEN ROUND(B1.SumBill,2)-ROUND(B1.SumPay,2)<>0 THEN 'Частич.' END,"),
+      // A legal entity's name is the one its INN comes with; the union of every reference is
+      // asked only for the other correspondents, as the union's columns are read from whole rows.
+      QStringLiteral("CASE WHEN B1.SprRec=1 THEN Rec.name::VARCHAR(255) ELSE") +
+          QStringLiteral(" (SELECT Ref.Name FROM AllRef Ref WHERE Ref.CodeSpr=B1.SprRec AND Ref.Code=B1.CodeRec) END"),
       // The rows are numbered in the order of date and number before the joins widen them.
       QStringLiteral("FROM (SELECT t.*, row_number() OVER (ORDER BY t.DateReg NULLS FIRST, t.NumReg NULLS FIRST, t.KeyLsp NULLS FIRST) n"),
       QStringLiteral("FROM ") + B1Table() + QStringLiteral(" t) B1"),
-      SqlLeftJoinAllRef(QStringLiteral("Ref"), QStringLiteral("B1.SprRec"), QStringLiteral("B1.CodeRec")),
       QStringLiteral("LEFT JOIN Firm Rec ON B1.SprRec=1 AND Rec.Code=B1.CodeRec"),
       QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay;")};
   QString order;

@@ -27,13 +27,15 @@ const char* kInvoiceColumns =
     "SumAll18,NDS18,SumAll10,NDS10,SumAllOther,NDSOther,SumAll20,NDS20,SumFree";
 
 // SumFree starts as the whole sum (the invoice's by invoices, the allocation's by payments): an
-// invoice without calculation lines keeps it, the others get what their rates leave of it.
+// invoice without calculation lines keeps it, the others get what their rates leave of it. The
+// zeros have the type of the columns they fill, so that no row converts them.
 QString InvoiceValues(int Direction, bool ByShipment) {
   const bool out = Direction == 0;
+  const QString zero = QStringLiteral("0::NUMERIC(19,4),");
   return QStringLiteral("Bil.DateReg,") + SqlRightAlignExpr(QStringLiteral("Bil.NumReg"), 10) + QStringLiteral(",Bil.DateTrb,") +
          SqlRightAlignExpr(QStringLiteral("Bil.NumTrb"), 10) + QStringLiteral(",Bil.DateCom,Bil.DateAcc,") +
          (out ? QStringLiteral("Bil.CodePay,Bil.SprPay") : QStringLiteral("Bil.CodeRec,Bil.SprRec")) +
-         QStringLiteral(",0,0,0,0,0,0,0,0,") +
+         QLatin1Char(',') + zero.repeated(8) +
          (ByShipment ? QStringLiteral("ROUND(Bil.SumPrc,2)") : QStringLiteral("ROUND(Lsp.SumPay,2)"));
 }
 
@@ -72,16 +74,19 @@ QString RowLevels(const QString& Sel, const QString& Rows, const QString& Cond, 
   const QString keep = Keep.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Keep;
   if (ByShipment) {
     // The latest allocation of each invoice: its date, its greatest key of that date and its
-    // payment; the sum of all of them.
-    const QString lastPay = QStringLiteral("CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][2] END");
+    // payment; the sum of all of them. The allocations are sorted once, not each invoice's
+    // apart; an invoice whose allocations have no date has no latest one.
+    const QString lastPay = QStringLiteral("CASE WHEN s.DatePay IS NOT NULL THEN s.KeyPay END");
     return Sel + QStringLiteral(" (KeyBill,SumBill,") + cols + QStringLiteral(") AS (SELECT Bil.KeyBill,ROUND(Bil.SumPrc,2),") + values +
            QStringLiteral(" FROM bill Bil\n") + Cond + QStringLiteral("),\n") + Rows +
-           QStringLiteral(" AS (SELECT b.*, s.DatePay, s.SumPay, CASE WHEN s.DatePay IS NOT NULL THEN s.Last[1][1] END KeyLsp, ") + lastPay +
+           QStringLiteral(" AS (SELECT b.*, s.DatePay, s.SumPay, CASE WHEN s.DatePay IS NOT NULL THEN s.KeyLsp END KeyLsp, ") + lastPay +
            QStringLiteral(" KeyPay, 1 Koeff, ") + kStorno +
-           QStringLiteral(" FlgStr\nFROM ") + Sel + QStringLiteral(" b LEFT JOIN (SELECT l.KeyBill, MAX(l.DatePay) DatePay, SUM(l.SumPay) SumPay,\n"
-                                                                   "(array_agg(ARRAY[l.KeyLsp, l.KeyPay] ORDER BY l.DatePay DESC NULLS LAST, l.KeyLsp DESC))[1:1] Last\n"
-                                                                   "FROM listpay l WHERE l.KeyBill IN (SELECT KeyBill FROM ") +
-           Sel + QStringLiteral(") GROUP BY l.KeyBill) s ON s.KeyBill=b.KeyBill\n") + StornoPayJoin(lastPay) + keep + QLatin1Char(')');
+           QStringLiteral(" FlgStr\nFROM ") + Sel +
+           QStringLiteral(" b LEFT JOIN (SELECT DISTINCT ON (l.KeyBill) l.KeyBill, l.DatePay, l.KeyLsp, l.KeyPay,"
+                          " SUM(l.SumPay) OVER (PARTITION BY l.KeyBill) SumPay\n"
+                          "FROM listpay l WHERE l.KeyBill IN (SELECT KeyBill FROM ") +
+           Sel + QStringLiteral(")\nORDER BY l.KeyBill, l.DatePay DESC NULLS LAST, l.KeyLsp DESC) s ON s.KeyBill=b.KeyBill\n") +
+           StornoPayJoin(lastPay) + keep + QLatin1Char(')');
   }
   // The share is exact: a float share would move kopecks between the rate columns. It is taken
   // of the sums as the table keeps them.
@@ -142,13 +147,14 @@ QString SplitLevel(const QString& Keys) {
 }
 
 // A row's share of each sum, written with the 4 decimals of the money columns; the rows of an
-// invoice without lines keep what they were written with, their whole sum free of tax.
-QString Shares() {
+// invoice without lines keep what they were written with, their whole sum free of tax. By
+// invoices each row is its whole invoice: the share is the sum itself.
+QString Shares(bool ByShipment) {
   QStringList cols, free;
   const char* pairs[][2] = {{"SumAll18", "All18"}, {"NDS18", "Sum18"}, {"SumAll10", "All10"}, {"NDS10", "Sum10"},
                             {"SumAll0", "All0"},   {"SumAll20", "All20"}, {"NDS20", "Sum20"}};
   for (const auto& p : pairs) {
-    const QString share = QStringLiteral("ROUND(s.%1*COALESCE(a.Koeff,0),4)").arg(QLatin1String(p[1]));
+    const QString share = (ByShipment ? QStringLiteral("s.%1") : QStringLiteral("ROUND(s.%1*COALESCE(a.Koeff,0),4)")).arg(QLatin1String(p[1]));
     // SumAll0 is not among the invoice columns: it has no zero to keep.
     const QString kept = qstrcmp(p[0], "SumAll0") == 0 ? QStringLiteral("NULL") : QStringLiteral("a.") + QLatin1String(p[0]);
     cols << QStringLiteral("CASE WHEN s.KeyBill IS NULL THEN %1 ELSE %2 END").arg(kept, share);
@@ -177,8 +183,13 @@ QString FillStatement(const QString& T, const QString& Where, bool ByShipment, i
               QStringLiteral(",\nal AS (SELECT * FROM rw UNION ALL SELECT * FROM frw)");
     rows = QStringLiteral("al");
   }
-  levels += QStringLiteral(",\nks AS (SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL),\nsp AS (") +
-            SplitLevel(QStringLiteral("ks")) + QLatin1Char(')');
+  // The invoices to split: without corrections brought in, those of the selection (by invoices
+  // each once already). An invoice the kept rows leave out is split for nothing, but the rows
+  // are then read once, as they are written, rather than kept apart for the keys.
+  const QString keys = rows == QLatin1String("rw")
+                           ? (ByShipment ? QStringLiteral("SELECT KeyBill k FROM sel") : QStringLiteral("SELECT DISTINCT KeyBill k FROM sel"))
+                           : QStringLiteral("SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL");
+  levels += QStringLiteral(",\nks AS (") + keys + QStringLiteral("),\nsp AS (") + SplitLevel(QStringLiteral("ks")) + QLatin1Char(')');
   const QString op = OpCode.isEmpty() ? QString() : QStringLiteral("CodVidOper,");
   return QStringLiteral("INSERT INTO ") + T +
          QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,Koeff,DatePay,DateReg,NumReg,DateTrb,NumTrb,DateCom,DateAcc,CodeRec,SprRec,SumBill,"
@@ -187,7 +198,7 @@ QString FillStatement(const QString& T, const QString& Where, bool ByShipment, i
          QStringLiteral("\nSELECT a.KeyLsp,a.KeyBill,a.KeyPay,a.SumPay,a.Koeff,a.DatePay,a.DateReg,a.NumReg,a.DateTrb,a.NumTrb,a.DateCom,"
                         "a.DateAcc,a.CodeRec,a.SprRec,a.SumBill,a.SumAllOther,a.NDSOther,a.FlgStr,") +
          (OpCode.isEmpty() ? QString() : QStringLiteral("a.CodVidOper,")) + QStringLiteral("\n") +
-         Shares() + QStringLiteral("\nFROM ") + rows + QStringLiteral(" a LEFT JOIN sp s ON s.KeyBill=a.KeyBill");
+         Shares(ByShipment) + QStringLiteral("\nFROM ") + rows + QStringLiteral(" a LEFT JOIN sp s ON s.KeyBill=a.KeyBill");
 }
 
 }  // namespace

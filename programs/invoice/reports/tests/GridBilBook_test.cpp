@@ -165,6 +165,20 @@ TEST_F(GridBilBookTest, SalesBookByInvoicesWithTotalsAndCaption) {
   EXPECT_EQ(Grid->windowTitle().toStdString(), ("Книга продаж за период с марта 2024г. по Апрель 2024г."));
 }
 
+TEST_F(GridBilBookTest, SalesBookNamesEachKindOfCorrespondentAndTakesTheLatestAllocation) {
+  // 34 goes to an individual, 35 to a legal entity the reference lacks. 32's latest allocation
+  // is the greater key of its last day; 34's only allocation has no date, so no latest one.
+  Admin->Exec(QStringLiteral(
+      "DELETE FROM Flat WHERE keycnt=21; INSERT INTO Flat (keycnt, family, Name, FIO) VALUES (21, 'Петров', 'Пётр', 'Петров Пётр');"
+      "INSERT INTO bill (keybill, FlgDir, Reg, NumReg, DateReg, SumPrc, SprPay, CodePay, CodeType) VALUES"
+      " (34, 0, 7, '4', '2024-03-20', 5, 2, 21, 382), (35, 0, 7, '5', '2024-03-21', 6, 1, 999, 382);"
+      "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES"
+      " (54, 32, 61, '2024-03-12', 10), (55, 32, 62, '2024-03-12', 10), (56, 32, 61, '2024-03-11', 5), (57, 34, 61, NULL, 5);"));
+  Open(0, true, Month(2024, 3), Month(2024, 3));
+  EXPECT_EQ(Rows({QStringLiteral("Name"), QStringLiteral("NumPay"), QStringLiteral("DatePay"), QStringLiteral("FPart")}),
+            "31:ООО \"Вектор\" П-6 06.03.2024 ; 32:ООО \"Орбита\" П-6 12.03.2024 Частич.; 34:Петров Пётр   ; 35:   ");
+}
+
 TEST_F(GridBilBookTest, PeriodColumnFollowsTheRoad) {
   struct Case {
     const char* Why;
