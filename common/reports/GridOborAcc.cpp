@@ -24,7 +24,6 @@
 namespace {
 
 const QString kOst = QStringLiteral("tmp_Ost");
-const QString kProv2 = QStringLiteral("tmp_buhprov2");
 const QString kEntries = QStringLiteral("tmp_buhprov0");
 const QString kCredits = QStringLiteral("tmp_buhprov0c");
 
@@ -44,7 +43,7 @@ TGridOborAcc::TGridOborAcc(QWidget* Parent) : TGridTools(Parent) {
 
 TGridOborAcc::~TGridOborAcc() = default;
 
-QStringList TGridOborAcc::WorkTables() { return {kOst, kProv2, kEntries, kCredits}; }
+QStringList TGridOborAcc::WorkTables() { return {kOst, kEntries, kCredits}; }
 
 void TGridOborAcc::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
@@ -78,7 +77,6 @@ bool TGridOborAcc::EditFilter() {
 }
 
 void TGridOborAcc::BuildTables() {
-  const QString path = accrep::PathType();
   const QString group = ActiveGroup();
   const bool byCbc = BuhRepOptions().OborAccByCbc;
   const bool regs = ByReg || !accrep::CouCond(CouNo, QStringLiteral("Reg")).isEmpty();
@@ -94,12 +92,7 @@ void TGridOborAcc::BuildTables() {
   // worker of a parallel append, and the sheet waits for that worker alone. Each fills a new
   // table, as an INSERT is never read in parallel; the credit side's few sums are then moved.
   QStringList l{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
-                QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
-                QStringLiteral("CREATE TEMP TABLE ") + kProv2 + QStringLiteral("(no SMALLINT NULL,IsAcc SMALLINT NULL,IsReg SMALLINT NULL,Reg SMALLINT NULL,korr ") +
-                    path +
-                    QStringLiteral(",CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,comm VARCHAR(70) NULL,debsum NUMERIC(19,4) NULL,"
-                                   "cresum NUMERIC(19,4) NULL);"),
-};
+                QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");")};
   for (const bool debit : {true, false}) {
     const QString S = QStringLiteral("Prv.") + (debit ? QStringLiteral("Deb") : QStringLiteral("Cre"));
     const QString K = QStringLiteral("Prv.") + (debit ? QStringLiteral("Cre") : QStringLiteral("Deb"));
@@ -133,10 +126,27 @@ void TGridOborAcc::BuildTables() {
   calc.DateEnd = DateEnd;
   // The calculator's own bounds are both dates; the shared read's are the report's.
   if (!DateBeg.IsZero() && !DateEnd.IsZero()) calc.PeriodEntries = kEntries;
-  const QString ins = QStringLiteral("INSERT INTO ") + kProv2 + QStringLiteral("(no,comm,debsum,cresum) SELECT ");
-  l = QStringList{ins + QStringLiteral("0,'САЛЬДО НА НАЧАЛО ПЕРИОДА:',SUM(DbBeg),SUM(CrBeg) FROM ") + kOst + QLatin1Char(';'),
-                  ins + QStringLiteral("2,'ОБОРОТ ПО СЧЕТУ:',SUM(DbObor),SUM(CrObor) FROM ") + kOst + QLatin1Char(';'),
-                  ins + QStringLiteral("3,'САЛЬДО НА КОНЕЦ ПЕРИОДА:',SUM(DbEnd),SUM(CrEnd) FROM ") + kOst + QLatin1Char(';')};
+  calc.Calculate();
+}
+
+void TGridOborAcc::PrepareQuery() {
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
+    BuildTables();
+    PrepareAndOpenQuery();
+  });
+}
+
+void TGridOborAcc::BuildQuery() {
+  TGridTools::BuildQuery();
+  const QString group = ActiveGroup();
+  const bool byCbc = BuhRepOptions().OborAccByCbc;
+  // The list reads the balances and the period's sums where the calculation left them; the
+  // rows keep the types a table of them would give, which the grid's fields and order rely on.
+  const auto saldo = [](int No, const QString& Comm, const QString& Db, const QString& Cr) {
+    return QStringLiteral("SELECT ") + N(No) + QStringLiteral(",NULL,NULL,NULL,NULL,NULL,NULL,") + SqlStrLiteral(Comm) + QStringLiteral(",SUM(") + Db +
+           QStringLiteral("),SUM(") + Cr + QStringLiteral(") FROM ") + kOst;
+  };
   // The account on the debit side first (its credit correspondents), then on the credit side,
   // summed by correspondent once and grouped from there into every kind of row.
   // The codes are grouped by only when their rows are asked for.
@@ -164,33 +174,26 @@ void TGridOborAcc::BuildTables() {
     sides << QStringLiteral("WHERE Prv.Side=") + N(debit ? 1 : 2) + korr.Cond + accrep::CouCond(CouNo, QStringLiteral("Prv.KorrReg"))
           << QStringLiteral("GROUP BY Prv.Korr,Prv.KorrReg") + (byCbc ? QLatin1Char(',') + cbc : QString());
   }
-  QStringList rows{QStringLiteral("SELECT 1,1,korr,NULL::SMALLINT,NULL::SMALLINT,NULL,NULL,SUM(debsum),SUM(cresum) FROM k GROUP BY korr")};
-  if (ByReg) rows << QStringLiteral("SELECT 1,0,korr,1,Reg,NULL,NULL,SUM(debsum),SUM(cresum) FROM k GROUP BY korr,Reg");
+  // An account row is named after its account.
+  const QString name = QStringLiteral("(SELECT left(Src.Name,70) FROM buhplan Src WHERE Src.Path=korr AND ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) +
+                       QStringLiteral(" LIMIT 1)");
+  QStringList rows{saldo(0, QStringLiteral("САЛЬДО НА НАЧАЛО ПЕРИОДА:"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg")),
+                   QStringLiteral("SELECT 1,1,korr,NULL,NULL,NULL,NULL,") + name + QStringLiteral(",SUM(debsum),SUM(cresum) FROM k GROUP BY korr")};
+  if (ByReg) rows << QStringLiteral("SELECT 1,0,korr,1,Reg,NULL,NULL,NULL,SUM(debsum),SUM(cresum) FROM k GROUP BY korr,Reg");
   if (byCbc)
-    rows << (ByReg ? QStringLiteral("SELECT 1,0,korr,0,Reg,CBC,CosGU,SUM(debsum),SUM(cresum) FROM k GROUP BY korr,Reg,CBC,CosGU")
-                   : QStringLiteral("SELECT 1,0,korr,NULL,NULL,CBC,CosGU,SUM(debsum),SUM(cresum) FROM k GROUP BY korr,CBC,CosGU"));
-  l << QStringLiteral("INSERT INTO ") + kProv2 + QStringLiteral("(no,IsAcc,korr,IsReg,Reg,CBC,CosGU,debsum,cresum)")
-    << QStringLiteral("WITH k AS MATERIALIZED (") << sides << QStringLiteral(")") << rows.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(';');
-  l << QStringLiteral("UPDATE ") + kProv2 + QStringLiteral(" Dst SET comm=left(Src.Name,70) FROM buhplan Src") +
-           QStringLiteral(" WHERE Dst.korr=Src.Path AND Dst.no=1 AND Dst.IsAcc=1 AND ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id"));
-  // The rows go with the calculation's last round trip.
-  calc.After = l;
-  calc.Calculate();
-}
-
-void TGridOborAcc::PrepareQuery() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
-    BuildTables();
-    PrepareAndOpenQuery();
-  });
-}
-
-void TGridOborAcc::BuildQuery() {
-  TGridTools::BuildQuery();
-  qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("no,korr,comm,debsum,cresum"), QStringLiteral(",IsReg,Reg"),
-                         QStringLiteral(",IsAcc,CBC,CosGU"), QStringLiteral("FROM ") + kProv2,
-                         QStringLiteral("ORDER BY no,korr NULLS FIRST,IsAcc DESC,Reg NULLS FIRST,IsReg DESC NULLS LAST,CBC NULLS FIRST,CosGU NULLS FIRST")});
+    rows << (ByReg ? QStringLiteral("SELECT 1,0,korr,0,Reg,CBC,CosGU,NULL,SUM(debsum),SUM(cresum) FROM k GROUP BY korr,Reg,CBC,CosGU")
+                   : QStringLiteral("SELECT 1,0,korr,NULL,NULL,CBC,CosGU,NULL,SUM(debsum),SUM(cresum) FROM k GROUP BY korr,CBC,CosGU"));
+  rows << saldo(2, QStringLiteral("ОБОРОТ ПО СЧЕТУ:"), QStringLiteral("DbObor"), QStringLiteral("CrObor"))
+       << saldo(3, QStringLiteral("САЛЬДО НА КОНЕЦ ПЕРИОДА:"), QStringLiteral("DbEnd"), QStringLiteral("CrEnd"));
+  QStringList sql{QStringLiteral("WITH k AS MATERIALIZED (")};
+  sql << sides << QStringLiteral("), r(no,IsAcc,korr,IsReg,Reg,CBC,CosGU,comm,debsum,cresum) AS (") << rows.join(QStringLiteral(" UNION ALL "))
+      << QStringLiteral(")")
+      << QStringLiteral("SELECT no::SMALLINT AS no,CAST(korr AS VARCHAR(") + QString::number(AccPathSize()) +
+             QStringLiteral(")) COLLATE \"C\" AS korr,comm::VARCHAR(70) AS comm,debsum::NUMERIC(19,4) AS debsum,cresum::NUMERIC(19,4) AS cresum")
+      << QStringLiteral(",IsReg::SMALLINT AS IsReg,Reg::SMALLINT AS Reg,IsAcc::SMALLINT AS IsAcc,CBC::VARCHAR(28) AS CBC,CosGU::VARCHAR(3) AS CosGU")
+      << QStringLiteral("FROM r")
+      << QStringLiteral("ORDER BY no,korr NULLS FIRST,IsAcc DESC,Reg NULLS FIRST,IsReg DESC NULLS LAST,CBC NULLS FIRST,CosGU NULLS FIRST");
+  qSelect->SQL().Assign(sql);
 }
 
 void TGridOborAcc::AfterReopen() {

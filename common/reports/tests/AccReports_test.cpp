@@ -323,6 +323,12 @@ TEST_F(AccReportsTest, TurnoverSheetRows) {
     w.Reopen();
     EXPECT_EQ(Rows(w.GetDataSet(), {QStringLiteral("no"), QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")}), expected)
         << "analytics " << analytics;
+    // The saldo rows carry their captions, a correspondent its account's name.
+    QStringList named{QStringLiteral("0|-|САЛЬДО НА НАЧАЛО ПЕРИОДА:")};
+    named << Oracle(QStringLiteral("SELECT '1|'||korr||'|'||COALESCE((SELECT Name FROM buhplan WHERE Plan_Id='P1' AND Path=korr),'-') FROM (") + s +
+                    QStringLiteral(") x GROUP BY korr ORDER BY korr COLLATE \"C\""))
+          << QStringLiteral("2|-|ОБОРОТ ПО СЧЕТУ:") << QStringLiteral("3|-|САЛЬДО НА КОНЕЦ ПЕРИОДА:");
+    EXPECT_EQ(Rows(w.GetDataSet(), {QStringLiteral("no"), QStringLiteral("korr"), QStringLiteral("comm")}), named) << "analytics " << analytics;
     EXPECT_TRUE(NoWorkTables(TGridOborAcc::WorkTables()));
     // A group of that one account shows the same sheet.
     Admin->Exec(QStringLiteral("INSERT INTO BuhAccGrp (Plan_Id, Grp, Acc) VALUES ('P1','G9','101')"));
