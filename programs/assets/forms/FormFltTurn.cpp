@@ -264,7 +264,9 @@ void TFormFltTurn::FillTurnover() {
                                 "ORDER BY Los.CalcMY,Los.i_key LIMIT 1) x ON TRUE\r\nWHERE ")
                      .arg(D(S)) +
                  cards);
-    Exec(db, QStringLiteral("CREATE INDEX ON tmp_Card(OfcKey); ANALYZE tmp_Card"));
+    // The later statements join on the key and filter on the chart, budget and place: their
+    // statistics plan them; the other columns only cost the sampling.
+    Exec(db, QStringLiteral("CREATE INDEX ON tmp_Card(OfcKey); ANALYZE tmp_Card (OfcKey,Plan_Id,BudCode,Place)"));
 
     const QString startCols = QStringLiteral("INSERT INTO tmp_Mf (OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
                                              "Place,Cost,BegCnt,BegCost,EndCnt,EndCost,SrcFinName)\r\n");
