@@ -124,19 +124,7 @@ void CheckSameRows(const QString& What, TDataSet* Shown, const QString& Database
   RunQueryLines(&b, true, {BareSql});
   const QStringList hand = StatementRows(&b, Last, Sums);
   b.Close();
-  if (shown == hand) {
-    std::printf("%s: %lld rows, the same in both\n", qPrintable(What), static_cast<long long>(shown.size()));
-    return;
-  }
-  qsizetype i = 0;
-  while (i < shown.size() && i < hand.size() && shown[i] == hand[i]) ++i;
-  throw std::runtime_error((QStringLiteral("the bare statement does not give the %1's rows: %2 against %3 rows, row %4: %5 against %6")
-                                .arg(What)
-                                .arg(shown.size())
-                                .arg(hand.size())
-                                .arg(i + 1)
-                                .arg(i < shown.size() ? shown[i] : QString(), i < hand.size() ? hand[i] : QString()))
-                               .toStdString());
+  amb::bench::CheckSameRows(What, shown, hand);
 }
 
 // The wear statement's rows, written plainly: the lines of the year with their attribute change,

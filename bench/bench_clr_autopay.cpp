@@ -37,23 +37,6 @@ QStringList RowsOf(TAmbQuery* Q, const QStringList& Sql) {
   return rows;
 }
 
-// Without the same rows on both sides the ratio means nothing.
-void CheckSameRows(const QString& What, const QStringList& Shown, const QStringList& Hand) {
-  if (Shown == Hand) {
-    std::printf("%s: %lld rows, the same in both\n", qPrintable(What), static_cast<long long>(Shown.size()));
-    return;
-  }
-  qsizetype i = 0;
-  while (i < Shown.size() && i < Hand.size() && Shown[i] == Hand[i]) ++i;
-  throw std::runtime_error((QStringLiteral("the bare statement does not give the %1's rows: %2 against %3 rows, row %4: %5 against %6")
-                                .arg(What)
-                                .arg(Shown.size())
-                                .arg(Hand.size())
-                                .arg(i + 1)
-                                .arg(i < Shown.size() ? Shown[i] : QString(), i < Hand.size() ? Hand[i] : QString()))
-                               .toStdString());
-}
-
 // The proposal written plainly: the lines with their remainder, the history rows of the
 // agreements of the same payer and account, counted per line, and of the line's one agreement the
 // row whose list sum is the remainder (for a line without a region) or else the latest signed.
@@ -151,7 +134,7 @@ int main(int argc, char** argv) {
     QStringList values;
     for (int i = 0; i < codes.size(); ++i) values << QStringLiteral("(%1,%2)").arg(codes.at(i)).arg(regions.at(i));
     const QString bareProposal = BareProposalSql(values.join(QLatin1Char(',')), in);
-    CheckSameRows(QStringLiteral("proposal"), RowsOf(&q, proposal), RowsOf(&q, {bareProposal}));
+    amb::bench::CheckSameRows(QStringLiteral("proposal"), RowsOf(&q, proposal), RowsOf(&q, {bareProposal}));
 
     // The plan as the window sends it: the bare write makes the same parts, log rows and line sums
     // without the lines' locks and the check against their remainders.
@@ -208,7 +191,7 @@ int main(int argc, char** argv) {
     RunQueryLines(&q, false, {bareWrite});
     const QStringList bareWritten = written();
     cleanup();
-    CheckSameRows(QStringLiteral("written distribution"), shownWrite, bareWritten);
+    amb::bench::CheckSameRows(QStringLiteral("written distribution"), shownWrite, bareWritten);
 
     amb::bench::Judge(QStringLiteral("clr: automatic distribution proposal of 1 000 lines"), amb::bench::kListGoal,
                       [&] {

@@ -139,22 +139,6 @@ QStringList ShownRows(TDataSet* Ds) {
   return rows;
 }
 
-void CheckSame(const QString& What, const QStringList& Shown, const QStringList& Hand) {
-  if (Shown == Hand) {
-    std::printf("%s: %lld rows, the same in both\n", qPrintable(What), static_cast<long long>(Shown.size()));
-    return;
-  }
-  qsizetype i = 0;
-  while (i < Shown.size() && i < Hand.size() && Shown[i] == Hand[i]) ++i;
-  throw std::runtime_error((QStringLiteral("the bare statement does not give the %1: %2 against %3 rows, row %4: %5 against %6")
-                                .arg(What)
-                                .arg(Shown.size())
-                                .arg(Hand.size())
-                                .arg(i + 1)
-                                .arg(i < Shown.size() ? Shown[i] : QString(), i < Hand.size() ? Hand[i] : QString()))
-                               .toStdString());
-}
-
 // The file's rows grouped by invoice, each as its number and date, in the order written.
 QStringList FileRows(const QString& Folder) {
   const QStringList files = QDir(Folder).entryList({QStringLiteral("*.xml"), QStringLiteral("*.XML")}, QDir::Files);
@@ -230,7 +214,7 @@ int main(int argc, char** argv) {
       q.First();
       for (const char* c : kTotals) totals << Cell(q.FieldByName(QStringLiteral("T") + QLatin1String(c)));
       hand << totals.join(QLatin1Char('|'));
-      CheckSame(QStringLiteral("sales book's rows and totals"), shown, hand);
+      amb::bench::CheckSameRows(QStringLiteral("sales book"), shown, hand);
     }
     const auto firstScreen = [](TDataSet* Ds) {
       for (int i = 0; i < 40 && !Ds->Eof(); ++i) Ds->Next();
@@ -285,7 +269,7 @@ int main(int argc, char** argv) {
       for (q.First(); !q.Eof(); q.Next())
         hand << q.FieldByName(QStringLiteral("NumReg"))->AsString().trimmed() + QLatin1Char('|') +
                     q.FieldByName(QStringLiteral("DateReg"))->AsDateTime().ToDate().toString(QStringLiteral("dd.MM.yyyy"));
-      CheckSame(QStringLiteral("tax-office file's rows"), written, hand);
+      amb::bench::CheckSameRows(QStringLiteral("tax-office file"), written, hand);
     }
     amb::bench::Judge(
         QStringLiteral("invoice: tax-office file of the quarter's sales book"), amb::bench::kReportGoal,

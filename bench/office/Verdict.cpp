@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace amb::bench {
@@ -68,6 +69,23 @@ TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Me
     settle();
   }
   return JudgeFigures(What, Median(m), Median(b), Goal);
+}
+
+void CheckSameRows(const QString& What, const QStringList& Shown, const QStringList& Hand) {
+  if (Shown == Hand) {
+    std::printf("%s: %lld rows, the same in both\n", qPrintable(What), static_cast<long long>(Shown.size()));
+    std::fflush(stdout);
+    return;
+  }
+  qsizetype i = 0;
+  while (i < Shown.size() && i < Hand.size() && Shown[i] == Hand[i]) ++i;
+  throw std::runtime_error((QStringLiteral("the bare statement does not give the %1's rows: %2 against %3 rows, row %4: %5 against %6")
+                                .arg(What)
+                                .arg(Shown.size())
+                                .arg(Hand.size())
+                                .arg(i + 1)
+                                .arg(i < Shown.size() ? Shown[i] : QString(), i < Hand.size() ? Hand[i] : QString()))
+                               .toStdString());
 }
 
 TVerdict JudgeFigures(const QString& What, double Ms, double BareMs, double Goal) {

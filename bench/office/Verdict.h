@@ -3,6 +3,7 @@
 // turn in one process, the median of each taken, and one verdict line printed. The lines of a
 // run are also appended to the file AMB_BENCH_VERDICTS names, for the run's closing table.
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <functional>
 
 namespace amb::bench {
@@ -24,6 +25,11 @@ constexpr double kReportGoal = 1.5;  // a report against its bare SQL
 // work a step left behind on the connection must not be charged to the next). Prints "<what>: <ms> ms, bare <ms> ms, ratio <x> (goal ≤ <y>): met".
 TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Measure, const std::function<void()>& Bare, int Runs = 5,
                const std::function<void()>& Settle = {});
+
+// The window's rows against the bare statement's, compared before timing: without the same rows
+// the ratio means nothing. Prints "<what>: <n> rows, the same in both"; throws naming the first
+// row that differs.
+void CheckSameRows(const QString& What, const QStringList& Shown, const QStringList& Hand);
 
 // A figure measured elsewhere against an absolute goal in milliseconds:
 // "<what>: <ms> ms (goal ≤ <y> ms): met".
