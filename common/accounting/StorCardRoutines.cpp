@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhAccTransfer.h"
+#include "SqlUtils.h"
 
 #include <QtCore/QStringList>
 #include <libpq-fe.h>
@@ -61,10 +62,7 @@ QString CardIdentity() {
 void RunInCardTransaction(TAmbQuery* Query, const std::function<void()>& Work) { InTransaction(Query, Work); }
 
 QString SqlKeyListCond(const QString& Column, const QList<int>& Keys) {
-  QStringList keys;
-  keys.reserve(Keys.size());
-  for (int k : Keys) keys << QString::number(k);
-  return Column + QStringLiteral(" = ANY('{") + keys.join(QLatin1Char(',')) + QStringLiteral("}'::int[])");
+  return Column + QStringLiteral(" = ANY(") + SqlIntArrayLiteral(Keys) + QLatin1Char(')');
 }
 
 void CreateCardRecalcTable(TAmbQuery* Query, const QString& Table) {

@@ -124,21 +124,20 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
   if (Plan.empty()) return QString();
   // The plan and the lines as array literals: the server reads one text each rather than a
   // constant per part, and reaches the lines by key rather than by a scan.
-  QStringList bnk, regions, sums;
+  QList<int> bnk, regions;
+  QStringList sums;
   for (const TClrPayPlan& p : Plan) {
-    bnk << SqlIntLiteral(p.BnkCode);
-    regions << SqlIntLiteral(p.Region);
+    bnk << p.BnkCode;
+    regions << p.Region;
     sums << SqlCurrExactLiteral(p.Sum);
   }
-  const QString plan = QStringLiteral("unnest('{") + bnk.join(QLatin1Char(',')) + QStringLiteral("}'::int[],'{") + regions.join(QLatin1Char(',')) +
-                       QStringLiteral("}'::int[],'{") + sums.join(QLatin1Char(',')) + QStringLiteral("}'::numeric[]) p(BnkCode, Region, SumAll)");
+  const QString plan = QStringLiteral("unnest(") + SqlIntArrayLiteral(bnk) + QLatin1Char(',') + SqlIntArrayLiteral(regions) + QStringLiteral(",'{") +
+                       sums.join(QLatin1Char(',')) + QStringLiteral("}'::numeric[]) p(BnkCode, Region, SumAll)");
   QList<int> codes;
   for (const TClrPayPlan& p : Plan) codes << p.BnkCode;
   std::sort(codes.begin(), codes.end());
   codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-  QStringList keys;
-  for (int c : codes) keys << SqlIntLiteral(c);
-  const QString lines = QStringLiteral("ANY('{") + keys.join(QLatin1Char(',')) + QStringLiteral("}'::int[])");
+  const QString lines = QStringLiteral("ANY(") + SqlIntArrayLiteral(codes) + QLatin1Char(')');
   TAmbQuery q;
   const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
   q.SetDatabaseName(database);

@@ -138,16 +138,10 @@ QString CrossChangeList(const TFldsRec& Rec) {
   return items.join(QLatin1Char(','));
 }
 
-QString IntArraySql(const QList<int>& Keys) {
-  QStringList items;
-  for (int k : Keys) items << N(k);
-  return QStringLiteral("ARRAY[") + items.join(QLatin1Char(',')) + QStringLiteral("]::int[]");
-}
-
 void UpdateCrossRows(TAmbQuery* Query, const QString& SetList, const QList<int>& Keys) {
-  RunQueryLines(Query, false, {QStringLiteral("UPDATE EngCross SET ") + SetList + QStringLiteral(" WHERE CrsKey = ANY(") + IntArraySql(Keys) + QLatin1Char(')')});
+  RunQueryLines(Query, false, {QStringLiteral("UPDATE EngCross SET ") + SetList + QStringLiteral(" WHERE CrsKey = ANY(") + SqlIntArrayLiteral(Keys) + QLatin1Char(')')});
 }
 
 void DeleteCrossRows(TAmbQuery* Query, const QList<int>& Keys) {
-  RunQueryLines(Query, false, {QStringLiteral("DELETE FROM EngCross WHERE CrsKey = ANY(") + IntArraySql(Keys) + QLatin1Char(')')});
+  RunQueryLines(Query, false, {QStringLiteral("DELETE FROM EngCross WHERE CrsKey = ANY(") + SqlIntArrayLiteral(Keys) + QLatin1Char(')')});
 }

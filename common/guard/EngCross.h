@@ -44,5 +44,3 @@ QString CrossChangeList(const TFldsRec& Rec);
 // One UPDATE or DELETE of the rows whose CrsKey is in Keys (one integer array).
 void UpdateCrossRows(TAmbQuery* Query, const QString& SetList, const QList<int>& Keys);
 void DeleteCrossRows(TAmbQuery* Query, const QList<int>& Keys);
-// "ARRAY[1,2,3]::int[]".
-QString IntArraySql(const QList<int>& Keys);

@@ -134,6 +134,15 @@ QString SqlVarListLiteral(const std::vector<Variant>& Values) {
   return parts.join(QLatin1Char(','));
 }
 
+QString SqlIntArrayLiteral(const QList<int>& Values) {
+  QString r = QStringLiteral("'{");
+  for (qsizetype i = 0; i < Values.size(); ++i) {
+    if (i) r += QLatin1Char(',');
+    r += QString::number(Values[i]);
+  }
+  return r + QStringLiteral("}'::int[]");
+}
+
 // ---- LIKE ----
 
 QString SqlLikeEscape(const QString& Text, TLikeMode Mode) {

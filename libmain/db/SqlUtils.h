@@ -42,6 +42,8 @@ QString SqlBinaryLiteral(const Variant& V);
 QString SqlVarLiteral(const Variant& V);
 QString SqlVarLiteralOrNull(const Variant& V);
 QString SqlVarListLiteral(const std::vector<Variant>& Values);
+// '{1,2,3}'::int[]: one text whatever the count, so a long key list is one constant to parse.
+QString SqlIntArrayLiteral(const QList<int>& Values);
 
 // ---- LIKE ----
 

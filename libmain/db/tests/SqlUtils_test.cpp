@@ -88,6 +88,8 @@ TEST(SqlUtils, VariantLiterals) {
       {"binary of integers", SqlBinaryLiteral(Variant::Array({Variant(1), Variant(258)})), "'\\x0102'::bytea"},
       {"list", SqlVarListLiteral({Variant(1), Variant(QByteArray()), Variant(QStringLiteral("a")), Variant::Null()}), "1,'a',NULL"},
       {"list empty", SqlVarListLiteral({}), ""},
+      {"int array", SqlIntArrayLiteral({3, -1, 2147483647}), "'{3,-1,2147483647}'::int[]"},
+      {"int array empty", SqlIntArrayLiteral({}), "'{}'::int[]"},
   });
 }
 

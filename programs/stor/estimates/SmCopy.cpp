@@ -89,9 +89,7 @@ bool CopyTemplateSections(const QString& DatabaseName, int DestKey, int Template
                           const QList<int>& Sections) {
   const TLineCopy* copy = CopyOf(LineTable);
   if (!copy || Sections.isEmpty()) return true;
-  QStringList numbers;
-  for (int n : Sections) numbers << SqlIntLiteral(n);
-  const QString chosen = QStringLiteral("ANY(ARRAY[") + numbers.join(QLatin1Char(',')) + QStringLiteral("]::int[])");
+  const QString chosen = QStringLiteral("ANY(") + SqlIntArrayLiteral(Sections) + QLatin1Char(')');
   const QString d = SqlIntLiteral(DestKey), t = SqlIntLiteral(TemplateKey);
   const QString cols = QString::fromLatin1(copy->Columns);
   TSmHdrRec dest(DatabaseName);
