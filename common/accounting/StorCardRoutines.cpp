@@ -72,10 +72,19 @@ void CreateCardRecalcTable(TAmbQuery* Query, const QString& Table) {
                QStringLiteral("DstPac NUMERIC(28,3) NULL, DstCnt NUMERIC(28,3) NULL, DstSum NUMERIC(19,4) NULL)")});
 }
 
-QStringList CardLineMovementsSql(const QString& Cards, const QString& DocCond) {
-  // A document without a date, or a card without one, sorts before every date.
+namespace {
+
+// A document without a date, or a card without one, sorts before every date.
+QString MovementsWhere(const QString& DocCond) {
   QString where = QStringLiteral("WHERE COALESCE(Doc.DateReg,'1900-01-01') >= COALESCE(Crd.RestDate,'1900-01-01')");
   if (!DocCond.trimmed().isEmpty()) where += QStringLiteral(" AND (") + DocCond + QLatin1Char(')');
+  return where;
+}
+
+}  // namespace
+
+QStringList CardLineMovementsSql(const QString& Cards, const QString& DocCond) {
+  const QString where = MovementsWhere(DocCond);
   return {QStringLiteral("SELECT Crd.KeyCard,Lsn.DocCode,Doc.DateReg,COALESCE(Lsn.CPacSrc,0) SrcPac,COALESCE(Lsn.CntSrc,0) SrcCnt,COALESCE(Lsn.SumSrc,0) SrcSum,"),
           QStringLiteral("0::numeric DstPac,0::numeric DstCnt,0::numeric DstSum"),
           QStringLiteral("FROM ") + Cards + QStringLiteral(" Crd JOIN storlsn Lsn ON Lsn.CardSrc=Crd.KeyCard"),
@@ -87,10 +96,20 @@ QStringList CardLineMovementsSql(const QString& Cards, const QString& DocCond) {
 }
 
 QStringList CardMovementsSql(const QString& Cards, const QString& DocCond) {
-  // Both sides in one pass over the lines, grouped once, rather than a subquery per column.
-  return QStringList{QStringLiteral("SELECT Side.KeyCard,SUM(Side.SrcPac) SrcPac,SUM(Side.SrcCnt) SrcCnt,SUM(Side.SrcSum) SrcSum,"),
-                     QStringLiteral("SUM(Side.DstPac) DstPac,SUM(Side.DstCnt) DstCnt,SUM(Side.DstSum) DstSum FROM (")}
-         << CardLineMovementsSql(Cards, DocCond) << QStringLiteral(") Side GROUP BY Side.KeyCard");
+  // Each side grouped by card where it is read, so the last grouping adds two short rows a card
+  // instead of every line (the grouping of a year's lines spilled to disk).
+  const QString where = MovementsWhere(DocCond);
+  return {QStringLiteral("SELECT Side.KeyCard,SUM(Side.SrcPac) SrcPac,SUM(Side.SrcCnt) SrcCnt,SUM(Side.SrcSum) SrcSum,"),
+          QStringLiteral("SUM(Side.DstPac) DstPac,SUM(Side.DstCnt) DstCnt,SUM(Side.DstSum) DstSum FROM ("),
+          QStringLiteral("SELECT Crd.KeyCard,SUM(COALESCE(Lsn.CPacSrc,0)) SrcPac,SUM(COALESCE(Lsn.CntSrc,0)) SrcCnt,SUM(COALESCE(Lsn.SumSrc,0)) SrcSum,"),
+          QStringLiteral("0::numeric DstPac,0::numeric DstCnt,0::numeric DstSum"),
+          QStringLiteral("FROM ") + Cards + QStringLiteral(" Crd JOIN storlsn Lsn ON Lsn.CardSrc=Crd.KeyCard"),
+          QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), where, QStringLiteral("GROUP BY Crd.KeyCard"),
+          QStringLiteral("UNION ALL"),
+          QStringLiteral("SELECT Crd.KeyCard,0,0,0,SUM(COALESCE(Lsn.CntPac,0)),SUM(COALESCE(Lsn.Cnt,0)),SUM(COALESCE(Lsn.SumDst,0))"),
+          QStringLiteral("FROM ") + Cards + QStringLiteral(" Crd JOIN storlsn Lsn ON Lsn.CardDst=Crd.KeyCard"),
+          QStringLiteral("JOIN stordoc Doc ON Doc.KeyDoc=Lsn.DocCode"), where, QStringLiteral("GROUP BY Crd.KeyCard"),
+          QStringLiteral(") Side GROUP BY Side.KeyCard")};
 }
 
 void RecalcCardBalances(TAmbQuery* Query, const QString& T) {

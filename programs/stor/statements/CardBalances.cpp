@@ -30,33 +30,31 @@ void AddCardBalancesCreateSql(QStringList& Sql) {
 
 void AddCardBalancesInsertSql(QStringList& Sql) {
   Sql << QStringLiteral("INSERT INTO ") + CardBalancesTable() + QStringLiteral("(")
-      << QStringLiteral("keycard,defcode,rspcode,sklcode,account,nomcode,InvNum,")
+      << QStringLiteral("keycard,defcode,rspcode,sklcode,account,nomcode,nname,InvNum,")
       << QStringLiteral("paccode,edpac,cost,restdate,restcntpac,restcnt,sumcard")
       << QStringLiteral(") SELECT")
-      << QStringLiteral("ctab.keycard,ctab.defcode,ctab.rspcode,ctab.sklcode,ctab.account,ctab.nomcode,ctab.InvNum,")
+      << QStringLiteral("ctab.keycard,ctab.defcode,ctab.rspcode,ctab.sklcode,ctab.account,ctab.nomcode,")
+      << QStringLiteral("LEFT(nom.name||COALESCE(' ('||edizm.shifr||')',''),80),ctab.InvNum,")
       << QStringLiteral("ctab.paccode,ctab.edpac,ctab.cost,")
-      << QStringLiteral("COALESCE(ctab.restdate,'1900-01-01'),ctab.restcntpac,ctab.restcnt,ctab.RestSum")
+      << QStringLiteral("COALESCE(ctab.restdate,'1900-01-01'),ctab.restcntpac,ctab.restcntpac*ctab.edpac,ctab.RestSum")
       << QStringLiteral("FROM storcard ctab")
-      << QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode");
+      << QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode")
+      << QStringLiteral("LEFT OUTER JOIN reference edizm ON edizm.code=nom.codeizm");
 }
 
 void AddCardBalancesAtDateSql(QStringList& Sql, TDateTime Date) {
   // Sums are rounded per card and side, quantities are not; issues count by the lines' source
-  // quantity, as the card's own balance does.
+  // quantity, as the card's own balance does. The name and the count of a card without lines
+  // were written by the insert.
+  const QString pac = QStringLiteral("(COALESCE(t.restcntpac,0)-COALESCE(Mv.SrcPac,0)+COALESCE(Mv.DstPac,0))");
   Sql << QStringLiteral("GO")
       << QStringLiteral("UPDATE ") + CardBalancesTable() + QStringLiteral(" t SET")
-      << QStringLiteral("restcntpac=COALESCE(t.restcntpac,0)-COALESCE(Mv.SrcPac,0)+COALESCE(Mv.DstPac,0),")
+      << QStringLiteral("restcntpac=") + pac + QLatin1Char(',')
+      << QStringLiteral("restcnt=") + pac + QStringLiteral("*t.edpac,")
       << QStringLiteral("sumcard=COALESCE(t.sumcard,0)-ROUND(COALESCE(Mv.SrcSum,0),2)+ROUND(COALESCE(Mv.DstSum,0),2)")
       << QStringLiteral("FROM (");
   Sql << CardMovementsSql(CardBalancesTable(), QStringLiteral("Doc.DateReg<") + SqlDateLiteral(TDateTime(std::floor(Date.Value()))));
   Sql << QStringLiteral(") Mv WHERE Mv.KeyCard=t.keycard")
-      << QStringLiteral("GO")
-      << QStringLiteral("UPDATE ") + CardBalancesTable() + QStringLiteral(" SET restcnt=restcntpac*edpac")
-      << QStringLiteral("GO")
-      << QStringLiteral("UPDATE ") + CardBalancesTable() + QStringLiteral(" t SET")
-      << QStringLiteral("nname=(SELECT LEFT(nom.name||COALESCE(' ('||ei.shifr||')',''),80) FROM nomenclature nom")
-      << QStringLiteral("LEFT OUTER JOIN reference ei ON ei.code=nom.codeizm")
-      << QStringLiteral("WHERE nom.keynom=t.nomcode)")
       << QStringLiteral("GO");
 }
 

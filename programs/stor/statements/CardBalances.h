@@ -16,12 +16,12 @@ class TDBFlt;
 
 // Appends the CREATE of the table; never clears Sql.
 void AddCardBalancesCreateSql(QStringList& Sql);
-// Appends the INSERT of the cards' opening values; it ends with its FROM clause, so the caller
-// appends exactly one WHERE line.
+// Appends the INSERT of the cards' opening values with restcnt and nname (the item's name with its
+// unit in brackets); it ends with its FROM clause (cards on ctab, their item on nom, its unit on
+// edizm), so the caller appends exactly one WHERE line.
 void AddCardBalancesInsertSql(QStringList& Sql);
-// Appends the GO-separated batches that roll the opening values forward through the lines of
-// documents registered from the card's opening date up to, not including, Date, and fill restcnt
-// and nname (the item's name with its unit in brackets).
+// Appends the GO-separated batch that rolls the opening values forward through the lines of
+// documents registered from the card's opening date up to, not including, Date.
 void AddCardBalancesAtDateSql(QStringList& Sql, TDateTime Date);
 
 // The caller's WHERE line: cards opened by Date, the filter's condition (may be null), the
