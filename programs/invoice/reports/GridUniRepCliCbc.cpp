@@ -17,6 +17,7 @@
 #include "StrUtils.h"
 
 #include <QtGui/QPainter>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,14 @@ const QString kPrv = QStringLiteral("tmp_Prv");
 const QColor kNotEqualBack(166, 202, 240);
 
 QString Num(int N) { return QString::number(N); }
+
+// A row's closing figures from its opening and turnovers (columns of alias A), the debit one
+// when positive, the credit one when negative.
+QString Closing(const QString& A) {
+  return QStringLiteral("COALESCE(%1DbBeg,0)-COALESCE(%1CrBeg,0)+COALESCE(%1DbObor,0)-COALESCE(%1CrObor,0)").arg(A);
+}
+QString DbEndOf(const QString& A) { return QStringLiteral("CASE WHEN ") + Closing(A) + QStringLiteral(">0 THEN ") + Closing(A) + QStringLiteral(" END"); }
+QString CrEndOf(const QString& A) { return QStringLiteral("CASE WHEN ") + Closing(A) + QStringLiteral("<0 THEN -(") + Closing(A) + QStringLiteral(") END"); }
 
 int IntOf(TDataSet* DataSet, const char* Name) {
   TField* f = DataSet->FindField(QLatin1String(Name));
@@ -137,15 +146,31 @@ QString TGridUniRepCliCbc::AccCondition(const QString& Field) const {
 QStringList TGridUniRepCliCbc::BuildTables() const { return QStringList{kSaldoCbc} + WorkTables(); }
 
 void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q) {
-  QString cols = QStringLiteral("no INT NULL, Reg INT NULL, IsOld SMALLINT NULL, INN VARCHAR(20) NULL, InnName VARCHAR(255) NULL, CodePay INT NULL, SprPay SMALLINT NULL,"
-                                " Cbc VARCHAR(25) NULL, Acc VARCHAR(48) NULL, IsNot SMALLINT NULL, IsDoc SMALLINT NULL, DbBeg NUMERIC(19,4) NULL, CrBeg NUMERIC(19,4) NULL,"
-                                " DbBegCbc NUMERIC(19,4) NULL, CrBegCbc NUMERIC(19,4) NULL, DbOborCbc NUMERIC(19,4) NULL, CrOborCbc NUMERIC(19,4) NULL");
+  const QString money = QStringLiteral("NUMERIC(19,4)");
+  QList<std::pair<QString, QString>> columns{
+      {QStringLiteral("no"), QStringLiteral("INT")},          {QStringLiteral("Reg"), QStringLiteral("INT")},
+      {QStringLiteral("IsOld"), QStringLiteral("SMALLINT")},  {QStringLiteral("INN"), QStringLiteral("VARCHAR(20)")},
+      {QStringLiteral("InnName"), QStringLiteral("VARCHAR(255)")}, {QStringLiteral("CodePay"), QStringLiteral("INT")},
+      {QStringLiteral("SprPay"), QStringLiteral("SMALLINT")}, {QStringLiteral("Cbc"), QStringLiteral("VARCHAR(25)")},
+      {QStringLiteral("Acc"), QStringLiteral("VARCHAR(48)")}, {QStringLiteral("IsNot"), QStringLiteral("SMALLINT")},
+      {QStringLiteral("IsDoc"), QStringLiteral("SMALLINT")},  {QStringLiteral("DbBeg"), money},
+      {QStringLiteral("CrBeg"), money},                       {QStringLiteral("DbBegCbc"), money},
+      {QStringLiteral("CrBegCbc"), money},                    {QStringLiteral("DbOborCbc"), money},
+      {QStringLiteral("CrOborCbc"), money}};
   for (int side = 0; side < 2; ++side) {
     for (const TTypeColumn& c : FTypes)
-      if (c.Side == side) cols += QStringLiteral(", ") + c.Name + QStringLiteral(" NUMERIC(19,4) NULL");
-    cols += side == 0 ? QStringLiteral(", DbObor NUMERIC(19,4) NULL") : QStringLiteral(", CrObor NUMERIC(19,4) NULL");
+      if (c.Side == side) columns.append({c.Name, money});
+    columns.append({side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"), money});
   }
-  cols += QStringLiteral(", DbEnd NUMERIC(19,4) NULL, CrEnd NUMERIC(19,4) NULL");
+  columns.append({QStringLiteral("DbEnd"), money});
+  columns.append({QStringLiteral("CrEnd"), money});
+  QStringList defs;
+  FColumns.clear();
+  for (const auto& [name, type] : columns) {
+    defs << name + QLatin1Char(' ') + type + QStringLiteral(" NULL");
+    FColumns << name;
+  }
+  const QString cols = defs.join(QStringLiteral(", "));
   RunQueryLines(Q, false,
                 {QStringLiteral("CREATE TEMP TABLE ") + kReport + QStringLiteral(" (") + cols + QStringLiteral(");"),
                  QStringLiteral("CREATE TEMP TABLE ") + kSaldoCbc +
@@ -325,7 +350,7 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
                accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;")};
     // The work table is matched by correspondent and code below: without statistics the
     // planner takes it for a row or two and loops over it.
-    sql << QStringLiteral("ANALYZE ") + kPrv + QLatin1Char(';');
+    sql << QStringLiteral("ANALYZE ") + kPrv + QStringLiteral(" (CodePay,SprPay,FlgDir,IsGoodDb);");
     if (single)
       sql << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodDb=1 AND DebCbc IS DISTINCT FROM ") + c + QLatin1Char(';')
           << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QLatin1Char(';');
@@ -365,7 +390,7 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
                QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S ON ") + sameCode + QStringLiteral(" LEFT JOIN (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc,") +
                sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv +
                QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3) T ON R.CodePay=T.CodePay AND R.SprPay=T.SprPay AND R.Cbc IS NOT DISTINCT FROM T.cbc;")
-        << QStringLiteral("ANALYZE ") + kReport + QLatin1Char(';')
+        << QStringLiteral("ANALYZE ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc);")
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,SUM(S.DbSum),SUM(S.CrSum) FROM ") +
                kSaldoCbc + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode +
                QStringLiteral(") GROUP BY S.CodePay,S.SprPay,S.Cbc;")
@@ -417,13 +442,16 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20)")});
   CbcOpening(Q);
   CbcRows(Q);
-  // Row 2 totals the correspondents, row 20 the accounts; the totals, closing figures and the
-  // removal of empty rows go to the server at once.
-  const auto total = [](int RowNo, const QString& Rows, QStringList Columns) {
+  // Row 2 totals the correspondents, row 20 the accounts; the totals and the removal of empty
+  // rows go to the server at once. The rows of correspondents, codes and accounts keep no
+  // closing figures (writing them was an update of every row): the list computes them from the
+  // rows' other figures, as the totals and the removal do here.
+  const auto total = [](int RowNo, const QString& Rows, const QStringList& Columns) {
     QStringList sets, sums;
     for (const QString& col : Columns) {
       sets << col + QStringLiteral("=S.") + col;
-      sums << QStringLiteral("SUM(") + col + QStringLiteral(") ") + col;
+      const QString value = col == QLatin1String("DbEnd") ? DbEndOf(QString()) : col == QLatin1String("CrEnd") ? CrEndOf(QString()) : col;
+      sums << QStringLiteral("SUM(") + value + QStringLiteral(") ") + col;
     }
     return QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + sums.join(QLatin1Char(',')) +
            QStringLiteral(" FROM ") + kReport + QStringLiteral(" WHERE no NOT IN (2,20,25) AND ") + Rows + QStringLiteral(") S WHERE R.no=") + Num(RowNo) + QLatin1Char(';');
@@ -433,16 +461,12 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   QStringList withTypes = four;
   for (const TTypeColumn& t : FTypes) withTypes << t.Name;
   const QStringList ends{QStringLiteral("DbEnd"), QStringLiteral("CrEnd")};
-  // A row's closing figure first: the totals never include one another, so each total row is
-  // then one update.
-  const QString end = QStringLiteral("COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0)");
-  QStringList sql{QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=CASE WHEN ") + end + QStringLiteral(">0 THEN ") + end + QStringLiteral(" END, CrEnd=CASE WHEN ") +
-                      end + QStringLiteral("<0 THEN -(") + end + QStringLiteral(") END WHERE no NOT IN (2,20,25);"),
-                  total(2, corrRows, withTypes + ends),
+  QStringList sql{total(2, corrRows, withTypes + ends),
                   total(20, accRows, four + ends),
                   QStringLiteral("DELETE FROM ") + kReport +
                       QStringLiteral(" WHERE no=1 AND COALESCE(IsNot,0)=0 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
-                                     " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0;")};
+                                     " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(") +
+                      DbEndOf(QString()) + QStringLiteral(",0),2)=0 AND ROUND(COALESCE(") + CrEndOf(QString()) + QStringLiteral(",0),2)=0;")};
   if (single && AccountOn()) sql << QStringLiteral("DELETE FROM ") + kReport + QStringLiteral(" WHERE COALESCE(Acc,'')<>'';");
   const QString old = QStringLiteral("UPDATE ") + kReport + QStringLiteral(" Dst SET IsOld=1 FROM CBCRef Cbc WHERE Cbc.Shifr=Dst.Cbc AND Cbc.EndDate<") +
                       SqlDateLiteral(DateBeg()) + QLatin1Char(';');
@@ -454,6 +478,17 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   } else {
     RunQueryLines(Q, false, sql << old << drop);
   }
+}
+
+QString TGridUniRepCliCbc::ListColumns() const {
+  QStringList list;
+  for (const QString& c : FColumns) {
+    if (c == QLatin1String("DbEnd") || c == QLatin1String("CrEnd"))
+      list << QStringLiteral("(CASE WHEN Tmp.no=1 THEN ") + (c == QLatin1String("DbEnd") ? DbEndOf(QStringLiteral("Tmp.")) : CrEndOf(QStringLiteral("Tmp."))) +
+                  QStringLiteral(" ELSE Tmp.") + c + QStringLiteral(" END)::NUMERIC(19,4) ") + c;
+    else list << QStringLiteral("Tmp.") + c;
+  }
+  return list.join(QLatin1Char(','));
 }
 
 QString TGridUniRepCliCbc::FinalOrder() const {
