@@ -357,10 +357,10 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
     const QString cbcOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN DebCbc ELSE CreCbc END");
     const QString accOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN Deb ELSE Cre END");
     // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
-    // A row takes no side it has no entries of: its columns stay empty, as they were made. A
-    // code's row is written with its turnovers; an account's row takes them after, as does a
-    // balance's row of a longer account under it.
-    QStringList sets, sums, names, values;
+    // A row takes no side it has no entries of: its columns stay empty, as they were made. Each
+    // row is written with its turnovers, a balance's row of a longer account with those of the
+    // account it lies under.
+    QStringList sums, names, values;
     for (int side = 0; side < 2; ++side) {
       const QString on = QStringLiteral("FlgDir=") + Num(side);
       int i = 0;
@@ -368,22 +368,27 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
         if (t.Side != side) continue;
         names << t.Name;
         values << QStringLiteral("T.c") + Num(side) + QLatin1Char('_') + Num(i);
-        sets << t.Name + QStringLiteral("=S.c") + Num(side) + QLatin1Char('_') + Num(i);
         sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(" AND COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(") c") + Num(side) +
                     QLatin1Char('_') + Num(i);
         ++i;
       }
       names << (side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
       values << QStringLiteral("T.tot") + Num(side);
-      sets << (side == 0 ? QStringLiteral("DbObor=S.tot0") : QStringLiteral("CrObor=S.tot1"));
       sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(") tot") + Num(side);
     }
     // Opening figures: accounts from their balances, codes from all their accounts' balances,
     // each written with its row; balances of no entry of the period make rows of their own.
     const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
-    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,R.Acc,S.DbSum,S.CrSum FROM") +
+    const QString accTurnovers = QStringLiteral(" LEFT JOIN (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc,SUBSTRING(") + accOf + QStringLiteral(",1,6) acc,") +
+                                 sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3,4) T ON ");
+    const auto sameAcc = [](const QString& A) {
+      return QStringLiteral("COALESCE(%1.Acc,'')<>'' AND %1.CodePay=T.CodePay AND %1.SprPay=T.SprPay AND %1.Cbc IS NOT DISTINCT FROM T.cbc AND SUBSTRING(%1.Acc,1,6)=T.acc").arg(A);
+    };
+    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
+               QStringLiteral(") SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,R.Acc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM") +
                QStringLiteral(" (SELECT DISTINCT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc,") + accOf + QStringLiteral(" Acc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN ") +
-               kSaldoCbc + QStringLiteral(" S ON R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc;")
+               kSaldoCbc + QStringLiteral(" S ON R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc") + accTurnovers + sameAcc(QStringLiteral("R")) +
+               QLatin1Char(';')
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
                QStringLiteral(") SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT DISTINCT CodePay,SprPay,") +
                cbcOf + QStringLiteral(" Cbc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc +
@@ -394,22 +399,22 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,SUM(S.DbSum),SUM(S.CrSum) FROM ") +
                kSaldoCbc + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode +
                QStringLiteral(") GROUP BY S.CodePay,S.SprPay,S.Cbc;")
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum FROM ") +
-               kSaldoCbc + QStringLiteral(" S WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM ") + kReport +
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
+               QStringLiteral(") SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kSaldoCbc +
+               QStringLiteral(" S") + accTurnovers + sameAcc(QStringLiteral("S")) + QStringLiteral(" WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM ") + kReport +
                QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc);");
-    sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT CodePay,SprPay,") + cbcOf +
-               QStringLiteral(" cbc,SUBSTRING(") + accOf + QStringLiteral(",1,6) acc,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv +
-               QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3,4) S WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc"
-                              " AND COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc;");
-    // What the correspondent's accounts add up to, beside what its documents say.
+    // What the correspondent's accounts add up to, beside what its documents say, and whether
+    // they differ, written at once; a correspondent of no account rows differs by any figure.
+    const QString differs = QStringLiteral("COALESCE(R.DbBeg,0)<>COALESCE(S.DbBeg,0) OR COALESCE(R.CrBeg,0)<>COALESCE(S.CrBeg,0)"
+                                           " OR COALESCE(R.DbObor,0)<>COALESCE(S.DbObor,0) OR COALESCE(R.CrObor,0)<>COALESCE(S.CrObor,0)");
     sql << QStringList{QStringLiteral("UPDATE ") + kReport +
-                           QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,"
-                                          "SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
+                           QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor,IsNot=CASE WHEN R.IsDoc IS NULL AND (") + differs +
+                           QStringLiteral(") THEN 1 ELSE R.IsNot END FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
                            kReport + QStringLiteral(" WHERE no=1 AND IsDoc=1 AND COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay) S"),
                        QStringLiteral("WHERE R.no=1 AND R.Acc IS NULL AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay;"),
                        QStringLiteral("UPDATE ") + kReport +
-                           QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND (COALESCE(DbBeg,0)<>COALESCE(DbBegCbc,0) OR COALESCE(CrBeg,0)<>COALESCE(CrBegCbc,0)"
-                                          " OR COALESCE(DbObor,0)<>COALESCE(DbOborCbc,0) OR COALESCE(CrObor,0)<>COALESCE(CrOborCbc,0));"),
+                           QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND DbBegCbc IS NULL AND CrBegCbc IS NULL AND DbOborCbc IS NULL AND CrOborCbc IS NULL"
+                                          " AND (COALESCE(DbBeg,0)<>0 OR COALESCE(CrBeg,0)<>0 OR COALESCE(DbObor,0)<>0 OR COALESCE(CrObor,0)<>0);"),
                        QStringLiteral("DROP TABLE ") + kPrv};
     RunQueryLines(Q, false, sql);
   } catch (...) {
