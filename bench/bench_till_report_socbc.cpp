@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "BenchCluster.h"
 #include "BuhSection.h"
+#include "DataSet.h"
 #include "FltNumeric.h"
 #include "GridKasSOCBC.h"
 #include "KasFlt.h"
@@ -55,6 +56,23 @@ QString BareSql(const QString& From, const QString& To) {
          QStringLiteral(" FROM l CROSS JOIN k LEFT JOIN e ON e.id=l.id AND e.n=k.n GROUP BY l.id,l.NN,l.DateDoc,l.src) y ORDER BY NN,DateDoc NULLS FIRST");
 }
 
+// A line's cells by place, a missing one as "-", amounts to four places: the window's lines and
+// the bare statement's alike.
+QStringList ScreenRows(TDataSet* Ds) {
+  QStringList rows;
+  int n = 0;
+  for (Ds->First(); !Ds->Eof() && n < kScreenRows; Ds->Next(), ++n) {
+    QStringList r;
+    for (int i = 0; i < Ds->FieldCount(); ++i) {
+      TField* f = Ds->Fields(i);
+      r << (f->IsNull() ? QStringLiteral("-") : i == 0 ? QString::number(f->AsInteger()) : i == 1 ? f->AsDateTime().ToDate().toString(Qt::ISODate)
+                                                                                                  : f->AsCurrency().ToString(4));
+    }
+    rows << r.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
 // The bare statement's lines read as the window reads its first screen; their count and width.
 std::pair<int, int> Bare(TAmbDatabase* Db, const QString& Sql) {
   TAmbQuery q;
@@ -100,6 +118,14 @@ int main(int argc, char** argv) {
       w.Reopen();
       const QString bare = BareSql(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
       const auto [bareRows, bareWidth] = Bare(db, bare);
+      {
+        TAmbQuery q;
+        q.SetDatabaseName(db->DatabaseName);
+        q.SQL().SetText(bare);
+        q.Open();
+        amb::bench::CheckSameRows(what, ScreenRows(w.GetDataSet()), ScreenRows(&q));
+        w.GetDataSet()->First();
+      }
       std::printf("%s: %d lines of %d columns, %d codes; bare %d lines of %d columns\n", qPrintable(what), w.GetRecordCount(),
                   w.GetDataSet()->FieldCount(), int(w.Codes.size()), bareRows, bareWidth);
       amb::bench::Judge(

@@ -669,12 +669,16 @@ void TGridSFSO::PrepareQuery() {
     QString prefix, join;
     if (FBuiltCut == cutCorr || FBuiltCut == cutCorrDocs || FBuiltCut == cutCorrEntries) {
       prefix = QStringLiteral("Kor.Shifr,Kor.Name Korr,");
-      join = QStringLiteral(" LEFT OUTER JOIN AllRef Kor ON Tmp.SprPay=Kor.CodeSpr AND Tmp.CodePay=Kor.Code");
+      // Each correspondent is looked up once, by its key: the references' view makes a row's
+      // cipher and name out of the whole row, and a join would make them for every reference.
+      join = QStringLiteral(" LEFT OUTER JOIN (SELECT K.SprPay,K.CodePay,A.Shifr,A.Name FROM (SELECT DISTINCT SprPay,CodePay FROM ") + kReport +
+             QStringLiteral(") K JOIN LATERAL (SELECT Shifr,Name FROM AllRef WHERE CodeSpr=K.SprPay AND Code=K.CodePay OFFSET 0) A ON TRUE) Kor"
+                            " ON Tmp.SprPay=Kor.SprPay AND Tmp.CodePay=Kor.CodePay");
     } else if (FBuiltCut == cutInn) {
       prefix = QStringLiteral("Tmp.Inn AS Shifr,Tmp.InnName AS Korr,");
     }
     qSelect->Close();
-    qSelect->SQL().Assign({QStringLiteral("SELECT ") + prefix + QStringLiteral("Tmp.* FROM ") + kReport + QStringLiteral(" Tmp") + join,
+    qSelect->SQL().Assign({QStringLiteral("SELECT ") + prefix + ListColumns() + QStringLiteral(" FROM ") + kReport + QStringLiteral(" Tmp") + join,
                            QStringLiteral("ORDER BY ") + FinalOrder()});
     SetRebuildColumns(true);
     TGridTools::SetQueryActive(true);

@@ -103,6 +103,8 @@ protected:
   static QString TotalSql(const QStringList& Columns);
   void Total(TAmbQuery* Q, const QStringList& Columns);
   virtual QString FinalOrder() const;
+  // The report table's columns as the list reads them.
+  virtual QString ListColumns() const { return QStringLiteral("Tmp.*"); }
   // The sort component's items of one default list, in their order; the list itself when none is in use.
   QString OrderPart(const QString& Default) const;
   QString Period(bool Lower) const;

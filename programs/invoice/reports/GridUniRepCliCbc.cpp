@@ -17,6 +17,7 @@
 #include "StrUtils.h"
 
 #include <QtGui/QPainter>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,14 @@ const QString kPrv = QStringLiteral("tmp_Prv");
 const QColor kNotEqualBack(166, 202, 240);
 
 QString Num(int N) { return QString::number(N); }
+
+// A row's closing figures from its opening and turnovers (columns of alias A), the debit one
+// when positive, the credit one when negative.
+QString Closing(const QString& A) {
+  return QStringLiteral("COALESCE(%1DbBeg,0)-COALESCE(%1CrBeg,0)+COALESCE(%1DbObor,0)-COALESCE(%1CrObor,0)").arg(A);
+}
+QString DbEndOf(const QString& A) { return QStringLiteral("CASE WHEN ") + Closing(A) + QStringLiteral(">0 THEN ") + Closing(A) + QStringLiteral(" END"); }
+QString CrEndOf(const QString& A) { return QStringLiteral("CASE WHEN ") + Closing(A) + QStringLiteral("<0 THEN -(") + Closing(A) + QStringLiteral(") END"); }
 
 int IntOf(TDataSet* DataSet, const char* Name) {
   TField* f = DataSet->FindField(QLatin1String(Name));
@@ -137,15 +146,31 @@ QString TGridUniRepCliCbc::AccCondition(const QString& Field) const {
 QStringList TGridUniRepCliCbc::BuildTables() const { return QStringList{kSaldoCbc} + WorkTables(); }
 
 void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q) {
-  QString cols = QStringLiteral("no INT NULL, Reg INT NULL, IsOld SMALLINT NULL, INN VARCHAR(20) NULL, InnName VARCHAR(255) NULL, CodePay INT NULL, SprPay SMALLINT NULL,"
-                                " Cbc VARCHAR(25) NULL, Acc VARCHAR(48) NULL, IsNot SMALLINT NULL, IsDoc SMALLINT NULL, DbBeg NUMERIC(19,4) NULL, CrBeg NUMERIC(19,4) NULL,"
-                                " DbBegCbc NUMERIC(19,4) NULL, CrBegCbc NUMERIC(19,4) NULL, DbOborCbc NUMERIC(19,4) NULL, CrOborCbc NUMERIC(19,4) NULL");
+  const QString money = QStringLiteral("NUMERIC(19,4)");
+  QList<std::pair<QString, QString>> columns{
+      {QStringLiteral("no"), QStringLiteral("INT")},          {QStringLiteral("Reg"), QStringLiteral("INT")},
+      {QStringLiteral("IsOld"), QStringLiteral("SMALLINT")},  {QStringLiteral("INN"), QStringLiteral("VARCHAR(20)")},
+      {QStringLiteral("InnName"), QStringLiteral("VARCHAR(255)")}, {QStringLiteral("CodePay"), QStringLiteral("INT")},
+      {QStringLiteral("SprPay"), QStringLiteral("SMALLINT")}, {QStringLiteral("Cbc"), QStringLiteral("VARCHAR(25)")},
+      {QStringLiteral("Acc"), QStringLiteral("VARCHAR(48)")}, {QStringLiteral("IsNot"), QStringLiteral("SMALLINT")},
+      {QStringLiteral("IsDoc"), QStringLiteral("SMALLINT")},  {QStringLiteral("DbBeg"), money},
+      {QStringLiteral("CrBeg"), money},                       {QStringLiteral("DbBegCbc"), money},
+      {QStringLiteral("CrBegCbc"), money},                    {QStringLiteral("DbOborCbc"), money},
+      {QStringLiteral("CrOborCbc"), money}};
   for (int side = 0; side < 2; ++side) {
     for (const TTypeColumn& c : FTypes)
-      if (c.Side == side) cols += QStringLiteral(", ") + c.Name + QStringLiteral(" NUMERIC(19,4) NULL");
-    cols += side == 0 ? QStringLiteral(", DbObor NUMERIC(19,4) NULL") : QStringLiteral(", CrObor NUMERIC(19,4) NULL");
+      if (c.Side == side) columns.append({c.Name, money});
+    columns.append({side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"), money});
   }
-  cols += QStringLiteral(", DbEnd NUMERIC(19,4) NULL, CrEnd NUMERIC(19,4) NULL");
+  columns.append({QStringLiteral("DbEnd"), money});
+  columns.append({QStringLiteral("CrEnd"), money});
+  QStringList defs;
+  FColumns.clear();
+  for (const auto& [name, type] : columns) {
+    defs << name + QLatin1Char(' ') + type + QStringLiteral(" NULL");
+    FColumns << name;
+  }
+  const QString cols = defs.join(QStringLiteral(", "));
   RunQueryLines(Q, false,
                 {QStringLiteral("CREATE TEMP TABLE ") + kReport + QStringLiteral(" (") + cols + QStringLiteral(");"),
                  QStringLiteral("CREATE TEMP TABLE ") + kSaldoCbc +
@@ -325,17 +350,17 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
                accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;")};
     // The work table is matched by correspondent and code below: without statistics the
     // planner takes it for a row or two and loops over it.
-    sql << QStringLiteral("ANALYZE ") + kPrv + QLatin1Char(';');
+    sql << QStringLiteral("ANALYZE ") + kPrv + QStringLiteral(" (CodePay,SprPay,FlgDir,IsGoodDb);");
     if (single)
       sql << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodDb=1 AND DebCbc IS DISTINCT FROM ") + c + QLatin1Char(';')
           << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QLatin1Char(';');
     const QString cbcOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN DebCbc ELSE CreCbc END");
     const QString accOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN Deb ELSE Cre END");
     // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
-    // A row takes no side it has no entries of: its columns stay empty, as they were made. A
-    // code's row is written with its turnovers; an account's row takes them after, as does a
-    // balance's row of a longer account under it.
-    QStringList sets, sums, names, values;
+    // A row takes no side it has no entries of: its columns stay empty, as they were made. Each
+    // row is written with its turnovers, a balance's row of a longer account with those of the
+    // account it lies under.
+    QStringList sums, names, values;
     for (int side = 0; side < 2; ++side) {
       const QString on = QStringLiteral("FlgDir=") + Num(side);
       int i = 0;
@@ -343,48 +368,53 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
         if (t.Side != side) continue;
         names << t.Name;
         values << QStringLiteral("T.c") + Num(side) + QLatin1Char('_') + Num(i);
-        sets << t.Name + QStringLiteral("=S.c") + Num(side) + QLatin1Char('_') + Num(i);
         sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(" AND COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(") c") + Num(side) +
                     QLatin1Char('_') + Num(i);
         ++i;
       }
       names << (side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
       values << QStringLiteral("T.tot") + Num(side);
-      sets << (side == 0 ? QStringLiteral("DbObor=S.tot0") : QStringLiteral("CrObor=S.tot1"));
       sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(") tot") + Num(side);
     }
     // Opening figures: accounts from their balances, codes from all their accounts' balances,
     // each written with its row; balances of no entry of the period make rows of their own.
     const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
-    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,R.Acc,S.DbSum,S.CrSum FROM") +
+    const QString accTurnovers = QStringLiteral(" LEFT JOIN (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc,SUBSTRING(") + accOf + QStringLiteral(",1,6) acc,") +
+                                 sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3,4) T ON ");
+    const auto sameAcc = [](const QString& A) {
+      return QStringLiteral("COALESCE(%1.Acc,'')<>'' AND %1.CodePay=T.CodePay AND %1.SprPay=T.SprPay AND %1.Cbc IS NOT DISTINCT FROM T.cbc AND SUBSTRING(%1.Acc,1,6)=T.acc").arg(A);
+    };
+    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
+               QStringLiteral(") SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,R.Acc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM") +
                QStringLiteral(" (SELECT DISTINCT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc,") + accOf + QStringLiteral(" Acc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN ") +
-               kSaldoCbc + QStringLiteral(" S ON R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc;")
+               kSaldoCbc + QStringLiteral(" S ON R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc") + accTurnovers + sameAcc(QStringLiteral("R")) +
+               QLatin1Char(';')
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
                QStringLiteral(") SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT DISTINCT CodePay,SprPay,") +
                cbcOf + QStringLiteral(" Cbc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc +
                QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S ON ") + sameCode + QStringLiteral(" LEFT JOIN (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc,") +
                sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv +
                QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3) T ON R.CodePay=T.CodePay AND R.SprPay=T.SprPay AND R.Cbc IS NOT DISTINCT FROM T.cbc;")
-        << QStringLiteral("ANALYZE ") + kReport + QLatin1Char(';')
+        << QStringLiteral("ANALYZE ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc);")
         << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,SUM(S.DbSum),SUM(S.CrSum) FROM ") +
                kSaldoCbc + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode +
                QStringLiteral(") GROUP BY S.CodePay,S.SprPay,S.Cbc;")
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum FROM ") +
-               kSaldoCbc + QStringLiteral(" S WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM ") + kReport +
+        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
+               QStringLiteral(") SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kSaldoCbc +
+               QStringLiteral(" S") + accTurnovers + sameAcc(QStringLiteral("S")) + QStringLiteral(" WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM ") + kReport +
                QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc);");
-    sql << QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT CodePay,SprPay,") + cbcOf +
-               QStringLiteral(" cbc,SUBSTRING(") + accOf + QStringLiteral(",1,6) acc,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv +
-               QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3,4) S WHERE R.IsDoc=1 AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.cbc"
-                              " AND COALESCE(R.Acc,'')<>'' AND SUBSTRING(R.Acc,1,6)=S.acc;");
-    // What the correspondent's accounts add up to, beside what its documents say.
+    // What the correspondent's accounts add up to, beside what its documents say, and whether
+    // they differ, written at once; a correspondent of no account rows differs by any figure.
+    const QString differs = QStringLiteral("COALESCE(R.DbBeg,0)<>COALESCE(S.DbBeg,0) OR COALESCE(R.CrBeg,0)<>COALESCE(S.CrBeg,0)"
+                                           " OR COALESCE(R.DbObor,0)<>COALESCE(S.DbObor,0) OR COALESCE(R.CrObor,0)<>COALESCE(S.CrObor,0)");
     sql << QStringList{QStringLiteral("UPDATE ") + kReport +
-                           QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,"
-                                          "SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
+                           QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor,IsNot=CASE WHEN R.IsDoc IS NULL AND (") + differs +
+                           QStringLiteral(") THEN 1 ELSE R.IsNot END FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
                            kReport + QStringLiteral(" WHERE no=1 AND IsDoc=1 AND COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay) S"),
                        QStringLiteral("WHERE R.no=1 AND R.Acc IS NULL AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay;"),
                        QStringLiteral("UPDATE ") + kReport +
-                           QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND (COALESCE(DbBeg,0)<>COALESCE(DbBegCbc,0) OR COALESCE(CrBeg,0)<>COALESCE(CrBegCbc,0)"
-                                          " OR COALESCE(DbObor,0)<>COALESCE(DbOborCbc,0) OR COALESCE(CrObor,0)<>COALESCE(CrOborCbc,0));"),
+                           QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND DbBegCbc IS NULL AND CrBegCbc IS NULL AND DbOborCbc IS NULL AND CrOborCbc IS NULL"
+                                          " AND (COALESCE(DbBeg,0)<>0 OR COALESCE(CrBeg,0)<>0 OR COALESCE(DbObor,0)<>0 OR COALESCE(CrObor,0)<>0);"),
                        QStringLiteral("DROP TABLE ") + kPrv};
     RunQueryLines(Q, false, sql);
   } catch (...) {
@@ -417,13 +447,16 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20)")});
   CbcOpening(Q);
   CbcRows(Q);
-  // Row 2 totals the correspondents, row 20 the accounts; the totals, closing figures and the
-  // removal of empty rows go to the server at once.
-  const auto total = [](int RowNo, const QString& Rows, QStringList Columns) {
+  // Row 2 totals the correspondents, row 20 the accounts; the totals and the removal of empty
+  // rows go to the server at once. The rows of correspondents, codes and accounts keep no
+  // closing figures (writing them was an update of every row): the list computes them from the
+  // rows' other figures, as the totals and the removal do here.
+  const auto total = [](int RowNo, const QString& Rows, const QStringList& Columns) {
     QStringList sets, sums;
     for (const QString& col : Columns) {
       sets << col + QStringLiteral("=S.") + col;
-      sums << QStringLiteral("SUM(") + col + QStringLiteral(") ") + col;
+      const QString value = col == QLatin1String("DbEnd") ? DbEndOf(QString()) : col == QLatin1String("CrEnd") ? CrEndOf(QString()) : col;
+      sums << QStringLiteral("SUM(") + value + QStringLiteral(") ") + col;
     }
     return QStringLiteral("UPDATE ") + kReport + QStringLiteral(" R SET ") + sets.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT ") + sums.join(QLatin1Char(',')) +
            QStringLiteral(" FROM ") + kReport + QStringLiteral(" WHERE no NOT IN (2,20,25) AND ") + Rows + QStringLiteral(") S WHERE R.no=") + Num(RowNo) + QLatin1Char(';');
@@ -433,16 +466,12 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   QStringList withTypes = four;
   for (const TTypeColumn& t : FTypes) withTypes << t.Name;
   const QStringList ends{QStringLiteral("DbEnd"), QStringLiteral("CrEnd")};
-  // A row's closing figure first: the totals never include one another, so each total row is
-  // then one update.
-  const QString end = QStringLiteral("COALESCE(DbBeg,0)-COALESCE(CrBeg,0)+COALESCE(DbObor,0)-COALESCE(CrObor,0)");
-  QStringList sql{QStringLiteral("UPDATE ") + kReport + QStringLiteral(" SET DbEnd=CASE WHEN ") + end + QStringLiteral(">0 THEN ") + end + QStringLiteral(" END, CrEnd=CASE WHEN ") +
-                      end + QStringLiteral("<0 THEN -(") + end + QStringLiteral(") END WHERE no NOT IN (2,20,25);"),
-                  total(2, corrRows, withTypes + ends),
+  QStringList sql{total(2, corrRows, withTypes + ends),
                   total(20, accRows, four + ends),
                   QStringLiteral("DELETE FROM ") + kReport +
                       QStringLiteral(" WHERE no=1 AND COALESCE(IsNot,0)=0 AND ROUND(COALESCE(DbObor,0),2)=0 AND ROUND(COALESCE(CrObor,0),2)=0 AND ROUND(COALESCE(DbBeg,0),2)=0"
-                                     " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(DbEnd,0),2)=0 AND ROUND(COALESCE(CrEnd,0),2)=0;")};
+                                     " AND ROUND(COALESCE(CrBeg,0),2)=0 AND ROUND(COALESCE(") +
+                      DbEndOf(QString()) + QStringLiteral(",0),2)=0 AND ROUND(COALESCE(") + CrEndOf(QString()) + QStringLiteral(",0),2)=0;")};
   if (single && AccountOn()) sql << QStringLiteral("DELETE FROM ") + kReport + QStringLiteral(" WHERE COALESCE(Acc,'')<>'';");
   const QString old = QStringLiteral("UPDATE ") + kReport + QStringLiteral(" Dst SET IsOld=1 FROM CBCRef Cbc WHERE Cbc.Shifr=Dst.Cbc AND Cbc.EndDate<") +
                       SqlDateLiteral(DateBeg()) + QLatin1Char(';');
@@ -454,6 +483,17 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   } else {
     RunQueryLines(Q, false, sql << old << drop);
   }
+}
+
+QString TGridUniRepCliCbc::ListColumns() const {
+  QStringList list;
+  for (const QString& c : FColumns) {
+    if (c == QLatin1String("DbEnd") || c == QLatin1String("CrEnd"))
+      list << QStringLiteral("(CASE WHEN Tmp.no=1 THEN ") + (c == QLatin1String("DbEnd") ? DbEndOf(QStringLiteral("Tmp.")) : CrEndOf(QStringLiteral("Tmp."))) +
+                  QStringLiteral(" ELSE Tmp.") + c + QStringLiteral(" END)::NUMERIC(19,4) ") + c;
+    else list << QStringLiteral("Tmp.") + c;
+  }
+  return list.join(QLatin1Char(','));
 }
 
 QString TGridUniRepCliCbc::FinalOrder() const {

@@ -33,6 +33,7 @@ protected:
   void Build(TAmbQuery* Q) override;
   QStringList BuildTables() const override;
   QString FinalOrder() const override;
+  QString ListColumns() const override;
 
 private:
   void CreateCbcReport(TAmbQuery* Q);
@@ -45,4 +46,6 @@ private:
   // Earliest balance date of the clients' balances; none when the table is empty.
   QString FB0;
   std::vector<unsigned char> FRowFlags;
+  // The report table's columns in their order.
+  QStringList FColumns;
 };

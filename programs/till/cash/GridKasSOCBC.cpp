@@ -26,7 +26,6 @@
 namespace {
 
 const QString kCbc = QStringLiteral("tmp_CBC");
-const QString kEnd = QStringLiteral("tmp_EndCBC");
 QString Num(int N) { return QString::number(N); }
 
 // Characters of an amount up to hundreds of millions with its separators, and of "Кон.сальдо".
@@ -83,7 +82,7 @@ TGridKasSOCBC::~TGridKasSOCBC() {
   if (FRows) SetDataSet(nullptr);
 }
 
-QStringList TGridKasSOCBC::WorkTables() { return {kEnd, kCbc}; }
+QStringList TGridKasSOCBC::WorkTables() { return {kCbc}; }
 
 TDateTime TGridKasSOCBC::DateBeg() const { return TDateTime(static_cast<TFltNumeric*>(FltBeg)->Value()); }
 TDateTime TGridKasSOCBC::DateEnd() const { return TDateTime(static_cast<TFltNumeric*>(FltEnd)->Value()); }
@@ -173,44 +172,51 @@ void TGridKasSOCBC::BuildTables(TAmbQuery* Q) {
     return;
   }
 
-  QStringList cols;
-  for (int n = 0; n < Codes.size(); ++n)
-    for (const char* p : {"I_", "O_", "S_"}) cols << QLatin1String(p) + Num(n) + QStringLiteral(" NUMERIC(19,4) NULL");
-  QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kEnd + QStringLiteral("(NN SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,") +
-                  (cols.isEmpty() ? QString() : cols.join(QLatin1Char(',')) + QLatin1Char(',')) +
-                  QStringLiteral("InAllSum NUMERIC(19,4) NULL,OuAllSum NUMERIC(19,4) NULL,AllSum NUMERIC(19,4) NULL);")};
+  // The lines go straight to the list: a table of hundreds of columns would cost its catalog
+  // rows, its writing and its drop, for a few dozen lines read once.
   // Every line in one narrow pass, its cells gathered into arrays in code order and read out
   // by place: the n-th code is the n-th in code order, as the codes' query reads them. The
   // total line sums the days, the closing line the opening and the days; a cell without lines
   // of its code and direction stays empty, a balance only on a line that sums no line at all.
-  // Numbers keep their exact value.
-  QStringList cells;
-  for (int n = 1; n <= Codes.size(); ++n) cells << QStringLiteral("i[%1],ou[%1],sa[%1]").arg(n);
+  // Numbers keep their exact value and the type of a stored amount.
+  const QString money = QStringLiteral("::numeric(19,4)");
+  QStringList cells, empty;
+  for (int n = 1; n <= Codes.size(); ++n) {
+    cells << QStringLiteral("i[%1] i_%2,ou[%1] o_%2,sa[%1] s_%2").arg(n).arg(n - 1);
+    empty << QStringLiteral("NULL%1,NULL%1,NULL%1").arg(money);
+  }
   const QString closing = withCodes ? QStringLiteral(" UNION ALL SELECT 3,NULL,CBC,o,SUM(s) FROM c GROUP BY CBC,o") : QString();
   const QString closingLine = withCodes ? QStringLiteral(" UNION ALL SELECT 3,NULL,3,EXISTS(SELECT 1 FROM c)") : QString();
-  sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral(" SELECT NN,DateDoc,") + (cells.isEmpty() ? QString() : cells.join(QLatin1Char(',')) + QLatin1Char(',')) +
-             QStringLiteral("InAllSum,OuAllSum,AllSum FROM (WITH c AS (SELECT NN,DateDoc,CBC,CASE WHEN FlgDir=0 THEN 0 ELSE 1 END o,SUM(SumAll) s FROM ") + kCbc +
-             QStringLiteral(" WHERE FlgDir IS NOT NULL GROUP BY 1,2,3,4),") +
-             QStringLiteral("k AS (SELECT CBC,(dense_rank() OVER (ORDER BY CBC))::int n FROM (SELECT DISTINCT CBC FROM ") + kCbc + QStringLiteral(") d),") +
-             // Each line numbered, so that its cells join on numbers.
-             QStringLiteral("l AS (SELECT NN,DateDoc,(row_number() OVER ())::int+3 id,true src FROM c GROUP BY 1,2") +
-             QStringLiteral(" UNION ALL SELECT 2,NULL,2,EXISTS(SELECT 1 FROM c WHERE NN=1)") + closingLine + QStringLiteral("),") +
-             QStringLiteral("e AS (SELECT COALESCE(l.id,u.NN) id,k.n,SUM(u.s) FILTER (WHERE u.o=0) i,SUM(u.s) FILTER (WHERE u.o=1) ou FROM (") +
-             QStringLiteral("SELECT NN,DateDoc,CBC,o,s FROM c UNION ALL SELECT 2,NULL,CBC,o,SUM(s) FROM c WHERE NN=1 GROUP BY CBC,o") + closing +
-             QStringLiteral(") u JOIN k ON k.CBC=u.CBC LEFT JOIN l ON u.NN<2 AND l.id>3 AND l.NN=u.NN") +
-             QStringLiteral(" AND COALESCE(l.DateDoc,'-infinity')=COALESCE(u.DateDoc,'-infinity') GROUP BY 1,2)") +
-             QStringLiteral(" SELECT l.NN,l.DateDoc,SUM(e.i) InAllSum,SUM(e.ou) OuAllSum,CASE WHEN l.src THEN COALESCE(SUM(e.i),0)-COALESCE(SUM(e.ou),0) END AllSum,") +
-             QStringLiteral("array_agg(e.i ORDER BY k.n) i,array_agg(e.ou ORDER BY k.n) ou,") +
-             QStringLiteral("array_agg(CASE WHEN l.src THEN COALESCE(e.i,0)-COALESCE(e.ou,0) END ORDER BY k.n) sa") +
-             QStringLiteral(" FROM l LEFT JOIN k ON true LEFT JOIN e ON e.id=l.id AND e.n=k.n GROUP BY l.id,l.NN,l.DateDoc,l.src) y;");
+  QString lines = QStringLiteral("SELECT nn,datedoc,") + (cells.isEmpty() ? QString() : cells.join(QLatin1Char(',')) + QLatin1Char(',')) +
+                  QStringLiteral("inallsum,ouallsum,allsum FROM (WITH c AS (SELECT NN,DateDoc,CBC,CASE WHEN FlgDir=0 THEN 0 ELSE 1 END o,SUM(SumAll) s FROM ") + kCbc +
+                  QStringLiteral(" WHERE FlgDir IS NOT NULL GROUP BY 1,2,3,4),") +
+                  QStringLiteral("k AS (SELECT CBC,(dense_rank() OVER (ORDER BY CBC))::int n FROM (SELECT DISTINCT CBC FROM ") + kCbc + QStringLiteral(") d),") +
+                  // Each line numbered, so that its cells join on numbers.
+                  QStringLiteral("l AS (SELECT NN,DateDoc,(row_number() OVER ())::int+3 id,true src FROM c GROUP BY 1,2") +
+                  QStringLiteral(" UNION ALL SELECT 2,NULL,2,EXISTS(SELECT 1 FROM c WHERE NN=1)") + closingLine + QStringLiteral("),") +
+                  QStringLiteral("e AS (SELECT COALESCE(l.id,u.NN) id,k.n,SUM(u.s) FILTER (WHERE u.o=0) i,SUM(u.s) FILTER (WHERE u.o=1) ou FROM (") +
+                  QStringLiteral("SELECT NN,DateDoc,CBC,o,s FROM c UNION ALL SELECT 2,NULL,CBC,o,SUM(s) FROM c WHERE NN=1 GROUP BY CBC,o") + closing +
+                  QStringLiteral(") u JOIN k ON k.CBC=u.CBC LEFT JOIN l ON u.NN<2 AND l.id>3 AND l.NN=u.NN") +
+                  QStringLiteral(" AND COALESCE(l.DateDoc,'-infinity')=COALESCE(u.DateDoc,'-infinity') GROUP BY 1,2)") +
+                  // An array cast once types every cell read out of it.
+                  QStringLiteral(" SELECT l.NN::smallint nn,l.DateDoc::timestamp(0) datedoc,SUM(e.i)") + money + QStringLiteral(" inallsum,SUM(e.ou)") + money +
+                  QStringLiteral(" ouallsum,(CASE WHEN l.src THEN COALESCE(SUM(e.i),0)-COALESCE(SUM(e.ou),0) END)") + money + QStringLiteral(" allsum,") +
+                  QStringLiteral("array_agg(e.i ORDER BY k.n)") + money + QStringLiteral("[] i,array_agg(e.ou ORDER BY k.n)") + money + QStringLiteral("[] ou,") +
+                  QStringLiteral("array_agg(CASE WHEN l.src THEN COALESCE(e.i,0)-COALESCE(e.ou,0) END ORDER BY k.n)") + money + QStringLiteral("[] sa") +
+                  QStringLiteral(" FROM l LEFT JOIN k ON true LEFT JOIN e ON e.id=l.id AND e.n=k.n GROUP BY l.id,l.NN,l.DateDoc,l.src) y");
   if (!withCodes) {
-    sql << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,AllSum) VALUES (0,") + opening.ToString(4) + QStringLiteral(");")
-        << QStringLiteral("INSERT INTO ") + kEnd + QStringLiteral("(NN,AllSum) SELECT 3,SUM(AllSum) FROM ") + kEnd + QStringLiteral(" WHERE NN IN (0,2)");
+    // The opening line carries only the total, the closing line it and the total line's balance.
+    const QString frame = QStringLiteral("NULL::timestamp(0),") + (empty.isEmpty() ? QString() : empty.join(QLatin1Char(',')) + QLatin1Char(',')) +
+                          QStringLiteral("NULL") + money + QStringLiteral(",NULL") + money + QLatin1Char(',');
+    const QString open = opening.ToString(4) + money;
+    lines = QStringLiteral("WITH y AS (") + lines + QStringLiteral(") SELECT * FROM y UNION ALL SELECT 0::smallint,") + frame + open +
+            QStringLiteral(" UNION ALL SELECT 3::smallint,") + frame + QStringLiteral("(") + open +
+            QStringLiteral("+COALESCE((SELECT AllSum FROM y WHERE nn=2),0))") + money;
   }
-  kasrep::Exec(Q, sql);
+  FSelect = lines + QStringLiteral(" ORDER BY 1,2 NULLS FIRST");
 }
 
-// The same lines as the server's table: a day's cell is the sum of its code's lines of that
+// The same lines as the server's statement: a day's cell is the sum of its code's lines of that
 // direction or empty, the balance never empty; the total and closing lines sum as SUM does.
 std::unique_ptr<TMTable> TGridKasSOCBC::PivotRows(TAmbQuery* Q, bool WithCodes, const Currency& Opening) const {
   auto rows = std::make_unique<TMTable>();
@@ -306,7 +312,7 @@ void TGridKasSOCBC::PrepareQuery() {
 
 void TGridKasSOCBC::BuildQuery() {
   TGridPrint::BuildQuery();
-  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + kEnd + QStringLiteral(" ORDER BY NN,DateDoc NULLS FIRST")});
+  qSelect->SQL().Assign({FSelect});
 }
 
 void TGridKasSOCBC::GetColumns(QStringList& List) { List.clear(); }

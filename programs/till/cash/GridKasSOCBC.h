@@ -26,8 +26,9 @@ public:
   TFltBoolean* FltFondStat = nullptr;
   // The codes of the last refresh, the n-th with the columns I_n, O_n and S_n.
   QStringList Codes;
-  // Codes whose columns the server's table holds (three a code and five of the frame inside
-  // its 1600 columns); past them the lines are spread into a memory table on the client.
+  // Codes whose columns the server's lines hold (three a code and five of the frame inside
+  // the 1600 columns of a stored row); past them the lines are spread into a memory table on
+  // the client.
   static int ServerCodeLimit;
   bool PivotedOnClient() const { return FRows != nullptr; }
 
@@ -52,4 +53,6 @@ private:
   std::unique_ptr<TAmbQuery> QCols;
   std::unique_ptr<TMTable> FRows;
   std::unique_ptr<TMTable> FNewRows;
+  // The list's statement of the last build, over the lines' work table.
+  QString FSelect;
 };

@@ -113,6 +113,39 @@ TEST_F(GridUniRepCliCbcTest, CorrespondentsBesideTheirCodesAndAccounts) {
   for (const QString& t : tables) EXPECT_FALSE(SessionHas(t)) << t.toStdString();
 }
 
+// Firm 24's invoice has no entries on a mapped account: it has no code or account rows, and its
+// figures differ from theirs; an invoice of no amount leaves nothing to differ by.
+TEST_F(GridUniRepCliCbcTest, CorrespondentWithoutCodeRowsDiffersByAnyFigure) {
+  struct Case {
+    const char* Sum;
+    const char* Row;
+  };
+  const Case cases[] = {{"30", "Д24|Дельта|-|-|30,00р|-|30,00р|-|1|-"}, {"0", ""}};
+  for (const Case& c : cases) {
+    Sql(QStringLiteral("DELETE FROM bill WHERE keybill=87; DELETE FROM Firm WHERE code=24;"
+                       "INSERT INTO Firm (code, shifr, name, inn, del) VALUES (24, 'Д24', 'Дельта', '7704', 0);"
+                       "INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SumPrc, CodeType, Reg, SprPay, CodePay, SprRec, CodeRec) VALUES"
+                       " (87, 0, 'С-87', '2024-03-09', %1, 391, 3, 1, 24, 1, 90)")
+            .arg(QLatin1String(c.Sum))
+            .toUtf8()
+            .constData());
+    Show(Make());
+    const std::string rows = Statement();
+    SCOPED_TRACE(c.Sum);
+    if (*c.Row) EXPECT_NE(rows.find(c.Row), std::string::npos) << rows;
+    else EXPECT_EQ(rows.find("Д24"), std::string::npos) << rows;
+  }
+}
+
+// A balance on a sub-account of an account with entries has a row of its own, with the
+// turnovers of the account it lies under.
+TEST_F(GridUniRepCliCbcTest, SubAccountBalanceTakesItsAccountsTurnovers) {
+  Sql("INSERT INTO AmbCliOstByCbc (Id, DateRest, Reg, FirmCode, CBC, Acc, SumRest) VALUES (5, '2024-02-20', NULL, 21, 'K1', '205.01.001', 3)");
+  Show(Make());
+  const std::string rows = Statement();
+  EXPECT_NE(rows.find("; |205.01.001|3,00р|-|100,00р|150,00р|-|47,00р|-|-; "), std::string::npos) << rows;
+}
+
 // With the analytics each code and account row splits its turnovers by type on both sides, as
 // its correspondent's row does from the documents.
 TEST_F(GridUniRepCliCbcTest, TurnoversByTypeOnBothSides) {
