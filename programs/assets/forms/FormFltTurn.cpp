@@ -214,11 +214,11 @@ void TFormFltTurn::FillTurnover() {
   const QString startCols = QStringLiteral("INSERT INTO tmp_Mf (OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
                                            "Place,Cost,BegCnt,BegCost,EndCnt,EndCost,SrcFinName)\r\n");
   // Start rows of cards without a snapshot of the start month, taken into use before S and not
-  // disposed before it: only these need their state at S, built for all of them at once. It is
-  // the state after the last movement before S, else before the first from S on (a receipt has
-  // no state before it), the greatest or least (date, document, direction, key); over that, the
-  // earliest snapshot from S on not later than that first movement, for the cards without a
-  // movement before S; else the card's own.
+  // disposed before it: only these need their state at S, their lines read for all of them at
+  // once. It is the state after the last movement before S, else before the first from S on (a
+  // receipt has no state before it), the greatest or least (date, document, direction, key);
+  // over that, the earliest snapshot from S on not later than that first movement, for the cards
+  // without a movement before S; else the card's own.
   QStringList cols{QStringLiteral("SbdCode"), QStringLiteral("EmpCode"), QStringLiteral("Account"), QStringLiteral("Cbc"),
                    QStringLiteral("AnlCode"), QStringLiteral("LosCode"), QStringLiteral("EqpCode"), QStringLiteral("AmrCode"),
                    QStringLiteral("AmrGroup")};
@@ -257,19 +257,18 @@ void TFormFltTurn::FillTurnover() {
                               "ORDER BY Mov.OfcCode,Mov.DocDate<%1 DESC,")
                    .arg(D(S)) +
                before.join(QLatin1Char(',')) +
-               QStringLiteral(",Mov.DocDate,Mov.DocCode,Mov.FlgDir,Mov.i_key),\r\n"
-                              "lo AS (SELECT DISTINCT ON (Los.OfcCode) Los.* FROM MFLoss Los JOIN c ON c.OfcKey=Los.OfcCode"
-                              " LEFT JOIN mv ON mv.OfcCode=Los.OfcCode\r\n"
-                              "WHERE Los.CalcMY>=%1 AND (mv.OfcCode IS NULL OR (mv.DocDate>=%1 AND Los.CalcMY<=mv.DocDate))\r\n"
-                              "ORDER BY Los.OfcCode,Los.CalcMY,Los.i_key)\r\n"
-                              "SELECT l.OfcNum,l.InvNum,l.Name,Bud.Name,COALESCE(l.Cbc,''),l.Reg,")
-                   .arg(D(S)) +
+               QStringLiteral(",Mov.DocDate,Mov.DocCode,Mov.FlgDir,Mov.i_key)\r\n"
+                              "SELECT l.OfcNum,l.InvNum,l.Name,Bud.Name,COALESCE(l.Cbc,''),l.Reg,") +
                sbd + QLatin1Char(',') + emp + QStringLiteral(",l.Account,Acc.SrcFin,l.Place,l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") +
                srcFinName + QStringLiteral("\r\nFROM (SELECT ") + stateCols.join(QLatin1Char(',')) +
-               QStringLiteral("\r\nFROM c LEFT JOIN mv ON mv.OfcCode=c.OfcKey LEFT JOIN MFMove m ON m.i_key=mv.i_key"
-                              " LEFT JOIN lo x ON x.OfcCode=c.OfcKey) l\r\n"
+               // A card's later snapshots are many: its earliest is read through the index, one row.
+               QStringLiteral("\r\nFROM c LEFT JOIN mv ON mv.OfcCode=c.OfcKey LEFT JOIN MFMove m ON m.i_key=mv.i_key\r\n"
+                              "LEFT JOIN LATERAL (SELECT Los.* FROM MFLoss Los WHERE Los.OfcCode=c.OfcKey AND Los.CalcMY>=%1\r\n"
+                              "AND (mv.OfcCode IS NULL OR mv.DocDate>=%1) AND (mv.DocDate IS NULL OR Los.CalcMY<=mv.DocDate)\r\n"
+                              "ORDER BY Los.CalcMY,Los.i_key LIMIT 1) x ON TRUE) l\r\n"
                               "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.BudCode\r\n"
-                              "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ") +
+                              "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ")
+                   .arg(D(S)) +
                plan +
                QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.EmpCode)\r\n"
                               "LEFT OUTER JOIN subdivision s ON s.keysbd=l.SbdCode\r\nWHERE ") +
