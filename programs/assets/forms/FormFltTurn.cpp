@@ -314,21 +314,22 @@ void TFormFltTurn::FillTurnover() {
     if (X) sql += QStringLiteral("\r\nAND COALESCE(l.FlgNoObor,0)=0");
     Exec(db, sql);
   };
-  const auto where = [&](const QString& Side) {
-    const QString placeCol = P ? QStringLiteral("l.") + Side + QStringLiteral("Place") : QStringLiteral("Card.Place");
+  // The filter over one side's attributes, the workplace read on the side the rows are of.
+  const auto where = [&](const QString& Side, const QString& RowSide) {
+    const QString placeCol = P ? QStringLiteral("l.") + RowSide + QStringLiteral("Place") : QStringLiteral("Card.Place");
     return StepWhere(2, Side, placeCol, QStringLiteral("Card.Plan_Id"), false);
   };
+  const QString kr = QStringLiteral("Kr"), dr = QStringLiteral("Db");
   // Every transfer, changing or not, comes in on its credit side.
-  const QString kr = where(QStringLiteral("Kr"));
-  moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE l.FlgDir IN (1,2)"), kr);
+  moves(kr, QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE l.FlgDir IN (1,2)"), where(kr, kr));
   // Write-offs and every transfer go out on their debit side, in one pass over the lines; a
   // transfer that changes nothing has its sides equal in every tracked attribute, so the filter
   // reads its credit side.
-  const QString db1 = where(QStringLiteral("Db"));
-  const QString out = db1 == kr ? db1
-                                : QStringLiteral("CASE WHEN l.FlgDir=3 OR (") + ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P) +
-                                      QStringLiteral(") THEN (") + db1 + QStringLiteral(") ELSE (") + kr + QStringLiteral(") END");
-  moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir IN (2,3)"), out);
+  const QString changed = where(dr, dr), same = where(kr, dr);
+  const QString out = changed == same ? changed
+                                      : QStringLiteral("CASE WHEN l.FlgDir=3 OR (") + ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P) +
+                                            QStringLiteral(") THEN (") + changed + QStringLiteral(") ELSE (") + same + QStringLiteral(") END");
+  moves(dr, QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir IN (2,3)"), out);
   // The report's grouping plans its sorts by the row count; one column's statistics bring it
   // at a fraction of the whole table's.
   Exec(db, QStringLiteral("ANALYZE tmp_Mf (OfcNum)"));
