@@ -326,9 +326,10 @@ void TFormFltTurn::FillTurnover() {
   // transfer that changes nothing has its sides equal in every tracked attribute, so the filter
   // reads its credit side.
   const QString changed = where(dr, dr), same = where(kr, dr);
-  const QString out = changed == same ? changed
-                                      : QStringLiteral("CASE WHEN l.FlgDir=3 OR (") + ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P) +
-                                            QStringLiteral(") THEN (") + changed + QStringLiteral(") ELSE (") + same + QStringLiteral(") END");
+  QString out = changed;
+  if (changed != same)
+    out = QStringLiteral("CASE WHEN l.FlgDir=3 OR (") + ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P) + QStringLiteral(") THEN (") +
+          changed + QStringLiteral(") ELSE (") + same + QStringLiteral(") END");
   moves(dr, QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir IN (2,3)"), out);
   // The report's grouping plans its sorts by the row count; one column's statistics bring it
   // at a fraction of the whole table's.
