@@ -203,145 +203,137 @@ void TFormFltTurn::FillTurnover() {
                           " BegCost NUMERIC(19,4) NULL, InCnt INT NULL, InCost NUMERIC(19,4) NULL, OutCnt INT NULL,"
                           " OutCost NUMERIC(19,4) NULL, EndCnt INT NULL, EndCost NUMERIC(19,4) NULL)")
                    .arg(acc));
-  try {
-    Exec(db, QStringLiteral("DROP TABLE IF EXISTS tmp_Card; CREATE TEMP TABLE tmp_Card (OfcKey INT NULL, OfcNum INT NULL,"
-                            " InvNum VARCHAR(20) NULL, Name VARCHAR(60) NULL, BudCode INT NULL, Cbc VARCHAR(25) NULL,"
-                            " SbdCode INT NULL, EmpCode INT NULL, Plan_Id VARCHAR(8) NULL, Reg SMALLINT NULL, Account %1 NULL,"
-                            " AnlCode INT NULL, LosCode INT NULL, EqpCode INT NULL, AmrCode INT NULL, AmrGroup INT NULL,"
-                            " Place VARCHAR(8) NULL, Cost NUMERIC(19,4) NULL, FlgExit SMALLINT NULL, BegDate TIMESTAMP(0) NULL,"
-                            " ActMY TIMESTAMP(0) NULL, ExitMY TIMESTAMP(0) NULL, MovId INT NULL, MovFlgDir SMALLINT NULL,"
-                            " MovDocCode INT NULL, MovDocDate TIMESTAMP(0) NULL, LosId INT NULL, LosCalcMY TIMESTAMP(0) NULL)")
-                     .arg(acc));
+  // The cards of the budget, the chart, and the centre and cost fields, read by each statement
+  // as the card it joins.
+  QString cards = MfStdConditions(QStringLiteral("l.BudCode"), QStringLiteral("l.Plan_Id"));
+  if (F.FltCou && F.FltCou->GetIsOn()) AppendAndCond(cards, F.FltCou->GetSql());
+  if (FltCost->GetIsOn()) AppendAndCond(cards, FltCost->GetSql());
+  const QString card = QStringLiteral("(SELECT l.OfcKey,l.OfcNum,l.InvNum,l.Name,l.BudCode,l.Reg,l.Plan_Id,l.Place FROM MFCard l") +
+                       (cards.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cards) + QStringLiteral(") Card");
 
-    // The cards of the budget, the chart, and the centre and cost fields, each with its state
-    // at S in the one statement: the last movement before S, else the first from S on (the
-    // greatest or least (date, document, direction, key), the order the chains of MAX and MIN
-    // pick a line in); the state after a line before S, before one from S on (a receipt has no
-    // state before it); over that, the earliest snapshot from S on not later than the first
-    // movement, for the cards without a movement before S.
-    QString cards = MfStdConditions(QStringLiteral("l.BudCode"), QStringLiteral("l.Plan_Id"));
-    if (F.FltCou && F.FltCou->GetIsOn()) AppendAndCond(cards, F.FltCou->GetSql());
-    if (FltCost->GetIsOn()) AppendAndCond(cards, FltCost->GetSql());
-    QStringList cols{QStringLiteral("SbdCode"), QStringLiteral("EmpCode"), QStringLiteral("Account"), QStringLiteral("Cbc"),
-                     QStringLiteral("AnlCode"), QStringLiteral("LosCode"), QStringLiteral("EqpCode"), QStringLiteral("AmrCode"),
-                     QStringLiteral("AmrGroup")};
-    if (P) cols << QStringLiteral("Place");
-    cols << QStringLiteral("Cost");
-    const auto state = [&](const QString& C) {
-      const QString own = C == QLatin1String("Cbc") ? QStringLiteral("COALESCE(l.Cbc,'')") : QStringLiteral("l.") + C;
-      return QStringLiteral("CASE WHEN x.i_key IS NOT NULL THEN x.%1 WHEN m.i_key IS NOT NULL THEN"
-                            " CASE WHEN m.DocDate<%2 OR m.FlgDir=1 THEN m.Kr%1 ELSE m.Db%1 END ELSE %3 END")
-          .arg(C, D(S), own);
-    };
-    const auto pick = [&](const QString& DateCond, const QString& Dir, const QString& Only) {
-      return QStringLiteral("(SELECT Mov.i_key,Mov.DocDate FROM MFMove Mov\r\n"
-                            "WHERE Mov.OfcCode=l.OfcKey AND Mov.DocDate%1 AND Mov.DocCode IS NOT NULL AND Mov.FlgDir IS NOT NULL%3\r\n"
-                            "ORDER BY Mov.DocDate %2,Mov.DocCode %2,Mov.FlgDir %2,Mov.i_key %2 LIMIT 1)")
-          .arg(DateCond, Dir, Only);
-    };
-    QStringList fill{QStringLiteral("l.OfcKey"), QStringLiteral("l.OfcNum"), QStringLiteral("l.InvNum"), QStringLiteral("l.Name"),
-                     QStringLiteral("l.BudCode"), QStringLiteral("l.Reg"), QStringLiteral("l.Plan_Id"), QStringLiteral("l.FlgExit"),
-                     QStringLiteral("l.BegDate"), QStringLiteral("l.ActMY"), QStringLiteral("l.ExitMY")};
-    QStringList fillCols;
-    for (const QString& f : fill) fillCols << f.mid(2);
-    if (!P) {
-      fill << QStringLiteral("l.Place");
-      fillCols << QStringLiteral("Place");
-    }
-    for (const QString& c : cols) {
-      fill << state(c);
-      fillCols << c;
-    }
-    fill << QStringLiteral("m.i_key,m.FlgDir,m.DocCode,m.DocDate,x.i_key,x.CalcMY");
-    fillCols << QStringLiteral("MovId,MovFlgDir,MovDocCode,MovDocDate,LosId,LosCalcMY");
-    Exec(db, QStringLiteral("INSERT INTO tmp_Card(") + fillCols.join(QLatin1Char(',')) + QStringLiteral(")\r\nSELECT ") +
-                 fill.join(QLatin1Char(',')) + QStringLiteral("\r\nFROM MFCard l\r\nLEFT JOIN LATERAL ") +
-                 pick(QStringLiteral("<") + D(S), QStringLiteral("DESC"), QString()) + QStringLiteral(" b ON TRUE\r\nLEFT JOIN LATERAL ") +
-                 pick(QStringLiteral(">=") + D(S), QStringLiteral("ASC"), QStringLiteral(" AND b.i_key IS NULL")) +
-                 QStringLiteral(" a ON TRUE\r\nLEFT JOIN MFMove m ON m.i_key=COALESCE(b.i_key,a.i_key)\r\n"
-                                "LEFT JOIN LATERAL (SELECT Los.* FROM MFLoss Los\r\n"
-                                "WHERE Los.OfcCode=l.OfcKey AND Los.CalcMY>=%1 AND b.i_key IS NULL AND (a.DocDate IS NULL OR Los.CalcMY<=a.DocDate)\r\n"
-                                "ORDER BY Los.CalcMY,Los.i_key LIMIT 1) x ON TRUE\r\nWHERE ")
-                     .arg(D(S)) +
-                 cards);
-    // The later statements join on the key and filter on the chart, budget and place: their
-    // statistics plan them; the other columns only cost the sampling.
-    Exec(db, QStringLiteral("CREATE INDEX ON tmp_Card(OfcKey); ANALYZE tmp_Card (OfcKey,Plan_Id,BudCode,Place)"));
-
-    const QString startCols = QStringLiteral("INSERT INTO tmp_Mf (OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
-                                             "Place,Cost,BegCnt,BegCost,EndCnt,EndCost,SrcFinName)\r\n");
-    // Start rows of cards without a snapshot of the start month: taken into use before S and
-    // not disposed before it.
-    Exec(db, startCols + QStringLiteral("SELECT l.OfcNum,l.InvNum,l.Name,Bud.Name,COALESCE(l.Cbc,''),l.Reg,") + sbd + QLatin1Char(',') +
-                 emp +
-                 QStringLiteral(",l.Account,Acc.SrcFin,l.Place,l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") + srcFinName +
-                 QStringLiteral("\r\nFROM tmp_Card l\r\n"
-                                "LEFT OUTER JOIN MFLoss Los ON L.OfcKey=Los.OfcCode\r\nAND ") +
-                 MfMonthRange(QStringLiteral("Los.CalcMY"), S, S1) +
-                 QStringLiteral("\r\nLEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.BudCode\r\n"
-                                "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ") +
-                 plan +
-                 QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.EmpCode)\r\n"
-                                "LEFT OUTER JOIN subdivision s ON s.keysbd=l.SbdCode\r\nWHERE ") +
-                 StepWhere(3, QString(), QStringLiteral("l.Place"), QStringLiteral("l.Plan_Id"), false) +
-                 QStringLiteral("\r\nAND Los.i_key IS NULL AND COALESCE(l.BegDate,l.ActMY)<%1\r\nAND (l.ExitMY>=%1 OR l.ExitMY IS NULL)")
-                     .arg(D(S)));
-
-    // Start rows from the snapshot of the start month.
-    const QString losPlace = P ? QStringLiteral("l.Place") : QStringLiteral("Card.Place");
-    Exec(db, startCols + QStringLiteral("SELECT ") + NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.Cbc,''),Card.Reg,") + sbd +
-                 QLatin1Char(',') + emp + QStringLiteral(",l.Account,Acc.SrcFin,") + losPlace +
-                 QStringLiteral(",l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") + srcFinName +
-                 QStringLiteral("\r\nFROM MFLoss l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
-                                "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Card.BudCode\r\n"
-                                "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ") +
-                 plan +
-                 QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.EmpCode)\r\n"
-                                "LEFT OUTER JOIN subdivision s ON s.keysbd=l.SbdCode\r\nWHERE ") +
-                 MfMonthRange(QStringLiteral("l.CalcMY"), S, S1) +
-                 StepWhere(1, QString(), losPlace, QStringLiteral("Card.Plan_Id"), true));
-
-    // Movement lines of the period, by side: receipts and changing transfers in, write-offs and
-    // changing transfers out; a transfer that changes nothing counts on both sides.
-    const auto moves = [&](const QString& Side, const QString& Target, const QString& Cond, const QString& FilterSide) {
-      const QString end = Target.startsWith(QLatin1String("Cost,In")) ? QStringLiteral("1,COALESCE(l.%1Cost,0),").arg(Side)
-                                                                       : QStringLiteral("-1,-COALESCE(l.%1Cost,0),").arg(Side);
-      const QString placeCol = P ? QStringLiteral("l.") + Side + QStringLiteral("Place") : QStringLiteral("Card.Place");
-      QString sql = QStringLiteral("INSERT INTO tmp_Mf (i_key,OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,Place,%1)\r\n"
-                                   "SELECT l.i_key,")
-                        .arg(Target + QStringLiteral(",EndCnt,EndCost,SrcFinName")) +
-                    NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.%1Cbc,''),Card.Reg,").arg(Side) + sbd + QLatin1Char(',') +
-                    emp + QStringLiteral(",l.%1Account,Acc.SrcFin,").arg(Side) + placeCol +
-                    QStringLiteral(",l.%1Cost,1,l.%1Cost,").arg(Side) + end + srcFinName +
-                    QStringLiteral("\r\nFROM MFMove l\r\nJOIN tmp_Card Card ON Card.OfcKey=l.OfcCode\r\n"
-                                   "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.%1BudCode\r\n"
-                                   "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.%1Account AND ")
-                        .arg(Side) +
-                    plan +
-                    QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.%1EmpCode)\r\n"
-                                   "LEFT OUTER JOIN subdivision s ON s.keysbd=l.%1SbdCode\r\n")
-                        .arg(Side) +
-                    Cond + QStringLiteral(" AND ") + MfMonthRange(QStringLiteral("l.DocMY"), S, N) +
-                    StepWhere(2, FilterSide, placeCol, QStringLiteral("Card.Plan_Id"), true);
-      if (X) sql += QStringLiteral("\r\nAND COALESCE(l.FlgNoObor,0)=0");
-      Exec(db, sql);
-    };
-    const QString changed = ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P);
-    const QString same = ChangeTest(QStringLiteral("AND"), QStringLiteral("="), P);
-    // Every transfer, changing or not, comes in on its credit side.
-    moves(QStringLiteral("Kr"), QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE l.FlgDir IN (1,2)"), QStringLiteral("Kr"));
-    moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE (l.FlgDir=3 OR (l.FlgDir=2 AND (") + changed + QStringLiteral(")))"),
-          QStringLiteral("Db"));
-    // The line's sides are equal in every tracked attribute, so the filter reads the Kr side.
-    moves(QStringLiteral("Db"), QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir=2 AND ") + same, QStringLiteral("Kr"));
-    // The report's grouping plans its sorts by the row count; one column's statistics bring it
-    // at a fraction of the whole table's.
-    Exec(db, QStringLiteral("ANALYZE tmp_Mf (OfcNum)"));
-  } catch (...) {
-    DropMfTable(db, QStringLiteral("#Card"));
-    throw;
+  const QString startCols = QStringLiteral("INSERT INTO tmp_Mf (OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
+                                           "Place,Cost,BegCnt,BegCost,EndCnt,EndCost,SrcFinName)\r\n");
+  // Start rows of cards without a snapshot of the start month, taken into use before S and not
+  // disposed before it: only these need their state at S, their lines read for all of them at
+  // once. It is the state after the last movement before S, else before the first from S on (a
+  // receipt has no state before it), the greatest or least (date, document, direction, key);
+  // over that, the earliest snapshot from S on not later than that first movement, for the cards
+  // without a movement before S; else the card's own.
+  QStringList cols{QStringLiteral("SbdCode"), QStringLiteral("EmpCode"), QStringLiteral("Account"), QStringLiteral("Cbc"),
+                   QStringLiteral("AnlCode"), QStringLiteral("LosCode"), QStringLiteral("EqpCode"), QStringLiteral("AmrCode"),
+                   QStringLiteral("AmrGroup")};
+  if (P) cols << QStringLiteral("Place");
+  cols << QStringLiteral("Cost");
+  QStringList own{QStringLiteral("OfcKey"), QStringLiteral("OfcNum"), QStringLiteral("InvNum"), QStringLiteral("Name"),
+                  QStringLiteral("BudCode"), QStringLiteral("Reg"), QStringLiteral("Plan_Id"), QStringLiteral("FlgExit")};
+  if (!P) own << QStringLiteral("Place");
+  QStringList needCols, stateCols;
+  for (const QString& c : own) {
+    needCols << QStringLiteral("l.") + c;
+    stateCols << QStringLiteral("c.") + c;
   }
-  DropMfTable(db, QStringLiteral("#Card"));
+  for (const QString& c : cols) {
+    needCols << QStringLiteral("l.") + c;
+    const QString fallback = c == QLatin1String("Cbc") ? QStringLiteral("COALESCE(c.Cbc,'')") : QStringLiteral("c.") + c;
+    stateCols << QStringLiteral("CASE WHEN x.i_key IS NOT NULL THEN x.%1 WHEN m.i_key IS NOT NULL THEN"
+                                " CASE WHEN m.DocDate<%2 OR m.FlgDir=1 THEN m.Kr%1 ELSE m.Db%1 END ELSE %3 END %1")
+                     .arg(c, D(S), fallback);
+  }
+  QString need = cards;
+  AppendAndCond(need, QStringLiteral("COALESCE(l.BegDate,l.ActMY)<%1 AND (l.ExitMY>=%1 OR l.ExitMY IS NULL)\r\n"
+                                     "AND NOT EXISTS (SELECT 1 FROM MFLoss Los WHERE Los.OfcCode=l.OfcKey AND ")
+                          .arg(D(S)) +
+                          MfMonthRange(QStringLiteral("Los.CalcMY"), S, S1) + QLatin1Char(')'));
+  // One pass over the cards' lines: those before S first, latest first; then those from S on,
+  // earliest first.
+  QStringList before;
+  for (const char* c : {"DocDate", "DocCode", "FlgDir", "i_key"})
+    before << QStringLiteral("CASE WHEN Mov.DocDate<%1 THEN Mov.%2 END DESC").arg(D(S), QLatin1String(c));
+  Exec(db, startCols + QStringLiteral("WITH c AS MATERIALIZED (SELECT ") + needCols.join(QLatin1Char(',')) +
+               QStringLiteral(" FROM MFCard l\r\nWHERE ") + need +
+               QStringLiteral("),\r\nmv AS (SELECT DISTINCT ON (Mov.OfcCode) Mov.OfcCode,Mov.i_key,Mov.DocDate FROM MFMove Mov"
+                              " JOIN c ON c.OfcKey=Mov.OfcCode\r\n"
+                              "WHERE Mov.DocDate IS NOT NULL AND Mov.DocCode IS NOT NULL AND Mov.FlgDir IS NOT NULL\r\n"
+                              "ORDER BY Mov.OfcCode,Mov.DocDate<%1 DESC,")
+                   .arg(D(S)) +
+               before.join(QLatin1Char(',')) +
+               QStringLiteral(",Mov.DocDate,Mov.DocCode,Mov.FlgDir,Mov.i_key)\r\n"
+                              "SELECT l.OfcNum,l.InvNum,l.Name,Bud.Name,COALESCE(l.Cbc,''),l.Reg,") +
+               sbd + QLatin1Char(',') + emp + QStringLiteral(",l.Account,Acc.SrcFin,l.Place,l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") +
+               srcFinName + QStringLiteral("\r\nFROM (SELECT ") + stateCols.join(QLatin1Char(',')) +
+               // A card's later snapshots are many: its earliest is read through the index, one row.
+               QStringLiteral("\r\nFROM c LEFT JOIN mv ON mv.OfcCode=c.OfcKey LEFT JOIN MFMove m ON m.i_key=mv.i_key\r\n"
+                              "LEFT JOIN LATERAL (SELECT Los.* FROM MFLoss Los WHERE Los.OfcCode=c.OfcKey AND Los.CalcMY>=%1\r\n"
+                              "AND (mv.OfcCode IS NULL OR mv.DocDate>=%1) AND (mv.DocDate IS NULL OR Los.CalcMY<=mv.DocDate)\r\n"
+                              "ORDER BY Los.CalcMY,Los.i_key LIMIT 1) x ON TRUE) l\r\n"
+                              "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.BudCode\r\n"
+                              "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ")
+                   .arg(D(S)) +
+               plan +
+               QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.EmpCode)\r\n"
+                              "LEFT OUTER JOIN subdivision s ON s.keysbd=l.SbdCode\r\nWHERE ") +
+               StepWhere(3, QString(), QStringLiteral("l.Place"), QStringLiteral("l.Plan_Id"), false));
+
+  // Start rows from the snapshot of the start month.
+  const QString losPlace = P ? QStringLiteral("l.Place") : QStringLiteral("Card.Place");
+  Exec(db, startCols + QStringLiteral("SELECT ") + NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.Cbc,''),Card.Reg,") + sbd +
+               QLatin1Char(',') + emp + QStringLiteral(",l.Account,Acc.SrcFin,") + losPlace +
+               QStringLiteral(",l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") + srcFinName + QStringLiteral("\r\nFROM MFLoss l\r\nJOIN ") + card +
+               QStringLiteral(" ON Card.OfcKey=l.OfcCode\r\n"
+                              "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Card.BudCode\r\n"
+                              "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.Account AND ") +
+               plan +
+               QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.EmpCode)\r\n"
+                              "LEFT OUTER JOIN subdivision s ON s.keysbd=l.SbdCode\r\nWHERE ") +
+               MfMonthRange(QStringLiteral("l.CalcMY"), S, S1) +
+               StepWhere(1, QString(), losPlace, QStringLiteral("Card.Plan_Id"), true));
+
+  // Movement lines of the period, by side: receipts and transfers in, write-offs and transfers
+  // out; a transfer that changes nothing counts on both sides.
+  const auto moves = [&](const QString& Side, const QString& Target, const QString& Cond, const QString& Where) {
+    const QString end = Target.startsWith(QLatin1String("Cost,In")) ? QStringLiteral("1,COALESCE(l.%1Cost,0),").arg(Side)
+                                                                     : QStringLiteral("-1,-COALESCE(l.%1Cost,0),").arg(Side);
+    const QString placeCol = P ? QStringLiteral("l.") + Side + QStringLiteral("Place") : QStringLiteral("Card.Place");
+    QString sql = QStringLiteral("INSERT INTO tmp_Mf (i_key,OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,Place,%1)\r\n"
+                                 "SELECT l.i_key,")
+                      .arg(Target + QStringLiteral(",EndCnt,EndCost,SrcFinName")) +
+                  NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.%1Cbc,''),Card.Reg,").arg(Side) + sbd + QLatin1Char(',') +
+                  emp + QStringLiteral(",l.%1Account,Acc.SrcFin,").arg(Side) + placeCol +
+                  QStringLiteral(",l.%1Cost,1,l.%1Cost,").arg(Side) + end + srcFinName + QStringLiteral("\r\nFROM MFMove l\r\nJOIN ") +
+                  card +
+                  QStringLiteral(" ON Card.OfcKey=l.OfcCode\r\n"
+                                 "LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=l.%1BudCode\r\n"
+                                 "LEFT OUTER JOIN buhplan Acc ON Acc.Path=l.%1Account AND ")
+                      .arg(Side) +
+                  plan +
+                  QStringLiteral("\r\nLEFT OUTER JOIN Employee e on (e.KeyEmp=l.%1EmpCode)\r\n"
+                                 "LEFT OUTER JOIN subdivision s ON s.keysbd=l.%1SbdCode\r\n")
+                      .arg(Side) +
+                  Cond + QStringLiteral(" AND ") + MfMonthRange(QStringLiteral("l.DocMY"), S, N);
+    if (!Where.isEmpty()) sql += QStringLiteral("\r\nAND ") + Where;
+    if (X) sql += QStringLiteral("\r\nAND COALESCE(l.FlgNoObor,0)=0");
+    Exec(db, sql);
+  };
+  // The filter over one side's attributes, the workplace read on the side the rows are of.
+  const auto where = [&](const QString& Side, const QString& RowSide) {
+    const QString placeCol = P ? QStringLiteral("l.") + RowSide + QStringLiteral("Place") : QStringLiteral("Card.Place");
+    return StepWhere(2, Side, placeCol, QStringLiteral("Card.Plan_Id"), false);
+  };
+  const QString kr = QStringLiteral("Kr"), dr = QStringLiteral("Db");
+  // Every transfer, changing or not, comes in on its credit side.
+  moves(kr, QStringLiteral("Cost,InCnt,InCost"), QStringLiteral("WHERE l.FlgDir IN (1,2)"), where(kr, kr));
+  // Write-offs and every transfer go out on their debit side, in one pass over the lines; a
+  // transfer that changes nothing has its sides equal in every tracked attribute, so the filter
+  // reads its credit side.
+  const QString changed = where(dr, dr), same = where(kr, dr);
+  QString out = changed;
+  if (changed != same)
+    out = QStringLiteral("CASE WHEN l.FlgDir=3 OR (") + ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P) + QStringLiteral(") THEN (") +
+          changed + QStringLiteral(") ELSE (") + same + QStringLiteral(") END");
+  moves(dr, QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir IN (2,3)"), out);
+  // The report's grouping plans its sorts by the row count; one column's statistics bring it
+  // at a fraction of the whole table's.
+  Exec(db, QStringLiteral("ANALYZE tmp_Mf (OfcNum)"));
 }
 
 void TFormFltTurn::BuildQuery() {

@@ -24,7 +24,7 @@ public:
   TFltField* FltCost = nullptr;
 
   // Fills tmp_Mf, one row per contribution: the start rows, the counted movement lines and the
-  // end figures. tmp_Card is gone afterwards, also after a failure.
+  // end figures.
   void FillTurnover();
 
   void PrepareQuery() override;

@@ -21,6 +21,7 @@
 #include "SqlUtils.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -282,6 +283,35 @@ TEST_F(TurnoverTest, CentreAndCostFieldsRestrictTheCards) {
     for (const QString& row : got) cards << row.section(QLatin1Char('|'), 0, 0);
     EXPECT_EQ(cards, r.Cards) << r.Case;
   }
+}
+
+TEST_F(TurnoverTest, ASnapshotFromTheStartOnCountsOnlyUpToTheFirstLine) {
+  Card(30, "101.30", "900", "'2023-01-01'");
+  Snapshot(30, "2024-04-01", "101.31", "910");
+  Move(300, 2, "2024-04-20", 30, "101.32", "101.33", "920", "930");
+  Card(31, "101.40", "400", "'2023-01-01'");
+  Snapshot(31, "2024-04-01", "101.41", "410");
+  Move(310, 2, "2024-03-15", 31, "101.42", "101.43", "420", "430");
+  QStringList got = Turnover();
+  got = got.filter(QRegularExpression(QStringLiteral("^3[01]\\|")));
+  EXPECT_EQ(got, (QStringList{"30|101.31|1|910|1|930|1|920|1|920", "31|101.42|1|420|1|430|1|420|1|430"}));
+}
+
+TEST_F(TurnoverTest, ASubdivisionFieldReadsEachSideOfALineByWhatItChanges) {
+  Exec(QStringLiteral("INSERT INTO subdivision (keysbd, name) VALUES (1, 'One'), (2, 'Two') ON CONFLICT DO NOTHING"));
+  Card(20, "101.1", "100", "'2023-01-01'");
+  Move(200, 2, "2024-03-10", 20, "101.1", "101.1", "100", "100", 2, 1);  // out of subdivision 2
+  Card(21, "101.1", "330", "'2023-01-01'");
+  Snapshot(21, "2024-03-01", "101.1", "300", "0", "0", 2);
+  Move(210, 2, "2024-04-05", 21, "101.1", "101.1", "300", "330", 2, 2);  // a revaluation inside it
+  const QStringList got = Turnover([](TFormFltTurn& Form) {
+    auto* sbd = static_cast<TFltSelect*>(Form.F.FltSbd);
+    sbd->SetValue(Variant(2));
+    sbd->SetIsOn(true);
+  });
+  // Card 20 starts in 2 by the debit side of its first line and leaves it by the same side;
+  // card 21's unchanged line counts on both sides.
+  EXPECT_EQ(got, (QStringList{"20|101.1|1|100|0|0|1|100|0|0", "21|101.1|1|300|1|330|1|300|1|330"}));
 }
 
 TEST_F(TurnoverTest, ARunAfterAFailedRunCreatesItsTablesAgain) {
