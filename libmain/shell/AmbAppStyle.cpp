@@ -2,8 +2,13 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
+
+#include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -44,16 +49,117 @@ void DrawInPieces(const QRect& Rect, QPainter* Painter, const TDraw& Draw) {
   }
 }
 
+// What Fusion paints a scroll bar from: its option and the base colour of the list it scrolls.
+struct TBarLook {
+  QSize Size;
+  qreal Ratio = 1;
+  int State = 0;
+  int Direction = 0;
+  int SubControls = 0;
+  int ActiveSubControls = 0;
+  int Orientation = 0;
+  int Minimum = 0;
+  int Maximum = 0;
+  int SliderPosition = 0;
+  int SliderValue = 0;
+  int SingleStep = 0;
+  int PageStep = 0;
+  bool UpsideDown = false;
+  QPalette Palette;
+  QColor Base;
+
+  bool operator==(const TBarLook& Other) const {
+    return Size == Other.Size && Ratio == Other.Ratio && State == Other.State && Direction == Other.Direction &&
+           SubControls == Other.SubControls && ActiveSubControls == Other.ActiveSubControls &&
+           Orientation == Other.Orientation && Minimum == Other.Minimum && Maximum == Other.Maximum &&
+           SliderPosition == Other.SliderPosition && SliderValue == Other.SliderValue &&
+           SingleStep == Other.SingleStep && PageStep == Other.PageStep && UpsideDown == Other.UpsideDown &&
+           Base == Other.Base && Palette == Other.Palette;
+  }
+};
+
+TBarLook LookOf(const QStyleOptionSlider* Bar, const QWidget* Widget, qreal Ratio) {
+  TBarLook look;
+  look.Size = Bar->rect.size();
+  look.Ratio = Ratio;
+  look.State = int(Bar->state);
+  look.Direction = int(Bar->direction);
+  look.SubControls = int(Bar->subControls);
+  look.ActiveSubControls = int(Bar->activeSubControls);
+  look.Orientation = int(Bar->orientation);
+  look.Minimum = Bar->minimum;
+  look.Maximum = Bar->maximum;
+  look.SliderPosition = Bar->sliderPosition;
+  look.SliderValue = Bar->sliderValue;
+  look.SingleStep = Bar->singleStep;
+  look.PageStep = Bar->pageStep;
+  look.UpsideDown = Bar->upsideDown;
+  look.Palette = Bar->palette;
+  // Fusion tells a dark list from the base colour of the scroll area the bar belongs to.
+  look.Base = Bar->palette.color(QPalette::Base);
+  if (qobject_cast<const QScrollBar*>(Widget) && Widget->parent() &&
+      qobject_cast<const QAbstractScrollArea*>(Widget->parent()->parent()))
+    look.Base = Widget->parentWidget()->parentWidget()->palette().color(QPalette::Base);
+  return look;
+}
+
 }  // namespace
 
-TAmbAppStyle::TAmbAppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+struct TAmbAppStyle::TBarPictures {
+  // The last bars painted, the latest first: windows over the same list show the same bar.
+  static constexpr size_t kKept = 8;
+  std::deque<std::pair<TBarLook, QPixmap>> Kept;
+};
+
+TAmbAppStyle::TAmbAppStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), FBarPictures(std::make_unique<TBarPictures>()) {}
+
+TAmbAppStyle::~TAmbAppStyle() = default;
+
+void TAmbAppStyle::DrawHorizontalBar(const QStyleOptionSlider* Bar, QPainter* Painter, const QWidget* Widget) const {
+  // A bar of a passing look (fading, see-through) or on a turned painter is painted as it is.
+  const bool plain = Painter && Painter->device() && Painter->transform().type() <= QTransform::TxTranslate &&
+                     Painter->opacity() == 1 && Painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                     !proxy()->styleHint(SH_ScrollBar_Transient, Bar, Widget) && !Bar->rect.isEmpty();
+  if (!plain) {
+    QProxyStyle::drawComplexControl(CC_ScrollBar, Bar, Painter, Widget);
+    return;
+  }
+  const qreal ratio = Painter->device()->devicePixelRatio();
+  const TBarLook look = LookOf(Bar, Widget, ratio);
+  auto& kept = FBarPictures->Kept;
+  auto hit = std::find_if(kept.begin(), kept.end(), [&](const auto& Entry) { return Entry.first == look; });
+  if (hit == kept.end()) {
+    QPixmap picture(Bar->rect.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+      QPainter p(&picture);
+      p.setFont(Painter->font());
+      p.setRenderHints(Painter->renderHints());
+      p.translate(-Bar->rect.topLeft());
+      QProxyStyle::drawComplexControl(CC_ScrollBar, Bar, &p, Widget);
+    }
+    kept.emplace_front(look, picture);
+    if (kept.size() > TBarPictures::kKept) kept.pop_back();
+    hit = kept.begin();
+  } else if (hit != kept.begin()) {
+    std::rotate(kept.begin(), hit, hit + 1);
+    hit = kept.begin();
+  }
+  Painter->drawPixmap(Bar->rect.topLeft(), hit->second);
+}
 
 void TAmbAppStyle::drawComplexControl(ComplexControl Control, const QStyleOptionComplex* Option, QPainter* Painter,
                                       const QWidget* Widget) const {
-  // A horizontal bar's outline, cut in pieces, would darken two corner pixels.
   const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(Option);
-  if (Control != CC_ScrollBar || !bar || bar->orientation != Qt::Vertical) {
+  if (Control != CC_ScrollBar || !bar) {
     QProxyStyle::drawComplexControl(Control, Option, Painter, Widget);
+    return;
+  }
+  // A horizontal bar's outline, cut in pieces, would darken two corner pixels.
+  if (bar->orientation == Qt::Horizontal) {
+    DrawHorizontalBar(bar, Painter, Widget);
     return;
   }
   DrawInPieces(Option->rect, Painter, [&](QPainter* P) { QProxyStyle::drawComplexControl(Control, Option, P, Widget); });

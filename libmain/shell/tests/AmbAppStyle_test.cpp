@@ -3,6 +3,7 @@
 #include <QtGui/QAction>
 #include <QtGui/QImage>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QToolBar>
@@ -24,8 +25,14 @@ struct TPaintCase {
   std::function<std::pair<std::unique_ptr<QWidget>, QWidget*>()> Make;  // the widget shown, the one styled
 };
 
-std::pair<std::unique_ptr<QWidget>, QWidget*> ScrollBar(Qt::Orientation Orientation, QSize Size, int Value, bool Enabled) {
+std::pair<std::unique_ptr<QWidget>, QWidget*> ScrollBar(Qt::Orientation Orientation, QSize Size, int Value, bool Enabled,
+                                                        QColor Button = QColor()) {
   auto bar = std::make_unique<QScrollBar>(Orientation);
+  if (Button.isValid()) {
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Button, Button);
+    bar->setPalette(palette);
+  }
   bar->setRange(0, 1000);
   bar->setPageStep(40);
   bar->setValue(Value);
@@ -33,6 +40,21 @@ std::pair<std::unique_ptr<QWidget>, QWidget*> ScrollBar(Qt::Orientation Orientat
   bar->resize(Size);
   QWidget* styled = bar.get();
   return {std::move(bar), styled};
+}
+
+// A list on a dark base: Fusion shades its scroll bars after the list's colour.
+std::pair<std::unique_ptr<QWidget>, QWidget*> DarkList() {
+  auto area = std::make_unique<QScrollArea>();
+  QPalette palette = area->palette();
+  palette.setColor(QPalette::Base, Qt::black);
+  area->setPalette(palette);
+  auto* inside = new QWidget;
+  inside->setMinimumSize(2000, 200);
+  area->setWidget(inside);
+  area->resize(600, 150);
+  area->horizontalScrollBar()->setValue(300);
+  QWidget* styled = area->horizontalScrollBar();
+  return {std::move(area), styled};
 }
 
 std::pair<std::unique_ptr<QWidget>, QWidget*> ToolBar(Qt::ToolBarArea Area, QSize Size) {
@@ -48,13 +70,18 @@ std::pair<std::unique_ptr<QWidget>, QWidget*> ToolBar(Qt::ToolBarArea Area, QSiz
 
 }  // namespace
 
-// Painted in pieces, each bar gives Fusion's pixels exactly: no seam where two pieces meet.
+// Painted in pieces, or copied from a bar painted before, each bar gives Fusion's pixels
+// exactly: no seam where two pieces meet, and no kept bar shown for one that differs from it.
 TEST(AmbAppStyle, PaintsLongBarsAsFusionDoes) {
   const TPaintCase cases[] = {
       {"vertical scroll bar", [] { return ScrollBar(Qt::Vertical, {17, 413}, 500, true); }},
       {"vertical scroll bar at its end", [] { return ScrollBar(Qt::Vertical, {17, 300}, 1000, true); }},
       {"disabled vertical scroll bar", [] { return ScrollBar(Qt::Vertical, {17, 413}, 0, false); }},
       {"horizontal scroll bar", [] { return ScrollBar(Qt::Horizontal, {777, 17}, 250, true); }},
+      {"horizontal scroll bar further on", [] { return ScrollBar(Qt::Horizontal, {777, 17}, 260, true); }},
+      {"disabled horizontal scroll bar", [] { return ScrollBar(Qt::Horizontal, {777, 17}, 250, false); }},
+      {"horizontal scroll bar of other colours", [] { return ScrollBar(Qt::Horizontal, {777, 17}, 250, true, QColor(200, 220, 255)); }},
+      {"horizontal scroll bar of a dark list", [] { return DarkList(); }},
       {"short scroll bar", [] { return ScrollBar(Qt::Vertical, {17, 50}, 10, true); }},
       {"toolbar at the bottom", [] { return ToolBar(Qt::BottomToolBarArea, {820, 420}); }},
       {"toolbar at the top", [] { return ToolBar(Qt::TopToolBarArea, {641, 300}); }},
@@ -65,12 +92,15 @@ TEST(AmbAppStyle, PaintsLongBarsAsFusionDoes) {
   for (const TPaintCase& c : cases) {
     auto [shown, styled] = c.Make();
     const QImage expected = Painted(shown.get(), styled, fusion.get());
-    const QImage actual = Painted(shown.get(), styled, &pieces);
     ASSERT_FALSE(expected.isNull()) << c.Name;
-    ASSERT_EQ(actual.size(), expected.size()) << c.Name;
-    int differing = 0;
-    for (int y = 0; y < actual.height(); ++y)
-      for (int x = 0; x < actual.width(); ++x) differing += actual.pixel(x, y) != expected.pixel(x, y);
-    EXPECT_EQ(differing, 0) << c.Name;
+    // The second time a kept bar is copied.
+    for (const char* time : {"first", "second"}) {
+      const QImage actual = Painted(shown.get(), styled, &pieces);
+      ASSERT_EQ(actual.size(), expected.size()) << c.Name;
+      int differing = 0;
+      for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) differing += actual.pixel(x, y) != expected.pixel(x, y);
+      EXPECT_EQ(differing, 0) << c.Name << ", painted the " << time << " time";
+    }
   }
 }
