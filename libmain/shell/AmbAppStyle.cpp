@@ -1,5 +1,6 @@
 #include "AmbAppStyle.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractScrollArea>
@@ -115,6 +116,18 @@ TAmbAppStyle::TAmbAppStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), FBarPictures(std::make_unique<TBarPictures>()) {}
 
 TAmbAppStyle::~TAmbAppStyle() = default;
+
+QIcon TAmbAppStyle::standardIcon(StandardPixmap Icon, const QStyleOption* Option, const QWidget* Widget) const {
+  if (Icon != SP_ToolBarHorizontalExtensionButton && Icon != SP_ToolBarVerticalExtensionButton)
+    return QProxyStyle::standardIcon(Icon, Option, Widget);
+  const Qt::LayoutDirection direction =
+      Option ? Option->direction : Widget ? Widget->layoutDirection() : QGuiApplication::layoutDirection();
+  // Fusion may read the direction from the application when it has no option.
+  if (direction != QGuiApplication::layoutDirection()) return QProxyStyle::standardIcon(Icon, Option, Widget);
+  QIcon& kept = FExtensionIcons[Icon == SP_ToolBarVerticalExtensionButton][direction == Qt::RightToLeft];
+  if (kept.isNull()) kept = QProxyStyle::standardIcon(Icon, Option, Widget);
+  return kept;
+}
 
 void TAmbAppStyle::DrawHorizontalBar(const QStyleOptionSlider* Bar, QPainter* Painter, const QWidget* Widget) const {
   // A bar of a passing look (fading, see-through) or on a turned painter is painted as it is.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtGui/QIcon>
 #include <QtWidgets/QProxyStyle>
 
 #include <memory>
@@ -10,7 +11,8 @@ class QStyleOptionSlider;
 // gradients and lines of scroll bars and toolbars are such fills, and waking the pool costs far
 // more than their pixels. Vertical scroll bars and toolbars are painted in short pieces, each
 // below that size; a horizontal scroll bar (whose outline does not survive being cut) keeps
-// its last few pictures, so a window opened again over the same list copies its bar.
+// its last few pictures, so a window opened again over the same list copies its bar. The
+// overflow arrows every toolbar and menu bar asks for are read from their files once.
 class TAmbAppStyle : public QProxyStyle {
   Q_OBJECT
 public:
@@ -21,10 +23,13 @@ public:
                           const QWidget* Widget = nullptr) const override;
   void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
                    const QWidget* Widget = nullptr) const override;
+  QIcon standardIcon(StandardPixmap Icon, const QStyleOption* Option = nullptr, const QWidget* Widget = nullptr) const override;
   ~TAmbAppStyle() override;
 
 private:
   struct TBarPictures;
   std::unique_ptr<TBarPictures> FBarPictures;
+  // The overflow arrows: horizontal and vertical, each left to right and right to left.
+  mutable QIcon FExtensionIcons[2][2];
   void DrawHorizontalBar(const QStyleOptionSlider* Bar, QPainter* Painter, const QWidget* Widget) const;
 };

@@ -104,3 +104,22 @@ TEST(AmbAppStyle, PaintsLongBarsAsFusionDoes) {
     }
   }
 }
+
+// The overflow arrows are Fusion's, read once: a second toolbar is given the same icon.
+TEST(AmbAppStyle, ExtensionArrowsReadOnce) {
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  TAmbAppStyle style;
+  for (QStyle::StandardPixmap icon : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    QWidget first;
+    QWidget second;
+    const QIcon given = style.standardIcon(icon, nullptr, &first);
+    EXPECT_EQ(style.standardIcon(icon, nullptr, &second).cacheKey(), given.cacheKey()) << icon;
+    const QIcon own = fusion->standardIcon(icon, nullptr, &first);
+    for (int size : {8, 16}) EXPECT_EQ(given.pixmap(size).toImage(), own.pixmap(size).toImage()) << icon << " at " << size;
+  }
+  // Another direction than the application's is Fusion's own each time.
+  QWidget turned;
+  turned.setLayoutDirection(Qt::RightToLeft);
+  const QIcon right = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &turned);
+  EXPECT_EQ(right.pixmap(8).toImage(), fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &turned).pixmap(8).toImage());
+}
