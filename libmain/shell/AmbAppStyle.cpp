@@ -15,7 +15,7 @@ namespace {
 
 // The raster painter keeps a fill of fewer than 96 lines (or pixels of a line) on the caller's
 // thread.
-constexpr int kPiece = 64;
+constexpr int kPiece = 90;
 
 // Draw painted once per piece of Rect along its longer side. Each piece is painted on its own
 // small picture, whose edges cut every line and fill, and then copied in place: a clip alone

@@ -237,6 +237,23 @@ void TAmbDBGridModel::SetDataSource(TDataSource* Source) {
   emit RowsReset();
 }
 
+void TAmbDBGridModel::OpenAsOne(const std::function<void()>& Open) {
+  const bool wasActive = Active();
+  FColumns.BeginUpdate();
+  try {
+    Open();
+  } catch (...) {
+    FColumns.EndUpdate();
+    throw;
+  }
+  FColumns.EndUpdate();
+  if (Active() == wasActive) return;
+  // What an opening tells the views beyond the reset.
+  emit ActiveChanged(Active());
+  emit RowsReset();
+  emit CurrentRowChanged(Active() ? DataSet()->CurrentRow() : -1);
+}
+
 TDataSet* TAmbDBGridModel::DataSet() const { return FLink.DataSet(); }
 
 TColumn* TAmbDBGridModel::Column(int Index) const {

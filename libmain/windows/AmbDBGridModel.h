@@ -140,6 +140,9 @@ public:
 
   TDataSource* DataSource() const { return FLink.DataSource(); }
   void SetDataSource(TDataSource* Source);
+  // Runs Open (which opens the data set and may set the columns) and tells the views once,
+  // afterwards, as one opening: they never lay out the columns the data set alone would give.
+  void OpenAsOne(const std::function<void()>& Open);
   TDataSet* DataSet() const;
   bool Active() const { return FLink.Active(); }
   TAmbGridDataLink& Link() { return FLink; }
