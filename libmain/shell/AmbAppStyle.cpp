@@ -17,6 +17,13 @@ namespace {
 // thread.
 constexpr int kPiece = 90;
 
+// A painter on which a picture painted apart and copied over gives the same pixels: not turned,
+// not see-through, composing as usual.
+bool PlainPainter(const QPainter* Painter) {
+  return Painter && Painter->device() && Painter->transform().type() <= QTransform::TxTranslate && Painter->opacity() == 1 &&
+         Painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
 // Draw painted once per piece of Rect along its longer side. Each piece is painted on its own
 // small picture, whose edges cut every line and fill, and then copied in place: a clip alone
 // is not honoured by every line the painter draws.
@@ -24,7 +31,7 @@ template <class TDraw>
 void DrawInPieces(const QRect& Rect, QPainter* Painter, const TDraw& Draw) {
   const bool wide = Rect.width() >= Rect.height();
   const int length = wide ? Rect.width() : Rect.height();
-  if (length <= kPiece || !Painter || !Painter->device() || Painter->transform().type() > QTransform::TxTranslate) {
+  if (length <= kPiece || !PlainPainter(Painter)) {
     Draw(Painter);
     return;
   }
@@ -130,11 +137,7 @@ QIcon TAmbAppStyle::standardIcon(StandardPixmap Icon, const QStyleOption* Option
 }
 
 void TAmbAppStyle::DrawHorizontalBar(const QStyleOptionSlider* Bar, QPainter* Painter, const QWidget* Widget) const {
-  // A bar of a passing look (fading, see-through) or on a turned painter is painted as it is.
-  const bool plain = Painter && Painter->device() && Painter->transform().type() <= QTransform::TxTranslate &&
-                     Painter->opacity() == 1 && Painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
-                     !proxy()->styleHint(SH_ScrollBar_Transient, Bar, Widget) && !Bar->rect.isEmpty();
-  if (!plain) {
+  if (!PlainPainter(Painter) || Bar->rect.isEmpty()) {
     QProxyStyle::drawComplexControl(CC_ScrollBar, Bar, Painter, Widget);
     return;
   }
@@ -166,7 +169,8 @@ void TAmbAppStyle::DrawHorizontalBar(const QStyleOptionSlider* Bar, QPainter* Pa
 void TAmbAppStyle::drawComplexControl(ComplexControl Control, const QStyleOptionComplex* Option, QPainter* Painter,
                                       const QWidget* Widget) const {
   const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(Option);
-  if (Control != CC_ScrollBar || !bar) {
+  // A bar of a passing look (one that fades in and out) is painted as it is.
+  if (Control != CC_ScrollBar || !bar || proxy()->styleHint(SH_ScrollBar_Transient, bar, Widget)) {
     QProxyStyle::drawComplexControl(Control, Option, Painter, Widget);
     return;
   }
