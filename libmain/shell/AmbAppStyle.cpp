@@ -4,12 +4,14 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -57,52 +59,41 @@ void DrawInPieces(const QRect& Rect, QPainter* Painter, const TDraw& Draw) {
   }
 }
 
-// What Fusion paints a scroll bar from: its option and the base colour of the list it scrolls.
+}  // namespace
+
+namespace amb::style {
+
+// What Fusion paints a bar from: its kind, size and palette, the fields of its option, and
+// the surroundings Fusion looks at.
 struct TBarLook {
+  int Kind = 0;
   QSize Size;
   qreal Ratio = 1;
-  int State = 0;
-  int Direction = 0;
-  int SubControls = 0;
-  int ActiveSubControls = 0;
-  int Orientation = 0;
-  int Minimum = 0;
-  int Maximum = 0;
-  int SliderPosition = 0;
-  int SliderValue = 0;
-  int SingleStep = 0;
-  int PageStep = 0;
-  bool UpsideDown = false;
   QPalette Palette;
   QColor Base;
+  std::vector<int> Values;
 
   bool operator==(const TBarLook& Other) const {
-    return Size == Other.Size && Ratio == Other.Ratio && State == Other.State && Direction == Other.Direction &&
-           SubControls == Other.SubControls && ActiveSubControls == Other.ActiveSubControls &&
-           Orientation == Other.Orientation && Minimum == Other.Minimum && Maximum == Other.Maximum &&
-           SliderPosition == Other.SliderPosition && SliderValue == Other.SliderValue &&
-           SingleStep == Other.SingleStep && PageStep == Other.PageStep && UpsideDown == Other.UpsideDown &&
+    return Kind == Other.Kind && Size == Other.Size && Ratio == Other.Ratio && Values == Other.Values &&
            Base == Other.Base && Palette == Other.Palette;
   }
 };
 
-TBarLook LookOf(const QStyleOptionSlider* Bar, const QWidget* Widget, qreal Ratio) {
+TBarLook LookOf(int Kind, const QStyleOption* Option, qreal Ratio) {
   TBarLook look;
-  look.Size = Bar->rect.size();
+  look.Kind = Kind;
+  look.Size = Option->rect.size();
   look.Ratio = Ratio;
-  look.State = int(Bar->state);
-  look.Direction = int(Bar->direction);
-  look.SubControls = int(Bar->subControls);
-  look.ActiveSubControls = int(Bar->activeSubControls);
-  look.Orientation = int(Bar->orientation);
-  look.Minimum = Bar->minimum;
-  look.Maximum = Bar->maximum;
-  look.SliderPosition = Bar->sliderPosition;
-  look.SliderValue = Bar->sliderValue;
-  look.SingleStep = Bar->singleStep;
-  look.PageStep = Bar->pageStep;
-  look.UpsideDown = Bar->upsideDown;
-  look.Palette = Bar->palette;
+  look.Palette = Option->palette;
+  look.Values = {int(Option->state), int(Option->direction)};
+  return look;
+}
+
+TBarLook LookOf(const QStyleOptionSlider* Bar, const QWidget* Widget, qreal Ratio) {
+  TBarLook look = LookOf(QStyle::CC_ScrollBar, Bar, Ratio);
+  look.Values.insert(look.Values.end(), {int(Bar->subControls), int(Bar->activeSubControls), int(Bar->orientation),
+                                         Bar->minimum, Bar->maximum, Bar->sliderPosition, Bar->sliderValue,
+                                         Bar->singleStep, Bar->pageStep, int(Bar->upsideDown)});
   // Fusion tells a dark list from the base colour of the scroll area the bar belongs to.
   look.Base = Bar->palette.color(QPalette::Base);
   if (qobject_cast<const QScrollBar*>(Widget) && Widget->parent() &&
@@ -111,11 +102,23 @@ TBarLook LookOf(const QStyleOptionSlider* Bar, const QWidget* Widget, qreal Rati
   return look;
 }
 
-}  // namespace
+TBarLook LookOf(const QStyleOptionToolBar* Bar, const QWidget* Widget, qreal Ratio) {
+  TBarLook look = LookOf(QStyle::CE_ToolBar, Bar, Ratio);
+  // Fusion draws the bevel only for a toolbar of a main window.
+  const bool inMainWindow = Widget && qobject_cast<const QMainWindow*>(Widget->parentWidget());
+  look.Values.insert(look.Values.end(), {int(Bar->toolBarArea), int(Bar->positionOfLine), int(Bar->positionWithinLine),
+                                         int(Bar->features), Bar->lineWidth, Bar->midLineWidth, int(inMainWindow)});
+  return look;
+}
+
+}  // namespace amb::style
+
+using amb::style::LookOf;
+using amb::style::TBarLook;
 
 struct TAmbAppStyle::TBarPictures {
-  // The last bars painted, the latest first: windows over the same list show the same bar.
-  static constexpr size_t kKept = 8;
+  // The last bars painted, the latest first: windows over the same list show the same bars.
+  static constexpr size_t kKept = 12;
   std::deque<std::pair<TBarLook, QPixmap>> Kept;
 };
 
@@ -136,57 +139,61 @@ QIcon TAmbAppStyle::standardIcon(StandardPixmap Icon, const QStyleOption* Option
   return kept;
 }
 
-void TAmbAppStyle::DrawHorizontalBar(const QStyleOptionSlider* Bar, QPainter* Painter, const QWidget* Widget) const {
-  if (!PlainPainter(Painter) || Bar->rect.isEmpty()) {
-    QProxyStyle::drawComplexControl(CC_ScrollBar, Bar, Painter, Widget);
-    return;
-  }
-  const qreal ratio = Painter->device()->devicePixelRatio();
-  const TBarLook look = LookOf(Bar, Widget, ratio);
+void TAmbAppStyle::DrawKept(const TBarLook& Look, const QRect& Rect, QPainter* Painter,
+                            const std::function<void(QPainter*)>& Draw) const {
   auto& kept = FBarPictures->Kept;
-  auto hit = std::find_if(kept.begin(), kept.end(), [&](const auto& Entry) { return Entry.first == look; });
+  auto hit = std::find_if(kept.begin(), kept.end(), [&](const auto& Entry) { return Entry.first == Look; });
   if (hit == kept.end()) {
-    QPixmap picture(Bar->rect.size() * ratio);
-    picture.setDevicePixelRatio(ratio);
+    QPixmap picture(Rect.size() * Look.Ratio);
+    picture.setDevicePixelRatio(Look.Ratio);
     picture.fill(Qt::transparent);
     {
       QPainter p(&picture);
       p.setFont(Painter->font());
       p.setRenderHints(Painter->renderHints());
-      p.translate(-Bar->rect.topLeft());
-      QProxyStyle::drawComplexControl(CC_ScrollBar, Bar, &p, Widget);
+      p.translate(-Rect.topLeft());
+      Draw(&p);
     }
-    kept.emplace_front(look, picture);
+    kept.emplace_front(Look, picture);
     if (kept.size() > TBarPictures::kKept) kept.pop_back();
     hit = kept.begin();
   } else if (hit != kept.begin()) {
     std::rotate(kept.begin(), hit, hit + 1);
     hit = kept.begin();
   }
-  Painter->drawPixmap(Bar->rect.topLeft(), hit->second);
+  // Copied in bands: a copy of many lines is a fill for the thread pool too.
+  for (int from = 0; from < Rect.height(); from += kPiece) {
+    const int rows = qMin(kPiece, Rect.height() - from);
+    Painter->drawPixmap(QRect(Rect.x(), Rect.y() + from, Rect.width(), rows), hit->second,
+                        QRectF(0, from * Look.Ratio, Rect.width() * Look.Ratio, rows * Look.Ratio));
+  }
 }
 
 void TAmbAppStyle::drawComplexControl(ComplexControl Control, const QStyleOptionComplex* Option, QPainter* Painter,
                                       const QWidget* Widget) const {
   const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(Option);
   // A bar of a passing look (one that fades in and out) is painted as it is.
-  if (Control != CC_ScrollBar || !bar || proxy()->styleHint(SH_ScrollBar_Transient, bar, Widget)) {
+  if (Control != CC_ScrollBar || !bar || bar->rect.isEmpty() || !PlainPainter(Painter) ||
+      proxy()->styleHint(SH_ScrollBar_Transient, bar, Widget)) {
     QProxyStyle::drawComplexControl(Control, Option, Painter, Widget);
     return;
   }
-  // A horizontal bar's outline, cut in pieces, would darken two corner pixels.
-  if (bar->orientation == Qt::Horizontal) {
-    DrawHorizontalBar(bar, Painter, Widget);
-    return;
-  }
-  DrawInPieces(Option->rect, Painter, [&](QPainter* P) { QProxyStyle::drawComplexControl(Control, Option, P, Widget); });
+  const auto draw = [&](QPainter* P) { QProxyStyle::drawComplexControl(Control, Option, P, Widget); };
+  // A horizontal bar's outline, cut in pieces, would darken two corner pixels: it is painted whole.
+  DrawKept(LookOf(bar, Widget, Painter->device()->devicePixelRatio()), bar->rect, Painter, [&](QPainter* P) {
+    if (bar->orientation == Qt::Horizontal) draw(P);
+    else DrawInPieces(bar->rect, P, draw);
+  });
 }
 
 void TAmbAppStyle::drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
                                const QWidget* Widget) const {
-  if (Element != CE_ToolBar || !Option) {
+  const auto* bar = qstyleoption_cast<const QStyleOptionToolBar*>(Option);
+  if (Element != CE_ToolBar || !bar || bar->rect.isEmpty() || !PlainPainter(Painter)) {
     QProxyStyle::drawControl(Element, Option, Painter, Widget);
     return;
   }
-  DrawInPieces(Option->rect, Painter, [&](QPainter* P) { QProxyStyle::drawControl(Element, Option, P, Widget); });
+  const auto draw = [&](QPainter* P) { QProxyStyle::drawControl(Element, Option, P, Widget); };
+  DrawKept(LookOf(bar, Widget, Painter->device()->devicePixelRatio()), bar->rect, Painter,
+           [&](QPainter* P) { DrawInPieces(bar->rect, P, draw); });
 }

@@ -57,8 +57,13 @@ std::pair<std::unique_ptr<QWidget>, QWidget*> DarkList() {
   return {std::move(area), styled};
 }
 
-std::pair<std::unique_ptr<QWidget>, QWidget*> ToolBar(Qt::ToolBarArea Area, QSize Size) {
+std::pair<std::unique_ptr<QWidget>, QWidget*> ToolBar(Qt::ToolBarArea Area, QSize Size, QColor Window = QColor()) {
   auto window = std::make_unique<QMainWindow>();
+  if (Window.isValid()) {
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Window);
+    window->setPalette(palette);
+  }
   auto* bar = new QToolBar(window.get());
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   for (const char* caption : {"Добавить", "Изменить", "Удалить", "Фильтр", "Закрыть"}) bar->addAction(QString::fromUtf8(caption));
@@ -85,6 +90,8 @@ TEST(AmbAppStyle, PaintsLongBarsAsFusionDoes) {
       {"short scroll bar", [] { return ScrollBar(Qt::Vertical, {17, 50}, 10, true); }},
       {"toolbar at the bottom", [] { return ToolBar(Qt::BottomToolBarArea, {820, 420}); }},
       {"toolbar at the top", [] { return ToolBar(Qt::TopToolBarArea, {641, 300}); }},
+      {"toolbar at the top of a window as wide as the one at the bottom", [] { return ToolBar(Qt::TopToolBarArea, {820, 420}); }},
+      {"toolbar of other colours", [] { return ToolBar(Qt::TopToolBarArea, {820, 420}, QColor(230, 240, 200)); }},
       {"toolbar at the left", [] { return ToolBar(Qt::LeftToolBarArea, {500, 600}); }},
   };
   std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
