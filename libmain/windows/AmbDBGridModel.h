@@ -215,6 +215,7 @@ private:
   // A change is being announced: the view's handlers must not start another one.
   int FAnnouncing = 0;
   int FFetchLock = 0;
+  int FOpeningAsOne = 0;
   TPending FPending = pdNone;
   int FPendingFirst = 0;
   int FPendingCount = 0;
