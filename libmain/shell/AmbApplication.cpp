@@ -1,5 +1,6 @@
 #include "AmbApplication.h"
 
+#include "AmbAppStyle.h"
 #include "AmbError.h"
 #include "AmbHooks.h"
 #include "Prompter.h"
@@ -9,7 +10,6 @@
 #include <QtCore/QLocale>
 #include <QtCore/QThread>
 #include <QtCore/QTranslator>
-#include <QtWidgets/QStyleFactory>
 
 namespace {
 
@@ -32,7 +32,7 @@ void ShowErrorText(const QString& text) {
 }  // namespace
 
 TAmbApplication::TAmbApplication(int& argc, char** argv) : QApplication(RecordArguments(argc, argv), argv) {
-  setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  setStyle(new TAmbAppStyle);
   LoadRussianTranslations();
   InstallPrompterHooks();
   // The runner's hourglass while a statement runs; statements on other threads leave the

@@ -5,7 +5,7 @@
 #include <exception>
 #include <functional>
 
-// The suite's application object: Fusion style, Qt's own texts in Russian, and the one place
+// The suite's application object: Fusion style (TAmbAppStyle), Qt's own texts in Russian, and the one place
 // where an exception that escaped an event handler is shown, exactly once.
 class TAmbApplication : public QApplication {
   Q_OBJECT

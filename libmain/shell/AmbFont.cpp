@@ -6,6 +6,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -94,12 +95,15 @@ void ApplyFontToWidget(QWidget* Widget, const TFont& Font) {
   if (!Widget) return;
   Widget->setFont(FontToQFont(Font));
   const QColor color = ColorToQColor(Font.Color, &Widget->palette());
-  if (color.isValid()) {
-    QPalette palette = Widget->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-      palette.setColor(role, color);
-    Widget->setPalette(palette);
-  }
+  if (!color.isValid()) return;
+  const QPalette::ColorRole roles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+  // A palette of its own would give the widget new style pictures instead of the ones every
+  // window shares: it is set only where the colour differs.
+  if (std::all_of(std::begin(roles), std::end(roles), [&](QPalette::ColorRole Role) { return Widget->palette().color(Role) == color; }))
+    return;
+  QPalette palette = Widget->palette();
+  for (QPalette::ColorRole role : roles) palette.setColor(role, color);
+  Widget->setPalette(palette);
 }
 
 bool FontsEqual(const TFont& A, const TFont& B) {

@@ -237,6 +237,25 @@ void TAmbDBGridModel::SetDataSource(TDataSource* Source) {
   emit RowsReset();
 }
 
+void TAmbDBGridModel::OpenAsOne(const std::function<void()>& Open) {
+  const bool wasActive = Active();
+  FColumns.BeginUpdate();
+  ++FOpeningAsOne;
+  try {
+    Open();
+  } catch (...) {
+    --FOpeningAsOne;
+    FColumns.EndUpdate();
+    throw;
+  }
+  --FOpeningAsOne;
+  FColumns.EndUpdate();
+  if (Active() == wasActive) return;
+  // What an opening tells the views beyond the reset and the change of state.
+  emit RowsReset();
+  emit CurrentRowChanged(Active() ? DataSet()->CurrentRow() : -1);
+}
+
 TDataSet* TAmbDBGridModel::DataSet() const { return FLink.DataSet(); }
 
 TColumn* TAmbDBGridModel::Column(int Index) const {
@@ -361,6 +380,9 @@ void TAmbDBGridModel::UnbindFields() {
 void TAmbDBGridModel::OnActiveChanged() {
   if (FColumns.Updating()) {
     UnbindFields();
+    // The views drop what belonged to the rows before at once, as they always did, so what is
+    // done on the opened rows before the reset (rows marked again) stays.
+    if (FOpeningAsOne > 0) emit ActiveChanged(Active());
     return;
   }
   {

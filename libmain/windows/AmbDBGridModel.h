@@ -140,6 +140,9 @@ public:
 
   TDataSource* DataSource() const { return FLink.DataSource(); }
   void SetDataSource(TDataSource* Source);
+  // Runs Open (which opens the data set and may set the columns) and tells the views once,
+  // afterwards, as one opening: they never lay out the columns the data set alone would give.
+  void OpenAsOne(const std::function<void()>& Open);
   TDataSet* DataSet() const;
   bool Active() const { return FLink.Active(); }
   TAmbGridDataLink& Link() { return FLink; }
@@ -212,6 +215,7 @@ private:
   // A change is being announced: the view's handlers must not start another one.
   int FAnnouncing = 0;
   int FFetchLock = 0;
+  int FOpeningAsOne = 0;
   TPending FPending = pdNone;
   int FPendingFirst = 0;
   int FPendingCount = 0;

@@ -678,6 +678,15 @@ void TGridCustomDataSet::DataSourceStateChange() {
   }
 }
 
+void TGridCustomDataSet::SetQueryActive(bool Active) {
+  TAmbDBGrid* grid = Active && RebuildPending && !IsDataSetActive() && !NeedAutoWidth() ? DataGrid() : nullptr;
+  if (!grid || grid->GridModel()->DataSet() != GetDataSet() || !grid->GridModel()->Columns().IsDefault()) {
+    TFormDataSet::SetQueryActive(Active);
+    return;
+  }
+  grid->GridModel()->OpenAsOne([this] { TFormDataSet::SetQueryActive(true); });
+}
+
 void TGridCustomDataSet::AfterOpen() {
   RefreshActionControls();
   TDataSet* ds = GetDataSet();

@@ -161,6 +161,8 @@ public:
   virtual void LoadPrintParms();
   virtual void ResetPrintParms();
   virtual void AfterOpen();
+  // A list about to set its own columns opens with its grid told once, over those columns.
+  void SetQueryActive(bool Active) override;
   virtual void AutoSizeAllRows();
   virtual void RebuildColumnsIfNeeded();
   // Runs first in every menu command and action.

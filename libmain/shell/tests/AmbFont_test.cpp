@@ -7,6 +7,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 using amb::test::ScriptedPrompter;
@@ -155,6 +157,34 @@ TEST(AmbFont, Colours) {
   EXPECT_EQ(ColorToQColor(clBtnFace), palette.color(QPalette::Active, QPalette::Button));
   EXPECT_EQ(ColorToQColor(clHighlight), palette.color(QPalette::Active, QPalette::Highlight));
   EXPECT_FALSE(ColorToQColor(clNone).isValid());
+}
+
+// A window takes the font and its colour; a colour its palette already has leaves the palette
+// shared with the application's (so the style's pictures are shared too).
+TEST(AmbFont, ApplyFontToWidget) {
+  struct TCase {
+    const char* Name;
+    TColor Color;
+    bool OwnPalette;
+  };
+  const TCase cases[] = {
+      {"the window text colour", clWindowText, false},
+      {"a colour of its own", 0x000000C0, true},
+  };
+  const QPalette application = QGuiApplication::palette();
+  for (const TCase& c : cases) {
+    QWidget window;
+    TFont font;
+    font.Name = QStringLiteral("Arial");
+    font.Height = -13;
+    font.Color = c.Color;
+    ApplyFontToWidget(&window, font);
+    EXPECT_EQ(window.font().pixelSize(), 13) << c.Name;
+    EXPECT_EQ(window.testAttribute(Qt::WA_SetPalette), c.OwnPalette) << c.Name;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      EXPECT_EQ(window.palette().color(role), ColorToQColor(c.Color, &application)) << c.Name << " role " << role;
+    if (!c.OwnPalette) EXPECT_EQ(window.palette().cacheKey(), application.cacheKey()) << c.Name;
+  }
 }
 
 // The font dialog's choice comes back in the stored form: the twin's family keeps the name it

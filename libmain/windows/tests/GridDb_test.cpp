@@ -158,6 +158,28 @@ TEST_F(GridDb, ColumnSumOfAListNotReadToItsEndComesFromTheServer) {
   EXPECT_TRUE(DbErrors.isEmpty());
 }
 
+// A list of its own columns is laid out once as it opens, never first over the data set's
+// fields; the grid still stands on the opened rows, and a refresh keeps the columns.
+TEST_F(GridDb, ListOpensOverItsOwnColumnsInOneReset) {
+  Fill(5);
+  TDocList w;
+  int resets = 0;
+  QObject::connect(w.Grid->GridModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+  ShowWindow(&w);
+  EXPECT_EQ(resets, 1);
+  TAmbDBGridModel* model = w.Grid->GridModel();
+  ASSERT_EQ(model->columnCount(), 3);
+  EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Код"));
+  EXPECT_EQ(model->rowCount(), 5);
+  EXPECT_EQ(model->CellText(0, 1), QStringLiteral("Документ 0001"));
+  EXPECT_EQ(w.Grid->currentIndex().row(), 0);
+  ASSERT_TRUE(w.GetDataSet()->Locate(QStringLiteral("Code"), Variant(4), TLocateOptions(0)));
+  EXPECT_EQ(w.Grid->currentIndex().row(), 3);
+  w.BtnRefresh->trigger();
+  EXPECT_EQ(model->columnCount(), 3);
+  EXPECT_EQ(Code(w.GetDataSet()), 4);
+}
+
 TEST_F(GridDb, RefreshReopensOnTheSameRow) {
   Fill(5);
   TDocList w;
