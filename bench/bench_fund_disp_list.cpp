@@ -2,7 +2,6 @@
 // a year of documents of 12 districts over 200 expense articles: the first screen of the list
 // the main window opens until it is painted, against the bare statement giving the same columns
 // in the same order plus painting the same rows.
-#include "AmbAppStyle.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -12,6 +11,7 @@
 #include "GridDisp.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ProgramsStyle.h"
 #include "Verdict.h"
 
 #include <QtCore/QElapsedTimer>
@@ -61,8 +61,7 @@ void WaitPainted(const int& Painted) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  // The programs' own style, as their application object sets it.
-  QApplication::setStyle(new TAmbAppStyle);
+  amb::bench::UseProgramsStyle();
   int rc = 0;
   try {
     amb::bench::TBenchCluster cluster;

@@ -5,6 +5,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "ProgramsStyle.h"
 #include "Verdict.h"
 #include "AmbQuery.h"
 #include "MTable.h"
@@ -146,6 +147,7 @@ int ChildMain(int argc, char** argv) {
   const QString conninfo = QString::fromUtf8(argv[3]);
   const long base = amb::bench::StatusKb("VmRSS:");
   QApplication app(argc, argv);
+  amb::bench::UseProgramsStyle();
   const long afterApp = amb::bench::StatusKb("VmRSS:");
   TResult r;
   try {

@@ -11,6 +11,7 @@
 #include "AmbQuery.h"
 #include "BenchCluster.h"
 #include "PgConnection.h"
+#include "ProgramsStyle.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   QByteArray runtime("/tmp/amb-gs-rt-XXXXXX");
   if (mkdtemp(runtime.data())) qputenv("XDG_RUNTIME_DIR", runtime);
   QApplication app(argc, argv);
+  amb::bench::UseProgramsStyle();
   int rc = 0;
   try {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);

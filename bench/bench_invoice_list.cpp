@@ -18,6 +18,7 @@
 #include "PgConnection.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "ProgramsStyle.h"
 #include "SqlUtils.h"
 #include "Verdict.h"
 
@@ -138,6 +139,7 @@ QString BareSql(TGridBilInv* List, const QString& Where, const QString& Order, b
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  amb::bench::UseProgramsStyle();
   int rc = 0;
   try {
     amb::bench::TBenchCluster cluster;

@@ -6,6 +6,7 @@
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
 #include "PgConnection.h"
+#include "ProgramsStyle.h"
 #include "SedBooks.h"
 #include "TreeSedLst.h"
 
@@ -23,6 +24,7 @@ constexpr int kRuns = 3;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  amb::bench::UseProgramsStyle();
   int rc = 0;
   try {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
