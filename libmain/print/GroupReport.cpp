@@ -45,6 +45,7 @@ QString Item(const QStringList& Items, int Index) { return Index < Items.size() 
 bool IsTextType(TFieldType T) { return IsStringFieldType(T); }
 
 QString StagedGroupName(int Index) { return QStringLiteral("_g%1").arg(Index); }
+QString StagedKeyName(int Index) { return QStringLiteral("_u%1").arg(Index); }
 
 void EndStatement(QStringList& Lines) {
   if (!Lines.isEmpty()) Lines.last() += QLatin1Char(';');
@@ -204,12 +205,13 @@ QString TGroupsSql::TotalSumExpr(const QString& Name) { return QStringLiteral("S
 
 QString TGroupsSql::OrderByList() {
   // The reports always listed empty groups first. The detail rows are ordered over the
-  // pre-summed base rows, whose group columns are _g0, _g1, ...
+  // pre-summed base rows, whose group columns are _g0, _g1, ... and whose case-free keys,
+  // worked out once per summed row, are _u0, _u1, ...
   QStringList items;
   for (int i = 0; i < Groups.GrpFields().VisibleCount(); ++i) {
     TQGrouped staged = *Groups.GrpFields().VisibleItem(i);
     staged.FieldName = StagedGroupName(i);
-    items << GroupOrderExpr(staged) + QStringLiteral(" NULLS FIRST");
+    items << (TQGroups::IsCaseFreeText(staged) ? StagedKeyName(i) : GroupOrderExpr(staged)) + QStringLiteral(" NULLS FIRST");
   }
   return items.join(QLatin1Char(','));
 }
@@ -255,6 +257,8 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   if (nG > 0) {
     // The base rows are summed by their exact values first and only those few rows by the
     // case-free keys: upper() and MIN() on every base row cost more than the whole grouping.
+    // The summed rows come in the window's order, so the second grouping and the window share
+    // that one sort whatever the planner guesses of the groups' count.
     QStringList inner, rawKeys, outer, outerKeys, having, same;
     for (int i = 0; i < nG; ++i) {
       const QString f = TQGroups::FieldSql(g(i).FieldName);
@@ -266,7 +270,8 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       const QString shown = Groups.GroupSelectExpr(staged, false);
       outer << shown + QLatin1Char(' ') + gAlias(i);
       const bool caseFree = TQGroups::IsCaseFreeText(staged);
-      outerKeys << (caseFree ? QStringLiteral("upper(") + name + QLatin1Char(')') : name);
+      if (caseFree) inner << GroupOrderExpr(g(i)) + QLatin1Char(' ') + StagedKeyName(i);
+      outerKeys << (caseFree ? StagedKeyName(i) : name);
       // The subtotals group the shown names, cut to the working column; a case-free key goes on
       // as a column of its own, upper() costing more than the grouping.
       const QString key = !caseFree || staged.KeepType
@@ -299,10 +304,9 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
                   outer.join(QLatin1Char(','))
            << QStringLiteral("FROM (SELECT ") + inner.join(QLatin1Char(',')) << QStringLiteral("FROM ") + Groups.BaseTableSql();
     AddJoinLines(insert);
-    insert << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) + QStringLiteral(") _base")
+    insert << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _base")
            << QStringLiteral("GROUP BY ") + outerKeys.join(QLatin1Char(','));
     if (!Groups.DisplayNulls && nS > 0) insert << QStringLiteral("HAVING ") + having.join(QStringLiteral(" OR "));
-    // Ordered as the window is, the grouping shares the window's sort.
     insert << QStringLiteral("WINDOW w AS (ORDER BY ") + OrderByList() + QStringLiteral(")")
            << QStringLiteral("ORDER BY ") + OrderByList() + QLatin1Char(')');
 
