@@ -319,6 +319,7 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     // level when it shares that level's keys with the row before or after it: each level sums
     // only those rows, most of a year's detail rows being alone in their deeper groups. Names cut
     // to the working column may group rows that lie apart; with any of them every row is summed.
+    // The rows come sorted to each level's grouping: a hash of a year's groups outgrows memory.
     // A level the builder drops still blanks the names of its range.
     QStringList cutTests;
     for (int i = 0; i <= nG - 2; ++i)
@@ -341,8 +342,9 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
              << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + gAlias(col) + (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
              << QStringLiteral(") SELECT")
              << QStringLiteral("1,%1,MAX(tmp_id)+%1,MIN(tmp_id),").arg(a) + v + (values.isEmpty() ? QString() : QLatin1Char(',') + values)
-             << QStringLiteral("FROM _d") << where << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','))
-             << QStringLiteral("HAVING COUNT(*)>1)");
+             << QStringLiteral("FROM (SELECT * FROM _d ") + where + QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(',')) +
+                    QStringLiteral(") _d")
+             << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) << QStringLiteral("HAVING COUNT(*)>1)");
     }
 
     QStringList rowValues{QStringLiteral("tmp_id"), QStringLiteral("0"), QStringLiteral("0")};
