@@ -260,11 +260,15 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     // The summed rows come in the window's order, so the second grouping and the window share
     // that one sort whatever the planner guesses of the groups' count.
     QStringList inner, rawKeys, outer, outerKeys, having, same;
+    int numericKeys = 0;
     for (int i = 0; i < nG; ++i) {
       const QString f = TQGroups::FieldSql(g(i).FieldName);
       const QString name = StagedGroupName(i);
       inner << f + QLatin1Char(' ') + name;
-      rawKeys << f;
+      // Any order of the keys gives the same groups; the sort compares the keys that are not text
+      // first, cheaper than collated text.
+      if (IsTextType(g(i).DataType)) rawKeys << f;
+      else rawKeys.insert(numericKeys++, f);
       TQGrouped staged = g(i);
       staged.FieldName = name;
       const QString shown = Groups.GroupSelectExpr(staged, false);
