@@ -45,6 +45,7 @@ QString Item(const QStringList& Items, int Index) { return Index < Items.size() 
 bool IsTextType(TFieldType T) { return IsStringFieldType(T); }
 
 QString StagedGroupName(int Index) { return QStringLiteral("_g%1").arg(Index); }
+QString StagedKeyName(int Index) { return QStringLiteral("_u%1").arg(Index); }
 
 void EndStatement(QStringList& Lines) {
   if (!Lines.isEmpty()) Lines.last() += QLatin1Char(';');
@@ -204,12 +205,13 @@ QString TGroupsSql::TotalSumExpr(const QString& Name) { return QStringLiteral("S
 
 QString TGroupsSql::OrderByList() {
   // The reports always listed empty groups first. The detail rows are ordered over the
-  // pre-summed base rows, whose group columns are _g0, _g1, ...
+  // pre-summed base rows, whose group columns are _g0, _g1, ... and whose case-free keys,
+  // worked out once per summed row, are _u0, _u1, ...
   QStringList items;
   for (int i = 0; i < Groups.GrpFields().VisibleCount(); ++i) {
     TQGrouped staged = *Groups.GrpFields().VisibleItem(i);
     staged.FieldName = StagedGroupName(i);
-    items << GroupOrderExpr(staged) + QStringLiteral(" NULLS FIRST");
+    items << (TQGroups::IsCaseFreeText(staged) ? StagedKeyName(i) : GroupOrderExpr(staged)) + QStringLiteral(" NULLS FIRST");
   }
   return items.join(QLatin1Char(','));
 }
@@ -255,18 +257,25 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   if (nG > 0) {
     // The base rows are summed by their exact values first and only those few rows by the
     // case-free keys: upper() and MIN() on every base row cost more than the whole grouping.
+    // The summed rows come in the window's order, so the second grouping and the window share
+    // that one sort whatever the planner guesses of the groups' count.
     QStringList inner, rawKeys, outer, outerKeys, having, same;
+    int numericKeys = 0;
     for (int i = 0; i < nG; ++i) {
       const QString f = TQGroups::FieldSql(g(i).FieldName);
       const QString name = StagedGroupName(i);
       inner << f + QLatin1Char(' ') + name;
-      rawKeys << f;
+      // Any order of the keys gives the same groups; the sort compares the keys that are not text
+      // first, cheaper than collated text.
+      if (IsTextType(g(i).DataType)) rawKeys << f;
+      else rawKeys.insert(numericKeys++, f);
       TQGrouped staged = g(i);
       staged.FieldName = name;
       const QString shown = Groups.GroupSelectExpr(staged, false);
       outer << shown + QLatin1Char(' ') + gAlias(i);
       const bool caseFree = TQGroups::IsCaseFreeText(staged);
-      outerKeys << (caseFree ? QStringLiteral("upper(") + name + QLatin1Char(')') : name);
+      if (caseFree) inner << GroupOrderExpr(g(i)) + QLatin1Char(' ') + StagedKeyName(i);
+      outerKeys << (caseFree ? StagedKeyName(i) : name);
       // The subtotals group the shown names, cut to the working column; a case-free key goes on
       // as a column of its own, upper() costing more than the grouping.
       const QString key = !caseFree || staged.KeepType
@@ -285,13 +294,17 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     // The subtotals' keys: a case-free text's own column, any other the shown value.
     auto sKey = [&](int i) { return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("_k%1").arg(i) : gAlias(i); };
     const bool clear = Groups.ClearSameGroup && nG > 1;
-    if (clear) {
+    if (nG > 1) {
       // How many leading keys a row shares with the row before it: it lies inside the range of
-      // every subtotal whose keys are among them, and is not that range's first row.
+      // every subtotal whose keys are among them, and is not that range's first row. With the
+      // row after it, it is not that range's last row.
       QString count = QStringLiteral("CASE WHEN ROW_NUMBER() OVER w=1 THEN 0");
-      for (int i = 0; i <= nG - 2; ++i)
+      QString next = QStringLiteral("CASE WHEN LEAD(1) OVER w IS NULL THEN 0");
+      for (int i = 0; i <= nG - 2; ++i) {
         count += QStringLiteral(" WHEN ") + same[i] + QStringLiteral(" IS DISTINCT FROM LAG(") + same[i] + QStringLiteral(") OVER w THEN %1").arg(i);
-      outer << count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1);
+        next += QStringLiteral(" WHEN ") + same[i] + QStringLiteral(" IS DISTINCT FROM LEAD(") + same[i] + QStringLiteral(") OVER w THEN %1").arg(i);
+      }
+      outer << count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1) << next + QStringLiteral(" ELSE %1 END _next").arg(nG - 1);
     }
     // The detail rows in row order with every name, read once by each statement of subtotals
     // and written with their repeated names blanked.
@@ -299,53 +312,43 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
                   outer.join(QLatin1Char(','))
            << QStringLiteral("FROM (SELECT ") + inner.join(QLatin1Char(',')) << QStringLiteral("FROM ") + Groups.BaseTableSql();
     AddJoinLines(insert);
-    insert << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) + QStringLiteral(") _base")
+    insert << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _base")
            << QStringLiteral("GROUP BY ") + outerKeys.join(QLatin1Char(','));
     if (!Groups.DisplayNulls && nS > 0) insert << QStringLiteral("HAVING ") + having.join(QStringLiteral(" OR "));
-    // Ordered as the window is, the grouping shares the window's sort.
     insert << QStringLiteral("WINDOW w AS (ORDER BY ") + OrderByList() + QStringLiteral(")")
            << QStringLiteral("ORDER BY ") + OrderByList() + QLatin1Char(')');
 
     // Subtotals: a row right after the last detail row of every group with more than one row.
-    // The levels that share their columns and values are built by one statement of grouping
-    // sets, a row's level counted from the keys of the statement's deepest set it leaves out.
+    // A group's rows lie next to each other in row order, so a row belongs to such a group of a
+    // level when it shares that level's keys with the row before or after it: each level sums
+    // only those rows, most of a year's detail rows being alone in their deeper groups. Names cut
+    // to the working column may group rows that lie apart; with any of them every row is summed.
+    // The rows come sorted to each level's grouping: a hash of a year's groups outgrows memory.
     // A level the builder drops still blanks the names of its range.
-    std::vector<bool> done(static_cast<size_t>(nG), false);
-    for (int a = 1; a <= nG - 1; ++a) done[static_cast<size_t>(a)] = g(nG - a - 1).SelectOnly || !KeepSubtotalLevel(g(nG - a - 1));
+    QStringList cutTests;
+    for (int i = 0; i <= nG - 2; ++i)
+      if (!g(i).KeepType) cutTests << QStringLiteral("length(") + gAlias(i) + QStringLiteral(")>=80");
+    if (!cutTests.isEmpty())
+      insert << QStringLiteral(",_x AS (SELECT EXISTS (SELECT 1 FROM _d WHERE ") + cutTests.join(QStringLiteral(" OR ")) +
+                    QStringLiteral(") cut)");
     int statement = 0;
     for (int a = 1; a <= nG - 1; ++a) {
-      if (done[static_cast<size_t>(a)]) continue;
+      const int col = nG - a - 1;
+      if (g(col).SelectOnly || !KeepSubtotalLevel(g(col))) continue;
       const QString cols = SubtotalColumns(a);
       const QString values = SubtotalValues(a);
-      std::vector<int> levels;
-      for (int b = a; b <= nG - 1; ++b) {
-        if (done[static_cast<size_t>(b)]) continue;
-        if (b != a && (SubtotalColumns(b) != cols || SubtotalValues(b) != values)) continue;
-        done[static_cast<size_t>(b)] = true;
-        levels.push_back(b);
-      }
-      QString level = QString::number(levels.front());
-      for (int i = 1; i <= nG - levels.front() - 1; ++i) level += QStringLiteral("+GROUPING(") + sKey(i) + QLatin1Char(')');
-      QStringList shownCols, shownValues, sets;
-      for (const int b : levels) {
-        const int col = nG - b - 1;
-        QStringList setKeys;
-        for (int i = 0; i <= col; ++i) setKeys << sKey(i);
-        sets << QLatin1Char('(') + setKeys.join(QLatin1Char(',')) + QLatin1Char(')');
-        shownCols << gAlias(col);
-        const QString v = TQGroups::IsCaseFreeText(g(col)) ? QStringLiteral("MIN(") + gAlias(col) + QLatin1Char(')') : gAlias(col);
-        shownValues << (levels.size() == 1 ? v : QStringLiteral("CASE WHEN %1=%2 THEN ").arg(level).arg(b) + v + QStringLiteral(" END"));
-      }
-      const QString lv = levels.size() == 1 ? QString::number(levels.front()) : level;
+      QStringList keys;
+      for (int i = 0; i <= col; ++i) keys << sKey(i);
+      const QString v = TQGroups::IsCaseFreeText(g(col)) ? QStringLiteral("MIN(") + gAlias(col) + QLatin1Char(')') : gAlias(col);
+      QString where = QStringLiteral("WHERE _same>=%1 OR _next>=%1").arg(col + 1);
+      if (!cutTests.isEmpty()) where += QStringLiteral(" OR (SELECT cut FROM _x)");
       insert << QStringLiteral(",_t%1 AS (INSERT INTO ").arg(++statement) + t + QLatin1Char('(')
-             << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + shownCols.join(QLatin1Char(',')) +
-                    (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
+             << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + gAlias(col) + (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
              << QStringLiteral(") SELECT")
-             << QStringLiteral("1,") + lv + QStringLiteral(",MAX(tmp_id)+") + lv + QStringLiteral(",MIN(tmp_id),") +
-                    shownValues.join(QLatin1Char(',')) + (values.isEmpty() ? QString() : QLatin1Char(',') + values)
-             << QStringLiteral("FROM _d")
-             << QStringLiteral("GROUP BY GROUPING SETS (") + sets.join(QLatin1Char(',')) + QLatin1Char(')')
-             << QStringLiteral("HAVING COUNT(*)>1)");
+             << QStringLiteral("1,%1,MAX(tmp_id)+%1,MIN(tmp_id),").arg(a) + v + (values.isEmpty() ? QString() : QLatin1Char(',') + values)
+             << QStringLiteral("FROM (SELECT * FROM _d ") + where + QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(',')) +
+                    QStringLiteral(") _d")
+             << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) << QStringLiteral("HAVING COUNT(*)>1)");
     }
 
     QStringList rowValues{QStringLiteral("tmp_id"), QStringLiteral("0"), QStringLiteral("0")};

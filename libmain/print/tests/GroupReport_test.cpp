@@ -324,6 +324,27 @@ TEST_F(GroupReportTest, NamesCutToTheWorkingColumnGroupAsShown) {
                          QStringLiteral("11|2|-|-|-|-|30.00")}));
 }
 
+// Two names alike in the working column with a third sorted between them (Ё weighs as Е until
+// the last letter): they still subtotal as one group, though no two of their rows are adjacent.
+TEST_F(GroupReportTest, NamesCutAlikeButSortedApartStillSubtotalTogether) {
+  QString stem;
+  stem.fill(QChar(0x0435), 80);
+  const QString apart = QChar(0x0451) + stem.left(79);
+  const std::string first = (stem + U("б")).toStdString(), between = (apart + U("в")).toStdString(),
+                    second = (stem + U("г")).toStdString();
+  const std::vector<TBaseRow> rows = {
+      {"R", first.c_str(), 1, "10"}, {"R", second.c_str(), 2, "20"}, {"R", between.c_str(), 3, "30"}};
+  TQGroups g;
+  Setup(g, {U("Регион;b.region;Region"), U("Город;b.city;City"), U("Кол;b.qty;QtyG")}, {U("Сумма;b.amount;Amount")});
+  TAmbQuery q;
+  EXPECT_EQ(Run(g, q, FillSql(rows)),
+            (QStringList{QStringLiteral("1|0|0|R|") + stem + QStringLiteral("|1|10.00"),
+                         QStringLiteral("5|0|0|-|") + apart + QStringLiteral("|3|30.00"),
+                         QStringLiteral("9|0|0|-|") + stem + QStringLiteral("|2|20.00"),
+                         QStringLiteral("10|1|1|-|") + stem + QStringLiteral("|-|30.00"), QStringLiteral("11|1|2|R|-|-|60.00"),
+                         QStringLiteral("15|2|-|-|-|-|60.00")}));
+}
+
 TEST_F(GroupReportTest, EmptyInputGivesOnlyTheTotalRow) {
   TQGroups g;
   Setup(g, kGrpRegionCity, kSums);
