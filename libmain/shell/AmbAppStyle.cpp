@@ -26,6 +26,18 @@ bool PlainPainter(const QPainter* Painter) {
          Painter->compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
+// Draw painted on a clear Picture whose top left corner stands at Origin, with Painter's font
+// and hints.
+template <class TDraw>
+void PaintApart(QPixmap* Picture, const QPoint& Origin, const QPainter* Painter, const TDraw& Draw) {
+  Picture->fill(Qt::transparent);
+  QPainter p(Picture);
+  p.setFont(Painter->font());
+  p.setRenderHints(Painter->renderHints());
+  p.translate(-Origin);
+  Draw(&p);
+}
+
 // Draw painted once per piece of Rect along its longer side. Each piece is painted on its own
 // small picture, whose edges cut every line and fill, and then copied in place: a clip alone
 // is not honoured by every line the painter draws.
@@ -47,14 +59,7 @@ void DrawInPieces(const QRect& Rect, QPainter* Painter, const TDraw& Draw) {
       picture = QPixmap(piece.size() * ratio);
       picture.setDevicePixelRatio(ratio);
     }
-    picture.fill(Qt::transparent);
-    {
-      QPainter p(&picture);
-      p.setFont(Painter->font());
-      p.setRenderHints(Painter->renderHints());
-      p.translate(-piece.topLeft());
-      Draw(&p);
-    }
+    PaintApart(&picture, piece.topLeft(), Painter, Draw);
     Painter->drawPixmap(piece.topLeft(), picture);
   }
 }
@@ -146,14 +151,7 @@ void TAmbAppStyle::DrawKept(const TBarLook& Look, const QRect& Rect, QPainter* P
   if (hit == kept.end()) {
     QPixmap picture(Rect.size() * Look.Ratio);
     picture.setDevicePixelRatio(Look.Ratio);
-    picture.fill(Qt::transparent);
-    {
-      QPainter p(&picture);
-      p.setFont(Painter->font());
-      p.setRenderHints(Painter->renderHints());
-      p.translate(-Rect.topLeft());
-      Draw(&p);
-    }
+    PaintApart(&picture, Rect.topLeft(), Painter, Draw);
     kept.emplace_front(Look, picture);
     if (kept.size() > TBarPictures::kKept) kept.pop_back();
     hit = kept.begin();
