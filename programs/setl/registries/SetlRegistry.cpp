@@ -11,6 +11,26 @@ namespace {
 // Serialises packet numbering among all workstations generating payments.
 constexpr int kPacketLock = 230124;
 constexpr int kInsertBatch = 1000;
+// Lines of a received registry written by one statement.
+constexpr size_t kArrayBatch = 20000;
+
+// An array literal of Type over Items, text elements quoted: the server parses one constant a
+// column rather than a row of constants a line.
+QString ArrayLiteral(const QStringList& Items, bool Quoted, const QString& Type) {
+  QString body = QStringLiteral("{");
+  for (qsizetype i = 0; i < Items.size(); ++i) {
+    if (i) body += QLatin1Char(',');
+    if (!Quoted) {
+      body += Items[i];
+      continue;
+    }
+    QString item = Items[i];
+    item.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    body += QLatin1Char('"') + item + QLatin1Char('"');
+  }
+  body += QLatin1Char('}');
+  return SqlStrLiteral(body) + QStringLiteral("::") + Type + QStringLiteral("[]");
+}
 
 void Exec(TAmbQuery* Q, const QString& Sql) {
   Q->Close();
@@ -263,18 +283,29 @@ int StoreIncomingRegistry(TAmbQuery* Q, const TIncomingRegistry& R, int Type, in
                                  .arg(Service)
                                  .arg(HasReeNum ? QStringLiteral(", ") + SqlStrLiteral(R.ReeNum.left(10)) : QString(),
                                       RegistryHdrTable(Contract)));
-    for (size_t from = 0; from < R.Rows.size(); from += kInsertBatch) {
-      QStringList values;
-      for (size_t i = from; i < std::min(R.Rows.size(), from + kInsertBatch); ++i) {
+    // The lines' columns as arrays, unnested in their order, so the keys follow the file.
+    for (size_t from = 0; from < R.Rows.size(); from += kArrayBatch) {
+      QStringList codes, names, addresses, sums, comms, places;
+      for (size_t i = from; i < std::min(R.Rows.size(), from + kArrayBatch); ++i) {
         const TIncomingRow& row = R.Rows[i];
-        values << QStringLiteral("(%1,%2,%3,%4,%5,%6%7)")
-                      .arg(SqlIntLiteral(key), SqlIntLiteral(row.PayCode), SqlStrLiteral(row.PayName),
-                           SqlStrLiteral(row.Address), SqlCurrExactLiteral(row.RestSum), SqlStrLiteral(row.Comm),
-                           HasPlace ? QStringLiteral(",") + SqlStrLiteral(row.Place) : QString());
+        codes << SqlIntLiteral(row.PayCode);
+        names << row.PayName;
+        addresses << row.Address;
+        sums << SqlCurrExactLiteral(row.RestSum);
+        comms << row.Comm;
+        if (HasPlace) places << row.Place;
       }
-      Exec(Q, QStringLiteral("INSERT INTO %2 (HdrCode, PayCode, PayName, Address, RestSum, Comm%1) VALUES ")
-                      .arg(HasPlace ? QStringLiteral(", Place") : QString(), RegistryLineTable(Contract)) +
-                  values.join(QLatin1Char(',')));
+      // Joined, not formatted: a payer's name may hold a % mark.
+      const QString text = QStringLiteral("text");
+      QString columns = ArrayLiteral(codes, false, QStringLiteral("int")) + QLatin1Char(',') + ArrayLiteral(names, true, text) +
+                        QLatin1Char(',') + ArrayLiteral(addresses, true, text) + QLatin1Char(',') +
+                        ArrayLiteral(sums, false, QStringLiteral("numeric")) + QLatin1Char(',') + ArrayLiteral(comms, true, text);
+      if (HasPlace) columns += QLatin1Char(',') + ArrayLiteral(places, true, text);
+      Exec(Q, QStringLiteral("INSERT INTO ") + RegistryLineTable(Contract) + QStringLiteral(" (HdrCode, PayCode, PayName, Address, RestSum, Comm") +
+                  (HasPlace ? QStringLiteral(", Place") : QString()) + QStringLiteral(") SELECT ") + SqlIntLiteral(key) +
+                  QStringLiteral(", u.c, u.n, u.a, u.s, u.m") + (HasPlace ? QStringLiteral(", u.p") : QString()) + QStringLiteral(" FROM unnest(") +
+                  columns + QStringLiteral(") WITH ORDINALITY u(c, n, a, s, m") + (HasPlace ? QStringLiteral(", p") : QString()) +
+                  QStringLiteral(", o) ORDER BY u.o"));
     }
     return key;
   });

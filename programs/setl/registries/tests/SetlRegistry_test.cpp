@@ -181,6 +181,24 @@ TEST_F(SetlRegistryTest, ImportOfSeveralFiles) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AgrBnk WHERE HdrCode=%1").arg(r.Keys[0])), QStringLiteral("0"));
 }
 
+TEST_F(SetlRegistryTest, ImportedLinesKeepTheirTextAndOrder) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("q.txt"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Marks that quote, escape or format text, in names and addresses as a file may bring them.
+    f.write("O'Brien \"Ltd\";{x},y\\z %1 %10;9003;2.5\r\nNULL; ;9001;-1\r\n\"\";\\;9002;0.01\r\n");
+  }
+  const TImportResult r = ImportRegistryFiles(Q.get(), {path}, {}, 1, 1, false, true);
+  ASSERT_EQ(r.Keys.size(), 1u);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(PayName || '|' || Address || '|' || PayCode || '|' || RestSum || '|' || Place, ' / ' ORDER BY i_key)"
+                                  " FROM AgrBnk WHERE HdrCode=%1")
+                       .arg(r.Keys[0]))
+                .toStdString(),
+            QStringLiteral("O'Brien \"Ltd\"|{x},y\\z %1 %10|9003|2.5000|flat / NULL||9001|-1.0000|flat / \"\"|\\|9002|0.0100|flat").toStdString());
+}
+
 TEST_F(SetlRegistryTest, PaymentsOfAReceivedRegistry) {
   Payers();
   Admin->Exec(U("INSERT INTO AgrBnkHdr (i_key, FlgDir, DateReg, PayPacket) VALUES (57, 1, '2010-03-25', '-1'), (58, 1, '2010-03-26', '-1');"
