@@ -15,6 +15,8 @@
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
+#include <QtCore/QRegularExpression>
+
 namespace {
 
 const QString kBilEnd = QStringLiteral("tmp_BilEnd");
@@ -147,7 +149,12 @@ void TGridSONdsCustom::SetQueryActive(bool Active) {
 void TGridSONdsCustom::Calculate() {
   QString own;
   TGridToolBar::GetWhere(own);
-  const QString corJoin = QStringLiteral(" ") + SqlLeftJoinAllRef(QStringLiteral("Cor"), QStringLiteral("Bil.SprPay"), QStringLiteral("Bil.CodePay"));
+  // The payer's name is joined only for a condition on it: the join cannot be dropped by the
+  // planner (the union of references has no key it can prove).
+  static const QRegularExpression corRef(QStringLiteral("\\bCor\\."), QRegularExpression::CaseInsensitiveOption);
+  const QString corJoin = own.contains(corRef)
+                              ? QStringLiteral(" ") + SqlLeftJoinAllRef(QStringLiteral("Cor"), QStringLiteral("Bil.SprPay"), QStringLiteral("Bil.CodePay"))
+                              : QString();
   const bool opening = FltDateReg->GetIsOn() && FltDateReg->MinOn();
   const bool periodOn = FltDateReg->GetIsOn();
   // An empty condition lets every row through, as it did when it was left out of the WHERE.
@@ -316,7 +323,9 @@ void TGridSONds::BuildQuery() {
                          FWithVat ? QStringLiteral("Bil.NdsBeg,Bil.NdsOb,Bil.NdsEnd,") : QString(),
                          QStringLiteral("Bil.DbBeg,Bil.CrBeg,Bil.DbOb,Bil.CrOb,Bil.DbEnd,Bil.CrEnd"),
                          QStringLiteral("FROM ") + ResultTable() + QStringLiteral(" Bil"),
-                         SqlLeftJoinAllRef(QStringLiteral("Cor"), QStringLiteral("Bil.SprCor"), QStringLiteral("Bil.CodeCor")), order});
+                         // One look-up by key per payer: a join would read every reference whole.
+                         QStringLiteral("LEFT JOIN LATERAL (SELECT Shifr, Name FROM AllRef WHERE CodeSpr=Bil.SprCor AND Code=Bil.CodeCor OFFSET 0) Cor ON TRUE"),
+                         order});
 }
 
 void TGridSONds::GetColumns(QStringList& List) {

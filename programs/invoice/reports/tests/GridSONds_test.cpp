@@ -5,6 +5,7 @@
 #include "StatementFixture.h"
 
 #include "FltNumeric.h"
+#include "FltString.h"
 #include "GridSONds.h"
 
 namespace {
@@ -88,6 +89,17 @@ TEST_F(GridSONdsTest, BalancesByPayerAgainstHandFigures) {
             "Вектор||32,00р|96,26р|50,00р|14,26р|-; Орбита||-|59,00р|100,00р||41,00р; "
             "ИТОГО||32,00р|155,26р|150,00р||26,74р");
   for (const char* t : {"tmp_End", "tmp_Bil", "tmp_BilEnd", "tmp_ListTax"}) EXPECT_FALSE(SessionHas(QLatin1String(t))) << t;
+}
+
+TEST_F(GridSONdsTest, PayerNameFilterKeepsOnlyThatPayer) {
+  auto w = std::make_unique<TGridSONds>();
+  w->FltDateReg->SetMinValue(TDateTime::EncodeDate(2024, 3, 1).Value());
+  w->FltDateReg->SetMaxValue(TDateTime::EncodeDate(2024, 3, 31).Value());
+  w->FltBilCorName->Value = U("орб");
+  w->FltBilCorName->SetIsOn(true);
+  Show(std::move(w));
+  EXPECT_EQ(Rows({QStringLiteral("CorShifr"), QStringLiteral("CorName"), QStringLiteral("DbOb"), QStringLiteral("CrOb")}),
+            "12|Орбита|169,00р|100,00р; |ИТОГО|169,00р|100,00р");
 }
 
 TEST_F(GridSONdsTest, RateComparedAtTheChosenDecimals) {
