@@ -240,7 +240,7 @@ void TGridDayOb::PrepareQuery() {
 
 void TGridDayOb::BuildQuery() {
   TGridPrint::BuildQuery();
-  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + kEnd,
+  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + accrep::SessionTable(kEnd),
                          QStringLiteral("ORDER BY No,DateReg NULLS FIRST,IsCBC NULLS FIRST,CBC NULLS FIRST,CosGU NULLS FIRST")});
 }
 

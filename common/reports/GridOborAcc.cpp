@@ -147,7 +147,7 @@ void TGridOborAcc::BuildQuery() {
   // rows keep the types a table of them would give, which the grid's fields and order rely on.
   const auto saldo = [](int No, const QString& Comm, const QString& Db, const QString& Cr) {
     return QStringLiteral("SELECT ") + N(No) + QStringLiteral(",NULL,NULL,NULL,NULL,NULL,NULL,") + SqlStrLiteral(Comm) + QStringLiteral(",SUM(") + Db +
-           QStringLiteral("),SUM(") + Cr + QStringLiteral(") FROM ") + kOst;
+           QStringLiteral("),SUM(") + Cr + QStringLiteral(") FROM ") + accrep::SessionTable(kOst);
   };
   // The account on the debit side first (its credit correspondents), then on the credit side,
   // summed by correspondent once and grouped from there into every kind of row.
@@ -168,7 +168,7 @@ void TGridOborAcc::BuildQuery() {
           << QStringLiteral("SELECT ") + korrValue + QStringLiteral(" AS korr,") + (debit ? sum : none) + QStringLiteral(" AS debsum,") +
                  (debit ? none : sum) + QStringLiteral(" AS cresum,Prv.KorrReg AS Reg") +
                  (byCbc ? QStringLiteral(",COALESCE(Prv.KorrCBC,'') AS CBC,COALESCE(Prv.KorrCOSGU,'') AS CosGU") : QString())
-          << QStringLiteral("FROM ") + (debit ? kEntries : kCredits) + QStringLiteral(" Prv") + korr.Join;
+          << QStringLiteral("FROM ") + accrep::SessionTable(debit ? kEntries : kCredits) + QStringLiteral(" Prv") + korr.Join;
     // An entry counts once for each group row over its account.
     if (!group.isEmpty())
       sides << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Prv.Path"), QStringLiteral("Grp.Acc")) +

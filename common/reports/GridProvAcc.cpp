@@ -139,7 +139,7 @@ void TGridProvAcc::BuildQuery() {
                                       "BaseReg,KorrReg,DebSum,CreSum");
   QStringList l{QStringLiteral("SELECT"), QStringLiteral("keyprov,Base,Korr,"), QStringLiteral("BaseCBC,BaseCOSGU,KorrCBC,KorrCOSGU,"),
                 QStringLiteral("BaseReg,KorrReg,"), QStringLiteral("DateReg,numdoc,comm,DebSum,CreSum,"), QStringLiteral("ZhoCode,place,shuser"),
-                QStringLiteral("FROM (SELECT ") + cols + QStringLiteral(" FROM ") + kProv};
+                QStringLiteral("FROM (SELECT ") + cols + QStringLiteral(" FROM ") + accrep::SessionTable(kProv)};
   for (const QString& b : FEntryLines) l << QStringLiteral("UNION ALL") << b;
   l << QStringLiteral(") x") << QStringLiteral("ORDER BY no,DateReg NULLS FIRST,numdoc NULLS FIRST,table_id NULLS FIRST,doc_id NULLS FIRST,keyprov");
   qSelect->SQL().Assign(l);
