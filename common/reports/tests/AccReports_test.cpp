@@ -477,6 +477,16 @@ TEST_F(AccReportsTest, HiddenCorrespondents) {
       days << ds->FieldByName(QStringLiteral("no"))->AsString() + QLatin1Char('|') + Cell(ds->FieldByName(field));
   EXPECT_EQ(days, (QStringList{QStringLiteral("1|25.01"), QStringLiteral("2|25.01")}));
   EXPECT_TRUE(NoWorkTables(TGridDayOb::WorkTables()));
+
+  // A source of finance keeps only the correspondents of that source, tested by their own paths.
+  Admin->Exec(U("UPDATE buhplan SET SrcFin=2 WHERE Plan_Id='P1' AND Path IN ('201','401.10.172','401.10.173')"));
+  BuhRepSrcFin() = {2};
+  TGridDayOb s;
+  s.CouNo = 0;
+  s.Reopen();
+  corr.clear();
+  for (const TGridDayOb::TCorr& c : s.Correspondents()) corr << (c.IsCre ? QStringLiteral("D ") : QStringLiteral("C ")) + c.Korr;
+  EXPECT_EQ(corr, (QStringList{QStringLiteral("D 201"), QStringLiteral("C 401.10")}));
 }
 
 // Each drill-down opens exactly the entries behind the clicked amount; a saldo row or a column
