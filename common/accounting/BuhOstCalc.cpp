@@ -354,7 +354,8 @@ void TBuhOstCalc::AddEntrySums(bool WithOpening, bool WithTurnover) {
     else inner << kSum + QStringLiteral(" AS O");
     sides << (deb ? QString() : QStringLiteral("UNION ALL")) << QStringLiteral("SELECT ") + inner.join(QLatin1Char(','));
     if (shared)
-      sides << QStringLiteral("  FROM ") + TempTableName(PeriodEntries) + QStringLiteral(" Src") << QStringLiteral("  WHERE Src.Side=") + N(deb ? 1 : 2);
+      sides << QStringLiteral("  FROM ") + TempTableName(deb || PeriodCredits.isEmpty() ? PeriodEntries : PeriodCredits) + QStringLiteral(" Src")
+            << QStringLiteral("  WHERE Src.Side=") + N(deb ? 1 : 2);
     else
       sides << QStringLiteral("  FROM BUHPROV Src")
             << QStringLiteral("  WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) + QStringLiteral(" AND Src.") + side + QLatin1Char('=') + list

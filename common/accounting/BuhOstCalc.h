@@ -49,6 +49,9 @@ public:
   // centres (ByReg, CouNo, CouFilter, CouClosedMode), CBC only with codes or a code mask. Not
   // used with a journal (ZhoCode).
   QString PeriodEntries;
+  // When given, the credit side's rows of PeriodEntries are in this table instead: each side may
+  // be filled as a new table of its own and read from there, not copied into one.
+  QString PeriodCredits;
   // The caller's own statements, sent in the calculation's first round trip ahead of it (the
   // account table made and filled) and in its last one after it (the report's rows read from
   // the table), inside its transaction, so a short report costs no round trips of its own

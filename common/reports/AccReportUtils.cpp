@@ -52,6 +52,8 @@ QString RptDelCond(const QString& Alias) {
   return s && s->HasRptDel() ? QStringLiteral(" AND COALESCE(") + Alias + QStringLiteral(".RptDel,0)=0") : QString();
 }
 
+QString SessionTable(const QString& Name) { return QStringLiteral("pg_temp.") + Name; }
+
 QString PathType() { return QStringLiteral("VARCHAR(") + QString::number(AccPathSize()) + QStringLiteral(") COLLATE \"C\" NULL"); }
 
 QStringList InsertAccountsSql(const QString& Table, const QString& Account, const QString& Group) {

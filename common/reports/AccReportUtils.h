@@ -28,6 +28,10 @@ QString CouCond(int CouNo, const QString& Column);
 QString RptDelCond(const QString& Alias);
 // The account column of the accounting connection's paths.
 QString PathType();
+// A work table as a report's list names it: in the session's own temporary schema, so the list
+// is known to run on the session's connection without asking the catalogue for its temporary
+// tables, which every build of the report has just changed.
+QString SessionTable(const QString& Name);
 // INSERT of the group's accounts (or of the account) with the current budget into Table.
 QStringList InsertAccountsSql(const QString& Table, const QString& Account, const QString& Group);
 void InsertAccounts(TAmbQuery* Query, const QString& Table, const QString& Account, const QString& Group);

@@ -106,35 +106,43 @@ void TGridDayOb::BuildTables() {
   const QString group = ActiveGroup();
   const QString account = BuhRepAcc();
   const bool byCbc = BuhRepOptions().DayObByCbc;
-  // The entries' read, the cut of the correspondents and their list go in one round trip.
+  // The entries' read, cut to the correspondents' sub-accounts, and their list go in one round trip.
   QStringList read{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
                    QStringLiteral("CREATE TEMP TABLE ") + kProv + QStringLiteral("(DateReg TIMESTAMP(0) NULL,SumPrv NUMERIC(19,4) NULL,Korr ") +
-                       accrep::PathType() + QStringLiteral(",IsCre SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL,Pos INT NULL);")};
+                       accrep::PathType() + QStringLiteral(",IsCre SMALLINT NULL,CBC VARCHAR(28) NULL,CosGU VARCHAR(3) NULL);")};
   // The account credited first (IsCre 0: its debit correspondents), then debited. The codes are
   // grouped by only when their rows are asked for. Each side fills a new table, which the server
   // may read in parallel (an INSERT it never does), and its day sums are moved from there.
+  // The correspondents' tests and their cut to account.sub-account go over the day sums, a few
+  // rows a day, instead of over every entry.
+  const QString PK = QStringLiteral("Prv.Korr");
+  const accrep::TKorrTests korr = accrep::KorrTests(PK, BuhRepSrcFin());
+  const QString korrWhere = korr.Cond.isEmpty() ? QString() : QStringLiteral("WHERE") + korr.Cond.mid(4);
+  const QString cut = QStringLiteral("CASE WHEN ") + PK + QStringLiteral(" LIKE '%.%.%' THEN substr(") + PK + QStringLiteral(",1,strpos(") + PK +
+                      QStringLiteral(",'.')+strpos(substr(") + PK + QStringLiteral(",strpos(") + PK + QStringLiteral(",'.')+1),'.')-1) ELSE ") + PK +
+                      QStringLiteral(" END");
   for (const bool credit : {true, false}) {
     const QString S = credit ? QStringLiteral("Prv.Cre") : QStringLiteral("Prv.Deb");
     const QString K = credit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
     const QString codes = QStringLiteral("COALESCE(") + S + QStringLiteral("CBC,''),COALESCE(") + S + QStringLiteral("COSGU,'')");
-    const accrep::TKorrTests korr = accrep::KorrTests(K, BuhRepSrcFin());
     read << QStringLiteral("CREATE TEMP TABLE ") + kSide + QStringLiteral(" AS")
-         << QStringLiteral("SELECT Prv.DateReg,") + K + QStringLiteral(" AS Korr,SUM(ROUND(Prv.SumPrv,2)) AS SumPrv,") +
-                (credit ? QStringLiteral("0") : QStringLiteral("1")) + QStringLiteral(" AS IsCre") +
+         << QStringLiteral("SELECT Prv.DateReg,") + cut + QStringLiteral(" AS Korr,Prv.SumPrv,") + (credit ? QStringLiteral("0") : QStringLiteral("1")) +
+                QStringLiteral(" AS IsCre") + (byCbc ? QStringLiteral(",Prv.CBC,Prv.CosGU") : QString())
+         << QStringLiteral("FROM (SELECT Prv.Plan_Id,Prv.DateReg,") + K + QStringLiteral(" AS Korr,SUM(ROUND(Prv.SumPrv,2)) AS SumPrv") +
                 (byCbc ? QStringLiteral(",COALESCE(") + S + QStringLiteral("CBC,'') AS CBC,COALESCE(") + S + QStringLiteral("COSGU,'') AS CosGU")
                        : QString())
-         << QStringLiteral("FROM BUHPROV Prv") + korr.Join;
+         << QStringLiteral("FROM BUHPROV Prv");
     if (!group.isEmpty())
       read << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(S, QStringLiteral("Grp.Acc")) + QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
     read << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") + ReportPeriodCondSql(QStringLiteral("Prv.DateReg"))
          << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(S, account) : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
-         << accrep::BudCond(QStringLiteral("Prv.BudCode")) + korr.Cond + accrep::CouCond(CouNo, K + QStringLiteral("Reg"))
-         << QStringLiteral("GROUP BY Prv.DateReg,") + K + (byCbc ? QLatin1Char(',') + codes : QString()) + QLatin1Char(';')
+         << accrep::BudCond(QStringLiteral("Prv.BudCode")) + accrep::CouCond(CouNo, K + QStringLiteral("Reg"))
+         << QStringLiteral("GROUP BY Prv.Plan_Id,Prv.DateReg,") + K + (byCbc ? QLatin1Char(',') + codes : QString()) + QStringLiteral(") Prv") + korr.Join
+         << korrWhere + QLatin1Char(';')
          << QStringLiteral("INSERT INTO ") + kProv + QStringLiteral("(DateReg,Korr,SumPrv,IsCre") + (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")")) +
                 QStringLiteral(" SELECT * FROM ") + kSide + QStringLiteral(";DROP TABLE ") + kSide + QLatin1Char(';');
   }
-  read << CutPathToSubAccLines(kProv, QString(), QStringLiteral("Korr"), QStringLiteral("Pos"))
-       << QStringLiteral("SELECT DISTINCT IsCre,Korr FROM ") + kProv + QStringLiteral(" ORDER BY IsCre DESC,Korr");
+  read << QStringLiteral("SELECT DISTINCT IsCre,Korr FROM ") + kProv + QStringLiteral(" ORDER BY IsCre DESC,Korr");
   q->Close();
   RunQueryLines(q.get(), true, read);
   FCorr.clear();
@@ -232,7 +240,7 @@ void TGridDayOb::PrepareQuery() {
 
 void TGridDayOb::BuildQuery() {
   TGridPrint::BuildQuery();
-  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + kEnd,
+  qSelect->SQL().Assign({QStringLiteral("SELECT * FROM ") + accrep::SessionTable(kEnd),
                          QStringLiteral("ORDER BY No,DateReg NULLS FIRST,IsCBC NULLS FIRST,CBC NULLS FIRST,CosGU NULLS FIRST")});
 }
 

@@ -90,7 +90,7 @@ void TGridOborAcc::BuildTables() {
   // what the calculator and the correspondents group or test by; both take their sums from here.
   // Each side is its own statement: under one UNION ALL the planner hands the large side to one
   // worker of a parallel append, and the sheet waits for that worker alone. Each fills a new
-  // table, as an INSERT is never read in parallel; the credit side's few sums are then moved.
+  // table, as an INSERT is never read in parallel, and both are read where they are.
   QStringList l{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
                 QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");")};
   for (const bool debit : {true, false}) {
@@ -115,8 +115,7 @@ void TGridOborAcc::BuildTables() {
              SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) + accrep::BudCond(QStringLiteral("Prv.BudCode"))
       << QStringLiteral("AND ") + ownSide(S) << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) + QLatin1Char(';');
   }
-  l << QStringLiteral("INSERT INTO ") + kEntries + QStringLiteral(" SELECT * FROM ") + kCredits + QStringLiteral(";DROP TABLE ") + kCredits + QLatin1Char(';')
-    << QStringLiteral("ANALYZE ") + kEntries + QLatin1Char(';') << accrep::InsertAccountsSql(kOst, Account, group);
+  l << accrep::InsertAccountsSql(kOst, Account, group);
   TBuhOstCalc calc;
   calc.Before = l;
   calc.TableName = QStringLiteral("#Ost");
@@ -125,7 +124,10 @@ void TGridOborAcc::BuildTables() {
   calc.DateBeg = DateBeg;
   calc.DateEnd = DateEnd;
   // The calculator's own bounds are both dates; the shared read's are the report's.
-  if (!DateBeg.IsZero() && !DateEnd.IsZero()) calc.PeriodEntries = kEntries;
+  if (!DateBeg.IsZero() && !DateEnd.IsZero()) {
+    calc.PeriodEntries = kEntries;
+    calc.PeriodCredits = kCredits;
+  }
   calc.Calculate();
 }
 
@@ -145,7 +147,7 @@ void TGridOborAcc::BuildQuery() {
   // rows keep the types a table of them would give, which the grid's fields and order rely on.
   const auto saldo = [](int No, const QString& Comm, const QString& Db, const QString& Cr) {
     return QStringLiteral("SELECT ") + N(No) + QStringLiteral(",NULL,NULL,NULL,NULL,NULL,NULL,") + SqlStrLiteral(Comm) + QStringLiteral(",SUM(") + Db +
-           QStringLiteral("),SUM(") + Cr + QStringLiteral(") FROM ") + kOst;
+           QStringLiteral("),SUM(") + Cr + QStringLiteral(") FROM ") + accrep::SessionTable(kOst);
   };
   // The account on the debit side first (its credit correspondents), then on the credit side,
   // summed by correspondent once and grouped from there into every kind of row.
@@ -166,7 +168,7 @@ void TGridOborAcc::BuildQuery() {
           << QStringLiteral("SELECT ") + korrValue + QStringLiteral(" AS korr,") + (debit ? sum : none) + QStringLiteral(" AS debsum,") +
                  (debit ? none : sum) + QStringLiteral(" AS cresum,Prv.KorrReg AS Reg") +
                  (byCbc ? QStringLiteral(",COALESCE(Prv.KorrCBC,'') AS CBC,COALESCE(Prv.KorrCOSGU,'') AS CosGU") : QString())
-          << QStringLiteral("FROM ") + kEntries + QStringLiteral(" Prv") + korr.Join;
+          << QStringLiteral("FROM ") + accrep::SessionTable(debit ? kEntries : kCredits) + QStringLiteral(" Prv") + korr.Join;
     // An entry counts once for each group row over its account.
     if (!group.isEmpty())
       sides << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Prv.Path"), QStringLiteral("Grp.Acc")) +

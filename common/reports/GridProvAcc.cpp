@@ -71,19 +71,29 @@ bool TGridProvAcc::EditFilter() {
 }
 
 void TGridProvAcc::BuildTables() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   const QString path = accrep::PathType();
   const QString group = ActiveGroup();
-  accrep::DropQuiet(q.get(), WorkTables());
-  accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
-                         QStringLiteral("CREATE TEMP TABLE ") + kProv +
-                             QStringLiteral("(no INT NULL,keyprov INT NULL,place VARCHAR(8) NULL,shuser VARCHAR(8) NULL,DateReg TIMESTAMP(0) NULL,"
-                                            "numdoc VARCHAR(10) NULL,comm VARCHAR(140) NULL,doc_id INT NULL,table_id VARCHAR(30) NULL,ZhoCode INT NULL,Base ") +
-                             path + QStringLiteral(",Korr ") + path +
-                             QStringLiteral(",BaseCBC VARCHAR(25) NULL,BaseCOSGU VARCHAR(3) NULL,KorrCBC VARCHAR(25) NULL,KorrCOSGU VARCHAR(3) NULL,"
-                                            "BaseReg SMALLINT NULL,KorrReg SMALLINT NULL,DebSum NUMERIC(19,4) NULL,CreSum NUMERIC(19,4) NULL)")});
-  accrep::InsertAccounts(q.get(), kOst, Account, group);
-  CalcAccountBalances(false, QStringLiteral("#Ost"), {}, false, CouNo, nullptr, false, DateBeg, DateEnd, false, 7, 0, -1);
+  // The tables are made and filled, and the saldo rows written, in the calculation's own round
+  // trips.
+  TBuhOstCalc calc;
+  calc.TableName = QStringLiteral("#Ost");
+  calc.CouNo = CouNo;
+  calc.DateBeg = DateBeg;
+  calc.DateEnd = DateEnd;
+  calc.Before = QStringList{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
+                            QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");"),
+                            QStringLiteral("CREATE TEMP TABLE ") + kProv +
+                                QStringLiteral("(no INT NULL,keyprov INT NULL,place VARCHAR(8) NULL,shuser VARCHAR(8) NULL,DateReg TIMESTAMP(0) NULL,"
+                                               "numdoc VARCHAR(10) NULL,comm VARCHAR(140) NULL,doc_id INT NULL,table_id VARCHAR(30) NULL,ZhoCode INT NULL,Base ") +
+                                path + QStringLiteral(",Korr ") + path +
+                                QStringLiteral(",BaseCBC VARCHAR(25) NULL,BaseCOSGU VARCHAR(3) NULL,KorrCBC VARCHAR(25) NULL,KorrCOSGU VARCHAR(3) NULL,"
+                                               "BaseReg SMALLINT NULL,KorrReg SMALLINT NULL,DebSum NUMERIC(19,4) NULL,CreSum NUMERIC(19,4) NULL);")} +
+                accrep::InsertAccountsSql(kOst, Account, group);
+  const QString ins = QStringLiteral("INSERT INTO ") + kProv + QStringLiteral("(no,comm,DebSum,CreSum) SELECT ");
+  calc.After = {ins + QStringLiteral("0,'САЛЬДО НА НАЧАЛО ПЕРИОДА:',SUM(DbBeg),SUM(CrBeg) FROM ") + kOst + QLatin1Char(';'),
+                ins + QStringLiteral("2,'ОБОРОТ ПО СЧЕТУ:',SUM(DbObor),SUM(CrObor) FROM ") + kOst + QLatin1Char(';'),
+                ins + QStringLiteral("3,'САЛЬДО НА КОНЕЦ ПЕРИОДА:',SUM(DbEnd),SUM(CrEnd) FROM ") + kOst};
+  calc.Calculate();
   // The entry lines are read by the list's own statement straight from the entries, one branch
   // per side: copying a year of lines into the table first would only double the work.
   QStringList branches;
@@ -96,24 +106,23 @@ void TGridProvAcc::BuildTables() {
                       QStringLiteral("CBC,") + P + K + QStringLiteral("COSGU,") + P + S + QStringLiteral("Reg,") + P + K + QStringLiteral("Reg,") +
                       (debit ? QStringLiteral("Prv.SumPrv,NULL::numeric") : QStringLiteral("NULL::numeric,Prv.SumPrv")),
                   QStringLiteral("FROM BUHPROV Prv")};
-    const bool rptDel = !accrep::RptDelCond(QStringLiteral("Base")).isEmpty();
-    if (rptDel)
-      l << QStringLiteral("LEFT OUTER JOIN buhplan Base ON Base.Plan_Id=Prv.Plan_Id AND Prv.") + S + QStringLiteral("=Base.Path")
-        << QStringLiteral("LEFT OUTER JOIN buhplan Korr ON Korr.Plan_Id=Prv.Plan_Id AND Prv.") + K + QStringLiteral("=Korr.Path");
+    // The accounts hidden in reports as anti-joins, tested by a plain comparison: behind an
+    // outer join and COALESCE() the planner counts one line for a year of them and looks each
+    // one's accounts up in a loop.
+    QString hidden;
+    if (!accrep::RptDelCond(QStringLiteral("Acc")).isEmpty())
+      for (const QString& side : {S, K})
+        hidden += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM buhplan Acc WHERE Acc.Plan_Id=Prv.Plan_Id AND Acc.Path=Prv.") + side +
+                  QStringLiteral(" AND Acc.RptDel<>0)");
     if (!group.isEmpty())
       l << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(P + S, QStringLiteral("Grp.Acc")) + QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
     l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
              SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd)
       << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(P + S, Account) : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
-      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + accrep::CouCond(CouNo, P + S + QStringLiteral("Reg")) +
-             (rptDel ? accrep::RptDelCond(QStringLiteral("Base")) + accrep::RptDelCond(QStringLiteral("Korr")) : QString());
+      << accrep::BudCond(QStringLiteral("Prv.BudCode")) + accrep::CouCond(CouNo, P + S + QStringLiteral("Reg")) + hidden;
     branches << l.join(QLatin1Char('\n'));
   }
   FEntryLines = branches;
-  const QString ins = QStringLiteral("INSERT INTO ") + kProv + QStringLiteral("(no,comm,DebSum,CreSum) SELECT ");
-  accrep::Exec(q.get(), {ins + QStringLiteral("0,'САЛЬДО НА НАЧАЛО ПЕРИОДА:',SUM(DbBeg),SUM(CrBeg) FROM ") + kOst + QLatin1Char(';'),
-                         ins + QStringLiteral("2,'ОБОРОТ ПО СЧЕТУ:',SUM(DbObor),SUM(CrObor) FROM ") + kOst + QLatin1Char(';'),
-                         ins + QStringLiteral("3,'САЛЬДО НА КОНЕЦ ПЕРИОДА:',SUM(DbEnd),SUM(CrEnd) FROM ") + kOst});
 }
 
 void TGridProvAcc::PrepareQuery() {
@@ -130,7 +139,7 @@ void TGridProvAcc::BuildQuery() {
                                       "BaseReg,KorrReg,DebSum,CreSum");
   QStringList l{QStringLiteral("SELECT"), QStringLiteral("keyprov,Base,Korr,"), QStringLiteral("BaseCBC,BaseCOSGU,KorrCBC,KorrCOSGU,"),
                 QStringLiteral("BaseReg,KorrReg,"), QStringLiteral("DateReg,numdoc,comm,DebSum,CreSum,"), QStringLiteral("ZhoCode,place,shuser"),
-                QStringLiteral("FROM (SELECT ") + cols + QStringLiteral(" FROM ") + kProv};
+                QStringLiteral("FROM (SELECT ") + cols + QStringLiteral(" FROM ") + accrep::SessionTable(kProv)};
   for (const QString& b : FEntryLines) l << QStringLiteral("UNION ALL") << b;
   l << QStringLiteral(") x") << QStringLiteral("ORDER BY no,DateReg NULLS FIRST,numdoc NULLS FIRST,table_id NULLS FIRST,doc_id NULLS FIRST,keyprov");
   qSelect->SQL().Assign(l);

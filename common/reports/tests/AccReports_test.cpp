@@ -441,6 +441,54 @@ TEST_F(AccReportsTest, DailySheetRows) {
   }
 }
 
+// An account hidden in reports takes out the statement's lines it is on, and its sums from the
+// daily sheet's column of the sub-account it is cut to, by its own path: its sibling stays.
+TEST_F(AccReportsTest, HiddenCorrespondents) {
+  Admin->Exec(U("UPDATE buhplan SET RptDel=1 WHERE Plan_Id='P1' AND Path='401.10.173'"));
+  TGridProvAcc w;
+  w.CouNo = 0;
+  w.Account = QStringLiteral("101");
+  w.DateBeg = D(2025, 2, 1);
+  w.DateEnd = D(2025, 2, 28);
+  w.Reopen();
+  QStringList keys;
+  TDataSet* ds = w.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (!ds->FieldByName(QStringLiteral("keyprov"))->IsNull()) keys << ds->FieldByName(QStringLiteral("keyprov"))->AsString();
+  keys.sort();
+  EXPECT_EQ(keys, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")}));
+
+  BuhRepAcc() = QStringLiteral("101");
+  TGridDayOb d;
+  d.CouNo = 0;
+  d.Reopen();
+  QStringList corr;
+  QString field;
+  for (const TGridDayOb::TCorr& c : d.Correspondents()) {
+    corr << (c.IsCre ? QStringLiteral("D ") : QStringLiteral("C ")) + c.Korr;
+    if (!c.IsCre && c.Korr == QLatin1String("401.10")) field = c.Field;
+  }
+  EXPECT_EQ(corr, (QStringList{QStringLiteral("D 101.1"), QStringLiteral("D 201"), QStringLiteral("C 101.2"), QStringLiteral("C 401.10")}));
+  ASSERT_FALSE(field.isEmpty());
+  QStringList days;
+  ds = d.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (!ds->FieldByName(field)->IsNull())
+      days << ds->FieldByName(QStringLiteral("no"))->AsString() + QLatin1Char('|') + Cell(ds->FieldByName(field));
+  EXPECT_EQ(days, (QStringList{QStringLiteral("1|25.01"), QStringLiteral("2|25.01")}));
+  EXPECT_TRUE(NoWorkTables(TGridDayOb::WorkTables()));
+
+  // A source of finance keeps only the correspondents of that source, tested by their own paths.
+  Admin->Exec(U("UPDATE buhplan SET SrcFin=2 WHERE Plan_Id='P1' AND Path IN ('201','401.10.172','401.10.173')"));
+  BuhRepSrcFin() = {2};
+  TGridDayOb s;
+  s.CouNo = 0;
+  s.Reopen();
+  corr.clear();
+  for (const TGridDayOb::TCorr& c : s.Correspondents()) corr << (c.IsCre ? QStringLiteral("D ") : QStringLiteral("C ")) + c.Korr;
+  EXPECT_EQ(corr, (QStringList{QStringLiteral("D 201"), QStringLiteral("C 401.10")}));
+}
+
 // Each drill-down opens exactly the entries behind the clicked amount; a saldo row or a column
 // without amounts opens nothing.
 TEST_F(AccReportsTest, DrillDowns) {
