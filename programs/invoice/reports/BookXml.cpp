@@ -174,10 +174,14 @@ void WriteSide(TXmlWriter1251& W, const TName& Name, const TSideFields& F) {
 // order of the numbers, so that the same book always gives the same file. The book's Id
 // already numbers its rows in that order: the invoices follow their first rows. The rows are
 // grouped as they come day by day from the book's index: hashed all at once, a large book's
-// sums outgrow the server's working memory and go to disk.
+// sums outgrow the server's working memory and go to disk. Within a day they are sorted for
+// the grouping by their bytes: equal texts are equal bytes under the database's collation, and
+// the order of the groups is their Id's, so the language's slower order would buy nothing.
 QStringList GroupedRows(const QString& Book, const QString& Sums) {
   return {QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,") + Sums,
-          QStringLiteral("FROM (SELECT * FROM ") + Book + QStringLiteral(" ORDER BY DateReg,NumReg,Inn,KPP,SprRec) b"),
+          QStringLiteral("FROM (SELECT DateReg,NumReg COLLATE \"C\" NumReg,Inn COLLATE \"C\" Inn,KPP COLLATE \"C\" KPP,SprRec,Id,"
+                         "SumAll,SumAll18,NDS18,SumAll10,NDS10,SumAll0,SumAll20,NDS20,SumFree FROM ") +
+              Book + QStringLiteral(" ORDER BY DateReg,NumReg,Inn,KPP,SprRec) b"),
           QStringLiteral("GROUP BY DateReg,NumReg,Inn,KPP,SprRec"), QStringLiteral("ORDER BY MIN(Id)")};
 }
 
@@ -187,8 +191,6 @@ const char* kNds = "SUM(COALESCE(NDS18,0)+COALESCE(NDS10,0)+COALESCE(NDS20,0)) S
 void WriteSales(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
   const TNames& n = N();
   W.Begin(n.SalesBook);
-  Open(Q, {QStringLiteral("SELECT SUM(SumAll18),SUM(SumAll10),SUM(SumAll0),SUM(NDS18),SUM(NDS10),SUM(SumFree) FROM ") + Book});
-  for (int i = 0; i < 6; ++i) W.Money(n.SalesTotals[i], Cur(Q.Fields(i)));
   Open(Q, GroupedRows(Book, QStringLiteral("SUM(SumAll) SumAll,SUM(SumAll18) SumAll18,SUM(NDS18) NDS18,SUM(SumAll10) SumAll10,"
                                            "SUM(NDS10) NDS10,SUM(SumAll0) SumAll0,SUM(SumAll20) SumAll20,SUM(NDS20) NDS20,"
                                            "SUM(SumFree) SumFree")));
@@ -201,6 +203,13 @@ void WriteSales(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
   TField* const fNds10 = Q.FieldByName(QStringLiteral("NDS10"));
   TField* const fSumAll0 = Q.FieldByName(QStringLiteral("SumAll0"));
   TField* const fSumFree = Q.FieldByName(QStringLiteral("SumFree"));
+  // The book's totals are the sums of its invoices' rows, added up exactly here rather than
+  // summed again on the server; they come before the rows in the file.
+  TField* const totals[6] = {fSumAll18, fSumAll10, fSumAll0, fNds18, fNds10, fSumFree};
+  Currency total[6];
+  for (Q.First(); !Q.Eof(); Q.Next())
+    for (int i = 0; i < 6; ++i) total[i] += Cur(totals[i]);
+  for (int i = 0; i < 6; ++i) W.Money(n.SalesTotals[i], total[i]);
   for (Q.First(); !Q.Eof(); Q.Next()) {
     // Each sum read once: a field's text is parsed again on every read.
     const Currency sumAll = Cur(fSumAll), sumFree = Cur(fSumFree), sum18 = Cur(fSumAll18), sum10 = Cur(fSumAll10), sum0 = Cur(fSumAll0);
