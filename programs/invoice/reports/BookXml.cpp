@@ -6,6 +6,7 @@
 #include "Currency.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "FieldConvert.h"
 #include "Firm.h"
 #include "FldRec.h"
 #include "FormDate.h"
@@ -118,6 +119,16 @@ QDate DateOf(const TField* F) {
   return v.IsNull() ? QDate() : v.ToDateTime().ToDate();
 }
 
+// A text field of the current row: the server's bytes as they came when the field would read
+// them unchanged, else through the field.
+void Text(TXmlWriter1251& W, const TXmlWriter1251::TName& Name, const TField* F) {
+  const TCellRef c = CellOf(F);
+  if (c.Kind == TCellRef::ckText && amb::FieldClassOf(F->DataType()) == amb::TFieldClass::String && F->DataType() != ftGuid)
+    W.ValueUtf8(Name, c.Data, c.Size);
+  else
+    W.Value(Name, F->AsString());
+}
+
 void Open(TAmbQuery& Q, const QStringList& Lines) {
   Q.Close();
   RunQueryLines(&Q, true, Lines);
@@ -160,11 +171,11 @@ void WriteSide(TXmlWriter1251& W, const TName& Name, const TSideFields& F) {
   W.Begin(Name);
   if (F.SprRec->AsInteger() == 1) {
     W.Begin(N().Ul);
-    W.Value(N().UlInn, F.Inn->AsString());
-    W.Value(N().Kpp, F.KPP->AsString());
+    Text(W, N().UlInn, F.Inn);
+    Text(W, N().Kpp, F.KPP);
   } else {
     W.Begin(N().Ip);
-    W.Value(N().IpInn, F.Inn->AsString());
+    Text(W, N().IpInn, F.Inn);
   }
   W.End();
   W.End();
@@ -215,7 +226,7 @@ void WriteSales(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
     const Currency sumAll = Cur(fSumAll), sumFree = Cur(fSumFree), sum18 = Cur(fSumAll18), sum10 = Cur(fSumAll10), sum0 = Cur(fSumAll0);
     W.Begin(n.SalesRow);
     W.Number(n.No, ++no);
-    W.Value(n.SellerInvNo, side.NumReg->AsString());
+    Text(W, n.SellerInvNo, side.NumReg);
     W.Date(n.SellerInvDate, DateOf(side.DateReg));
     W.Value(n.Okv, "643");
     if (sumFree < sumAll) W.Money(n.SalesAll, sumAll);
@@ -250,7 +261,7 @@ void WritePurchase(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
   for (Q.First(); !Q.Eof(); Q.Next()) {
     W.Begin(n.PurchaseRow);
     W.Number(n.No, ++no);
-    W.Value(n.SellerInvNo, side.NumReg->AsString());
+    Text(W, n.SellerInvNo, side.NumReg);
     W.Date(n.SellerInvDate, DateOf(side.DateReg));
     W.Value(n.Okv, "643");
     W.Money(n.PurchaseAll, Cur(sumAll));
@@ -275,7 +286,7 @@ void WriteJournal(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
   TField* sumAll = Q.FieldByName(QStringLiteral("SumAll"));
   for (Q.First(); !Q.Eof(); Q.Next()) {
     W.Begin(n.SalesRow);
-    W.Value(n.InvNo, side.NumReg->AsString());
+    Text(W, n.InvNo, side.NumReg);
     W.Date(n.InvDate, DateOf(side.DateReg));
     W.Value(n.Okv, "643");
     W.Money(n.JournalBase, Cur(sumBase));
@@ -300,6 +311,8 @@ bool WriteBookFile(TBookFile Kind, const QString& BookTable) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   q.SetParamCheck(false);
+  // Every row of the book is read: in few round trips.
+  q.CursorBatch = 10000;
   Open(q, {QStringLiteral("SELECT Inn, KPP FROM Firm WHERE Code=") + SqlIntLiteral(CurrentFirmCode())});
   if (q.IsEmpty()) {
     q.Close();
