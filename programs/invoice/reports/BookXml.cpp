@@ -169,7 +169,9 @@ struct TSideFields {
 
 void WriteSide(TXmlWriter1251& W, const TName& Name, const TSideFields& F) {
   W.Begin(Name);
-  if (F.SprRec->AsInteger() == 1) {
+  // A legal entity's reference number comes from the server as the text "1".
+  const TCellRef spr = CellOf(F.SprRec);
+  if (spr.Kind == TCellRef::ckText ? spr.Size == 1 && spr.Data[0] == '1' : F.SprRec->AsInteger() == 1) {
     W.Begin(N().Ul);
     Text(W, N().UlInn, F.Inn);
     Text(W, N().Kpp, F.KPP);
@@ -188,8 +190,9 @@ void WriteSide(TXmlWriter1251& W, const TName& Name, const TSideFields& F) {
 // sums outgrow the server's working memory and go to disk. Within a day they are sorted for
 // the grouping by their bytes: equal texts are equal bytes under the database's collation, and
 // the order of the groups is their Id's, so the language's slower order would buy nothing.
+// The sums come first: a row's cells are found by walking it from its start.
 QStringList GroupedRows(const QString& Book, const QString& Sums) {
-  return {QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,") + Sums,
+  return {QStringLiteral("SELECT ") + Sums + QStringLiteral(",NumReg,DateReg,Inn,KPP,SprRec"),
           QStringLiteral("FROM (SELECT DateReg,NumReg COLLATE \"C\" NumReg,Inn COLLATE \"C\" Inn,KPP COLLATE \"C\" KPP,SprRec,Id,"
                          "SumAll,SumAll18,NDS18,SumAll10,NDS10,SumAll0,SumAll20,NDS20,SumFree FROM ") +
               Book + QStringLiteral(" ORDER BY DateReg,NumReg,Inn,KPP,SprRec) b"),
@@ -202,9 +205,9 @@ const char* kNds = "SUM(COALESCE(NDS18,0)+COALESCE(NDS10,0)+COALESCE(NDS20,0)) S
 void WriteSales(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
   const TNames& n = N();
   W.Begin(n.SalesBook);
+  // The 20% columns have no place in the file.
   Open(Q, GroupedRows(Book, QStringLiteral("SUM(SumAll) SumAll,SUM(SumAll18) SumAll18,SUM(NDS18) NDS18,SUM(SumAll10) SumAll10,"
-                                           "SUM(NDS10) NDS10,SUM(SumAll0) SumAll0,SUM(SumAll20) SumAll20,SUM(NDS20) NDS20,"
-                                           "SUM(SumFree) SumFree")));
+                                           "SUM(NDS10) NDS10,SUM(SumAll0) SumAll0,SUM(SumFree) SumFree")));
   long long no = 0;
   const TSideFields side(Q);
   TField* const fSumAll = Q.FieldByName(QStringLiteral("SumAll"));
