@@ -246,8 +246,10 @@ void TGridBilBook::BuildQuery() {
     sql = VatBookTableSql(where, QStringLiteral("#b1_") + QString::number(FSuffix), ByShipment(), Direction(), TDateTime(), FHasBillFix,
                           CodVidOperExpr());
     // Without counts of the new table the planner guesses a few rows and sorts them all for a
-    // merge join with the references.
-    sql << QStringLiteral("ANALYZE ") + B1Table() + QStringLiteral(" (SprRec, CodeRec, KeyPay);");
+    // merge join with the references. A sample of a few thousand rows tells it enough of how
+    // many correspondents and payments there are.
+    sql << QStringLiteral("SET LOCAL default_statistics_target = 10;")
+        << QStringLiteral("ANALYZE ") + B1Table() + QStringLiteral(" (SprRec, CodeRec, KeyPay);");
   }
   const bool ship = ByShipment();
   const QString b = BookTable();
