@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#ifdef __linux__
+#include <fcntl.h>
+#endif
 
 namespace {
 
@@ -243,8 +246,14 @@ void TXmlWriter1251::Date(const TName& Name, const QDate& D) {
 
 void TXmlWriter1251::Flush() {
   if (FBad > 0 || FOut.empty()) return;
-  if (FFile->write(FOut.data(), qint64(FOut.size())) != qint64(FOut.size()))
+  [[maybe_unused]] const qint64 at = FFile->pos();
+  if (FFile->write(FOut.data(), qint64(FOut.size())) != qint64(FOut.size()) || !FFile->flush())
     throw EAmbError(QStringLiteral("Ошибка записи файла %1: %2").arg(FPath, FFile->errorString()));
+#ifdef __linux__
+  // The disk starts on each megabyte while the next is made, so that Commit's sync waits for
+  // little; the sync still decides.
+  sync_file_range(FFile->handle(), at, off_t(FOut.size()), SYNC_FILE_RANGE_WRITE);
+#endif
   FOut.clear();
 }
 
