@@ -6,6 +6,7 @@
 #include "Currency.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "FieldConvert.h"
 #include "Firm.h"
 #include "FldRec.h"
 #include "FormDate.h"
@@ -118,6 +119,16 @@ QDate DateOf(const TField* F) {
   return v.IsNull() ? QDate() : v.ToDateTime().ToDate();
 }
 
+// A text field of the current row: the server's bytes as they came when the field would read
+// them unchanged, else through the field.
+void Text(TXmlWriter1251& W, const TXmlWriter1251::TName& Name, const TField* F) {
+  const TCellRef c = CellOf(F);
+  if (c.Kind == TCellRef::ckText && amb::FieldClassOf(F->DataType()) == amb::TFieldClass::String && F->DataType() != ftGuid)
+    W.ValueUtf8(Name, c.Data, c.Size);
+  else
+    W.Value(Name, F->AsString());
+}
+
 void Open(TAmbQuery& Q, const QStringList& Lines) {
   Q.Close();
   RunQueryLines(&Q, true, Lines);
@@ -158,13 +169,15 @@ struct TSideFields {
 
 void WriteSide(TXmlWriter1251& W, const TName& Name, const TSideFields& F) {
   W.Begin(Name);
-  if (F.SprRec->AsInteger() == 1) {
+  // A legal entity's reference number comes from the server as the text "1".
+  const TCellRef spr = CellOf(F.SprRec);
+  if (spr.Kind == TCellRef::ckText ? spr.Size == 1 && spr.Data[0] == '1' : F.SprRec->AsInteger() == 1) {
     W.Begin(N().Ul);
-    W.Value(N().UlInn, F.Inn->AsString());
-    W.Value(N().Kpp, F.KPP->AsString());
+    Text(W, N().UlInn, F.Inn);
+    Text(W, N().Kpp, F.KPP);
   } else {
     W.Begin(N().Ip);
-    W.Value(N().IpInn, F.Inn->AsString());
+    Text(W, N().IpInn, F.Inn);
   }
   W.End();
   W.End();
@@ -174,10 +187,15 @@ void WriteSide(TXmlWriter1251& W, const TName& Name, const TSideFields& F) {
 // order of the numbers, so that the same book always gives the same file. The book's Id
 // already numbers its rows in that order: the invoices follow their first rows. The rows are
 // grouped as they come day by day from the book's index: hashed all at once, a large book's
-// sums outgrow the server's working memory and go to disk.
+// sums outgrow the server's working memory and go to disk. Within a day they are sorted for
+// the grouping by their bytes: equal texts are equal bytes under the database's collation, and
+// the order of the groups is their Id's, so the language's slower order would buy nothing.
+// The sums come first: a row's cells are found by walking it from its start.
 QStringList GroupedRows(const QString& Book, const QString& Sums) {
-  return {QStringLiteral("SELECT NumReg,DateReg,Inn,KPP,SprRec,") + Sums,
-          QStringLiteral("FROM (SELECT * FROM ") + Book + QStringLiteral(" ORDER BY DateReg,NumReg,Inn,KPP,SprRec) b"),
+  return {QStringLiteral("SELECT ") + Sums + QStringLiteral(",NumReg,DateReg,Inn,KPP,SprRec"),
+          QStringLiteral("FROM (SELECT DateReg,NumReg COLLATE \"C\" NumReg,Inn COLLATE \"C\" Inn,KPP COLLATE \"C\" KPP,SprRec,Id,"
+                         "SumAll,SumAll18,NDS18,SumAll10,NDS10,SumAll0,SumAll20,NDS20,SumFree FROM ") +
+              Book + QStringLiteral(" ORDER BY DateReg,NumReg,Inn,KPP,SprRec) b"),
           QStringLiteral("GROUP BY DateReg,NumReg,Inn,KPP,SprRec"), QStringLiteral("ORDER BY MIN(Id)")};
 }
 
@@ -187,11 +205,9 @@ const char* kNds = "SUM(COALESCE(NDS18,0)+COALESCE(NDS10,0)+COALESCE(NDS20,0)) S
 void WriteSales(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
   const TNames& n = N();
   W.Begin(n.SalesBook);
-  Open(Q, {QStringLiteral("SELECT SUM(SumAll18),SUM(SumAll10),SUM(SumAll0),SUM(NDS18),SUM(NDS10),SUM(SumFree) FROM ") + Book});
-  for (int i = 0; i < 6; ++i) W.Money(n.SalesTotals[i], Cur(Q.Fields(i)));
+  // The 20% columns have no place in the file.
   Open(Q, GroupedRows(Book, QStringLiteral("SUM(SumAll) SumAll,SUM(SumAll18) SumAll18,SUM(NDS18) NDS18,SUM(SumAll10) SumAll10,"
-                                           "SUM(NDS10) NDS10,SUM(SumAll0) SumAll0,SUM(SumAll20) SumAll20,SUM(NDS20) NDS20,"
-                                           "SUM(SumFree) SumFree")));
+                                           "SUM(NDS10) NDS10,SUM(SumAll0) SumAll0,SUM(SumFree) SumFree")));
   long long no = 0;
   const TSideFields side(Q);
   TField* const fSumAll = Q.FieldByName(QStringLiteral("SumAll"));
@@ -201,12 +217,19 @@ void WriteSales(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
   TField* const fNds10 = Q.FieldByName(QStringLiteral("NDS10"));
   TField* const fSumAll0 = Q.FieldByName(QStringLiteral("SumAll0"));
   TField* const fSumFree = Q.FieldByName(QStringLiteral("SumFree"));
+  // The book's totals are the sums of its invoices' rows, added up exactly here rather than
+  // summed again on the server; they come before the rows in the file.
+  TField* const totals[6] = {fSumAll18, fSumAll10, fSumAll0, fNds18, fNds10, fSumFree};
+  Currency total[6];
+  for (Q.First(); !Q.Eof(); Q.Next())
+    for (int i = 0; i < 6; ++i) total[i] += Cur(totals[i]);
+  for (int i = 0; i < 6; ++i) W.Money(n.SalesTotals[i], total[i]);
   for (Q.First(); !Q.Eof(); Q.Next()) {
     // Each sum read once: a field's text is parsed again on every read.
     const Currency sumAll = Cur(fSumAll), sumFree = Cur(fSumFree), sum18 = Cur(fSumAll18), sum10 = Cur(fSumAll10), sum0 = Cur(fSumAll0);
     W.Begin(n.SalesRow);
     W.Number(n.No, ++no);
-    W.Value(n.SellerInvNo, side.NumReg->AsString());
+    Text(W, n.SellerInvNo, side.NumReg);
     W.Date(n.SellerInvDate, DateOf(side.DateReg));
     W.Value(n.Okv, "643");
     if (sumFree < sumAll) W.Money(n.SalesAll, sumAll);
@@ -241,7 +264,7 @@ void WritePurchase(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
   for (Q.First(); !Q.Eof(); Q.Next()) {
     W.Begin(n.PurchaseRow);
     W.Number(n.No, ++no);
-    W.Value(n.SellerInvNo, side.NumReg->AsString());
+    Text(W, n.SellerInvNo, side.NumReg);
     W.Date(n.SellerInvDate, DateOf(side.DateReg));
     W.Value(n.Okv, "643");
     W.Money(n.PurchaseAll, Cur(sumAll));
@@ -266,7 +289,7 @@ void WriteJournal(TXmlWriter1251& W, const QString& Book, TAmbQuery& Q) {
   TField* sumAll = Q.FieldByName(QStringLiteral("SumAll"));
   for (Q.First(); !Q.Eof(); Q.Next()) {
     W.Begin(n.SalesRow);
-    W.Value(n.InvNo, side.NumReg->AsString());
+    Text(W, n.InvNo, side.NumReg);
     W.Date(n.InvDate, DateOf(side.DateReg));
     W.Value(n.Okv, "643");
     W.Money(n.JournalBase, Cur(sumBase));
@@ -291,6 +314,8 @@ bool WriteBookFile(TBookFile Kind, const QString& BookTable) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   q.SetParamCheck(false);
+  // Every row of the book is read: in few round trips.
+  q.CursorBatch = 10000;
   Open(q, {QStringLiteral("SELECT Inn, KPP FROM Firm WHERE Code=") + SqlIntLiteral(CurrentFirmCode())});
   if (q.IsEmpty()) {
     q.Close();

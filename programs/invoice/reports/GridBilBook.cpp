@@ -246,8 +246,10 @@ void TGridBilBook::BuildQuery() {
     sql = VatBookTableSql(where, QStringLiteral("#b1_") + QString::number(FSuffix), ByShipment(), Direction(), TDateTime(), FHasBillFix,
                           CodVidOperExpr());
     // Without counts of the new table the planner guesses a few rows and sorts them all for a
-    // merge join with the references.
-    sql << QStringLiteral("ANALYZE ") + B1Table() + QStringLiteral(" (SprRec, CodeRec, KeyPay);");
+    // merge join with the references. A sample of a few thousand rows tells it enough of how
+    // many correspondents and payments there are.
+    sql << QStringLiteral("SET LOCAL default_statistics_target = 10;")
+        << QStringLiteral("ANALYZE ") + B1Table() + QStringLiteral(" (SprRec, CodeRec, KeyPay);");
   }
   const bool ship = ByShipment();
   const QString b = BookTable();
@@ -278,13 +280,16 @@ void TGridBilBook::BuildQuery() {
       QStringLiteral("CASE WHEN ROUND(B1.SumBill,2)-ROUND(B1.SumPay,2)<>0 THEN 'Частич.' END,"),
       // A legal entity's name is the one its INN comes with; the union of every reference is
       // asked only for the other correspondents, as the union's columns are read from whole rows.
-      QStringLiteral("CASE WHEN B1.SprRec=1 THEN Rec.name::VARCHAR(255) ELSE") +
-          QStringLiteral(" (SELECT Ref.Name FROM AllRef Ref WHERE Ref.CodeSpr=B1.SprRec AND Ref.Code=B1.CodeRec) END"),
+      QStringLiteral("CASE WHEN B1.SprRec=1 THEN Rec.name::VARCHAR(255) ELSE Ref.Name END"),
       // The rows are numbered in the order of date and number before the joins widen them.
       QStringLiteral("FROM (SELECT t.*, row_number() OVER (ORDER BY t.DateReg NULLS FIRST, t.NumReg NULLS FIRST, t.KeyLsp NULLS FIRST) n"),
       QStringLiteral("FROM ") + B1Table() + QStringLiteral(" t) B1"),
       QStringLiteral("LEFT JOIN Firm Rec ON B1.SprRec=1 AND Rec.Code=B1.CodeRec"),
-      QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay;")};
+      QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay"),
+      // Looked up row by row (OFFSET 0 keeps the union from being hashed whole), so that the
+      // server remembers each correspondent's name for the next of its rows.
+      QStringLiteral("LEFT JOIN LATERAL (SELECT a.Name FROM AllRef a WHERE B1.SprRec<>1 AND a.CodeSpr=B1.SprRec AND a.Code=B1.CodeRec"
+                     " OFFSET 0) Ref ON true;")};
   QString order;
   GetOrderByClause(order);
   // The book table is numbered in the order of date and number: by date and then that number

@@ -38,6 +38,8 @@ public:
   // An element of text: Text with the blanks around it cut, <Name/> when nothing is left.
   void Value(const TName& Name, const QString& Text);
   void Value(const TName& Name, const char* Latin1);
+  // As Value, for text given as UTF-8 bytes (a cell as the server sent it).
+  void ValueUtf8(const TName& Name, const char* Data, qsizetype Size);
   // The sum with two decimals, rounded half away from zero.
   void Money(const TName& Name, Currency Sum);
   void Number(const TName& Name, long long N);
