@@ -1447,6 +1447,9 @@ void TAmbDBGridInterface::SetAllowEdit(bool Value) {
 }
 bool TAmbDBGridInterface::GetRowSelect() { return FGrid->Options() & dgRowSelect; }
 void TAmbDBGridInterface::SetRowSelect(bool Value) {
+  // Options set again re-lay the headers and repaint the whole grid: every activation of a list
+  // asks for the stored cursor.
+  if (bool(FGrid->Options() & dgRowSelect) == Value) return;
   FGrid->SetOptions(Value ? FGrid->Options() | dgRowSelect : FGrid->Options() & ~unsigned(dgRowSelect));
 }
 void TAmbDBGridInterface::GetSubType(QString& Value) { Value = FGrid->SubType(); }
