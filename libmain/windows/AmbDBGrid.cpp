@@ -264,8 +264,12 @@ TAmbDBGrid::TAmbDBGrid(QWidget* Parent, const TMarksFactory& Marks)
       FIndicator(new TAmbGridIndicator(this)),
       FCorner(nullptr),
       FMarks(Marks(this)) {
-  setModel(FModel);
+  // Connected before the views' own answers to a reset, which each lay the grid out again: it
+  // is laid out once, after its columns took their widths.
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] { FHoldGeometry = true; });
+  // The indicator takes the model with the table: the default vertical header never gets it.
   setVerticalHeader(FIndicator);
+  setModel(FModel);
   setItemDelegate(new TAmbGridDelegate(this));
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -291,6 +295,10 @@ TAmbDBGrid::TAmbDBGrid(QWidget* Parent, const TMarksFactory& Marks)
   });
   connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
     ApplyColumnGeometry(-1);
+    if (FHoldGeometry) {
+      FHoldGeometry = false;
+      executeDelayedItemsLayout();
+    }
     SyncCurrentFromDataSet();
   });
   connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { UpdateIndicator(); });
@@ -446,6 +454,7 @@ void TAmbDBGrid::SettleLayout() {
 }
 
 void TAmbDBGrid::updateGeometries() {
+  if (FHoldGeometry) return;
   QTableView::updateGeometries();
   if (!FCorner) return;
   const bool show = verticalHeader()->isVisible() && horizontalHeader()->isVisible();
@@ -1438,6 +1447,9 @@ void TAmbDBGridInterface::SetAllowEdit(bool Value) {
 }
 bool TAmbDBGridInterface::GetRowSelect() { return FGrid->Options() & dgRowSelect; }
 void TAmbDBGridInterface::SetRowSelect(bool Value) {
+  // Options set again re-lay the headers and repaint the whole grid: every activation of a list
+  // asks for the stored cursor.
+  if (bool(FGrid->Options() & dgRowSelect) == Value) return;
   FGrid->SetOptions(Value ? FGrid->Options() | dgRowSelect : FGrid->Options() & ~unsigned(dgRowSelect));
 }
 void TAmbDBGridInterface::GetSubType(QString& Value) { Value = FGrid->SubType(); }

@@ -300,6 +300,7 @@ private:
   int FPaintLock = 0;
   bool FSyncing = false;
   bool FApplyingGeometry = false;
+  bool FHoldGeometry = false;
   int FWheelDelta = 0;
 };
 

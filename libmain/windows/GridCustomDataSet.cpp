@@ -771,9 +771,20 @@ bool TGridCustomDataSet::event(QEvent* Event) {
 
 void TGridCustomDataSet::FormActivate() {
   if (!InModal() || ModalResult() == mrNone) SetModalResult(mrNone);
-  UpdateCommands();
-  if (!IsDataSetActive()) Reopen();
-  else AfterReopen();
+  if (IsDataSetActive()) {
+    UpdateCommands();
+    AfterReopen();
+  } else {
+    // The opening's change of state brings the commands up to date: switched off before it, every
+    // menu would be switched on again at once, and the menu bar measured each time.
+    try {
+      Reopen();
+    } catch (...) {
+      UpdateCommands();
+      throw;
+    }
+    if (!IsDataSetActive()) UpdateCommands();
+  }
   if (InActionSet(actSelect, Actions) && MarkedCount() == 1)
     if (IAmbDBGrid* g = GetGridIntf()) g->ClearSelection();
   SetAutoSave(true);

@@ -92,7 +92,8 @@ TGridTools::TGridTools(QWidget* Parent, const std::function<TAmbDBGrid*(QWidget*
   nAutoSize->setCheckable(true);
   nWideCursor = AddMenuItem(nSetup, "nWideCursor", QStringLiteral("Курсор по ширине таблицы"), 0);
   nWideCursor->setCheckable(true);
-  BuildQuickSearch();
+  // Off by default: a list not showing the box does not build it only to remove it at its show.
+  if (GlbGridQuickSearch) BuildQuickSearch();
 
   const auto command = [this](QAction* item, void (TGridTools::*handler)()) {
     connect(item, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
@@ -235,6 +236,10 @@ void TGridTools::DoShow() {
   if (FShown) return;
   FShown = true;
   const bool allowed = GlbGridQuickSearch && !(Grid->Options() & dgEditing);
+  if (allowed && !PFindItem) {
+    BuildQuickSearch();
+    PFindItem->show();
+  }
   if (!allowed) {
     if (PFindItem) {
       MenuBar->setCornerWidget(nullptr, Qt::TopRightCorner);

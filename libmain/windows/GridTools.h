@@ -49,7 +49,8 @@ public:
   QAction* nAmbStyle;
   QAction* nAutoSize;
   QAction* nWideCursor;
-  // The quick-search box (null once removed at the first show when not allowed).
+  // The quick-search box: null while its option is off and once removed at the first show when
+  // not allowed.
   QWidget* PFindItem = nullptr;
   QWidget* PFind = nullptr;
   QToolButton* BtnEFind = nullptr;

@@ -290,6 +290,20 @@ TEST(GridTools, QuickSearchExistsOnlyWithItsOption) {
   EXPECT_TRUE(w.BtnEFindOn->isHidden());
 }
 
+TEST(GridTools, QuickSearchSwitchedOnAfterTheWindowWasMadeShowsAtItsShow) {
+  TOptionsGuard options;
+  TMemList w;
+  EXPECT_EQ(w.EFind, nullptr);
+  GlbGridQuickSearch = true;
+  ShowWindow(&w);
+  ASSERT_NE(w.EFind, nullptr);
+  EXPECT_TRUE(w.EFind->isVisible());
+  EXPECT_TRUE(w.BtnEFindOff->isVisible());
+  EXPECT_TRUE(w.BtnEFindOn->isHidden());
+  EXPECT_EQ(w.MenuBar->cornerWidget(Qt::TopRightCorner), w.PFindItem);
+  ASSERT_NE(w.FilterByCellItem, nullptr);
+}
+
 TEST(GridTools, QuickSearchWrapsRoundTheList) {
   TOptionsGuard options;
   GlbGridQuickSearch = true;
