@@ -226,17 +226,17 @@ QStringList BOGridLastSql(bool DropLonely) {
   // are matched bytewise (what equality is anyway), so that no join sorts them by the collation.
   QString rows =
       QStringLiteral("WITH Pay AS (SELECT KeyCnt,KeyPlp,DateReg,NumDoc,BCCFix,SumDoc FROM ") + T + QStringLiteral(" WHERE IsBO=0),") +
-      QStringLiteral(" Lst AS (SELECT KeyCnt,IsBO,CbcBO,SumRub FROM ") + T + QStringLiteral(" WHERE IsBO<>0),") +
-      // Per line, how many payments match and their total; a line with exactly one takes it in.
-      QStringLiteral(" M AS (SELECT Lst.KeyCnt,Lst.CbcBO COLLATE \"C\" CbcBO,COUNT(*) CntPay,SUM(Pay.SumDoc) SumDoc,MIN(Pay.KeyPlp) KeyPlp,") +
-      QStringLiteral("MIN(Pay.DateReg) DateReg,MIN(Pay.NumDoc) NumDoc FROM Lst JOIN Pay ON Pay.KeyCnt=Lst.KeyCnt AND Lst.CbcBO=Pay.BCCFix COLLATE \"C\"") +
-      QStringLiteral(" GROUP BY 1,2),") +
-      QStringLiteral(" R AS (SELECT Lst.KeyCnt,Lst.IsBO,CASE WHEN M.CntPay=1 THEN M.KeyPlp END KeyPlp,CASE WHEN M.CntPay=1 THEN Lst.CbcBO END BCCFix,") +
-      QStringLiteral("Lst.CbcBO,Lst.SumRub,M.SumDoc,CASE WHEN M.CntPay=1 THEN M.DateReg END DateReg,CASE WHEN M.CntPay=1 THEN M.NumDoc END NumDoc") +
-      QStringLiteral(" FROM Lst LEFT OUTER JOIN M ON M.KeyCnt=Lst.KeyCnt AND M.CbcBO=Lst.CbcBO") +
+      // The payments by obligation and code, summed once; a line takes in the count and total of
+      // its code, and the payment itself when it is the only one.
+      QStringLiteral(" M AS (SELECT KeyCnt,BCCFix COLLATE \"C\" Code,COUNT(*) CntPay,SUM(SumDoc) SumDoc,MIN(KeyPlp) KeyPlp,") +
+      QStringLiteral("MIN(DateReg) DateReg,MIN(NumDoc) NumDoc FROM Pay GROUP BY 1,2),") +
+      QStringLiteral(" L AS (SELECT Lst.KeyCnt,Lst.IsBO,Lst.CbcBO,Lst.SumRub,M.CntPay,M.SumDoc,M.KeyPlp,M.DateReg,M.NumDoc FROM ") + T +
+      QStringLiteral(" Lst LEFT OUTER JOIN M ON M.KeyCnt=Lst.KeyCnt AND M.Code=Lst.CbcBO WHERE Lst.IsBO<>0),") +
+      QStringLiteral(" R AS (SELECT KeyCnt,IsBO,CASE WHEN CntPay=1 THEN KeyPlp END KeyPlp,CASE WHEN CntPay=1 THEN CbcBO END BCCFix,CbcBO,SumRub,") +
+      QStringLiteral("SumDoc,CASE WHEN CntPay=1 THEN DateReg END DateReg,CASE WHEN CntPay=1 THEN NumDoc END NumDoc FROM L") +
       QStringLiteral(" UNION ALL SELECT Pay.KeyCnt,0,Pay.KeyPlp,Pay.BCCFix,NULL,NULL,Pay.SumDoc,Pay.DateReg,Pay.NumDoc FROM Pay") +
-      QStringLiteral(" LEFT OUTER JOIN M ON M.KeyCnt=Pay.KeyCnt AND M.CbcBO=Pay.BCCFix WHERE M.CntPay IS DISTINCT FROM 1),") +
-      // The obligations in display order (number, date and key; its other sort keys are the
+      QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM L WHERE L.CntPay=1 AND L.KeyCnt=Pay.KeyCnt AND L.CbcBO=Pay.BCCFix COLLATE \"C\")),") +
+      // The obligations in display order (date, number and key; its other sort keys are the
       // obligation's own), so that the year's rows sort by a number instead of by its texts.
       QStringLiteral(" O AS (SELECT BO.KeyCnt,BO.NumCnt,BO.DateCnt,BO.EndDate,BO.NumBO,BO.DateBO,BO.NumBOOFK,BO.DateBOOFK,BO.CodeCor,") +
       QStringLiteral("row_number() OVER (ORDER BY BO.DateCnt NULLS FIRST,BO.NumCnt NULLS FIRST,BO.KeyCnt) Ord FROM AmbContract BO") +
