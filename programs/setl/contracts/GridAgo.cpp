@@ -226,10 +226,12 @@ QString TGridAgo::ListSql() {
       QStringLiteral(" AS VARCHAR(15)) ObStName, CAST(st.name AS VARCHAR(100)) StrName, CAST(o.BldNum AS VARCHAR(15)) BldNum,"
                      " CAST(o.FlrNum AS VARCHAR(15)) FlrNum, CAST(o.AprNum AS VARCHAR(15)) AprNum, CAST(a.CorSpr AS SMALLINT) CorSpr,"
                      " CAST(CASE WHEN COALESCE(a.CorSpr,0)=0 THEN a.AppCode ELSE a.CorCode END AS INT) CorCode,") +
-      // Owners of the two common kinds joined directly, named as AllRef names them; the view
-      // itself for any other reference.
-      QStringLiteral(" CAST(CASE COALESCE(a.CorSpr,0) WHEN 0 THEN ap.Name WHEN 1 THEN fm.name"
-                     " WHEN 2 THEN COALESCE(NULLIF(fl.FIO,''), NULLIF(concat_ws(' ', fl.family, fl.name, fl.patronymic),''))"
+      // Owners of the two common kinds read by their keys, named as AllRef names them; the view
+      // itself for any other reference. Each is looked up only for the rows of its kind.
+      QStringLiteral(" CAST(CASE COALESCE(a.CorSpr,0) WHEN 0 THEN (SELECT ap.Name FROM AgrAPP ap WHERE ap.AppKey=a.AppCode)"
+                     " WHEN 1 THEN (SELECT fm.name FROM Firm fm WHERE fm.code=a.CorCode)"
+                     " WHEN 2 THEN (SELECT COALESCE(NULLIF(fl.FIO,''), NULLIF(concat_ws(' ', fl.family, fl.name, fl.patronymic),''))"
+                     " FROM Flat fl WHERE fl.keycnt=a.CorCode)"
                      " ELSE (SELECT f.name FROM allref f WHERE f.codespr=a.corspr AND f.code=a.corcode LIMIT 1) END AS VARCHAR(200)) CorName,"
                      " CAST(a.CurStat AS INT) AgrStat, CAST(x.Stat AS INT) CurStat, CAST(o.LstSum AS NUMERIC(19,4)) LstSum,"
                      " CAST(tx.HdrSum AS NUMERIC(19,4)) HdrSum, CAST(tx.HdrTaxSum AS NUMERIC(19,4)) HdrTaxSum,"
@@ -245,10 +247,7 @@ QString TGridAgo::ListSql() {
       // The contract's sums of its current step (the pending ones while it was never signed)
       // and the object's share of its VAT.
       StepTaxJoinsSql(QStringLiteral("a"), QStringLiteral("a.HstCode"), QStringLiteral("o.LstSum"), QStringLiteral("tx")) +
-      QStringLiteral(" LEFT OUTER JOIN AgrAPP ap ON COALESCE(a.CorSpr,0)=0 AND ap.AppKey=a.AppCode"
-                     " LEFT OUTER JOIN Firm fm ON a.CorSpr=1 AND fm.code=a.CorCode"
-                     " LEFT OUTER JOIN Flat fl ON a.CorSpr=2 AND fl.keycnt=a.CorCode"
-                     " LEFT OUTER JOIN reference tw ON tw.code=o.TwnCode LEFT OUTER JOIN reference rg ON rg.code=o.RgnCode"
+      QStringLiteral(" LEFT OUTER JOIN reference tw ON tw.code=o.TwnCode LEFT OUTER JOIN reference rg ON rg.code=o.RgnCode"
                      " LEFT OUTER JOIN reference st ON st.code=o.StrCode");
   // A flat's phone is in its terms of the contract's current step (the pending ones while the
   // contract was never signed), not in whichever step's row comes first.
