@@ -150,6 +150,9 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
              QStringLiteral(" Last AS (SELECT DISTINCT ON (Start) Start,Cur FROM Walk WHERE NOT IsCycle ORDER BY Start,Depth DESC)") +
              QStringLiteral(" SELECT 1,0,S.KeyCnt,CASE WHEN COALESCE(Last.Cur,0)=0 THEN S.KeyCnt ELSE Last.Cur END,S.BOCode,S.DateCnt") +
              QStringLiteral(" FROM S LEFT OUTER JOIN Last ON Last.Start=S.KeyCnt");
+  // A temporary table has no statistics until it is analysed: unanalysed, the orders below were
+  // read by a loop over the obligations.
+  sql << QStringLiteral("ANALYZE ") + T;
   // B: payment orders of every obligation of a chain, filed under its current version (an order
   // names one obligation and each obligation has one row here, so no order comes twice).
   const QString pay = Filter.PaymentCondition();
@@ -171,9 +174,10 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
                QStringLiteral(" FROM ") + T + QStringLiteral(" Tmp JOIN plp Plp ON Plp.CntCode=Tmp.KeyCnt AND Plp.DateSend IS NOT NULL") +
                QStringLiteral(" WHERE Tmp.IsBO=1 AND ") + pay;
   }
-  // Statistics for the joins that follow, which hash the year's rows; no index: an index on the
-  // obligation key drew the planner into a loop over it for every line.
-  sql << QStringLiteral("ANALYZE ") + T;
+  // Statistics of the columns the joins that follow match on, which hash the year's rows (the
+  // other columns' would cost as much again); no index: an index on the obligation key drew the
+  // planner into a loop over it for every line.
+  sql << QStringLiteral("ANALYZE ") + T + QStringLiteral("(IsBO,NN,KeyCnt,NextKey,KeyPlp,BCCFix)");
   return sql;
 }
 
