@@ -135,24 +135,24 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
         " BClasCode VARCHAR(30), FrmName VARCHAR(200), FrmShifr VARCHAR(20), FrmAccount VARCHAR(25), BPName VARCHAR(150),"
         " SummaNDS NUMERIC(19,4), Fix VARCHAR(255)");
   QStringList sql{QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + T, QStringLiteral("CREATE TEMP TABLE ") + T + QLatin1Char('(') + columns + QLatin1Char(')')};
-  // A: the selected obligations that have lines.
+  // A: the selected obligations that have lines, each with its current version: the latest
+  // selected correction (latest contract date, then the highest key) followed to its end, in the
+  // statement that writes them. Corrections that point back at each other end at the first repeat
+  // instead of looping.
   sql << QStringLiteral("INSERT INTO ") + T + QStringLiteral("(IsBO,NN,KeyCnt,NextKey,BOCode,DateCnt)") +
-             QStringLiteral(" SELECT DISTINCT 1,0,BO.KeyCnt,0,BO.BOCode,BO.DateCnt FROM AmbContract BO") +
-             QStringLiteral(" JOIN AmbContractLst LBO ON LBO.HdrCode=BO.KeyCnt ") + Where(Filter.ObligationCondition());
-  // A temporary table has no statistics until it is analysed: the self-joins below need them.
-  sql << QStringLiteral("ANALYZE ") + T;
-  // The current version: follow the latest selected correction (latest contract date, then the
-  // highest key) to its end in one query. Corrections that point back at each other end at the
-  // first repeat instead of looping.
-  sql << QStringLiteral("WITH RECURSIVE Nxt AS (") +
-             QStringLiteral("SELECT DISTINCT ON (S.BOCode) S.BOCode AS KeyCnt,S.KeyCnt AS NextKey FROM ") + T +
-             QStringLiteral(" S WHERE S.IsBO=1 AND S.NN=0 AND COALESCE(S.BOCode,0)<>0 ORDER BY S.BOCode,S.DateCnt DESC NULLS LAST,S.KeyCnt DESC),") +
+             QStringLiteral(" WITH RECURSIVE S AS (SELECT DISTINCT BO.KeyCnt,BO.BOCode,BO.DateCnt FROM AmbContract BO") +
+             QStringLiteral(" JOIN AmbContractLst LBO ON LBO.HdrCode=BO.KeyCnt ") + Where(Filter.ObligationCondition()) + QStringLiteral("),") +
+             QStringLiteral(" Nxt AS (SELECT DISTINCT ON (S.BOCode) S.BOCode AS KeyCnt,S.KeyCnt AS NextKey FROM S") +
+             QStringLiteral(" WHERE COALESCE(S.BOCode,0)<>0 ORDER BY S.BOCode,S.DateCnt DESC NULLS LAST,S.KeyCnt DESC),") +
              QStringLiteral(" Walk(Start,Cur,Depth) AS (SELECT KeyCnt,NextKey,1 FROM Nxt") +
              QStringLiteral(" UNION ALL SELECT W.Start,N.NextKey,W.Depth+1 FROM Walk W JOIN Nxt N ON N.KeyCnt=W.Cur)") +
              QStringLiteral(" CYCLE Cur SET IsCycle USING Path,") +
              QStringLiteral(" Last AS (SELECT DISTINCT ON (Start) Start,Cur FROM Walk WHERE NOT IsCycle ORDER BY Start,Depth DESC)") +
-             QStringLiteral(" UPDATE ") + T + QStringLiteral(" Dst SET NextKey=Last.Cur FROM Last WHERE Dst.KeyCnt=Last.Start AND Dst.IsBO=1 AND Dst.NN=0");
-  sql << QStringLiteral("UPDATE ") + T + QStringLiteral(" SET NextKey=KeyCnt WHERE COALESCE(NextKey,0)=0");
+             QStringLiteral(" SELECT 1,0,S.KeyCnt,CASE WHEN COALESCE(Last.Cur,0)=0 THEN S.KeyCnt ELSE Last.Cur END,S.BOCode,S.DateCnt") +
+             QStringLiteral(" FROM S LEFT OUTER JOIN Last ON Last.Start=S.KeyCnt");
+  // A temporary table has no statistics until it is analysed: unanalysed, the orders below were
+  // read by a loop over the obligations.
+  sql << QStringLiteral("ANALYZE ") + T;
   // B: payment orders of every obligation of a chain, filed under its current version (an order
   // names one obligation and each obligation has one row here, so no order comes twice).
   const QString pay = Filter.PaymentCondition();
@@ -174,9 +174,10 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
                QStringLiteral(" FROM ") + T + QStringLiteral(" Tmp JOIN plp Plp ON Plp.CntCode=Tmp.KeyCnt AND Plp.DateSend IS NOT NULL") +
                QStringLiteral(" WHERE Tmp.IsBO=1 AND ") + pay;
   }
-  // The indexes once the bulk of the rows is in: cheaper than keeping them up row by row.
-  sql << QStringLiteral("CREATE INDEX ON ") + T + QStringLiteral("(KeyCnt)") << QStringLiteral("CREATE INDEX ON ") + T + QStringLiteral("(NextKey)")
-      << QStringLiteral("ANALYZE ") + T;
+  // Statistics of the columns the joins that follow match on, which hash the year's rows (the
+  // other columns' would cost as much again); no index: an index on the obligation key drew the
+  // planner into a loop over it for every line.
+  sql << QStringLiteral("ANALYZE ") + T + QStringLiteral("(IsBO,NN,KeyCnt,NextKey,KeyPlp,BCCFix)");
   return sql;
 }
 
@@ -224,36 +225,46 @@ QStringList GroupAttributesSql() {
 QStringList BOGridLastSql(bool DropLonely) {
   const QString T = kTmp;
   const QString L = kLast;
-  const QString match = QStringLiteral(" WHERE Pay.KeyCnt=Lst.KeyCnt AND Lst.CbcBO=Pay.BCCFix AND Pay.IsBO=0 AND Lst.IsBO<>0");
-  QStringList sql{
-      // Per line, how many payments match and their total.
-      QStringLiteral("UPDATE ") + T + QStringLiteral(" Dst SET CntPay=Src.CntPay,SumDoc=Src.SumDoc FROM (") +
-          QStringLiteral("SELECT Lst.KeyCnt,Lst.CbcBO,COUNT(*) CntPay,SUM(Pay.SumDoc) SumDoc FROM ") + T + QStringLiteral(" Lst JOIN ") + T +
-          QStringLiteral(" Pay ON Pay.KeyCnt=Lst.KeyCnt AND Lst.CbcBO=Pay.BCCFix AND Pay.IsBO=0 WHERE Lst.IsBO<>0 GROUP BY Lst.KeyCnt,Lst.CbcBO) Src") +
-          QStringLiteral(" WHERE Dst.KeyCnt=Src.KeyCnt AND Dst.CbcBO=Src.CbcBO AND Dst.IsBO=1"),
-      // A line with exactly one payment takes it in.
-      QStringLiteral("UPDATE ") + T + QStringLiteral(" Lst SET KeyPlp=Pay.KeyPlp,DateReg=Pay.DateReg,NumDoc=Pay.NumDoc,BCCFix=Pay.BCCFix FROM ") + T +
-          QStringLiteral(" Pay") + match + QStringLiteral(" AND Lst.CntPay=1"),
-      QStringLiteral("DELETE FROM ") + T + QStringLiteral(" Pay USING ") + T + QStringLiteral(" Lst") + match + QStringLiteral(" AND Lst.CntPay=1"),
-      QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + L,
-      QStringLiteral("CREATE TEMP TABLE ") + L +
-          QStringLiteral("(Id INT NOT NULL, IsBO SMALLINT, KeyCnt INT, NumCnt VARCHAR(40), DateCnt TIMESTAMP(0),") +
-          QStringLiteral(" NumBOOFK VARCHAR(40), DateBOOFK TIMESTAMP(0), EndDate TIMESTAMP(0), BOFrmName VARCHAR(200), NumBO VARCHAR(40),") +
-          QStringLiteral(" DateBO TIMESTAMP(0), CbcBO VARCHAR(30), SumRub NUMERIC(19,4), KeyPlp INT, DateReg TIMESTAMP(0), NumDoc INT,") +
-          QStringLiteral(" BCCFix VARCHAR(40), SumDoc NUMERIC(19,4))"),
+  // One statement from the lines and payments to the display rows: counting the matches into the
+  // lines and taking single payments in by UPDATE and DELETE rewrote most of tmp_Tmp first. Codes
+  // are matched bytewise (what equality is anyway), so that no join sorts them by the collation.
+  QString rows =
+      QStringLiteral("WITH Pay AS (SELECT KeyCnt,KeyPlp,DateReg,NumDoc,BCCFix,SumDoc FROM ") + T + QStringLiteral(" WHERE IsBO=0),") +
+      // The payments by obligation and code, summed once; a line takes in the count and total of
+      // its code, and the payment itself when it is the only one.
+      QStringLiteral(" M AS (SELECT KeyCnt,BCCFix COLLATE \"C\" Code,COUNT(*) CntPay,SUM(SumDoc) SumDoc,MIN(KeyPlp) KeyPlp,") +
+      QStringLiteral("MIN(DateReg) DateReg,MIN(NumDoc) NumDoc FROM Pay GROUP BY 1,2),") +
+      QStringLiteral(" L AS (SELECT Lst.KeyCnt,Lst.IsBO,Lst.CbcBO,Lst.SumRub,M.CntPay,M.SumDoc,M.KeyPlp,M.DateReg,M.NumDoc FROM ") + T +
+      QStringLiteral(" Lst LEFT OUTER JOIN M ON M.KeyCnt=Lst.KeyCnt AND M.Code=Lst.CbcBO WHERE Lst.IsBO<>0),") +
+      QStringLiteral(" R AS (SELECT KeyCnt,IsBO,CASE WHEN CntPay=1 THEN KeyPlp END KeyPlp,CASE WHEN CntPay=1 THEN CbcBO END BCCFix,CbcBO,SumRub,") +
+      QStringLiteral("SumDoc,CASE WHEN CntPay=1 THEN DateReg END DateReg,CASE WHEN CntPay=1 THEN NumDoc END NumDoc FROM L") +
+      QStringLiteral(" UNION ALL SELECT Pay.KeyCnt,0,Pay.KeyPlp,Pay.BCCFix,NULL,NULL,Pay.SumDoc,Pay.DateReg,Pay.NumDoc FROM Pay") +
+      QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM L WHERE L.CntPay=1 AND L.KeyCnt=Pay.KeyCnt AND L.CbcBO=Pay.BCCFix COLLATE \"C\")),") +
+      // The obligations in display order (date, number and key; its other sort keys are the
+      // obligation's own), so that the year's rows sort by a number instead of by its texts.
+      QStringLiteral(" O AS (SELECT BO.KeyCnt,BO.NumCnt,BO.DateCnt,BO.EndDate,BO.NumBO,BO.DateBO,BO.NumBOOFK,BO.DateBOOFK,BO.CodeCor,") +
+      QStringLiteral("row_number() OVER (ORDER BY BO.DateCnt NULLS FIRST,BO.NumCnt NULLS FIRST,BO.KeyCnt) Ord FROM AmbContract BO") +
+      QStringLiteral(" WHERE BO.KeyCnt IN (SELECT KeyCnt FROM ") + T + QStringLiteral("))") +
       // The display order is the row number.
-      QStringLiteral("INSERT INTO ") + L +
-          QStringLiteral("(Id,KeyCnt,IsBO,KeyPlp,BCCFix,CbcBO,NumCnt,DateCnt,EndDate,BOFrmName,NumBO,DateBO,NumBOOFK,DateBOOFK,SumRub,SumDoc,DateReg,NumDoc)") +
-          QStringLiteral(" SELECT row_number() OVER (ORDER BY BO.DateCnt NULLS FIRST,BO.NumCnt NULLS FIRST,BO.KeyCnt,Tmp.IsBO DESC,") +
-          QStringLiteral("BO.NumBOOFK NULLS FIRST,Tmp.NumDoc NULLS FIRST,Tmp.CbcBO NULLS FIRST,Tmp.KeyPlp NULLS FIRST),") +
-          QStringLiteral("Tmp.KeyCnt,Tmp.IsBO,Tmp.KeyPlp,Tmp.BCCFix,Tmp.CbcBO,BO.NumCnt,BO.DateCnt,BO.EndDate,FBO.Name,") +
-          QStringLiteral("BO.NumBO,BO.DateBO,BO.NumBOOFK,BO.DateBOOFK,Tmp.SumRub,Tmp.SumDoc,Tmp.DateReg,Tmp.NumDoc FROM ") + T +
-          QStringLiteral(" Tmp JOIN AmbContract BO ON Tmp.KeyCnt=BO.KeyCnt LEFT OUTER JOIN Firm FBO ON FBO.Code=BO.CodeCor")};
+      QStringLiteral(" SELECT row_number() OVER (ORDER BY O.Ord,R.IsBO DESC,R.NumDoc NULLS FIRST,R.CbcBO NULLS FIRST,R.KeyPlp NULLS FIRST) Id,") +
+      QStringLiteral("R.KeyCnt,R.IsBO,R.KeyPlp,R.BCCFix,R.CbcBO,O.NumCnt,O.DateCnt,O.EndDate,FBO.Name BOFrmName,") +
+      QStringLiteral("O.NumBO,O.DateBO,O.NumBOOFK,O.DateBOOFK,R.SumRub,R.SumDoc,R.DateReg,R.NumDoc") +
+      QStringLiteral(" FROM R JOIN O ON R.KeyCnt=O.KeyCnt LEFT OUTER JOIN Firm FBO ON FBO.Code=O.CodeCor");
+  // Numbered before the lonely lines go, so that the others keep their numbers.
   if (DropLonely)
-    sql << QStringLiteral("DELETE FROM ") + L +
-               QStringLiteral(" Dst USING AmbContract BO WHERE BO.BOCode=Dst.KeyCnt AND Dst.IsBO=1 AND COALESCE(Dst.SumDoc,0)=0") +
-               QStringLiteral(" AND COALESCE(BO.Del,0)=0 AND COALESCE(BO.IsLong,0)<>0");
-  return sql;
+    rows = QStringLiteral("SELECT * FROM (") + rows +
+           QStringLiteral(") X WHERE NOT (X.IsBO=1 AND COALESCE(X.SumDoc,0)=0 AND EXISTS (SELECT 1 FROM AmbContract BO") +
+           QStringLiteral(" WHERE BO.BOCode=X.KeyCnt AND COALESCE(BO.Del,0)=0 AND COALESCE(BO.IsLong,0)<>0))");
+  return {QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + L,
+          QStringLiteral("CREATE TEMP TABLE ") + L +
+              QStringLiteral("(Id INT NOT NULL, IsBO SMALLINT, KeyCnt INT, NumCnt VARCHAR(40), DateCnt TIMESTAMP(0),") +
+              QStringLiteral(" NumBOOFK VARCHAR(40), DateBOOFK TIMESTAMP(0), EndDate TIMESTAMP(0), BOFrmName VARCHAR(200), NumBO VARCHAR(40),") +
+              QStringLiteral(" DateBO TIMESTAMP(0), CbcBO VARCHAR(30), SumRub NUMERIC(19,4), KeyPlp INT, DateReg TIMESTAMP(0), NumDoc INT,") +
+              QStringLiteral(" BCCFix VARCHAR(40), SumDoc NUMERIC(19,4))"),
+          // The year's rows sort in memory; sent together, the setting holds for this statement alone.
+          QStringLiteral("SET LOCAL work_mem='64MB'; INSERT INTO ") + L +
+              QStringLiteral("(Id,KeyCnt,IsBO,KeyPlp,BCCFix,CbcBO,NumCnt,DateCnt,EndDate,BOFrmName,NumBO,DateBO,NumBOOFK,DateBOOFK,SumRub,SumDoc,DateReg,NumDoc) ") +
+              rows};
 }
 
 QString BOGridFirstRowsSql() {

@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString kTmp = QStringLiteral("tmp_tmpobj");
-
 bool Same(const QString& A, const char* B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; }
 
 QString Col(const char* Title, const char* Field, int Width) {
@@ -47,10 +45,9 @@ bool ShowContract(int Key, int Mode) {
 
 }  // namespace
 
-TGridAgo::TGridAgo(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<TAmbQuery>()) {
+TGridAgo::TGridAgo(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridAgo"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
   TableName = QStringLiteral("AgrObj");
   KeyFields = QStringLiteral("ObjKey");
   SetStoreColumns(true);
@@ -215,79 +212,61 @@ void TGridAgo::GetWhere(QString& Text) {
   AppendAndCond(Text, QStringLiteral("o.Kind=") + SqlIntLiteral(FKind));
 }
 
-QStringList TGridAgo::FillStatements() {
+QString TGridAgo::ListSql() {
   QString where;
   GetWhereClause(where);
-  QStringList sql{
-      QStringLiteral("CREATE TEMP TABLE ") + kTmp +
-          QStringLiteral(" (ObjKey INT, PrmFlg SMALLINT, Name VARCHAR(255), AgrCode INT, AgrNum VARCHAR(30), TwnCode INT, RgnCode INT,"
-                         " StrCode INT, AgStName VARCHAR(15), ObStName VARCHAR(15), StrName VARCHAR(100), BldNum VARCHAR(15),"
-                         " FlrNum VARCHAR(15), AprNum VARCHAR(15), CorSpr SMALLINT, CorCode INT, CorName VARCHAR(200), AgrStat INT,"
-                         " CurStat INT, LstSum NUMERIC(19,4), HdrSum NUMERIC(19,4), HdrTaxSum NUMERIC(19,4), TaxRate DOUBLE PRECISION,"
-                         " TaxSum NUMERIC(19,4), AllSum NUMERIC(19,4), TimeSum NUMERIC(19,4), PlnSum NUMERIC(19,4), PlnQnt DOUBLE PRECISION,"
-                         " SgnDate TIMESTAMP(0), CurDate TIMESTAMP(0), TwnName VARCHAR(100), RgnName VARCHAR(100), Comm VARCHAR(255),"
-                         " HstCode INT, Phone VARCHAR(50));"),
-      // States, owner and address names and the sums in the same pass: the work table is written once.
-      QStringLiteral("INSERT INTO ") + kTmp +
-          QStringLiteral(" (ObjKey, PrmFlg, Name, AgrCode, AgrNum, SgnDate, CurDate, TwnCode, RgnCode, StrCode, BldNum, FlrNum, AprNum,"
-                         " CorSpr, CorCode, CurStat, LstSum, TimeSum, PlnSum, Comm, HstCode, AgrStat, AgStName, ObStName, CorName, TwnName,"
-                         " RgnName, StrName, HdrSum, HdrTaxSum, TaxRate, TaxSum, AllSum)"
-                         " SELECT o.ObjKey, o.PrmFlg, o.Name, o.AgrCode, a.AgrNum, a.SgnDate, a.CurDate, o.TwnCode, o.RgnCode, o.StrCode,"
-                         " o.BldNum, o.FlrNum, o.AprNum, a.CorSpr, CASE WHEN COALESCE(a.CorSpr,0)=0 THEN a.AppCode ELSE a.CorCode END,"
-                         " x.Stat, o.LstSum, o.TimeSum, o.PlnSum, o.Comm, a.HstCode, a.CurStat, ") +
-          AgrStateCaseSql(QStringLiteral("a.CurStat")) + QStringLiteral(", ") + ObjectOrContractStateCaseSql(QStringLiteral("x.Stat")) +
-          // Owners of the two common kinds joined directly, named as AllRef names them; the view
-          // itself for any other reference.
-          QStringLiteral(", CASE COALESCE(a.CorSpr,0) WHEN 0 THEN ap.Name WHEN 1 THEN fm.name"
-                         " WHEN 2 THEN COALESCE(NULLIF(fl.FIO,''), NULLIF(concat_ws(' ', fl.family, fl.name, fl.patronymic),''))"
-                         " ELSE (SELECT f.name FROM allref f WHERE f.codespr=a.corspr AND f.code=a.corcode LIMIT 1) END,"
-                         " tw.name, rg.name, st.name, tx.HdrSum, tx.HdrTaxSum, tx.TaxRate, tx.TaxSum, COALESCE(tx.TaxSum,0)+COALESCE(o.LstSum,0)"
-                         " FROM AgrObj o LEFT OUTER JOIN AgrHdr a ON a.agrkey=o.agrcode"
-                         " CROSS JOIN LATERAL (SELECT (COALESCE(o.CurStat,0) & 12) | (COALESCE(a.CurStat,0) & 48) AS Stat) x") +
-          // The contract's sums of its current step (the pending ones while it was never signed)
-          // and the object's share of its VAT.
-          StepTaxJoinsSql(QStringLiteral("a"), QStringLiteral("a.HstCode"), QStringLiteral("o.LstSum"), QStringLiteral("tx")) +
-          QStringLiteral(" LEFT OUTER JOIN AgrAPP ap ON COALESCE(a.CorSpr,0)=0 AND ap.AppKey=a.AppCode"
-                         " LEFT OUTER JOIN Firm fm ON a.CorSpr=1 AND fm.code=a.CorCode"
-                         " LEFT OUTER JOIN Flat fl ON a.CorSpr=2 AND fl.keycnt=a.CorCode"
-                         " LEFT OUTER JOIN reference tw ON tw.code=o.TwnCode LEFT OUTER JOIN reference rg ON rg.code=o.RgnCode"
-                         " LEFT OUTER JOIN reference st ON st.code=o.StrCode ") +
-          where + QLatin1Char(';')};
+  // The columns keep the types a work table of the list once gave them, so that fields, formats
+  // and saved layouts stay as they were.
+  QString sql =
+      QStringLiteral("SELECT CAST(o.ObjKey AS INT) ObjKey, CAST(o.PrmFlg AS SMALLINT) PrmFlg, CAST(o.Name AS VARCHAR(255)) Name,"
+                     " CAST(o.AgrCode AS INT) AgrCode, CAST(a.AgrNum AS VARCHAR(30)) AgrNum, CAST(o.TwnCode AS INT) TwnCode,"
+                     " CAST(o.RgnCode AS INT) RgnCode, CAST(o.StrCode AS INT) StrCode, CAST(") +
+      AgrStateCaseSql(QStringLiteral("a.CurStat")) + QStringLiteral(" AS VARCHAR(15)) AgStName, CAST(") +
+      ObjectOrContractStateCaseSql(QStringLiteral("x.Stat")) +
+      QStringLiteral(" AS VARCHAR(15)) ObStName, CAST(st.name AS VARCHAR(100)) StrName, CAST(o.BldNum AS VARCHAR(15)) BldNum,"
+                     " CAST(o.FlrNum AS VARCHAR(15)) FlrNum, CAST(o.AprNum AS VARCHAR(15)) AprNum, CAST(a.CorSpr AS SMALLINT) CorSpr,"
+                     " CAST(CASE WHEN COALESCE(a.CorSpr,0)=0 THEN a.AppCode ELSE a.CorCode END AS INT) CorCode,") +
+      // Owners of the two common kinds read by their keys, named as AllRef names them; the view
+      // itself for any other reference. Each is looked up only for the rows of its kind.
+      QStringLiteral(" CAST(CASE COALESCE(a.CorSpr,0) WHEN 0 THEN (SELECT ap.Name FROM AgrAPP ap WHERE ap.AppKey=a.AppCode)"
+                     " WHEN 1 THEN (SELECT fm.name FROM Firm fm WHERE fm.code=a.CorCode)"
+                     " WHEN 2 THEN (SELECT COALESCE(NULLIF(fl.FIO,''), NULLIF(concat_ws(' ', fl.family, fl.name, fl.patronymic),''))"
+                     " FROM Flat fl WHERE fl.keycnt=a.CorCode)"
+                     " ELSE (SELECT f.name FROM allref f WHERE f.codespr=a.corspr AND f.code=a.corcode LIMIT 1) END AS VARCHAR(200)) CorName,"
+                     " CAST(a.CurStat AS INT) AgrStat, CAST(x.Stat AS INT) CurStat, CAST(o.LstSum AS NUMERIC(19,4)) LstSum,"
+                     " CAST(tx.HdrSum AS NUMERIC(19,4)) HdrSum, CAST(tx.HdrTaxSum AS NUMERIC(19,4)) HdrTaxSum,"
+                     " CAST(tx.TaxRate AS DOUBLE PRECISION) TaxRate, CAST(tx.TaxSum AS NUMERIC(19,4)) TaxSum,"
+                     " CAST(COALESCE(tx.TaxSum,0)+COALESCE(o.LstSum,0) AS NUMERIC(19,4)) AllSum, CAST(o.TimeSum AS NUMERIC(19,4)) TimeSum,"
+                     " CAST(o.PlnSum AS NUMERIC(19,4)) PlnSum, CAST(NULL AS DOUBLE PRECISION) PlnQnt, CAST(a.SgnDate AS TIMESTAMP(0)) SgnDate,"
+                     " CAST(a.CurDate AS TIMESTAMP(0)) CurDate, CAST(tw.name AS VARCHAR(100)) TwnName, CAST(rg.name AS VARCHAR(100)) RgnName,"
+                     " CAST(o.Comm AS VARCHAR(255)) Comm, CAST(a.HstCode AS INT) HstCode, CAST(") +
+      (FKind == 2 ? QStringLiteral("ph.Phone") : QStringLiteral("NULL")) +
+      QStringLiteral(" AS VARCHAR(50)) Phone"
+                     " FROM AgrObj o LEFT OUTER JOIN AgrHdr a ON a.agrkey=o.agrcode"
+                     " CROSS JOIN LATERAL (SELECT (COALESCE(o.CurStat,0) & 12) | (COALESCE(a.CurStat,0) & 48) AS Stat) x") +
+      // The contract's sums of its current step (the pending ones while it was never signed)
+      // and the object's share of its VAT.
+      StepTaxJoinsSql(QStringLiteral("a"), QStringLiteral("a.HstCode"), QStringLiteral("o.LstSum"), QStringLiteral("tx")) +
+      QStringLiteral(" LEFT OUTER JOIN reference tw ON tw.code=o.TwnCode LEFT OUTER JOIN reference rg ON rg.code=o.RgnCode"
+                     " LEFT OUTER JOIN reference st ON st.code=o.StrCode");
   // A flat's phone is in its terms of the contract's current step (the pending ones while the
   // contract was never signed), not in whichever step's row comes first.
   if (FKind == 2)
-    sql << QStringLiteral("UPDATE ") + kTmp +
-               QStringLiteral(" t SET Phone=s.Phone FROM AgrObjSch s WHERE s.AgrCode=t.AgrCode AND s.ObjCode=t.ObjKey"
-                              " AND COALESCE(s.HstCode,0)=COALESCE(t.HstCode,0);");
-  return sql;
+    sql += QStringLiteral(" LEFT OUTER JOIN LATERAL (SELECT s.Phone FROM AgrObjSch s WHERE s.AgrCode=o.AgrCode AND s.ObjCode=o.ObjKey"
+                          " AND COALESCE(s.HstCode,0)=COALESCE(a.HstCode,0) LIMIT 1) ph ON true");
+  return sql + QLatin1Char(' ') + where;
 }
 
 void TGridAgo::BuildQuery() {
   TGridTools::BuildQuery();
   QString order;
   GetOrderByClause(order);
-  QStringList sql{QStringLiteral("SELECT * FROM ") + kTmp};
+  // One statement, sorted and read as it comes: the rows are not written to a table first.
+  QStringList sql{QStringLiteral("SELECT * FROM (") + ListSql() + QStringLiteral(") t")};
   if (FltName && FltName->GetIsOn())
     if (const QString c = FltName->GetSql(); !c.isEmpty()) sql << QStringLiteral("WHERE ") + c;
   sql << order;
   qSelect->SQL().Assign(sql);
-}
-
-void TGridAgo::PrepareQuery() {
-  FTmpBuild.Run(QTmp.get(), kTmp, [this] {
-    QTmp->Close();
-    RunQueryLines(QTmp.get(), false, FillStatements());
-    TGridTools::PrepareQuery();
-    SetQueryActive(true);
-  });
-}
-
-void TGridAgo::SetQueryActive(bool Active) {
-  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
-    PrepareQuery();
-    return;
-  }
-  TGridTools::SetQueryActive(Active);
 }
 
 void TGridAgo::SetupFields(TDataSet* DataSet) {

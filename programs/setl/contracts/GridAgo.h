@@ -1,20 +1,16 @@
 #pragma once
 #include "GridTools.h"
-#include "TempTableBuild.h"
-
-#include <memory>
 
 class QPainter;
 class QRect;
 class TAmbDBGrid;
-class TAmbQuery;
 class TFltAghTypeCode;
 class TFltBits;
 class TFltSelect;
 class TFltString;
 
 // "Список объектов" / "Список квартир": every contract object of one contract kind with its
-// contract, states, sums with VAT, owner and address, built into a work table on each opening.
+// contract, states, sums with VAT, owner and address, read in one statement on each opening.
 // A preliminary object is changed or deleted here; a signed one is only viewed.
 class TGridAgo : public TGridTools {
   Q_OBJECT
@@ -37,19 +33,15 @@ public:
   void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
   void GetWhere(QString& Text) override;
   void BuildQuery() override;
-  void PrepareQuery() override;
-  void SetQueryActive(bool Active) override;
   void SetupFields(TDataSet* DataSet) override;
   bool ExecuteAction(int Action) override;
   // "Изм.дог." (change) and "Просм.дог." (view) of the row's contract.
   void OpenContract(int Mode);
 
-  QStringList FillStatements();
-
 private:
+  // The list's rows before the owner's name filter and the order.
+  QString ListSql();
   void CreateFilterFields();
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
-  std::unique_ptr<TAmbQuery> QTmp;
-  TTempTableBuild FTmpBuild;
   int FKind = 0;
 };

@@ -48,11 +48,14 @@ const char* kRows =
     " (70, '70', '2026-01-10', 0, 1, 0, '2026-01-10', 20, NULL),"
     " (80, '80', '2026-01-10', 0, 1, 0, '2026-01-10', 20, '2026-02-01'),"
     " (90, '90', '2026-01-10', 0, 1, 0, '2026-01-10', 20, NULL), (91, '91', '2026-02-01', 0, 1, 90, '2026-02-01', 20, NULL),"
-    " (92, '92', '2026-03-01', 0, 1, 91, '2026-03-01', 20, NULL);"
+    " (92, '92', '2026-03-01', 0, 1, 91, '2026-03-01', 20, NULL), (75, '75', '2026-01-10', 0, 1, 0, '2026-01-10', 20, NULL);"
+    // 76 corrects 75 for long but lies outside the date filter, so 75 stays current.
+    "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, Del, IsBO, IsLong, BOCode, DateBO, RegCode) VALUES"
+    " (76, '76', '2026-02-01', 0, 1, 1, 75, '2027-01-01', 20);"
     "INSERT INTO AmbContractLst (HdrCode, Cbc, Cosgu, Year0)"
     " SELECT KeyCnt, 'C' || KeyCnt, '221', 100 FROM AmbContract;"
     "INSERT INTO AmbContractLst (HdrCode, Cbc, Cosgu, Year0) VALUES (70, 'N1', '', 500), (70, 'N2', '', 600),"
-    " (80, 'L1', '', 100), (80, 'L2', '', 200);"
+    " (80, 'L1', '', 100), (80, 'L2', '', 200), (75, 'Z1', '', 300);"
     "INSERT INTO plp (keyplp, NumDoc, DateReg, CntCode, BCCFix, COSGU, SumDoc, DateSend, FlgRemoved) VALUES"
     " (101, 101, '2026-03-01', 10, 'C11', '221', 40, '2026-03-02', 0), (102, 102, '2026-03-01', 11, 'C11', '221', 30, '2026-03-02', 0),"
     " (201, 201, '2026-03-01', 20, 'C22', '221', 1, '2026-03-02', 0), (202, 202, '2026-03-01', 21, 'C21', '221', 1, '2026-03-02', 0),"
@@ -66,7 +69,8 @@ const char* kRows =
     " (801, 801, '2026-03-01', 80, 'L1', '', 30, '2026-03-02', 0), (802, 802, '2026-03-01', 80, 'L2', '', 50, '2026-03-02', 0),"
     " (803, 803, '2026-03-02', 80, 'L2', '', 60, '2026-03-02', 0),"
     " (901, 901, '2026-03-01', 90, 'C92', '221', 1, '2026-03-02', 0), (902, 902, '2026-03-01', 91, 'C92', '221', 1, '2026-03-02', 0),"
-    " (903, 903, '2026-03-01', 92, 'C92', '221', 1, '2026-03-02', 0);"
+    " (903, 903, '2026-03-01', 92, 'C92', '221', 1, '2026-03-02', 0),"
+    " (751, 751, '2026-03-01', 75, 'C75', '221', 1, '2026-03-02', 0);"
     // Three notices of 701: the latest date wins, and of two on that date the higher id.
     "INSERT INTO BankUvedoml (Id, NumReg, DateReg, CBC, SumDoc, PlpCode) VALUES"
     " (1, '1', '2026-03-05', 'N9', 70, 701), (3, '3', '2026-03-06', 'N1', 80, 701), (2, '2', '2026-03-06', 'N2', 90, 701);"
@@ -168,6 +172,42 @@ TEST_F(RepBOTest, LatestNoticeAndItsLines) {
   EXPECT_EQ(Of(rows, {"L70", "P70"}), (QStringList{"L70:C70221::", "L70:N1:130:", "L70:N2:40:701", "P701>70:N1:50", "P701>70:N1:80"}));
   // One matched payment is absorbed into its line; two stay as rows under the line's total.
   EXPECT_EQ(Of(rows, {"L80", "P80"}), (QStringList{"L80:C80221::", "L80:L1:30:801", "L80:L2:110:", "P802>80:L2:50", "P803>80:L2:60"}));
+  DropBOTables(CurrentDatabaseName());
+}
+
+// With the obligation lines filtered by code, a line left without payments goes when a long
+// correction of its obligation was left out; the other rows keep their numbers, and when the
+// obligation's first row went, the next one carries its texts.
+TEST_F(RepBOTest, UnpaidLinesUnderALongCorrectionGo) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  BuildBOTables(&q, Filter, false);
+  const auto lines = [&] {
+    TAmbQuery r;
+    r.SetDatabaseName(CurrentDatabaseName());
+    r.SQL().SetText(QStringLiteral("SELECT string_agg(Id || ':' || CbcBO || ':' || COALESCE(KeyPlp::text,''), ' ' ORDER BY Id) FROM tmp_Last"
+                                   " WHERE IsBO=1 AND KeyCnt IN (40, 75)"));
+    r.Open();
+    const QString text = r.Fields(0)->AsString();
+    r.Close();
+    return text.split(QLatin1Char(' '));
+  };
+  const QStringList all = lines();
+  ASSERT_EQ(all.size(), 3) << all.join(QLatin1Char(' ')).toStdString();
+  for (const QString& s : BOGridLastSql(true)) {
+    q.Close();
+    q.SQL().Assign({s});
+    q.ExecSQL();
+  }
+  // 40's correction is not long: its line stays. 75's unpaid Z1 came first and goes.
+  EXPECT_TRUE(all[1].endsWith(QLatin1String(":Z1:"))) << all.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(lines(), (QStringList{all[0], all[2]}));
+  TAmbQuery first;
+  first.SetDatabaseName(CurrentDatabaseName());
+  first.SQL().SetText(QStringLiteral("SELECT bool_and(Id=MinId) FROM (") + BOGridFirstRowsSql() + QStringLiteral(") F WHERE KeyCnt=75"));
+  first.Open();
+  EXPECT_TRUE(first.Fields(0)->AsBoolean());
+  first.Close();
   DropBOTables(CurrentDatabaseName());
 }
 
