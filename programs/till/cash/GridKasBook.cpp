@@ -283,36 +283,46 @@ void TGridKasBook::GetOrderBy(QString& Text) {
   Text += Text.trimmed().isEmpty() ? QStringLiteral("Code,KeyProv") : QStringLiteral(",Code,KeyProv");
 }
 
+namespace {
+
+// The row's amount: the entry's, or the order's own for an order without entries.
+const QString kRowAmount = QStringLiteral("CASE COALESCE(Prv.KeyProv,0) WHEN 0 THEN COALESCE(k.SumDoc,0) ELSE COALESCE(Prv.SumPrv,0) END");
+const QString kBudgetRow = QStringLiteral("COALESCE(k.SrcFin,0)=1");
+
+}  // namespace
+
+QString TGridKasBook::RowsFromSql() const {
+  return QStringLiteral(" FROM KASSORDER k LEFT OUTER JOIN BUHPROV Prv ON Prv.Doc_id=k.Code AND Prv.Table_id='korder'") +
+         QStringLiteral(" WHERE k.DateReg>=") + SqlDateLiteral(DateBeg) + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
+         KasOrdCondition(QStringLiteral("k"), true);
+}
+
 QString TGridKasBook::RowsSql() const {
-  // The row's amount: the entry's, or the order's own for an order without entries.
-  const QString amount = QStringLiteral("CASE COALESCE(Prv.KeyProv,0) WHEN 0 THEN COALESCE(k.SumDoc,0) ELSE COALESCE(Prv.SumPrv,0) END");
-  const QString bud = QStringLiteral("COALESCE(k.SrcFin,0)=1");
   // Budget rows fill the first pair, the others the second (whose first pair reads 0).
   const auto pair = [&](const char* Dir, bool Budget) {
-    return QStringLiteral("CASE WHEN ") + (Budget ? bud : QStringLiteral("NOT ") + bud) + QStringLiteral(" THEN CASE WHEN k.FlgDir") +
-           QLatin1String(Dir) + QStringLiteral("0 THEN ") + amount + QStringLiteral(" END ELSE ") +
+    return QStringLiteral("CASE WHEN ") + (Budget ? kBudgetRow : QStringLiteral("NOT ") + kBudgetRow) + QStringLiteral(" THEN CASE WHEN k.FlgDir") +
+           QLatin1String(Dir) + QStringLiteral("0 THEN ") + kRowAmount + QStringLiteral(" END ELSE ") +
            (Budget ? QStringLiteral("0") : QStringLiteral("NULL")) + QStringLiteral(" END");
   };
   const int korrSize = kasrep::KorrNameType().mid(8).chopped(1).toInt();
   return QStringLiteral("SELECT k.FlgDir,Prv.KeyProv,k.Code,k.NumDoc,k.DateReg,") +
          QStringLiteral("left(rtrim(COALESCE(k.KorrName,''))||' '||ltrim(COALESCE(k.KorrRep,'')),") + QString::number(korrSize) +
          QStringLiteral(") KorrName,Prv.Deb,Prv.Cre,k.RegCode,") + pair("=", true) + QStringLiteral(" PriBud,") + pair("<>", true) +
-         QStringLiteral(" RasBud,") + pair("=", false) + QStringLiteral(" PriNo,") + pair("<>", false) + QStringLiteral(" RasNo") +
-         QStringLiteral(" FROM KASSORDER k LEFT OUTER JOIN BUHPROV Prv ON Prv.Doc_id=k.Code AND Prv.Table_id='korder'") +
-         QStringLiteral(" WHERE k.DateReg>=") + SqlDateLiteral(DateBeg) + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
-         KasOrdCondition(QStringLiteral("k"), true);
+         QStringLiteral(" RasBud,") + pair("=", false) + QStringLiteral(" PriNo,") + pair("<>", false) + QStringLiteral(" RasNo") + RowsFromSql();
 }
 
 void TGridKasBook::ReadTotals(TAmbQuery* Q) {
   Totals = TKasTotals();
   const QString beg = SqlDateLiteral(DateBeg);
   const QString fond = kasrep::KassOstHasFondStat() ? QStringLiteral(" AND COALESCE(FondStat,0)=") + SqlIntLiteral(KasFltFondStat) : QString();
-  const QString bud = QStringLiteral("COALESCE(k.SrcFin,0)=1");
   const QString in = QStringLiteral("COALESCE(k.FlgDir,0)=0");
-  const auto orderSum = [&](const QString& Dir, bool Budget) {
-    return QStringLiteral("SUM(ROUND(k.SumDoc,2)) FILTER (WHERE ") + Dir + QStringLiteral(" AND ") + (Budget ? bud : QStringLiteral("NOT ") + bud) +
-           QLatin1Char(')');
+  const auto sum = [](const QString& Value, const QString& Dir, bool Budget) {
+    return QStringLiteral("SUM(ROUND(") + Value + QStringLiteral(",2)) FILTER (WHERE ") + Dir + QStringLiteral(" AND ") +
+           (Budget ? kBudgetRow : QStringLiteral("NOT ") + kBudgetRow) + QLatin1Char(')');
   };
+  const auto orderSum = [&](const QString& Dir, bool Budget) { return sum(QStringLiteral("k.SumDoc"), Dir, Budget); };
+  // A list row outside its pair reads 0 or nothing, so each total sums only its pair's rows.
+  const auto rowSum = [&](const QString& Dir, bool Budget) { return sum(kRowAmount, Dir, Budget); };
   // In one statement: the orders counted on the orders themselves, the period's totals summed
   // row by row over the list's rows, and the opening from the last balance on or before the
   // period's first day (each key's balances summed first, then rounded) moved on by the orders
@@ -324,8 +334,9 @@ void TGridKasBook::ReadTotals(TAmbQuery* Q) {
        QStringLiteral("(SELECT COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)=0) InCount,COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)<>0) OutCount"),
        QStringLiteral("FROM KASSORDER k WHERE k.DateReg>=") + beg + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
            KasOrdCondition(QStringLiteral("k"), true) + QStringLiteral(") c,"),
-       QStringLiteral("(SELECT SUM(ROUND(PriBud,2)) PriBud,SUM(ROUND(RasBud,2)) RasBud,SUM(ROUND(PriNo,2)) PriNo,SUM(ROUND(RasNo,2)) RasNo FROM (") +
-           RowsSql() + QStringLiteral(") r) t,"),
+       QStringLiteral("(SELECT ") + rowSum(QStringLiteral("k.FlgDir=0"), true) + QStringLiteral(" PriBud,") + rowSum(QStringLiteral("k.FlgDir<>0"), true) +
+           QStringLiteral(" RasBud,") + rowSum(QStringLiteral("k.FlgDir=0"), false) + QStringLiteral(" PriNo,") +
+           rowSum(QStringLiteral("k.FlgDir<>0"), false) + QStringLiteral(" RasNo") + RowsFromSql() + QStringLiteral(") t,"),
        QStringLiteral("(SELECT MAX(DateReg) D0 FROM KassOst WHERE DateReg<=") + beg + KasCouCondition(QStringLiteral("COALESCE(RegCode,0)")) + fond +
            QStringLiteral(") d,"),
        QStringLiteral("LATERAL (SELECT SUM(s.SumOst) FILTER (WHERE s.Bud=1) BegBud,SUM(s.SumOst) FILTER (WHERE s.Bud=0) BegNo FROM"),

@@ -70,6 +70,8 @@ public:
 private:
   // The rows of the period: one per entry of an order, or one for an order without entries.
   QString RowsSql() const;
+  // Their FROM and WHERE.
+  QString RowsFromSql() const;
   // The counts, the period's totals and the opening, into Totals.
   void ReadTotals(TAmbQuery* Q);
   std::unique_ptr<TAmbQuery> QTmp;
