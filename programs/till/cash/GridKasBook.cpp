@@ -315,14 +315,13 @@ void TGridKasBook::ReadTotals(TAmbQuery* Q) {
   Totals = TKasTotals();
   const QString beg = SqlDateLiteral(DateBeg);
   const QString fond = kasrep::KassOstHasFondStat() ? QStringLiteral(" AND COALESCE(FondStat,0)=") + SqlIntLiteral(KasFltFondStat) : QString();
-  const QString in = QStringLiteral("COALESCE(k.FlgDir,0)=0");
-  const auto sum = [](const QString& Value, const QString& Dir, bool Budget) {
-    return QStringLiteral("SUM(ROUND(") + Value + QStringLiteral(",2)) FILTER (WHERE ") + Dir + QStringLiteral(" AND ") +
-           (Budget ? kBudgetRow : QStringLiteral("NOT ") + kBudgetRow) + QLatin1Char(')');
+  // The four sums of rows given as their direction I (a receipt), their budget mark B and their
+  // rounded amount A, under the names of the receipt and expense of each pair.
+  const auto pairSums = [](const char* PriBud, const char* RasBud, const char* PriNo, const char* RasNo) {
+    return QStringLiteral("SUM(A) FILTER (WHERE I AND B) %1,SUM(A) FILTER (WHERE NOT I AND B) %2,SUM(A) FILTER (WHERE I AND NOT B) %3,"
+                          "SUM(A) FILTER (WHERE NOT I AND NOT B) %4")
+        .arg(QLatin1String(PriBud), QLatin1String(RasBud), QLatin1String(PriNo), QLatin1String(RasNo));
   };
-  const auto orderSum = [&](const QString& Dir, bool Budget) { return sum(QStringLiteral("k.SumDoc"), Dir, Budget); };
-  // A list row outside its pair reads 0 or nothing, so each total sums only its pair's rows.
-  const auto rowSum = [&](const QString& Dir, bool Budget) { return sum(kRowAmount, Dir, Budget); };
   // In one statement: the orders counted on the orders themselves, the period's totals summed
   // row by row over the list's rows, and the opening from the last balance on or before the
   // period's first day (each key's balances summed first, then rounded) moved on by the orders
@@ -334,19 +333,19 @@ void TGridKasBook::ReadTotals(TAmbQuery* Q) {
        QStringLiteral("(SELECT COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)=0) InCount,COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)<>0) OutCount"),
        QStringLiteral("FROM KASSORDER k WHERE k.DateReg>=") + beg + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
            KasOrdCondition(QStringLiteral("k"), true) + QStringLiteral(") c,"),
-       QStringLiteral("(SELECT ") + rowSum(QStringLiteral("k.FlgDir=0"), true) + QStringLiteral(" PriBud,") + rowSum(QStringLiteral("k.FlgDir<>0"), true) +
-           QStringLiteral(" RasBud,") + rowSum(QStringLiteral("k.FlgDir=0"), false) + QStringLiteral(" PriNo,") +
-           rowSum(QStringLiteral("k.FlgDir<>0"), false) + QStringLiteral(" RasNo") + RowsFromSql() + QStringLiteral(") t,"),
+       // A list row outside its pair reads 0 or nothing there, and one without a direction is in
+       // neither of its columns.
+       QStringLiteral("(SELECT ") + pairSums("PriBud", "RasBud", "PriNo", "RasNo") + QStringLiteral(" FROM (SELECT k.FlgDir=0 I,") + kBudgetRow +
+           QStringLiteral(" B,ROUND(") + kRowAmount + QStringLiteral(",2) A") + RowsFromSql() + QStringLiteral(") x) t,"),
        QStringLiteral("(SELECT MAX(DateReg) D0 FROM KassOst WHERE DateReg<=") + beg + KasCouCondition(QStringLiteral("COALESCE(RegCode,0)")) + fond +
            QStringLiteral(") d,"),
        QStringLiteral("LATERAL (SELECT SUM(s.SumOst) FILTER (WHERE s.Bud=1) BegBud,SUM(s.SumOst) FILTER (WHERE s.Bud=0) BegNo FROM"),
        QStringLiteral("(SELECT CASE COALESCE(SrcFin,0) WHEN 1 THEN 1 ELSE 0 END Bud,ROUND(SUM(SumOst),2) SumOst FROM KassOst WHERE DateReg=d.D0") +
            KasOrdCondition(QString(), false) + fond + QStringLiteral(" GROUP BY BudCode,SrcFin,Place,RegCode) s) o,"),
-       QStringLiteral("LATERAL (SELECT ") + orderSum(in, true) + QStringLiteral(" InBud,") + orderSum(QStringLiteral("NOT ") + in, true) +
-           QStringLiteral(" OutBud,") + orderSum(in, false) + QStringLiteral(" InNo,") + orderSum(QStringLiteral("NOT ") + in, false) +
-           QStringLiteral(" OutNo"),
+       QStringLiteral("LATERAL (SELECT ") + pairSums("InBud", "OutBud", "InNo", "OutNo") + QStringLiteral(" FROM (SELECT COALESCE(k.FlgDir,0)=0 I,") +
+           kBudgetRow + QStringLiteral(" B,ROUND(k.SumDoc,2) A"),
        QStringLiteral("FROM KASSORDER k WHERE k.DateReg<") + beg + QStringLiteral(" AND k.DateReg>=COALESCE(d.D0,'-infinity'::timestamp)") +
-           KasOrdCondition(QStringLiteral("k"), true) + QStringLiteral(") m")});
+           KasOrdCondition(QStringLiteral("k"), true) + QStringLiteral(") y) m")});
   Totals.InCount = Q->Fields(0)->AsInteger();
   Totals.OutCount = Q->Fields(1)->AsInteger();
   Totals.PriBud = CurrOf(Q, 2);
