@@ -1,6 +1,6 @@
 // The cashier's report on the office data set, for one day and for a whole year of orders: the
-// window's whole refresh (its working table, counts, totals, opening and the list's first
-// screen) against the bare statements that give the same rows and sums.
+// window's whole refresh (its counts, totals and opening, and the list's first screen) against
+// the bare statements that give the same rows and sums.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
@@ -49,7 +49,12 @@ int main(int argc, char** argv) {
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     SetCurrentPlanId(QStringLiteral("P1"));
     ResetKasFlt();
-    const auto settle = [&] { db->FinishPending(); };
+    // The rest of each result materialises untimed: neither side's reopening waits for what the
+    // other left on the server.
+    const auto settle = [&] {
+      db->FinishPending();
+      db->FinishListsPending();
+    };
     struct Case {
       const char* What;
       QDate From, To;

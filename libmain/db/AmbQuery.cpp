@@ -622,14 +622,16 @@ void TAmbQuery::InternalOpen() {
   if (AmbHooks::MonitorBeforeStatement) AmbHooks::MonitorBeforeStatement();
   if (AmbHooks::MonitorStatementStart) AmbHooks::MonitorStatementStart(this);
   FDb->FinishPending();
-  if (AllResults || !SqlScan::IsCursorSelect(text)) {
+  // Scanned once: a long list's text costs more to scan than a short statement takes to run.
+  const bool cursorSelect = !AllResults && SqlScan::IsCursorSelect(text);
+  if (!cursorSelect) {
     NoteSessionSettings(FDb, text);
     NoteRoutineChanges(text);
     NoteTempTableChanges(FDb, text);
   }
   if (AllResults)
     OpenAll(text, values);
-  else if (SqlScan::IsCursorSelect(text) && PQtransactionStatus(FDb->Handle()) == PQTRANS_IDLE) {
+  else if (cursorSelect && PQtransactionStatus(FDb->Handle()) == PQTRANS_IDLE) {
     if (!ListsMayRead(text) || !OpenCursor(text, values, true)) OpenCursor(text, values, false);
   } else
     OpenWhole(text, values);

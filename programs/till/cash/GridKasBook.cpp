@@ -283,83 +283,83 @@ void TGridKasBook::GetOrderBy(QString& Text) {
   Text += Text.trimmed().isEmpty() ? QStringLiteral("Code,KeyProv") : QStringLiteral(",Code,KeyProv");
 }
 
+namespace {
+
+// The row's amount: the entry's, or the order's own for an order without entries.
+const QString kRowAmount = QStringLiteral("CASE COALESCE(Prv.KeyProv,0) WHEN 0 THEN COALESCE(k.SumDoc,0) ELSE COALESCE(Prv.SumPrv,0) END");
+const QString kBudgetRow = QStringLiteral("COALESCE(k.SrcFin,0)=1");
+
+}  // namespace
+
+QString TGridKasBook::RowsFromSql() const {
+  return QStringLiteral(" FROM KASSORDER k LEFT OUTER JOIN BUHPROV Prv ON Prv.Doc_id=k.Code AND Prv.Table_id='korder'") +
+         QStringLiteral(" WHERE k.DateReg>=") + SqlDateLiteral(DateBeg) + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
+         KasOrdCondition(QStringLiteral("k"), true);
+}
+
 QString TGridKasBook::RowsSql() const {
-  // The row's amount: the entry's, or the order's own for an order without entries.
-  const QString amount = QStringLiteral("CASE COALESCE(Prv.KeyProv,0) WHEN 0 THEN COALESCE(k.SumDoc,0) ELSE COALESCE(Prv.SumPrv,0) END");
-  const QString bud = QStringLiteral("COALESCE(k.SrcFin,0)=1");
   // Budget rows fill the first pair, the others the second (whose first pair reads 0).
   const auto pair = [&](const char* Dir, bool Budget) {
-    return QStringLiteral("CASE WHEN ") + (Budget ? bud : QStringLiteral("NOT ") + bud) + QStringLiteral(" THEN CASE WHEN k.FlgDir") +
-           QLatin1String(Dir) + QStringLiteral("0 THEN ") + amount + QStringLiteral(" END ELSE ") +
+    return QStringLiteral("CASE WHEN ") + (Budget ? kBudgetRow : QStringLiteral("NOT ") + kBudgetRow) + QStringLiteral(" THEN CASE WHEN k.FlgDir") +
+           QLatin1String(Dir) + QStringLiteral("0 THEN ") + kRowAmount + QStringLiteral(" END ELSE ") +
            (Budget ? QStringLiteral("0") : QStringLiteral("NULL")) + QStringLiteral(" END");
   };
   const int korrSize = kasrep::KorrNameType().mid(8).chopped(1).toInt();
   return QStringLiteral("SELECT k.FlgDir,Prv.KeyProv,k.Code,k.NumDoc,k.DateReg,") +
          QStringLiteral("left(rtrim(COALESCE(k.KorrName,''))||' '||ltrim(COALESCE(k.KorrRep,'')),") + QString::number(korrSize) +
          QStringLiteral(") KorrName,Prv.Deb,Prv.Cre,k.RegCode,") + pair("=", true) + QStringLiteral(" PriBud,") + pair("<>", true) +
-         QStringLiteral(" RasBud,") + pair("=", false) + QStringLiteral(" PriNo,") + pair("<>", false) + QStringLiteral(" RasNo") +
-         QStringLiteral(" FROM KASSORDER k LEFT OUTER JOIN BUHPROV Prv ON Prv.Doc_id=k.Code AND Prv.Table_id='korder'") +
-         QStringLiteral(" WHERE k.DateReg>=") + SqlDateLiteral(DateBeg) + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
-         KasOrdCondition(QStringLiteral("k"), true);
+         QStringLiteral(" RasBud,") + pair("=", false) + QStringLiteral(" PriNo,") + pair("<>", false) + QStringLiteral(" RasNo") + RowsFromSql();
 }
 
-void TGridKasBook::CountOrders(TAmbQuery* Q) {
+void TGridKasBook::ReadTotals(TAmbQuery* Q) {
   Totals = TKasTotals();
-  // One count per order: the orders themselves under the same restriction.
+  const QString beg = SqlDateLiteral(DateBeg);
+  const QString fond = kasrep::KassOstHasFondStat() ? QStringLiteral(" AND COALESCE(FondStat,0)=") + SqlIntLiteral(KasFltFondStat) : QString();
+  // The four sums of rows given as their direction I (a receipt), their budget mark B and their
+  // rounded amount A, under the names of the receipt and expense of each pair.
+  const auto pairSums = [](const char* PriBud, const char* RasBud, const char* PriNo, const char* RasNo) {
+    return QStringLiteral("SUM(A) FILTER (WHERE I AND B) %1,SUM(A) FILTER (WHERE NOT I AND B) %2,SUM(A) FILTER (WHERE I AND NOT B) %3,"
+                          "SUM(A) FILTER (WHERE NOT I AND NOT B) %4")
+        .arg(QLatin1String(PriBud), QLatin1String(RasBud), QLatin1String(PriNo), QLatin1String(RasNo));
+  };
+  // In one statement: the orders counted on the orders themselves, the period's totals summed
+  // row by row over the list's rows, and the opening from the last balance on or before the
+  // period's first day (each key's balances summed first, then rounded) moved on by the orders
+  // from that day up to the period.
   Q->Close();
-  RunQueryLines(Q, true, {QStringLiteral("SELECT COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)=0),COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)<>0)"),
-                          QStringLiteral("FROM KASSORDER k WHERE k.DateReg>=") + SqlDateLiteral(DateBeg) + QStringLiteral(" AND k.DateReg<=") +
-                              SqlDateLiteral(DateEnd) + KasOrdCondition(QStringLiteral("k"), true)});
+  RunQueryLines(
+      Q, true,
+      {QStringLiteral("SELECT c.InCount,c.OutCount,t.PriBud,t.RasBud,t.PriNo,t.RasNo,o.BegBud,o.BegNo,m.InBud,m.OutBud,m.InNo,m.OutNo FROM"),
+       QStringLiteral("(SELECT COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)=0) InCount,COUNT(*) FILTER (WHERE COALESCE(k.FlgDir,0)<>0) OutCount"),
+       QStringLiteral("FROM KASSORDER k WHERE k.DateReg>=") + beg + QStringLiteral(" AND k.DateReg<=") + SqlDateLiteral(DateEnd) +
+           KasOrdCondition(QStringLiteral("k"), true) + QStringLiteral(") c,"),
+       // A list row outside its pair reads 0 or nothing there, and one without a direction is in
+       // neither of its columns.
+       QStringLiteral("(SELECT ") + pairSums("PriBud", "RasBud", "PriNo", "RasNo") + QStringLiteral(" FROM (SELECT k.FlgDir=0 I,") + kBudgetRow +
+           QStringLiteral(" B,ROUND(") + kRowAmount + QStringLiteral(",2) A") + RowsFromSql() + QStringLiteral(") x) t,"),
+       QStringLiteral("(SELECT MAX(DateReg) D0 FROM KassOst WHERE DateReg<=") + beg + KasCouCondition(QStringLiteral("COALESCE(RegCode,0)")) + fond +
+           QStringLiteral(") d,"),
+       QStringLiteral("LATERAL (SELECT SUM(s.SumOst) FILTER (WHERE s.Bud=1) BegBud,SUM(s.SumOst) FILTER (WHERE s.Bud=0) BegNo FROM"),
+       QStringLiteral("(SELECT CASE COALESCE(SrcFin,0) WHEN 1 THEN 1 ELSE 0 END Bud,ROUND(SUM(SumOst),2) SumOst FROM KassOst WHERE DateReg=d.D0") +
+           KasOrdCondition(QString(), false) + fond + QStringLiteral(" GROUP BY BudCode,SrcFin,Place,RegCode) s) o,"),
+       QStringLiteral("LATERAL (SELECT ") + pairSums("InBud", "OutBud", "InNo", "OutNo") + QStringLiteral(" FROM (SELECT COALESCE(k.FlgDir,0)=0 I,") +
+           kBudgetRow + QStringLiteral(" B,ROUND(k.SumDoc,2) A"),
+       QStringLiteral("FROM KASSORDER k WHERE k.DateReg<") + beg + QStringLiteral(" AND k.DateReg>=COALESCE(d.D0,'-infinity'::timestamp)") +
+           KasOrdCondition(QStringLiteral("k"), true) + QStringLiteral(") y) m")});
   Totals.InCount = Q->Fields(0)->AsInteger();
   Totals.OutCount = Q->Fields(1)->AsInteger();
-  Q->Close();
-  ComputeOpening(Q);
-}
-
-void TGridKasBook::ComputeOpening(TAmbQuery* Q) {
-  const QString fond = kasrep::KassOstHasFondStat() ? QStringLiteral(" AND COALESCE(FondStat,0)=") + SqlIntLiteral(KasFltFondStat) : QString();
-  const QString d0 = kasrep::Scalar(Q, {QStringLiteral("SELECT to_char(MAX(DateReg),'YYYY-MM-DD HH24:MI:SS') FROM KassOst WHERE DateReg<=") +
-                                        SqlDateLiteral(DateBeg) + KasCouCondition(QStringLiteral("COALESCE(RegCode,0)")) + fond});
-  const QString d0Lit = d0.isEmpty() ? QString() : SqlStrLiteral(d0) + QStringLiteral("::timestamp");
-  if (!d0.isEmpty()) {
-    // The balances of one key are summed first, then each sum is rounded.
-    Q->Close();
-    RunQueryLines(Q, true, {QStringLiteral("SELECT CASE COALESCE(SrcFin,0) WHEN 1 THEN 1 ELSE 0 END,SUM(ROUND(SumOst,2)) FROM ("),
-                            QStringLiteral("SELECT BudCode,SrcFin,Place,RegCode,SUM(SumOst) SumOst FROM KassOst WHERE DateReg=") + d0Lit +
-                                KasOrdCondition(QString(), false) + fond,
-                            QStringLiteral("GROUP BY BudCode,SrcFin,Place,RegCode) o GROUP BY 1")});
-    for (Q->First(); !Q->Eof(); Q->Next()) (Q->Fields(0)->AsInteger() == 1 ? Totals.BegBud : Totals.BegNo) += CurrOf(Q, 1);
-    Q->Close();
-  }
-  Q->Close();
-  RunQueryLines(Q, true, {QStringLiteral("SELECT COALESCE(k.FlgDir,0),CASE COALESCE(k.SrcFin,0) WHEN 1 THEN 1 ELSE 0 END,SUM(ROUND(k.SumDoc,2))"),
-                          QStringLiteral("FROM KASSORDER k WHERE k.DateReg<") + SqlDateLiteral(DateBeg) +
-                              (d0.isEmpty() ? QString() : QStringLiteral(" AND k.DateReg>=") + d0Lit) + KasOrdCondition(QStringLiteral("k"), true),
-                          QStringLiteral("GROUP BY 1,2")});
-  for (Q->First(); !Q->Eof(); Q->Next()) {
-    Currency& c = Q->Fields(1)->AsInteger() == 1 ? Totals.BegBud : Totals.BegNo;
-    c = Q->Fields(0)->AsInteger() == 0 ? c + CurrOf(Q, 2) : c - CurrOf(Q, 2);
-  }
+  Totals.PriBud = CurrOf(Q, 2);
+  Totals.RasBud = CurrOf(Q, 3);
+  Totals.PriNo = CurrOf(Q, 4);
+  Totals.RasNo = CurrOf(Q, 5);
+  Totals.BegBud = CurrOf(Q, 6) + CurrOf(Q, 8) - CurrOf(Q, 9);
+  Totals.BegNo = CurrOf(Q, 7) + CurrOf(Q, 10) - CurrOf(Q, 11);
   Q->Close();
 }
 
 void TGridKasBook::PrepareQuery() {
-  CountOrders(QTmp.get());
+  ReadTotals(QTmp.get());
   PrepareAndOpenQuery();
-  // The period's totals come with the list, summed over all its rows in the same statement.
-  if (TDataSet* ds = GetDataSet(); ds && ds->Active() && !ds->IsEmpty()) {
-    const int row = ds->RecNo();
-    ds->First();
-    const auto sum = [ds](const char* Name) {
-      TField* f = ds->FindField(QLatin1String(Name));
-      return f && !f->IsNull() ? f->AsCurrency() : Currency();
-    };
-    Totals.PriBud = sum("TotPriBud");
-    Totals.RasBud = sum("TotRasBud");
-    Totals.PriNo = sum("TotPriNo");
-    Totals.RasNo = sum("TotRasNo");
-    if (row > 1) ds->SetRecNo(row);
-  }
   PTotals->Show(Totals);
 }
 
@@ -368,7 +368,9 @@ void TGridKasBook::BuildQuery() {
   QString order;
   GetOrderByClause(order);
   // The smallest entry of each order marks its first row. Over order-level sort columns the
-  // partition is the order's own prefix of the sort, so one sort serves both.
+  // partition is the order's own prefix of the sort and its running minimum in entry order is
+  // the order's minimum, so one sort serves both. No figure over all rows rides on the list, so
+  // its first screen comes without a pass over the whole period.
   QString sort;
   GetOrderBy(sort);
   QStringList prefix;
@@ -381,10 +383,8 @@ void TGridKasBook::BuildQuery() {
   }
   if (!prefix.contains(QLatin1String("code"))) prefix = QStringList{QStringLiteral("code")};
   qSelect->SQL().Assign({QStringLiteral("SELECT FlgDir,KeyProv,MIN(KeyProv) OVER (PARTITION BY ") + prefix.join(QLatin1Char(',')) +
-                             QStringLiteral(") MinKeyProv,Code,NumDoc,DateReg,KorrName,Deb,Cre,PriBud,RasBud,PriNo,RasNo,RegCode,"),
-                         QStringLiteral("CASE WHEN COALESCE(PriBud,0)=0 AND COALESCE(PriNo,0)=0 THEN Deb ELSE Cre END KorrSch,"),
-                         QStringLiteral("SUM(ROUND(PriBud,2)) OVER () TotPriBud,SUM(ROUND(RasBud,2)) OVER () TotRasBud,"),
-                         QStringLiteral("SUM(ROUND(PriNo,2)) OVER () TotPriNo,SUM(ROUND(RasNo,2)) OVER () TotRasNo"),
+                             QStringLiteral(" ORDER BY KeyProv) MinKeyProv,Code,NumDoc,DateReg,KorrName,Deb,Cre,PriBud,RasBud,PriNo,RasNo,RegCode,"),
+                         QStringLiteral("CASE WHEN COALESCE(PriBud,0)=0 AND COALESCE(PriNo,0)=0 THEN Deb ELSE Cre END KorrSch"),
                          QStringLiteral("FROM (") + RowsSql() + QStringLiteral(") r"), order});
 }
 
@@ -411,8 +411,6 @@ void TGridKasBook::SetupFields(TDataSet* DataSet) {
       f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : FullAccountText(QString(), F.AsString().trimmed(), QString()); };
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
-  for (const char* name : {"TotPriBud", "TotRasBud", "TotPriNo", "TotRasNo"})
-    if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetVisible(false);
 }
 
 void TGridKasBook::AfterReopen() {

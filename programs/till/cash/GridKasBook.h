@@ -70,8 +70,10 @@ public:
 private:
   // The rows of the period: one per entry of an order, or one for an order without entries.
   QString RowsSql() const;
-  void CountOrders(TAmbQuery* Q);
-  void ComputeOpening(TAmbQuery* Q);
+  // Their FROM and WHERE.
+  QString RowsFromSql() const;
+  // The counts, the period's totals and the opening, into Totals.
+  void ReadTotals(TAmbQuery* Q);
   std::unique_ptr<TAmbQuery> QTmp;
 };
 

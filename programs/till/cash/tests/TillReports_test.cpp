@@ -168,6 +168,22 @@ TEST_F(TillReportsTest, CashierReportOpening) {
   }
 }
 
+// Each entry and each earlier order is rounded before it is summed, and the balances of one key
+// are summed before they are rounded.
+TEST_F(TillReportsTest, CashierReportRounding) {
+  Balance(1, "0.005", 1, "C1");
+  Balance(1, "0.005", 1, "C2");
+  Order(1, 0, 2, "0.005");
+  Order(2, 0, 2, "0.005");
+  Order(3, 0, 3, "0.01");
+  Entry(3, "201.04", "208.1", "0.005");
+  Entry(3, "201.04", "208.1", "0.005");
+  TGridKasBook* b = OpenBook(3, 3);
+  EXPECT_EQ(Plain(b->PTotals->LBegBud), U("0,03"));
+  EXPECT_EQ(Plain(b->PTotals->LPriBud), U("0,02"));
+  EXPECT_EQ(Plain(b->PTotals->LEndBud), U("0,05"));
+}
+
 // One row per entry, number and correspondent on the first only, one count per order; budget
 // orders fill the "(бюд)" pair, the others the plain pair; the correspondent account is the
 // credit of a receipt and the debit of an expense.
