@@ -52,6 +52,15 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
+// The statement of operations of 101 for February 2025, as its menu item opens it.
+void OpenFebruaryStatementOf101(TGridProvAcc& W) {
+  W.CouNo = 0;
+  W.Account = QStringLiteral("101");
+  W.DateBeg = D(2025, 2, 1);
+  W.DateEnd = D(2025, 2, 28);
+  W.Reopen();
+}
+
 using TRows = std::map<std::string, std::string>;
 
 class AccReportsTest : public ::testing::Test {
@@ -360,11 +369,7 @@ TEST_F(AccReportsTest, StatementOfOperationsRows) {
   expected << Oracle(LeafCte() + QStringLiteral("SELECT '2|-|-|'||") + M("dob") + "||'|'||" + M("cob") + QStringLiteral(" FROM side WHERE Path='101'"));
   expected << Oracle(LeafCte() + QStringLiteral("SELECT '3|-|-|'||") + M("de") + "||'|'||" + M("ce") + QStringLiteral(" FROM side WHERE Path='101'"));
   TGridProvAcc w;
-  w.CouNo = 0;
-  w.Account = QStringLiteral("101");
-  w.DateBeg = D(2025, 2, 1);
-  w.DateEnd = D(2025, 2, 28);
-  w.Reopen();
+  OpenFebruaryStatementOf101(w);
   QStringList got;
   TDataSet* ds = w.GetDataSet();
   int row = 0;
@@ -446,11 +451,7 @@ TEST_F(AccReportsTest, DailySheetRows) {
 TEST_F(AccReportsTest, HiddenCorrespondents) {
   Admin->Exec(U("UPDATE buhplan SET RptDel=1 WHERE Plan_Id='P1' AND Path='401.10.173'"));
   TGridProvAcc w;
-  w.CouNo = 0;
-  w.Account = QStringLiteral("101");
-  w.DateBeg = D(2025, 2, 1);
-  w.DateEnd = D(2025, 2, 28);
-  w.Reopen();
+  OpenFebruaryStatementOf101(w);
   QStringList keys;
   TDataSet* ds = w.GetDataSet();
   for (ds->First(); !ds->Eof(); ds->Next())
