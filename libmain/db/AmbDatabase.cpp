@@ -8,6 +8,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "UsrRights.h"
+#include <algorithm>
 #include <atomic>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -16,6 +17,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSysInfo>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <memory>
 #include <utility>
 
@@ -235,6 +237,7 @@ void TAmbVirtualDatabase::OpenRaw() {
     throw EDatabaseError(QStringLiteral("Сервер должен работать с standard_conforming_strings = on"));
   }
   RunSessionSettings();
+  StartLists();
 }
 
 void TAmbVirtualDatabase::DoConnect() { OpenRaw(); }
@@ -312,22 +315,62 @@ void TAmbVirtualDatabase::FinishPending() {
   DrainPipeline(FConn);
 }
 
+bool TAmbVirtualDatabase::SetUpLists(PGconn* Conn) {
+  if (PQstatus(Conn) != CONNECTION_OK || qstrcmp(PQparameterStatus(Conn, "standard_conforming_strings"), "on") != 0) return false;
+  PQsetNoticeReceiver(Conn, NoticeReceiver, this);
+  // The same settings as the session's own, so a list reads the same rows in the same form.
+  QStringList lines;
+  AddSessionSettings(lines);
+  lines << QStringLiteral("SET statement_timeout = %1").arg(qint64(CommandTimeout) * 1000);
+  // One round trip: the first list waits for it.
+  Result r(PQexec(Conn, lines.join(QStringLiteral("; ")).toUtf8().constData()));
+  return r && PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+}
+
+void TAmbVirtualDatabase::StartLists() {
+  if (FListsConn || FListsStarting || FListsFailed || !FConn) return;
+  PGconn* conn = PQconnectStart(ConnInfo().toUtf8().constData());
+  if (!conn || PQstatus(conn) == CONNECTION_BAD) {
+    // Made the usual way at first use, if at all.
+    PQfinish(conn);
+    return;
+  }
+  FListsStarting = conn;
+  FListsStartWait = POLLOUT;
+  // As far as it goes without waiting: the start-up packet is out and the server is at work.
+  AdvanceLists(0);
+}
+
+PGconn* TAmbVirtualDatabase::AdvanceLists(int TimeoutMs) {
+  while (FListsStarting) {
+    pollfd pfd{PQsocket(FListsStarting), short(FListsStartWait), 0};
+    const int ready = pfd.fd < 0 ? -1 : poll(&pfd, 1, TimeoutMs);
+    if (ready == 0) return nullptr;
+    PostgresPollingStatusType st = ready < 0 ? PGRES_POLLING_FAILED : PQconnectPoll(FListsStarting);
+    if (st == PGRES_POLLING_READING || st == PGRES_POLLING_WRITING) {
+      FListsStartWait = st == PGRES_POLLING_READING ? POLLIN : POLLOUT;
+      continue;
+    }
+    PGconn* conn = std::exchange(FListsStarting, nullptr);
+    if (st == PGRES_POLLING_OK) return conn;
+    PQfinish(conn);
+  }
+  return nullptr;
+}
+
 PGconn* TAmbVirtualDatabase::ListsHandle() {
   if (FListsConn && PQstatus(FListsConn) != CONNECTION_OK) CloseLists();
   if (FListsConn || FListsFailed || !Connected()) return FListsConn;
-  PGconn* conn = PQconnectdb(ConnInfo().toUtf8().constData());
-  bool ok = PQstatus(conn) == CONNECTION_OK && qstrcmp(PQparameterStatus(conn, "standard_conforming_strings"), "on") == 0;
-  if (ok) {
-    PQsetNoticeReceiver(conn, NoticeReceiver, this);
-    // The same settings as the session's own, so a list reads the same rows in the same form.
-    QStringList lines;
-    AddSessionSettings(lines);
-    lines << QStringLiteral("SET statement_timeout = %1").arg(qint64(CommandTimeout) * 1000);
-    // One round trip: the first list waits for it.
-    Result r(PQexec(conn, lines.join(QStringLiteral("; ")).toUtf8().constData()));
-    ok = r && PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+  PGconn* conn = nullptr;
+  if (FListsStarting) conn = AdvanceLists(std::max(ConnectionTimeout, 1) * 1000);
+  if (FListsStarting) {
+    // No answer in time: the lists stay on the session's own.
+    PQfinish(std::exchange(FListsStarting, nullptr));
+    FListsFailed = true;
+    return nullptr;
   }
-  if (!ok) {
+  if (!conn) conn = PQconnectdb(ConnInfo().toUtf8().constData());
+  if (!SetUpLists(conn)) {
     // The server may refuse more connections: the lists stay on the session's own.
     PQfinish(conn);
     FListsFailed = true;
@@ -383,6 +426,7 @@ bool TAmbVirtualDatabase::ListsBusy() {
 
 void TAmbVirtualDatabase::CloseLists() {
   FListsPending = false;
+  if (FListsStarting) PQfinish(std::exchange(FListsStarting, nullptr));
   if (!FListsConn) return;
   PQfinish(FListsConn);
   FListsConn = nullptr;

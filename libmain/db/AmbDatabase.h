@@ -78,8 +78,9 @@ public:
   // Increases with every new server session, so data sets can tell their cursor is gone.
   int SessionNumber() const { return FSessionNumber; }
 
-  // The connection lists read through: made on first use from the same parameters and
-  // settings, closed with this one. A list's held cursor materialises there at COMMIT while
+  // The connection lists read through: started in the background when this one opens (the
+  // server makes its session while the program goes on), finished on first use with the same
+  // parameters and settings, closed with this one. A list's held cursor materialises there at COMMIT while
   // the workstation's own connection answers at once. Null when it cannot be made.
   PGconn* ListsHandle();
   // The lists connection when it is still the one numbered Session, else null.
@@ -103,11 +104,21 @@ protected:
   void OpenRaw();
 
 private:
+  void StartLists();
+  // Takes the started lists connection as far as it goes within TimeoutMs; the connection once
+  // made, null while it is not (FListsStarting kept) or when it failed (FListsStarting gone).
+  PGconn* AdvanceLists(int TimeoutMs);
+  // The lists connection's settings on a made connection; false when the server refused them.
+  bool SetUpLists(PGconn* Conn);
+
   QString FAliasName, FLoginName, FPassword;
   bool FWithRights = false;
   PGconn* FConn = nullptr;
   bool FPending = false;
   PGconn* FListsConn = nullptr;
+  // The lists connection while it is still being made, and what its last step waits for.
+  PGconn* FListsStarting = nullptr;
+  int FListsStartWait = 0;
   bool FListsPending = false;
   bool FListsFailed = false;  // could not be made in this session: not tried again
   int FListsSession = 0;
