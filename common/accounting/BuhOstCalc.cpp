@@ -93,10 +93,20 @@ void TBuhOstCalc::ReadSchema() {
     FRptDel = s->HasRptDel();
     return;
   }
-  const QString db = Query->DatabaseName();
-  FOstCbc = ColumnExists(db, QStringLiteral("buhost"), QStringLiteral("CBC"));
-  FOstCosgu = ColumnExists(db, QStringLiteral("buhost"), QStringLiteral("COSGU"));
-  FRptDel = ColumnExists(db, QStringLiteral("buhplan"), QStringLiteral("RptDel"));
+  // Without a section the three columns are asked in one round trip.
+  const auto has = [](const char* Table, const char* Column) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid=to_regclass('%1') AND upper(attname)='%2'"
+                          " AND attnum>0 AND NOT attisdropped)")
+        .arg(QLatin1String(Table), QLatin1String(Column));
+  };
+  Query->Close();
+  RunQueryLines(Query, true,
+                {QStringLiteral("SELECT ") + has("buhost", "CBC") + QLatin1Char(',') + has("buhost", "COSGU") + QLatin1Char(',') +
+                 has("buhplan", "RPTDEL")});
+  FOstCbc = Query->Fields(0)->AsBoolean();
+  FOstCosgu = Query->Fields(1)->AsBoolean();
+  FRptDel = Query->Fields(2)->AsBoolean();
+  Query->Close();
 }
 
 QString TBuhOstCalc::CouConds(const QString& Column) const {
@@ -156,14 +166,44 @@ void TBuhOstCalc::CalculateInSnapshot() {
   const QString T = Table();
 
   LogStep(QStringLiteral("Считаем дату остатков"));
-  CalcDateClose();
-
   LogStep(QStringLiteral("Проставляем характеристики счетов"));
   Queue({QStringLiteral("UPDATE ") + T + QStringLiteral(" Dst SET Code=Src.Code,Shifr=left(Src.Shifr,8),Name=left(Src.Name,70),SrcFin=Src.SrcFin,") +
             (IgnoreRptDel ? QString() : QStringLiteral("RptDel=Src.RptDel,")) +
             QStringLiteral("TypeSub=Src.TypeSub,TypeBalance=Src.TypeBalance,TypeSaldo=Src.TypeSaldo"),
         QStringLiteral("FROM buhplan Src"), QStringLiteral("WHERE Src.Path=Dst.Path AND ") + Plan(QStringLiteral("Src.Plan_Id"))});
+  // The closing date and whether any row is a parent account, in the round trip that marks
+  // the accounts: a table of leaf accounts needs no sub-accounts read and no parents summed.
+  Query->Close();
+  RunQueryLines(Query, true,
+                TakePending() + QStringList{QStringLiteral("SELECT (SELECT MAX(DateClose) FROM buhost WHERE ") + Plan(QStringLiteral("Plan_Id")) +
+                                                QStringLiteral(" AND DateClose<=") + D(DateBeg) + QStringLiteral("),"),
+                                            QStringLiteral("EXISTS (SELECT 1 FROM ") + T + QStringLiteral(" WHERE TypeSub=1)")});
+  DateClose = Query->IsEmpty() || Query->Fields(0)->IsNull() ? TDateTime() : Query->Fields(0)->AsDateTime();
+  const bool parents = Query->Fields(1)->AsBoolean();
+  Query->Close();
 
+  if (parents) ReadSubAccounts();
+  AddSums();
+  GroupBySubAccounts();
+  if (Parts & 5) {
+    LogStep(QStringLiteral("Нормализация сальдо субсчетов"));
+    Queue(NormalizeSaldoSql(T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
+                   QStringLiteral("DbEnd"), QStringLiteral("CrEnd"), QStringLiteral("TypeSub<>1")));
+  }
+  GroupByAccounts(parents);
+  // Without parents there are no sub-account rows (OstNN 1) to normalise or take away.
+  if (!parents) return;
+  if (Parts & 5) {
+    LogStep(QStringLiteral("Нормализация сальдо счетов"));
+    Queue(NormalizeSaldoSql(T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
+                   QStringLiteral("DbEnd"), QStringLiteral("CrEnd"),
+                   QStringLiteral("OstNN=0 AND TypeSub=1 AND (TypeBalance IN (0,1) OR TypeSaldo<>1)")));
+  }
+  Queue({QStringLiteral("DELETE FROM ") + T, QStringLiteral("WHERE OstNN<>0")});
+}
+
+void TBuhOstCalc::ReadSubAccounts() {
+  const QString T = Table();
   LogStep(QStringLiteral("Считываем субсчета для счетов"));
   const QString srcFin = SrcFinSetCondition(SrcFinSet, QStringLiteral("Src.SrcFin"));
   Queue({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Code,Path,Shifr,SrcFin,") + (IgnoreRptDel ? QString() : QStringLiteral("RptDel,")) +
@@ -179,22 +219,6 @@ void TBuhOstCalc::CalculateInSnapshot() {
         QStringLiteral("ANALYZE ") + T + QLatin1Char(';'),
         QStringLiteral("DELETE FROM ") + T + QStringLiteral(" S WHERE S.OstNN=1 AND EXISTS(SELECT 1 FROM ") + T +
             QStringLiteral(" O WHERE O.OstNN=0 AND O.Path=S.Path AND COALESCE(O.BudCode,0)=COALESCE(S.BudCode,0));")});
-
-  AddSums();
-  GroupBySubAccounts();
-  if (Parts & 5) {
-    LogStep(QStringLiteral("Нормализация сальдо субсчетов"));
-    Queue(NormalizeSaldoSql(T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
-                   QStringLiteral("DbEnd"), QStringLiteral("CrEnd"), QStringLiteral("TypeSub<>1")));
-  }
-  GroupByAccounts();
-  if (Parts & 5) {
-    LogStep(QStringLiteral("Нормализация сальдо счетов"));
-    Queue(NormalizeSaldoSql(T, QStringLiteral("TypeBalance"), QStringLiteral("TypeSaldo"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"),
-                   QStringLiteral("DbEnd"), QStringLiteral("CrEnd"),
-                   QStringLiteral("OstNN=0 AND TypeSub=1 AND (TypeBalance IN (0,1) OR TypeSaldo<>1)")));
-  }
-  Queue({QStringLiteral("DELETE FROM ") + T, QStringLiteral("WHERE OstNN<>0")});
 }
 
 void TBuhOstCalc::AddSums() {
@@ -430,9 +454,6 @@ QStringList DetailRowsSql(const QString& T, const QString& From, const QString& 
 void TBuhOstCalc::GroupBySubAccounts() {
   const QString T = Table();
   LogStep(QStringLiteral("Группируем суммы по субсчетам"));
-  Queue({QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (OstNN,Path,BudCode,DbBeg,CrBeg,DbObor,CrObor)"),
-        QStringLiteral("SELECT 3,Path,BudCode,SUM(DbBeg),SUM(CrBeg),SUM(DbObor),SUM(CrObor)"), QStringLiteral("FROM ") + T,
-        QStringLiteral("WHERE OstNN=2"), QStringLiteral("GROUP BY Path,BudCode")});
   if (FCbcRequested || ByReg) {
     LogStep(QStringLiteral("Добавляем КБК по субсчетам"));
     // A work table has no statistics of its own; without them the self-join below is planned
@@ -444,18 +465,32 @@ void TBuhOstCalc::GroupBySubAccounts() {
                        QStringLiteral("Dst.OstNN IN (0,1) AND COALESCE(Dst.TypeSub,0)<>1"), FCbcRequested, ByReg, ByCbc || ByReg,
                        QStringLiteral("SUM(COALESCE(S.%1Beg,0)+COALESCE(S.%1Obor,0))")));
   }
-  Queue({QStringLiteral("DELETE FROM ") + T + QStringLiteral(" WHERE OstNN=2")});
   LogStep(QStringLiteral("Проставление сумм по субсчетам"));
+  // Each row takes its summed parts straight from their groups.
   Queue({QStringLiteral("UPDATE ") + T +
             QStringLiteral(" Dst SET DbBeg=S.DbBeg,CrBeg=S.CrBeg,DbObor=S.DbObor,CrObor=S.CrObor,"
                            "DbEnd=COALESCE(S.DbBeg,0)+COALESCE(S.DbObor,0),CrEnd=COALESCE(S.CrBeg,0)+COALESCE(S.CrObor,0)"),
-        QStringLiteral("FROM ") + T + QStringLiteral(" S"),
-        QStringLiteral("WHERE S.OstNN=3 AND S.Path=Dst.Path AND S.BudCode=COALESCE(Dst.BudCode,0) AND Dst.OstNN<>3 AND COALESCE(Dst.TypeSub,0)<>1"),
+        QStringLiteral("FROM (SELECT Path,BudCode,SUM(DbBeg) AS DbBeg,SUM(CrBeg) AS CrBeg,SUM(DbObor) AS DbObor,SUM(CrObor) AS CrObor FROM ") + T +
+            QStringLiteral(" WHERE OstNN=2 GROUP BY Path,BudCode) S"),
+        QStringLiteral("WHERE S.Path=Dst.Path AND S.BudCode=COALESCE(Dst.BudCode,0) AND Dst.OstNN<>2 AND COALESCE(Dst.TypeSub,0)<>1"),
         IfByReg(QStringLiteral("AND COALESCE(Dst.IsReg,0)=0")), FCbcRequested ? QStringLiteral("AND COALESCE(Dst.IsCBC,0)=0") : QString(),
-        QStringLiteral(";DELETE FROM ") + T + QStringLiteral(" WHERE OstNN=3")});
+        QStringLiteral(";DELETE FROM ") + T + QStringLiteral(" WHERE OstNN=2")});
 }
 
-void TBuhOstCalc::GroupByAccounts() {
+void TBuhOstCalc::GroupByAccounts(bool Parents) {
+  const QString T = Table();
+  if (Parents) GroupParentAccounts();
+  if (!(FCbcRequested && ByReg)) return;
+  LogStep(QStringLiteral("Добавляем ЦОУ по счетам"));
+  Queue(DetailRowsSql(T,
+                     QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN ") + T +
+                         QStringLiteral(" S ON S.OstNN=Dst.OstNN AND S.Path=Dst.Path AND COALESCE(S.BudCode,0)=COALESCE(Dst.BudCode,0)"
+                                        " AND S.IsReg=1 AND S.IsCBC=1"),
+                     QStringLiteral("Dst.OstNN IN (0,1) AND COALESCE(Dst.IsReg,0)=0 AND COALESCE(Dst.IsCBC,0)=0"), false, true, true,
+                     QStringLiteral("SUM(S.%1End)")));
+}
+
+void TBuhOstCalc::GroupParentAccounts() {
   const QString T = Table();
   LogStep(QStringLiteral("Группируем суммы по счетам"));
   // One group per parent account and budget, however often the caller listed it.
@@ -485,14 +520,6 @@ void TBuhOstCalc::GroupByAccounts() {
                  (FCbcRequested ? QStringLiteral(" AND S.IsCBC=1") : QStringLiteral(" AND COALESCE(S.IsCBC,0)=0")) +
                  (ByReg ? QStringLiteral(" AND S.IsReg=1") : QStringLiteral(" AND COALESCE(S.IsReg,0)=0"));
   Queue(DetailRowsSql(T, join, subCond, FCbcRequested, ByReg, ByCbc || ByReg, QStringLiteral("SUM(COALESCE(S.%1Beg,0)+COALESCE(S.%1Obor,0))")));
-  if (!(FCbcRequested && ByReg)) return;
-  LogStep(QStringLiteral("Добавляем ЦОУ по счетам"));
-  Queue(DetailRowsSql(T,
-                     QStringLiteral("FROM ") + T + QStringLiteral(" Dst JOIN ") + T +
-                         QStringLiteral(" S ON S.OstNN=Dst.OstNN AND S.Path=Dst.Path AND COALESCE(S.BudCode,0)=COALESCE(Dst.BudCode,0)"
-                                        " AND S.IsReg=1 AND S.IsCBC=1"),
-                     QStringLiteral("Dst.OstNN IN (0,1) AND COALESCE(Dst.IsReg,0)=0 AND COALESCE(Dst.IsCBC,0)=0"), false, true, true,
-                     QStringLiteral("SUM(S.%1End)")));
 }
 
 bool TBuhOstCalc::HasCosguBalances() {

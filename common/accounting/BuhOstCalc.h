@@ -87,12 +87,16 @@ protected:
 private:
   QStringList TakePending();
   void CalculateInSnapshot();
+  // The sub-accounts of the table's parent accounts, as rows of their own (OstNN 1).
+  void ReadSubAccounts();
   void AddSums();
   void AddBalanceSums();
   void AddEntrySums(bool WithOpening, bool WithTurnover);
   bool SharedTurnovers() const { return !PeriodEntries.isEmpty() && ZhoCode == 0; }
   void GroupBySubAccounts();
-  void GroupByAccounts();
+  // The parents' sums (when the table has any) and, by CBC and centre, each account's centre rows.
+  void GroupByAccounts(bool Parents);
+  void GroupParentAccounts();
   QString CouConds(const QString& Column) const;
   QString Table() const;
   QString Plan(const QString& Column) const;
