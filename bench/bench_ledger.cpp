@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     q.SetDatabaseName(db->DatabaseName);
     std::vector<double> calc, hand;
     for (int r = 0; r < kRuns; ++r) {
+      amb::bench::PinToCpus();
       RunQueryLines(&q, false, {QStringLiteral("DROP TABLE IF EXISTS tmp_Acc; CREATE TEMP TABLE tmp_Acc (") + BalanceTableColumnsSql() +
                                     QStringLiteral("); INSERT INTO tmp_Acc (Path, BudCode) SELECT Path, 0 FROM buhplan WHERE TypeSub=0")});
       QElapsedTimer t;

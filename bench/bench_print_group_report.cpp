@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     std::vector<double> engine, rollup;
     int engineRows = 0, rollupRows = 0;
     for (int run = 0; run < 5; ++run) {
+      amb::bench::PinToCpus();
       Fill();
       {
         TQGroups g;

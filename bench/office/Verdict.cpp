@@ -1,4 +1,5 @@
 #include "Verdict.h"
+#include "AmbDatabase.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -6,6 +7,9 @@
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
+
+#include <libpq-fe.h>
+#include <sched.h>
 
 namespace amb::bench {
 namespace {
@@ -50,7 +54,42 @@ TVerdict Report(TVerdict v) {
   return v;
 }
 
+// The CPUs this process may use, as it started.
+std::vector<int> AllowedCpus() {
+  static const std::vector<int> cpus = [] {
+    std::vector<int> v;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+      for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) v.push_back(c);
+    return v;
+  }();
+  return cpus;
+}
+
+void PinTo(pid_t Pid, int Cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(Cpu, &set);
+  sched_setaffinity(Pid, sizeof set, &set);
+}
+
 }  // namespace
+
+void PinToCpus() {
+  const std::vector<int> cpus = AllowedCpus();
+  if (cpus.size() < 3) return;
+  const int server = cpus[cpus.size() - 1], client = cpus[cpus.size() - 2];
+  PinTo(0, client);
+  TAmbDatabaseList& list = DatabaseList();
+  for (int i = 0; i < list.Count(); ++i) {
+    TAmbVirtualDatabase* db = list.Items(i);
+    if (!db || !db->Connected()) continue;
+    for (PGconn* c : {db->Handle(), db->ListsHandleOf(db->ListsSession())})
+      if (c && PQstatus(c) == CONNECTION_OK) PinTo(PQbackendPID(c), server);
+  }
+}
 
 TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Measure, const std::function<void()>& Bare, int Runs,
                const std::function<void()>& Settle) {
@@ -61,6 +100,7 @@ TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Me
   settle();
   Bare();
   settle();
+  PinToCpus();
   std::vector<double> m, b;
   for (int r = 0; r < Runs; ++r) {
     m.push_back(Ms(Measure));

@@ -20,12 +20,18 @@ struct TVerdict {
 constexpr double kListGoal = 2.0;    // a list's first screen against its bare SQL
 constexpr double kReportGoal = 1.5;  // a report against its bare SQL
 
-// Measure and Bare run alternately Runs times (one warm-up pair first); the ratio of their
-// medians is judged against Goal. Settle, when given, runs untimed after each step (the server's
+// Measure and Bare run alternately Runs times (one warm-up pair first, then PinToCpus); the
+// ratio of their medians is judged against Goal. Settle, when given, runs untimed after each step (the server's
 // work a step left behind on the connection must not be charged to the next). Prints "<what>: <ms> ms, bare <ms> ms, ratio <x> (goal ≤ <y>): met".
 TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Measure, const std::function<void()>& Bare, int Runs = 5,
                const std::function<void()>& Settle = {});
 
+// Puts this thread on one CPU and the server processes of the process's open connections (the
+// session's and the one kept for lists) together on another. The machine's CPUs run at
+// different speeds and a server process keeps the CPU it started on: a step and its bare
+// statement, read on different connections, would otherwise be timed at different speeds.
+// Parallel workers stay free. Does nothing with fewer than three CPUs or without the right.
+void PinToCpus();
 // The window's rows against the bare statement's, compared before timing: without the same rows
 // the ratio means nothing. Prints "<what>: <n> rows, the same in both"; throws naming the first
 // row that differs.
