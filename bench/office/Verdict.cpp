@@ -4,6 +4,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -75,6 +76,19 @@ void PinTo(pid_t Pid, int Cpu) {
   sched_setaffinity(Pid, sizeof set, &set);
 }
 
+// What a step left running on the server of any open connection (a pipeline's COMMIT, a list's
+// cursor materialising) is finished before the next step is timed, so neither side pays for the
+// other's.
+void FinishServerWork() {
+  TAmbDatabaseList& list = DatabaseList();
+  for (int i = 0; i < list.Count(); ++i) {
+    TAmbVirtualDatabase* db = list.Items(i);
+    if (!db || !db->Connected()) continue;
+    db->FinishPending();
+    db->FinishListsPending();
+  }
+}
+
 }  // namespace
 
 void PinToCpus() {
@@ -82,12 +96,21 @@ void PinToCpus() {
   if (cpus.size() < 3) return;
   const int server = cpus[cpus.size() - 1], client = cpus[cpus.size() - 2];
   PinTo(0, client);
+  // Every session of the benchmark's databases, also a plain connection a bare statement may
+  // run on, goes to the same CPU.
   TAmbDatabaseList& list = DatabaseList();
   for (int i = 0; i < list.Count(); ++i) {
     TAmbVirtualDatabase* db = list.Items(i);
     if (!db || !db->Connected()) continue;
-    for (PGconn* c : {db->Handle(), db->ListsHandleOf(db->ListsSession())})
-      if (c && PQstatus(c) == CONNECTION_OK) PinTo(PQbackendPID(c), server);
+    PGconn* c = PQconnectdb(db->ConnInfo().toUtf8().constData());
+    if (PQstatus(c) == CONNECTION_OK) {
+      PGresult* r = PQexec(c, "SELECT pid FROM pg_stat_activity WHERE datname=current_database() AND backend_type='client backend'"
+                              " AND pid<>pg_backend_pid()");
+      if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        for (int row = 0; row < PQntuples(r); ++row) PinTo(pid_t(std::atoi(PQgetvalue(r, row, 0))), server);
+      PQclear(r);
+    }
+    PQfinish(c);
   }
 }
 
@@ -95,6 +118,7 @@ TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Me
                const std::function<void()>& Settle) {
   const auto settle = [&] {
     if (Settle) Settle();
+    FinishServerWork();
   };
   Measure();
   settle();

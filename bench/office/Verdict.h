@@ -21,13 +21,15 @@ constexpr double kListGoal = 2.0;    // a list's first screen against its bare S
 constexpr double kReportGoal = 1.5;  // a report against its bare SQL
 
 // Measure and Bare run alternately Runs times (one warm-up pair first, then PinToCpus); the
-// ratio of their medians is judged against Goal. Settle, when given, runs untimed after each step (the server's
-// work a step left behind on the connection must not be charged to the next). Prints "<what>: <ms> ms, bare <ms> ms, ratio <x> (goal ≤ <y>): met".
+// ratio of their medians is judged against Goal. After each step Settle, when given, runs
+// untimed, and what the step left running on the server of any open database is finished (the
+// server's work a step left behind must not be charged to the next). Prints "<what>: <ms> ms,
+// bare <ms> ms, ratio <x> (goal ≤ <y>): met".
 TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Measure, const std::function<void()>& Bare, int Runs = 5,
                const std::function<void()>& Settle = {});
 
-// Puts this thread on one CPU and the server processes of the process's open connections (the
-// session's and the one kept for lists) together on another. The machine's CPUs run at
+// Puts this thread on one CPU and every session of the open databases (the program's own, the
+// one kept for lists, a plain connection of a bare statement) together on another. The machine's CPUs run at
 // different speeds and a server process keeps the CPU it started on: a step and its bare
 // statement, read on different connections, would otherwise be timed at different speeds.
 // Parallel workers stay free. Does nothing with fewer than three CPUs or without the right.
