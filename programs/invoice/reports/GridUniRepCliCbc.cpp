@@ -176,9 +176,9 @@ void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q) {
                      QStringLiteral(" (IsBill SMALLINT NULL, DbSum NUMERIC(19,4) NULL, CrSum NUMERIC(19,4) NULL, Reg INT NULL, CodePay INT NULL, SprPay SMALLINT NULL,"
                                     " TypeSaldo SMALLINT NULL, Cbc VARCHAR(25) NULL, Acc VARCHAR(48) NULL, BegDate TIMESTAMP(0) NULL);"),
                  // Rows are matched by correspondent many times over; without statistics the
-                 // planner would scan the whole table for each.
-                 QStringLiteral("CREATE INDEX ON ") + kReport + QStringLiteral(" (CodePay, SprPay);"),
-                 QStringLiteral("CREATE INDEX ON ") + kSaldoCbc + QStringLiteral(" (CodePay, SprPay)")});
+                 // planner would scan the whole table for each. The balances are only ever
+                 // hashed whole.
+                 QStringLiteral("CREATE INDEX ON ") + kReport + QStringLiteral(" (CodePay, SprPay)")});
 }
 
 void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
@@ -344,14 +344,15 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
   // account and by code; what the balances add of their own is told from those sums, not from
   // rows written before (which would take a work table of entries, its statistics and a
   // statement per kind of row). Each side's mapping is tested once per row (OFFSET 0 keeps the
-  // tests from being made again in the condition on them).
+  // tests from being made again in the condition on them). Accounts and codes are grouped by
+  // their bytes: texts the collation holds equal are equal bytes, and its comparisons cost more.
   QString keep = QStringLiteral("IsGoodDb=1 OR IsGoodCr=1");
   if (single)
     keep = QStringLiteral("(") + keep + QStringLiteral(") AND (IsGoodDb=1 AND DebCbc IS DISTINCT FROM ") + c +
            QStringLiteral(") IS NOT TRUE AND (IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QStringLiteral(") IS NOT TRUE");
   QStringList sql{QStringLiteral("WITH P AS MATERIALIZED (SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
-                  QStringLiteral(" IsGoodCr FROM (SELECT U.CodePay,U.SprPay,U.FlgDir,U.CodeType,U.IsBill,SUBSTRING(U.Deb,1,6) Deb,SUBSTRING(U.Cre,1,6) Cre,"
-                                 "U.DebCBC DebCbc,U.CreCBC CreCbc,SUM(U.SumPrv)::NUMERIC(19,4) SumPrv FROM (") +
+                  QStringLiteral(" IsGoodCr FROM (SELECT U.CodePay,U.SprPay,U.FlgDir,U.CodeType,U.IsBill,SUBSTRING(U.Deb,1,6) COLLATE \"C\" Deb,SUBSTRING(U.Cre,1,6) COLLATE \"C\" Cre,"
+                                 "U.DebCBC COLLATE \"C\" DebCbc,U.CreCBC COLLATE \"C\" CreCbc,SUM(U.SumPrv)::NUMERIC(19,4) SumPrv FROM (") +
                   branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") U") + accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P OFFSET 0) P WHERE ") + keep +
                   QStringLiteral("),")};
   const QString cbcOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN DebCbc ELSE CreCbc END");
