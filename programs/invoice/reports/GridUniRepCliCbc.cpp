@@ -229,6 +229,7 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
     const QString from = bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
     const QString key = bill ? QStringLiteral("Bil.KeyBill") : QStringLiteral("Pay.KeyPay");
     for (const TSource& src : Sources(bill, key, QStringLiteral("Pay.KeyGroup"))) {
+      if (!FMapped.contains(src.ByPay)) continue;
       // A source's row carries the number of its mapping's by-payment test.
       if (!tests.contains(src.ByPay)) tests << src.ByPay;
       branches << QStringLiteral("SELECT ") + a + QStringLiteral("Reg,") + Corr(a) + QStringLiteral(" CodePay,") + CorrSpr(a) + QStringLiteral(" SprPay,") + a +
@@ -332,9 +333,9 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
   // group), one look-up each: there are far fewer entries on mapped accounts than documents,
   // which the planner cannot tell (OFFSET 0 keeps the look-up from being turned into a join
   // over every document of the period).
-  if (KindUsed(true))
+  if (KindUsed(true) && FMapped.contains(QStringLiteral("=0")))
     branches << doc + QStringLiteral("(") + billCode + QStringLiteral(") E JOIN LATERAL ") + docs(true, QStringLiteral("keybill=E.K")) + QStringLiteral(" ON TRUE");
-  if (KindUsed(false))
+  if (KindUsed(false) && FMapped.contains(QStringLiteral("=1")))
     branches << doc + QStringLiteral("(") + payCode + QStringLiteral(") E JOIN LATERAL ") + docs(false, QStringLiteral("keypay=E.K")) + QStringLiteral(" ON TRUE")
              << doc + QStringLiteral("(") + byGroup.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") E JOIN LATERAL ") +
                     docs(false, QStringLiteral("KeyGroup=E.K AND KeyGroup<>0")) + QStringLiteral(" ON TRUE");
@@ -420,8 +421,19 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
 
 void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   RunQueryLines(Q, false, {QStringLiteral("DROP TABLE IF EXISTS ") + BuildTables().join(QLatin1Char(','))});
-  RunQueryLines(QTmp2.get(), true, {QStringLiteral("SELECT DateRest FROM AmbCliOstByCbc WHERE DateRest IS NOT NULL ORDER BY DateRest LIMIT 1")});
-  FB0 = QTmp2->Eof() ? QString() : SqlDateTimeLiteral(TDateTime(QTmp2->Fields(0)->AsDateTime().Value()));
+  // With the first balance date, which by-payment tests the plan maps any account for: the
+  // sources of a test with none bring no entries, and their part of a statement is left out
+  // rather than planned.
+  const QString plan = SqlStrLiteral(CurrentPlanId());
+  const QStringList tests{QStringLiteral("=0"), QStringLiteral("=1"), QStringLiteral("<>0")};
+  QString first = QStringLiteral("SELECT (SELECT DateRest FROM AmbCliOstByCbc WHERE DateRest IS NOT NULL ORDER BY DateRest LIMIT 1)");
+  for (const QString& t : tests)
+    first += QStringLiteral(",EXISTS (SELECT 1 FROM AmbBilTypeAcc WHERE Plan_Id=") + plan + QStringLiteral(" AND COALESCE(ByPay,0)") + t + QLatin1Char(')');
+  RunQueryLines(QTmp2.get(), true, {first});
+  FB0 = QTmp2->Fields(0)->IsNull() ? QString() : SqlDateTimeLiteral(TDateTime(QTmp2->Fields(0)->AsDateTime().Value()));
+  FMapped.clear();
+  for (int i = 0; i < tests.size(); ++i)
+    if (QTmp2->Fields(i + 1)->AsBoolean()) FMapped << tests[i];
   QTmp2->Close();
   const bool single = SingleCode();
   FillDocuments(Q);

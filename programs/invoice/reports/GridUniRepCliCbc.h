@@ -45,6 +45,8 @@ private:
 
   // Earliest balance date of the clients' balances; none when the table is empty.
   QString FB0;
+  // The by-payment tests ("=0", "=1", "<>0") the plan maps some account for.
+  QStringList FMapped;
   std::vector<unsigned char> FRowFlags;
   // The report table's columns in their order.
   QStringList FColumns;
