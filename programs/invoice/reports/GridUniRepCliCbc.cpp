@@ -391,8 +391,8 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
   // each written with its row; balances of no entry of the period make rows of their own, a
   // balance's row of a longer account with the turnovers of the account it lies under.
   const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
-  const QString cols = QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) + QLatin1Char(')');
-  sql << QStringLiteral("INSERT INTO ") + kReport + cols + QStringLiteral(" SELECT 1,1,T.CodePay,T.SprPay,T.Cbc,T.Acc,S.DbSum,S.CrSum,") + accValues.join(QLatin1Char(',')) +
+  const QString cols = QStringLiteral("no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg,") + names.join(QLatin1Char(','));
+  sql << QStringLiteral(",W(") + cols + QStringLiteral(") AS MATERIALIZED (SELECT 1,1,T.CodePay,T.SprPay,T.Cbc,T.Acc,S.DbSum,S.CrSum,") + accValues.join(QLatin1Char(',')) +
              QStringLiteral(" FROM A T LEFT JOIN ") + kSaldoCbc +
              QStringLiteral(" S ON T.Acc IS NOT NULL AND T.CodePay=S.CodePay AND T.SprPay=S.SprPay AND T.Cbc IS NOT DISTINCT FROM S.Cbc AND T.Acc=S.Acc")
       << QStringLiteral("UNION ALL SELECT 1,1,T.CodePay,T.SprPay,T.Cbc,NULL,S.DbSum,S.CrSum,") + cbcValues.join(QLatin1Char(',')) +
@@ -403,19 +403,24 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
       << QStringLiteral("UNION ALL SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum,") + accValues.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kSaldoCbc +
              QStringLiteral(" S LEFT JOIN A T ON COALESCE(S.Acc,'')<>'' AND S.CodePay=T.CodePay AND S.SprPay=T.SprPay AND S.Cbc IS NOT DISTINCT FROM T.Cbc"
                             " AND SUBSTRING(S.Acc,1,6)=T.Acc WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM A R WHERE ") +
-             sameCode + QStringLiteral(" AND R.Acc=S.Acc);");
-  // What the correspondent's accounts add up to, beside what its documents say, and whether
-  // they differ, written at once; a correspondent of no account rows differs by any figure.
+             sameCode + QStringLiteral(" AND R.Acc=S.Acc))");
+  // What each correspondent's accounts add up to, beside what its documents say, and whether
+  // they differ, written with the code rows and on the correspondent's row in the same
+  // statement; a correspondent of no account rows differs by any figure, once that statement
+  // has written the others.
   const QString differs = QStringLiteral("COALESCE(R.DbBeg,0)<>COALESCE(S.DbBeg,0) OR COALESCE(R.CrBeg,0)<>COALESCE(S.CrBeg,0)"
                                          " OR COALESCE(R.DbObor,0)<>COALESCE(S.DbObor,0) OR COALESCE(R.CrObor,0)<>COALESCE(S.CrObor,0)");
-  sql << QStringList{QStringLiteral("UPDATE ") + kReport +
-                         QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor,IsNot=CASE WHEN R.IsDoc IS NULL AND (") + differs +
-                         QStringLiteral(") THEN 1 ELSE R.IsNot END FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
-                         kReport + QStringLiteral(" WHERE no=1 AND IsDoc=1 AND COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay) S"),
-                     QStringLiteral("WHERE R.no=1 AND R.Acc IS NULL AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay;"),
-                     QStringLiteral("UPDATE ") + kReport +
-                         QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND DbBegCbc IS NULL AND CrBegCbc IS NULL AND DbOborCbc IS NULL AND CrOborCbc IS NULL"
-                                        " AND (COALESCE(DbBeg,0)<>0 OR COALESCE(CrBeg,0)<>0 OR COALESCE(DbObor,0)<>0 OR COALESCE(CrObor,0)<>0);")};
+  const QString corrRow = QStringLiteral(" R.no=1 AND R.IsDoc IS NULL AND R.Acc IS NULL AND ");
+  sql << QStringLiteral(",Q AS MATERIALIZED (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM W"
+                        " WHERE COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay)")
+      << QStringLiteral(",U AS (UPDATE ") + kReport + QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor,IsNot=CASE WHEN ") +
+             differs + QStringLiteral(" THEN 1 ELSE R.IsNot END FROM Q S WHERE") + corrRow + QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay)")
+      << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (") + cols +
+             QStringLiteral(",DbBegCbc,CrBegCbc,DbOborCbc,CrOborCbc) SELECT W.*,S.DbBeg,S.CrBeg,S.DbObor,S.CrObor FROM W LEFT JOIN Q S"
+                            " ON W.Acc IS NULL AND W.CodePay=S.CodePay AND W.SprPay=S.SprPay;")
+      << QStringLiteral("UPDATE ") + kReport +
+             QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND DbBegCbc IS NULL AND CrBegCbc IS NULL AND DbOborCbc IS NULL AND CrOborCbc IS NULL"
+                            " AND (COALESCE(DbBeg,0)<>0 OR COALESCE(CrBeg,0)<>0 OR COALESCE(DbObor,0)<>0 OR COALESCE(CrObor,0)<>0);");
   RunQueryLines(Q, false, sql);
 }
 
