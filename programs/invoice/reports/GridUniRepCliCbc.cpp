@@ -144,7 +144,7 @@ QString TGridUniRepCliCbc::AccCondition(const QString& Field) const {
 
 QStringList TGridUniRepCliCbc::BuildTables() const { return QStringList{kSaldoCbc} + WorkTables(); }
 
-void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q) {
+void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q, const QStringList& Then) {
   const QString money = QStringLiteral("NUMERIC(19,4)");
   QList<std::pair<QString, QString>> columns{
       {QStringLiteral("no"), QStringLiteral("INT")},          {QStringLiteral("Reg"), QStringLiteral("INT")},
@@ -171,14 +171,15 @@ void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q) {
   }
   const QString cols = defs.join(QStringLiteral(", "));
   RunQueryLines(Q, false,
-                {QStringLiteral("CREATE TEMP TABLE ") + kReport + QStringLiteral(" (") + cols + QStringLiteral(");"),
+                QStringList{QStringLiteral("CREATE TEMP TABLE ") + kReport + QStringLiteral(" (") + cols + QStringLiteral(");"),
                  QStringLiteral("CREATE TEMP TABLE ") + kSaldoCbc +
                      QStringLiteral(" (IsBill SMALLINT NULL, DbSum NUMERIC(19,4) NULL, CrSum NUMERIC(19,4) NULL, Reg INT NULL, CodePay INT NULL, SprPay SMALLINT NULL,"
                                     " TypeSaldo SMALLINT NULL, Cbc VARCHAR(25) NULL, Acc VARCHAR(48) NULL, BegDate TIMESTAMP(0) NULL);"),
                  // Rows are matched by correspondent many times over; without statistics the
                  // planner would scan the whole table for each. The balances are only ever
                  // hashed whole.
-                 QStringLiteral("CREATE INDEX ON ") + kReport + QStringLiteral(" (CodePay, SprPay)")});
+                 QStringLiteral("CREATE INDEX ON ") + kReport + QStringLiteral(" (CodePay, SprPay);")} +
+                    Then);
 }
 
 void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
@@ -210,7 +211,8 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
   // and the entries' pieces never written as rows of their own.
   // Only each key's latest balance is kept (a key's empty centre, code or account is a value like
   // any other; a balance of no client is never replaced).
-  QStringList sql{QStringLiteral("WITH B AS MATERIALIZED ("),
+  // The total rows go first, with the balances.
+  QStringList sql{QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20);"), QStringLiteral("WITH B AS MATERIALIZED ("),
                  QStringLiteral("SELECT SumRest DbSum,Reg,FirmCode CodePay,1 SprPay,Cbc,Acc,BegDate FROM (SELECT Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc,MAX(Ost.DateRest) BegDate,"
                                 " MAX(MAX(Ost.DateRest)) OVER (PARTITION BY Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc) LastDate FROM AmbCliOstByCbc Ost"),
                  QStringLiteral("LEFT OUTER JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND SUBSTRING(Ost.Acc,1,3)=SUBSTRING(Src.Acc,1,3)"),
@@ -443,20 +445,20 @@ void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   const bool single = SingleCode();
   FillDocuments(Q);
   FillTypes();
-  CreateCbcReport(Q);
+  // Each correspondent's row with its turnovers, in one pass over the documents, sent with the
+  // report's tables; a row of no correspondent's code takes none, as a turnover is matched to
+  // its row by that code.
+  QStringList corrInsert;
   if (!single) {
-    // Each correspondent's row with its turnovers, in one pass over the documents; a row of no
-    // correspondent's code takes none, as a turnover is matched to its row by that code.
     QStringList names, sums;
     for (int side = 0; side < 2; ++side) SideSums(side, names, sums);
     for (QString& sum : sums) sum = QStringLiteral("CASE WHEN D.CodePay IS NOT NULL AND D.SprPay IS NOT NULL THEN ") + sum + QStringLiteral(" END");
-    RunQueryLines(Q, false,
-                  {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay,") + names.join(QLatin1Char(',')) +
-                   QStringLiteral(") SELECT 1,D.CodePay,D.SprPay,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kFltDoc +
-                   QStringLiteral(" D GROUP BY D.CodePay,D.SprPay")});
-    OpeningSaldo(Q, QStringLiteral("corr"), 1);
+    corrInsert << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay,") + names.join(QLatin1Char(',')) +
+                    QStringLiteral(") SELECT 1,D.CodePay,D.SprPay,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kFltDoc +
+                    QStringLiteral(" D GROUP BY D.CodePay,D.SprPay");
   }
-  RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20)")});
+  CreateCbcReport(Q, corrInsert);
+  if (!single) OpeningSaldo(Q, QStringLiteral("corr"), 1);
   CbcOpening(Q);
   CbcRows(Q);
   // Row 2 totals the correspondents, row 20 the accounts; the totals and the removal of empty

@@ -36,7 +36,8 @@ protected:
   QString ListColumns() const override;
 
 private:
-  void CreateCbcReport(TAmbQuery* Q);
+  // The report's tables, then the statements Then in the same round trip.
+  void CreateCbcReport(TAmbQuery* Q, const QStringList& Then);
   void CbcOpening(TAmbQuery* Q);
   void CbcRows(TAmbQuery* Q);
   // FltAcc's condition written on Field.
