@@ -24,7 +24,6 @@ namespace {
 const QString kReport = QStringLiteral("tmp_report");
 const QString kFltDoc = QStringLiteral("tmp_FltDoc");
 const QString kSaldoCbc = QStringLiteral("tmp_SaldoCbc");
-const QString kPrv = QStringLiteral("tmp_Prv");
 
 // Shading of a correspondent whose documents and codes disagree.
 const QColor kNotEqualBack(166, 202, 240);
@@ -145,7 +144,7 @@ QString TGridUniRepCliCbc::AccCondition(const QString& Field) const {
 
 QStringList TGridUniRepCliCbc::BuildTables() const { return QStringList{kSaldoCbc} + WorkTables(); }
 
-void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q) {
+void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q, const QStringList& Then) {
   const QString money = QStringLiteral("NUMERIC(19,4)");
   QList<std::pair<QString, QString>> columns{
       {QStringLiteral("no"), QStringLiteral("INT")},          {QStringLiteral("Reg"), QStringLiteral("INT")},
@@ -172,14 +171,15 @@ void TGridUniRepCliCbc::CreateCbcReport(TAmbQuery* Q) {
   }
   const QString cols = defs.join(QStringLiteral(", "));
   RunQueryLines(Q, false,
-                {QStringLiteral("CREATE TEMP TABLE ") + kReport + QStringLiteral(" (") + cols + QStringLiteral(");"),
+                QStringList{QStringLiteral("CREATE TEMP TABLE ") + kReport + QStringLiteral(" (") + cols + QStringLiteral(");"),
                  QStringLiteral("CREATE TEMP TABLE ") + kSaldoCbc +
                      QStringLiteral(" (IsBill SMALLINT NULL, DbSum NUMERIC(19,4) NULL, CrSum NUMERIC(19,4) NULL, Reg INT NULL, CodePay INT NULL, SprPay SMALLINT NULL,"
                                     " TypeSaldo SMALLINT NULL, Cbc VARCHAR(25) NULL, Acc VARCHAR(48) NULL, BegDate TIMESTAMP(0) NULL);"),
                  // Rows are matched by correspondent many times over; without statistics the
-                 // planner would scan the whole table for each.
-                 QStringLiteral("CREATE INDEX ON ") + kReport + QStringLiteral(" (CodePay, SprPay);"),
-                 QStringLiteral("CREATE INDEX ON ") + kSaldoCbc + QStringLiteral(" (CodePay, SprPay)")});
+                 // planner would scan the whole table for each. The balances are only ever
+                 // hashed whole.
+                 QStringLiteral("CREATE INDEX ON ") + kReport + QStringLiteral(" (CodePay, SprPay);")} +
+                    Then);
 }
 
 void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
@@ -207,15 +207,17 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
     AppendAndCond(where, FltBilCodeType->GetSql());
     FltBilCodeType->FieldName = keep;
   }
-  // The balances, the entries after them and the sums by key go to the server at once.
+  // The balances, the entries after them and the sums by key make one statement, the balances
+  // and the entries' pieces never written as rows of their own.
   // Only each key's latest balance is kept (a key's empty centre, code or account is a value like
   // any other; a balance of no client is never replaced).
-  QStringList sql{QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc,BegDate)"),
-                 QStringLiteral("SELECT 0,SumRest,Reg,FirmCode,1,Cbc,Acc,BegDate FROM (SELECT Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc,MAX(Ost.DateRest) BegDate,"
+  // The total rows go first, with the balances.
+  QStringList sql{QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20);"), QStringLiteral("WITH B AS MATERIALIZED ("),
+                 QStringLiteral("SELECT SumRest DbSum,Reg,FirmCode CodePay,1 SprPay,Cbc,Acc,BegDate FROM (SELECT Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc,MAX(Ost.DateRest) BegDate,"
                                 " MAX(MAX(Ost.DateRest)) OVER (PARTITION BY Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc) LastDate FROM AmbCliOstByCbc Ost"),
                  QStringLiteral("LEFT OUTER JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND SUBSTRING(Ost.Acc,1,3)=SUBSTRING(Src.Acc,1,3)"),
                  QStringLiteral("WHERE ") + where,
-                 QStringLiteral("GROUP BY Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc) O WHERE FirmCode IS NULL OR BegDate=LastDate;")};
+                 QStringLiteral("GROUP BY Ost.SumRest,Ost.Reg,Ost.FirmCode,Ost.Cbc,Ost.Acc) O WHERE FirmCode IS NULL OR BegDate=LastDate)")};
   // Entries of earlier documents after the latest balance of their key, or after the first
   // balance of all when the key has none. Every source's entries meet the mapped accounts and
   // the balances in one statement: planning that join once per source cost more than running it.
@@ -229,6 +231,7 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
     const QString from = bill ? QStringLiteral("bill Bil") : QStringLiteral("pay Pay");
     const QString key = bill ? QStringLiteral("Bil.KeyBill") : QStringLiteral("Pay.KeyPay");
     for (const TSource& src : Sources(bill, key, QStringLiteral("Pay.KeyGroup"))) {
+      if (!FMapped.contains(src.ByPay)) continue;
       // A source's row carries the number of its mapping's by-payment test.
       if (!tests.contains(src.ByPay)) tests << src.ByPay;
       branches << QStringLiteral("SELECT ") + a + QStringLiteral("Reg,") + Corr(a) + QStringLiteral(" CodePay,") + CorrSpr(a) + QStringLiteral(" SprPay,") + a +
@@ -249,23 +252,22 @@ void TGridUniRepCliCbc::CbcOpening(TAmbQuery* Q) {
     if (AccountOn()) AppendAndCond(w, AccCondition(acc));
     // The sources are read once, whatever the planner loops over: it takes the mapped accounts
     // for a row or two.
-    sql << QStringList{QStringLiteral("WITH X AS MATERIALIZED (") + branches.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'),
-                       QStringLiteral("INSERT INTO ") + kSaldoCbc + QStringLiteral(" (TypeSaldo,DbSum,Reg,CodePay,SprPay,Cbc,Acc)"),
-                       QStringLiteral("SELECT 1,SUM(E.SumPrv),X.Reg,X.CodePay,X.SprPay,") + cbc + QLatin1Char(',') + acc6,
+    sql << QStringList{QStringLiteral(",X AS MATERIALIZED (") + branches.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'),
+                       QStringLiteral(",Ent AS (SELECT SUM(E.SumPrv) DbSum,X.CodePay,X.SprPay,") + cbc + QStringLiteral(" Cbc,") + acc6 + QStringLiteral(" Acc"),
                        QStringLiteral("FROM X CROSS JOIN LATERAL (VALUES (X.Deb,X.DebCBC,X.SumPrv),(X.Cre,X.CreCBC,-X.SumPrv)) E(Acc,Cbc,SumPrv)"),
                        QStringLiteral("JOIN AmbBilTypeAcc Src ON Src.Plan_Id=") + plan + QStringLiteral(" AND X.CodeType=Src.RefCode"),
-                       QStringLiteral("LEFT OUTER JOIN ") + kSaldoCbc +
-                           QStringLiteral(" Sal ON Sal.TypeSaldo=0 AND Sal.CodePay=X.CodePay AND Sal.Reg IS NOT DISTINCT FROM X.Reg AND X.SprPay=1"
+                       QStringLiteral("LEFT OUTER JOIN B Sal ON Sal.CodePay=X.CodePay AND Sal.Reg IS NOT DISTINCT FROM X.Reg AND X.SprPay=1"
                                           " AND Sal.Cbc IS NOT DISTINCT FROM ") +
                            cbc + QStringLiteral(" AND SUBSTRING(Sal.Acc,1,6) IS NOT DISTINCT FROM ") + acc6,
                        QStringLiteral("WHERE ") + w,
-                       QStringLiteral("GROUP BY X.Reg,X.CodePay,X.SprPay,") + cbc + QLatin1Char(',') + acc6 + QLatin1Char(';')};
+                       QStringLiteral("GROUP BY X.Reg,X.CodePay,X.SprPay,") + cbc + QLatin1Char(',') + acc6 + QLatin1Char(')')};
   }
-  // The pieces give way to one sum by key (of every centre), a credit one on the credit side.
-  sql << QStringLiteral("WITH Old AS (DELETE FROM ") + kSaldoCbc + QStringLiteral(" RETURNING DbSum,CodePay,SprPay,Cbc,Acc) INSERT INTO ") + kSaldoCbc +
+  // The balances and the pieces make one sum by key (of every centre), a credit one on the credit side.
+  sql << QStringLiteral("INSERT INTO ") + kSaldoCbc +
              QStringLiteral(" (TypeSaldo,DbSum,CrSum,CodePay,SprPay,Cbc,Acc) SELECT 10,CASE WHEN SUM(DbSum)<0 THEN 0 ELSE SUM(DbSum) END,"
-                            "CASE WHEN SUM(DbSum)<0 THEN -SUM(DbSum) END,CodePay,SprPay,Cbc,Acc FROM Old GROUP BY CodePay,SprPay,Cbc,Acc"
-                            " HAVING COALESCE(SUM(DbSum),0)<>0;");
+                            "CASE WHEN SUM(DbSum)<0 THEN -SUM(DbSum) END,CodePay,SprPay,Cbc,Acc FROM (SELECT DbSum,CodePay,SprPay,Cbc,Acc FROM B") +
+             (branches.isEmpty() ? QString() : QStringLiteral(" UNION ALL SELECT DbSum,CodePay,SprPay,Cbc,Acc FROM Ent")) +
+             QStringLiteral(") Old GROUP BY CodePay,SprPay,Cbc,Acc HAVING COALESCE(SUM(DbSum),0)<>0;");
   if (!single)
     sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (DbBeg,CrBeg,no,SprPay,CodePay,IsNot) SELECT SUM(Sal.DbSum),SUM(Sal.CrSum),1,Sal.SprPay,Sal.CodePay,1 FROM ") +
                    kSaldoCbc + QStringLiteral(" Sal WHERE NOT EXISTS (SELECT 1 FROM ") + kReport +
@@ -277,174 +279,186 @@ void TGridUniRepCliCbc::CbcRows(TAmbQuery* Q) {
   const QString plan = SqlStrLiteral(CurrentPlanId());
   const bool single = SingleCode();
   const QString c = SqlStrLiteral(SingleCodeText());
-  try {
-    // The entries of every source of the period's documents, summed by what the rows below tell
-    // apart, each side marked when it lies on an account of its document's type, in one
-    // statement: the entries are gathered first and each kind's documents found by their key
-    // (payments also by their group) rather than once for each source.
-    const QString accCond = AccountOn() ? QStringLiteral(" WHERE (") + AccCondition(QStringLiteral("U.Deb")) + QStringLiteral(" OR ") + AccCondition(QStringLiteral("U.Cre")) +
-                                              QStringLiteral(" )")
-                                        : QString();
-    const QString doc = QStringLiteral("SELECT Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,E.Deb,E.Cre,E.DebCBC,E.CreCBC,E.SumPrv FROM ");
-    // The period's documents of a kind as the statement's document list takes them.
-    const auto docs = [this](bool Bill, const QString& Key) {
-      QString cond = DocCondition(DirectionChecked(0, Bill), DirectionChecked(1, Bill), Bill);
-      AppendAndCond(cond, Key);
-      return QStringLiteral("(SELECT CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END CodePay,CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END SprPay,") +
-             (Bill ? QStringLiteral("COALESCE(FlgDir,0)") : QStringLiteral("1-COALESCE(FlgDir,0)")) + QStringLiteral(" FlgDir,CodeType,") +
-             (Bill ? QStringLiteral("1 IsBill,keybill Code,0 KeyGroup FROM bill Bil") : QStringLiteral("0 IsBill,keypay Code,KeyGroup FROM pay Pay")) +
-             QStringLiteral(" WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false) + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond) +
-             QStringLiteral(" OFFSET 0) Doc0");
-    };
-    const QString prv = QStringLiteral(",Prv.Deb,Prv.Cre,Prv.DebCBC,Prv.CreCBC,Prv.SumPrv FROM ");
-    // An entry counts only with a side on an account mapped for invoices (or for payments): a
-    // test of the entry alone, so that the entries of no such account never reach the documents.
-    const auto mapped = [&plan](bool Bill) {
-      QString sides;
-      for (const char* e : {"Deb", "Cre"})
-        sides += (sides.isEmpty() ? QString() : QStringLiteral(" OR ")) +
-                 AccOrSubAccCondSqlExpr(QStringLiteral("SUBSTRING(Prv.") + QLatin1String(e) + QStringLiteral(",1,6)"), QStringLiteral("Src.Acc"));
-      const QString kind = QStringLiteral(" FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan + QStringLiteral(" AND COALESCE(Src.ByPay,0)=") +
-                           (Bill ? QStringLiteral("0") : QStringLiteral("1"));
-      // The first test, of no entry, is made once: a kind with no mapped account reads none.
-      return QStringLiteral(" AND EXISTS (SELECT 1") + kind + QStringLiteral(") AND EXISTS (SELECT 1") + kind + QStringLiteral(" AND (") + sides + QStringLiteral("))");
-    };
-    const QString billCode = QStringLiteral("SELECT Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='bill'") + mapped(true) +
-                           QStringLiteral(" UNION ALL SELECT TTT.KeyBill") + prv +
-                           QStringLiteral("BillRefs TTT JOIN stordoc Doc ON Doc.KeyDoc=TTT.Doc_Id JOIN BUHPROV Prv ON Doc.KeyDoc=Prv.HDoc_Id AND Prv.HTable_Id='stordoc'"
-                                          " WHERE lower(TTT.Tbl_Id)='stordoc'") +
-                           mapped(true) + QStringLiteral(" UNION ALL SELECT TTT.DstId") + prv +
-                           QStringLiteral("TblToTbl TTT JOIN MFMove Doc ON Doc.DocCode=TTT.SrcID JOIN BUHPROV Prv ON Doc.i_key=Prv.HDoc_Id AND Prv.HTable_Id='mfmove'"
-                                          " WHERE lower(TTT.SrcTbl)='mfmovedoc'") +
-                           mapped(true) + QStringLiteral(" UNION ALL SELECT Doc.Doc_Id") + prv +
-                           QStringLiteral("AmbNotice Doc JOIN BUHPROV Prv ON Doc.ID=Prv.HDoc_Id AND Prv.HTable_Id='notice' WHERE lower(Doc.Table_Id)='bill'") + mapped(true);
-    const QString payCode = QStringLiteral("SELECT Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='pay'") + mapped(false);
-    QStringList byGroup;
-    const std::pair<const char*, const char*> linked[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
-    for (const auto& [table, id] : linked)
-      byGroup << QStringLiteral("SELECT Doc.KeyPay K") + prv + QLatin1String(table) + QStringLiteral(" Doc JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND Prv.HTable_Id='") +
-                     QLatin1String(id) + QStringLiteral("' WHERE Doc.KeyPay<>0") + mapped(false);
-    const auto good = [&plan](const char* Side) {
-      return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan + QStringLiteral(" AND ") +
-             AccOrSubAccCondSqlExpr(QStringLiteral("P.") + QLatin1String(Side), QStringLiteral("Src.Acc")) +
-             QStringLiteral(" AND P.CodeType=Src.RefCode AND COALESCE(Src.ByPay,0)=CASE P.IsBill WHEN 1 THEN 0 ELSE 1 END) THEN 1 END");
-    };
-    QStringList branches;
-    // An entry finds its document by the document's key (a bank line or order by its payment's
-    // group), one look-up each: there are far fewer entries on mapped accounts than documents,
-    // which the planner cannot tell (OFFSET 0 keeps the look-up from being turned into a join
-    // over every document of the period).
-    if (KindUsed(true))
-      branches << doc + QStringLiteral("(") + billCode + QStringLiteral(") E JOIN LATERAL ") + docs(true, QStringLiteral("keybill=E.K")) + QStringLiteral(" ON TRUE");
-    if (KindUsed(false))
-      branches << doc + QStringLiteral("(") + payCode + QStringLiteral(") E JOIN LATERAL ") + docs(false, QStringLiteral("keypay=E.K")) + QStringLiteral(" ON TRUE")
-               << doc + QStringLiteral("(") + byGroup.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") E JOIN LATERAL ") +
-                      docs(false, QStringLiteral("KeyGroup=E.K AND KeyGroup<>0")) + QStringLiteral(" ON TRUE");
-    if (branches.isEmpty())
-      branches << QStringLiteral("SELECT NULL::int,NULL::smallint,NULL::smallint,NULL::int,NULL::int,NULL::varchar,NULL::varchar,NULL::varchar,NULL::varchar,NULL::numeric WHERE FALSE");
-    // The build began by dropping every work table, this one among them.
-    QStringList sql{QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" AS SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
-               QStringLiteral(" IsGoodCr FROM (SELECT U.CodePay,U.SprPay,U.FlgDir,U.CodeType,U.IsBill,SUBSTRING(U.Deb,1,6) Deb,SUBSTRING(U.Cre,1,6) Cre,"
-                              "U.DebCBC DebCbc,U.CreCBC CreCbc,SUM(U.SumPrv)::NUMERIC(19,4) SumPrv FROM (") +
-               branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") U") +
-               accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P) P WHERE IsGoodDb=1 OR IsGoodCr=1;")};
-    // The work table is matched by correspondent and code below: without statistics the
-    // planner takes it for a row or two and loops over it.
-    sql << QStringLiteral("ANALYZE ") + kPrv + QStringLiteral(" (CodePay,SprPay,FlgDir,IsGoodDb);");
-    if (single)
-      sql << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodDb=1 AND DebCbc IS DISTINCT FROM ") + c + QLatin1Char(';')
-          << QStringLiteral("DELETE FROM ") + kPrv + QStringLiteral(" WHERE IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QLatin1Char(';');
-    const QString cbcOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN DebCbc ELSE CreCbc END");
-    const QString accOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN Deb ELSE Cre END");
-    // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
-    // A row takes no side it has no entries of: its columns stay empty, as they were made. Each
-    // row is written with its turnovers, a balance's row of a longer account with those of the
-    // account it lies under.
-    QStringList sums, names, values;
-    for (int side = 0; side < 2; ++side) {
-      const QString on = QStringLiteral("FlgDir=") + Num(side);
-      int i = 0;
-      for (const TTypeColumn& t : FTypes) {
-        if (t.Side != side) continue;
-        names << t.Name;
-        values << QStringLiteral("T.c") + Num(side) + QLatin1Char('_') + Num(i);
-        sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(" AND COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(") c") + Num(side) +
-                    QLatin1Char('_') + Num(i);
-        ++i;
-      }
-      names << (side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
-      values << QStringLiteral("T.tot") + Num(side);
-      sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(") tot") + Num(side);
+  // The entries of every source of the period's documents, summed by what the rows below tell
+  // apart, each side marked when it lies on an account of its document's type, in one
+  // statement: the entries are gathered first and each kind's documents found by their key
+  // (payments also by their group) rather than once for each source.
+  const QString accCond = AccountOn() ? QStringLiteral(" WHERE (") + AccCondition(QStringLiteral("U.Deb")) + QStringLiteral(" OR ") + AccCondition(QStringLiteral("U.Cre")) +
+                                            QStringLiteral(" )")
+                                      : QString();
+  const QString doc = QStringLiteral("SELECT Doc0.CodePay,Doc0.SprPay,Doc0.FlgDir,Doc0.CodeType,Doc0.IsBill,E.Deb,E.Cre,E.DebCBC,E.CreCBC,E.SumPrv FROM ");
+  // The period's documents of a kind as the statement's document list takes them.
+  const auto docs = [this](bool Bill, const QString& Key) {
+    QString cond = DocCondition(DirectionChecked(0, Bill), DirectionChecked(1, Bill), Bill);
+    AppendAndCond(cond, Key);
+    return QStringLiteral("(SELECT CASE FlgDir WHEN 0 THEN CodePay ELSE CodeRec END CodePay,CASE FlgDir WHEN 0 THEN SprPay ELSE SprRec END SprPay,") +
+           (Bill ? QStringLiteral("COALESCE(FlgDir,0)") : QStringLiteral("1-COALESCE(FlgDir,0)")) + QStringLiteral(" FlgDir,CodeType,") +
+           (Bill ? QStringLiteral("1 IsBill,keybill Code,0 KeyGroup FROM bill Bil") : QStringLiteral("0 IsBill,keypay Code,KeyGroup FROM pay Pay")) +
+           QStringLiteral(" WHERE ") + Period(true) + QStringLiteral(" AND ") + Period(false) + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond) +
+           QStringLiteral(" OFFSET 0) Doc0");
+  };
+  const QString prv = QStringLiteral(",Prv.Deb,Prv.Cre,Prv.DebCBC,Prv.CreCBC,Prv.SumPrv FROM ");
+  // An entry counts only with a side on an account mapped for invoices (or for payments): a
+  // test of the entry alone, so that the entries of no such account never reach the documents.
+  const auto mapped = [&plan](bool Bill) {
+    QString sides;
+    for (const char* e : {"Deb", "Cre"})
+      sides += (sides.isEmpty() ? QString() : QStringLiteral(" OR ")) +
+               AccOrSubAccCondSqlExpr(QStringLiteral("SUBSTRING(Prv.") + QLatin1String(e) + QStringLiteral(",1,6)"), QStringLiteral("Src.Acc"));
+    const QString kind = QStringLiteral(" FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan + QStringLiteral(" AND COALESCE(Src.ByPay,0)=") +
+                         (Bill ? QStringLiteral("0") : QStringLiteral("1"));
+    // The first test, of no entry, is made once: a kind with no mapped account reads none.
+    return QStringLiteral(" AND EXISTS (SELECT 1") + kind + QStringLiteral(") AND EXISTS (SELECT 1") + kind + QStringLiteral(" AND (") + sides + QStringLiteral("))");
+  };
+  const QString billCode = QStringLiteral("SELECT Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='bill'") + mapped(true) +
+                         QStringLiteral(" UNION ALL SELECT TTT.KeyBill") + prv +
+                         QStringLiteral("BillRefs TTT JOIN stordoc Doc ON Doc.KeyDoc=TTT.Doc_Id JOIN BUHPROV Prv ON Doc.KeyDoc=Prv.HDoc_Id AND Prv.HTable_Id='stordoc'"
+                                        " WHERE lower(TTT.Tbl_Id)='stordoc'") +
+                         mapped(true) + QStringLiteral(" UNION ALL SELECT TTT.DstId") + prv +
+                         QStringLiteral("TblToTbl TTT JOIN MFMove Doc ON Doc.DocCode=TTT.SrcID JOIN BUHPROV Prv ON Doc.i_key=Prv.HDoc_Id AND Prv.HTable_Id='mfmove'"
+                                        " WHERE lower(TTT.SrcTbl)='mfmovedoc'") +
+                         mapped(true) + QStringLiteral(" UNION ALL SELECT Doc.Doc_Id") + prv +
+                         QStringLiteral("AmbNotice Doc JOIN BUHPROV Prv ON Doc.ID=Prv.HDoc_Id AND Prv.HTable_Id='notice' WHERE lower(Doc.Table_Id)='bill'") + mapped(true);
+  const QString payCode = QStringLiteral("SELECT Prv.HDoc_Id K") + prv + QStringLiteral("BUHPROV Prv WHERE Prv.HTable_Id='pay'") + mapped(false);
+  QStringList byGroup;
+  const std::pair<const char*, const char*> linked[] = {{"BANKDORDER", "border"}, {"KASSORDER", "korder"}, {"RSPDOC", "rspdoc"}};
+  for (const auto& [table, id] : linked)
+    byGroup << QStringLiteral("SELECT Doc.KeyPay K") + prv + QLatin1String(table) + QStringLiteral(" Doc JOIN BUHPROV Prv ON Doc.Code=Prv.HDoc_Id AND Prv.HTable_Id='") +
+                   QLatin1String(id) + QStringLiteral("' WHERE Doc.KeyPay<>0") + mapped(false);
+  const auto good = [&plan](const char* Side) {
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM AmbBilTypeAcc Src WHERE Src.Plan_Id=") + plan + QStringLiteral(" AND ") +
+           AccOrSubAccCondSqlExpr(QStringLiteral("P.") + QLatin1String(Side), QStringLiteral("Src.Acc")) +
+           QStringLiteral(" AND P.CodeType=Src.RefCode AND COALESCE(Src.ByPay,0)=CASE P.IsBill WHEN 1 THEN 0 ELSE 1 END) THEN 1 END");
+  };
+  QStringList branches;
+  // An entry finds its document by the document's key (a bank line or order by its payment's
+  // group), one look-up each: there are far fewer entries on mapped accounts than documents,
+  // which the planner cannot tell (OFFSET 0 keeps the look-up from being turned into a join
+  // over every document of the period).
+  if (KindUsed(true) && FMapped.contains(QStringLiteral("=0")))
+    branches << doc + QStringLiteral("(") + billCode + QStringLiteral(") E JOIN LATERAL ") + docs(true, QStringLiteral("keybill=E.K")) + QStringLiteral(" ON TRUE");
+  if (KindUsed(false) && FMapped.contains(QStringLiteral("=1")))
+    branches << doc + QStringLiteral("(") + payCode + QStringLiteral(") E JOIN LATERAL ") + docs(false, QStringLiteral("keypay=E.K")) + QStringLiteral(" ON TRUE")
+             << doc + QStringLiteral("(") + byGroup.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") E JOIN LATERAL ") +
+                    docs(false, QStringLiteral("KeyGroup=E.K AND KeyGroup<>0")) + QStringLiteral(" ON TRUE");
+  if (branches.isEmpty())
+    branches << QStringLiteral("SELECT NULL::int,NULL::smallint,NULL::smallint,NULL::int,NULL::int,NULL::varchar,NULL::varchar,NULL::varchar,NULL::varchar,NULL::numeric WHERE FALSE");
+  // Every row below is written from one statement: the entries are gathered once and summed by
+  // account and by code; what the balances add of their own is told from those sums, not from
+  // rows written before (which would take a work table of entries, its statistics and a
+  // statement per kind of row). Each side's mapping is tested once per row (OFFSET 0 keeps the
+  // tests from being made again in the condition on them). Accounts and codes are grouped by
+  // their bytes: texts the collation holds equal are equal bytes, and its comparisons cost more.
+  QString keep = QStringLiteral("IsGoodDb=1 OR IsGoodCr=1");
+  if (single)
+    keep = QStringLiteral("(") + keep + QStringLiteral(") AND (IsGoodDb=1 AND DebCbc IS DISTINCT FROM ") + c +
+           QStringLiteral(") IS NOT TRUE AND (IsGoodCr=1 AND CreCbc IS DISTINCT FROM ") + c + QStringLiteral(") IS NOT TRUE");
+  QStringList sql{QStringLiteral("WITH P AS MATERIALIZED (SELECT * FROM (SELECT P.*,") + good("Deb") + QStringLiteral(" IsGoodDb,") + good("Cre") +
+                  QStringLiteral(" IsGoodCr FROM (SELECT U.CodePay,U.SprPay,U.FlgDir,U.CodeType,U.IsBill,SUBSTRING(U.Deb,1,6) COLLATE \"C\" Deb,SUBSTRING(U.Cre,1,6) COLLATE \"C\" Cre,"
+                                 "U.DebCBC COLLATE \"C\" DebCbc,U.CreCBC COLLATE \"C\" CreCbc,SUM(U.SumPrv)::NUMERIC(19,4) SumPrv FROM (") +
+                  branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") U") + accCond + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9) P OFFSET 0) P WHERE ") + keep +
+                  QStringLiteral("),")};
+  const QString cbcOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN DebCbc ELSE CreCbc END");
+  const QString accOf = QStringLiteral("CASE IsGoodDb WHEN 1 THEN Deb ELSE Cre END");
+  // Turnovers of the codes and of their accounts, both sides of the document in one pass each.
+  // A row takes no side it has no entries of: its columns stay empty, as they were made. A row
+  // of no correspondent or of no account takes none, as they are matched by those.
+  QStringList sums, names, accValues, cbcValues, none;
+  const QString accKnown = QStringLiteral("CASE WHEN T.CodePay IS NOT NULL AND T.SprPay IS NOT NULL AND COALESCE(T.Acc,'')<>'' THEN T.");
+  const QString cbcKnown = QStringLiteral("CASE WHEN T.CodePay IS NOT NULL AND T.SprPay IS NOT NULL THEN T.");
+  for (int side = 0; side < 2; ++side) {
+    const QString on = QStringLiteral("FlgDir=") + Num(side);
+    int i = 0;
+    for (const TTypeColumn& t : FTypes) {
+      if (t.Side != side) continue;
+      const QString col = QStringLiteral("c") + Num(side) + QLatin1Char('_') + Num(i);
+      names << t.Name;
+      accValues << accKnown + col + QStringLiteral(" END");
+      cbcValues << cbcKnown + col + QStringLiteral(" END");
+      sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(" AND COALESCE(CodeType,0)=") + Num(t.CodeType) + QStringLiteral(") ") + col;
+      ++i;
     }
-    // Opening figures: accounts from their balances, codes from all their accounts' balances,
-    // each written with its row; balances of no entry of the period make rows of their own.
-    const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
-    const QString accTurnovers = QStringLiteral(" LEFT JOIN (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc,SUBSTRING(") + accOf + QStringLiteral(",1,6) acc,") +
-                                 sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv + QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3,4) T ON ");
-    const auto sameAcc = [](const QString& A) {
-      return QStringLiteral("COALESCE(%1.Acc,'')<>'' AND %1.CodePay=T.CodePay AND %1.SprPay=T.SprPay AND %1.Cbc IS NOT DISTINCT FROM T.cbc AND SUBSTRING(%1.Acc,1,6)=T.acc").arg(A);
-    };
-    sql << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
-               QStringLiteral(") SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,R.Acc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM") +
-               QStringLiteral(" (SELECT DISTINCT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc,") + accOf + QStringLiteral(" Acc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN ") +
-               kSaldoCbc + QStringLiteral(" S ON R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc") + accTurnovers + sameAcc(QStringLiteral("R")) +
-               QLatin1Char(';')
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
-               QStringLiteral(") SELECT 1,1,R.CodePay,R.SprPay,R.Cbc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM (SELECT DISTINCT CodePay,SprPay,") +
-               cbcOf + QStringLiteral(" Cbc FROM ") + kPrv + QStringLiteral(") R LEFT JOIN (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc +
-               QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S ON ") + sameCode + QStringLiteral(" LEFT JOIN (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" cbc,") +
-               sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kPrv +
-               QStringLiteral(" WHERE FlgDir IN (0,1) GROUP BY 1,2,3) T ON R.CodePay=T.CodePay AND R.SprPay=T.SprPay AND R.Cbc IS NOT DISTINCT FROM T.cbc;")
-        << QStringLiteral("ANALYZE ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc);")
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,DbBeg,CrBeg) SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,SUM(S.DbSum),SUM(S.CrSum) FROM ") +
-               kSaldoCbc + QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM ") + kReport + QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NULL AND ") + sameCode +
-               QStringLiteral(") GROUP BY S.CodePay,S.SprPay,S.Cbc;")
-        << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg,") + names.join(QLatin1Char(',')) +
-               QStringLiteral(") SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum,") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kSaldoCbc +
-               QStringLiteral(" S") + accTurnovers + sameAcc(QStringLiteral("S")) + QStringLiteral(" WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM ") + kReport +
-               QStringLiteral(" R WHERE R.IsDoc=1 AND R.Acc IS NOT NULL AND ") + sameCode + QStringLiteral(" AND R.Acc=S.Acc);");
-    // What the correspondent's accounts add up to, beside what its documents say, and whether
-    // they differ, written at once; a correspondent of no account rows differs by any figure.
-    const QString differs = QStringLiteral("COALESCE(R.DbBeg,0)<>COALESCE(S.DbBeg,0) OR COALESCE(R.CrBeg,0)<>COALESCE(S.CrBeg,0)"
-                                           " OR COALESCE(R.DbObor,0)<>COALESCE(S.DbObor,0) OR COALESCE(R.CrObor,0)<>COALESCE(S.CrObor,0)");
-    sql << QStringList{QStringLiteral("UPDATE ") + kReport +
-                           QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor,IsNot=CASE WHEN R.IsDoc IS NULL AND (") + differs +
-                           QStringLiteral(") THEN 1 ELSE R.IsNot END FROM (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM ") +
-                           kReport + QStringLiteral(" WHERE no=1 AND IsDoc=1 AND COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay) S"),
-                       QStringLiteral("WHERE R.no=1 AND R.Acc IS NULL AND R.CodePay=S.CodePay AND R.SprPay=S.SprPay;"),
-                       QStringLiteral("UPDATE ") + kReport +
-                           QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND DbBegCbc IS NULL AND CrBegCbc IS NULL AND DbOborCbc IS NULL AND CrOborCbc IS NULL"
-                                          " AND (COALESCE(DbBeg,0)<>0 OR COALESCE(CrBeg,0)<>0 OR COALESCE(DbObor,0)<>0 OR COALESCE(CrObor,0)<>0);"),
-                       QStringLiteral("DROP TABLE ") + kPrv};
-    RunQueryLines(Q, false, sql);
-  } catch (...) {
-    DropTableQuiet(Q, kPrv);
-    throw;
+    const QString col = QStringLiteral("tot") + Num(side);
+    names << (side == 0 ? QStringLiteral("DbObor") : QStringLiteral("CrObor"));
+    accValues << accKnown + col + QStringLiteral(" END");
+    cbcValues << cbcKnown + col + QStringLiteral(" END");
+    sums << QStringLiteral("SUM(SumPrv) FILTER (WHERE ") + on + QStringLiteral(") ") + col;
   }
+  for (int i = 0; i < names.size(); ++i) none << QStringLiteral("NULL");
+  sql << QStringLiteral("A AS MATERIALIZED (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc,") + accOf + QStringLiteral(" Acc,") + sums.join(QLatin1Char(',')) +
+             QStringLiteral(" FROM P GROUP BY 1,2,3,4),")
+      << QStringLiteral("C AS MATERIALIZED (SELECT CodePay,SprPay,") + cbcOf + QStringLiteral(" Cbc,") + sums.join(QLatin1Char(',')) +
+             QStringLiteral(" FROM P GROUP BY 1,2,3)");
+  // Opening figures: accounts from their balances, codes from all their accounts' balances,
+  // each written with its row; balances of no entry of the period make rows of their own, a
+  // balance's row of a longer account with the turnovers of the account it lies under.
+  const QString sameCode = QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay AND R.Cbc IS NOT DISTINCT FROM S.Cbc");
+  const QString cols = QStringLiteral("no,IsDoc,CodePay,SprPay,Cbc,Acc,DbBeg,CrBeg,") + names.join(QLatin1Char(','));
+  sql << QStringLiteral(",W(") + cols + QStringLiteral(") AS MATERIALIZED (SELECT 1,1,T.CodePay,T.SprPay,T.Cbc,T.Acc,S.DbSum,S.CrSum,") + accValues.join(QLatin1Char(',')) +
+             QStringLiteral(" FROM A T LEFT JOIN ") + kSaldoCbc +
+             QStringLiteral(" S ON T.Acc IS NOT NULL AND T.CodePay=S.CodePay AND T.SprPay=S.SprPay AND T.Cbc IS NOT DISTINCT FROM S.Cbc AND T.Acc=S.Acc")
+      << QStringLiteral("UNION ALL SELECT 1,1,T.CodePay,T.SprPay,T.Cbc,NULL,S.DbSum,S.CrSum,") + cbcValues.join(QLatin1Char(',')) +
+             QStringLiteral(" FROM C T LEFT JOIN (SELECT CodePay,SprPay,Cbc,SUM(DbSum) DbSum,SUM(CrSum) CrSum FROM ") + kSaldoCbc +
+             QStringLiteral(" GROUP BY CodePay,SprPay,Cbc) S ON T.CodePay=S.CodePay AND T.SprPay=S.SprPay AND T.Cbc IS NOT DISTINCT FROM S.Cbc")
+      << QStringLiteral("UNION ALL SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,NULL,SUM(S.DbSum),SUM(S.CrSum),") + none.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kSaldoCbc +
+             QStringLiteral(" S WHERE NOT EXISTS (SELECT 1 FROM C R WHERE ") + sameCode + QStringLiteral(") GROUP BY S.CodePay,S.SprPay,S.Cbc")
+      << QStringLiteral("UNION ALL SELECT 1,1,S.CodePay,S.SprPay,S.Cbc,S.Acc,S.DbSum,S.CrSum,") + accValues.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kSaldoCbc +
+             QStringLiteral(" S LEFT JOIN A T ON COALESCE(S.Acc,'')<>'' AND S.CodePay=T.CodePay AND S.SprPay=T.SprPay AND S.Cbc IS NOT DISTINCT FROM T.Cbc"
+                            " AND SUBSTRING(S.Acc,1,6)=T.Acc WHERE COALESCE(S.Acc,'')<>'' AND NOT EXISTS (SELECT 1 FROM A R WHERE ") +
+             sameCode + QStringLiteral(" AND R.Acc=S.Acc))");
+  // What each correspondent's accounts add up to, beside what its documents say, and whether
+  // they differ, written with the code rows and on the correspondent's row in the same
+  // statement; a correspondent of no account rows differs by any figure, once that statement
+  // has written the others.
+  const QString differs = QStringLiteral("COALESCE(R.DbBeg,0)<>COALESCE(S.DbBeg,0) OR COALESCE(R.CrBeg,0)<>COALESCE(S.CrBeg,0)"
+                                         " OR COALESCE(R.DbObor,0)<>COALESCE(S.DbObor,0) OR COALESCE(R.CrObor,0)<>COALESCE(S.CrObor,0)");
+  const QString corrRow = QStringLiteral(" R.no=1 AND R.IsDoc IS NULL AND R.Acc IS NULL AND ");
+  sql << QStringLiteral(",Q AS MATERIALIZED (SELECT CodePay,SprPay,SUM(DbBeg) DbBeg,SUM(CrBeg) CrBeg,SUM(DbObor) DbObor,SUM(CrObor) CrObor FROM W"
+                        " WHERE COALESCE(Acc,'')<>'' GROUP BY CodePay,SprPay)")
+      << QStringLiteral(",U AS (UPDATE ") + kReport + QStringLiteral(" R SET DbBegCbc=S.DbBeg,CrBegCbc=S.CrBeg,DbOborCbc=S.DbObor,CrOborCbc=S.CrObor,IsNot=CASE WHEN ") +
+             differs + QStringLiteral(" THEN 1 ELSE R.IsNot END FROM Q S WHERE") + corrRow + QStringLiteral("R.CodePay=S.CodePay AND R.SprPay=S.SprPay)")
+      << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (") + cols +
+             QStringLiteral(",DbBegCbc,CrBegCbc,DbOborCbc,CrOborCbc) SELECT W.*,S.DbBeg,S.CrBeg,S.DbObor,S.CrObor FROM W LEFT JOIN Q S"
+                            " ON W.Acc IS NULL AND W.CodePay=S.CodePay AND W.SprPay=S.SprPay;")
+      << QStringLiteral("UPDATE ") + kReport +
+             QStringLiteral(" SET IsNot=1 WHERE no=1 AND IsDoc IS NULL AND DbBegCbc IS NULL AND CrBegCbc IS NULL AND DbOborCbc IS NULL AND CrOborCbc IS NULL"
+                            " AND (COALESCE(DbBeg,0)<>0 OR COALESCE(CrBeg,0)<>0 OR COALESCE(DbObor,0)<>0 OR COALESCE(CrObor,0)<>0);");
+  RunQueryLines(Q, false, sql);
 }
 
 void TGridUniRepCliCbc::Build(TAmbQuery* Q) {
   RunQueryLines(Q, false, {QStringLiteral("DROP TABLE IF EXISTS ") + BuildTables().join(QLatin1Char(','))});
-  RunQueryLines(QTmp2.get(), true, {QStringLiteral("SELECT DateRest FROM AmbCliOstByCbc WHERE DateRest IS NOT NULL ORDER BY DateRest LIMIT 1")});
-  FB0 = QTmp2->Eof() ? QString() : SqlDateTimeLiteral(TDateTime(QTmp2->Fields(0)->AsDateTime().Value()));
+  // With the first balance date, which by-payment tests the plan maps any account for: the
+  // sources of a test with none bring no entries, and their part of a statement is left out
+  // rather than planned.
+  const QString plan = SqlStrLiteral(CurrentPlanId());
+  const QStringList tests{QStringLiteral("=0"), QStringLiteral("=1"), QStringLiteral("<>0")};
+  QString first = QStringLiteral("SELECT (SELECT DateRest FROM AmbCliOstByCbc WHERE DateRest IS NOT NULL ORDER BY DateRest LIMIT 1)");
+  for (const QString& t : tests)
+    first += QStringLiteral(",EXISTS (SELECT 1 FROM AmbBilTypeAcc WHERE Plan_Id=") + plan + QStringLiteral(" AND COALESCE(ByPay,0)") + t + QLatin1Char(')');
+  RunQueryLines(QTmp2.get(), true, {first});
+  FB0 = QTmp2->Fields(0)->IsNull() ? QString() : SqlDateTimeLiteral(TDateTime(QTmp2->Fields(0)->AsDateTime().Value()));
+  FMapped.clear();
+  for (int i = 0; i < tests.size(); ++i)
+    if (QTmp2->Fields(i + 1)->AsBoolean()) FMapped << tests[i];
   QTmp2->Close();
   const bool single = SingleCode();
   FillDocuments(Q);
   FillTypes();
-  CreateCbcReport(Q);
+  // Each correspondent's row with its turnovers, in one pass over the documents, sent with the
+  // report's tables; a row of no correspondent's code takes none, as a turnover is matched to
+  // its row by that code.
+  QStringList corrInsert;
   if (!single) {
-    // Each correspondent's row with its turnovers, in one pass over the documents; a row of no
-    // correspondent's code takes none, as a turnover is matched to its row by that code.
     QStringList names, sums;
     for (int side = 0; side < 2; ++side) SideSums(side, names, sums);
     for (QString& sum : sums) sum = QStringLiteral("CASE WHEN D.CodePay IS NOT NULL AND D.SprPay IS NOT NULL THEN ") + sum + QStringLiteral(" END");
-    RunQueryLines(Q, false,
-                  {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay,") + names.join(QLatin1Char(',')) +
-                   QStringLiteral(") SELECT 1,D.CodePay,D.SprPay,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kFltDoc +
-                   QStringLiteral(" D GROUP BY D.CodePay,D.SprPay")});
-    OpeningSaldo(Q, QStringLiteral("corr"), 1);
+    corrInsert << QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no,CodePay,SprPay,") + names.join(QLatin1Char(',')) +
+                    QStringLiteral(") SELECT 1,D.CodePay,D.SprPay,") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kFltDoc +
+                    QStringLiteral(" D GROUP BY D.CodePay,D.SprPay");
   }
-  RunQueryLines(Q, false, {QStringLiteral("INSERT INTO ") + kReport + QStringLiteral(" (no) VALUES (2),(20)")});
+  CreateCbcReport(Q, corrInsert);
+  if (!single) OpeningSaldo(Q, QStringLiteral("corr"), 1);
   CbcOpening(Q);
   CbcRows(Q);
   // Row 2 totals the correspondents, row 20 the accounts; the totals and the removal of empty

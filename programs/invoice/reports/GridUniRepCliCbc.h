@@ -36,7 +36,8 @@ protected:
   QString ListColumns() const override;
 
 private:
-  void CreateCbcReport(TAmbQuery* Q);
+  // The report's tables, then the statements Then in the same round trip.
+  void CreateCbcReport(TAmbQuery* Q, const QStringList& Then);
   void CbcOpening(TAmbQuery* Q);
   void CbcRows(TAmbQuery* Q);
   // FltAcc's condition written on Field.
@@ -45,6 +46,8 @@ private:
 
   // Earliest balance date of the clients' balances; none when the table is empty.
   QString FB0;
+  // The by-payment tests ("=0", "=1", "<>0") the plan maps some account for.
+  QStringList FMapped;
   std::vector<unsigned char> FRowFlags;
   // The report table's columns in their order.
   QStringList FColumns;
