@@ -109,10 +109,12 @@ int main(int argc, char** argv) {
             w->ShowPlain();
             TDataSet* ds = w->GetDataSet();
             for (int i = 0; i < kScreenRows && !ds->Eof(); ++i) ds->Next();
-            rows = w->GetRecordCount();
           },
           [&] { bare(collapsed); }, 5,
           [&] {
+            // Counting fetches every row: not part of the first screen. Settling follows the
+            // bare step too, when there is no window.
+            if (w) rows = w->GetRecordCount();
             w.reset();
             db->FinishPending();
           });
