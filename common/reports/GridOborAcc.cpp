@@ -178,8 +178,10 @@ void TGridOborAcc::BuildQuery() {
   const bool byCbc = BuhRepOptions().OborAccByCbc;
   // The list reads the balances and the period's sums where the calculation left them; the
   // rows keep the types a table of them would give, which the grid's fields and order rely on.
+  // The saldo rows come first: their empty columns are typed, or the centre rows' numbers
+  // would meet untyped text.
   const auto saldo = [](int No, const QString& Comm, const QString& Db, const QString& Cr) {
-    return QStringLiteral("SELECT ") + N(No) + QStringLiteral(",NULL,NULL,NULL,NULL,NULL,NULL,") + SqlStrLiteral(Comm) + QStringLiteral(",SUM(") + Db +
+    return QStringLiteral("SELECT ") + N(No) + QStringLiteral(",NULL::INT,NULL::TEXT,NULL::INT,NULL::INT,NULL::TEXT,NULL::TEXT,") + SqlStrLiteral(Comm) + QStringLiteral(",SUM(") + Db +
            QStringLiteral("),SUM(") + Cr + QStringLiteral(") FROM ") + accrep::SessionTable(kOst);
   };
   // The account on the debit side first (its credit correspondents), then on the credit side,
