@@ -80,40 +80,73 @@ void TGridOborAcc::BuildTables() {
   const QString group = ActiveGroup();
   const bool byCbc = BuhRepOptions().OborAccByCbc;
   const bool regs = ByReg || !accrep::CouCond(CouNo, QStringLiteral("Reg")).isEmpty();
-  // The account's side of an entry: the account or its sub-accounts, or the group's accounts.
-  const auto ownSide = [&](const QString& S) {
-    return group.isEmpty() ? AccOrSubAccCondSql(S, Account)
-                           : QStringLiteral("EXISTS (SELECT 1 FROM BuhAccGrp Grp WHERE ") + AccOrSubAccCondSqlExpr(S, QStringLiteral("Grp.Acc")) +
-                                 QStringLiteral(" AND Grp.Plan_Id=Prv.Plan_Id AND ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group) + QLatin1Char(')');
-  };
   // The period's entries of the account are read once, a row a side of the account, summed by
   // what the calculator and the correspondents group or test by; both take their sums from here.
-  // Each side is its own statement: under one UNION ALL the planner hands the large side to one
-  // worker of a parallel append, and the sheet waits for that worker alone. Each fills a new
-  // table, as an INSERT is never read in parallel, and both are read where they are.
   QStringList l{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
                 QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");")};
-  for (const bool debit : {true, false}) {
-    const QString S = QStringLiteral("Prv.") + (debit ? QStringLiteral("Deb") : QStringLiteral("Cre"));
-    const QString K = QStringLiteral("Prv.") + (debit ? QStringLiteral("Cre") : QStringLiteral("Deb"));
-    // The chart is one, and the centres count only for a centre or its rows: what is no key is
-    // not hashed for every entry.
-    QStringList keys{QStringLiteral("Prv.BudCode"), S, K};
-    if (regs) keys << S + QStringLiteral("Reg") << K + QStringLiteral("Reg");
-    if (byCbc) keys << K + QStringLiteral("CBC") << K + QStringLiteral("COSGU");
-    QStringList cols{N(debit ? 1 : 2) + QStringLiteral(" AS Side"),
-                     SqlStrLiteral(CurrentPlanId()) + QStringLiteral("::VARCHAR AS Plan_Id"),
-                     QStringLiteral("Prv.BudCode"),
-                     S + QStringLiteral(" AS Path"),
-                     regs ? S + QStringLiteral("Reg AS Reg") : QStringLiteral("NULL::INT AS Reg"),
-                     K + QStringLiteral(" AS Korr"),
-                     regs ? K + QStringLiteral("Reg AS KorrReg") : QStringLiteral("NULL::INT AS KorrReg")};
-    if (byCbc) cols << K + QStringLiteral("CBC AS KorrCBC") << K + QStringLiteral("COSGU AS KorrCOSGU");
-    l << QStringLiteral("CREATE TEMP TABLE ") + (debit ? kEntries : kCredits) + QStringLiteral(" AS")
-      << QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)) AS SumPrv FROM BUHPROV Prv")
-      << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
-             SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) + accrep::BudCond(QStringLiteral("Prv.BudCode"))
-      << QStringLiteral("AND ") + ownSide(S) << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) + QLatin1Char(';');
+  const QString period = QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
+                         SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) + accrep::BudCond(QStringLiteral("Prv.BudCode"));
+  const QString plan = SqlStrLiteral(CurrentPlanId()) + QStringLiteral("::VARCHAR AS Plan_Id");
+  if (group.isEmpty()) {
+    // Without a group both sides come from one pass over the entries, summed by both accounts
+    // and split into a row a side after: the credit side of an account like 401.10 is read by
+    // a scan anyway, and a second read of the debit side through its index costs more than the
+    // test of the other column on the way.
+    const QString debit = AccOrSubAccCondSql(QStringLiteral("Prv.Deb"), Account);
+    const QString credit = AccOrSubAccCondSql(QStringLiteral("Prv.Cre"), Account);
+    const QString sum = QStringLiteral("SUM(ROUND(Prv.SumPrv,2)) FILTER (WHERE ");
+    QStringList keys{QStringLiteral("Prv.BudCode"), QStringLiteral("Prv.Deb"), QStringLiteral("Prv.Cre")};
+    if (regs) keys << QStringLiteral("Prv.DebReg") << QStringLiteral("Prv.CreReg");
+    if (byCbc) keys << QStringLiteral("Prv.DebCBC") << QStringLiteral("Prv.DebCOSGU") << QStringLiteral("Prv.CreCBC") << QStringLiteral("Prv.CreCOSGU");
+    const auto side = [&](int No, const QString& S, const QString& K) {
+      QStringList v{N(No), QStringLiteral("G.") + S, regs ? QStringLiteral("G.") + S + QStringLiteral("Reg") : QStringLiteral("NULL::INT"),
+                    QStringLiteral("G.") + K, regs ? QStringLiteral("G.") + K + QStringLiteral("Reg") : QStringLiteral("NULL::INT")};
+      if (byCbc) v << QStringLiteral("G.") + K + QStringLiteral("CBC") << QStringLiteral("G.") + K + QStringLiteral("COSGU");
+      v << (No == 1 ? QStringLiteral("G.DebSum") : QStringLiteral("G.CreSum"));
+      return QLatin1Char('(') + v.join(QLatin1Char(',')) + QLatin1Char(')');
+    };
+    QStringList cols{QStringLiteral("S.Side"), plan, QStringLiteral("G.BudCode"), QStringLiteral("S.Path"), QStringLiteral("S.Reg"),
+                     QStringLiteral("S.Korr"), QStringLiteral("S.KorrReg")};
+    if (byCbc) cols << QStringLiteral("S.KorrCBC") << QStringLiteral("S.KorrCOSGU");
+    QStringList outerKeys = cols;
+    outerKeys.removeAt(1);
+    l << QStringLiteral("CREATE TEMP TABLE ") + kEntries + QStringLiteral(" AS")
+      << QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(",SUM(S.SumPrv) AS SumPrv")
+      << QStringLiteral("FROM (SELECT ") + keys.join(QLatin1Char(',')) + QLatin1Char(',') + sum + debit + QStringLiteral(") AS DebSum,") + sum + credit +
+             QStringLiteral(") AS CreSum FROM BUHPROV Prv")
+      << period << QStringLiteral("AND (") + debit + QStringLiteral(" OR ") + credit + QLatin1Char(')')
+      << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) + QStringLiteral(") G")
+      << QStringLiteral("CROSS JOIN LATERAL (VALUES ") + side(1, QStringLiteral("Deb"), QStringLiteral("Cre")) + QLatin1Char(',') +
+             side(2, QStringLiteral("Cre"), QStringLiteral("Deb")) + QStringLiteral(") S(Side,Path,Reg,Korr,KorrReg,") +
+             (byCbc ? QStringLiteral("KorrCBC,KorrCOSGU,") : QString()) + QStringLiteral("SumPrv)")
+      << QStringLiteral("WHERE S.SumPrv IS NOT NULL GROUP BY ") + outerKeys.join(QLatin1Char(',')) + QLatin1Char(';');
+  } else {
+    // A side is an entry whose account is one of the group's. Each side is its own statement:
+    // under one UNION ALL the planner hands the large side to one worker of a parallel append,
+    // and the sheet waits for that worker alone. Each fills a new table, as an INSERT is never
+    // read in parallel, and both are read where they are.
+    for (const bool debit : {true, false}) {
+      const QString S = QStringLiteral("Prv.") + (debit ? QStringLiteral("Deb") : QStringLiteral("Cre"));
+      const QString K = QStringLiteral("Prv.") + (debit ? QStringLiteral("Cre") : QStringLiteral("Deb"));
+      // The chart is one, and the centres count only for a centre or its rows: what is no key is
+      // not hashed for every entry.
+      QStringList keys{QStringLiteral("Prv.BudCode"), S, K};
+      if (regs) keys << S + QStringLiteral("Reg") << K + QStringLiteral("Reg");
+      if (byCbc) keys << K + QStringLiteral("CBC") << K + QStringLiteral("COSGU");
+      QStringList cols{N(debit ? 1 : 2) + QStringLiteral(" AS Side"),
+                       plan,
+                       QStringLiteral("Prv.BudCode"),
+                       S + QStringLiteral(" AS Path"),
+                       regs ? S + QStringLiteral("Reg AS Reg") : QStringLiteral("NULL::INT AS Reg"),
+                       K + QStringLiteral(" AS Korr"),
+                       regs ? K + QStringLiteral("Reg AS KorrReg") : QStringLiteral("NULL::INT AS KorrReg")};
+      if (byCbc) cols << K + QStringLiteral("CBC AS KorrCBC") << K + QStringLiteral("COSGU AS KorrCOSGU");
+      l << QStringLiteral("CREATE TEMP TABLE ") + (debit ? kEntries : kCredits) + QStringLiteral(" AS")
+        << QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)) AS SumPrv FROM BUHPROV Prv") << period
+        << QStringLiteral("AND EXISTS (SELECT 1 FROM BuhAccGrp Grp WHERE ") + AccOrSubAccCondSqlExpr(S, QStringLiteral("Grp.Acc")) +
+               QStringLiteral(" AND Grp.Plan_Id=Prv.Plan_Id AND ") + AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group) + QLatin1Char(')')
+        << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) + QLatin1Char(';');
+    }
   }
   l << accrep::InsertAccountsSql(kOst, Account, group);
   TBuhOstCalc calc;
@@ -126,7 +159,7 @@ void TGridOborAcc::BuildTables() {
   // The calculator's own bounds are both dates; the shared read's are the report's.
   if (!DateBeg.IsZero() && !DateEnd.IsZero()) {
     calc.PeriodEntries = kEntries;
-    calc.PeriodCredits = kCredits;
+    if (!group.isEmpty()) calc.PeriodCredits = kCredits;
   }
   calc.Calculate();
 }
@@ -145,8 +178,10 @@ void TGridOborAcc::BuildQuery() {
   const bool byCbc = BuhRepOptions().OborAccByCbc;
   // The list reads the balances and the period's sums where the calculation left them; the
   // rows keep the types a table of them would give, which the grid's fields and order rely on.
+  // The saldo rows come first: their empty columns are typed, or the centre rows' numbers
+  // would meet untyped text.
   const auto saldo = [](int No, const QString& Comm, const QString& Db, const QString& Cr) {
-    return QStringLiteral("SELECT ") + N(No) + QStringLiteral(",NULL,NULL,NULL,NULL,NULL,NULL,") + SqlStrLiteral(Comm) + QStringLiteral(",SUM(") + Db +
+    return QStringLiteral("SELECT ") + N(No) + QStringLiteral(",NULL::INT,NULL::TEXT,NULL::INT,NULL::INT,NULL::TEXT,NULL::TEXT,") + SqlStrLiteral(Comm) + QStringLiteral(",SUM(") + Db +
            QStringLiteral("),SUM(") + Cr + QStringLiteral(") FROM ") + accrep::SessionTable(kOst);
   };
   // The account on the debit side first (its credit correspondents), then on the credit side,
@@ -168,7 +203,7 @@ void TGridOborAcc::BuildQuery() {
           << QStringLiteral("SELECT ") + korrValue + QStringLiteral(" AS korr,") + (debit ? sum : none) + QStringLiteral(" AS debsum,") +
                  (debit ? none : sum) + QStringLiteral(" AS cresum,Prv.KorrReg AS Reg") +
                  (byCbc ? QStringLiteral(",COALESCE(Prv.KorrCBC,'') AS CBC,COALESCE(Prv.KorrCOSGU,'') AS CosGU") : QString())
-          << QStringLiteral("FROM ") + accrep::SessionTable(debit ? kEntries : kCredits) + QStringLiteral(" Prv") + korr.Join;
+          << QStringLiteral("FROM ") + accrep::SessionTable(debit || group.isEmpty() ? kEntries : kCredits) + QStringLiteral(" Prv") + korr.Join;
     // An entry counts once for each group row over its account.
     if (!group.isEmpty())
       sides << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("Prv.Path"), QStringLiteral("Grp.Acc")) +

@@ -355,6 +355,34 @@ TEST_F(AccReportsTest, TurnoverSheetRows) {
   }
 }
 
+// By centres and codes, the account's sheet (both sides read in one pass) and a group of that
+// one account (a statement a side) give the same rows, each centre and code on its own side.
+TEST_F(AccReportsTest, TurnoverSheetByCentresAndCodesMatchesItsGroup) {
+  Admin->Exec(QStringLiteral("INSERT INTO BuhAccGrp (Plan_Id, Grp, Acc) VALUES ('P1','G9','101')"));
+  BuhRepOptions().OborAccByCbc = true;
+  const QStringList fields{QStringLiteral("no"),    QStringLiteral("korr"), QStringLiteral("IsAcc"),  QStringLiteral("IsReg"), QStringLiteral("Reg"),
+                           QStringLiteral("CBC"),   QStringLiteral("CosGU"), QStringLiteral("debsum"), QStringLiteral("cresum")};
+  for (const bool byReg : {false, true}) {
+    QStringList sheets[2];
+    for (const bool group : {false, true}) {
+      TGridOborAcc w;
+      w.CouNo = 0;
+      w.ByReg = byReg;
+      w.GroupsAvailable = group;
+      if (group) w.Group = QStringLiteral("G9");
+      else w.Account = QStringLiteral("101");
+      w.DateBeg = D(2025, 2, 1);
+      w.DateEnd = D(2025, 2, 28);
+      w.Reopen();
+      sheets[group] = Rows(w.GetDataSet(), fields);
+    }
+    EXPECT_EQ(sheets[0], sheets[1]) << "centres " << byReg;
+    // The rows under the correspondents are there to compare.
+    EXPECT_GT(sheets[0].filter(QRegularExpression(QStringLiteral("^1\\|[^|]*\\|0\\|"))).size(), 0) << "centres " << byReg;
+  }
+  Admin->Exec(QStringLiteral("DELETE FROM BuhAccGrp WHERE Grp='G9'"));
+}
+
 // The statement of operations: one line per entry and side (the entry between the two
 // sub-accounts twice), both bounds of the period included, between the saldo rows.
 TEST_F(AccReportsTest, StatementOfOperationsRows) {
