@@ -93,20 +93,10 @@ void TBuhOstCalc::ReadSchema() {
     FRptDel = s->HasRptDel();
     return;
   }
-  // Without a section the three columns are asked in one round trip.
-  const auto has = [](const char* Table, const char* Column) {
-    return QStringLiteral("EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid=to_regclass('%1') AND upper(attname)='%2'"
-                          " AND attnum>0 AND NOT attisdropped)")
-        .arg(QLatin1String(Table), QLatin1String(Column));
-  };
-  Query->Close();
-  RunQueryLines(Query, true,
-                {QStringLiteral("SELECT ") + has("buhost", "CBC") + QLatin1Char(',') + has("buhost", "COSGU") + QLatin1Char(',') +
-                 has("buhplan", "RPTDEL")});
-  FOstCbc = Query->Fields(0)->AsBoolean();
-  FOstCosgu = Query->Fields(1)->AsBoolean();
-  FRptDel = Query->Fields(2)->AsBoolean();
-  Query->Close();
+  const QString db = Query->DatabaseName();
+  FOstCbc = ColumnExists(db, QStringLiteral("buhost"), QStringLiteral("CBC"));
+  FOstCosgu = ColumnExists(db, QStringLiteral("buhost"), QStringLiteral("COSGU"));
+  FRptDel = ColumnExists(db, QStringLiteral("buhplan"), QStringLiteral("RptDel"));
 }
 
 QString TBuhOstCalc::CouConds(const QString& Column) const {
@@ -128,11 +118,15 @@ QString TBuhOstCalc::CouConds(const QString& Column) const {
   return cou + QStringLiteral(" AND ") + (CouClosedMode == 0 ? QStringLiteral("NOT ") + probe : probe);
 }
 
+// The latest closing on or before DateBeg.
+QString TBuhOstCalc::DateCloseSql() const {
+  return QStringLiteral("SELECT MAX(DateClose) FROM buhost WHERE ") + Plan(QStringLiteral("Plan_Id")) + QStringLiteral(" AND DateClose<=") + D(DateBeg);
+}
+
 void TBuhOstCalc::CalcDateClose() {
   Query->Close();
   RunQueryLines(Query, true,
-                TakePending() + QStringList{QStringLiteral("SELECT MAX(DateClose) FROM buhost"), QStringLiteral("WHERE ") + Plan(QStringLiteral("Plan_Id")),
-                                            QStringLiteral("AND DateClose<=") + D(DateBeg)});
+                TakePending() + QStringList{DateCloseSql()});
   DateClose = Query->IsEmpty() || Query->Fields(0)->IsNull() ? TDateTime() : Query->Fields(0)->AsDateTime();
   Query->Close();
 }
@@ -175,8 +169,7 @@ void TBuhOstCalc::CalculateInSnapshot() {
   // the accounts: a table of leaf accounts needs no sub-accounts read and no parents summed.
   Query->Close();
   RunQueryLines(Query, true,
-                TakePending() + QStringList{QStringLiteral("SELECT (SELECT MAX(DateClose) FROM buhost WHERE ") + Plan(QStringLiteral("Plan_Id")) +
-                                                QStringLiteral(" AND DateClose<=") + D(DateBeg) + QStringLiteral("),"),
+                TakePending() + QStringList{QStringLiteral("SELECT (") + DateCloseSql() + QStringLiteral("),"),
                                             QStringLiteral("EXISTS (SELECT 1 FROM ") + T + QStringLiteral(" WHERE TypeSub=1)")});
   DateClose = Query->IsEmpty() || Query->Fields(0)->IsNull() ? TDateTime() : Query->Fields(0)->AsDateTime();
   const bool parents = Query->Fields(1)->AsBoolean();

@@ -100,6 +100,7 @@ private:
   QString CouConds(const QString& Column) const;
   QString Table() const;
   QString Plan(const QString& Column) const;
+  QString DateCloseSql() const;
 
   std::unique_ptr<TAmbQuery> FQuery;
   bool FCbcRequested = false;
