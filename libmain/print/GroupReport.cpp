@@ -304,7 +304,9 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
         count += QStringLiteral(" WHEN ") + same[i] + QStringLiteral(" IS DISTINCT FROM LAG(") + same[i] + QStringLiteral(") OVER w THEN %1").arg(i);
         next += QStringLiteral(" WHEN ") + same[i] + QStringLiteral(" IS DISTINCT FROM LEAD(") + same[i] + QStringLiteral(") OVER w THEN %1").arg(i);
       }
-      outer << count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1) << next + QStringLiteral(" ELSE %1 END _next").arg(nG - 1);
+      // First in the row: the levels' passes test them on every row and read the rest of few.
+      outer.insert(0, next + QStringLiteral(" ELSE %1 END _next").arg(nG - 1));
+      outer.insert(0, count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1));
     }
     // The detail rows in row order with every name, read once by each statement of subtotals
     // and written with their repeated names blanked.
@@ -324,13 +326,18 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     // only those rows, most of a year's detail rows being alone in their deeper groups. Names cut
     // to the working column may group rows that lie apart; with any of them every row is summed.
     // The rows come sorted to each level's grouping: a hash of a year's groups outgrows memory.
-    // A level the builder drops still blanks the names of its range.
+    // A level the builder drops still blanks the names of its range. One pass over the rows
+    // finds the deepest level any row shares with a neighbour: the statements of the levels
+    // below it read nothing and are not run, each pass over a year's rows costing as much as a
+    // small level's grouping.
     QStringList cutTests;
     for (int i = 0; i <= nG - 2; ++i)
       if (!g(i).KeepType) cutTests << QStringLiteral("length(") + gAlias(i) + QStringLiteral(")>=80");
-    if (!cutTests.isEmpty())
-      insert << QStringLiteral(",_x AS (SELECT EXISTS (SELECT 1 FROM _d WHERE ") + cutTests.join(QStringLiteral(" OR ")) +
-                    QStringLiteral(") cut)");
+    if (nG > 1)
+      insert << QStringLiteral(",_x AS (SELECT MAX(GREATEST(_same,_next)) deep") +
+                    (cutTests.isEmpty() ? QString() : QStringLiteral(",COALESCE(bool_or(") + cutTests.join(QStringLiteral(" OR ")) +
+                                                          QStringLiteral("),FALSE) cut")) +
+                    QStringLiteral(" FROM _d)");
     int statement = 0;
     for (int a = 1; a <= nG - 1; ++a) {
       const int col = nG - a - 1;
@@ -340,8 +347,10 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       QStringList keys;
       for (int i = 0; i <= col; ++i) keys << sKey(i);
       const QString v = TQGroups::IsCaseFreeText(g(col)) ? QStringLiteral("MIN(") + gAlias(col) + QLatin1Char(')') : gAlias(col);
-      QString where = QStringLiteral("WHERE _same>=%1 OR _next>=%1").arg(col + 1);
+      QString where = QStringLiteral("WHERE (_same>=%1 OR _next>=%1").arg(col + 1);
       if (!cutTests.isEmpty()) where += QStringLiteral(" OR (SELECT cut FROM _x)");
+      where += QStringLiteral(") AND (SELECT deep>=%1").arg(col + 1) + (cutTests.isEmpty() ? QString() : QStringLiteral(" OR cut")) +
+               QStringLiteral(" FROM _x)");
       insert << QStringLiteral(",_t%1 AS (INSERT INTO ").arg(++statement) + t + QLatin1Char('(')
              << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + gAlias(col) + (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
              << QStringLiteral(") SELECT")
