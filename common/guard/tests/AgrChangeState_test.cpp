@@ -1,5 +1,5 @@
 // Signing, state changes, re-signing and roll-back of contracts on the test cluster: scenarios
-// checked against tables of expected states, the Part's edge cases, and two sessions at once.
+// checked against tables of expected states, the edge cases of a contract's life, and two sessions at once.
 #include "AgrChangeState.h"
 #include "AgrOpsFixture.h"
 #include "AgrSign.h"

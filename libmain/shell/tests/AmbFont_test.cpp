@@ -183,7 +183,9 @@ TEST(AmbFont, ApplyFontToWidget) {
     EXPECT_EQ(window.testAttribute(Qt::WA_SetPalette), c.OwnPalette) << c.Name;
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
       EXPECT_EQ(window.palette().color(role), ColorToQColor(c.Color, &application)) << c.Name << " role " << role;
-    if (!c.OwnPalette) EXPECT_EQ(window.palette().cacheKey(), application.cacheKey()) << c.Name;
+    if (!c.OwnPalette) {
+      EXPECT_EQ(window.palette().cacheKey(), application.cacheKey()) << c.Name;
+    }
   }
 }
 

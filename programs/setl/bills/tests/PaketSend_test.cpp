@@ -267,7 +267,7 @@ TEST_F(PaketSendTest, CancelledActSendsNothing) {
   EXPECT_FALSE(PacketLogLines().contains(PacketHandedLine));
 }
 
-// Consent and address decide before any window: the Part's texts, and the input box first
+// Consent and address decide before any window: the system's texts, and the input box first
 // when the contract agreed without an address.
 TEST_F(PaketSendTest, ConsentAndAddress) {
   struct Row {
