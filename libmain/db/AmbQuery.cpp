@@ -21,6 +21,7 @@
 namespace AmbQueryOptions {
 bool SlowQueryLog = false;
 QString SqlTraceFile;
+bool StatementSavepoints = true;
 }  // namespace AmbQueryOptions
 
 namespace {
@@ -68,12 +69,104 @@ QSet<QString>& IdentityColumns() {
   return columns;
 }
 
-// A text without parameters may hold several statements; one with parameters is one statement.
-Result ExecText(PGconn* conn, const QString& text, const std::vector<QByteArray>& values) {
-  if (values.empty()) return Result(PQexec(conn, text.toUtf8().constData()));
+// The savepoint each statement of an open transaction runs under; released right after it, so
+// one name serves every statement.
+constexpr char kStatementSavepoint[] = "amb_stmt";
+
+bool Failed(const Result& r) { return !r || PQresultStatus(r.get()) == PGRES_FATAL_ERROR; }
+
+// Reads a pipeline's results up to its sync, then leaves pipeline mode.
+std::vector<Result> ReadPipeline(PGconn* conn, int commands) {
+  std::vector<Result> out;
+  for (int idle = 0; idle <= commands + 1;) {
+    PGresult* r = PQgetResult(conn);
+    if (!r) {
+      if (PQstatus(conn) == CONNECTION_BAD) break;
+      ++idle;
+      continue;
+    }
+    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+      PQclear(r);
+      break;
+    }
+    out.emplace_back(r);
+  }
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn);
+  return out;
+}
+
+// After a failure under the statement's savepoint: back to it, the transaction open and whole.
+// A serialization failure or deadlock is the transaction's own: RollbackFailed ends it, as the
+// server expects of a retry.
+void RecoverStatement(PGconn* conn, const PGresult* failed) {
+  if (PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_INERROR) return;
+  if (failed && QByteArray(PQresultErrorField(failed, PG_DIAG_SQLSTATE)).startsWith("40")) return;
+  const QByteArray back = QByteArray("ROLLBACK TO SAVEPOINT ") + kStatementSavepoint + "; RELEASE SAVEPOINT " + kStatementSavepoint;
+  PQclear(PQexec(conn, back.constData()));
+}
+
+// Sends a text and reads every result it gives. A text without parameters may hold several
+// statements; one with parameters is one statement. Inside an open transaction the text runs
+// under a savepoint sent in the same round trip (one simple query, or a pipeline for a
+// statement with parameters); a text that steers the transaction itself runs bare. Only the
+// text's own results come back; empty when it could not be sent.
+std::vector<Result> SendText(PGconn* conn, const QString& text, const std::vector<QByteArray>& values) {
+  std::vector<Result> out;
+  const QByteArray sql = text.toUtf8();
   std::vector<const char*> ptrs;
   for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
-  return Result(PQexecParams(conn, text.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0));
+  const bool guard = AmbQueryOptions::StatementSavepoints && PQtransactionStatus(conn) == PQTRANS_INTRANS &&
+                     !SqlScan::SteersTransaction(text);
+  if (!guard) {
+    const bool sent = values.empty() ? PQsendQuery(conn, sql.constData())
+                                     : PQsendQueryParams(conn, sql.constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
+    if (!sent) return out;
+    while (PGresult* r = PQgetResult(conn)) out.emplace_back(r);
+    return out;
+  }
+  const QByteArray take = QByteArray("SAVEPOINT ") + kStatementSavepoint;
+  const QByteArray release = QByteArray("RELEASE SAVEPOINT ") + kStatementSavepoint;
+  if (values.empty()) {
+    // A line break first: the text may end in a "--" comment.
+    const QByteArray wrapped = take + ";" + sql + "\n;" + release;
+    if (!PQsendQuery(conn, wrapped.constData())) return out;
+    while (PGresult* r = PQgetResult(conn)) out.emplace_back(r);
+  } else {
+    const bool sent = PQenterPipelineMode(conn) && PQsendQueryParams(conn, take.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                      PQsendQueryParams(conn, sql.constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0) &&
+                      PQsendQueryParams(conn, release.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn);
+    if (!sent) {
+      ReadPipeline(conn, 3);
+      return out;
+    }
+    out = ReadPipeline(conn, 3);
+    // After a failure the pipeline's later commands come back aborted.
+    out.erase(std::remove_if(out.begin(), out.end(), [](const Result& r) { return r && PQresultStatus(r.get()) == PGRES_PIPELINE_ABORTED; }),
+              out.end());
+  }
+  if (out.empty()) return out;
+  if (Failed(out.front())) {
+    // The savepoint itself was refused: the statement never ran.
+    return out;
+  }
+  out.erase(out.begin());
+  const auto failed = std::find_if(out.begin(), out.end(), Failed);
+  if (failed != out.end()) {
+    RecoverStatement(conn, failed->get());
+    out.erase(failed + 1, out.end());
+  } else if (!out.empty()) {
+    out.pop_back();
+  }
+  if (out.empty()) out.emplace_back(PQmakeEmptyPGresult(conn, PGRES_EMPTY_QUERY));
+  return out;
+}
+
+// As PQexec gives it: the first failure, else the last result.
+Result ExecText(PGconn* conn, const QString& text, const std::vector<QByteArray>& values) {
+  std::vector<Result> results = SendText(conn, text, values);
+  if (results.empty()) return Result();
+  const auto failed = std::find_if(results.begin(), results.end(), Failed);
+  return std::move(failed != results.end() ? *failed : results.back());
 }
 
 QString ParamText(const Variant& v, TFieldType type) {
@@ -340,21 +433,12 @@ void TAmbQuery::LoadResult(PGresult* res) {
 
 void TAmbQuery::OpenAll(const QString& text, const std::vector<QByteArray>& values) {
   PGconn* conn = FDb->Handle();
-  bool sent;
-  if (values.empty()) {
-    sent = PQsendQuery(conn, text.toUtf8().constData());
-  } else {
-    std::vector<const char*> ptrs;
-    for (const QByteArray& v : values) ptrs.push_back(v.isNull() ? nullptr : v.constData());
-    sent = PQsendQueryParams(conn, text.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
-  }
-  if (!sent) {
+  std::vector<Result> results = SendText(conn, text, values);
+  if (results.empty()) {
     EQueryException e(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), DatabaseName(), QString(), FSql.Lines(), this);
     e.SetConnectionLost(PQstatus(conn) == CONNECTION_BAD);
     throw e;
   }
-  std::vector<Result> results;
-  while (PGresult* r = PQgetResult(conn)) results.emplace_back(r);
   size_t first = 0;
   for (; first < results.size(); ++first) {
     const auto st = PQresultStatus(results[first].get());
@@ -600,9 +684,27 @@ void TAmbQuery::InternalInitFieldDefs() {
   const QString text = ServerText(values);
   // Describe the statement without running it.
   const QByteArray name = "amb_d" + FDb->NewCursorName();
-  Result prep(PQprepare(FDb->Handle(), name.constData(), text.toUtf8().constData(), 0, nullptr));
+  PGconn* conn = FDb->Handle();
+  Result prep, desc;
+  if (AmbQueryOptions::StatementSavepoints && PQtransactionStatus(conn) == PQTRANS_INTRANS) {
+    // A refused text would end the caller's transaction: its own savepoint, in one round trip.
+    const QByteArray take = QByteArray("SAVEPOINT ") + kStatementSavepoint;
+    const QByteArray release = QByteArray("RELEASE SAVEPOINT ") + kStatementSavepoint;
+    const bool sent = PQenterPipelineMode(conn) && PQsendQueryParams(conn, take.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                      PQsendPrepare(conn, name.constData(), text.toUtf8().constData(), 0, nullptr) &&
+                      PQsendDescribePrepared(conn, name.constData()) &&
+                      PQsendQueryParams(conn, release.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn);
+    std::vector<Result> results = ReadPipeline(conn, 4);
+    if (sent && results.size() >= 2 && !Failed(results[0])) {
+      prep = std::move(results[1]);
+      if (Failed(prep)) RecoverStatement(conn, prep.get());
+      else if (results.size() >= 3) desc = std::move(results[2]);
+    }
+  } else {
+    prep.reset(PQprepare(conn, name.constData(), text.toUtf8().constData(), 0, nullptr));
+    if (prep && PQresultStatus(prep.get()) == PGRES_COMMAND_OK) desc.reset(PQdescribePrepared(conn, name.constData()));
+  }
   if (!prep || PQresultStatus(prep.get()) != PGRES_COMMAND_OK) RaiseResultError(prep.get(), text);
-  Result desc(PQdescribePrepared(FDb->Handle(), name.constData()));
   if (desc && PQresultStatus(desc.get()) == PGRES_COMMAND_OK) DefineFields(desc.get());
   PQclear(PQexec(FDb->Handle(), ("DEALLOCATE " + name).constData()));
 }

@@ -167,4 +167,7 @@ bool IsConnectionLostError(const std::exception& e);
 namespace AmbQueryOptions {
 extern bool SlowQueryLog;
 extern QString SqlTraceFile;
+// Inside an open transaction every statement runs under a savepoint of its own, so that a failed
+// one leaves the transaction open and whole; off only to measure what that costs.
+extern bool StatementSavepoints;
 }  // namespace AmbQueryOptions

@@ -134,6 +134,39 @@ QString ConvertNamedParams(const QString& sql, QStringList& names) {
   return out;
 }
 
+bool SteersTransaction(const QString& sql) {
+  static const char* const kWords[] = {"BEGIN", "START", "COMMIT", "END", "ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE", "PREPARE"};
+  bool statementStart = true;
+  qsizetype i = 0;
+  const qsizetype n = sql.size();
+  while (i < n) {
+    const qsizetype skip = SkipNonCode(sql, i);
+    if (skip != i) {
+      i = skip;
+      statementStart = false;
+      continue;
+    }
+    const QChar c = sql[i];
+    if (c == QLatin1Char(';')) {
+      statementStart = true;
+      ++i;
+      continue;
+    }
+    if (statementStart && IsIdentStart(c)) {
+      qsizetype j = i + 1;
+      while (j < n && IsIdentChar(sql[j])) ++j;
+      const QStringView word = QStringView(sql).mid(i, j - i);
+      for (const char* w : kWords)
+        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
+      i = j;
+    } else {
+      ++i;
+    }
+    if (!c.isSpace() && c != QLatin1Char('(')) statementStart = false;
+  }
+  return false;
+}
+
 QString MaskLiterals(const QString& sql, QStringList* values) {
   QString out;
   out.reserve(sql.size());

@@ -14,6 +14,10 @@ QString ConvertNamedParams(const QString& sql, QStringList& names);
 // read: no second statement, no top-level INTO, no FOR UPDATE/SHARE, no data-modifying WITH.
 bool IsCursorSelect(const QString& sql);
 
+// True when a statement of the text begins, ends or marks a transaction (BEGIN, START, COMMIT,
+// END, ROLLBACK, ABORT, SAVEPOINT, RELEASE, PREPARE TRANSACTION).
+bool SteersTransaction(const QString& sql);
+
 // The text with every string literal ('...', E'...', $tag$...$tag$) written as '***'; Values,
 // when given, receives the literals' contents.
 QString MaskLiterals(const QString& sql, QStringList* values = nullptr);

@@ -686,3 +686,73 @@ TEST_F(QueryTest, AllResultsOfAText) {
   }
   EXPECT_EQ(Scalar(QStringLiteral("SELECT (to_regclass('tmp_all') IS NULL)::int")), QStringLiteral("1"));
 }
+
+// A caller that catches a failed statement inside its transaction goes on in that transaction:
+// what it wrote before and after stands or falls with its COMMIT or ROLLBACK, and only the
+// failed statement's own effect is gone.
+TEST_F(QueryTest, AFailedStatementLeavesTheTransactionOpenAndWhole) {
+  Exec(QStringLiteral("CREATE TEMP TABLE tmp_tx (a INT PRIMARY KEY)"));
+  auto run = [](const QString& sql, bool open = false, const Variant& param = Variant()) {
+    TAmbQuery q;
+    q.SetParamCheck(!param.IsEmptyOrNull());
+    q.SQL().SetText(sql);
+    if (!param.IsEmptyOrNull()) q.ParamByName(QStringLiteral("a")).Value = param;
+    RunQuery(&q, open);
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> failures{
+      {"a quiet drop of a missing table", [] { TAmbQuery q; DropTableQuiet(&q, QStringLiteral("tmp_never_made")); }},
+      {"a statement with parameters", [&] { run(QStringLiteral("INSERT INTO tmp_tx VALUES (:a)"), false, 1); }},
+      {"a text whose second statement fails", [&] { run(QStringLiteral("INSERT INTO tmp_tx VALUES (50); INSERT INTO tmp_tx VALUES (1) -- twice")); }},
+      {"a list", [&] { run(QStringLiteral("SELECT a / 0 FROM tmp_tx"), true); }},
+      {"fields asked before opening", [] {
+         TAmbQuery q;
+         q.SQL().SetText(QStringLiteral("SELECT missing_column FROM tmp_tx"));
+         q.FieldDefs().Update();
+       }},
+  };
+  for (const auto& [what, fail] : failures)
+    for (const bool commit : {false, true}) {
+      SCOPED_TRACE(std::string(what) + (commit ? ", then COMMIT" : ", then ROLLBACK"));
+      Exec(QStringLiteral("DELETE FROM tmp_tx"));
+      Exec(QStringLiteral("BEGIN"));
+      Exec(QStringLiteral("INSERT INTO tmp_tx VALUES (1)"));
+      try {
+        fail();
+      } catch (const EQueryException&) {
+      }
+      EXPECT_TRUE(QueryInTransaction(std::make_unique<TAmbQuery>().get()));
+      run(QStringLiteral("INSERT INTO tmp_tx VALUES (:a)"), false, 2);
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tmp_tx")), QStringLiteral("2")) << "a list in the transaction sees both";
+      Exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT COALESCE(string_agg(a::text, ',' ORDER BY a), '') FROM tmp_tx")),
+                commit ? QStringLiteral("1,2") : QString());
+    }
+
+  // Counts and texts that end the transaction themselves come through as they did.
+  Exec(QStringLiteral("BEGIN"));
+  TAmbQuery q;
+  q.SQL().SetText(QStringLiteral("UPDATE tmp_tx SET a = a + 10"));
+  q.ExecSQL();
+  EXPECT_EQ(q.RowsAffected(), 2);
+  Exec(QStringLiteral("INSERT INTO tmp_tx VALUES (3); COMMIT"));
+  EXPECT_FALSE(QueryInTransaction(&q));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(a::text, ',' ORDER BY a) FROM tmp_tx")), QStringLiteral("3,11,12"));
+  // Outside a transaction a text is still all or nothing.
+  EXPECT_THROW(Exec(QStringLiteral("INSERT INTO tmp_tx VALUES (4); INSERT INTO tmp_tx VALUES (3)")), EQueryException);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tmp_tx")), QStringLiteral("3"));
+}
+
+TEST(SqlScanTransaction, StatementsThatSteerTheTransactionAreFound) {
+  const std::pair<const char*, bool> cases[] = {
+      {"COMMIT", true},
+      {"insert into t values (1);\n  rollback", true},
+      {"SAVEPOINT a; DELETE FROM t", true},
+      {"release savepoint a", true},
+      {"  BEGIN", true},
+      {"SELECT CASE WHEN a THEN 1 END FROM t", false},
+      {"DO $$ BEGIN PERFORM 1; END $$", false},
+      {"SELECT 'commit; rollback' -- ; begin", false},
+      {"UPDATE t SET commit_date = NULL", false},
+  };
+  for (const auto& [sql, steers] : cases) EXPECT_EQ(SqlScan::SteersTransaction(QString::fromLatin1(sql)), steers) << sql;
+}
