@@ -560,7 +560,8 @@ void TCouToMainExport::Collect() {
   AddKeys(QStringLiteral("tmp_emp"), QStringLiteral("Id"), 0, QStringLiteral("MntCode"), srb + nz.arg(QStringLiteral("MntCode")));
   AddKeys(QStringLiteral("tmp_emp"), QStringLiteral("Id"), 1, QStringLiteral("DmnCode"), srb + nz.arg(QStringLiteral("DmnCode")));
   Exec(QStringLiteral("UPDATE tmp_emp t SET Del=e.del, FIO=") + SqlPersonNameExpr(QStringLiteral("e.")) +
-       QStringLiteral(" FROM Employee e WHERE e.keyemp=t.Id"));
+       QStringLiteral(", Passport=left(e.Passport,140), Phone=left(e.Phone,30), SbdCode=e.SbdCode, FlgRsp=e.FlgRsp"
+                      " FROM Employee e WHERE e.keyemp=t.Id"));
 
   Log(U("Зачитываем юр.лица"));
   AddKeys(QStringLiteral("tmp_firm"), QStringLiteral("Id"), 0, QStringLiteral("OwnCode"), tco + nz.arg(QStringLiteral("OwnCode")) + QStringLiteral(" AND Kind=1"));

@@ -163,8 +163,13 @@ protected:
         " (1, 2, 31, '15/7', 0, 0, 999, 18, '2025-03-01');"
         "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, LstSum, ClcAlways, SqnStat) VALUES"
         " (1, 1, 0, 100.5, 0, 0), (1, 1, 0, 7, 0, 2), (1, 1, 0, 20, 1, 1), (1, 1, 0, 30, 1, 3), (1, 1, 5, 40, 0, 0);"
-        "INSERT INTO EngSrb (SrbKey, SrbDate, Kind, ObjCode, AgrCode, CauCode, CauComm) VALUES"
-        " (1, '2025-04-02 23:15:00', 1, 7, 1, 9002, 'Кот, ''Барсик''');"));
+        // The fitter of the trigger, with his subdivision.
+        "DELETE FROM Employee WHERE keyemp = 9005; DELETE FROM subdivision WHERE keysbd = 9006;"
+        "INSERT INTO subdivision (keysbd, name, Del) VALUES (9006, 'Группа захвата', 0);"
+        "INSERT INTO Employee (keyemp, family, Name, Patronymic, Passport, Phone, SbdCode, FlgRsp) VALUES"
+        " (9005, 'Петров', 'Пётр', 'Петрович', '45 01 123456', '+7 900 5', 9006, 1);"
+        "INSERT INTO EngSrb (SrbKey, SrbDate, Kind, ObjCode, AgrCode, CauCode, CauComm, MntCode) VALUES"
+        " (1, '2025-04-02 23:15:00', 1, 7, 1, 9002, 'Кот, ''Барсик''', 9005);"));
     Export.Temp = Dir.filePath(QStringLiteral("temp"));
     Export.Target = Dir.filePath(QStringLiteral("office"));
     QDir().mkpath(Export.Target);
@@ -210,6 +215,13 @@ TEST_F(CouToMainExportTest, FirstPackageEqualsTheGoldenFile) {
   EXPECT_EQ(Rows(p, QStringLiteral("ComCauSrb")), (QStringList{U("9002,0,'Л','Ложная'")}));
   EXPECT_EQ(Rows(p, QStringLiteral("ComAgrType")), (QStringList{U("31,0,'Охрана квартир'")}));
   EXPECT_TRUE(Rows(p, QStringLiteral("ComEngSrb")).value(0).contains(U("'Кот, ''Барсик'''")));
+  // The fitter goes with his passport, phone, subdivision and responsibility, and so does the
+  // subdivision.
+  const QStringList emp = Rows(p, QStringLiteral("ComEmployee"));
+  ASSERT_EQ(emp.size(), 1);
+  EXPECT_TRUE(emp[0].startsWith(QStringLiteral("9005,0,'"))) << emp[0].toStdString();
+  EXPECT_TRUE(emp[0].endsWith(U(",'45 01 123456','+7 900 5',9006,1"))) << emp[0].toStdString();
+  EXPECT_EQ(Rows(p, QStringLiteral("ComSbd")), (QStringList{U("9006,0,'Группа захвата'")}));
   EXPECT_EQ(Marks("Kind=1"), 7);
   EXPECT_EQ(Marks("Kind=2"), 1);
   EXPECT_EQ(Marks("Kind=4"), 1);
