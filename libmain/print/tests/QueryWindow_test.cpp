@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "GuiTest.h"
@@ -179,3 +180,50 @@ TEST_F(QueryWindowTest, ScreensOfTheQueryWindowAndTheReportsList) {
 }
 
 }  // namespace
+
+// Decimals saved from the window come back in its viewer as they were shown: every digit, no
+// exponent, whatever the column's scale.
+TEST_F(QueryWindowTest, SavedDecimalsShowEveryDigitInTheViewer) {
+  InstallSavedReportHooks();
+  TAmbQuery q;
+  q.SetDatabaseName(DbName);
+  q.SQL().Assign({QStringLiteral("SELECT id, v, v::numeric(18,6) AS s, v::numeric AS u FROM (VALUES (1, 1.234567), "
+                                 "(2, -0.000001), (3, 123456789012.123456)) t(id, v) ORDER BY id")});
+  const QStringList expected = {S("1,234567"), S("-0,000001"), S("123456789012,123456")};
+  for (const bool xml : {false, true}) {
+  SCOPED_TRACE(xml ? "xml" : "adtg");
+  SavedReportsXml = xml;
+  InstallSavedReportHooks();
+  for (const auto& item : ListSavedReports(ReportsDir)) DeleteReportFiles(item.No);
+  std::unique_ptr<TShowQueryForm> form(ShowQueryWindow(&q, S("Дроби")));
+  amb::test::onModal([&](QWidget* w) {
+    auto* list = qobject_cast<TReportsListForm*>(w);
+    ASSERT_NE(list, nullptr);
+    list->BtnOk->click();
+  });
+  form->nSave->trigger();
+  GridWindowHooks::SaveReport = nullptr;
+  form.reset();
+  const auto items = ListSavedReports(ReportsDir);
+  ASSERT_EQ(items.size(), 1u);
+  QStringList shown[3];
+  amb::test::onModal([&](QWidget* w) {
+    auto* list = qobject_cast<TReportsListForm*>(w);
+    ASSERT_NE(list, nullptr);
+    list->eDescr->setText(items[0].Name);
+    list->BtnOk->click();
+    amb::test::onModal([&](QWidget* v) {
+      auto* f = qobject_cast<TShowQueryForm*>(v);
+      ASSERT_NE(f, nullptr);
+      TAmbDBGridModel* m = f->DataGrid()->GridModel();
+      for (int col = 1; col <= 3; ++col)
+        for (int row = 0; row < m->rowCount(); ++row) shown[col - 1] << m->CellText(row, col);
+      f->close();
+    });
+  });
+  ShowQueryGrid(nullptr, S("Просмотр отчетов"));
+  for (const QStringList& column : shown) EXPECT_EQ(column, expected);
+  q.Close();
+  }
+  SavedReportsXml = false;
+}
