@@ -275,9 +275,10 @@ void LoadStagingTable(TAmbQuery& Q, const TArchiveTable& Table, const QString& S
   QString head = QStringLiteral("INSERT INTO ") + Staging + QLatin1Char('(') + names.join(kComma) + QStringLiteral(",cou) VALUES");
   QString tail;
   if (keyAt >= 0) {
+    // Only the archive's own fields: an older archive with fewer of them keeps the rest as staged.
     QStringList sets;
-    for (const QString& c : cols)
-      if (c != key && c != QLatin1String("cou") && c != QLatin1String("newcouid")) sets << c + QStringLiteral("=EXCLUDED.") + c;
+    for (const QString& c : names)
+      if (c != key) sets << c + QStringLiteral("=EXCLUDED.") + c;
     tail = QStringLiteral(" ON CONFLICT (cou,") + key + QStringLiteral(") DO ") +
            (sets.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + sets.join(kComma));
   }

@@ -20,6 +20,17 @@ CREATE TABLE IF NOT EXISTS avtmoves (
 );
 CREATE INDEX IF NOT EXISTS avtmoves_car ON avtmoves (avtcode, docdate);
 
+-- What a card held before its first snapshot: a roll-back of that month has no earlier snapshot
+-- to restore from, and a fixed charge of a card not charged by the norm must survive it.
+CREATE TABLE IF NOT EXISTS mfloss_before (
+  ofccode  INTEGER       PRIMARY KEY,
+  lastmy   TIMESTAMP(0)  NULL,
+  lastmon  INTEGER       NULL,
+  lastsum  NUMERIC(19,4) NULL,
+  lastnorm NUMERIC(28,3) NULL,
+  racemy   INTEGER       NULL
+);
+
 -- A card has one snapshot per month.
 CREATE UNIQUE INDEX IF NOT EXISTS mfloss_card_month ON MFLoss (OfcCode, CalcMY);
 CREATE INDEX IF NOT EXISTS mfmove_card_month ON MFMove (OfcCode, DocMY, DocDate);
@@ -230,6 +241,13 @@ BEGIN
     FROM tmp_mfcards;
   GET DIAGNOSTICS charged = ROW_COUNT;
 
+  INSERT INTO mfloss_before (ofccode, lastmy, lastmon, lastsum, lastnorm, racemy)
+  SELECT m.OfcKey, m.LastMY, m.LastMon, m.LastSum, m.LastNorm, m.RaceMY
+    FROM MFCard m JOIN tmp_mfcards t ON t.OfcKey = m.OfcKey
+   WHERE t.LossMY IS NULL
+      ON CONFLICT (ofccode) DO UPDATE SET lastmy = EXCLUDED.lastmy, lastmon = EXCLUDED.lastmon, lastsum = EXCLUDED.lastsum,
+         lastnorm = EXCLUDED.lastnorm, racemy = EXCLUDED.racemy;
+
   -- The card keeps the norm its snapshot records, so that a roll-back restores it exactly.
   UPDATE MFCard Dst SET LastMY = n, LastMon = COALESCE(Src.LastMon, 0),
          Loss = COALESCE(Dst.Loss, 0) + COALESCE(Src.LastSum, 0), LastSum = COALESCE(Src.LastSum, 0),
@@ -273,6 +291,9 @@ BEGIN
     FROM (SELECT DISTINCT ON (OfcCode) OfcCode, CalcMY, LastMon, LastSum, LastNorm, RaceMY FROM MFLoss
            WHERE CalcMY < m ORDER BY OfcCode, CalcMY DESC, i_key DESC) s
    WHERE s.OfcCode = a.oCode;
+  UPDATE tmp_mfamor a SET lMY = b.lastmy, lMon = b.lastmon, lSum = b.lastsum, lNorm = b.lastnorm, rMY = b.racemy
+    FROM mfloss_before b
+   WHERE b.ofccode = a.oCode AND NOT EXISTS (SELECT 1 FROM MFLoss l WHERE l.OfcCode = a.oCode AND l.CalcMY < m);
 
   UPDATE MFCard SET LastMY = a.lMY, LastMon = a.lMon, LastSum = a.lSum, LastNorm = a.lNorm, RaceMY = a.rMY,
          Race = Race - a.srMY, Loss = Loss - a.slSum
@@ -280,6 +301,8 @@ BEGIN
    WHERE OfcKey = a.oCode;
   DELETE FROM MFLoss l USING tmp_mfamor a WHERE l.OfcCode = a.oCode AND l.CalcMY >= m;
   GET DIAGNOSTICS undone = ROW_COUNT;
+  DELETE FROM mfloss_before b USING tmp_mfamor a
+   WHERE b.ofccode = a.oCode AND NOT EXISTS (SELECT 1 FROM MFLoss l WHERE l.OfcCode = b.ofccode);
 
   PERFORM mf_save_period(p_section, m - interval '1 month');
   DROP TABLE tmp_mfamor;

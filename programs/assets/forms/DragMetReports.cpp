@@ -150,6 +150,8 @@ void FillDragMetMovement(TDateTime From, TDateTime To, int Cou) {
     return QStringLiteral("COALESCE(src.ActMy, src.BegDate) < ") + d + QStringLiteral(" AND (src.ExitMy >= ") + d +
            QStringLiteral(" OR src.ExitMy IS NULL)");
   };
+  // The closing stock and the receipts take in the whole last day: an asset received on it is in both.
+  const TDateTime after = To.AddDays(1);
   const QString codes = QStringLiteral("(CAST(:c0 AS INT), CAST(:c1 AS INT), CAST(:c2 AS INT), CAST(:c3 AS INT))");
   // The four metals' rows with both stocks and the period's lines (each line counts its card's
   // metals once), summed per code in one pass over the metals and one over the lines.
@@ -160,15 +162,15 @@ void FillDragMetMovement(TDateTime From, TDateTime To, int Cou) {
                       " (4, CAST(:c3 AS INT), 'Металлы платиновой группы'))"
                       " v(Line, Code, Name)"),
        QStringLiteral("LEFT JOIN (SELECT dst.VidMet, SUM(CASE WHEN ") + inUse(From) + QStringLiteral(" THEN dst.Weight END) BegSum,"),
-       QStringLiteral("  SUM(CASE WHEN ") + inUse(To) + QStringLiteral(" THEN dst.Weight END) EndSum"),
+       QStringLiteral("  SUM(CASE WHEN ") + inUse(after) + QStringLiteral(" THEN dst.Weight END) EndSum"),
        QStringLiteral("  FROM MFDragMet dst JOIN MFCard src ON dst.CardKey = src.OfcKey"),
        QStringLiteral("  WHERE dst.VidMet IN ") + codes + cards(QStringLiteral("src")) +
            QStringLiteral(" GROUP BY dst.VidMet) st ON st.VidMet = v.Code"),
        QStringLiteral("LEFT JOIN (SELECT dst.VidMet, SUM(CASE WHEN src.FlgDir = 1 THEN dst.Weight END) InSum,"),
        QStringLiteral("  SUM(CASE WHEN src.FlgDir = 3 THEN dst.Weight END) OutSum"),
        QStringLiteral("  FROM MFDragMet dst JOIN MFMove src ON dst.CardKey = src.OfcCode JOIN MFCard crd ON dst.CardKey = crd.OfcKey"),
-       QStringLiteral("  WHERE src.FlgDir IN (1, 3) AND src.DocDate >= ") + SqlDateLiteral(From) + QStringLiteral(" AND src.DocDate <= ") +
-           SqlDateLiteral(To),
+       QStringLiteral("  WHERE src.FlgDir IN (1, 3) AND src.DocDate >= ") + SqlDateLiteral(From) + QStringLiteral(" AND src.DocDate < ") +
+           SqlDateLiteral(after),
        QStringLiteral("  AND dst.VidMet IN ") + codes + cards(QStringLiteral("crd")) +
            QStringLiteral(" GROUP BY dst.VidMet) mv ON mv.VidMet = v.Code")});
 }

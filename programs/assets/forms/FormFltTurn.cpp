@@ -230,8 +230,11 @@ void TFormFltTurn::FillTurnover() {
   QStringList needCols, stateCols;
   for (const QString& c : own) {
     needCols << QStringLiteral("l.") + c;
-    stateCols << QStringLiteral("c.") + c;
+    // A card written off later is still in use at S: the filter on write-off reads its state then.
+    stateCols << (c == QLatin1String("FlgExit") ? QStringLiteral("CASE WHEN c.ExitMY>=%1 THEN 0 ELSE c.FlgExit END FlgExit").arg(D(S))
+                                                : QStringLiteral("c.") + c);
   }
+  needCols << QStringLiteral("l.ExitMY");
   for (const QString& c : cols) {
     needCols << QStringLiteral("l.") + c;
     const QString fallback = c == QLatin1String("Cbc") ? QStringLiteral("COALESCE(c.Cbc,'')") : QStringLiteral("c.") + c;

@@ -184,10 +184,10 @@ TEST_F(DragMetTest, SevenLinesAPage) {
   EXPECT_EQ(Rows(QStringLiteral("Ord"), QStringLiteral("Ord")), QStringLiteral("1 2 3 4 5 6 7"));
 }
 
-// March to May 2024: a receipt of 31 May counts, of 1 June not (the asset acquired on 31 May is
-// not yet in the closing stock, which counts assets in use before the last day); an asset received and written off
-// inside the period counts in both movements and neither stock; no centre covers all centres;
-// two settings of one code give two equal rows.
+// March to May 2024: a receipt of 31 May counts in the receipts and in the closing stock, of
+// 1 June in neither; an asset received and written off inside the period counts in both
+// movements and neither stock; no centre covers all centres; two settings of one code give two
+// equal rows.
 TEST_F(DragMetTest, MovementOverMonths) {
   Card(1, "Старый", "2023-01-10");
   Metal(1, 11, "2");
@@ -204,10 +204,10 @@ TEST_F(DragMetTest, MovementOverMonths) {
   DragMetCfgSet(1, QStringLiteral("11"));
   FillDragMetMovement(D(2024, 3, 1), D(2024, 5, 31), 0);
   EXPECT_EQ(Rows(QStringLiteral("CodeMet, Name, BegSum, InSum, OutSum, EndSum"), QStringLiteral("Line")),
-            U("11|Золото|2|6|1|2 11|Серебро|2|6|1|2 13|Платина 14|Металлы платиновой группы"));
+            U("11|Золото|2|6|1|7 11|Серебро|2|6|1|7 13|Платина 14|Металлы платиновой группы"));
   FillDragMetMovement(D(2024, 3, 1), D(2024, 5, 31), 20);
   EXPECT_EQ(Rows(QStringLiteral("CodeMet, BegSum, InSum, OutSum, EndSum"), QStringLiteral("Line")),
-            QStringLiteral("11|2|5|2 11|2|5|2 13 14"));
+            QStringLiteral("11|2|5|7 11|2|5|7 13 14"));
 }
 
 // The clerk prints the inventory list from its window: eight assets with gold on two pages of
@@ -338,7 +338,7 @@ TEST_F(DragMetTest, TheMovementStatementFillsOneRangePerMetal) {
   const QString all = rows.join(QLatin1Char('\n'));
   for (const char* line : {"Сведения об остатках, поступлении и расходе драгоценных металлов за 2024 год",
                            "Организация: Управление образования", "ОКПО 02104567   ОКАТО 57401000000", "Адрес: г. Пермь, ул. Ленина, 5",
-                           "Золото|2|5|2", "Серебро|2|5|2", "Платина", "Металлы платиновой группы", "Руководитель организации|Смирнов О.О.",
+                           "Золото|2|5|7", "Серебро|2|5|7", "Платина", "Металлы платиновой группы", "Руководитель организации|Смирнов О.О.",
                            "Главный бухгалтер|Кузнецова М.П."})
     EXPECT_TRUE(rows.contains(U(line))) << line << "\n" << all.toStdString();
   EXPECT_FALSE(all.contains(QLatin1Char('{'))) << all.toStdString();

@@ -239,6 +239,9 @@ protected:
 };
 
 TEST_F(TurnoverTest, StartRebuiltFromMovementsSnapshotsAndCards) {
+  // Written off later in the period, without a snapshot: in use at the start.
+  Card(13, "101.13", "130", "'2023-01-01'", "'2024-04-01'");
+  Move(130, 3, "2024-04-20", 13, "101.13", nullptr, "130", "0");
   const QStringList expected{
       "1|101.1|1|100|0|0|0|0|1|100",    // from the card
       "4|101.2|1|250|0|0|0|0|1|250",    // the Kr side of the last transfer before the start
@@ -249,6 +252,7 @@ TEST_F(TurnoverTest, StartRebuiltFromMovementsSnapshotsAndCards) {
       "10|101.9|1|700|1|770|1|700|1|770",  // an unchanged transfer counts on both sides
       "11|101.12|1|800|0|0|1|800|0|0",  // written off in the period
       "12|101.1|1|1200|0|0|0|0|1|1200",
+      "13|101.13|1|130|0|0|1|130|0|0",
   };
   EXPECT_EQ(Turnover(), expected);
   // No table is left on the connection.

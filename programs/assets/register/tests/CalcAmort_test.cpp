@@ -144,10 +144,9 @@ TEST_F(CalcAmortTest, RollBackUndoesAMonthExactly) {
   EXPECT_EQ(Dump("MFCard"), cards1);
   EXPECT_EQ(Dump("MFLoss"), loss1);
   ASSERT_TRUE(RollBackMonth());
-  // Without an earlier snapshot the charge goes back to 0, also the fixed one of a card not
-  // charged by the norm.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT LastSum FROM MFCard WHERE OfcKey=%1").arg(fixed)), QStringLiteral("0.0000"));
-  Exec(QStringLiteral("UPDATE MFCard SET LastSum=5 WHERE OfcKey=%1").arg(fixed));
+  // Without an earlier snapshot the card gets back what it held before its first run, also the
+  // fixed charge of a card not charged by the norm.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT LastSum FROM MFCard WHERE OfcKey=%1").arg(fixed)), QStringLiteral("5.0000"));
   EXPECT_EQ(Dump("MFCard"), cards0);
   EXPECT_EQ(Dump("MFLoss"), loss0);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFCard WHERE LastMY IS NOT NULL")), QStringLiteral("0"));

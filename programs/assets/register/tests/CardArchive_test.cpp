@@ -111,6 +111,10 @@ TEST_F(CardArchiveTest, ASecondLoadUpdatesTheRowsAndKeepsTheirMatches) {
   a.Region = 9;
   Load(a);
   EXPECT_EQ(Scalar(U("SELECT count(*) FROM CouMFCard")), QStringLiteral("4"));
+  // An archive with fewer fields changes only those it brings.
+  a.Doc = {{"MFCard", "i_key,Cost", {"1,1800"}}};
+  Load(a);
+  EXPECT_EQ(Scalar(U("SELECT concat_ws('/', ofcnum, name, cost) FROM CouMFCard WHERE i_key = 1 AND cou = 9")), U("101/Станок ЧПУ/1800.0000"));
 }
 
 TEST_F(CardArchiveTest, RefusalsAndFailuresLeaveEveryTableAsItWas) {
