@@ -392,7 +392,7 @@ int TPrInvenForm::StatementPage() {
   // A title page before the statement in the same job does not count.
   const int page = PreviewPrinter()->GetPageNumber();
   if (FFirstPage < 0) FFirstPage = page;
-  return FTexts.Layout == TInvenLayout::Assets ? page - FFirstPage + 1 : page;
+  return page - FFirstPage + 1;
 }
 
 void TPrInvenForm::PageFooterBeforePrint() {

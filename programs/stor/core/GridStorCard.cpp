@@ -410,7 +410,7 @@ void TGridStorCard::UpdateCommands() {
   if (NDelEmptyCards) NDelEmptyCards->setVisible(canChange);
   // The import adds cards: offered to whoever may add them.
   if (BtnImpAssets) {
-    auto* add = qobject_cast<QAction*>(GetActionControl(actAdd));
+    auto* add = qobject_cast<QAction*>(FindActionControl(actAdd));
     BtnImpAssets->setVisible(add && add->isVisible());
   }
   if (NChgSel) {
@@ -419,7 +419,7 @@ void TGridStorCard::UpdateCommands() {
   }
   const bool editable = CardEditable();
   for (int a : {actChange, actDelete})
-    if (QObject* c = GetActionControl(a)) {
+    if (QObject* c = FindActionControl(a)) {
       if (auto* act = qobject_cast<QAction*>(c)) act->setEnabled(act->isEnabled() && editable);
       else if (auto* w = qobject_cast<QWidget*>(c)) w->setEnabled(w->isEnabled() && editable);
     }

@@ -175,6 +175,16 @@ void TGridStorWri::FillTmp(QStringList& Sql) {
   for (TFltField* f : {FltCntRegDate, FltCntRegNum, FltAddress})
     if (const QString c = FieldCond(f); !c.isEmpty()) after << QLatin1Char('(') + c + QLatin1Char(')');
   if (!after.isEmpty()) Sql << QStringLiteral("DELETE FROM ") + FTmp + QStringLiteral(" WHERE NOT (") + after.join(QStringLiteral(" AND ")) + QStringLiteral(");");
+  // A row is a tie: a stock line written off for two act lines (or an act line from two stock
+  // lines) keeps its own quantity and sums on its first row only, so that no total counts them twice.
+  const auto once = [&](const char* Line, const char* Cols) {
+    Sql << QStringLiteral("UPDATE ") + FTmp + QStringLiteral(" t SET ") + QLatin1String(Cols) +
+               QStringLiteral(" FROM (SELECT ctid c,row_number() OVER (PARTITION BY %1 ORDER BY DocCode,LsnCode,HSrcId,SrcId,ctid) n FROM ")
+                   .arg(QLatin1String(Line)) +
+               FTmp + QStringLiteral(" WHERE %1 IS NOT NULL) d WHERE t.ctid=d.c AND d.n>1;").arg(QLatin1String(Line));
+  };
+  once("LsnCode", "SumSrc=NULL,SumDst=NULL");
+  once("SrcId", "SmnCnt=NULL,SmnSum=NULL");
 }
 
 void TGridStorWri::DropTmp(QStringList& Sql) const { Sql << QStringLiteral("DROP TABLE IF EXISTS ") + FTmp + QLatin1Char(';'); }

@@ -106,6 +106,11 @@ TEST_F(GridStorWriTest, OneRowPerTieWithTheActsAddress) {
   auto g = Journal();
   EXPECT_EQ(g->windowTitle().left(16), U("Журнал списания"));
   EXPECT_EQ(Rows(*g), U("9001/A-1/10/Тверь,Центральный,Советская,5-12;9001/A-1/2/Тверь,Центральный,Советская,5-12;9002/A-2/1/"));
+  // The line of 60 written off for two act lines shows its sum once.
+  QStringList sums;
+  TDataSet* ds = g->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next()) sums << ds->FieldByName(QStringLiteral("SumSrc"))->AsString();
+  EXPECT_EQ(sums, QStringList({QStringLiteral("60"), QString(), QStringLiteral("5")}));
   EXPECT_TRUE(amb::test::grabPng(g.get(), amb::test::screensFolder() + QStringLiteral("/stor_wri_journal.png")));
   // The contract filter narrows the filled table: the act without contract drops out.
   auto* num = static_cast<TFltString*>(g->FltCntRegNum);

@@ -256,6 +256,20 @@ TEST_F(StorWindowsTest, CopyOfAverageCardAndInventorySort) {
             QStringLiteral("9,10,100"));
 }
 
+// A card of a centre the user may not touch opens with "Изменить" and "Удалить" off and the rest
+// on; of the own centre with both on.
+TEST_F(StorWindowsTest, CardOfAForeignCentreIsNotChanged) {
+  for (const bool own : {false, true}) {
+    Admin->Exec(QStringLiteral("UPDATE storcard SET Reg=%1 WHERE KeyCard=5").arg(own ? OwnCouNo() : OwnCouNo() + 1));
+    auto g = CardList(2);
+    ASSERT_EQ(Keys(*g), QStringLiteral("5"));
+    EXPECT_EQ(g->BtnChange->isEnabled(), own) << own;
+    EXPECT_EQ(g->BtnDelete->isEnabled(), own) << own;
+    EXPECT_TRUE(g->BtnView->isEnabled()) << own;
+    EXPECT_TRUE(g->BtnFilter->isEnabled()) << own;
+  }
+}
+
 // Adding without a budget is refused with the system's message.
 TEST_F(StorWindowsTest, AddNeedsABudget) {
   auto g = CardList(1);

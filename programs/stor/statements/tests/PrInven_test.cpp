@@ -238,7 +238,8 @@ TEST_F(PrInvenTest, StatementWithTitlePageInOneJob) {
   EXPECT_FALSE(flat.contains(U("Итого по странице:"))) << text.toStdString();
   EXPECT_FALSE(flat.contains(U("а) количество порядковых номеров"))) << text.toStdString();
   EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << "title page and one page of lines";
-  EXPECT_TRUE(flat.contains(QRegularExpression(QStringLiteral("-\\s*2\\s*-")))) << "the lines' page is the job's second";
+  EXPECT_TRUE(flat.contains(QRegularExpression(QStringLiteral("-\\s*1\\s*-")))) << "the title page does not count";
+  EXPECT_FALSE(flat.contains(QRegularExpression(QStringLiteral("-\\s*2\\s*-")))) << text.toStdString();
 
   // What was saved: trimmed texts, who checked and the order number as typed, the date as text.
   const TStorRepCfg* cfg = StorRepCfg();

@@ -115,6 +115,11 @@ TEST_F(VedStorWriTest, DefaultLayoutGroupsRowsThatDifferOnlyInTheActPrice) {
   const QStringList one = Written(*g);
   EXPECT_TRUE(one.contains(QStringLiteral("12"))) << one.join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(one.contains(QStringLiteral("10"))) << one.join(QLatin1Char('|')).toStdString();
+  // The stock line of 60 tied to both act lines sums once; the act's lines each once.
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("SumSrc"))->AsFloat(), 60.0);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("SmnSum"))->AsFloat(), 74.0);
+  }
   EXPECT_TRUE(amb::test::grabPng(g.get(), amb::test::screensFolder() + QStringLiteral("/stor_wri_ved.png")));
   // With the act price chosen they are two groups.
   g->Groups.GrpFields().FindByAlias(QStringLiteral("SmnCost"))->Visible = true;
