@@ -235,6 +235,9 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   const QString step = QString::number(nG + 1);
   auto g = [&](int i) -> const TQGrouped& { return *grp.VisibleItem(i); };
   auto gAlias = [&](int i) { return TQGroups::AliasSql(g(i).Alias); };
+  // The working table's type of a summed column: its detail rows are rounded to it, and every
+  // subtotal sums the rows as rounded, so that it adds up to the rows it shows.
+  auto sumType = [&](int i) { return sum.VisibleItem(i)->IsCurrency ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("NUMERIC(28,3)"); };
 
   // The working table and its detail rows go to the server at once.
   QStringList create{QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
@@ -245,8 +248,7 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     create << QLatin1Char(',') + gAlias(i) + QLatin1Char(' ') + (g(i).KeepType ? g(i).SqlType : QStringLiteral("VARCHAR(80)")) +
                   QStringLiteral(" NULL");
   for (int i = 0; i < nS; ++i)
-    create << QLatin1Char(',') + TQGroups::AliasSql(sum.VisibleItem(i)->Alias) +
-                  (sum.VisibleItem(i)->IsCurrency ? QStringLiteral(" NUMERIC(19,4) NULL") : QStringLiteral(" NUMERIC(28,3) NULL"));
+    create << QLatin1Char(',') + TQGroups::AliasSql(sum.VisibleItem(i)->Alias) + QLatin1Char(' ') + sumType(i) + QStringLiteral(" NULL");
   create << QStringLiteral(")");
 
   QStringList insertCols{QStringLiteral("tmp_id"), QStringLiteral("tmp_type"), QStringLiteral("tmp_level")};
@@ -288,7 +290,8 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     for (int i = 0; i < nS; ++i) {
       const QString name = QStringLiteral("_s%1").arg(i);
       inner << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(") ") + name;
-      outer << QStringLiteral("SUM(") + name + QStringLiteral(") ") + TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+      outer << QStringLiteral("SUM(") + name + QStringLiteral(")::") + sumType(i) + QLatin1Char(' ') +
+                   TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
       having << QStringLiteral("SUM(") + name + QStringLiteral(")<>0");
     }
     // The subtotals' keys: a case-free text's own column, any other the shown value.

@@ -181,6 +181,25 @@ TEST_F(GroupReportTest, GroupsSubtotalsAndTotalsRowByRow) {
   }
 }
 
+// Rates of four decimals show rounded to the working table's three: every subtotal and the
+// total add up the rounded rows they show.
+TEST_F(GroupReportTest, SubtotalsAddTheRoundedRowsTheyShow) {
+  TQGroups g;
+  Setup(g, kGrpRegionCity, {U("Ставка;b.rate;Rate")});
+  TAmbQuery q;
+  q.SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_base;"),
+                  QStringLiteral("CREATE TEMP TABLE tmp_base(region VARCHAR(40), city VARCHAR(120), rate NUMERIC(12,4));"),
+                  U("INSERT INTO tmp_base VALUES ('Север','Архангельск',1.0005), ('Север','Мурманск',1.0005), "
+                    "('Юг','Сочи',2.0004), ('Юг','Краснодар',0.0004);")});
+  g.BuildQuery(q);
+  RunQueryScript(&q, true);
+  QStringList rows;
+  for (q.First(); !q.Eof(); q.Next())
+    rows << q.FieldByName(QStringLiteral("tmp_type"))->AsString() + QLatin1Char('|') + q.FieldByName(QStringLiteral("Rate"))->AsString();
+  const QStringList expected = {U("0|1,001"), U("0|1,001"), U("1|2,002"), U("0|0"), U("0|2"), U("1|2"), U("2|4,002")};
+  EXPECT_EQ(rows, expected);
+}
+
 TEST_F(GroupReportTest, ThreeLevelsDeepSubtotalsSortAfterShallowOnes) {
   // The amount's last row is zero so that the three-level groups keep their two-row shape.
   TQGroups g;
