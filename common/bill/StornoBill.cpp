@@ -409,9 +409,11 @@ int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options)
       QStringList calc;
       AddCalcBillSql(calc, key);
       Run(Query, calc);
+      // The recalculation counts the linked lines whole; the invoice reverses only its rest.
       if (key == KeyBill)
-        Run(Query, {QStringLiteral("UPDATE bill SET SumStr=COALESCE(SumStr,0)+") + SqlCurrExactLiteral(rest) +
-                    QStringLiteral(" WHERE keybill=") + N(KeyBill)});
+        Run(Query, {QStringLiteral("UPDATE bill SET SumStr=COALESCE(SumStr,0)-COALESCE((SELECT SUM(s.sumstr) FROM ListStr s JOIN listnom m ON m.keylsn=s.lsnsrc"
+                                                                            " JOIN listblc b ON b.keyBlc=m.keyBlc WHERE s.billsrc=") +
+                    N(KeyBill) + QStringLiteral("),0)+") + SqlCurrExactLiteral(rest) + QStringLiteral(" WHERE keybill=") + N(KeyBill)});
     }
     if (own) Run(Query, {QStringLiteral("COMMIT")});
   } catch (...) {

@@ -371,12 +371,16 @@ BEGIN
   FROM (
     SELECT k.keyBlc,
            COALESCE(n.s, 0) nom, COALESCE(f.s, 0) fee, COALESCE(t.s, 0) tax,
-           COALESCE(n.r, 0) + COALESCE(f.r, 0) + COALESCE(t.r, 0) str,
+           COALESCE(n.r, 0) + COALESCE(l.r, 0) + COALESCE(f.r, 0) + COALESCE(t.r, 0) str,
            COALESCE(n.sv, 0) nomv, COALESCE(f.sv, 0) feev, COALESCE(t.sv, 0) taxv,
-           COALESCE(n.rv, 0) + COALESCE(f.rv, 0) + COALESCE(t.rv, 0) strv
+           COALESCE(n.rv, 0) + COALESCE(l.rv, 0) + COALESCE(f.rv, 0) + COALESCE(t.rv, 0) strv
       FROM listblc k
       LEFT JOIN (SELECT keyBlc, SUM(SumAll) s, SUM(SumStr) r, SUM(SumAllVal) sv, SUM(SumStrVal) rv
                    FROM listnom WHERE KeyBill = p_keybill GROUP BY keyBlc) n ON n.keyBlc = k.keyBlc
+      -- A reversed nomenclature line keeps its own reversed sum at 0: the storno link holds it.
+      LEFT JOIN (SELECT m.keyBlc, SUM(s.sumstr) r, SUM(s.sumstrval) rv
+                   FROM ListStr s JOIN listnom m ON m.keylsn = s.lsnsrc
+                  WHERE s.billsrc = p_keybill AND m.KeyBill = p_keybill GROUP BY m.keyBlc) l ON l.keyBlc = k.keyBlc
       LEFT JOIN (SELECT keyblc, SUM(sumall) s, SUM(sumstr) r, SUM(sumallval) sv, SUM(sumstrval) rv
                    FROM listfee WHERE keybill = p_keybill GROUP BY keyblc) f ON f.keyblc = k.keyBlc
       LEFT JOIN (SELECT keyblc, SUM(sumall) s, SUM(sumstr) r, SUM(sumallval) sv, SUM(sumstrval) rv

@@ -167,10 +167,15 @@ TEST_F(BillStornoTest, ReversesBlocksLinesTaxesAndFees) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keybill||': '||SumPrc::numeric(19,2)||'/'||SumStr::numeric(19,2)||'/'||SumRej::numeric(19,2), '; ' "
                                   "ORDER BY keybill) FROM bill WHERE keybill IN (20,101)")),
             QStringLiteral("20: 365.00/365.00/1.00; 101: -365.00/-365.00/0.00"));
+  // A later recalculation (a line edited, a packet) keeps the source reversed in full.
+  Admin->Exec(QStringLiteral("SELECT Ambcalcbill(20)"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2)||'/'||SumStr::numeric(19,2)||' v '||SumPrcVal::numeric(19,2)||'/'||"
+                                  "SumStrVal::numeric(19,2) FROM bill WHERE keybill=20")),
+            QStringLiteral("365.00/365.00 v 36.50/36.50"));
 
   ASSERT_TRUE(Storno(30, StornoDate()));
   EXPECT_EQ(Rows("listblc", "keyblc", "keyblc,keybill,SumAll::numeric(19,2),SumStr::numeric(19,2),SumAllVal::numeric(19,2),SumStrVal::numeric(19,2)"),
-            QStringLiteral("200 20 365.00 65.00 36.50 6.50; 300 30 500.00 200.00 50.00 20.00; 701 101 -365.00 -365.00 -36.50 -36.50; "
+            QStringLiteral("200 20 365.00 365.00 36.50 36.50; 300 30 500.00 200.00 50.00 20.00; 701 101 -365.00 -365.00 -36.50 -36.50; "
                            "702 102 -300.00 0.00 -30.00 0.00"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2)||'/'||SumStr::numeric(19,2) FROM bill WHERE keybill=102")), QStringLiteral("-500.00/0.00"));
 }
