@@ -124,7 +124,7 @@ BEGIN
          (CASE WHEN k.matched THEN k.einame ELSE left(ei.name, 20) END)::VARCHAR(20),
          lsn.quantity, NULL::REAL, lsn.keyblc, NULL::REAL, NULL::VARCHAR(1), COALESCE(lsn.cost, 0), COALESCE(lsn.sumall, 0),
          left(nom.okdp, 10)::VARCHAR(10), COALESCE(lsn.objcode, 0), COALESCE(b.keycnt, 0), COALESCE(o.hstcode, 0), 0,
-         NULL::DOUBLE PRECISION, NULL::DOUBLE PRECISION, o.street, NULL::VARCHAR(15), NULL::VARCHAR(15), o.agrnum,
+         NULL::DOUBLE PRECISION, NULL::DOUBLE PRECISION, o.street, o.bldnum, o.aprnum, o.agrnum,
          o.sgndate, o.begdate, NULL::NUMERIC(19,4), NULL::NUMERIC(19,4), NULL::NUMERIC(19,4), lsn.sumall
   FROM listnom lsn
   LEFT JOIN bill b ON b.keybill = lsn.keybill
@@ -132,7 +132,7 @@ BEGIN
   LEFT JOIN nomenclature nom ON nom.keynom = lsn.codenom
   LEFT JOIN LATERAL (
     SELECT hdr.hstcode, left(COALESCE(src.name, src.objname), 80)::VARCHAR(80) AS name,
-           left(str.name, 70)::VARCHAR(70) AS street, hdr.agrnum, hdr.begdate, hdr.sgndate
+           left(str.name, 70)::VARCHAR(70) AS street, src.bldnum, src.aprnum, hdr.agrnum, hdr.begdate, hdr.sgndate
     FROM agrobj src
     LEFT JOIN agrhdr hdr ON hdr.agrkey = b.keycnt
     LEFT JOIN reference str ON str.code = src.strcode

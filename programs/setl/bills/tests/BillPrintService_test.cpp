@@ -56,7 +56,10 @@ const char* const kBills =
     "INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay) VALUES (401, 31, 41, 300), (402, 31, 42, 100), (403, 31, 43, 100),"
     " (404, 31, 44, 0), (405, 34, 45, 50);"
     "DELETE FROM listnom WHERE keybill IN (31, 32) OR keylsn IN (3101, 3201);"
-    "INSERT INTO listnom (keylsn, keybill, keyblc, Quantity, Cost, SumAll) VALUES (3101, 31, 311, 2, 600, 1200), (3201, 32, 321, 1, 1180, 1180);"
+    "INSERT INTO listnom (keylsn, keybill, keyblc, Quantity, Cost, SumAll, ObjCode) VALUES (3101, 31, 311, 2, 600, 1200, 7101),"
+    " (3201, 32, 321, 1, 1180, 1180, NULL);"
+    "DELETE FROM AgrObj WHERE ObjKey = 7101;"
+    "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName, BldNum, AprNum) VALUES (7101, 71, 'Квартира', '12а', '34');"
     "DELETE FROM Employee WHERE keyemp = 91;"
     "INSERT INTO Employee (keyemp, family, Name, Patronymic) VALUES (91, 'Иванов', 'Иван', 'Иванович');"
     "UPDATE bill SET EmpCode = 91 WHERE keybill = 31;"
@@ -107,7 +110,7 @@ protected:
     TypeSealImages() = TSealImages();
     Admin->Exec(U("DELETE FROM listtax; DELETE FROM listpay; DELETE FROM pay; DELETE FROM listblc; DELETE FROM bill;"
                   " DELETE FROM listnom WHERE keylsn IN (3101, 3201); DELETE FROM agrhdr WHERE agrkey = 71;"
-                  " DELETE FROM Firm WHERE code IN (501, 601, 603); DELETE FROM Employee WHERE keyemp = 91;"));
+                  " DELETE FROM AgrObj WHERE ObjKey = 7101; DELETE FROM Firm WHERE code IN (501, 601, 603); DELETE FROM Employee WHERE keyemp = 91;"));
     SetlPrintTest::TearDown();
   }
   QString Title(const QString& Column, int Key) {
@@ -480,6 +483,8 @@ TEST_F(BillPrintServiceTest, FullDocuments) {
     EXPECT_EQ(form.MTitle->FieldByName(U("NumReg"))->AsString(), invoice ? U("31") : U("Т-31"));
     EXPECT_EQ(form.DetailQR->RecordCount(), 1);
     EXPECT_EQ(form.DetailQR->FieldByName(U("SumAll"))->AsCurrency(), M("1200"));
+    // House and flat come from the contract object, so the address line names them.
+    EXPECT_EQ(form.DetailQR->FieldByName(U("BldNum"))->AsString() + U("-") + form.DetailQR->FieldByName(U("AprNum"))->AsString(), U("12а-34"));
     EXPECT_FALSE(FillFullDocTitle(&form, 999, invoice));
   }
   // A bill gone from the database ends the run and keeps its mark and the rest.
