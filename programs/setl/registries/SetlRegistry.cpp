@@ -135,13 +135,13 @@ int CreateRegistry(TAmbQuery* Query, const TRegistryParams& P) {
 }
 
 void FillContractAddress(TAmbQuery* Q, const QString& Table) {
-  // The address of the contract's first object, through its technical object, in one pass:
-  // town, street and building, then the flat when there is one.
+  // The address of the contract's first object in one pass: town, street and building, then
+  // the flat when there is one. A flat needs no technical object for it.
   Exec(Q, QStringLiteral("UPDATE %1 o SET TwnCode = e.TwnCode, StrCode = e.StrCode, BldNum = e.BldNum,"
                          " AprNum = e.AprNum, TwnName = e.TwnName, StrName = e.StrName"
-                         " FROM (SELECT DISTINCT ON (a.AgrCode) a.AgrCode, x.TwnCode, x.StrCode, x.BldNum, x.AprNum,"
-                         " t.name AS TwnName, s.name AS StrName FROM AgrObj a JOIN EngObj x ON x.ObjKey = a.EngCode"
-                         " LEFT JOIN reference t ON t.code = x.TwnCode LEFT JOIN reference s ON s.code = x.StrCode"
+                         " FROM (SELECT DISTINCT ON (a.AgrCode) a.AgrCode, a.TwnCode, a.StrCode, a.BldNum, a.AprNum,"
+                         " t.name AS TwnName, s.name AS StrName FROM AgrObj a"
+                         " LEFT JOIN reference t ON t.code = a.TwnCode LEFT JOIN reference s ON s.code = a.StrCode"
                          " ORDER BY a.AgrCode, a.ObjKey) e WHERE e.AgrCode = o.AghCode").arg(Table));
   Exec(Q, QStringLiteral("UPDATE %1 SET Address = left(COALESCE(TwnName,'') || ',' || COALESCE(StrName,'')"
                          " || ',' || COALESCE(BldNum,'') || CASE WHEN COALESCE(AprNum,'') <> '' THEN ',' || AprNum ELSE '' END, 70)"

@@ -40,19 +40,18 @@ protected:
                 (Values.isEmpty() ? QString() : QStringLiteral("INSERT INTO ClrRegion (Code, Name) VALUES ") + Values));
   }
   // 9101 overpaid; 9102 terminated and square; 9103 terminated owing for a false alarm;
-  // 9104 in force at Мира 5 and suspended at Лесная 8; 9105 owes a bill dated tomorrow only.
+  // 9104 in force at Мира 5 and suspended at Лесная 8 (the objects hold their addresses); 9105 owes a bill dated tomorrow only.
   void Payers() {
     Admin->Exec(U(
         "INSERT INTO reference (code, type, name) VALUES (99101, 'TWN', 'Город'), (99102, 'STR', 'Мира'),"
         " (99103, 'STR', 'Лесная');"
         "INSERT INTO Flat (keycnt, numcnt, FIO) VALUES (9101, 'Л-1', 'Алексеев А.А.'), (9102, 'Л-2', 'Борисов Б.Б.'),"
         " (9103, 'Л-3', 'Васин В.В.'), (9104, 'Л-4', 'Гусев Г.Г.'), (9105, 'Л-5', 'Дёмин Д.Д.');"
-        "INSERT INTO EngObj (ObjKey, TwnCode, StrCode, BldNum, AprNum) VALUES (96001, 99101, 99102, '5', '12'),"
-        " (96002, 99101, 99103, '8', NULL), (96003, 99101, 99102, '1', NULL);"
         "INSERT INTO AgrHdr (AgrKey, CorSpr, CorCode, CurStat, Phonesms) VALUES (92001, 2, 9101, 16, NULL),"
         " (92002, 2, 9101, 48, '+7 900 111'), (92003, 2, 9102, 48, NULL), (92004, 2, 9103, 48, NULL),"
         " (92005, 2, 9104, 32, NULL), (92006, 2, 9104, 16, NULL), (92007, 2, 9105, 16, NULL);"
-        "INSERT INTO AgrObj (AgrCode, EngCode) VALUES (92001, 96003), (92005, 96002), (92006, 96001), (92004, 96003);"
+        "INSERT INTO AgrObj (AgrCode, TwnCode, StrCode, BldNum, AprNum) VALUES (92001, 99101, 99102, '1', NULL),"
+        " (92005, 99101, 99103, '8', NULL), (92006, 99101, 99102, '5', '12'), (92004, 99101, 99102, '1', NULL);"
         "INSERT INTO Bill (FlgDir, Place, DateReg, SprPay, CodePay, SumPrc) VALUES"
         " (0, 'flat', now()::date - 10, 2, 9101, 100), (0, 'flat', now()::date - 10, 2, 9102, 40),"
         " (0, 'errflat', now()::date - 9, 2, 9103, 30.004), (0, 'flat', now()::date - 10, 2, 9104, 45.5),"

@@ -47,14 +47,13 @@ protected:
     for (const QString& l : all.split(QLatin1Char(';'), Qt::SkipEmptyParts)) m[l.section(QLatin1Char('='), 0, 0)] = l.section(QLatin1Char('='), 1);
     return m;
   }
-  // Payers 9001..9005 with contracts, objects, bills and payments of flat guarding.
+  // Payers 9001..9005 with contracts, objects (flats without a technical object), bills and
+  // payments of flat guarding.
   void Payers() {
     Admin->Exec(U(
         "INSERT INTO reference (code, type, name) VALUES (99001, 'TWN', 'Город'), (99002, 'STR', 'Мира');"
         "INSERT INTO Flat (keycnt, numcnt, FIO) VALUES (9001, 'Л-1', 'Абонент Один'), (9002, 'Л-2', 'Борисов'),"
         " (9003, 'Л-3', 'Васин'), (9004, 'Л-4', 'Гусев'), (9005, 'Л-5', 'Дёмин');"
-        "INSERT INTO EngObj (ObjKey, TwnCode, StrCode, BldNum, AprNum) VALUES (95001, 99001, 99002, '5', '12'),"
-        " (95002, 99001, 0, '9', NULL), (95003, 99001, 99002, '7', NULL);"
         // 9001: in force twice (the later, 91003, has no street) and terminated later still
         "INSERT INTO AgrHdr (AgrKey, CorSpr, CorCode, CurStat, CurDate, SgnDate) VALUES"
         " (91001, 2, 9001, 16, NULL, '2020-01-01'), (91003, 2, 9001, 16, NULL, '2020-02-01'),"
@@ -62,7 +61,8 @@ protected:
         " (91005, 2, 9002, 16, NULL, '2020-01-01'), (91006, 2, 9003, 48, now()::date - 2, '2020-01-01'),"
         " (91007, 2, 9004, 16, NULL, '2020-01-01'), (91008, 2, 9005, 48, now()::date - 2, '2020-01-01'),"
         " (91009, 2, 9005, 32, NULL, '2020-01-01');"
-        "INSERT INTO AgrObj (AgrCode, EngCode) VALUES (91001, 95001), (91003, 95002), (91004, 95003), (91006, 95001);"
+        "INSERT INTO AgrObj (AgrCode, TwnCode, StrCode, BldNum, AprNum) VALUES (91001, 99001, 99002, '5', '12'),"
+        " (91003, 99001, 0, '9', NULL), (91004, 99001, 99002, '7', NULL), (91006, 99001, 99002, '5', '12');"
         "INSERT INTO Bill (FlgDir, Place, DateReg, SprPay, CodePay, SumPrc) VALUES"
         " (0, 'flat', now()::date - 10, 2, 9001, 100), (0, 'errflat', now()::date - 10, 2, 9001, 20),"
         " (0, 'flat', now()::date - 10, 2, 9002, 50), (0, 'flat', now()::date - 10, 2, 9003, 30.004),"
