@@ -121,13 +121,32 @@ QString BillFixRegisterConflict(TAmbQuery* Query, int Id, int Src, int Str, int 
 void DeleteBillFix(TAmbQuery* Query, int Id) {
   InTransaction(Query, [&] {
     LockBillFixRegister(Query);
-    Run(Query, {QStringLiteral("SELECT COALESCE(StrBill,0) AS strbill, COALESCE(DstBill,0) AS dstbill FROM AmbBillFix WHERE ID=") + N(Id) +
-                QStringLiteral(" FOR UPDATE")},
+    Run(Query, {QStringLiteral("SELECT COALESCE(SrcBill,0) AS srcbill, COALESCE(StrBill,0) AS strbill, COALESCE(DstBill,0) AS dstbill,"
+                               " EXISTS(SELECT 1 FROM ListStr WHERE billdst=f.StrBill) OR EXISTS(SELECT 1 FROM listtax WHERE keybill=f.StrBill)"
+                               " OR EXISTS(SELECT 1 FROM listfee WHERE keybill=f.StrBill) AS bylines"
+                               " FROM AmbBillFix f WHERE ID=") +
+                    N(Id) + QStringLiteral(" FOR UPDATE")},
         true);
+    const int src = Query->IsEmpty() ? 0 : Query->FieldByName(QStringLiteral("srcbill"))->AsInteger();
     const int str = Query->IsEmpty() ? 0 : Query->FieldByName(QStringLiteral("strbill"))->AsInteger();
     const int dst = Query->IsEmpty() ? 0 : Query->FieldByName(QStringLiteral("dstbill"))->AsInteger();
+    const bool byLines = !Query->IsEmpty() && Query->FieldByName(QStringLiteral("bylines"))->AsBoolean();
     Query->Close();
     QStringList lines{QStringLiteral("DELETE FROM AmbBillFix WHERE ID=") + N(Id) + QLatin1Char(';')};
+    // The source takes back what its storno refused: a storno by lines through its links and the
+    // lines it marked, a storno of the bill's sum through that sum.
+    if (src > 0 && str > 0) {
+      if (byLines) {
+        lines << QStringLiteral("DELETE FROM ListStr WHERE billsrc=") + N(src) + QStringLiteral(" AND billdst=") + N(str) + QLatin1Char(';');
+        for (const char* t : {"listtax", "listfee"})
+          lines << QStringLiteral("UPDATE %1 SET sumstr=0, sumstrval=0 WHERE keybill=").arg(QLatin1String(t)) + N(src) +
+                       QStringLiteral(" AND sumstr=sumall;");
+      } else {
+        lines << QStringLiteral("UPDATE bill b SET SumStr=COALESCE(b.SumStr,0)+COALESCE(s.SumPrc,0),"
+                                " SumStrVal=COALESCE(b.SumStrVal,0)+COALESCE(s.SumPrcVal,0) FROM bill s WHERE s.keybill=") +
+                     N(str) + QStringLiteral(" AND b.keybill=") + N(src) + QLatin1Char(';');
+      }
+    }
     // The invoice's own delete, so that its lines, allocations and entries go with it.
     for (int key : {str, dst}) {
       if (key <= 0) continue;
@@ -135,6 +154,7 @@ void DeleteBillFix(TAmbQuery* Query, int Id) {
       bill.FieldByName(QStringLiteral("keybill"))->SetAsInteger(key);
       if (bill.Read()) bill.BuildSql(3, lines);
     }
+    if (src > 0 && str > 0 && byLines) AddCalcBillSql(lines, src);
     Run(Query, lines);
     Query->Close();
     return true;

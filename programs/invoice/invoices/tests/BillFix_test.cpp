@@ -270,6 +270,50 @@ TEST_F(BillFixTest, DeleteTakesStornoAndDestination) {
   QApplication::processEvents();
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(';').toStdString();
   EXPECT_EQ(Admin->Scalar(state), QStringLiteral("4|0|3|0|0|0.0000"));
+  // The source no longer counts the deleted storno's sum as refused.
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumStr FROM bill WHERE keybill=4")), QStringLiteral("0.0000"));
+}
+
+// A storno of an invoice with lines, made and saved in the window, then the correction deleted:
+// the source is as it was before, its lines and sums with it.
+TEST_F(BillFixTest, DeletingTheCorrectionGivesTheSourceBackItsStornoedLines) {
+  Admin->Exec(QStringLiteral("TRUNCATE ListStr;"
+                             "INSERT INTO listblc (keyBlc, KeyBill, SumAll, SumStr) VALUES (70, 7, 0, 0);"
+                             "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Quantity, Cost, SumAll, SumStr) VALUES (700, 7, 70, 1, 60.5, 60.5, 0);"
+                             "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr) VALUES"
+                             " (700, 7, 70, 4, '%', 5, 10, 0);"
+                             "SELECT Ambcalcbill(7);"));
+  const QString source = QStringLiteral(
+      "SELECT (SELECT SumPrc || '/' || SumPay || '/' || SumStr FROM bill WHERE keybill=7) || '|' ||"
+      " (SELECT string_agg(SumAll || '/' || SumStr, ',') FROM listblc WHERE KeyBill=7) || '|' ||"
+      " (SELECT string_agg(SumAll || '/' || SumStr, ',') FROM listnom WHERE KeyBill=7) || '|' ||"
+      " (SELECT string_agg(sumall || '/' || sumstr, ',') FROM listtax WHERE keybill=7) || '|' || (SELECT count(*) FROM ListStr)");
+  const QString before = Admin->Scalar(source);
+  ASSERT_EQ(before, QStringLiteral("70.5000/0.0000/0.0000|70.5000/0.0000|60.5000/0.0000|10.0000/0.0000|0"));
+  {
+    auto form = NewForm();
+    Pick(form.get(), form->ESrcBill, 7);
+    const auto ask = AskStornoBillDate;
+    AskStornoBillDate = [](TDateTime& Date) {
+      Date = TDateTime::EncodeDate(2026, 3, 28);
+      return true;
+    };
+    form->BtnStorno->click();
+    AskStornoBillDate = ask;
+    ASSERT_GT(Role(form.get(), bfrStorno), 100);
+    amb::test::ScriptedPrompter prompter;
+    form->BtnOk->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(';').toStdString();
+  }
+  ASSERT_NE(Admin->Scalar(source), before);
+  const int id = Admin->Scalar(QStringLiteral("SELECT ID FROM AmbBillFix WHERE SrcBill=7")).toInt();
+  auto form = OpenForm(id, actDelete);
+  amb::test::ScriptedPrompter prompter;
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(';').toStdString();
+  EXPECT_EQ(Admin->Scalar(source), before);
 }
 
 // Two clerks register one source at once: the second check waits for the first save and then
