@@ -65,8 +65,8 @@ QString EmpNameSql(const QString& Alias) {
 void CollectEntries(TAmbQuery* Query, const QString& BaseAcc) {
   const QString doc = N(kDoc), prv = N(kPrv);
   const auto side = [&](int IsCre, const QString& Base, const QString& Korr) {
-    return QStringList{QStringLiteral("INSERT INTO ") + prv + QStringLiteral(" (CodeEmp,BudCode,IsCre,AccKorr,SumPrv)"),
-                       QStringLiteral("SELECT d.CodeEmp,d.BudCode,") + SqlIntLiteral(IsCre) + QStringLiteral(",p.") + Korr +
+    return QStringList{QStringLiteral("INSERT INTO ") + prv + QStringLiteral(" (CodeEmp,BudCode,CardKey,IsCre,AccKorr,SumPrv)"),
+                       QStringLiteral("SELECT d.CodeEmp,d.BudCode,d.CardKey,") + SqlIntLiteral(IsCre) + QStringLiteral(",p.") + Korr +
                            QStringLiteral(",COALESCE(p.SumPrv,0)"),
                        QStringLiteral("FROM ") + doc + QStringLiteral(" d JOIN BUHPROV p ON d.Table_Id=p.HTable_Id AND d.Doc_Id=p.HDoc_Id"),
                        QStringLiteral("WHERE ") + AccOrSubAccCondSql(QStringLiteral("p.") + Base, BaseAcc)};
@@ -82,11 +82,13 @@ namespace {
 void CreateWorkTables(TAmbQuery* Q) {
   const QString path = QStringLiteral("VARCHAR(") + QString::number(AccPathSize()) + QLatin1Char(')');
   Exec(Q, {QStringLiteral("CREATE TEMP TABLE ") + N(kOst) +
-               QStringLiteral(" (CodeEmp INT NULL, BudCode INT NULL, DateReg TIMESTAMP(0) NULL, SumBeg NUMERIC(19,4) NULL,"
-                              " SumDeb NUMERIC(19,4) NULL, SumCre NUMERIC(19,4) NULL, SumEnd NUMERIC(19,4) NULL);"),
+               QStringLiteral(" (CodeEmp INT NULL, BudCode INT NULL, CardKey INT NULL, CardBud INT NULL, DateReg TIMESTAMP(0) NULL,"
+                              " SumBeg NUMERIC(19,4) NULL, SumDeb NUMERIC(19,4) NULL, SumCre NUMERIC(19,4) NULL, SumEnd NUMERIC(19,4) NULL);"),
            QStringLiteral("CREATE TEMP TABLE ") + N(kDoc) +
-               QStringLiteral(" (CodeEmp INT NULL, BudCode INT NULL, DateReg TIMESTAMP(0) NULL, Table_Id VARCHAR(30) NULL, Doc_Id INT NULL);"),
-           QStringLiteral("CREATE TEMP TABLE ") + N(kPrv) + QStringLiteral(" (CodeEmp INT NULL, BudCode INT NULL, IsCre SMALLINT NULL, AccKorr ") + path +
+               QStringLiteral(" (CodeEmp INT NULL, BudCode INT NULL, CardKey INT NULL, DateReg TIMESTAMP(0) NULL, Table_Id VARCHAR(30) NULL,"
+                              " Doc_Id INT NULL);"),
+           QStringLiteral("CREATE TEMP TABLE ") + N(kPrv) +
+               QStringLiteral(" (CodeEmp INT NULL, BudCode INT NULL, CardKey INT NULL, IsCre SMALLINT NULL, AccKorr ") + path +
                QStringLiteral(" NULL, Pos INT NULL, SumPrv NUMERIC(19,4) NULL)")});
 }
 
@@ -95,6 +97,16 @@ void CreateWorkTables(TAmbQuery* Q) {
 QString DocKeySql(const QString& Alias) {
   return QStringLiteral("lower(") + Alias + QStringLiteral(".Table_Id),CASE WHEN lower(") + Alias + QStringLiteral(".Table_Id)='rspdoc' THEN ") + Alias +
          QStringLiteral(".Code ELSE ") + Alias + QStringLiteral(".CodeDoc END");
+}
+
+// A person's document belongs to one of the person's cards, never to each: the card of its own
+// budget, then the latest card dated on or before it, then the earliest.
+QString OneCardPerDoc(const QString& DocAlias, const QString& CardAlias) {
+  const QString d = DocAlias + QLatin1Char('.'), o = CardAlias + QLatin1Char('.');
+  return QStringLiteral(" ORDER BY ") + d + QStringLiteral("Code,(COALESCE(") + d + QStringLiteral("BudCode,0)=COALESCE(") + o +
+         QStringLiteral("CardBud,0)) DESC,(") + o + QStringLiteral("DateReg<=") + d + QStringLiteral("DateReg) DESC,CASE WHEN ") + o +
+         QStringLiteral("DateReg<=") + d + QStringLiteral("DateReg THEN ") + o + QStringLiteral("DateReg END DESC,") + o +
+         QStringLiteral("DateReg,") + o + QStringLiteral("CardKey");
 }
 
 void TruncateDocs(TAmbQuery* Q) { Exec(Q, {QStringLiteral("TRUNCATE TABLE ") + N(kDoc) + QStringLiteral(", ") + N(kPrv)}); }
@@ -172,23 +184,24 @@ void TGridRspZho::BuildTables(TAmbQuery* Q) {
            QStringLiteral(") NULL, NameKorr VARCHAR(30) NULL)")});
 
   // Cards up to the period's end; one dated after its start opens the period at 0.
-  Exec(Q, {QStringLiteral("INSERT INTO ") + ost + QStringLiteral(" (CodeEmp,BudCode,DateReg,SumBeg,SumDeb,SumCre,SumEnd)"),
+  Exec(Q, {QStringLiteral("INSERT INTO ") + ost + QStringLiteral(" (CodeEmp,BudCode,CardKey,CardBud,DateReg,SumBeg,SumDeb,SumCre,SumEnd)"),
            QStringLiteral("SELECT CodeEmp,") + (ByBudget ? QStringLiteral("COALESCE(BudCode,0)") : QStringLiteral("0")) +
+               QStringLiteral(",KeyRsp,") + (ByBudget ? QStringLiteral("BudCode") : QStringLiteral("NULL")) +
                QStringLiteral(",DateRest,COALESCE(SumRest,0),0,0,0 FROM RSPCARD"),
            QStringLiteral("WHERE DateRest<") + afterEnd, CardCondition(QString()),
            bud != 0 ? QStringLiteral("AND BudCode=") + SqlIntLiteral(bud) : QString()});
   Exec(Q, {QStringLiteral("UPDATE ") + ost + QStringLiteral(" SET SumBeg=0 WHERE DateReg>") + start});
 
   const auto docs = [&](const QString& When, bool WithBudget) {
-    Exec(Q, {QStringLiteral("INSERT INTO ") + doc + QStringLiteral(" (CodeEmp,BudCode,DateReg,Table_Id,Doc_Id)"),
-             QStringLiteral("SELECT Doc.CodeEmp,Ost.BudCode,Doc.DateReg,") + DocKeySql(QStringLiteral("Doc")),
+    Exec(Q, {QStringLiteral("INSERT INTO ") + doc + QStringLiteral(" (CodeEmp,BudCode,CardKey,DateReg,Table_Id,Doc_Id)"),
+             QStringLiteral("SELECT DISTINCT ON (Doc.Code) Doc.CodeEmp,Ost.BudCode,Ost.CardKey,Doc.DateReg,") + DocKeySql(QStringLiteral("Doc")),
              QStringLiteral("FROM RSPDOC Doc JOIN ") + ost + QStringLiteral(" Ost ON Ost.CodeEmp=Doc.CodeEmp") +
                  (ByBudget ? QStringLiteral(" AND COALESCE(Doc.BudCode,0)=Ost.BudCode") : QString()),
              QStringLiteral("WHERE ") + When, WithBudget && bud != 0 ? QStringLiteral("AND Doc.BudCode=") + SqlIntLiteral(bud) : QString(),
-             CardCondition(QStringLiteral("Doc"))});
+             CardCondition(QStringLiteral("Doc")), OneCardPerDoc(QStringLiteral("Doc"), QStringLiteral("Ost"))});
     CollectEntries(Q, base);
   };
-  const QString samePerson = QStringLiteral("p.CodeEmp=o.CodeEmp AND p.BudCode IS NOT DISTINCT FROM o.BudCode");
+  const QString samePerson = QStringLiteral("p.CardKey=o.CardKey");
   // Opening: the card's balance and its documents from its date to the period's start.
   docs(QStringLiteral("Doc.DateReg<") + start + QStringLiteral(" AND Doc.DateReg>=Ost.DateReg"), false);
   Exec(Q, {QStringLiteral("UPDATE ") + ost + QStringLiteral(" o SET SumBeg=COALESCE(SumBeg,0)+COALESCE((SELECT SUM(CASE p.IsCre WHEN 1 THEN -p.SumPrv"
@@ -325,19 +338,20 @@ void BuildJournalOrder7(TAmbQuery* Q, TDateTime Start, TDateTime End, int Reg, c
   };
   CreateWorkTables(Q);
   // Every card of the centre, whatever its date, budget or workplace.
-  Exec(Q, {QStringLiteral("INSERT INTO ") + ost + QStringLiteral(" (CodeEmp,BudCode,DateReg,SumBeg,SumDeb,SumCre,SumEnd)"),
+  Exec(Q, {QStringLiteral("INSERT INTO ") + ost + QStringLiteral(" (CodeEmp,BudCode,CardKey,CardBud,DateReg,SumBeg,SumDeb,SumCre,SumEnd)"),
            QStringLiteral("SELECT CodeEmp,") + (byBudget ? QStringLiteral("COALESCE(BudCode,0)") : QStringLiteral("0")) +
+               QStringLiteral(",KeyRsp,") + (byBudget ? QStringLiteral("BudCode") : QStringLiteral("NULL")) +
                QStringLiteral(",DateRest,COALESCE(SumRest,0),0,0,0 FROM RSPCARD"),
            cou(QStringLiteral("WHERE"), QStringLiteral("Reg"))});
   const auto docs = [&](const QString& When) {
-    Exec(Q, {QStringLiteral("INSERT INTO ") + doc + QStringLiteral(" (CodeEmp,BudCode,DateReg,Table_Id,Doc_Id)"),
-             QStringLiteral("SELECT d.CodeEmp,o.BudCode,d.DateReg,") + DocKeySql(QStringLiteral("d")),
+    Exec(Q, {QStringLiteral("INSERT INTO ") + doc + QStringLiteral(" (CodeEmp,BudCode,CardKey,DateReg,Table_Id,Doc_Id)"),
+             QStringLiteral("SELECT DISTINCT ON (d.Code) d.CodeEmp,o.BudCode,o.CardKey,d.DateReg,") + DocKeySql(QStringLiteral("d")),
              QStringLiteral("FROM RSPDOC d JOIN ") + ost + QStringLiteral(" o ON d.CodeEmp=o.CodeEmp") +
                  (byBudget ? QStringLiteral(" AND COALESCE(d.BudCode,0)=o.BudCode") : QString()),
-             QStringLiteral("WHERE ") + When, cou(QStringLiteral("AND"), QStringLiteral("d.Reg"))});
+             QStringLiteral("WHERE ") + When, cou(QStringLiteral("AND"), QStringLiteral("d.Reg")), OneCardPerDoc(QStringLiteral("d"), QStringLiteral("o"))});
     CollectEntries(Q, BaseAcc);
   };
-  const QString samePerson = QStringLiteral("p.CodeEmp=o.CodeEmp AND p.BudCode IS NOT DISTINCT FROM o.BudCode");
+  const QString samePerson = QStringLiteral("p.CardKey=o.CardKey");
   const QString signedSum = QStringLiteral("COALESCE((SELECT SUM(CASE p.IsCre WHEN 0 THEN p.SumPrv ELSE -p.SumPrv END) FROM ") + prv +
                             QStringLiteral(" p WHERE ") + samePerson + QStringLiteral("),0)");
   // A card dated after the start: its balance gives way to the entries of everything before.

@@ -158,10 +158,12 @@ void TFormOborotTable::BuildTable() {
             QStringLiteral("SELECT 0,Card.CodeEmp,Card.DateRest,Card.SumRest") + (ByBudget ? QStringLiteral(",COALESCE(Card.BudCode,0)") : QString()),
             QStringLiteral("FROM RSPCARD Card WHERE Card.DateRest<") + afterEnd, CommonCondition(QStringLiteral("Card")),
             BudgetCondition(QStringLiteral("Card"))});
-    // Documents between the card's date and the period start.
+    // Documents between the card's date and the period start; of a person's two cards the
+    // earlier gives the date, so that no document counts twice.
     Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,CodeEmp,DbBeg) SELECT 1,Dst.CodeEmp,") + signedSum.arg(QStringLiteral("Src")),
-            QStringLiteral("FROM tmp_Oborot Dst JOIN RSPDOC Src ON Src.CodeEmp=Dst.CodeEmp ") + sameBud,
-            QStringLiteral("WHERE Dst.NN=0 AND Src.DateReg<") + start + QStringLiteral(" AND Src.DateReg>=Dst.DateRest"),
+            QStringLiteral("FROM (SELECT CodeEmp") + bud + QStringLiteral(",MIN(DateRest) DateRest FROM tmp_Oborot WHERE NN=0 GROUP BY CodeEmp") + bud +
+                QStringLiteral(") Dst JOIN RSPDOC Src ON Src.CodeEmp=Dst.CodeEmp ") + sameBud,
+            QStringLiteral("WHERE Src.DateReg<") + start + QStringLiteral(" AND Src.DateReg>=Dst.DateRest"),
             CommonCondition(QStringLiteral("Src")), BudgetCondition(QStringLiteral("Src")), QStringLiteral("GROUP BY Dst.CodeEmp")});
     // Persons without a card: all their documents before the start.
     Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,CodeEmp,DbBeg) SELECT 1,Dst.CodeEmp,") + signedSum.arg(QStringLiteral("Dst")),
@@ -348,7 +350,9 @@ void TFormOborotCbcTable::BuildTable() {
             FilterOn(FltAcc, QStringLiteral("Ost.Acc")),
             QStringLiteral("ORDER BY Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6)") + budOf(QStringLiteral("Ost")) +
                 QStringLiteral(",Ost.DateRest DESC")});
-    const QString cardJoin = QStringLiteral("LEFT OUTER JOIN tmp_Oborot Rest ON Rest.CodeEmp=Dst.CodeEmp AND Rest.NN=0 AND Rest.IsDoc=1") +
+    // Of a person's two cards the earlier gives the date: no document joins twice.
+    const QString cardJoin = QStringLiteral("LEFT OUTER JOIN (SELECT CodeEmp") + bud + QStringLiteral(",MIN(DateRest) DateRest FROM tmp_Oborot") +
+                             QStringLiteral(" WHERE NN=0 AND IsDoc=1 GROUP BY CodeEmp") + bud + QStringLiteral(") Rest ON Rest.CodeEmp=Dst.CodeEmp") +
                              sameBud(QStringLiteral("Rest"), QStringLiteral("Dst"));
     const auto cbcJoin = [&](const QString& Cbc, const QString& Acc) {
       return QStringLiteral("LEFT OUTER JOIN tmp_Oborot Rest ON Rest.CodeEmp=Dst.CodeEmp AND Rest.NN=0 AND Rest.IsDoc=0 AND Rest.Cbc=COALESCE(") +

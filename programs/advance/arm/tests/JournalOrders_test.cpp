@@ -137,6 +137,28 @@ TEST_F(JournalOrderTest, JournalOrder3) {
             (QStringList{U("Акимов: 50.00 30.00 15.00 65.00"), U("ИТОГО: 50.00 30.00 15.00 65.00")}));
 }
 
+// A person with a second card of the same budget: each document counts once, on one card, in
+// both journal-orders.
+TEST_F(JournalOrderTest, ASecondCardOfAPersonCountsNoDocumentTwice) {
+  Admin->Exec(QStringLiteral("INSERT INTO RSPCARD (CodeEmp, BudCode, Reg, SumRest, DateRest) VALUES (9001, 1, 20, 5, '2024-02-01')"));
+  TGridRspZho w;
+  w.resize(1000, 300);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  const QString acc = w.Accounts().value(0).Field;
+  ASSERT_FALSE(acc.isEmpty());
+  EXPECT_EQ(Rows(w.GetDataSet(), {QStringLiteral("ostbeg"), QStringLiteral("kordout"), acc, QStringLiteral("ostend")}).value(0),
+            U("Акимов: 175.00 30.00 15.00 190.00"));
+  QStringList rows;
+  QueryInGridHooks::Shown = [&](TGridTools& W) {
+    rows = Rows(W.GetDataSet(), {QStringLiteral("debbeg"), QStringLiteral("sumdeb"), QStringLiteral("sumcre"), QStringLiteral("debend")});
+  };
+  amb::test::onModal([](QWidget* Window) { static_cast<TChildFormAvto*>(Window)->BtnOk->click(); });
+  RunJournalOrder7(U("Журнал-ордер №7"));
+  EXPECT_EQ(rows.value(0), U("Акимов: 175.00 30.00 15.00 190.00"));
+}
+
 // No 7 after its dialog: balances split by sign, every account in a column (the cash desk's
 // too) labelled with its side, a person without amounts kept with zeros.
 TEST_F(JournalOrderTest, JournalOrder7) {

@@ -86,6 +86,17 @@ TEST_F(OborotTableTest, BalancesAndTurnoverOfThePeriod) {
   EXPECT_EQ(Rows(march), (QStringList{U("Акимов: 100.00 0.00 50.00 0.00 150.00 0.00"), U("Белова: 0.00 0.00 0.00 80.00 0.00 80.00")}));
 }
 
+// A second card of the same budget, dated earlier: its balance adds, the documents from the
+// earlier date on count once each.
+TEST_F(OborotTableTest, ASecondCardCountsNoDocumentTwice) {
+  Admin->Exec(QStringLiteral("INSERT INTO RSPCARD (CodeEmp, BudCode, Reg, SumRest, DateRest) VALUES (9001, 1, 20, 5, '2024-02-01')"));
+  ReportPeriod() = {D(2024, 4, 1), D(2024, 4, 30)};
+  TFormOborotTable w;
+  w.show();
+  w.Reopen();
+  EXPECT_EQ(Rows(w).value(0), U("Акимов: 162.00 0.00 0.00 30.00 132.00 0.00"));
+}
+
 }  // namespace
 
 namespace {
@@ -157,6 +168,18 @@ TEST_F(OborotCbcTest, DocumentsBesideEntriesByCbc) {
   prompter.Answer(IDOK);
   w.DrillDown(QStringLiteral("DbOb"));
   EXPECT_EQ(prompter.Texts(), QStringList{U("Нельзя развернуть")});
+}
+
+// A person with two cards of one budget: a document before the period counts once.
+TEST_F(OborotCbcTest, ASecondCardCountsNoDocumentTwice) {
+  Admin->Exec(U("INSERT INTO RSPCARD (CodeEmp, BudCode, Reg, SumRest, DateRest) VALUES (9001, 1, 20, 10, '2024-01-01'),"
+                " (9001, 1, 20, 5, '2024-02-01');"
+                "INSERT INTO RSPDOC (Code, CodeEmp, BudCode, Reg, FlgDir, SumDoc, DateReg, Table_Id) VALUES"
+                " (805, 9001, 1, 20, 0, 20, '2024-03-05', 'rspdoc');"));
+  TFormOborotCbcTable w;
+  w.show();
+  w.Reopen();
+  EXPECT_EQ(Lines(w).value(0), U("Акимов! 100.00 40.00 95.00"));
 }
 
 // Without a base account the statement is not built.
