@@ -223,6 +223,13 @@ bool ReadPaymentRegister(const QString& File, const pugi::xml_node& root, const 
     Say(Message, QStringLiteral("Номер реестра \"%1\" в файле %2 не является целым числом").arg(number, File));
     return false;
   }
+  // An identifier cut short or padded is no identifier: the file is refused, not stored under
+  // another.
+  const QString guid = r.Value(report, "GUID_FK");
+  if (!guid.trimmed().isEmpty() && SedGuidText(guid).isEmpty()) {
+    Say(Message, QStringLiteral("Неверный идентификатор документа \"%1\" в файле %2").arg(guid, File));
+    return false;
+  }
   QStringList inserts;
   TTxDoc d;
   for (const pugi::xml_node& pp : lines) {
@@ -232,8 +239,7 @@ bool ReadPaymentRegister(const QString& File, const pugi::xml_node& root, const 
     d.Values[QStringLiteral("DATE_PP_IN")] = r.Date(pp, "DATE_PAY_DOC");
     d.Values[QStringLiteral("DATE_PP")] = r.Date(report, "Date_PP");
     SetText(d, "CNAME_PAY", r.Value(pp, "FIO_PLAT"));
-    // Only a matching key for the stored notices: a malformed one matches none.
-    SetText(d, "ImpCode", SedGuidText(r.Value(report, "GUID_FK")));
+    SetText(d, "ImpCode", SedGuidText(guid));
     SetText(d, "INN_PAY", r.Value(report, "INN_PLAT_PP"));
     SetText(d, "KPP_PAY", r.Value(report, "KPP_PLAT_PP"));
     SetText(d, "BS_PAY", r.Value(pp, "NOM_LS_PLAT"));
@@ -260,6 +266,11 @@ bool ReadAdminNotice(const QString& File, const pugi::xml_node& header, const TS
   SetText(d, "NUM_SED", r.Value(header, "RequestNum"));
   QVector<pugi::xml_node> lines;
   FindAll(header, "Line", lines);
+  const QString guid = r.Value(header, "docGUID");
+  if (!guid.trimmed().isEmpty() && SedGuidText(guid).isEmpty()) {
+    Say(Message, QStringLiteral("Неверный идентификатор документа \"%1\" в файле %2").arg(guid, File));
+    return false;
+  }
   QStringList inserts;
   bool first = true;
   for (const pugi::xml_node& line : lines) {
@@ -278,11 +289,6 @@ bool ReadAdminNotice(const QString& File, const pugi::xml_node& header, const TS
       SetText(d, "NUM_PP", r.Value(header, "DocNumber"));
       SetText(d, "KBKDST", r.Value(line, "Bcc"));
       continue;
-    }
-    const QString guid = r.Value(header, "docGUID");
-    if (!guid.trimmed().isEmpty() && SedGuidText(guid).isEmpty()) {
-      Say(Message, QStringLiteral("Неверный идентификатор документа \"%1\" в файле %2").arg(guid, File));
-      return false;
     }
     d.Values[QStringLiteral("ISDEB")] = 1;
     SetText(d, "CNAME_PAY", r.Value(header, "PayerName"));

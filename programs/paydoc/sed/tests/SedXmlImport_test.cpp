@@ -243,19 +243,43 @@ TEST_F(SedXmlImportTest, DamagedFilesAreRefusedWhole) {
             QStringLiteral("0"));
 }
 
-// A notice's identifier is read whole: one with a tail after its 36 characters is refused, not
-// taken for the identifier it begins with.
-TEST_F(SedXmlImportTest, IdentifierWithATailIsRefused) {
-  for (const char* tail : {"-ffff", "x", "}"}) {
-    QByteArray text = Notice({{U("Уведомление"), "22222222222222222222"}});
-    text.replace(QByteArray(kGuidB), QByteArray(kGuidB) + tail);
+// An identifier is read whole: one with a tail after its 36 characters, or cut short, is refused
+// with the file named, in a notice as in a register, and nothing is stored.
+TEST_F(SedXmlImportTest, IdentifierThatIsNotAWholeGuidIsRefused) {
+  struct Row {
+    const char* Name;
+    bool Register;
+    QByteArray Guid;
+  };
+  const Row rows[] = {
+      {"notice, tail -ffff", false, QByteArray(kGuidB) + "-ffff"},
+      {"notice, tail x", false, QByteArray(kGuidB) + "x"},
+      {"notice, tail }", false, QByteArray(kGuidB) + "}"},
+      {"notice, cut in braces", false, "{0000000a-0000-4000-8000-00000"},
+      {"notice, cut", false, "00000000-0000-0000-0000-000000"},
+      {"register, cut in braces", true, "{0000000a-0000-4000-8000-00000"},
+      {"register, cut", true, "00000000-0000-0000-0000-000000"},
+      {"register, tail", true, QByteArray(kGuidA) + "0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    QByteArray text;
+    if (row.Register) {
+      text = Register("12", {"1000"}, row.Guid);
+    } else {
+      text = Notice({{U("Уведомление"), "22222222222222222222"}});
+      text.replace(QByteArray(kGuidB), row.Guid);
+    }
     Write(QStringLiteral("n.xml"), text);
     const TSedXmlResult r = Run();
-    EXPECT_EQ(r.Imported, 0) << tail;
-    ASSERT_EQ(Messages.size(), 1) << tail;
-    EXPECT_TRUE(Messages[0].startsWith(U("Неверный идентификатор документа"))) << Messages[0].toStdString();
+    EXPECT_EQ(r.Imported, 0);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(U("Неверный идентификатор документа")) &&
+                Messages[0].contains(QDir(Dir.path()).filePath(QStringLiteral("n.xml"))))
+        << Messages[0].toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT count(*) FROM AmbSedLst) + (SELECT count(*) FROM flCbTpLst)")),
+              QStringLiteral("0"));
   }
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AmbSedLst")), QStringLiteral("0"));
 }
 
 // A notice without identifier is stored once, however often its file comes.
