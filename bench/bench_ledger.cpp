@@ -1,6 +1,7 @@
 // The ledger engine on the office data set: the balance calculator over the year's entries for
 // one month, beside a hand-written query for the same rows in the same run; then posting a
-// three-line template from 8 connections at once.
+// three-line template from 8 connections at once, and inside a caller's transaction with and
+// without the savepoint each statement of an open transaction runs under.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
@@ -80,6 +81,22 @@ double PostDocuments(const QString& ConnInfo, int Worker) {
   return t.nsecsElapsed() / 1e6 / kDocsPerConnection;
 }
 
+// Documents posted each inside a transaction of the caller's (as a document window posts with
+// its lines), the first key of each; Worker keeps the runs' documents apart.
+std::vector<int> PostInCallersTransaction(int Worker, int Docs) {
+  TAmbQuery q;
+  std::vector<int> keys;
+  for (int i = 0; i < Docs; ++i) {
+    RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+    keys.push_back(PostEntriesByTemplate(QStringLiteral("T%1").arg(i), QString(), 0, TDateTime::EncodeDate(2025, 12, 1),
+                                         TDateTime::EncodeDate(2025, 12, 1), QStringLiteral("benchdoc"), Worker * 100000 + i + 1,
+                                         Currency::FromRaw(12345678), QStringLiteral("104.4"), QStringLiteral("105.5"), 0, 1, 1, QString(),
+                                         QString(), QString(), QString(), 0, false));
+    RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+  }
+  return keys;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,8 +156,24 @@ int main(int argc, char** argv) {
                 kConnections, kDocsPerConnection, worst, kConnections * kDocsPerConnection / (wallMs / 1000.0));
     amb::bench::JudgeAbsolute(QStringLiteral("chiefacc: posting a three-line document, mean of 8 connections at once"), sum / perDoc.size(), 5);
 
-    // The calculator beside the hand-written query, the same rows, median of a few runs each.
     TAmbDatabase* db = OpenCurrent(conninfo);
+    // Inside a caller's transaction every statement of the posting runs under its own savepoint.
+    {
+      constexpr int kDocs = 100;
+      int run = 0;
+      auto post = [&](bool savepoints) {
+        AmbQueryOptions::StatementSavepoints = savepoints;
+        const std::vector<int> keys = PostInCallersTransaction(20 + run++, kDocs);
+        AmbQueryOptions::StatementSavepoints = true;
+        if (std::count(keys.begin(), keys.end(), 0) != 0) throw std::runtime_error("a document inside a transaction was not posted");
+      };
+      amb::bench::Judge(QStringLiteral("chiefacc: posting a three-line document inside a caller's transaction, %1 documents, "
+                                       "savepoints against none")
+                            .arg(kDocs),
+                        1.10, [&] { post(true); }, [&] { post(false); }, 7);
+    }
+
+    // The calculator beside the hand-written query, the same rows, median of a few runs each.
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);
     std::vector<double> calc, hand;
