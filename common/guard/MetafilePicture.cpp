@@ -83,3 +83,22 @@ QImage DrawMetafile(const QByteArray& Bytes) {
                              .arg(QString::fromLocal8Bit(process.readAll()).simplified()));
   return image;
 }
+
+bool IsMetafile(const QByteArray& Bytes) {
+  const auto word = [&](int At) {
+    return At + 4 <= Bytes.size() ? quint32(quint8(Bytes[At])) | quint32(quint8(Bytes[At + 1])) << 8 |
+                                        quint32(quint8(Bytes[At + 2])) << 16 | quint32(quint8(Bytes[At + 3])) << 24
+                                  : 0u;
+  };
+  // An enhanced one: record 1 first and " EMF" at 40; a placeable one its key; a bare one its
+  // header kind 1 or 2 with a header of 9 words.
+  if (word(0) == 1 && word(40) == 0x464D4520) return true;
+  if (word(0) == 0x9AC6CDD7) return true;
+  return Bytes.size() >= 18 && (word(0) == 0x00090001 || word(0) == 0x00090002);
+}
+
+QImage PictureFromBytes(const QByteArray& Bytes) {
+  QImage image;
+  if (image.loadFromData(Bytes)) return image;
+  return IsMetafile(Bytes) ? DrawMetafile(Bytes) : QImage();
+}

@@ -8,3 +8,9 @@
 // its own profile. Raises EOfficeConvert when the office program is missing, fails, runs past
 // OfficeConvertTimeoutMs or gives no picture.
 QImage DrawMetafile(const QByteArray& Bytes);
+
+// Whether Bytes begin as an enhanced or a placeable metafile does.
+bool IsMetafile(const QByteArray& Bytes);
+// Bytes as a picture: a bitmap Qt reads, else a metafile drawn as above (raising as above); a
+// null image when they are neither.
+QImage PictureFromBytes(const QByteArray& Bytes);

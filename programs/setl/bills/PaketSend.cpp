@@ -1,12 +1,13 @@
 #include "PaketSend.h"
 
-
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "AmbVariant.h"
 #include "BillListPrint.h"
+#include "MetafilePicture.h"
+#include "OfficeConvert.h"
 #include "BillPrintService.h"
 #include "DataSet.h"
 #include "DateUtils.h"
@@ -242,7 +243,14 @@ bool LoadSealImage(TAmbQuery* Query, int TypeSeal, QPixmap& Picture) {
     const QByteArray blob = Query->FieldByName(QStringLiteral("ImSeal"))->AsBytes();
     Query->Close();
     if (blob.isEmpty()) return false;
-    if (!Picture.loadFromData(blob)) throw EAmbError(QStringLiteral("Не удалось загрузить изображение печати ") + QString::number(TypeSeal));
+    // A metafile seal is drawn by the office program; one it cannot draw is not loaded either.
+    QImage image;
+    try {
+      image = PictureFromBytes(blob);
+    } catch (const EOfficeConvert&) {
+    }
+    if (image.isNull()) throw EAmbError(QStringLiteral("Не удалось загрузить изображение печати ") + QString::number(TypeSeal));
+    Picture = QPixmap::fromImage(image);
     return true;
   } catch (const EAmbError& e) {
     Picture = QPixmap();

@@ -14,11 +14,14 @@
 #include "FldRec.h"
 #include "Firm.h"
 #include "GridStyleFrame.h"
+#include "MetafilePicture.h"
 #include "Nomenclature.h"
+#include "OfficeConvert.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SetlSection.h"
 #include "SqlUtils.h"
+#include "WaitCursor.h"
 #include "WindowActions.h"
 #include "Workplace.h"
 
@@ -326,12 +329,19 @@ void TFormDeptIni::ApplyModeToControls() {
 }
 
 void TFormDeptIni::ShowPicture(int Index) {
-  QPixmap pix;
-  if (!Pictures[Index].Data.isEmpty() && pix.loadFromData(Pictures[Index].Data))
-    Images[Index]->setPixmap(pix.scaled(Images[Index]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  QImage image;
+  if (!Pictures[Index].Data.isEmpty()) {
+    try {
+      TWaitCursor wait;
+      image = PictureFromBytes(Pictures[Index].Data);
+    } catch (const EOfficeConvert&) {
+    }
+  }
+  if (!image.isNull())
+    Images[Index]->setPixmap(QPixmap::fromImage(image).scaled(Images[Index]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   else {
     Images[Index]->setPixmap(QPixmap());
-    // A metafile keeps its bytes though it is not drawn here.
+    // A metafile the office program cannot draw keeps its bytes all the same.
     Images[Index]->setText(Pictures[Index].Data.isEmpty() ? QString() : Pictures[Index].Ext.toUpper());
   }
 }

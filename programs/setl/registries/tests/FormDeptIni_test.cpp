@@ -5,19 +5,24 @@
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbSqlIniFile.h"
+#include "BillPrintService.h"
 #include "FldEdit.h"
 #include "FormDeptIni.h"
 #include "GuiTest.h"
+#include "Metafiles.h"
+#include "PaketSend.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
@@ -130,6 +135,38 @@ TEST_F(FormDeptIniTest, PicturesRoundTrip) {
     W->findChild<QPushButton*>(U("BtnClear0"))->click();
   });
   EXPECT_EQ(Admin->Scalar(U("SELECT COUNT(*)||':'||MAX(length(ImSeal)) FROM EcSeal WHERE TypeSeal=0")), U("1:0"));
+}
+
+// An enhanced metafile stamp is drawn in the window as it is loaded and again when the window
+// opens, and the stamps the mailed documents carry load it as a picture.
+TEST_F(FormDeptIniTest, MetafileStampsAreDrawnAndLoaded) {
+  QTemporaryDir dir;
+  const QString emf = dir.filePath(U("печать.emf"));
+  {
+    QFile f(emf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(amb::test::TestEmf(320, 240));
+  }
+  const auto red = [](QLabel* L) {
+    const QImage drawn = L->pixmap().toImage();
+    return !drawn.isNull() && QColor(drawn.pixel(drawn.width() / 2, drawn.height() / 2)) == QColor(Qt::red);
+  };
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerFile(emf);
+  Run([&](TFormDeptIni* W) {
+    W->Pages->setCurrentIndex(TFormDeptIni::pgMail);
+    W->findChild<QPushButton*>(U("BtnLoad0"))->click();
+    EXPECT_TRUE(red(W->findChild<QLabel*>(U("Image0"))));
+  });
+  Run([&](TFormDeptIni* W) { EXPECT_TRUE(red(W->findChild<QLabel*>(U("Image0")))); }, false);
+  TypeSealImages() = TSealImages();
+  LoadSealImages(CurrentDatabaseName());
+  const QImage seal = TypeSealImages().SealWithSign.toImage();
+  TypeSealImages() = TSealImages();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(U("|")).toStdString();
+  ASSERT_FALSE(seal.isNull());
+  EXPECT_NEAR(seal.width(), 320, 2);
+  EXPECT_EQ(QColor(seal.pixel(seal.width() / 2, seal.height() / 2)), QColor(Qt::red));
 }
 
 }  // namespace
