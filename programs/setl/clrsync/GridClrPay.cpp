@@ -345,10 +345,24 @@ int TGridClrPay::RowFlagAt(int Row, const char* Field) {
   return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
+int TGridClrPay::Execute() {
+  if (!MasterRecord) Mode = 0;
+  else if (MasterRecord->GetTableName().compare(QLatin1String("BANKDORDER"), Qt::CaseInsensitive) == 0) Mode = 1;
+  if (Mode >= 0) SetSubType(QString::number(Mode));
+  // Under a statement line the line is the filter.
+  const TActionSet actions = Mode == 1 ? MakeActionSet({actChange, actView, actRefresh}) : MakeActionSet({actChange, actView, actRefresh, actFilter});
+  SetActions(actions);
+  SetRights(actions);
+  return TGridTools::Execute();
+}
+
 void TGridClrPay::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
-  List << QStringLiteral("Выписка;Lst.HdrDate;10") << QStringLiteral("Документ;Lst.DocNum;10") << QStringLiteral("Дата док.;Lst.DocDate;10")
-       << QStringLiteral("Сумма док.;Lst.DocSum;10") << QStringLiteral("Плательщик;RefName;20") << QStringLiteral("Корреспондент;Lst.KorName;30")
+  // The statement's own columns only where no statement line stands above the list.
+  if (Mode != 1)
+    List << QStringLiteral("Выписка;Lst.HdrDate;10") << QStringLiteral("Документ;Lst.DocNum;10") << QStringLiteral("Дата док.;Lst.DocDate;10")
+         << QStringLiteral("Сумма док.;Lst.DocSum;10");
+  List << QStringLiteral("Плательщик;RefName;20") << QStringLiteral("Корреспондент;Lst.KorName;30")
        << QStringLiteral("ИНН;Lst.KorINN;10") << QStringLiteral("КПП;Lst.KorKPP;10") << QStringLiteral("Р/Счет;Lst.KorAccount;30")
        << QStringLiteral("Сумма;Lst.SumAll;10") << QStringLiteral("Основание;Lst.DocComm;30") << QStringLiteral("Пользователь;Lst.UserName;20")
        << QStringLiteral("Последнее изменение;Lst.ChgDate;20") << QStringLiteral("Комментарий;Lst.Comm;40")
@@ -359,7 +373,7 @@ void TGridClrPay::PrepareQuery() {
   const QString db = qSelect->DatabaseName();
   DropWork(db);
   QString where;
-  TGridTools::GetWhere(where);
+  if (Mode != 1) TGridTools::GetWhere(where);
   QString cond = QStringLiteral("Lst.RegionCode=") + SqlIntLiteral(Branch);
   if (!where.trimmed().isEmpty()) cond = QLatin1Char('(') + where + QStringLiteral(") AND ") + cond;
   const QString table = SqlStrLiteral(ClrPayTableName());

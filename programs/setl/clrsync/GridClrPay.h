@@ -35,6 +35,8 @@ public:
   QAction* nUnSetPay;
   QAction* nGenPay;
 
+  // -1 before the first showing, 0 standalone, 1 under a bank statement line (BANKDORDER).
+  int Mode = -1;
   TSetlSection* Section = nullptr;
   // What generated payments take from the window.
   TClrPayDefaults Defaults;
@@ -66,6 +68,7 @@ public:
   bool SetupEditForm(int Action, TAmbForm* Form) override;
   void Reopen() override;
   void GetColumns(QStringList& List) override;
+  int Execute() override;
 
 private:
   TDBFlt* Filter();

@@ -16,10 +16,12 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
+#include "TableRec.h"
 #include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtGui/QAction>
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -193,6 +195,33 @@ TEST_F(GridClrPayTest, DeletionAndControlFilters) {
     w->Reopen();
     EXPECT_EQ(Names(w.get()), c.Rows) << c.Name;
     f->SetIsOn(false);
+  }
+}
+
+// Under a bank statement line the list keeps its settings apart, leaves out the statement's own
+// columns and offers no filter of its own; standalone it has both.
+TEST_F(GridClrPayTest, ModeFollowsTheMaster) {
+  std::unique_ptr<TTableRec> line = CreateTableRec(CurrentDatabaseName(), QStringLiteral("BANKDORDER"), QStringLiteral("code"),
+                                                   QStringLiteral("code"));
+  const struct {
+    bool Master;
+    int Mode;
+  } cases[] = {{false, 0}, {true, 1}};
+  for (const auto& c : cases) {
+    auto w = std::make_unique<TGridClrPay>();
+    w->Branch = 5;
+    if (c.Master) w->SetMasterRecord(line.get());
+    w->show();
+    w->Execute();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Mode, c.Mode);
+    EXPECT_EQ(w->GetFormSubType(), QString::number(c.Mode));
+    QStringList columns;
+    w->GetColumns(columns);
+    EXPECT_EQ(columns.contains(U("Выписка;Lst.HdrDate;10")), !c.Master) << c.Mode;
+    EXPECT_TRUE(columns.contains(U("Плательщик;RefName;20"))) << c.Mode;
+    EXPECT_EQ(w->BtnFilter->isVisible(), !c.Master) << c.Mode;
+    w->SetMasterRecord(nullptr);
   }
 }
 
