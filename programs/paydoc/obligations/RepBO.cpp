@@ -183,16 +183,19 @@ QStringList BOChainSql(const TBOReportFilter& Filter, bool GroupReport, bool Wit
 
 namespace {
 
-// C, step 4: one more payment row per line of the order's latest notice.
+// C, step 4: a payment row per line of the order's latest notice. The lines take the place of
+// the order's own row: kept beside them, the order would count once more in every sum.
 QString NoticeLinesSql(bool GroupReport, bool WithBPName) {
   const QString T = kTmp;
-  const QString from = QStringLiteral(" FROM ") + T + QStringLiteral(" Tmp JOIN ") + kUved +
-                       QStringLiteral(" Uv ON Uv.PlpCode=Tmp.KeyPlp JOIN BankUvedomlLst UvLst ON Uv.Id=UvLst.HdrCode WHERE Tmp.IsBO=0");
+  const QString lines = QStringLiteral(" JOIN BankUvedomlLst UvLst ON Uv.Id=UvLst.HdrCode");
+  const QString with = QStringLiteral("WITH Tmp AS (DELETE FROM ") + T + QStringLiteral(" d WHERE d.IsBO=0 AND EXISTS (SELECT 1 FROM ") + kUved +
+                       QStringLiteral(" Uv") + lines + QStringLiteral(" WHERE Uv.PlpCode=d.KeyPlp) RETURNING d.*) ");
+  const QString from = QStringLiteral(" FROM Tmp JOIN ") + kUved + QStringLiteral(" Uv ON Uv.PlpCode=Tmp.KeyPlp") + lines;
   if (!GroupReport)
-    return QStringLiteral("INSERT INTO ") + T + QStringLiteral("(IsBO,KeyCnt,KeyPlp,DateReg,NumDoc,BCCFix,SumDoc)") +
+    return with + QStringLiteral("INSERT INTO ") + T + QStringLiteral("(IsBO,KeyCnt,KeyPlp,DateReg,NumDoc,BCCFix,SumDoc)") +
            QStringLiteral(" SELECT 0,Tmp.KeyCnt,Tmp.KeyPlp,Tmp.DateReg,Tmp.NumDoc,COALESCE(UvLst.CBC,''),UvLst.SumDoc") + from;
   const QString bp = WithBPName ? QStringLiteral("BPName,") : QString();
-  return QStringLiteral("INSERT INTO ") + T +
+  return with + QStringLiteral("INSERT INTO ") + T +
          QStringLiteral("(IsBO,KeyCnt,KeyPlp,DateReg,NumDoc,RegCode,NumSed,BCCFix,DateLastExec,FrmName,FrmShifr,FrmAccount,") + bp +
          QStringLiteral("BClasCode,SumDoc,SummaNDS,Fix) SELECT 0,Tmp.KeyCnt,Tmp.KeyPlp,Tmp.DateReg,Tmp.NumDoc,Tmp.RegCode,Tmp.NumSed,") +
          QStringLiteral("Tmp.BCCFix,Tmp.DateLastExec,Tmp.FrmName,Tmp.FrmShifr,Tmp.FrmAccount,") + (WithBPName ? QStringLiteral("Tmp.BPName,") : QString()) +

@@ -152,6 +152,8 @@ TEST_F(RepBOTest, ChainsOfCorrections) {
       {"two-way cycle ends", {"L5", "P50"}, {"L50:C50221", "L51:C51221", "P501>50:C50221:1", "P502>51:C51221:1"}},
       {"unsent and removed absent", {"L6", "P60"}, {"L60:C60221", "P601>60:C60221:1"}},
       {"three in a chain leave no empty rows", {"L9", "P90"}, {"L92:C92221", "P901>92:C92221:1", "P902>92:C92221:1", "P903>92:C92221:1"}},
+      // The notice's lines stand for the order, which "Сумма" counts once.
+      {"a notice with lines", {"P70"}, {"P701>70:N1:40", "P701>70:N1:50"}},
   };
   for (const ChainCase& c : cases) EXPECT_EQ(Of(rows, c.Prefixes), c.Expected) << c.Name;
   // A payment whose code matches a line carries the line's code and sum in the grouped report.
@@ -166,10 +168,10 @@ TEST_F(RepBOTest, LatestNoticeAndItsLines) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   BuildBOTables(&q, Filter, false);
-  // The grid report: notice 3 (same date as 2, higher id) gives N1/80, its lines N1/50 and N2/40;
-  // N1 has two payments (the line shows their total), N2 one (absorbed).
+  // The grid report: notice 3 (same date as 2, higher id) with its lines N1/50 and N2/40, which
+  // take the place of the order's own row: each line one payment, absorbed.
   const QStringList rows = Rows(QStringLiteral("tmp_Last"), QStringLiteral(" || ':' || COALESCE(trunc(SumDoc)::text,'') || ':' || COALESCE(KeyPlp::text,'')"));
-  EXPECT_EQ(Of(rows, {"L70", "P70"}), (QStringList{"L70:C70221::", "L70:N1:130:", "L70:N2:40:701", "P701>70:N1:50", "P701>70:N1:80"}));
+  EXPECT_EQ(Of(rows, {"L70", "P70"}), (QStringList{"L70:C70221::", "L70:N1:50:701", "L70:N2:40:701"}));
   // One matched payment is absorbed into its line; two stay as rows under the line's total.
   EXPECT_EQ(Of(rows, {"L80", "P80"}), (QStringList{"L80:C80221::", "L80:L1:30:801", "L80:L2:110:", "P802>80:L2:50", "P803>80:L2:60"}));
   DropBOTables(CurrentDatabaseName());
@@ -275,7 +277,10 @@ TEST_F(RepBOTest, GroupedReportRuns) {
   // a notice keep the notice's own code beside their sums.
   const QString all = rows.join(QLatin1Char(' '));
   EXPECT_TRUE(rows.contains(QStringLiteral("C11221|C11221|40")) && rows.contains(QStringLiteral("C11221||70"))) << all.toStdString();
-  EXPECT_TRUE(rows.contains(QStringLiteral("|N1|50")) && rows.contains(QStringLiteral("|N1|40"))) << all.toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("N1|N1|50")) && rows.contains(QStringLiteral("|N1|40"))) << all.toStdString();
+  // The order itself stands no more beside its notice's lines: its group sums 90, not 170.
+  EXPECT_FALSE(all.contains(QStringLiteral("|N1|80"))) << all.toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("N1||90"))) << all.toStdString();
   EXPECT_FALSE(all.contains(QStringLiteral("C10221"))) << "a corrected obligation shows no lines";
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
