@@ -121,7 +121,12 @@ TEST_F(ZakRulesTest, SumsOfAFixtureEqualAHandComputedTable) {
 }
 
 TEST_F(ZakRulesTest, DeletingAProcurementTakesItsLinesAgreementsAndLinks) {
-  Admin->Exec(QStringLiteral("DELETE FROM ZakHdr WHERE Id = 1"));
+  Admin->Exec(QStringLiteral("TRUNCATE ZakClaim CASCADE;"
+                             "INSERT INTO ZakClaim (Id, Status, ZakCode) VALUES (1, 2, 1), (2, 2, 2), (3, 1, NULL);"
+                             "DELETE FROM ZakHdr WHERE Id = 1"));
+  // Its accepted claim is drawn up again, the other procurement's stays accepted.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Id || ':' || Status || ':' || COALESCE(ZakCode, 0), ',' ORDER BY Id) FROM ZakClaim")),
+            QStringLiteral("1:1:0,2:2:2,3:1:0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM ZakLst")), QStringLiteral("4"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM ZakDopHdr")), QStringLiteral("2"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(ZakCode::text, ',') FROM ZakByCont WHERE ZakCode <> 2")), QString());
