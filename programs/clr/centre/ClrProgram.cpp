@@ -1,5 +1,6 @@
 #include "ClrProgram.h"
 
+#include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
 #include "GridProv.h"
@@ -14,4 +15,6 @@ void InstallClrProgram() {
   InstallPrintHooks();
   InstallEntryFormHooks();
   InstallEntryBookHooks();
+  // The ledger reports of the accounting menu.
+  RegisterAccountReportOpeners();
 }

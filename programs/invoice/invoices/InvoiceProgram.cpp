@@ -1,5 +1,6 @@
 #include "InvoiceProgram.h"
 
+#include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "InvoiceArm.h"
 #include "PrRefPayForm.h"
@@ -23,6 +24,8 @@ void InstallInvoiceProgram() {
   InstallPrintHooks();
   InstallEntryFormHooks();
   InstallEntryBookHooks();
+  // The ledger reports of the accounting menu.
+  RegisterAccountReportOpeners();
   // The payment list and window are the bill library's.
   OpenPaymentListHook = [](const TPaymentListRequest& Request) { ShowPaymentList(Request.Direction); };
   RegisterPrReZakConfigs();

@@ -1,5 +1,6 @@
 #include "PaydocProgram.h"
 
+#include "AccReports.h"
 #include "CntUslg.h"
 #include "DbToolsHooks.h"
 #include "FormBill.h"
@@ -20,6 +21,8 @@ void InstallPaydocProgram() {
   InstallPrintHooks();
   InstallEntryFormHooks();
   InstallEntryBookHooks();
+  // The ledger reports of the accounting menu.
+  RegisterAccountReportOpeners();
   BONomerToResh = [] { return CngNomerToResh; };
   // Invoices choose their contract among the contracts kept here.
   BillSelectContractHook = SelectContract;

@@ -1,5 +1,6 @@
 #include "TenderProgram.h"
 
+#include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
 #include "GridProv.h"
@@ -16,4 +17,6 @@ void InstallTenderProgram() {
   InstallPrintHooks();
   InstallEntryFormHooks();
   InstallEntryBookHooks();
+  // The ledger reports of the accounting menu.
+  RegisterAccountReportOpeners();
 }

@@ -1,5 +1,6 @@
 #include "TillProgram.h"
 
+#include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
 #include "GridKasOrd.h"
@@ -15,6 +16,8 @@ void InstallTillProgram() {
   InstallPrintHooks();
   InstallEntryFormHooks();
   InstallEntryBookHooks();
+  // The ledger reports of the accounting menu.
+  RegisterAccountReportOpeners();
   // The cash order journal and the advance reports select each other.
   InstallKasOrdJournalHooks();
 }
