@@ -674,3 +674,13 @@ TGridJO0511802ByBank::TGridJO0511802ByBank(QWidget* Parent) : TGridJO0511802ByZh
   setObjectName(QStringLiteral("GridJO0511802ByBank"));
   SetJournalKind(2);
 }
+
+TGridJO0511802ByKas::TGridJO0511802ByKas(QWidget* Parent) : TGridJO0511802ByZho(Parent) {
+  setObjectName(QStringLiteral("GridJO0511802ByKas"));
+  SetJournalKind(1);
+}
+
+TGridJO0511802ByRsp::TGridJO0511802ByRsp(QWidget* Parent) : TGridJO0511802ByZho(Parent) {
+  setObjectName(QStringLiteral("GridJO0511802ByRsp"));
+  SetJournalKind(3);
+}

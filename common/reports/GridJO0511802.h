@@ -104,3 +104,17 @@ class TGridJO0511802ByBank : public TGridJO0511802ByZho {
 public:
   Q_INVOKABLE explicit TGridJO0511802ByBank(QWidget* Parent = nullptr);
 };
+
+// The journal of operations of the cash desk's journal (kind 1).
+class TGridJO0511802ByKas : public TGridJO0511802ByZho {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridJO0511802ByKas(QWidget* Parent = nullptr);
+};
+
+// The journal of operations of the accountable persons' journal (kind 3).
+class TGridJO0511802ByRsp : public TGridJO0511802ByZho {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TGridJO0511802ByRsp(QWidget* Parent = nullptr);
+};

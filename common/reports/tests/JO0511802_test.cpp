@@ -180,6 +180,25 @@ TEST_F(JO0511802Test, BankJournal) {
   }
 }
 
+// The journals of the cash desk and of the accountable persons keep to their own journal's
+// account, as the bank's does; without a journal of the kind the journal is the plain one.
+TEST_F(JO0511802Test, CashDeskAndAccountablePersonsJournals) {
+  Admin->Exec(U("INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name, Kind, Path, Acc) VALUES (23,'P1','1','Касса',1,'201.34','201.34')"));
+  TGridJO0511802ByKas kas;
+  EXPECT_TRUE(kas.BankMode);
+  EXPECT_EQ(kas.ZhoPath, QStringLiteral("201.34"));
+  EXPECT_EQ(kas.ChosenZhoCode(), 23);
+  EXPECT_EQ(kas.FltAcc, nullptr);
+  TGridJO0511802ByRsp rsp;
+  EXPECT_FALSE(rsp.BankMode);
+  EXPECT_EQ(rsp.ChosenZhoCode(), 0);
+  Admin->Exec(U("INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name, Kind, Path, Acc) VALUES (24,'P1','4','Подотчет',3,'208','208')"));
+  TGridJO0511802ByRsp rsp2;
+  EXPECT_TRUE(rsp2.BankMode);
+  EXPECT_EQ(rsp2.ZhoPath, QStringLiteral("208"));
+  EXPECT_EQ(rsp2.ChosenZhoCode(), 24);
+}
+
 // The journal by its account list: the debit side wins; collapsing 401.10 turns the debits of its
 // sub-accounts into one row of 401.10 with the account's name as content; a journal without
 // accounts is refused.

@@ -9,6 +9,7 @@
 #include "FormDataSet.h"
 #include "FormFirmCode.h"
 #include "FormIni.h"
+#include "GridJO0511802.h"
 #include "GridKasBook.h"
 #include "GridKODay.h"
 #include "GridKasOrd.h"
@@ -93,9 +94,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nKasSo, &QAction::triggered, this, [this] { OpenList<TGridKasSo>(); });
   connect(nKasPrvOb, &QAction::triggered, this, [this] { OpenList<TGridKasOb>(); });
   connect(NKasSOCBC, &QAction::triggered, this, [this] { OpenList<TGridKasSOCBC>(); });
-
-  // The journal of operations comes later.
-  FMissing = {NGridJO0511802ByZho};
+  connect(NGridJO0511802ByZho, &QAction::triggered, this, [this] { OpenList<TGridJO0511802ByKas>(); });
+  FMissing.clear();
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));

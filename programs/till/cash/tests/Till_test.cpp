@@ -8,6 +8,7 @@
 #include "FldCheckBox.h"
 #include "FldRec.h"
 #include "FormIni.h"
+#include "GridJO0511802.h"
 #include "GridKasOrd.h"
 #include "GuiTest.h"
 #include "IniRec.h"
@@ -100,11 +101,11 @@ TEST_F(TillTest, MainMenuByRights) {
   m->ApplyVisibility();
   EXPECT_FALSE(m->nDefault->isVisible());
   EXPECT_FALSE(m->nPlace->isVisible());
-  // The build hides the windows still to come.
+  // Every report item has its window, the journal of operations too.
   m->HideMissingItems = true;
   Kas->OrdersRights = MakeActionSet({actView});
   m->ApplyVisibility();
-  EXPECT_FALSE(m->NGridJO0511802ByZho->isVisible());
+  EXPECT_TRUE(m->NGridJO0511802ByZho->isVisible());
   EXPECT_TRUE(m->NGridKODay->isVisible());
   EXPECT_TRUE(m->NKord->isVisible());
   m->UpdateStatus();
@@ -134,6 +135,26 @@ TEST_F(TillTest, JournalsFromMainWindow) {
   EXPECT_EQ(fond->FondMode, 1);
   EXPECT_TRUE(fond->windowTitle().startsWith(U("Фондовые ордера (Непроведенные)"))) << fond->windowTitle().toStdString();
   EXPECT_EQ(again, orders) << "the open window is reused";
+}
+
+// "Отчеты → Журнал операций" opens the journal of operations fixed to the cash desk's journal.
+TEST_F(TillTest, JournalOfOperationsOfTheCashDesk) {
+  Admin->Exec(U("INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name, Kind, Path, Acc) VALUES (9101, 'P1', '1', 'Касса', 1, '201.34', '201.34'),"
+                " (9102, 'P1', '2', 'Банк', 2, '201.11', '201.11'), (9103, 'P1', '3', 'Подотчет', 3, '208', '208')"));
+  TMainForm* m = OpenMain();
+  QWidget* shown = nullptr;
+  MainFormHooks::ExecuteListWindow = [&shown](QWidget* Form, int& Result) {
+    shown = Form;
+    Result = 0;
+    return true;
+  };
+  m->NGridJO0511802ByZho->trigger();
+  MainFormHooks::ExecuteListWindow = nullptr;
+  auto* journal = qobject_cast<TGridJO0511802ByKas*>(shown);
+  ASSERT_NE(journal, nullptr);
+  EXPECT_TRUE(journal->BankMode);
+  EXPECT_EQ(journal->ZhoPath, QStringLiteral("201.34"));
+  EXPECT_EQ(journal->ChosenZhoCode(), 9101);
 }
 
 // Without a base account the cash account is used; till's settings list it as the cash account.
