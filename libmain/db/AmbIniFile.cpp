@@ -245,19 +245,23 @@ void TAmbIniFile::Load(const QByteArray& bytes) {
   FBom = false;
   FEol = QByteArrayLiteral("\r\n");
   QByteArray data = bytes;
+  // A character cut short at the end is not read, but its bytes stay in the line, which a
+  // write that does not change it gives back as it was.
+  qsizetype cut = 0;
   if (data.startsWith(kUtf8Bom) && IsValidUtf8(data.mid(3))) {
     FBom = true;
     FUtf8 = true;
     data.remove(0, 3);
   } else if (!IsAscii(data) && IsValidUtf8(data)) {
     FUtf8 = true;
-  } else if (const qsizetype cut = Utf8CutAtTheEnd(data); cut > 0 && !IsAscii(data.left(data.size() - cut))) {
+  } else if (cut = Utf8CutAtTheEnd(data); cut > 0 && !IsAscii(data.left(data.size() - cut))) {
     FUtf8 = true;
-    data.chop(cut);
     if (data.startsWith(kUtf8Bom)) {
       FBom = true;
       data.remove(0, 3);
     }
+  } else {
+    cut = 0;
   }
   bool eolSeen = false;
   qsizetype pos = 0;
@@ -278,7 +282,8 @@ void TAmbIniFile::Load(const QByteArray& bytes) {
       }
       pos = nl + 1;
     }
-    line.Text = FUtf8 ? QString::fromUtf8(line.Bytes) : TTextCodec::Win1251().Decode(line.Bytes);
+    const QByteArray read = pos == data.size() && line.Eol.isEmpty() ? line.Bytes.chopped(qMin(cut, line.Bytes.size())) : line.Bytes;
+    line.Text = FUtf8 ? QString::fromUtf8(read) : TTextCodec::Win1251().Decode(read);
     Parse(line);
     FLines.push_back(std::move(line));
   }
@@ -305,7 +310,10 @@ void TAmbIniFile::Save() {
   if (FBom) out += kUtf8Bom;
   for (size_t i = 0; i < FLines.size(); ++i) {
     const TLine& line = FLines[i];
-    if (recode || line.Changed) {
+    // A line cut short goes back as it was only while it stays last: inside the file its
+    // broken character would make the whole file unreadable as UTF-8.
+    const bool cutInside = utf8 && !line.Changed && !line.Eol.isEmpty() && !IsValidUtf8(line.Bytes);
+    if (recode || line.Changed || cutInside) {
       if (utf8)
         encoded[i] = line.Text.toUtf8();
       else if (encoded[i].isNull())

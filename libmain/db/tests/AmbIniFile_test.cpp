@@ -305,6 +305,41 @@ TEST_F(IniFileTest, Utf8FileCutInItsLastCharacterStaysUtf8) {
   }
 }
 
+// A UTF-8 file with its mark, cut short anywhere in its last line: a write of one key keeps
+// every other line as it was read, and the other sections read back the same.
+TEST_F(IniFileTest, CutUtf8FileKeepsTheLinesAWriteDoesNotChange) {
+  const QByteArray mark("\xEF\xBB\xBF");
+  const QByteArray whole = QStringLiteral("[Первый]\r\nИмя=Пётр\r\n[Второй]\r\nГород=Тверь\r\nУлица=Мира").toUtf8();
+  const qsizetype lastLine = whole.lastIndexOf('\n') + 1;
+  for (qsizetype cut = lastLine + 1; cut < whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const QByteArray before = mark + whole.left(cut);
+    Put(before);
+    QString second, last;
+    {
+      TAmbIniFile ini(Path());
+      second = ini.ReadString(QStringLiteral("Второй"), QStringLiteral("Город"), {});
+      last = ini.ReadString(QStringLiteral("Второй"), QStringLiteral("Улица"), QStringLiteral("-"));
+      ini.WriteString(QStringLiteral("Первый"), QStringLiteral("Дом"), QStringLiteral("5"));
+    }
+    TAmbIniFile again(Path());
+    EXPECT_EQ(again.ReadString(QStringLiteral("Первый"), QStringLiteral("Имя"), {}), QStringLiteral("Пётр"));
+    EXPECT_EQ(again.ReadString(QStringLiteral("Первый"), QStringLiteral("Дом"), {}), QStringLiteral("5"));
+    EXPECT_EQ(again.ReadString(QStringLiteral("Второй"), QStringLiteral("Город"), {}), second);
+    EXPECT_EQ(again.ReadString(QStringLiteral("Второй"), QStringLiteral("Улица"), QStringLiteral("-")), last);
+    const QByteArray inserted = QStringLiteral("Дом=5\r\n").toUtf8();
+    const qsizetype at = mark.size() + whole.indexOf("[\xD0\x92");
+    EXPECT_EQ(Get(), before.left(at) + inserted + before.mid(at));
+    // A key after the cut line puts it inside the file: the file stays UTF-8 for every key.
+    again.WriteString(QStringLiteral("Второй"), QStringLiteral("Дом"), QStringLiteral("7"));
+    TAmbIniFile third(Path());
+    EXPECT_EQ(third.ReadString(QStringLiteral("Первый"), QStringLiteral("Имя"), {}), QStringLiteral("Пётр"));
+    EXPECT_EQ(third.ReadString(QStringLiteral("Второй"), QStringLiteral("Город"), {}), second);
+    EXPECT_EQ(third.ReadString(QStringLiteral("Второй"), QStringLiteral("Улица"), QStringLiteral("-")), last);
+    EXPECT_EQ(third.ReadString(QStringLiteral("Второй"), QStringLiteral("Дом"), {}), QStringLiteral("7"));
+  }
+}
+
 // windows-1251 cannot hold the character: the whole file turns UTF-8 and nothing is lost.
 TEST_F(IniFileTest, UnencodableCharacterTurnsTheFileUtf8) {
   Put(Cp1251(QStringLiteral("; Старое\r\n[А]\r\nб=в\r\n")));
