@@ -109,7 +109,10 @@ void TDbf::LoadFromFile(const QString& FileName) {
   Rows.clear();
   std::vector<int> offsets;
   int offset = 1;
-  for (int at = kHeaderSize; at + kFieldSize <= headerSize && b[at] != '\r'; at += kFieldSize) {
+  // The descriptors run to their terminator, whatever the header's length field says: some
+  // writers put a wrong length there.
+  int at = kHeaderSize;
+  for (; at + kFieldSize <= b.size() && b[at] != '\r'; at += kFieldSize) {
     TDbfField f;
     const QByteArray name = b.mid(at, 11);
     f.Name = codec.Decode(name.left(name.indexOf('\0') < 0 ? 11 : name.indexOf('\0'))).trimmed();
@@ -125,10 +128,17 @@ void TDbf::LoadFromFile(const QString& FileName) {
     offsets.push_back(offset);
     offset += f.Length;
   }
-  if (offset > recordSize) Fail(FileName, QStringLiteral("повреждено описание полей"));
+  if (at >= b.size() || offset > recordSize) Fail(FileName, QStringLiteral("повреждено описание полей"));
+  // The records start after the header; where the header's length ends inside the descriptors,
+  // they start after the descriptors when those and the record length agree.
+  int dataStart = headerSize;
+  if (headerSize < at + 1) {
+    if (offset != recordSize) Fail(FileName, QStringLiteral("повреждено описание полей"));
+    dataStart = at + 1;
+  }
 
   for (quint32 r = 0; r < count; ++r) {
-    const qint64 at = qint64(headerSize) + qint64(r) * recordSize;
+    const qint64 at = qint64(dataStart) + qint64(r) * recordSize;
     // A file cut short is refused whole rather than read as far as it goes.
     if (at + recordSize > b.size())
       Fail(FileName, QStringLiteral("файл короче, чем указано в его заголовке (записей %1, прочитано %2)")

@@ -146,6 +146,14 @@ TEST(Dbf, DamagedFilesAreRefusedWhole) {
       {"NUL inside a code", patched(header + record + 2, QByteArray("\0", 1)), true},
       {"NUL inside a number", patched(header + 1 + 6 + 3, QByteArray("\0", 1)), true},
       {"NUL padding after a code", patched(header + 1 + 3, QByteArray("\0\0\0", 3)), false},
+      // A header length that ends inside the descriptors: read by the descriptors when they
+      // agree with the record length, refused when they do not.
+      {"header length short by one field", patched(8, QByteArray(1, char(header - 32)) + QByteArray(1, char((header - 32) >> 8))), false},
+      {"header length short, record length off",
+       patched(8, QByteArray(1, char(header - 32)) + QByteArray(1, char((header - 32) >> 8)) + QByteArray(1, char(record + 1)) +
+                      QByteArray(1, char((record + 1) >> 8))),
+       true},
+      {"no terminator of the descriptors", good.left(32 + 32 + 10), true},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -153,7 +161,12 @@ TEST(Dbf, DamagedFilesAreRefusedWhole) {
     f.close();
     TDbf back;
     if (c.Refused) {
-      EXPECT_THROW(back.LoadFromFile(name), EAmbError) << c.What;
+      try {
+        back.LoadFromFile(name);
+        ADD_FAILURE() << c.What << ": read";
+      } catch (const EAmbError& e) {
+        EXPECT_TRUE(e.Message().contains(name)) << c.What << ": " << e.Message().toStdString();
+      }
     } else {
       back.LoadFromFile(name);
       ASSERT_EQ(back.Rows.size(), 2u) << c.What;
