@@ -285,11 +285,7 @@ bool PrinterUnavailable() {
   bool result = false;
   TSystemPrinter& printer = SystemPrinter();
   if (printer.MachinePrinters().isEmpty()) {
-    // Told once; the PDF file printer then takes the jobs.
-    if (!PrinterMessaged) {
-      PrinterMessaged = true;
-      ShowMessage(QStringLiteral("Нет принтеров"));
-    }
+    // Nothing to tell: the PDF file printer is always there and takes the jobs.
   } else if (!printer.IsUsable()) {
     if (!PrinterMessaged)
       ShowMessage(QStringLiteral("Неправильно определен принтер"));

@@ -73,7 +73,7 @@ TPreviewForm* CurrentPreviewForm();
 
 // True when printing must stop: a printer that cannot be opened ("Неправильно определен
 // принтер"); never in preview mode nor while the printer writes a PDF file. A machine without
-// printers is told "Нет принтеров" once until printers come back, and prints to a PDF file.
+// printers prints to a PDF file without a word.
 bool PrinterUnavailable();
 // Called before printer settings are applied.
 void PrinterNoOp();

@@ -22,6 +22,7 @@
 #include "SqlUtils.h"
 
 #include <QtCore/QPointer>
+#include <numeric>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QHeaderView>
@@ -207,6 +208,127 @@ void TPrnGridStruct::LayoutColumns() {
   }
 }
 
+namespace {
+
+// A table is not printed smaller than this; past it its columns go to further pages.
+constexpr double kMinPrintPoints = 6.0;
+
+double FontPoints(const QFont& Font) {
+  return Font.pointSizeF() > 0 ? Font.pointSizeF() : Font.pixelSize() * 72.0 / ScreenPixelsPerInch();
+}
+
+int LongestWordWidth(const QFontMetrics& Metrics, QString Text) {
+  Text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  int width = 0;
+  for (const QString& word : Text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    width = qMax(width, Metrics.horizontalAdvance(word));
+  return width;
+}
+
+// The lines of a column caption wrapped at words within Width; the screen's metrics are a little
+// narrower than the printer's, so the width is taken with some room to spare.
+QStringList CaptionLines(const QFontMetrics& Metrics, const QString& Caption, int Width) {
+  return WrapTextLines(Metrics, Caption, true, qMax(1, Width * 9 / 10));
+}
+
+}  // namespace
+
+void TPrnGridStruct::FitColumnsToPage() {
+  if (PageColumns.isEmpty())
+    return;
+  TPrinterPreview* printer = PreviewPrinter();
+  const int margins = LayoutUnitsToScreen(Parms->LMargin) + LayoutUnitsToScreen(Parms->RMargin);
+  const int hmargin = (FrameTypeFor(Parms->DrawingType, true) & (AmbFrLeft | AmbFrRight)) ? 3 : 2;
+  QStringList captions;
+  for (const TPrnPageColumn& column : PageColumns) {
+    QString caption;
+    Grid->GetColumnCaption(column.Column, caption);
+    captions << caption;
+  }
+  TPrnPageColumns natural = PageColumns;
+  auto widthsAt = [&](double Scale) {
+    FFontScale = Scale;
+    const QFontMetrics fm(PrintFont(Grid->GetTitleFont()));
+    QList<int> widths;
+    for (int i = 0; i < natural.size(); ++i) {
+      const int word = LongestWordWidth(fm, captions.at(i));
+      widths << qMax(qRound(natural.at(i).Width * Scale), word + word / 8 + 2 * hmargin + 2);
+    }
+    return widths;
+  };
+  auto sum = [](const QList<int>& Widths) { return std::accumulate(Widths.begin(), Widths.end(), 0); };
+  auto available = [&](QPageLayout::Orientation Orientation) {
+    printer->SetOrientation(Orientation);
+    return PrinterToScreenX(printer->GetPageWidth()) - margins;
+  };
+  auto apply = [&](QPageLayout::Orientation Orientation, const QList<int>& Widths, int Available) {
+    printer->SetOrientation(Orientation);
+    Parms->Orientation = Orientation == QPageLayout::Landscape ? 1 : 0;
+    for (int i = 0; i < PageColumns.size(); ++i)
+      PageColumns[i].Width = Widths.at(i);
+    PageWidth = Available;
+    ColumnGroups = SplitPageColumns(PageColumns, PageWidth, Parms->RepeatFirstColumn);
+  };
+
+  QList<QPageLayout::Orientation> orientations{QPageLayout::Landscape};
+  if (Parms->Orientation != 1)
+    orientations.prepend(QPageLayout::Portrait);
+  QList<int> full = widthsAt(1.0);
+  if (sum(full) >= available(orientations.first())) {
+    // Too wide as shown: a column needs no more than its widest value.
+    const QList<int> content = ContentWidths();
+    for (int i = 0; i < natural.size(); ++i)
+      natural[i].Width = qMin(natural.at(i).Width, content.at(i));
+    full = widthsAt(1.0);
+  }
+  for (QPageLayout::Orientation o : orientations) {
+    const int width = available(o);
+    if (sum(full) < width) {
+      apply(o, full, width);
+      return;
+    }
+  }
+  const int width = available(QPageLayout::Landscape);
+  const double smallest = qMin(FontPoints(Grid->GetTitleFont()), FontPoints(Grid->GetFont()));
+  const double floor = smallest > kMinPrintPoints ? kMinPrintPoints / smallest : 1.0;
+  double scale = qMax(floor, double(width - 1) / sum(full));
+  QList<int> widths = widthsAt(scale);
+  for (int i = 0; i < 4 && sum(widths) >= width && scale > floor; ++i) {
+    scale = qMax(floor, scale * (width - 1) / sum(widths));
+    widths = widthsAt(scale);
+  }
+  apply(QPageLayout::Landscape, widths, width);
+}
+
+QList<int> TPrnGridStruct::ContentWidths() {
+  // Enough rows to know a column by; a value past them that is wider is squeezed to its cell.
+  constexpr int kRowsMeasured = 5000;
+  TDataSet* data = Grid->GetDataSource()->DataSet();
+  const QFontMetrics fm(PrintFont(Grid->GetFont()));
+  const int hmargin = (FrameTypeFor(Parms->DrawingType, false) & (AmbFrLeft | AmbFrRight)) ? 2 : 0;
+  QList<TField*> fields;
+  QList<int> widths;
+  for (const TPrnPageColumn& column : PageColumns) {
+    fields << Grid->GetColumnField(column.Column);
+    widths << 0;
+  }
+  const TBookmark bookmark = data->GetBookmark();
+  data->DisableControls();
+  TFinally back([&] {
+    if (data->BookmarkValid(bookmark))
+      data->GotoBookmark(bookmark);
+    data->EnableControls();
+  });
+  data->First();
+  for (int row = 0; row < kRowsMeasured && !data->Eof(); ++row, data->Next())
+    for (int i = 0; i < fields.size(); ++i)
+      if (fields.at(i))
+        widths[i] = qMax(widths.at(i), fm.horizontalAdvance(fields.at(i)->DisplayText()));
+  for (int& width : widths)
+    width += width / 8 + 2 * hmargin + 2;
+  return widths;
+}
+
 void TPrnGridStruct::Print() {
   TPrinterPreview* printer = PreviewPrinter();
   const bool savedPreview = printer->PreviewMode;
@@ -294,6 +416,8 @@ void TPrnGridStruct::Print() {
   if (OnPrepare)
     OnPrepare(*this);
   LayoutColumns();
+  if (!Parms->CutColumn && !Parms->ByPageWidth)
+    FitColumnsToPage();
   if (PageColumns.isEmpty() || ColumnGroups.isEmpty())
     return;
   const TBookmark bookmark = data->GetBookmark();
@@ -493,18 +617,29 @@ void TPrnGridStruct::BuildPageHeader(int GroupIndex) {
     SetClientHeight(*band, Grid->GetHeaderSectionHeight() * Grid->GetHeaderLineCount() * (Grid->GetSectionsMaxLevel() + 1));
     return;
   }
-  const int height = LineHeight(PrintFont(Grid->GetTitleFont())) + 2;
-  int x = 0;
+  // Captions wrap at words within their columns; the band is as tall as the tallest.
+  const QFont font = PrintFont(Grid->GetTitleFont());
+  const QFontMetrics fm(font);
+  const int hmargin = HasSides(frame) ? 3 : 2;
+  int lines = 1;
+  QStringList captions;
   for (const TPrnPageColumn& column : group) {
     QString caption;
     Grid->GetColumnCaption(column.Column, caption);
-    auto* label = new TprLabel(band, caption);
+    captions << caption;
+    lines = qMax(lines, int(CaptionLines(fm, caption, column.Width - 2 * hmargin).size()));
+  }
+  const int height = LineHeight(font) * lines + 2;
+  int x = 0;
+  for (int i = 0; i < group.size(); ++i) {
+    const TPrnPageColumn& column = group.at(i);
+    auto* label = new TprLabel(band, captions.at(i));
     label->SetFrameType(frame);
     PlaceCell(label, x, 0, column.Width, height);
     label->SetAlignment(taLeftJustify);
-    label->SetWordWrap(false);
-    label->SetHMargin(HasSides(frame) ? 3 : 2);
-    label->SetByWord(!Parms->HeaderAutoHeight);
+    label->SetWordWrap(lines > 1);
+    label->SetHMargin(hmargin);
+    label->SetByWord(true);
     SetupDataLabel(label);
     x += column.Width;
   }

@@ -85,6 +85,10 @@ public:
   void AssignParms(const TGridPrintParms* Value);
   // PageColumns, PageWidth and ColumnGroups from the grid and the parameters.
   void LayoutColumns();
+  // The page columns laid out to the page: the asked orientation when they fit it, landscape
+  // when they fit there, else narrowed with their fonts down to a readable size, and only then
+  // split into groups; no column narrower than the longest word of its caption.
+  void FitColumnsToPage();
 
 protected:
   void PrintGroups();
@@ -99,6 +103,8 @@ private:
   // The grid's fonts as printed: shrunk with the columns when a table is fitted to the page.
   QFont PrintFont(const QFont& Font) const;
   double FFontScale = 1.0;
+  // Per page column the width of its widest value in the print's font, cell margins included.
+  QList<int> ContentWidths();
 };
 
 void PrintGrid(QObject* Grid, const QString& Title, const TGridPrintParms* Parms = nullptr);

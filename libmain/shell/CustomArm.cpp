@@ -670,7 +670,7 @@ bool TCustomArm::SessionOpen() {
   LoadMainFormCaption(title);
   SetTitle(title);
   QGuiApplication::setApplicationDisplayName(title);
-  // After the title: its "Нет принтеров" box is captioned with it.
+  // After the title: a printer message box is captioned with it.
   if (ArmHooks::LoadDefaultGridPrintParms) ArmHooks::LoadDefaultGridPrintParms();
   DefaultToolBarStyle->LoadFromIni();
   LoadGlobalOptions(*store);

@@ -14,6 +14,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
@@ -22,28 +23,30 @@ using namespace prtest;
 namespace {
 
 // Payments: number, date, payee, ten sums of 1 800,00р, a budget code and a purpose; the grid
-// sizes the columns from the fields.
+// sizes the columns from the fields. LongTexts gives payees and purposes that fill their fields.
 class TPayList : public TGridMTable {
   Q_OBJECT
 public:
-  TPayList() {
+  explicit TPayList(bool LongTexts = false) {
     setObjectName(QStringLiteral("PayList"));
     setWindowTitle(QStringLiteral("Платежи"));
     Table.CreateField(QStringLiteral("Num"), ftInteger)->SetDisplayLabel(QStringLiteral("Номер"));
     Table.CreateField(QStringLiteral("DateDoc"), ftDate)->SetDisplayLabel(QStringLiteral("Дата"));
     Table.CreateField(QStringLiteral("Name"), ftString, 40)->SetDisplayLabel(QStringLiteral("Получатель"));
     for (int c = 1; c <= 10; ++c)
-      Table.CreateField(QStringLiteral("S%1").arg(c), ftCurrency)->SetDisplayLabel(QStringLiteral("Сумма %1").arg(c));
-    Table.CreateField(QStringLiteral("Kbk"), ftString, 20)->SetDisplayLabel(QStringLiteral("КБК"));
+      Table.CreateField(QStringLiteral("S%1").arg(c), ftCurrency)->SetDisplayLabel(QStringLiteral("Сумма к оплате %1").arg(c));
+    Table.CreateField(QStringLiteral("Kbk"), ftString, 20)->SetDisplayLabel(QStringLiteral("Номер корреспондирующего счета"));
     Table.CreateField(QStringLiteral("Note"), ftString, 60)->SetDisplayLabel(QStringLiteral("Назначение"));
     Table.Open();
     for (int r = 1; r <= Rows; ++r) {
-      std::vector<Variant> row{Variant(r), Variant(TDateTime::EncodeDate(2026, 12, r)),
-                               Variant(QStringLiteral("ООО Ромашка %1").arg(r))};
+      const QString name = LongTexts ? QStringLiteral("Общество с ограниченной ответственностью %1").arg(r).left(40)
+                                     : QStringLiteral("ООО Ромашка %1").arg(r);
+      std::vector<Variant> row{Variant(r), Variant(TDateTime::EncodeDate(2026, 12, r)), Variant(name)};
       for (int c = 1; c <= 10; ++c)
         row.push_back(Variant(Currency::Parse(QStringLiteral("1800"))));
       row.push_back(Variant(QStringLiteral("18210102010011000110")));
-      row.push_back(Variant(QStringLiteral("Оплата по договору поставки")));
+      row.push_back(Variant(LongTexts ? QStringLiteral("Оплата по договору поставки канцелярских товаров за декабрь")
+                                      : QStringLiteral("Оплата по договору поставки")));
       Table.AppendRecord(row);
     }
     Table.First();
@@ -54,7 +57,7 @@ public:
     SetDataSet(nullptr);
   }
   void PrepareQuery() override {}
-  static constexpr int Rows = 4;
+  static constexpr int Rows = 9;
   TMTable Table;
 };
 
@@ -86,29 +89,34 @@ protected:
   TPrinterPreview* FPrevious = nullptr;
 };
 
-TEST_F(GridPrintWidthsTest, ColumnsFitThePaperAskedForAndNoValueIsCut) {
+// Fifteen columns and nine rows: portrait when they fit, else landscape, narrowed down to a
+// readable print, and split by columns only past that; every caption and value stands whole.
+TEST_F(GridPrintWidthsTest, ColumnsAreLaidOutToThePageAndNothingIsCut) {
   struct TCase {
     const char* Name;
+    bool LongTexts;
     bool ByPageWidth;
     int Paper;          // the platform's paper number, -1 the printer's own
     int NarrowColumns;  // the date and the first sum made narrower than their texts
     int Pages;
+    QPageLayout::Orientation Orientation;
   } cases[] = {
-      {"groups on A4", false, -1, 0, 3},
-      // A3 holds the first nine columns and the other six: grouped for A4 it took three sheets.
-      {"groups on A3", false, 8, 0, 2},
-      {"by page width", true, -1, 0, 1},
-      {"narrow columns", false, -1, 30, 3},
+      {"landscape A4", false, false, -1, 0, 1, QPageLayout::Landscape},
+      {"landscape A3 at full size", false, false, 8, 0, 1, QPageLayout::Landscape},
+      {"by page width", false, true, -1, 0, 1, QPageLayout::Portrait},
+      {"narrow columns", false, false, -1, 30, 1, QPageLayout::Landscape},
+      {"too wide for a readable page", true, false, -1, 0, 2, QPageLayout::Landscape},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TPayList list;
+    TPayList list(c.LongTexts);
     list.show();
     IAmbDBGrid* grid = list.Grid->AmbDBGridInterface();
     if (c.NarrowColumns > 0) {
       grid->SetColumnWidth(1, c.NarrowColumns);
       grid->SetColumnWidth(3, c.NarrowColumns);
     }
+    const int widthShown = grid->GetColumnWidth(1);
     auto* parms = dynamic_cast<TGridPrintParms*>(list.PrintParms);
     ASSERT_TRUE(parms);
     parms->ByPageWidth = c.ByPageWidth;
@@ -118,15 +126,23 @@ TEST_F(GridPrintWidthsTest, ColumnsFitThePaperAskedForAndNoValueIsCut) {
     list.PrintGrid(1);
     Box.Printer()->PdfFileName.clear();
     EXPECT_EQ(Box.Printer()->PageCount(), c.Pages);
+    EXPECT_EQ(SystemPrinter().Orientation(), c.Orientation);
     const QString text = PdfText(file);
     ASSERT_FALSE(text.isEmpty());
-    // Every sum whole, thousands included, and every date with its year.
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    // Every sum whole, thousands included, every date with its year, every word of a caption.
     EXPECT_EQ(text.count(QStringLiteral("1 800,00р")), 10 * TPayList::Rows) << text.toStdString();
     for (int r = 1; r <= TPayList::Rows; ++r)
-      EXPECT_TRUE(text.contains(QStringLiteral("0%1.12.2026").arg(r))) << r;
-    for (const char* caption : {"Номер", "Получатель", "Сумма 10", "КБК", "Назначение"})
-      EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
-    EXPECT_EQ(grid->GetColumnWidth(1), c.NarrowColumns > 0 ? c.NarrowColumns : 80) << "the grid keeps its widths";
+      EXPECT_TRUE(words.contains(QStringLiteral("0%1.12.2026").arg(r))) << r;
+    EXPECT_EQ(words.count(QStringLiteral("18210102010011000110")), TPayList::Rows);
+    EXPECT_EQ(words.count(c.LongTexts ? QStringLiteral("канцелярских") : QStringLiteral("поставки")), TPayList::Rows);
+    for (int i = 0; i < grid->GetColumnCount(); ++i) {
+      QString caption;
+      grid->GetColumnCaption(i, caption);
+      for (const QString& word : caption.split(QLatin1Char(' ')))
+        EXPECT_TRUE(words.contains(word)) << caption.toStdString() << ": " << word.toStdString();
+    }
+    EXPECT_EQ(grid->GetColumnWidth(1), widthShown) << "the grid keeps its widths";
     list.hide();
   }
 }

@@ -83,77 +83,41 @@ TEST_F(PreviewFormTest, LengthConversions) {
   EXPECT_EQ(LayoutUnitsToPrinterX(1000), 120);
 }
 
-TEST_F(PreviewFormTest, NoPrinterMessageOnceAcrossRuns) {
-  amb::test::ScriptedPrompter prompter;
-  TFakePrinterBackend none;
-  ASSERT_TRUE(OpenSettingsStore());
-  SettingsStore()->DeleteKey(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"));
-  amb::print::ForgetPrinterMessaged();
-  TPrinterPreview* p = PreviewPrinter();
-
-  // Told, and the PDF file printer takes the job.
-  prompter.Answer(IDOK);
-  p->PreviewMode = false;
-  EXPECT_FALSE(PrinterUnavailable());
-  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Нет принтеров")});
-  EXPECT_TRUE(SettingsStore()->ReadBool(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), false));
-  // In preview mode the preview is built without a printer; no second message.
-  p->PreviewMode = true;
-  EXPECT_FALSE(PrinterUnavailable());
-  // A later run reads the flag back and stays silent.
-  amb::print::ForgetPrinterMessaged();
-  p->PreviewMode = false;
-  EXPECT_FALSE(PrinterUnavailable());
-  EXPECT_EQ(prompter.Asked().size(), 1);
-  p->PreviewMode = true;
-
-  // A printer that cannot be opened, with the flag cleared.
-  SettingsStore()->DeleteKey(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"));
-  amb::print::ForgetPrinterMessaged();
-  TFakePrinterBackend broken({Printer("Broken", 600, false)});
-  prompter.Answer(IDOK);
-  EXPECT_FALSE(PrinterUnavailable());
-  EXPECT_EQ(prompter.Texts().last(), QStringLiteral("Неправильно определен принтер"));
-  EXPECT_FALSE(SettingsStore()->ValueExists(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged")));
-
-  TFakePrinterBackend good({Printer("Good")});
-  EXPECT_FALSE(PrinterUnavailable());
-  p->PreviewMode = false;
-  EXPECT_FALSE(PrinterUnavailable());
-  p->PreviewMode = true;
-  EXPECT_EQ(prompter.Pending(), 0);
-}
-
-TEST_F(PreviewFormTest, NoPrinterMessageComesBackAfterPrintersReturned) {
+// A workstation without a printer of its own prints to the PDF file printer and is told
+// nothing, at the first start as at any later one; a printer that cannot be opened is told.
+TEST_F(PreviewFormTest, NoMachinePrinterTellsNothingABrokenOneIsTold) {
   amb::test::ScriptedPrompter prompter;
   ASSERT_TRUE(OpenSettingsStore());
   SettingsStore()->DeleteKey(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"));
   amb::print::ForgetPrinterMessaged();
   TPrinterPreview* p = PreviewPrinter();
-  p->PreviewMode = false;
-  auto goneAgain = [&] {
-    TFakePrinterBackend none;
-    return PrinterUnavailable();
-  };
-  prompter.Answer(IDOK);
-  EXPECT_FALSE(goneAgain()) << "the PDF file printer prints";
-  EXPECT_FALSE(goneAgain()) << "told once";
-  EXPECT_EQ(prompter.Asked().size(), 1);
   {
-    TFakePrinterBackend back({Printer("Office")});
-    EXPECT_FALSE(PrinterUnavailable());
-    EXPECT_FALSE(SettingsStore()->ValueExists(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged")))
-        << "a usable printer clears the remembered message";
+    TFakePrinterBackend none;
+    for (const bool preview : {false, true}) {
+      p->PreviewMode = preview;
+      EXPECT_FALSE(PrinterUnavailable());
+    }
+    EXPECT_EQ(SystemPrinter().Printers(), QStringList{PdfFilePrinterName()});
+    EXPECT_EQ(SystemPrinter().PrinterName(), PdfFilePrinterName());
+    EXPECT_TRUE(prompter.Asked().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
   }
-  prompter.Answer(IDOK);
-  EXPECT_FALSE(goneAgain());
-  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Нет принтеров"), QStringLiteral("Нет принтеров")}));
-  // Writing a PDF file needs no printer.
-  p->PdfFileName = QStringLiteral("/tmp/unused.pdf");
-  EXPECT_FALSE(goneAgain());
-  p->PdfFileName.clear();
-  p->PreviewMode = true;
-  EXPECT_EQ(prompter.Pending(), 0);
+  {
+    TFakePrinterBackend broken({Printer("Broken", 600, false)});
+    prompter.Answer(IDOK);
+    p->PreviewMode = false;
+    EXPECT_TRUE(PrinterUnavailable());
+    p->PreviewMode = true;
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Неправильно определен принтер")});
+    prompter.Answer(IDOK);
+    EXPECT_FALSE(PrinterUnavailable()) << "the preview needs no printer";
+  }
+  {
+    TFakePrinterBackend good({Printer("Good")});
+    EXPECT_EQ(SystemPrinter().Printers(), (QStringList{QStringLiteral("Good"), PdfFilePrinterName()}));
+    p->PreviewMode = false;
+    EXPECT_FALSE(PrinterUnavailable());
+    p->PreviewMode = true;
+  }
 }
 
 TEST_F(PreviewFormTest, PaperSize) {

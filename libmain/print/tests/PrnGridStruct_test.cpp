@@ -28,14 +28,14 @@ struct TGoods {
   TDataSource S{&T};
   TAmbDBGrid Grid;
   IAmbDBGrid* G = nullptr;
-  explicit TGoods(int Rows) {
+  explicit TGoods(int Rows, const QString& LongName = QString()) {
     T.CreateField(QStringLiteral("Code"), ftString, 10);
-    T.CreateField(QStringLiteral("Name"), ftString, 60);
+    T.CreateField(QStringLiteral("Name"), ftString, qMax(60, int(LongName.size())));
     T.CreateField(QStringLiteral("Note"), ftString, 20);
     T.CreateField(QStringLiteral("Sum"), ftFloat);
     T.Open();
     for (int i = 1; i <= Rows; ++i)
-      T.AppendRecord({Variant(QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'))), Variant(QStringLiteral("Строка %1").arg(i)),
+      T.AppendRecord({Variant(QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'))), Variant(LongName.isEmpty() ? QStringLiteral("Строка %1").arg(i) : LongName),
                       Variant(QStringLiteral("СКРЫТО")), Variant(1.5 * i)});
     T.First();
     Grid.SetDataSource(&S);
@@ -250,15 +250,17 @@ TEST_F(GridPrintTest, LongListBreaksPagesAndRepeatsTheCaptions) {
 }
 
 TEST_F(GridPrintTest, WideGridSplitsIntoColumnGroupsOrCutsIntoSheets) {
-  TGoods goods(2);
-  // Code and Name just fill the width between the margins; Sum goes to a second group.
+  TGoods goods(2, QStringLiteral("Очень длинное наименование товара ").repeated(9));
   const int pageWidth = PrinterToScreenX(P().GetPageWidth()) - 2 * LayoutUnitsToScreen(1000);
-  goods.G->SetColumnWidth(1, pageWidth - 80 - 10);
+  // Too wide for a landscape page even in its smallest readable print: Code and Name narrowed
+  // fill it, Sum goes to a second group.
+  goods.G->SetColumnWidth(1, 1440);
   TGridPrintParms parms;
   parms.Totals.Enabled = true;
   parms.CurrentDate.Enabled = true;
   PrintGrid(&goods.Grid, QStringLiteral("Широкая"), &parms);
   ASSERT_EQ(P().PageCount(), 2);
+  EXPECT_EQ(SystemPrinter().Orientation(), QPageLayout::Landscape);
   const QStringList first = Texts(Page(0));
   const QStringList second = Texts(Page(1));
   EXPECT_TRUE(first.contains(QStringLiteral("Широкая")));
@@ -270,7 +272,9 @@ TEST_F(GridPrintTest, WideGridSplitsIntoColumnGroupsOrCutsIntoSheets) {
   EXPECT_EQ(second, (QStringList{QStringLiteral("Сумма"), QStringLiteral("1,5"), QStringLiteral("3"), QStringLiteral("4,50")}));
   EXPECT_NEAR(FindText(Page(1), QStringLiteral("Сумма"))->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
 
-  // Cut columns: one wide page cut into two sheets numbered by the preview.
+  // Cut columns: one wide page cut into two sheets numbered by the preview; Code and Name just
+  // fill the width between the margins.
+  goods.G->SetColumnWidth(1, pageWidth - 80 - 10);
   parms.CutColumn = true;
   parms.Pagination.Enabled = true;
   PrintGrid(&goods.Grid, QStringLiteral("Широкая"), &parms);
@@ -342,6 +346,7 @@ TEST_F(GridPrintTest, GridViewPrintsItsHeaderSections) {
 TEST_F(GridPrintTest, AutoHeightGrowsARecordLineToItsWrappedText) {
   TGoods goods(2);
   goods.G->SetColumnWidth(1, 40);
+  goods.G->SetColumnCaption(1, QStringLiteral("Имя"));
   auto rowGap = [&](bool AutoHeight) {
     TGridPrintParms parms;
     parms.SetDetailAutoHeight(AutoHeight);

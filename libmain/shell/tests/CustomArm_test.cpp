@@ -294,7 +294,7 @@ TEST_F(ArmStartTest, WholeStartSequenceAndStop) {
   QStringList monitored;
   AmbHooks::MonitorStatementStart = [&](TAmbQuery* q) { monitored << q->SQL().Text(); };
   FormatSettings().CurrencyString = QStringLiteral("?");
-  // The print defaults may tell "Нет принтеров": their box must carry the program's title.
+  // The print defaults may tell of a broken printer: their box must carry the program's title.
   QString titleAtPrintDefaults = QStringLiteral("<not loaded>");
   QGuiApplication::setApplicationDisplayName(QString());
   ArmHooks::LoadDefaultGridPrintParms = [&] {
