@@ -10,6 +10,7 @@
 #include "FormBudSel.h"
 #include "FormClass.h"
 #include "FormFirmCode.h"
+#include "GridJO0511802.h"
 #include "GridRspCard.h"
 #include "GridRspMis.h"
 #include "MenuBuh.h"
@@ -58,6 +59,8 @@ void RegisterOwnOpeners() {
     RegisterAdvanceOpener(QStringLiteral("nOborot"), [](TMainForm& M) { M.OpenWindow<TFormOborotTable>(); });
   if (!FindAdvanceOpener(QStringLiteral("nObCbc")))
     RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm& M) { M.OpenWindow<TFormOborotCbcTable>(); });
+  if (!FindAdvanceOpener(QStringLiteral("NGridJO0511802ByZho")))
+    RegisterAdvanceOpener(QStringLiteral("NGridJO0511802ByZho"), [](TMainForm& M) { M.OpenWindow<TGridJO0511802ByRsp>(); });
   // Hidden in this version, but wired as the items would open them.
   if (!FindAdvanceOpener(QStringLiteral("nRspZho")))
     RegisterAdvanceOpener(QStringLiteral("nRspZho"), [](TMainForm& M) { M.OpenWindow<TGridRspZho>(); });

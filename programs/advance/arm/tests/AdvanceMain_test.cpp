@@ -230,8 +230,7 @@ TEST_F(AdvanceMainTest, ItemsByRights) {
   main.ApplyVisibility();
   EXPECT_TRUE(main.ngRspCard->isVisible());
   EXPECT_TRUE(main.nReports->menuAction()->isVisible());
-  EXPECT_TRUE(main.nOborot->isVisible() && main.nObCbc->isVisible());
-  EXPECT_FALSE(main.NGridJO0511802ByZho->isVisible());
+  EXPECT_TRUE(main.nOborot->isVisible() && main.nObCbc->isVisible() && main.NGridJO0511802ByZho->isVisible());
   // The journal-orders and the two turnovers have their windows, yet this version never shows
   // their items; triggered, No 7 asks for its filter.
   for (QAction* a : {main.nRspZho, main.nRspSO, main.ngRspPrv, main.ngRspAcsOB}) {
@@ -245,10 +244,13 @@ TEST_F(AdvanceMainTest, ItemsByRights) {
   });
   main.nRspSO->trigger();
   EXPECT_TRUE(asked);
+  const TAdvanceOpener journal = *FindAdvanceOpener(QStringLiteral("NGridJO0511802ByZho"));
   RegisterAdvanceOpener(QStringLiteral("nOborot"), nullptr);
   RegisterAdvanceOpener(QStringLiteral("nObCbc"), nullptr);
+  RegisterAdvanceOpener(QStringLiteral("NGridJO0511802ByZho"), nullptr);
   main.ApplyVisibility();
   EXPECT_FALSE(main.nReports->menuAction()->isVisible());
+  RegisterAdvanceOpener(QStringLiteral("NGridJO0511802ByZho"), journal);
   RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm&) {});
   main.ApplyVisibility();
   EXPECT_TRUE(main.nReports->menuAction()->isVisible());
