@@ -14,6 +14,7 @@
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FormDefineProv.h"
+#include "GridLsnAct.h"
 #include "GridStorDocLsn.h"
 #include "GridStorDocPrv.h"
 #include "GridStorLsf.h"
@@ -47,6 +48,7 @@ constexpr int kPgLsn = 1;
 constexpr int kPgLst = 2;
 constexpr int kPgLsf = 3;
 constexpr int kPgProv = 4;
+constexpr int kPgAct = 5;
 
 const QString kHeaderFields = QStringLiteral("DateReg,numreg,sumfull,accsrc,accdst,prvdiff,rspdst,skldst");
 
@@ -87,6 +89,7 @@ TFormStorDoc::TFormStorDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   PageControl->AddPage(QStringLiteral("Налоги"), QStringLiteral("PgLst"));
   PageControl->AddPage(QStringLiteral("Начисления"), QStringLiteral("PgLsf"));
   PageControl->AddPage(QStringLiteral("Проводки"), QStringLiteral("pgProv"));
+  PageControl->AddPage(QStringLiteral("Списано с актов"), QStringLiteral("PgAct"));
   PDoc = PageControl->widget(0);
   auto* v = new QVBoxLayout(PDoc);
   v->setContentsMargins(6, 6, 6, 6);
@@ -361,6 +364,7 @@ void TFormStorDoc::SetDocType(TStorDocType* Type) {
   PSums->setVisible(TypeInt("CostSrc") != 0 || TypeInt("CostDst") != 0);
   PageControl->setTabVisible(kPgLst, TypeInt("nlg") != 0);
   PageControl->setTabVisible(kPgProv, TypeInt("accsrc") != 0);
+  PageControl->setTabVisible(kPgAct, StorActsInUse());
   if (StorPrintHooks::BuildPrintMenu) {
     StorPrintHooks::BuildPrintMenu(Type, {PrintAction}, {[this](QAction* Item) { PrintClick(Item); }});
     BtnPrint->setMenu(PrintAction->menu());
@@ -508,6 +512,7 @@ TFormClass TFormStorDoc::GetPageFormClass(int Index) {
   if (Index == kPgLst) return TFormClass::Of<TGridStorDocLst>();
   if (Index == kPgLsf) return TFormClass::Of<TGridStorLsf>();
   if (Index == kPgProv) return TFormClass::Of<TGridStorDocPrv>();
+  if (Index == kPgAct && StorActsInUse()) return TFormClass::Of<TGridLsnAct>();
   return TChildFormAvto::GetPageFormClass(Index);
 }
 
@@ -539,6 +544,7 @@ void TFormStorDoc::PageDataChanged(QObject* Form) {
     SetPageRefreshNeeded(kPgLst, true);
     SetPageRefreshNeeded(kPgLsf, true);
     SetPageRefreshNeeded(kPgProv, true);
+    SetPageRefreshNeeded(kPgAct, true);
   } else if (qobject_cast<TGridStorDocLst*>(Form)) {
     RefreshAfterTaxes();
     SetPageRefreshNeeded(kPgLsf, true);
@@ -557,6 +563,8 @@ bool TFormStorDoc::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result,
   const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
   // Lines are not copied one by one.
   if (Index == kPgLsn) Result.reset(size_t(actCopy));
+  // The act write-offs are only looked at.
+  if (Index == kPgAct) Result.reset();
   return editing;
 }
 

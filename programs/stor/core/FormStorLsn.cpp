@@ -1,4 +1,5 @@
 #include "FormStorLsn.h"
+#include "GridLsnAct.h"
 
 #include "AmbDatabase.h"
 #include "AmbFldDBLookup.h"
@@ -225,6 +226,17 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   }
   prizn->setColumnStretch(2, 1);
   PageControl1->addTab(pgPrizn, QStringLiteral("Доп.признаки"));
+  if (StorActsInUse()) {
+    PgAct = new QWidget(PageControl1);
+    PgAct->setObjectName(QStringLiteral("PgAct"));
+    auto* acts = new QVBoxLayout(PgAct);
+    acts->setContentsMargins(0, 0, 0, 0);
+    GridAct = new TGridLsnAct(PgAct);
+    GridAct->setWindowFlags(Qt::Widget);
+    GridAct->ByLine = true;
+    acts->addWidget(GridAct);
+    PageControl1->addTab(PgAct, QStringLiteral("Списано с актов"));
+  }
   PageControl1->setVisible(false);
   AddControl(PageControl1);
 
@@ -323,7 +335,8 @@ void TFormStorLsn::SetDocType(TStorDocType* Type) {
   ShowRow(EMesto, Type->DstShowsLocations());
   SetSubType(Type->Key() != 0 ? QString::number(Type->Key()) : QString());
   // The first attribute definition decides both editors; side 1 is the source.
-  PageControl1->setVisible(Type->ApDefCount() > 0);
+  PageControl1->setTabVisible(PageControl1->indexOf(pgPrizn), Type->ApDefCount() > 0);
+  PageControl1->setVisible(Type->ApDefCount() > 0 || PgAct);
   if (Type->ApDefCount() > 0) {
     const TStorApDef* def = Type->ApDef(0);
     for (auto [editor, side] : {std::pair{EOFSrc, 1}, std::pair{EOFDst, 0}}) {
@@ -448,6 +461,10 @@ void TFormStorLsn::BindControls() {
   eCardSrc->SetKeyValue(Variant(FOpenCard));
   ShowCardName();
   LoadAttrs();
+  if (GridAct) {
+    GridAct->SetMasterRecord(Record);
+    GridAct->Reopen();
+  }
 }
 
 void TFormStorLsn::ShowRest(Quantity Rest) {

@@ -56,6 +56,9 @@ public:
   QPushButton* BtnAddNext;
   QTabWidget* PageControl1;
   QWidget* pgPrizn;
+  // "Списано с актов", only when the workstation works with acts.
+  QWidget* PgAct = nullptr;
+  class TGridLsnAct* GridAct = nullptr;
   TAmbFldRefLookup* EOFSrc;
   TAmbFldRefLookup* EOFDst;
 

@@ -27,6 +27,8 @@
 #include "MfRec.h"
 #include "FormAmbStyle.h"
 #include "GridBilRefs.h"
+#include "GridLsnAct.h"
+#include "GridSMLsnEdit.h"
 #include "GridStorCard.h"
 #include "GridStorDoc.h"
 #include "GridStorDocLsn.h"
@@ -433,6 +435,70 @@ TEST_F(StorDocWindowsTest, JournalRowRules) {
     EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message)) << c.Key;
   }
   EXPECT_EQ(TGridStorDoc::NoticeText(3), QStringLiteral("><"));
+}
+
+// With acts in use, "Списано с актов" of the document lists the act lines written off into any
+// of its lines, that of a line window those of the line; neither offers a command.
+TEST_F(StorDocWindowsTest, ActWriteOffsOfTheDocumentAndOfALine) {
+  StorActHooks::ActsInUse = [] { return true; };
+  Admin->Exec(U("TRUNCATE StorLsnJoin, SmHdr, SmLsn;"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg) VALUES (900, 12, '7', CURRENT_DATE, 1, 'P1', 0);"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, NomSrc, CPacSrc, CostSrc, SumSrc) VALUES"
+                " (9001, 900, 12, 40, 12, 5, 60), (9002, 900, 12, 40, 1, 5, 5);"
+                "INSERT INTO SmHdr (HdrKey, DocKind, RegNum, RegDate) VALUES (500, 2, 'A-1', '2024-03-01'), (501, 2, 'A-2', '2024-03-02');"
+                "INSERT INTO SmLsn (LsnKey, HdrCode, NomCode, Cnt, Cost) VALUES (5001, 500, 40, 10, 6), (5002, 500, 40, 2, 6), (5101, 501, 40, 1, 6);"
+                "INSERT INTO StorLsnJoin (DocCode, LsnCode, SrcTbl, HSrcId, SrcId, Cnt) VALUES (900, 9001, 'SmLsn', 500, 5001, 10),"
+                " (900, 9001, 'SmLsn', 500, 5002, 2), (900, 9002, 'SmLsn', 501, 5101, 1);"));
+  const auto rows = [](TGridLsnAct* G) {
+    QStringList out;
+    if (!G) return out;
+    TDataSet* ds = G->GetDataSet();
+    for (ds->First(); ds->Active() && !ds->Eof(); ds->Next())
+      out << ds->FieldByName(QStringLiteral("RegNum"))->AsString() + QLatin1Char('/') + ds->FieldByName(QStringLiteral("Cnt"))->AsString();
+    out.sort();
+    return out;
+  };
+  auto journal = Journal(12);
+  QStringList docRows, lineRows;
+  bool docCommands = true, lineCommands = true;
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    int at = -1;
+    for (int i = 0; i < doc->PageControl->count(); ++i)
+      if (doc->PageControl->tabText(i) == U("Списано с актов")) at = i;
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(doc->PageControl->isTabVisible(at));
+    QTest::mouseClick(doc->PageControl->tabBar(), Qt::LeftButton, {}, doc->PageControl->tabBar()->tabRect(at).center());
+    QApplication::processEvents();
+    auto* acts = doc->findChild<TGridLsnAct*>();
+    docRows = rows(acts);
+    docCommands = acts && (acts->FindActionControl(actAdd) || acts->FindActionControl(actDelete)) &&
+                  (acts->BtnAdd->isVisible() || acts->BtnDelete->isVisible());
+    doc->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    TGridStorDocLsn* lines = doc->LinesPage();
+    ASSERT_NE(lines, nullptr);
+    TDataSet* ds = lines->GetDataSet();
+    for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("keylsn"))->AsInteger() != 9001;) ds->Next();
+    amb::test::onModal([&](QWidget* L) {
+      auto* line = qobject_cast<TFormStorLsn*>(L);
+      ASSERT_NE(line, nullptr);
+      lineRows = rows(line->GridAct);
+      lineCommands = line->GridAct && (line->GridAct->BtnAdd->isVisible() || line->GridAct->BtnDelete->isVisible());
+      line->BtnCancel->click();
+    });
+    Trigger(lines->FindActionControl(actView));
+    QApplication::processEvents();
+    doc->BtnCancel->click();
+  });
+  Trigger(journal->FindActionControl(actView));
+  QApplication::processEvents();
+  StorActHooks::ActsInUse = nullptr;
+  EXPECT_EQ(docRows, (QStringList{"A-1/10", "A-1/2", "A-2/1"}));
+  EXPECT_EQ(lineRows, (QStringList{"A-1/10", "A-1/2"}));
+  EXPECT_FALSE(docCommands);
+  EXPECT_FALSE(lineCommands);
 }
 
 // The lines page offers each bulk command only for the types it fits.
