@@ -114,8 +114,8 @@ void DefineFields(TDbf& Dbf) {
                        {"KPP", 'C', 9, 0},     {"RS", 'C', 20, 0},      {"LS", 'C', 11, 0},      {"BIK", 'C', 9, 0},
                        {"ADRES", 'C', 85, 0},  {"TEL", 'C', 50, 0},     {"DOCSER", 'C', 14, 0},  {"DOCNOM", 'C', 140, 0},
                        {"DOCORG", 'C', 60, 0}, {"DOCDAT", 'D', 8, 0},   {"DOG", 'C', 85, 0},     {"VIDDOG", 'C', 8, 0},
-                       {"SDOG", 'D', 8, 0},    {"FDOG", 'D', 8, 0},     {"SUM", 'N', 19, 4},     {"NDS", 'N', 19, 4},
-                       {"ITOG", 'N', 19, 4},   {"STNDS", 'N', 19, 4},   {"MES", 'N', 6, 0}};
+                       {"SDOG", 'D', 8, 0},    {"FDOG", 'D', 8, 0},     {"SUM", 'N', 20, 4},     {"NDS", 'N', 20, 4},
+                       {"ITOG", 'N', 20, 4},   {"STNDS", 'N', 20, 4},   {"MES", 'N', 6, 0}};
   for (const TDef& d : defs) Dbf.AddField(QString::fromLatin1(d.Name), d.Type, d.Length, d.Decimals);
 }
 

@@ -61,6 +61,7 @@ protected:
 TEST_F(BillDbfExportTest, FileEqualsTheGoldenCopy) {
   const QString file = Folder.filePath(QStringLiteral("bills.dbf"));
   WriteBillsDbf({13, 12, 11}, file, TTextCodec::Win1251());
+  if (qEnvironmentVariableIsSet("AMB_WRITE_GOLDEN")) QFile::copy(file, Golden());
   QByteArray written = ReadAll(file);
   const QByteArray golden = ReadAll(Golden());
   ASSERT_FALSE(golden.isEmpty());
@@ -80,7 +81,7 @@ TEST_F(BillDbfExportTest, AnotherReaderSeesTheRows) {
   WriteBillsDbf({11, 12, 13}, file, TTextCodec::Win1251());
   const QString script = QStringLiteral(
       "import dbf, sys\n"
-      "t = dbf.Table(sys.argv[1]); t.open()\n"
+      "t = dbf.Table(sys.argv[1]); t.open(dbf.READ_ONLY)\n"
       "names = ['ID', 'VID', 'NAME', 'INN', 'KPP', 'RS', 'BIK', 'LS', 'TEL', 'DOCNOM', 'DOG', 'SDOG', 'SUM', 'NDS', 'ITOG', 'STNDS', 'MES', 'DATADOC']\n"
       "for r in t:\n"
       "  print('|'.join('' if r[n] is None else str(r[n]).strip() for n in [x.lower() for x in names]))\n"
@@ -174,7 +175,7 @@ TEST_F(BillDbfExportTest, Ibm866GoldenCopy) {
   EXPECT_EQ(ReadAll(file), ReadAll(golden));
   const QString script = QStringLiteral(
       "import dbf, sys\n"
-      "t = dbf.Table(sys.argv[1]); t.open()\n"
+      "t = dbf.Table(sys.argv[1]); t.open(dbf.READ_ONLY)\n"
       "print(t.codepage)\n"
       "for r in t: print('|'.join(str(r[n]).strip() for n in ['id', 'vid', 'name', 'adres']))\n");
   QProcess p;
