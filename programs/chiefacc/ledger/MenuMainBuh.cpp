@@ -6,6 +6,7 @@
 #include "BuhRights.h"
 #include "BuhSection.h"
 #include "BuhOst.h"
+#include "BuhRefs.h"
 #include "ChiefaccArm.h"
 #include "CouRights.h"
 #include "CouSection.h"
@@ -125,6 +126,9 @@ void TmenuMainBuh::BuildMenu() {
   // document types and the cost codes.
   const QList<QAction*> refs = nSpr->actions();
   nAccGroups = MenuItem(nSpr, "nAccGroups", QStringLiteral("Группы счетов"), refs.size() > 1 ? refs.at(1) : nullptr);
+  connect(nAccGroups, &QAction::triggered, this, [this] {
+    if (TCustomRef* ref = BuhGrpRef()) ref->OpenWindow(this, actView);
+  });
   const QList<QAction*> after = nSpr->actions();
   const int cbc = after.indexOf(nCBC);
   nAccGrpSetup = MenuItem(nSpr, "nAccGrpSetup", QStringLiteral("Настройка групп счетов"), cbc >= 0 && cbc + 1 < after.size() ? after.at(cbc + 1) : nullptr);
@@ -199,9 +203,7 @@ void TmenuMainBuh::BuildMenu() {
   connect(nFtp, &QAction::triggered, this, [this] { FtpUpdateClick(); });
   connect(nHelp, &QMenu::aboutToShow, this, [this] { nHelpSelect(); });
 
-  // The windows of these items come with later builds of the program.
   FUnbuilt.clear();
-  FUnbuilt.insert(nAccGroups);
 }
 
 void TmenuMainBuh::ApplyVisibility() {
@@ -300,7 +302,10 @@ void TmenuMainBuh::nSprSelect() {
   const bool groups = buh && buh->UsesAccountGroups();
   const TBuhRights* rights = BuhRights();
   nAccGrpSetup->setVisible(IsBuilt(nAccGrpSetup) && groups && rights && InActionSet(actView, rights->PlanRights));
-  nAccGroups->setVisible(IsBuilt(nAccGroups) && groups);
+  // The groups are a reference: shown when it lets the user see them.
+  TActionSet groupRights;
+  if (TCustomRef* ref = BuhGrpRef()) ref->GetRights(groupRights);
+  nAccGroups->setVisible(IsBuilt(nAccGroups) && groups && InActionSet(actView, groupRights));
 }
 
 void TmenuMainBuh::nHelpSelect() {

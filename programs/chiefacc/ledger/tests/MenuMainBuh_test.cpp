@@ -2,6 +2,7 @@
 // and the pictures of the window, the documents list and a document with its entries.
 #include "AmbDBGrid.h"
 #include "AmbPageControl.h"
+#include "BuhRefs.h"
 #include "BuhRights.h"
 #include "ChiefaccArm.h"
 #include "DataSet.h"
@@ -11,6 +12,7 @@
 #include "DateEdit.h"
 #include "GridDateOst.h"
 #include "GridMessage.h"
+#include "GridSpr.h"
 #include "GridUD.h"
 #include "GuiTest.h"
 #include "LedgerFixture.h"
@@ -143,6 +145,43 @@ TEST_F(MenuMainBuhTest, DocumentsItemAndPictures) {
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/chiefacc_document_entries.png")));
   form->BtnCancel->click();
   list->close();
+}
+
+// "Справочники → Группы счетов" shows on a chart that uses account groups and opens the groups
+// reference; on a chart without groups it stays hidden.
+TEST_F(MenuMainBuhTest, AccountGroupsItemOpensTheGroupsReference) {
+  Admin->Exec(QStringLiteral("TRUNCATE BuhPlanCfg; INSERT INTO BuhPlanCfg (Plan_Id, Kind) VALUES ('P0', 0), ('P1', 2011);"));
+  Menu->show();
+  QApplication::processEvents();
+  for (const char* plan : {"P0", "P1"}) {
+    SetCurrentPlanId(QString());
+    SetCurrentPlanId(QLatin1String(plan));
+    emit Menu->nSpr->aboutToShow();
+    EXPECT_EQ(Menu->nAccGroups->isVisible(), QLatin1String(plan) == QLatin1String("P1")) << plan;
+  }
+  ASSERT_NE(BuhGrpRef(), nullptr);
+  InstallRefWindowHooks();
+  const QString caption = BuhGrpRef()->GetListCaption();
+  const auto windows = [&] {
+    QList<QWidget*> all = QApplication::topLevelWidgets();
+    for (QWidget* w : Menu->findChildren<QWidget*>())
+      if (w->isWindow() || w->inherits("TFormDataSet")) all << w;
+    return all;
+  };
+  const QList<QWidget*> before = windows();
+  QStringList opened;
+  amb::test::onModal([&](QWidget* Window) {
+    opened << Window->windowTitle();
+    Window->close();
+  });
+  Menu->nAccGroups->trigger();
+  QApplication::processEvents();
+  for (QWidget* w : windows())
+    if (!before.contains(w) && w->isVisible() && !opened.contains(w->windowTitle())) {
+      opened << w->windowTitle();
+      w->close();
+    }
+  EXPECT_TRUE(opened.contains(caption)) << caption.toStdString() << " / " << opened.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(ChiefaccOptions, SwitchAmbrelInAnyForm) {
