@@ -122,6 +122,23 @@ int AliasIndex(const QString& Alias) {
   return -1;
 }
 
+QString AliasWeakSslMode(const QStringList& Params) {
+  QString host, mode;
+  bool hostaddr = false;
+  for (const QString& line : Params) {
+    const QString key = line.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+    const QString val = line.section(QLatin1Char('='), 1).trimmed();
+    if (key == QLatin1String("data source") || key == QLatin1String("server")) host = val;
+    else if (key == QLatin1String("hostaddr")) hostaddr = !val.isEmpty();
+    else if (key == QLatin1String("sslmode")) mode = val.toLower();
+  }
+  // A socket folder, or no host at all, is the local server.
+  const bool network = hostaddr || (!host.isEmpty() && !host.startsWith(QLatin1Char('/')) &&
+                                    host != QLatin1String("(local)") && host != QLatin1String("."));
+  if (!network || mode.isEmpty() || mode == QLatin1String("verify-full")) return {};
+  return mode;
+}
+
 QString AliasParamsToConnStr(const QStringList& Params) {
   QString result;
   for (const QString& line : Params) {

@@ -40,6 +40,10 @@ int GetAliasConnectionTimeout(const QStringList& Params);
 void SetAliasCommandTimeout(int N, QStringList& Params);
 void SetAliasConnectionTimeout(int N, QStringList& Params);
 
+// The sslmode an alias over the network names below verify-full ("disable" ... "verify-ca"),
+// else empty: such an alias hands the password to whoever answers at its address.
+QString AliasWeakSslMode(const QStringList& Params);
+
 // True under "Vosk": the alias file is only read.
 bool AliasFileReadOnly();
 // The connection string with the value of each Password/PWD keyword replaced by "***", for

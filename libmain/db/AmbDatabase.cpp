@@ -147,6 +147,7 @@ bool TAmbVirtualDatabase::IsIntegratedSecurity() const {
 QString TAmbVirtualDatabase::ConnInfo() const {
   QStringList out;
   QString user, password;
+  bool network = false, sslmode = false;
   for (const QString& line : Params) {
     const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
     QString val = line.section(QLatin1Char('='), 1).trimmed();
@@ -166,8 +167,10 @@ QString TAmbVirtualDatabase::ConnInfo() const {
           port = val.mid(sep + 1);
         }
       }
-      if (!host.isEmpty() && host != QLatin1String("(local)") && host != QLatin1String("."))
+      if (!host.isEmpty() && host != QLatin1String("(local)") && host != QLatin1String(".")) {
         out << QStringLiteral("host=") + ConnValue(host);
+        if (!host.startsWith(QLatin1Char('/'))) network = true;
+      }
       if (!port.isEmpty()) out << QStringLiteral("port=") + ConnValue(port);
       continue;
     }
@@ -180,6 +183,8 @@ QString TAmbVirtualDatabase::ConnInfo() const {
         else if (!val.isEmpty()) out << QLatin1String(m.libpq) + QLatin1Char('=') + ConnValue(val);
       }
     }
+    if (lower == QLatin1String("sslmode")) sslmode = true;
+    if (lower == QLatin1String("hostaddr") && !val.isEmpty()) network = true;
     // libpq's keywords are lower case; an alias file written by hand may say SSLMode.
     if (!mapped && IsLibpqKeyword(lower) && lower != QLatin1String("user") && lower != QLatin1String("password"))
       out << lower + QLatin1Char('=') + ConnValue(val);
@@ -192,6 +197,9 @@ QString TAmbVirtualDatabase::ConnInfo() const {
   if (IsIntegratedSecurity()) password.clear();
   else if (!user.isEmpty()) out << QStringLiteral("user=") + ConnValue(user);
   if (!password.isEmpty()) out << QStringLiteral("password=") + ConnValue(password);
+  // Over the network the password goes only to a server whose certificate names the host; an
+  // alias that wants less says so itself (and the login dialog tells the user).
+  if (network && !sslmode) out << QStringLiteral("sslmode=verify-full");
   if (ConnectionTimeout > 0) out << QStringLiteral("connect_timeout=%1").arg(ConnectionTimeout);
   return out.join(QLatin1Char(' '));
 }

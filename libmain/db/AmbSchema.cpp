@@ -57,6 +57,10 @@ QStringList Apply(amb::pg::PgConnection& conn) {
       }
       applied << name;
     }
+    // Tables of scripts after the one that set up the server's checks get them too.
+    if (!applied.isEmpty() &&
+        !conn.Scalar(QStringLiteral("SELECT to_regprocedure('ambserverrights()')")).isNull())
+      conn.Exec(QStringLiteral("SELECT AmbServerRights()"));
   } catch (...) {
     if (!applied.isEmpty()) ForgetListsRoutines();
     try { conn.Exec(QString::fromLatin1(kUpgradeUnlock)); } catch (...) {}

@@ -23,15 +23,15 @@ const QString kTable = QStringLiteral("AmbSqlIniFile");
 
 bool Same(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-// Names and values as the file keeps them: a line break would start a new line there.
-QString AsInFile(const QString& s) {
+// Names as the file keeps them: a line break would start a new line there. Values keep theirs
+// in the table, which holds a text whole.
+QString NameInFile(const QString& s) {
   QString r = s;
   r.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   r.replace(QLatin1Char('\r'), QLatin1Char(' '));
   r.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return r;
+  return r.trimmed();
 }
-QString NameInFile(const QString& s) { return AsInFile(s).trimmed(); }
 
 std::unique_ptr<TAmbSqlIniFile>& StoreRef() {
   static std::unique_ptr<TAmbSqlIniFile> store;
@@ -101,9 +101,13 @@ QString TAmbSqlIniFile::FileIdText(const QString& Section) const {
   return IsSharedSection(Section) ? QStringLiteral("0") : QString::number(FFileId);
 }
 
+// Keys that decide where the workstation connects or what it runs stay in the local file: a
+// row of the shared table is anyone's to plant.
 bool TAmbSqlIniFile::IsLocalOnly(const QString& Section, const QString& Ident) {
   if (Same(Section, "Aliases")) return true;
-  if (Same(Section, "boot") && Same(Ident, "shuser")) return true;
+  if (Same(Section, "boot"))
+    for (const char* key : {"shuser", "UpdateFromFile", "FtpHost", "FtpUsername", "FtpDir", "ZakSite"})
+      if (Same(Ident, key)) return true;
   return IsSecretIniKey(Ident);
 }
 
@@ -137,7 +141,9 @@ int TAmbSqlIniFile::LookupFileId() {
   FQuery->Close();
   FQuery->SetParamCheck(true);
   FQuery->SQL().Assign({QStringLiteral("SELECT Id FROM AmbSqlIniFile"),
-                        QStringLiteral("WHERE Ident = :Ident AND Section = :Section AND Kind = 0")});
+                        QStringLiteral("WHERE Ident = :Ident AND Section = :Section AND Kind = 0"),
+                        // Each login has its own copy of a file: it may write no other's.
+                        QStringLiteral("AND Owner = session_user")});
   FQuery->ParamByName(QStringLiteral("Ident")).Value = FullPath();
   FQuery->ParamByName(QStringLiteral("Section")).Value = WorkstationIdentity();
   RunQuery(FQuery.get(), true);
@@ -250,7 +256,7 @@ void TAmbSqlIniFile::WriteString(const QString& Section, const QString& Ident, c
     FQuery->ParamByName(QStringLiteral("FileId")).Value = FileIdText(Section).toInt();
     FQuery->ParamByName(QStringLiteral("Section")).Value = NameInFile(Section);
     FQuery->ParamByName(QStringLiteral("Ident")).Value = NameInFile(Ident);
-    FQuery->ParamByName(QStringLiteral("Value")).Value = AsInFile(Value);
+    FQuery->ParamByName(QStringLiteral("Value")).Value = Value;
     RunWrite();
   }
   TAmbIniFile::WriteString(Section, Ident, Value);

@@ -2,6 +2,7 @@
 #include "EditForm.h"
 
 #include "AliasFile.h"
+#include "AmbError.h"
 #include "ArmHooks.h"
 #include "CustomArm.h"
 #include "Prompter.h"
@@ -98,6 +99,27 @@ TPasswordDlg::TPasswordDlg(QWidget* Parent) : TAmbForm(Parent), FRecord(std::mak
   grid->addWidget(EAlias, 2, 1);
   grid->addWidget(BtnEdit, 2, 2);
   grid->setColumnStretch(1, 1);
+  // An alias that does not check the server's certificate: the password goes to whoever
+  // answers at its address, and the user should know before typing it.
+  auto* weakTls = new QLabel(PTop);
+  weakTls->setObjectName(QStringLiteral("LWeakTls"));
+  weakTls->setWordWrap(true);
+  weakTls->setStyleSheet(QStringLiteral("color: #a00000;"));
+  weakTls->hide();
+  grid->addWidget(weakTls, 3, 0, 1, 3);
+  const auto showMode = [this, weakTls](const QString& Alias) {
+    QString mode;
+    try {
+      QStringList params;
+      if (AliasExists(Alias)) ReadAliasParams(Alias, params);
+      mode = AliasWeakSslMode(params);
+    } catch (const EAmbError&) {
+    }
+    weakTls->setText(QStringLiteral("Алиас не проверяет сертификат сервера (sslmode=%1): пароль получит любой, "
+                                    "кто ответит по этому адресу").arg(mode));
+    weakTls->setVisible(!mode.isEmpty());
+  };
+  connect(EAlias, &QComboBox::editTextChanged, this, showMode);
   layout->addWidget(PTop);
 
   plastUsers = new QFrame(this);

@@ -136,10 +136,9 @@ TEST_F(CouTest, FilterFieldCondition) {
 // The own centre from the rights, else from the only ClrRegion row; none refuses the start.
 TEST_F(CouTest, OwnCentre) {
   Admin->Exec(U("INSERT INTO UsrList (UsrCode, UsrName, ShrName, IsGrp) VALUES (71, 'cou_u', 'cou_u', 0);"
-                "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES"
-                " (9701, 'ЦОУ', '', 0, NULL, NULL, 1),"
-                " (9702, 'Текущий', 'ЦОУ', 3, 'Центральный;Нагорный;Город', '', 0);"
-                "INSERT INTO UsrRights (usr, defcode, value) VALUES (71, 9702, 'Нагорный');"));
+                // Every database has the centre right.
+                "INSERT INTO UsrRights (usr, defcode, value) "
+                "SELECT 71, rkey, 'Нагорный' FROM DefRights WHERE path = 'ЦОУ' AND name = 'Текущий';"));
   TUsrRights rights;
   rights.SetDatabaseName(Db->DatabaseName);
   rights.SetUser(71);
@@ -296,10 +295,9 @@ TEST_F(CouTest, DemoUsersHaveAnOwnCentre) {
 
 // Every reload of the rights finds the own centre again.
 TEST_F(CouTest, RightsReloadFindsTheCentreAgain) {
-  Admin->Exec(U("INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES"
-                " (9701, 'ЦОУ', '', 0, NULL, NULL, 1),"
-                " (9702, 'Текущий', 'ЦОУ', 3, 'Центральный;Нагорный;Город', '', 0);"
-                "INSERT INTO UsrRights (usr, defcode, value) VALUES (72, 9702, 'Нагорный');"));
+  Admin->Exec(U(// Every database has the centre right.
+                "INSERT INTO UsrRights (usr, defcode, value) "
+                "SELECT 72, rkey, 'Нагорный' FROM DefRights WHERE path = 'ЦОУ' AND name = 'Текущий';"));
   TUsrRights& rights = Db->Rights();
   rights.SetActive(false);
   rights.SetDatabaseName(Db->DatabaseName);

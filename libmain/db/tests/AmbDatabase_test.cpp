@@ -247,6 +247,11 @@ TEST(AmbConnInfo, AliasKeywordsMapToLibpq) {
       {"User ID=ivanova", "user", "ivanova"},
       {"Password= Зима 'ё'\\ 7 ", "password", "Зима 'ё'\\ 7"},
       {"SSLMode=verify-full", "sslmode", "verify-full"},
+      // Over the network the server's certificate is checked unless the alias says otherwise.
+      {"Data Source=db.office.lan,5433", "sslmode", "verify-full"},
+      {"Data Source=db.office.lan,5433;sslmode=require", "sslmode", "require"},
+      {"hostaddr=192.0.2.10", "sslmode", "verify-full"},
+      {"Data Source=/run/ambrel:5432", "sslmode", nullptr},
       {"sslrootcert=/etc/ambrel/office ca.crt", "sslrootcert", "/etc/ambrel/office ca.crt"},
       {"passfile=/home/u/.pgpass-office", "passfile", "/home/u/.pgpass-office"},
       {"Connect Timeout=7", "connect_timeout", "7"},

@@ -84,7 +84,8 @@ TEST_F(LockTest, HolderIsReportedToTheOneRefusedAndOnlyTheHolderUnlocks) {
   const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
   const TAnswer refused = Lock(QB.get(), QStringLiteral("BILL"), QStringLiteral("17"), QStringLiteral("Петров"), QStringLiteral("Склад"));
   EXPECT_TRUE(refused.Locked);
-  EXPECT_EQ(refused.Usr, QStringLiteral("Иванов"));
+  // The holder is named by its login, whatever name the caller gave.
+  EXPECT_EQ(refused.Usr, QStringLiteral("amb_t_admin"));
   EXPECT_EQ(refused.Arm, QStringLiteral("Касса-1"));
   EXPECT_GE(refused.Date.ToDateTime(), before);
   EXPECT_LE(refused.Date.ToDateTime(), QDateTime::currentDateTime().addSecs(60));
@@ -126,7 +127,8 @@ TEST_F(LockTest, DeadHoldersLockIsTakenOverAndAReconnectKeepsTheOthers) {
   EXPECT_EQ(HolderPid(QStringLiteral("2")), QString::number(A->Spid));
   const TAnswer refused = Lock(QB.get(), QStringLiteral("Bill"), QStringLiteral("2"), QStringLiteral("Петров"), QStringLiteral("Склад"));
   EXPECT_TRUE(refused.Locked);
-  EXPECT_EQ(refused.Usr, QStringLiteral("Иванов"));
+  // The holder is named by its login, whatever name the caller gave.
+  EXPECT_EQ(refused.Usr, QStringLiteral("amb_t_admin"));
   EXPECT_TRUE(IsLockedHere(QStringLiteral("Bill"), QStringLiteral("2")));
   EXPECT_EQ(AmbLockList().IndexOf(QStringLiteral("Bill"), QStringLiteral("1")), -1);
   EXPECT_TRUE(Lock(QA.get(), QStringLiteral("Bill"), QStringLiteral("1"), QStringLiteral("Иванов"), QStringLiteral("Касса-1")).Locked);
@@ -213,7 +215,9 @@ TEST(LockReliability, NoTwoLiveHoldersAndDeadLocksAreTakenOver) {
       "    INSERT INTO lock_audit (op, doc, old_pid, old_start, actor) VALUES ('D', OLD.DocID, OLD.SPID, OLD.LoginTime, pg_backend_pid());"
       "  END IF;"
       "  RETURN NULL; END $$;"
-      "CREATE TRIGGER lock_audit_t AFTER INSERT OR UPDATE OR DELETE ON AmbLocks FOR EACH ROW EXECUTE FUNCTION lock_audit_f();"));
+      "CREATE TRIGGER lock_audit_t AFTER INSERT OR UPDATE OR DELETE ON AmbLocks FOR EACH ROW EXECUTE FUNCTION lock_audit_f();"
+      // The lock functions run as their own role.
+      "GRANT INSERT ON lock_audit TO amb_definer; GRANT USAGE ON SEQUENCE lock_audit_seq_seq TO amb_definer;"));
 
   std::mutex mu;  // guards the shared figures and the workers' current sessions
   std::vector<std::pair<int, QString>> current(kWorkers);
@@ -245,7 +249,8 @@ TEST(LockReliability, NoTwoLiveHoldersAndDeadLocksAreTakenOver) {
       const int doc = lock ? int(rng() % kDocs) : *std::next(held.begin(), long(rng() % held.size()));
       try {
         if (lock) {
-          const QString arm = QStringLiteral("g%1").arg(generation);
+          // The server names the holder by its login; the worker tells itself apart by the place.
+          const QString arm = QStringLiteral("%1-g%2").arg(usr).arg(generation);
           const auto row = s.Conn->Rows(QStringLiteral("SELECT IsLock, UsrID, ArmID FROM AmbLockDoc($1, $2, '', 1, $3, $4)"),
                                         {table, QString::number(doc), usr, arm});
           if (row.front()[0] == QLatin1String("0")) {
@@ -254,7 +259,7 @@ TEST(LockReliability, NoTwoLiveHoldersAndDeadLocksAreTakenOver) {
           } else {
             ++refused;
             // A session's own lock is never refused to it.
-            if (row.front()[1] == usr && row.front()[2] == arm)
+            if (row.front()[2] == arm)
               problem(QStringLiteral("%1 refused its own lock of %2").arg(usr).arg(doc));
           }
         } else {

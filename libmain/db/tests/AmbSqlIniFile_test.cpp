@@ -122,6 +122,10 @@ TEST_F(SqlIniTest, ValuesComeBackEqualThroughTheTable) {
     StoreA->WriteString(QStringLiteral("Own"), key, v);
     EXPECT_EQ(StoreB->ReadString(QStringLiteral("Common"), key, QString()), v) << key.toStdString();
   }
+  // The table keeps a text's line breaks, which the file cannot.
+  const QString lines = QStringLiteral("первая\r\nвторая\nтретья");
+  StoreA->WriteString(QStringLiteral("Common"), QStringLiteral("Text"), lines);
+  EXPECT_EQ(StoreB->ReadString(QStringLiteral("Common"), QStringLiteral("Text"), QString()), lines);
   StoreA.reset();
   ASSERT_TRUE(QFile::remove(Path(QStringLiteral("a.ini"))));
   StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {});
@@ -146,7 +150,7 @@ TEST_F(SqlIniTest, LocalOnlyKeysNeverReachTheTable) {
   // "Mail" is a shared section.
   const TRow rows[] = {
       {"Aliases", "Base", false},     {"boot", "shuser", false}, {"boot", "Password", false},
-      {"BOOT", "FtpPassword", false}, {"boot", "UpdateFromFile", true}, {"Mail", "SmtpPwd", false},
+      {"BOOT", "FtpPassword", false}, {"boot", "UpdateFromFile", false}, {"Mail", "SmtpPwd", false},
       {"Mail", "Server", true},       {"GlbVar", "GlbPasswordWithAlias", true},
   };
   WriteBytes(Path(QStringLiteral("a.ini")), QByteArrayLiteral("[Aliases]\r\nBase=from file\r\n"

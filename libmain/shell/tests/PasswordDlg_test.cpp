@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QToolButton>
@@ -177,6 +178,32 @@ TEST_F(PasswordDlgTest, AliasMustBeInTheAliasFile) {
   EXPECT_TRUE(stayedOpen);
   EXPECT_TRUE(hidden);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Нет алиаса: Нет такого")});
+}
+
+// An alias over the network that does not check the server's certificate is named as such while
+// it is the chosen one; the embedded database's socket and a checking alias are not.
+TEST_F(PasswordDlgTest, AWeakAliasIsToldBeforeThePasswordIsTyped) {
+  WriteAliasParams(QStringLiteral("Слабый"), {QStringLiteral("Data Source=db.office.lan,5432"), QStringLiteral("sslmode=require")});
+  WriteAliasParams(QStringLiteral("Local"), {QStringLiteral("Data Source=/run/ambrel,5432"), QStringLiteral("sslmode=disable")});
+  TPasswordDlg dlg;
+  dlg.SetAliasVisible(true);
+  dlg.show();
+  auto* note = dlg.findChild<QLabel*>(QStringLiteral("LWeakTls"));
+  ASSERT_NE(note, nullptr);
+  const struct {
+    const char* Alias;
+    bool Told;
+  } rows[] = {{"Слабый", true}, {"Бухгалтерия", false}, {"Local", false}};
+  for (const auto& row : rows) {
+    dlg.EAlias->setEditText(QString());
+    amb::test::typeText(dlg.EAlias->lineEdit(), QString::fromUtf8(row.Alias));
+    EXPECT_EQ(note->isVisible(), row.Told) << row.Alias;
+  }
+  dlg.EAlias->setEditText(QStringLiteral("Слабый"));
+  EXPECT_TRUE(note->text().contains(QStringLiteral("sslmode=require"))) << note->text().toStdString();
+  dlg.resize(dlg.sizeHint());
+  EXPECT_TRUE(amb::test::grabPng(&dlg, amb::test::screensFolder() + QStringLiteral("/login-weak-tls.png")));
+  dlg.close();
 }
 
 // The picture of the dialog with every line shown, for a person to look at.

@@ -13,6 +13,7 @@
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "SqlUtils.h"
+#include "UsrRights.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QProcess>
@@ -183,9 +184,12 @@ protected:
     WriteFile(FAliases.path() + QStringLiteral("/Aliases.ini"),
               QStringLiteral("[Site]\r\nData Source=127.0.0.1,%1\r\n%2"
                              "[OtherName]\r\nData Source=localhost,%1\r\nhostaddr=127.0.0.1\r\n%2"
-                             "[Till]\r\nData Source=127.0.0.1:%1\r\nUser ID=cashier\r\npassfile=%3\r\n%2")
+                             "[Till]\r\nData Source=127.0.0.1:%1\r\nUser ID=cashier\r\npassfile=%3\r\n%2"
+                             // No sslmode: the certificate is still checked, against a file
+                             // that is not there.
+                             "[NoMode]\r\nData Source=127.0.0.1,%1\r\nInitial Catalog=Amb_Site\r\nsslrootcert=%4\r\n")
                   .arg(FCluster.Port)
-                  .arg(common, FAliases.path() + QStringLiteral("/till.pgpass")));
+                  .arg(common, FAliases.path() + QStringLiteral("/till.pgpass"), FAliases.path() + QStringLiteral("/none.crt")));
     WriteFile(FAliases.path() + QStringLiteral("/till.pgpass"),
               QStringLiteral("127.0.0.1:%1:Amb_Site:cashier:%2\n").arg(FCluster.Port).arg(kCashierPassword),
               QFile::ReadOwner | QFile::WriteOwner);
@@ -310,6 +314,14 @@ TEST_F(SharedServerTest, SetUpLogInOverTlsAndShareLocks) {
   EXPECT_EQ(site.Scalar(QStringLiteral("SELECT count(*) FROM UsrList")), QStringLiteral("0"));
   AddUser(site, QStringLiteral("clerk"), kClerkPassword, 10);
   AddUser(site, QStringLiteral("cashier"), kCashierPassword, 11);
+  // The rights of a new user as the page gives them: the group's own centre.
+  site.Exec(QStringLiteral("CREATE ROLE buh NOLOGIN;"
+                           "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm, IsGrp) VALUES (50, 'buh', 'buh', 'Бухгалтерия', 1);"
+                           "GRANT buh TO clerk;"));
+  EXPECT_EQ(site.Rows(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) "
+                                     "SELECT 50, rkey, 'Нагорный' FROM DefRights WHERE path = 'ЦОУ' AND name = 'Текущий' "
+                                     "RETURNING urkey")).size(),
+            1u);
 
   QStringList monitored;
   AmbHooks::MonitorStatementStart = [&](TAmbQuery* q) { monitored << q->SQL().Text(); };
@@ -323,6 +335,7 @@ TEST_F(SharedServerTest, SetUpLogInOverTlsAndShareLocks) {
   const TRefusal refusals[] = {
       {"Site", QStringLiteral("Зима ё'\\ 8"), "password authentication failed for user \"clerk\""},
       {"OtherName", kClerkPassword, "does not match host name \"localhost\""},
+      {"NoMode", kClerkPassword, "none.crt\" does not exist"},
   };
   // Each refusal is told with the server's reason and the login dialog comes back; cancelling
   // it ends the start.
@@ -356,6 +369,16 @@ TEST_F(SharedServerTest, SetUpLogInOverTlsAndShareLocks) {
   TAmbDatabase* db = arm.Database();
   EXPECT_EQ(db->SqlUserName, QStringLiteral("clerk"));
   EXPECT_EQ(arm.GetUserCode(), 10);
+  // The group's centre reaches the clerk, on the server too.
+  ASSERT_NE(db->Rights().FindRight(QStringLiteral("ЦОУ"), QStringLiteral("Текущий")), nullptr);
+  EXPECT_EQ(db->Rights().FindRight(QStringLiteral("ЦОУ"), QStringLiteral("Текущий"))->GetAsString(), QStringLiteral("Нагорный"));
+  {
+    TAmbQuery q;
+    q.SetDatabaseName(db->DatabaseName);
+    q.SQL().SetText(QStringLiteral("SELECT AmbOwnCou() AS cou"));
+    RunQuery(&q, true);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("cou"))->AsInteger(), 7);
+  }
   {
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);

@@ -162,7 +162,8 @@ TEST_F(RecordActionTest, DocumentLockedElsewhereOpensForViewingWithTheHoldersNam
   ASSERT_EQ(prompter.Texts().size(), 1);
   const QString text = prompter.Texts().first();
   EXPECT_TRUE(text.startsWith(QStringLiteral("Запись заблокирована "))) << text.toStdString();
-  EXPECT_TRUE(text.endsWith(QStringLiteral("(Петров Склад)"))) << text.toStdString();
+  // The holder is named by its login, whatever name its program gave.
+  EXPECT_TRUE(text.endsWith(QStringLiteral("(amb_t_user1 Склад)"))) << text.toStdString();
   EXPECT_EQ(Locks(), 1) << "the holder keeps its lock";
   EXPECT_FALSE(list->ListLock);
 }
@@ -208,7 +209,7 @@ TEST_F(RecordActionTest, EditWindowAsksToViewADocumentLockedElsewhere) {
     const QStringList lines = q.Text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4) << q.Text.toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Запись заблокирована ")));
-    EXPECT_EQ(lines[1], QStringLiteral("Пользователь: Петров"));
+    EXPECT_EQ(lines[1], QStringLiteral("Пользователь: amb_t_user1"));
     EXPECT_EQ(lines[2], QStringLiteral("Программа: Склад"));
     EXPECT_EQ(lines[3], QStringLiteral("Открыть на просмотр?"));
     EXPECT_FALSE(w.LockHeld);
