@@ -99,6 +99,8 @@ void TFormBilLsn::BindControls() {
     if (auto* f = dynamic_cast<TFldFloat*>(rec ? rec->FindField(QLatin1String(name)) : nullptr)) f->SetDecimals(4);
   TChildFormAvto::BindControls();
   PEdIzm->setVisible(rec && rec->FindField(QStringLiteral("edizm")));
+  const TFldRec* code = rec ? rec->FindField(QStringLiteral("CodeNom")) : nullptr;
+  NomApplied = code && !code->IsNull() ? code->GetAsInteger() : 0;
 }
 
 double TFormBilLsn::Quantity() {
@@ -137,7 +139,9 @@ void TFormBilLsn::ECodeNomUpdateRecord() {
   TFldsRec* rec = GetRecord();
   const TFldRec* code = rec ? rec->FindField(QStringLiteral("CodeNom")) : nullptr;
   TNomRefClass* ref = NomenclatureRef();
-  if (!code || code->GetAsInteger() == 0 || !ref || !ref->ReadByCode(Variant(code->GetAsInteger()))) return;
+  if (!code || code->GetAsInteger() == 0 || code->GetAsInteger() == NomApplied) return;
+  if (!ref || !ref->ReadByCode(Variant(code->GetAsInteger()))) return;
+  NomApplied = code->GetAsInteger();
   const TFldsRec* nom = ref->Record();
   const TFldRec* unit = nom->FindField(QStringLiteral("codeizm"));
   TFldRec* lineUnit = rec->FindField(QStringLiteral("edizm"));

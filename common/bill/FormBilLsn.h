@@ -40,6 +40,9 @@ private:
   void SetQuantity(double Value);
   void SetCost(Currency Value);
   void SetSumAll(Currency Value);
+  // The nomenclature whose price the line last took: the save posts every editor again, and
+  // that must not put the reference's price over the one the clerk made.
+  int NomApplied = 0;
   // Quantity × price in the currency's precision.
   void SumFromProduct();
 };

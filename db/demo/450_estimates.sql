@@ -89,11 +89,11 @@ SELECT setval(pg_get_serial_sequence('agrtype', 'agrtype_id'), GREATEST((SELECT 
 
 -- The works reference: a group, two mounting works and an adjustment, each with its salary price
 -- and collection; a typical estimate with two sections of works, materials and a value.
-INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, cost, Classifier, nomType) VALUES
-  (4560, 'КР', 'Кровельные работы', 0, '\', '*', NULL, 0, NULL, 1),
-  (4561, 'КР-01', 'Демонтаж кровельного покрытия', 0, '\', '', 'м2', 85, '12-01', 1),
-  (4562, 'КР-07', 'Устройство кровли из наплавляемых материалов', 0, '\', '', 'м2', 310, '12-07', 1),
-  (4563, 'НЛ-01', 'Наладка системы водостока', 0, '\', '', 'шт', 1200, '20-01', 1)
+INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, CodeIzm, cost, Classifier, nomType) VALUES
+  (4560, 'КР', 'Кровельные работы', 0, '\', '*', NULL, NULL, 0, NULL, 1),
+  (4561, 'КР-01', 'Демонтаж кровельного покрытия', 0, '\', '', 'м2', 4, 85, '12-01', 1),
+  (4562, 'КР-07', 'Устройство кровли из наплавляемых материалов', 0, '\', '', 'м2', 4, 310, '12-07', 1),
+  (4563, 'НЛ-01', 'Наладка системы водостока', 0, '\', '', 'шт', 1, 1200, '20-01', 1)
 ON CONFLICT DO NOTHING;
 INSERT INTO WrkList (NomCode, ZpCost, WrkType, BNum) VALUES
   (4561, 40, 1, 12), (4562, 90, 1, 12), (4563, 500, 2, 20)

@@ -46,9 +46,9 @@ ON CONFLICT DO NOTHING;
 INSERT INTO EngWhoSrv (FrmCode, FGUP) VALUES (5001, 0) ON CONFLICT DO NOTHING;
 
 -- The alarm equipment kinds are nomenclature of kind 2 with their side rows.
-INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, nomType) VALUES
-  (5001, 'ППК-20', 'Прибор приемно-контрольный "Сигнал-20"', 0, '\', '', 'шт', 2),
-  (5002, 'ИО-102', 'Извещатель охранный магнитоконтактный ИО 102', 0, '\', '', 'шт', 2)
+INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, CodeIzm, nomType) VALUES
+  (5001, 'ППК-20', 'Прибор приемно-контрольный "Сигнал-20"', 0, '\', '', 'шт', 1, 2),
+  (5002, 'ИО-102', 'Извещатель охранный магнитоконтактный ИО 102', 0, '\', '', 'шт', 1, 2)
 ON CONFLICT DO NOTHING;
 INSERT INTO nomops (nomcode, opstype, UU, InUU, BaseUU, BaseCnt, OtherUU, OtherCnt) VALUES
   (5001, 2, 1.0, 0.2, 0.5, 5, 0.1, 5),

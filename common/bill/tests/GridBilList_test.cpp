@@ -245,6 +245,38 @@ TEST_F(GridBilListTest, NewLineJoinsTheBlockOfTheCurrentRow) {
   EXPECT_EQ(Keys().indexOf(QStringLiteral("101:4")), Keys().indexOf(QStringLiteral("100:11")) + 1);
 }
 
+// What the clerk made of quantity, price and sum is what the line keeps: saving posts the
+// nomenclature again, which must not put the reference's price back; the nomenclature's unit
+// comes with it.
+TEST_F(GridBilListTest, ChosenNomenclatureLineKeepsItsPriceOnSave) {
+  struct Case {
+    int Nom;
+    const char* Quantity;
+    const char* Cost;
+    const char* Sum;
+    const char* Stored;
+  } const cases[] = {
+      {3, "4", nullptr, "100", "3|4|25.0000|100.0000|0"},
+      {2, "4", "12", nullptr, "2|4|12.0000|48.0000|0"},
+      {1, "2", nullptr, nullptr, "1|2|25.0000|50.0000|7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Nom);
+    Go(101, 1);
+    EXPECT_TRUE(RunWindow<TFormBilLsn>(Grid->BtnAddNom, [&](TFormBilLsn& f) {
+      // As the look-up's choice hands it over.
+      f.ECodeNom->SetKeyValue(Variant(c.Nom));
+      ASSERT_TRUE(f.ECodeNom->PostToField());
+      Type(f.EQuantity, QLatin1String(c.Quantity));
+      if (c.Cost) Type(f.ECost, QLatin1String(c.Cost));
+      if (c.Sum) Type(f.ESumAll, QLatin1String(c.Sum));
+    }));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CodeNom||'|'||Quantity||'|'||Cost||'|'||SumAll||'|'||COALESCE(EdIzm,0) FROM listnom "
+                                    "WHERE keylsn = (SELECT max(keylsn) FROM listnom)")),
+              QLatin1String(c.Stored));
+  }
+}
+
 // A fee added on block 10 starts with "%"; the fee "=" gives its argument whatever the base, a
 // fee without operation gives the base (the block's nomenclature, 140).
 TEST_F(GridBilListTest, FeeLineFromTheFeesReference) {
