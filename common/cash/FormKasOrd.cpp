@@ -641,6 +641,7 @@ void TFormKasOrd::BindControls() {
   DocDateBefore = Record->FieldByName(QStringLiteral("DateDoc"))->GetAsDateTime().ToDateTime();
   SumOnEnter = Record->FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency();
   KindShown = IntValue("SprKor");
+  PurposeShown = IntValue("CodeType");
   ShowValues();
   UpdateCorrControls();
 }
@@ -846,6 +847,9 @@ void TFormKasOrd::CorrCodeChosen() {
 
 void TFormKasOrd::PurposeChosen() {
   if (!Record) return;
+  const int purpose = IntValue("CodeType");
+  if (purpose == PurposeShown) return;
+  PurposeShown = purpose;
   SetFieldOf(Record, "osnov", Variant(ECodeType->GetDisplayText().left(140)));
   EOsnov->ShowFieldValue();
   if (KasOrdHooks::GeneratePostings) KasOrdHooks::GeneratePostings(*this);

@@ -155,6 +155,9 @@ public:
   Currency SumOnEnter;
   // The correspondent kind the window last applied.
   int KindShown = -1;
+  // The purpose whose name the basis last took: the save posts every control again, and that
+  // must not put the name over a basis the cashier typed.
+  int PurposeShown = -1;
   QDateTime DocDateBefore;
   bool ClosedPeriodLock = false;
   bool EntriesChecking = false;

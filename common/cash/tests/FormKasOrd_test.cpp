@@ -280,6 +280,38 @@ TEST_F(FormKasOrdTest, CorrespondentNameIsStored) {
   }
 }
 
+// Choosing the purpose gives the basis its name; a basis typed after that is what the order
+// keeps, whatever the save posts again.
+TEST_F(FormKasOrdTest, TypedBasisOutlivesThePurposeOnSave) {
+  Admin->Exec(U("DELETE FROM reference WHERE code=911; INSERT INTO reference (code, type, shifr, name, del) VALUES"
+                " (911, 'KasNazn', '91', 'Сдача наличных в банк', 0)"));
+  struct Case {
+    const char* Name;
+    const char* Typed;
+    const char* Stored;
+  } const cases[] = {{"purpose only", nullptr, "Сдача наличных в банк"},
+                     {"basis typed after", "Оплата хозяйственных расходов", "Оплата хозяйственных расходов"}};
+  for (const Case& c : cases) {
+    TKasOrdRec* rec = NewOrder(1, 1, true);
+    TFormKasOrd* form = Open(rec, actChange);
+    QApplication::setActiveWindow(form);
+    form->ECodeType->SetKeyValue(Variant(911));
+    ASSERT_TRUE(form->ECodeType->PostToField()) << c.Name;
+    EXPECT_EQ(form->EOsnov->text(), U("Сдача наличных в банк")) << c.Name;
+    if (c.Typed) {
+      form->EOsnov->setFocus();
+      form->EOsnov->selectAll();
+      amb::test::typeText(form->EOsnov, U(c.Typed));
+      QTest::keyClick(form->EOsnov, Qt::Key_Tab);
+    }
+    amb::test::ScriptedPrompter prompter;
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT osnov FROM KASSORDER WHERE Code=") + QString::number(Code(rec))), U(c.Stored)) << c.Name;
+    if (form->isVisible()) form->BtnCancelClick();
+  }
+}
+
 // The orders print what "Настройка печати ордеров" holds; what it leaves empty comes from the
 // cash settings.
 TEST_F(FormKasOrdTest, PrintTextsOfThePrintSettingsComeFirst) {
