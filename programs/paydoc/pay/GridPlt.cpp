@@ -123,6 +123,9 @@ void TGridPlt::CheckAction(int& Action, const Variant& Key) {
   set("codesrc", [firm](TFldRec* f) { f->SetAsInteger(firm); });
   set("post", [](TFldRec* f) { f->SetAsString(QStringLiteral("почтой")); });
   set("FlgExec", [](TFldRec* f) { f->SetAsInteger(0); });
+  // A new demand starts with the next number, as the number button would give it.
+  if (auto* table = dynamic_cast<TTableRec*>(rec); table && rec->FindField(QStringLiteral("NumDoc")))
+    NextPayDocNumber(*table, QStringLiteral("CodeRec"));
 }
 
 void TGridPlt::DoAfterReopen() {

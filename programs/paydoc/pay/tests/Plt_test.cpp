@@ -19,6 +19,7 @@
 #include "FldEdit.h"
 #include "FldMemoEdit.h"
 #include "FldRec.h"
+#include "FormRows.h"
 #include "FormPlt.h"
 #include "GridPlt.h"
 #include "GuiTest.h"
@@ -46,6 +47,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
 using namespace prtest;
@@ -167,6 +169,24 @@ TEST_F(PltTest, ListNewAndCopiedDemands) {
   EXPECT_EQ(rec->FindField(QStringLiteral("CodeRec"))->GetAsInteger(), 903);
   EXPECT_EQ(rec->FindField(QStringLiteral("shuser"))->GetAsString(), Db->GetUserName());
   EXPECT_EQ(rec->FindField(QStringLiteral("Fix"))->GetAsString(), U("Копейки"));
+}
+
+// "Добавить" opens a demand with the next number already in its editor (the demand with the
+// highest key is number 3), and that number is what the save stores.
+TEST_F(PltTest, NewDemandComesNumbered) {
+  TGridPlt* list = OpenList();
+  QString shown;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormPlt*>(Window);
+    ASSERT_NE(form, nullptr);
+    shown = form->ENumDoc->text();
+    form->BtnOk->click();
+    if (form->isVisible()) form->BtnCancel->click();
+  });
+  list->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(shown, QStringLiteral("4"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(NumDoc::text, ',') FROM plt WHERE keyplt > 3")), QStringLiteral("4"));
 }
 
 // The edit window: a standard purpose after an empty one starts with a blank; the payer fills
@@ -302,6 +322,19 @@ TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
     t = texts();
     EXPECT_TRUE(t.join(' ').contains(U("00 копеек"))) << t.join('|').toStdString();
     CbRequired = false;
+    // Each value in the row of its caption on form 0401061.
+    GoTo(list, 1);
+    list->NPrnPltTreb->trigger();
+    const QList<TDrawn> page = Walk(box.Printer()->GetPagePicture(0));
+    EXPECT_TRUE(SameRow(page, QStringLiteral("118="), QStringLiteral("5904000902")));
+    EXPECT_TRUE(SameRow(page, QStringLiteral("40702810000000000902"), U("ООО Покупатель")));
+    EXPECT_TRUE(SameRow(page, QStringLiteral("045773902"), U("Банк Урал")));
+    EXPECT_TRUE(SameRow(page, QStringLiteral("30101810000000000902"), U("Банк плательщика")));
+    EXPECT_TRUE(SameRow(page, QStringLiteral("045773001"), U("Отделение Пермь")));
+    EXPECT_TRUE(SameRow(page, QStringLiteral("30101810000000000001"), U("Банк получателя")));
+    EXPECT_TRUE(SameRow(page, QStringLiteral("40702810000000000901"), QStringLiteral("5902290999")));
+    EXPECT_TRUE(RowBetween(page, U("Вид оп."), U("Школа № 9"), U("Получатель")));
+    EXPECT_TRUE(SameRow(page, U("Код"), U("Получатель")));
     GoTo(list, 3);
     list->NPrnInPor->trigger();
     t = texts();
