@@ -58,33 +58,36 @@ QString TextOf(TDataSet* D, const char* Field) {
   return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-// The payer, receiver and their banks as on the bank's forms, from Y on.
+// The payer, receiver and their banks as on the bank's forms, from Y on. The right-hand column
+// follows the rows: the payer's account beside its name down to its caption, each БИК beside its
+// bank's name and the bank's account beside its caption, the receiver's account beside its ИНН
+// line; the codes (CodesBlock, 60 above the end) stand beside the receiver's name.
 int SidesBlock(QWidget* b, TDataSource* d, int y) {
   Cap(b, 10, y, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
   Fld(b, d, 50, y, 440, 20, "InnPay", AmbFrBottom);
   Fld(b, d, 10, y + 20, 480, 40, "NamePay");
-  Cap(b, 490, y + 20, 70, 40, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, y + 20, 190, 40, "AccountPay", AmbFrBottom);
+  Cap(b, 490, y + 20, 70, 60, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, y + 20, 190, 60, "AccountPay", AmbFrBottom);
   Cap(b, 10, y + 60, 480, 20, QStringLiteral("Плательщик"), AmbFrBottom);
   Fld(b, d, 10, y + 80, 480, 20, "NameBankPay");
-  Cap(b, 490, y + 60, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, y + 60, 190, 20, "MfoPay");
-  Cap(b, 490, y + 80, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, y + 80, 190, 20, "KaBankPay", AmbFrBottom);
+  Cap(b, 490, y + 80, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, y + 80, 190, 20, "MfoPay");
+  Cap(b, 490, y + 100, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, y + 100, 190, 20, "KaBankPay", AmbFrBottom);
   Cap(b, 10, y + 100, 480, 20, QStringLiteral("Банк плательщика"), AmbFrBottom);
   Fld(b, d, 10, y + 120, 480, 20, "NameBankRec");
-  Cap(b, 490, y + 100, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, y + 100, 190, 20, "MfoRec");
-  Cap(b, 490, y + 120, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, y + 120, 190, 20, "KaBankRec", AmbFrBottom);
+  Cap(b, 490, y + 120, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, y + 120, 190, 20, "MfoRec");
+  Cap(b, 490, y + 140, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, y + 140, 190, 20, "KaBankRec", AmbFrBottom);
   Cap(b, 10, y + 140, 480, 20, QStringLiteral("Банк получателя"), AmbFrBottom);
   Cap(b, 10, y + 160, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
   Fld(b, d, 50, y + 160, 440, 20, "InnRec", AmbFrBottom);
-  Cap(b, 490, y + 140, 70, 40, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, y + 140, 190, 40, "AccountRec", AmbFrBottom);
-  Fld(b, d, 10, y + 180, 480, 40, "NameRec");
-  Cap(b, 10, y + 220, 480, 20, QStringLiteral("Получатель"), AmbFrBottom);
-  return y + 240;
+  Cap(b, 490, y + 160, 70, 40, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, y + 160, 190, 40, "AccountRec", AmbFrBottom);
+  Fld(b, d, 10, y + 180, 480, 60, "NameRec");
+  Cap(b, 10, y + 240, 480, 20, QStringLiteral("Получатель"), AmbFrBottom);
+  return y + 260;
 }
 
 // The payment codes beside the receiver.

@@ -168,51 +168,53 @@ TprPltPorForm::TprPltPorForm() {
   LSumWords = Cap(b, 135, 140, 615, 40, QString(), AmbFrTop | AmbFrBottom);
   LSumWords->SetWordWrap(true);
 
-  // The payer.
+  // The payer. The right-hand column follows the form's rows: the sum beside the ИНН line, the
+  // account beside the name's foot, БИК beside the bank's name, its account beside its caption.
   Cap(b, 10, 180, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
   Fld(b, d, 50, 180, 200, 20, "InnPay", AmbFrBottom | AmbFrRight);
   Cap(b, 250, 180, 40, 20, QStringLiteral("КПП"), AmbFrBottom);
   Fld(b, d, 290, 180, 200, 20, "KPPPay", AmbFrBottom);
-  Cap(b, 490, 180, 70, 60, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  LSum = Cap(b, 560, 180, 190, 60, QString(), AmbFrBottom);
+  Cap(b, 490, 180, 70, 40, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  LSum = Cap(b, 560, 180, 190, 40, QString(), AmbFrBottom);
   Fld(b, d, 10, 200, 480, 40, "NamePay");
   Cap(b, 10, 240, 480, 20, QStringLiteral("Плательщик"), AmbFrBottom);
-  Cap(b, 490, 240, 70, 40, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 240, 190, 40, "AccountPay", AmbFrBottom);
+  Cap(b, 490, 220, 70, 40, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, 220, 190, 40, "AccountPay", AmbFrBottom);
   Fld(b, d, 10, 260, 480, 20, "NameBankPay");
   Cap(b, 10, 280, 480, 20, QStringLiteral("Банк плательщика"), AmbFrBottom);
-  Cap(b, 490, 280, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, 280, 190, 20, "MfoPay");
-  Cap(b, 490, 300, 70, 20, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 300, 190, 20, "KaBankPay", AmbFrBottom);
+  Cap(b, 490, 260, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, 260, 190, 20, "MfoPay");
+  Cap(b, 490, 280, 70, 20, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, 280, 190, 20, "KaBankPay", AmbFrBottom);
 
-  // The receiver.
+  // The receiver: its bank as the payer's, then the account beside the ИНН line and the codes
+  // beside the name down to the caption.
   Fld(b, d, 10, 300, 480, 20, "NameBankRec");
   Cap(b, 10, 320, 480, 20, QStringLiteral("Банк получателя"), AmbFrBottom);
-  Cap(b, 490, 320, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 320, 190, 20, "MfoRec", AmbFrBottom);
-  Cap(b, 490, 340, 70, 20, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 340, 190, 20, "KaBankRec", AmbFrBottom);
+  Cap(b, 490, 300, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, 300, 190, 20, "MfoRec");
+  Cap(b, 490, 320, 70, 20, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, 320, 190, 20, "KaBankRec", AmbFrBottom);
   Cap(b, 10, 340, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
   Fld(b, d, 50, 340, 200, 20, "InnRec", AmbFrBottom | AmbFrRight);
   Cap(b, 250, 340, 40, 20, QStringLiteral("КПП"), AmbFrBottom);
   Fld(b, d, 290, 340, 200, 20, "KPPRec", AmbFrBottom);
-  Cap(b, 490, 360, 70, 40, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 360, 190, 40, "AccountRec", AmbFrBottom);
-  Fld(b, d, 10, 360, 480, 40, "NameRec");
-  Cap(b, 10, 400, 480, 20, QStringLiteral("Получатель"), AmbFrBottom);
-  Cap(b, 490, 400, 70, 20, QStringLiteral("Вид оп."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, 400, 70, 20, "OperPay");
-  Cap(b, 630, 400, 80, 20, QStringLiteral("Срок плат."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 710, 400, 40, 20, "DatePay");
-  Cap(b, 490, 420, 70, 20, QStringLiteral("Наз. пл."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, 420, 70, 20, "FixPay");
-  Cap(b, 630, 420, 80, 20, QStringLiteral("Очер. плат."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 710, 420, 40, 20, "TurnPay");
-  Cap(b, 490, 440, 70, 20, QStringLiteral("Код"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 440, 70, 20, "NgBank", AmbFrBottom);
-  Cap(b, 630, 440, 80, 20, QStringLiteral("Рез. поле"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 710, 440, 40, 20, "RezField", AmbFrBottom);
+  Cap(b, 490, 340, 70, 40, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, 340, 190, 40, "AccountRec", AmbFrBottom);
+  Fld(b, d, 10, 360, 480, 60, "NameRec");
+  Cap(b, 10, 420, 480, 20, QStringLiteral("Получатель"), AmbFrBottom);
+  Cap(b, 490, 380, 70, 20, QStringLiteral("Вид оп."), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, 380, 70, 20, "OperPay");
+  Cap(b, 630, 380, 80, 20, QStringLiteral("Срок плат."), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 710, 380, 40, 20, "DatePay");
+  Cap(b, 490, 400, 70, 20, QStringLiteral("Наз. пл."), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 560, 400, 70, 20, "FixPay");
+  Cap(b, 630, 400, 80, 20, QStringLiteral("Очер. плат."), AmbFrLeft | AmbFrRight);
+  Fld(b, d, 710, 400, 40, 20, "TurnPay");
+  Cap(b, 490, 420, 70, 20, QStringLiteral("Код"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 560, 420, 70, 20, "NgBank", AmbFrBottom);
+  Cap(b, 630, 420, 80, 20, QStringLiteral("Рез. поле"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  Fld(b, d, 710, 420, 40, 20, "RezField", AmbFrBottom);
 
   // The tax line.
   const struct {
@@ -220,21 +222,21 @@ TprPltPorForm::TprPltPorForm() {
     int X, W;
   } tax[] = {{"BClasCode", 10, 190}, {"MOBCode", 200, 110}, {"PayOsn", 310, 40}, {"TaxPeriod", 350, 120},
              {"TrbNum", 470, 120},   {"TrbDate", 590, 100},  {"PayType", 690, 60}};
-  for (const auto& t : tax) Fld(b, d, t.X, 460, t.W, 20, t.Field, kBox)->SetAlignment(taCenter);
+  for (const auto& t : tax) Fld(b, d, t.X, 440, t.W, 20, t.Field, kBox)->SetAlignment(taCenter);
 
-  LPurpose = Cap(b, 10, 490, 740, 60, QString());
+  LPurpose = Cap(b, 10, 470, 740, 60, QString());
   LPurpose->SetWordWrap(true);
-  Cap(b, 10, 550, 740, 20, QStringLiteral("Назначение платежа"), AmbFrBottom);
-  Cap(b, 300, 575, 150, 20, QStringLiteral("Подписи"))->SetAlignment(taCenter);
-  Cap(b, 560, 575, 190, 20, QStringLiteral("Отметки банка"))->SetAlignment(taCenter);
-  Cap(b, 250, 600, 240, 20, QString(), AmbFrBottom);
-  Cap(b, 250, 630, 240, 20, QString(), AmbFrBottom);
-  Cap(b, 60, 610, 80, 20, QStringLiteral("М.П."));
+  Cap(b, 10, 530, 740, 20, QStringLiteral("Назначение платежа"), AmbFrBottom);
+  Cap(b, 300, 555, 150, 20, QStringLiteral("Подписи"))->SetAlignment(taCenter);
+  Cap(b, 560, 555, 190, 20, QStringLiteral("Отметки банка"))->SetAlignment(taCenter);
+  Cap(b, 250, 580, 240, 20, QString(), AmbFrBottom);
+  Cap(b, 250, 610, 240, 20, QString(), AmbFrBottom);
+  Cap(b, 60, 590, 80, 20, QStringLiteral("М.П."));
 
   // Laid out on a 760-pixel grid, printed narrower so the form fits inside the page margins.
   for (QWidget* w : b->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     w->setGeometry(w->x() * 9 / 10, w->y(), w->width() * 9 / 10, w->height());
-  b->resize(690, 660);
+  b->resize(690, 640);
   b->BeforePrint = [this](TPrintPanel&) { FillComputed(); };
 }
 

@@ -8,6 +8,7 @@
 #include "FldCheckBox.h"
 #include "FldEdit.h"
 #include "FormPltPorCfg.h"
+#include "FormRows.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -116,6 +117,28 @@ TEST_F(PltPorPrintTest, FormSumsPurposeAndNumbers) {
   EXPECT_FALSE(kazna.contains(QStringLiteral("05.03.2024")));
   cfg->KaznaNum = false;
   cfg->BCCFixFormat.clear();
+}
+
+// Every value of form 0401060 stands in the row of its caption: the sum beside the payer's ИНН,
+// each БИК beside its bank, each bank's account beside its caption, the receiver's account
+// beside its ИНН, the codes beside the receiver's name.
+TEST_F(PltPorPrintTest, ValuesStandInTheRowsOfTheirCaptions) {
+  Admin->Exec(QStringLiteral("UPDATE Firm SET Kabank = '30101810000000000501' WHERE code = 501"));
+  CbSeparator = QLatin1Char('-');
+  CbZero = QStringLiteral("=");
+  Print(1);
+  const QList<prtest::TDrawn> page = prtest::Walk(Box.Printer()->GetPagePicture(0));
+  using prtest::RowBetween;
+  using prtest::SameRow;
+  EXPECT_TRUE(SameRow(page, QStringLiteral("1500="), QStringLiteral("7300000011")));
+  EXPECT_TRUE(RowBetween(page, QStringLiteral("40201810000000000001"), U("МБОУ Школа № 1"), U("Плательщик")));
+  EXPECT_TRUE(SameRow(page, QStringLiteral("047308001"), U("Отделение Ульяновск")));
+  EXPECT_TRUE(SameRow(page, QStringLiteral("30101810000000000501"), U("Банк плательщика")));
+  EXPECT_TRUE(SameRow(page, QStringLiteral("047308602"), U("ПАО Банк")));
+  EXPECT_TRUE(SameRow(page, QStringLiteral("30101810000000000602"), U("Банк получателя")));
+  EXPECT_TRUE(SameRow(page, QStringLiteral("40702810000000000009"), QStringLiteral("7325000000")));
+  EXPECT_TRUE(RowBetween(page, U("Вид оп."), U("ООО \"Связь\""), U("Получатель")));
+  EXPECT_TRUE(SameRow(page, U("Код"), U("Получатель")));
 }
 
 // With no printer on the machine (and "Нет принтеров" told before), the order goes to the PDF
