@@ -41,6 +41,15 @@ void Terminate(QStringList& Lines) {
   if (!Lines.isEmpty() && !Lines.last().endsWith(QLatin1Char(';'))) Lines.last() += QLatin1Char(';');
 }
 
+// The record's delete statements run as one batch.
+bool DeleteInBatch(TTableRec& Rec) {
+  if (Rec.PrimaryFields().isEmpty()) return false;
+  QStringList lines;
+  Rec.BuildSql(3, lines);
+  Rec.AfterBuildSql(3, lines);
+  return RunRecordBatch(Rec, lines);
+}
+
 }  // namespace
 
 // ---- card ----
@@ -139,17 +148,19 @@ void TRspDocRec::BuildSql(int Kind, QStringList& Lines) {
   if (Kind == 3) Terminate(Lines);
 }
 
-bool TRspDocRec::DoDelete() {
-  if (PrimaryFields().isEmpty()) return false;
-  QStringList lines;
-  BuildSql(3, lines);
-  AfterBuildSql(3, lines);
-  return RunRecordBatch(*this, lines);
-}
+bool TRspDocRec::DoDelete() { return DeleteInBatch(*this); }
 
 // ---- the others ----
 
 TRspMisRec::TRspMisRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("RspMission"), QStringLiteral("Id")); }
+
+void TRspMisRec::BuildSql(int Kind, QStringList& Lines) {
+  if (Kind == 3) Lines << QStringLiteral("UPDATE RSPDOC SET RspMis=0 WHERE RspMis=") + SqlIntLiteral(SavedKey(*this)) + QLatin1Char(';');
+  TTableRec::BuildSql(Kind, Lines);
+  if (Kind == 3) Terminate(Lines);
+}
+
+bool TRspMisRec::DoDelete() { return DeleteInBatch(*this); }
 
 TRspTmpVedHdrRec::TRspTmpVedHdrRec(const QString& DatabaseName) {
   OpenRec(*this, DatabaseName, QStringLiteral("RspTmpVedHdr"), QStringLiteral("Id"));

@@ -52,10 +52,15 @@ private:
   std::unique_ptr<TFldsRec> FCopy;
 };
 
-// An advance report.
+// An advance report. Deleting it releases its documents (they belong to no report again) in
+// the delete's own batch, so that none is left naming a report that is gone.
 class TRspMisRec : public TTableRec {
 public:
   explicit TRspMisRec(const QString& DatabaseName = QString());
+  void BuildSql(int Kind, QStringList& Lines) override;
+
+protected:
+  bool DoDelete() override;
 };
 
 // A template of issue statements and one of its columns.

@@ -552,6 +552,27 @@ TEST_F(RspListsTest, ReportWithClosedEntriesNotDeleted) {
   Free(list);
 }
 
+// Deleting report 1 from the list releases its issue and its return: they belong to no report
+// and still count for their person; the other reports keep theirs.
+TEST_F(RspListsTest, DeletedReportReleasesItsDocuments) {
+  TGridRspMis list;
+  list.FindMasterKind();
+  list.FltDateReg->SetIsOn(false);
+  Open(list);
+  ASSERT_TRUE(list.GetDataSet()->Locate(QStringLiteral("Id"), Variant(1), {}));
+  amb::test::onModal([](QWidget* Window) {
+    auto* form = qobject_cast<TFormRspMis*>(Window);
+    ASSERT_NE(form, nullptr);
+    form->BtnOk->click();
+  });
+  list.BtnDelete->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM RspMission WHERE Id=1")), QStringLiteral("0"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Code||':'||COALESCE(RspMis,0), ',' ORDER BY Code) FROM RSPDOC")),
+            QStringLiteral("10:0,11:0,12:0,13:3,14:4,15:4"));
+  Free(list);
+}
+
 // The demo rows: the reports list shows the trip with 1000.00 issued, 300.00 returned and 700.00
 // left, and the report without documents with nothing left; the screens come from them.
 TEST(RspListsDemo, ReportsListShowsDemoSums) {

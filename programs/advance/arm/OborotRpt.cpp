@@ -62,7 +62,10 @@ TOborotRpt::TOborotRpt(TFormOborotTable& Statement) : FStatement(Statement) {
     band->resize(width, band->height());
   }
   const TDateTime start = Statement.PeriodStart(), end = Statement.PeriodEnd();
-  QString title = QStringLiteral("Оборотная ведомость по подотчетным лицам за ") + PeriodText(false, start, end);
+  // The period's own text mostly begins with "за" already ("за апрель 2026 г.", "за 01.12.2026").
+  const QString period = PeriodText(false, start, end);
+  QString title = QStringLiteral("Оборотная ведомость по подотчетным лицам ") +
+                  (period.startsWith(QStringLiteral("за ")) ? period : QStringLiteral("за ") + period);
   if (Statement.ByBudget && CurrentBudCode() != 0) title += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
   Lbl(TitlePP, 0, 0, width, 16, FirmName());
   Lbl(TitlePP, 0, 18, width, 20, title, 0, taCenter)->setFont(bold);

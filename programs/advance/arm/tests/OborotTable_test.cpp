@@ -284,7 +284,8 @@ TEST_F(OborotPrintTest, PrintedStatement) {
   for (const char* t : {"Остаток на 01.04.2024г.", "Остаток на 01.05.2024г.", "Обороты за период", "Ф.И.О. подотчетного лица",
                         "Белова Нина Ивановна", "208.12", "Итого", "300,00", "Итого по КБК", "250,00"})
     EXPECT_TRUE(texts.contains(U(t))) << t << " in " << pages.first().toStdString();
-  EXPECT_TRUE(pages.first().contains(U("Оборотная ведомость по подотчетным лицам за "))) << pages.first().toStdString();
+  EXPECT_TRUE(pages.first().contains(U("Оборотная ведомость по подотчетным лицам за апрель 2024 г."))) << pages.first().toStdString();
+  EXPECT_FALSE(pages.first().contains(U("за за"))) << pages.first().toStdString();
   EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 }
 
