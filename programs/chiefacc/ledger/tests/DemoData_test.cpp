@@ -3,6 +3,8 @@
 // demo template, and the certificate finds its template.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "BuhRepParams.h"
+#include "DataSet.h"
 #include "AmbSchema.h"
 #include "Budget.h"
 #include "BuhPosting.h"
@@ -12,6 +14,7 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "FltNumeric.h"
+#include "GridObor.h"
 #include "GridUD.h"
 #include "HeadRight.h"
 #include "PgConnection.h"
@@ -60,6 +63,31 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
     list.Execute();
     QApplication::processEvents();
     EXPECT_EQ(list.GetRecordCount(), 4);
+  }
+
+  // The summary sheet of the year lists the result accounts under their parent, and its totals
+  // balance: every entry has both sides in the chart's top-level accounts.
+  {
+    BuhRepOptions().OborByCosgu = false;
+    TGridObor sheet;
+    sheet.CouNo = 0;
+    sheet.DateBeg = TDateTime::EncodeDate(2026, 1, 1);
+    sheet.DateEnd = TDateTime::EncodeDate(2026, 12, 31);
+    sheet.Reopen();
+    TDataSet* ds = sheet.GetDataSet();
+    QStringList paths;
+    QString debit, credit;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const QString path = ds->FieldByName(QStringLiteral("Path"))->AsString().trimmed();
+      paths << path;
+      if (path.isEmpty()) {
+        debit = ds->FieldByName(QStringLiteral("DbObor"))->AsString();
+        credit = ds->FieldByName(QStringLiteral("CrObor"))->AsString();
+      }
+    }
+    EXPECT_TRUE(paths.contains(QStringLiteral("401"))) << paths.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(debit.isEmpty());
+    EXPECT_EQ(debit, credit);
   }
 
   TUDRec doc(db->DatabaseName);
