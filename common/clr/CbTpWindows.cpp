@@ -27,6 +27,8 @@ QStringList ServiceKindFilterLines() {
 
 void FillServiceKindLookup(TAmbFldLookup* Lookup) {
   if (!Lookup) return;
+  // A choice of the two kinds: the editor shows the kind's name, never its stored code.
+  Lookup->setReadOnly(true);
   const QStringList lines = ServiceKindLines();
   Lookup->SetDropDownStrings(lines);
   Lookup->DropDownCount = int(lines.size());
@@ -60,6 +62,7 @@ void FillServiceKindLookup(TAmbFldLookup* Lookup) {
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -249,7 +252,16 @@ TFormCbTpLst::TFormCbTpLst(QWidget* Parent) : TChildFormAvto(Parent) {
   ESumPay = g.Add<TFldEdit>(QStringLiteral("Сумма оплаты"), "ESumPay", "SumPay");
   ENamePay = g.Add<TFldEdit>(QStringLiteral("Плательщик"), "ENamePay", "NamePay");
   EPlace = g.Add<TAmbFldLookup>(QStringLiteral("Услуга"), "EPlace", "Place");
-  ECodeCou = g.Add<TAmbFldRefLookup>(QStringLiteral("ЦОУ"), "ECodeCou", "CodeCou", &LCodeCou);
+  // The district's name stands in the row beside its code, so the layout keeps room for it.
+  ECodeCou = NewFldRefLookup(PMain, QStringLiteral("ECodeCou"), QStringLiteral("CodeCou"), 100, 200);
+  LCodeCou = new QLabel(QStringLiteral("ЦОУ"), PMain);
+  auto* cou = new QWidget(PMain);
+  auto* couRow = new QHBoxLayout(cou);
+  couRow->setContentsMargins(0, 0, 0, 0);
+  couRow->addWidget(ECodeCou);
+  couRow->addWidget(ECodeCou->DisplayControl(), 1);
+  g.Grid->addWidget(LCodeCou, g.Row, 0);
+  g.Grid->addWidget(cou, g.Row++, 1);
   EDatePay = g.Add<TDateEdit>(QStringLiteral("Дата оплаты"), "EDatePay", "DatePay");
   ECodePay = g.Add<TFldEdit>(QStringLiteral("Код плательщика"), "ECodePay", "CodePay");
   EMYPay = g.Add<TDateEdit>(QStringLiteral("Период оплаты"), "EMYPay", "MYPay");

@@ -12,11 +12,19 @@ TClrRegionRef*& CachedRegionRef() {
 }
 
 const bool GRegionRegistered = [] {
-  RegisterRefClass<TClrRegionRef>(kClrRegionRef, QStringLiteral("Region"), QStringLiteral("Районы"));
+  RegisterClrRegionRef();
   return true;
 }();
 
 }  // namespace
+
+void RegisterClrRegionRef() {
+  static const bool registered = [] {
+    RegisterRefClass<TClrRegionRef>(kClrRegionRef, QStringLiteral("Region"), QStringLiteral("Районы"));
+    return true;
+  }();
+  (void)registered;
+}
 
 TClrRegionRef::TClrRegionRef(TRefListClass* List, const QString& TableName, const QString& Caption)
     : TRefClass(List, TableName, Caption) {

@@ -16,6 +16,9 @@ public:
   void GetRights(TActionSet& Set) const override;
 };
 
+// Registers reference 1434 (once; the library does it when it loads). A program that only lists
+// the reference calls it, so that the library and its registration are part of the program.
+void RegisterClrRegionRef();
 // The cached reference 1434 of the current reference list.
 TClrRegionRef* ClrRegionRef();
 // Forgets the cached reference (tests that change databases).

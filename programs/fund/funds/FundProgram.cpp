@@ -1,5 +1,6 @@
 #include "FundProgram.h"
 
+#include "ClrRef.h"
 #include "DbToolsHooks.h"
 #include "GridOptions.h"
 #include "LibMainHooks.h"
@@ -13,4 +14,6 @@ void InstallFundProgram() {
   InstallLibMainHooks();
   InstallDbToolsHooks();
   InstallPrintHooks();
+  // "Районы" of the reference menu is the settlement centre's reference.
+  RegisterClrRegionRef();
 }

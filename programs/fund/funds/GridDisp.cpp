@@ -322,10 +322,14 @@ TFormDisp::TFormDisp(QWidget* Parent) : TChildFormAvto(Parent) {
   EDateReg->setObjectName(QStringLiteral("EDateReg"));
   EDateReg->SetFieldName(QStringLiteral("DateReg"));
   addRow(QStringLiteral("Дата"), EDateReg);
-  EParCode = new TAmbFldRefLookup(main);
-  EParCode->setObjectName(QStringLiteral("EParCode"));
-  EParCode->SetFieldName(QStringLiteral("ParCode"));
-  addRow(QStringLiteral("Статья"), EParCode, &LParCode);
+  // The article's name stands in the row beside its code, so the layout keeps room for it.
+  EParCode = NewFldRefLookup(main, QStringLiteral("EParCode"), QStringLiteral("ParCode"), 100, 220);
+  auto* article = new QWidget(main);
+  auto* articleRow = new QHBoxLayout(article);
+  articleRow->setContentsMargins(0, 0, 0, 0);
+  articleRow->addWidget(EParCode);
+  articleRow->addWidget(EParCode->DisplayControl(), 1);
+  addRow(QStringLiteral("Статья"), article, &LParCode);
   ESumAll = new TFldEdit(main);
   ESumAll->setObjectName(QStringLiteral("ESumAll"));
   ESumAll->SetFieldName(QStringLiteral("SumAll"));
@@ -434,8 +438,9 @@ void TFormDisp::InitPageForm(TAmbForm* Form, int Index) {
       sum->SetAsCurrency(lines->Total());
       ESumAll->SetRecord(Record);
     }
-    // Reading the lines is no change of the document.
-    if (!FLoadingLines) SetModified(true);
+    // Reading the lines is no change of the document. A typed cell is a change of the record
+    // only: the lines are written with it, so "Выход" still leaves without them.
+    if (!FLoadingLines) RecordModified = true;
     ApplyModeToControls();
   };
 }

@@ -230,6 +230,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   BudDS->OnRecordChanged = [this](TFldRec*) { BudDSRecordChanged(); };
   BuhDS = new TRecSource;
   BuhDS->OnRecordChanged = [this](TFldRec*) { BuhDSRecordChanged(); };
+  // The base keeps "Окна" hidden; paydoc's menu bar has it.
+  NMFWindows->menuAction()->setVisible(true);
   resize(1100, 700);
 }
 

@@ -205,6 +205,37 @@ TEST_F(FundWindowsTest, SavingWritesOnlyWhatChanged) {
   }
 }
 
+// A typed cell leaves "Выход" on: the window closes on it and keeps nothing of the cell.
+TEST_F(FundWindowsTest, EditedCellStillLeavesTheWindow) {
+  TTestMainForm main;
+  main.show();
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+  ASSERT_TRUE(list);
+  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+  form->show();
+  QApplication::processEvents();
+  ClickTab(form->Pages, 1);
+  TGridDispLst* lines = form->LinesPage();
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(3), 0));
+  TAmbDBGridModel* model = lines->Grid->GridModel();
+  int column = -1;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->Column(c)->FieldName().compare(QLatin1String("An_0"), Qt::CaseInsensitive) == 0) column = c;
+  ASSERT_GE(column, 0);
+  EXPECT_TRUE(model->setData(model->index(lines->Table.CurrentRow(), column), QStringLiteral("10"), Qt::EditRole));
+  QApplication::processEvents();
+  EXPECT_TRUE(form->BtnCancel->isEnabled());
+  QTest::mouseClick(form->BtnCancel, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbDispLst WHERE HdrCode = 1 AND Reg = 3")), QStringLiteral("0"));
+}
+
 // "Статья" shows the article's name beside its code.
 TEST_F(FundWindowsTest, ArticleShowsItsName) {
   TTestMainForm main;
@@ -223,6 +254,10 @@ TEST_F(FundWindowsTest, ArticleShowsItsName) {
   ASSERT_NE(name, nullptr);
   EXPECT_TRUE(name->isVisible());
   EXPECT_EQ(name->text().trimmed(), U("Содержание помещений"));
+  // Beside the code, not under it: the layout leaves the name its own room.
+  const QRect code = form->EParCode->geometry(), shown = name->geometry();
+  EXPECT_GE(name->mapTo(form.get(), QPoint(0, 0)).x(), form->EParCode->mapTo(form.get(), QPoint(code.width(), 0)).x());
+  EXPECT_GT(shown.width(), 100);
 
   // The analytics window names its article too.
   TParAnRef* analytics = ParAnRef();

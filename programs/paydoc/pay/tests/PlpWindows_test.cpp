@@ -272,6 +272,7 @@ TEST_F(PlpWindowsTest, MainWindowVisibility) {
   EXPECT_FALSE(Shown(Main->nPlace));
   EXPECT_TRUE(Shown(Main->NBudCode));
   EXPECT_TRUE(Shown(Main->nCodeRec));
+  EXPECT_TRUE(Shown(Main->NMFWindows->menuAction()));
 
   // A database without the treasury registers loses them and the incoming orders.
   rights->PlpRights = MakeActionSet({actView});
@@ -834,6 +835,11 @@ TEST(PlpValues, VatAndPurposeSum) {
 
 class PlpFormTest : public PlpWindowsTest {
 protected:
+  void SetUp() override {
+    PlpWindowsTest::SetUp();
+    // The requisites panel a window of an earlier case left open is remembered for the user.
+    if (TAmbIniFile* ini = UserSettingsFile()) ini->DeleteKey(QStringLiteral("FormPlp"), QStringLiteral("TextVisible"));
+  }
   std::unique_ptr<TFormPlp> Open(int Key, int Mode) {
     Rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
     Rec->FieldByName(QStringLiteral("keyplp"))->SetAsInteger(Key);

@@ -3,6 +3,7 @@
 // from the list, the saldo list with its export, and the settings dialog.
 #include "AmbDBGrid.h"
 #include "AmbFldLookup.h"
+#include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
 #include "CbTpWindows.h"
@@ -211,6 +212,42 @@ TEST_F(PayxchgWindowsTest, EmptyTransferLineIsNotSaved) {
   ASSERT_EQ(prompter.Texts().size(), 1);
   EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM flCbTpLst WHERE HdrCode=2")), QStringLiteral("3"));
+}
+
+// "Изменить" on a line shows its district by name beside the code and its service by the
+// kind's name, not the stored "flat".
+TEST_F(PayxchgWindowsTest, TransferLineShowsNamesOfItsCodes) {
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flCbTpHdr"), QStringLiteral("Id"), QString());
+  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  auto* lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(Go(lines->GetDataSet(), "ID", 2));
+  QString place, cou;
+  int gap = -1, width = 0;
+  amb::test::onModal([&](QWidget* W) {
+    auto* line = qobject_cast<TFormCbTpLst*>(W);
+    ASSERT_NE(line, nullptr);
+    place = line->EPlace->text();
+    QWidget* name = line->ECodeCou->DisplayControl();
+    ASSERT_NE(name, nullptr);
+    cou = name->property("text").toString().trimmed();
+    gap = name->mapTo(line, QPoint(0, 0)).x() - line->ECodeCou->mapTo(line, QPoint(line->ECodeCou->width(), 0)).x();
+    width = name->isVisible() ? name->width() : 0;
+    EXPECT_TRUE(amb::test::grabPng(line, amb::test::screensFolder() + QStringLiteral("/payxchg_transfer_line.png")));
+    line->BtnCancel->click();
+  });
+  lines->RefreshActionControls();
+  lines->BtnChange->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(place, U("Охр.кв."));
+  EXPECT_EQ(cou, U("Лесной"));
+  EXPECT_GE(gap, 0);
+  EXPECT_GT(width, 100);
+  form->BtnCancelClick();
 }
 
 TEST_F(PayxchgWindowsTest, MarkingLinesAsExported) {
