@@ -1051,10 +1051,13 @@ void TAmbQuery::ExecSQL() {
   NoteRoutineChanges(text);
   NoteTempTableChanges(FDb, text);
   PGconn* conn = FDb->Handle();
-  Result r = ExecText(conn, text, values);
-  const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) RaiseResultError(r.get(), text);
-  FRowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
+  std::vector<Result> results = SendText(conn, text, values);
+  const auto failed = std::find_if(results.begin(), results.end(), Failed);
+  if (results.empty() || failed != results.end()) RaiseResultError(results.empty() ? nullptr : failed->get(), text);
+  const auto st = PQresultStatus(results.back().get());
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) RaiseResultError(results.back().get(), text);
+  FRowsAffected = QByteArray(PQcmdTuples(results.back().get())).toInt();
+  FFirstRowsAffected = QByteArray(PQcmdTuples(results.front().get())).toInt();
 }
 
 // ---------------------------------------------------------------------------------------------

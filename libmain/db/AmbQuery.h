@@ -74,6 +74,8 @@ public:
   // Runs the text without a result set; the number of rows the last statement touched.
   void ExecSQL();
   int RowsAffected() const { return FRowsAffected; }
+  // The rows of the text's first statement (RowsAffected is its last one's).
+  int FirstRowsAffected() const { return FFirstRowsAffected; }
 
   // Rows asked of the server per batch after the first screen.
   int CursorBatch = 1000;
@@ -129,6 +131,7 @@ private:
   bool FReadOnly = true;
   std::vector<TQueryParameter> FParams;
   int FRowsAffected = 0;
+  int FFirstRowsAffected = 0;
   std::unique_ptr<TCursorSource> FCursor;
   std::vector<struct pg_result*> FMoreResults;
   struct pg_result* FNextResult = nullptr;

@@ -185,7 +185,9 @@ void TTableRec::ReadStructure() {
     const bool usable = (code >= ftString && code <= ftTypedBinary) || code == ftFixedChar || code == ftWideString ||
                         code == ftGuid;
     if (!usable) continue;
-    TFldRec* f = AddRecField(this, code, d.Name);
+    // A TEXT column is text like any other: read and written with the row, never left out as a
+    // memo.
+    TFldRec* f = AddRecField(this, code == ftMemo ? ftString : code, d.Name);
     if (SameText(d.Name, QStringLiteral("TimeStamp")) && (code == ftBytes || code == ftVarBytes)) f->SetNotWritten(true);
     if (auto* s = dynamic_cast<TFldString*>(f)) s->SetSize(d.Size);
     if (auto* fl = dynamic_cast<TFldFloat*>(f); fl && code == ftBCD && d.Precision > 0) fl->SetDecimals(d.Size);
@@ -515,14 +517,45 @@ bool TTableRec::RunInsert(const QStringList& InsertLines, const QStringList& Aft
   }
 }
 
+namespace {
+QString RecordGoneText() { return QStringLiteral("Запись не найдена!"); }
+}  // namespace
+
 bool TTableRec::DoUpdate() {
   if (FPrimaryFields.isEmpty()) return false;
-  QStringList lines;
+  QStringList own, lines;
+  TTableRec::BuildSql(2, own);
   BuildSql(2, lines);
   AfterBuildSql(2, lines);
-  FQuery->Close();
-  FQuery->SQL().Assign(lines);
-  const bool ok = RunSql(false);
+  // The row's own UPDATE leads the text: its count tells whether the row is still there (deleted,
+  // or its key changed, at another workstation meanwhile).
+  const bool counted = !own.isEmpty() && lines.size() >= own.size() && lines.mid(0, own.size() - 1) == own.mid(0, own.size() - 1) &&
+                       lines[own.size() - 1].startsWith(own.last());
+  // What follows it must not stay behind when the row is gone.
+  const bool more = counted && lines.size() > own.size();
+  TAmbVirtualDatabase* db = FQuery->Connection();
+  if (more && db && !db->Connected()) db->Open();
+  if (more && db) db->FinishPending();
+  const bool inTx = more && db && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
+  bool ok = false;
+  try {
+    if (more) RunStep({inTx ? QStringLiteral("SAVEPOINT amb_record") : QStringLiteral("BEGIN")}, false);
+    FQuery->Close();
+    FQuery->SQL().Assign(lines);
+    ok = RunSql(false);
+    const bool gone = ok && counted && FQuery->FirstRowsAffected() == 0;
+    if (more && (gone || !ok)) RunStep({inTx ? QStringLiteral("ROLLBACK TO SAVEPOINT amb_record") : QStringLiteral("ROLLBACK")}, false);
+    else if (more) RunStep({inTx ? QStringLiteral("RELEASE SAVEPOINT amb_record") : QStringLiteral("COMMIT")}, false);
+    if (gone) {
+      if (RaiseRecordErrors) throw EDatabaseError(RecordGoneText());
+      AmbHooks::Message(RecordGoneText());
+      ok = false;
+    }
+  } catch (...) {
+    if (more && !inTx) RollbackOpenTransaction(db);
+    AfterWrite();
+    throw;
+  }
   if (ok) SaveKeyValues();
   AfterWrite();
   return ok;
@@ -538,7 +571,27 @@ bool TTableRec::DoDelete() {
   return RunSql(false);
 }
 
+namespace {
+// A TEXT column's string field, which the blob routines read and write as a memo.
+TFldString* TextColumnField(TFldRec* Field) {
+  auto* s = dynamic_cast<TFldString*>(Field);
+  return s && s->Size() == 0 ? s : nullptr;
+}
+}  // namespace
+
 bool TTableRec::ReadBlob(const QString& FieldName, QByteArray& Stream) {
+  if (TFldString* text = TextColumnField(FindField(FieldName))) {
+    QStringList lines{QStringLiteral("SELECT ") + text->FieldName(), QStringLiteral("FROM ") + RecName()};
+    AddKeyWhere(lines);
+    FQuery->Close();
+    FQuery->SQL().Assign(lines);
+    if (!RunSql(true)) return false;
+    const QString value = FQuery->Active() && !FQuery->IsEmpty() ? FQuery->Fields(0)->AsString() : QString();
+    FQuery->Close();
+    Stream = value.toUtf8();
+    text->SetAsString(value);
+    return true;
+  }
   auto* blob = dynamic_cast<TFldBlob*>(FindField(FieldName));
   if (!blob) return false;
   QStringList lines{QStringLiteral("SELECT ") + blob->FieldName(), QStringLiteral("FROM ") + RecName()};
@@ -555,10 +608,19 @@ bool TTableRec::ReadBlob(const QString& FieldName, QByteArray& Stream) {
 }
 
 bool TTableRec::WriteBlob(const QString& FieldName, QByteArray& Stream) {
-  auto* blob = dynamic_cast<TFldBlob*>(FindField(FieldName));
-  if (!blob) return false;
   QString cond;
   GetKeyCondition(cond);
+  if (TFldString* text = TextColumnField(FindField(FieldName))) {
+    WriteBlobColumn(FQuery.get(), RecName(), text->FieldName(), cond.isEmpty() ? QString() : QStringLiteral("WHERE ") + cond, ftMemo,
+                    &Stream, false, false);
+    // The field holds what the column now holds: a later update writes it again unchanged.
+    const bool modified = Modified();
+    text->SetAsString(QString::fromUtf8(Stream));
+    SetModified(modified);
+    return true;
+  }
+  auto* blob = dynamic_cast<TFldBlob*>(FindField(FieldName));
+  if (!blob) return false;
   WriteBlobColumn(FQuery.get(), RecName(), blob->FieldName(), cond.isEmpty() ? QString() : QStringLiteral("WHERE ") + cond,
                   blob->DataType(), &Stream, blob->Packed(), false);
   return true;
@@ -652,7 +714,10 @@ void TTableRec::BuildSql(int Kind, QStringList& Lines) {
       QStringList assigns;
       for (TFldRec* f : written) {
         QString v;
-        GetValueLiteral(f, v);
+        // Only an INSERT draws a new key: an UPDATE, also one built while inserting, writes the
+        // key the record has.
+        if (InNameList(FNewGuidKeys, f->FieldName())) f->GetSqlLiteral(v);
+        else GetValueLiteral(f, v);
         assigns << f->FieldName() + QLatin1Char('=') + v;
       }
       Lines << QStringLiteral("UPDATE ") + RecName() + QStringLiteral(" SET") << assigns.join(QLatin1Char(','));

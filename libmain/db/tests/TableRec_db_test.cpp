@@ -8,6 +8,7 @@
 #include "LogRecCustom.h"
 #include "LzhPack.h"
 #include "PgConnection.h"
+#include "QueryUtils.h"
 #include "RecSource.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
@@ -75,7 +76,7 @@ TEST_F(TableRecDb, StructureIsReadOncePerTableAndSession) {
   };
   const Row rows[] = {{"id", "TFldInteger", ftInteger},  {"code", "TFldString", ftString},   {"flag", "TFldInteger", ftSmallint},
                       {"sum", "TFldCurrency", ftCurrency}, {"qty", "TFldFloat", ftFloat},   {"rate", "TFldFloat", ftFloat},
-                      {"d", "TFldDateTime", ftDateTime}, {"g", "TFldGUID", ftGuid},         {"note", "TFldMemo", ftMemo},
+                      {"d", "TFldDateTime", ftDateTime}, {"g", "TFldGUID", ftGuid},         {"note", "TFldString", ftString},
                       {"pic", "TFldBlob", ftBlob},       {"ch", "TFldString", ftString}};
   for (const Row& r : rows) {
     TFldRec* f = a->FindField(QString::fromUtf8(r.Name));
@@ -309,15 +310,19 @@ TEST_F(TableRecDb, PackedBlobs) {
   QByteArray read;
   ASSERT_TRUE(r->ReadBlob(QStringLiteral("data"), read));
   EXPECT_EQ(read, value);
-  // A blob field is neither selected nor written with the row.
-  EXPECT_EQ(CountOf("SELECT\nid,note"), 0);
+  // A blob field is neither selected nor written with the row; a text column is.
+  EXPECT_EQ(CountOf("SELECT\nid,note\nFROM"), 1);
   EXPECT_FALSE(r->ReadBlob(QStringLiteral("id"), read));
   EXPECT_FALSE(r->WriteBlob(QStringLiteral("id"), stream));
 
-  // Text into a memo column.
+  // Text into a text column, through the blob routines as well; the field follows.
   QByteArray memo = U("Примечание").toUtf8();
   ASSERT_TRUE(r->WriteBlob(QStringLiteral("note"), memo));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT note FROM t_blob")), U("Примечание"));
+  EXPECT_EQ(r->FieldByName(QStringLiteral("note"))->GetAsString(), U("Примечание"));
+  Create("UPDATE t_blob SET note = 'другое'");
+  ASSERT_TRUE(r->ReadBlob(QStringLiteral("note"), read));
+  EXPECT_EQ(QString::fromUtf8(read), U("другое"));
 
   // An empty stream writes NULL without a parameter.
   QByteArray empty;
@@ -497,3 +502,100 @@ TEST_F(TableRecDb, ConcurrentCounterInsertsOnTwoConnections) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record whose text carries a second statement after the row's own UPDATE, and one that
+// completes a new row with an update while still inserting it.
+class TLoggedRec : public TTableRec {
+protected:
+  void AfterBuildSql(int Kind, QStringList& Lines) override {
+    if (Kind == 2) Lines << QStringLiteral(";INSERT INTO t_gone_log VALUES (1)");
+  }
+};
+class TCompletedRec : public TTableRec {
+protected:
+  bool DoInsert() override {
+    if (!TTableRec::DoInsert()) return false;
+    FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("completed"));
+    return TTableRec::DoUpdate();
+  }
+};
+
+}  // namespace
+
+TEST_F(TableRecDb, TextColumnsAreReadAndWrittenWithTheRow) {
+  Create("CREATE TABLE t_text(id INT PRIMARY KEY, descr TEXT)");
+  auto r = Rec("t_text", "id");
+  QString text;
+  for (int i = 0; i < 10000; ++i) text += QChar(0x0410 + i % 64);  // А..я
+  r->ClearValues();
+  r->FieldByName(QStringLiteral("id"))->SetAsInteger(1);
+  r->FieldByName(QStringLiteral("descr"))->SetAsString(text);
+  ASSERT_TRUE(r->Insert());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT length(descr) FROM t_text")), QStringLiteral("10000"));
+  auto back = Rec("t_text", "id");
+  ASSERT_TRUE(back->ReadByKey(Variant(1)));
+  EXPECT_EQ(back->FieldByName(QStringLiteral("descr"))->GetAsString(), text);
+  back->FieldByName(QStringLiteral("descr"))->SetAsString(text.left(5000) + U("ё"));
+  ASSERT_TRUE(back->Update());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT right(descr, 2) FROM t_text")), text.mid(4999, 1) + U("ё"));
+}
+
+// Another workstation deleted the row, or changed its key, after this one read it.
+TEST_F(TableRecDb, AnUpdateOfARowNoLongerThereFails) {
+  Create("CREATE TABLE t_gone(id INT PRIMARY KEY, name VARCHAR(20))");
+  Create("CREATE TABLE t_gone_log(n INT)");
+  Create("INSERT INTO t_gone VALUES (1, 'a'), (2, 'b')");
+  auto r = Rec("t_gone", "id");
+  ASSERT_TRUE(r->ReadByKey(Variant(1)));
+  Admin->Exec(QStringLiteral("DELETE FROM t_gone WHERE id = 1"));
+  r->FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("typed"));
+  EXPECT_FALSE(r->Update());
+  EXPECT_EQ(Messages, QStringList{U("Запись не найдена!")});
+  EXPECT_EQ(r->FieldByName(QStringLiteral("name"))->GetAsString(), QStringLiteral("typed"));
+  ASSERT_TRUE(r->ReadByKey(Variant(2)));
+  Admin->Exec(QStringLiteral("UPDATE t_gone SET id = 3 WHERE id = 2"));
+  try {
+    r->UpdateRaising();
+    FAIL() << "a raising update tells";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), U("Запись не найдена!"));
+  }
+
+  // What the record's text writes after its row stays out too, in a caller's transaction or not.
+  TLoggedRec logged;
+  logged.SetRecName(QStringLiteral("t_gone"));
+  logged.CreateOn(Db->DatabaseName);
+  logged.SetPrimaryFields(QStringLiteral("id"));
+  ASSERT_TRUE(logged.ReadByKey(Variant(3)));
+  ASSERT_TRUE(logged.Update());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t_gone_log")), QStringLiteral("1"));
+  Create("DELETE FROM t_gone_log");
+  for (const bool callers : {false, true}) {
+    SCOPED_TRACE(callers ? "in a caller's transaction" : "alone");
+    Create("INSERT INTO t_gone VALUES (5, 'x')");
+    ASSERT_TRUE(logged.ReadByKey(Variant(5)));
+    Admin->Exec(QStringLiteral("DELETE FROM t_gone WHERE id = 5"));
+    TAmbQuery q;
+    if (callers) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+    EXPECT_FALSE(logged.Update());
+    if (callers) {
+      EXPECT_TRUE(QueryInTransaction(&q));
+      RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t_gone_log")), QStringLiteral("0"));
+  }
+}
+
+TEST_F(TableRecDb, AnUpdateWhileInsertingKeepsTheNewGuidKey) {
+  Create("CREATE TABLE t_guid_done(id UUID PRIMARY KEY, name VARCHAR(20))");
+  TCompletedRec r;
+  r.SetRecName(QStringLiteral("t_guid_done"));
+  r.CreateOn(Db->DatabaseName);
+  r.SetPrimaryFields(QStringLiteral("id"));
+  r.ClearValues();
+  ASSERT_TRUE(r.Insert());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT '{' || upper(id::text) || '}' || name FROM t_guid_done")),
+            r.FieldByName(QStringLiteral("id"))->GetAsString() + QStringLiteral("completed"));
+}
