@@ -382,7 +382,10 @@ QString TCustomFltDate::BuildSql() {
   return r.isEmpty() ? r : QLatin1Char('(') + r + QLatin1Char(')');
 }
 
-QString TCustomFltDate::BuildDateSql(int Part) { return WithTime ? BuildDateTimeSql(Part) : BuildDateOnlySql(Part); }
+// Days as half-open ranges, with or without WithTime: most date columns hold a time of day (a
+// document registered at 14:00 on the period's last day is in the period), and on a date-only
+// column the range means the same as the plain comparison.
+QString TCustomFltDate::BuildDateSql(int Part) { return BuildDateTimeSql(Part); }
 
 QString TCustomFltDate::BuildDateOnlySql(int Part) {
   const QString f = GetQualifiedColumn();
@@ -411,8 +414,7 @@ QString TFltDateBounds::BuildSql() {
   if (!FMinOn) return {};
   const QString f = GetQualifiedColumn();
   const double d = DayOf(FMin);
-  if (WithTime) return f + QLatin1Char('<') + SqlDateBoundLiteral(TDateTime(d + 1));
-  return f + QStringLiteral("<=") + SqlDateBoundLiteral(TDateTime(d));
+  return f + QLatin1Char('<') + SqlDateBoundLiteral(TDateTime(d + 1));
 }
 
 // ---- Months ----

@@ -145,7 +145,7 @@ TEST_F(BilFltTest, EveryBuilder) {
          d->SetMinValue(TDateTime::EncodeDate(2024, 3, 1).Value());
          d->SetMaxValue(TDateTime::EncodeDate(2024, 3, 31).Value());
        },
-       "((Bil.DateReg>='03/01/2024') AND (Bil.DateReg<='03/31/2024'))"},
+       "(Bil.DateReg>='03/01/2024' AND Bil.DateReg<'04/01/2024')"},
       {"month", [](TDBFlt* f) { return AddMonthFilter(f, QStringLiteral("Bil.PMonth")); }, "TFltIntSimple", "FltMonth",
        "Месяц", "Bil.PMonth", false, true, true, false, number(3), "(Bil.PMonth=3)"},
       {"year", [](TDBFlt* f) { return AddYearFilter(f, QStringLiteral("Bil.PYear")); }, "TFltIntSimple", "FltYear", "Год",

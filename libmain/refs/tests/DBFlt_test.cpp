@@ -188,50 +188,49 @@ TEST_F(FltTest, MainCellOfARangeSetsTheBounds) {
   EXPECT_EQ(S(d->GetValueText(1)), "01.03.2005");
 }
 
-TEST_F(FltTest, DatesWithAndWithoutTime) {
+// Most date columns hold a time of day: every date condition compares whole days as half-open
+// ranges, so the evening of a period's last day is in the period.
+TEST_F(FltTest, DateConditionsKeepTheLastDayOfTheirPeriod) {
   auto* f = Add<TFltDate>("TFltDate", QStringLiteral("d"));
   f->SetPrefix(QString());
-  f->SetMinValue(Dmy(1, 1, 2005).Value());
-  f->SetMaxValue(Dmy(31, 1, 2005).Value());
-  f->SetValueOn(0, true);
-  EXPECT_EQ(S(f->GetSql()), "((d>='01/01/2005') AND (d<='01/31/2005'))");
-  EXPECT_EQ(S(f->GetValueCaption()), S(PeriodText(false, Dmy(1, 1, 2005), Dmy(31, 1, 2005))));
-  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1,2");  // the last evening of January is past midnight
-  f->WithTime = true;
-  EXPECT_EQ(S(f->GetSql()), "(d>='01/01/2005' AND d<'02/01/2005')");
-  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1,2,3");
-  f->IncBounds = false;
-  EXPECT_EQ(S(f->GetSql()), "(d>='01/02/2005' AND d<'01/31/2005')");
-  f->IncBounds = true;
-  f->SetValueOn(2, false);
-  EXPECT_EQ(S(f->GetSql()), "(d>='01/01/2005')");
-  f->WithTime = false;
-  EXPECT_EQ(S(f->GetSql()), "((d>='01/01/2005'))");
-  f->SetMaxValue(Dmy(1, 1, 2005).Value());
-  f->SetValueOn(2, true);
-  EXPECT_EQ(S(f->GetSql()), "(d='01/01/2005')");
-  EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1");
+  for (const bool withTime : {false, true}) {
+    SCOPED_TRACE(withTime ? "with time" : "dates only");
+    f->WithTime = withTime;
+    f->IncBounds = true;
+    f->SetMinValue(Dmy(1, 1, 2005).Value());
+    f->SetMaxValue(Dmy(31, 1, 2005).Value());
+    f->SetValueOn(0, true);
+    f->SetValueOn(2, true);
+    EXPECT_EQ(S(f->GetSql()), "(d>='01/01/2005' AND d<'02/01/2005')");
+    EXPECT_EQ(S(f->GetValueCaption()), S(PeriodText(false, Dmy(1, 1, 2005), Dmy(31, 1, 2005))));
+    EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1,2,3");
+    f->IncBounds = false;
+    EXPECT_EQ(S(f->GetSql()), "(d>='01/02/2005' AND d<'01/31/2005')");
+    f->IncBounds = true;
+    f->SetValueOn(2, false);
+    EXPECT_EQ(S(f->GetSql()), "(d>='01/01/2005')");
+    f->SetMaxValue(Dmy(1, 1, 2005).Value());
+    f->SetValueOn(2, true);
+    EXPECT_EQ(S(f->GetSql()), "(d>='01/01/2005' AND d<'01/02/2005')");
+    EXPECT_EQ(Ids(Flt.GetSqlWhere()), "1");
+  }
 
   struct Row {
     const char* Class;
     TDateTime Day;
-    bool WithTime;
     const char* Ids;
   } rows[] = {
-      {"TFltDateSimple", Dmy(1, 2, 2005), false, "4"},
-      {"TFltDateSimple", Dmy(15, 1, 2005), false, ""},
-      {"TFltDateSimple", Dmy(15, 1, 2005), true, "2"},
-      {"TFltDateBounds", Dmy(31, 1, 2005), false, "1,2"},
-      {"TFltDateBounds", Dmy(31, 1, 2005), true, "1,2,3"},
+      {"TFltDateSimple", Dmy(1, 2, 2005), "4"},
+      {"TFltDateSimple", Dmy(15, 1, 2005), "2"},
+      {"TFltDateBounds", Dmy(31, 1, 2005), "1,2,3"},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(std::string(r.Class) + (r.WithTime ? " with time" : ""));
+    SCOPED_TRACE(r.Class);
     TDBFlt flt;
     auto* g = dynamic_cast<TCustomFltDate*>(CreateFltField(QString::fromLatin1(r.Class), &flt, nullptr,
                                                            QStringLiteral("d"), QStringLiteral("t"),
                                                            QStringLiteral("D"), QStringLiteral("FltD"), 0));
     ASSERT_NE(g, nullptr);
-    g->WithTime = r.WithTime;
     g->SetValue(r.Day.Value());
     g->SetIsOn(true);
     EXPECT_EQ(Ids(flt.GetSqlWhere()), r.Ids) << S(flt.GetSqlWhere());
@@ -512,8 +511,8 @@ TEST_F(FltTest, DateBoundsAroundTheZeroDate) {
       {"TFltDateSimple", dec29, dec29, true, true, true, true, "1"},
       {"TFltDate", dec29, dec29, false, true, true, true, "1,3"},
       {"TFltDate", dec29, dec29, true, false, true, false, "2,4"},
-      {"TFltDate", dec29, dec29, true, true, false, true, ""},
-      {"TFltDateBounds", dec29noon, dec29noon, true, true, false, true, "3"},
+      {"TFltDate", dec29, dec29, true, true, false, true, "1"},
+      {"TFltDateBounds", dec29noon, dec29noon, true, true, false, true, "1,3"},
       {"TFltDateBounds", dec29noon, dec29noon, true, true, true, true, "1,3"},
   };
   for (const Row& r : rows) {

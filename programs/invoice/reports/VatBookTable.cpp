@@ -1,4 +1,5 @@
 #include "VatBookTable.h"
+#include <cmath>
 
 #include "AmbDatabase.h"
 #include "AmbError.h"
@@ -44,10 +45,10 @@ QString WhereClause(const QString& Where) {
 }
 
 // The storno and replacing invoices of the corrections of the invoices of Rows registered up to
-// FixDate.
+// FixDate, that day's whole (a correction is registered with its time of day).
 QString CorrectionBills(const QString& Rows, TDateTime FixDate) {
   const QString cond = QStringLiteral(" FROM AmbBillFix f WHERE f.SrcBill IN (SELECT KeyBill FROM ") + Rows +
-                       QStringLiteral(") AND f.DateReg<=") + SqlDateLiteral(FixDate);
+                       QStringLiteral(") AND f.DateReg<") + SqlDateBoundLiteral(TDateTime(std::floor(FixDate.Value()) + 1));
   return QStringLiteral("WHERE Bil.KeyBill IN (SELECT f.DstBill") + cond + QStringLiteral(" UNION SELECT f.StrBill") + cond + QLatin1Char(')');
 }
 
