@@ -459,19 +459,16 @@ bool TAmbEditCustom::PostText() {
     ~TRequiredScope() { Flag = Saved; }
   } scope{Required, Required};
   if (!ChecksRequired()) Required = false;
-  bool updated = false;
-  bool result = true;
-  if (TextToField) {
-    if (TFldRec* field = GetFldRec()) {
-      const QString before = field->GetAsString();
-      result = field->ReadFromControl(this, Required);
-      if (result && field->GetAsString() != before) {
-        DoUpdateRecord();
-        updated = true;
-      }
-    }
+  // Only a change posts: the update hooks recompute and write what hangs on the value, and an
+  // edit left as it was must not mark its record changed.
+  TFldRec* field = TextToField ? GetFldRec() : nullptr;
+  if (!field) {
+    if (text() != FCommittedText) DoUpdateRecord();
+    return true;
   }
-  if (result && !updated) DoUpdateRecord();
+  const QString before = field->GetAsString();
+  const bool result = field->ReadFromControl(this, Required);
+  if (result && field->GetAsString() != before) DoUpdateRecord();
   return result;
 }
 

@@ -224,7 +224,7 @@ TEST(AmbEditCustom, EnterPostsAndMovesOnAsTab) {
   EXPECT_TRUE(next->hasFocus());
 }
 
-TEST(AmbEditCustom, EveryPostRunsTheHooksOnce) {
+TEST(AmbEditCustom, OnlyAChangedValuePostsItsHooks) {
   TTestRec r;
   TTestForm form;
   auto* edit = form.Add<TFldEdit>("EName");
@@ -237,21 +237,25 @@ TEST(AmbEditCustom, EveryPostRunsTheHooksOnce) {
   EXPECT_EQ(hooks.After, 1);
   EXPECT_EQ(hooks.LastField, r.Str);
   EXPECT_EQ(hooks.LastName, QStringLiteral("Name"));
+  r.Rec.SetModified(false);
   EXPECT_TRUE(edit->PostToField());
-  EXPECT_EQ(hooks.After, 2) << "an unchanged value posts its hooks too";
+  EXPECT_EQ(hooks.After, 1) << "an unchanged value posts nothing";
+  EXPECT_FALSE(r.Rec.Modified());
   EXPECT_TRUE(edit->IsValid());
-  EXPECT_EQ(hooks.After, 2) << "a committed text needs no post";
+  EXPECT_EQ(hooks.After, 1) << "a committed text needs no post";
 
-  // Without TextToField the field stays as it is and the hooks still run.
+  // Without TextToField the field stays as it is; a changed text still runs the hooks.
   edit->TextToField = false;
   edit->setText(QStringLiteral("other"));
   EXPECT_TRUE(edit->PostToField());
   EXPECT_EQ(r.Str->GetAsString(), QStringLiteral("new"));
   EXPECT_EQ(hooks.Before, 3);
-  EXPECT_EQ(hooks.After, 3);
+  EXPECT_EQ(hooks.After, 2);
   EXPECT_EQ(edit->CommittedText(), QStringLiteral("other"));
+  EXPECT_TRUE(edit->PostToField());
+  EXPECT_EQ(hooks.After, 2);
 
-  // An unbound edit posts without a field, hooks included.
+  // An unbound edit posts a typed text without a field, hooks included.
   TFldEdit loose;
   Hooks looseHooks(&loose);
   loose.setText(QStringLiteral("x"));

@@ -203,7 +203,7 @@ TEST_F(FieldEditorsDb, AWindowBindsChecksAndSavesItsRecord) {
   EXPECT_EQ(qtyPosts, 1) << "leaving the quantity posted it";
 
   ASSERT_TRUE(form.CheckBeforeSave());
-  EXPECT_EQ(qtyPosts, 2) << "the window's pass posts each control once";
+  EXPECT_EQ(qtyPosts, 1) << "the window's pass posts no unchanged control again";
   ASSERT_TRUE(Rec->Update());
   EXPECT_EQ(Row(), U("X1|Гвозди|1234.568|4|0|новое\nпримечание|1|h0|o0|t0"));
 }
