@@ -466,10 +466,13 @@ bool DeleteUnmovedCard(int OfcKey) {
     const bool exists = !q.IsEmpty();
     q.Close();
     if (!exists) return;
-    RunQueryLines(&q, true, {QStringLiteral("SELECT COUNT(*) FROM MFMove WHERE OfcCode=") + N(OfcKey)});
-    const int lines = q.Fields(0)->AsInteger();
+    // Movement lines or depreciation charges keep the card, as its own window refuses it then.
+    RunQueryLines(&q, true, {QStringLiteral("SELECT CASE WHEN EXISTS (SELECT * FROM MFMove WHERE OfcCode=") + N(OfcKey) +
+                             QStringLiteral(") OR EXISTS (SELECT * FROM MFLoss WHERE OfcCode=") + N(OfcKey) +
+                             QStringLiteral(") THEN 1 ELSE 0 END")});
+    const bool used = q.Fields(0)->AsInteger() != 0;
     q.Close();
-    if (lines >= 1) return;
+    if (used) return;
     RunQueryLines(&q, false, {QStringLiteral("DELETE FROM MFCard WHERE OfcKey=") + N(OfcKey)});
     deleted = true;
   });

@@ -117,21 +117,24 @@ TEST_F(GridCardsTest, PersLossConditionTexts) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Name, ',') FROM MFCard MF WHERE ") + range), QStringLiteral("half"));
 }
 
-// Two marked cards, one with a movement line: one goes, the other stays marked with the message.
-TEST_F(GridCardsTest, DeletingMarkedCardsKeepsThoseWithLines) {
+// Three marked cards, one with a movement line and one with a depreciation charge: one goes,
+// the other two stay marked with the message.
+TEST_F(GridCardsTest, DeletingMarkedCardsKeepsThoseWithLinesOrCharges) {
   const int moved = AddCard(1, "moved", "10");
   const int free = AddCard(2, "free", "10");
   AddCard(3, "other", "10");
+  const int charged = AddCard(4, "charged", "10");
   Exec(QStringLiteral("INSERT INTO MFMove (OfcCode, FlgDir) VALUES (%1, 1)").arg(moved));
+  Exec(QStringLiteral("INSERT INTO MFLoss (OfcCode) VALUES (%1)").arg(charged));
   OpenList();
-  Mark({moved, free});
+  Mark({moved, free, charged});
   amb::test::ScriptedPrompter prompter;
   prompter.AnswerYes().Answer(IDOK);
   List->NDelSelClick();
-  EXPECT_EQ(prompter.Texts(), (QStringList{U("Удалить 2 карточек?"), U("Не удалено 1 карточек, по которым есть документы!")}));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Name, ',' ORDER BY OfcNum) FROM MFCard")), QStringLiteral("moved,other"));
-  EXPECT_EQ(List->DataGrid()->SelectedRows().Count(), 1);
-  EXPECT_EQ(Names(), (QStringList{QStringLiteral("moved"), QStringLiteral("other")}));
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Удалить 3 карточек?"), U("Не удалено 2 карточек, по которым есть документы!")}));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Name, ',' ORDER BY OfcNum) FROM MFCard")), QStringLiteral("moved,other,charged"));
+  EXPECT_EQ(List->DataGrid()->SelectedRows().Count(), 2);
+  EXPECT_EQ(Names(), (QStringList{QStringLiteral("moved"), QStringLiteral("other"), QStringLiteral("charged")}));
 }
 
 // A line written for a card while its deletion waits keeps the card.
