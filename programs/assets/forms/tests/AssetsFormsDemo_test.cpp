@@ -36,6 +36,8 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
   ASSERT_TRUE(walk.Ready());
+  // The enterprise settings an earlier start loaded read a database that is gone.
+  ResetAssetsSettings();
   SetAssetsOptions();
   InstallAssetsProgram();
   InstallAssetsMovements();
@@ -136,6 +138,7 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   EXPECT_FALSE(cells.contains(QLatin1Char('{'))) << cells.toStdString();
   walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;
+  ResetAssetsSettings();
 }
 
 }  // namespace

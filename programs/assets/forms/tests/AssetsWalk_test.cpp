@@ -21,6 +21,8 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   // The program's label, as the executable "assets" has it: its report definitions are found by it.
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
   ASSERT_TRUE(walk.Ready());
+  // The enterprise settings an earlier start loaded read a database that is gone.
+  ResetAssetsSettings();
   SetAssetsOptions();
   InstallAssetsProgram();
   InstallAssetsMovements();
@@ -61,6 +63,7 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;
+  ResetAssetsSettings();
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ protected:
     Arm->SetAsCurrent();
     SetCurrentFirmCode(1);
     FreeMfFormCfgs();
+    // The signatories an earlier case kept, in the store's file or in memory, are gone.
+    SettingsStore()->EraseSection(QStringLiteral("MfRepSect"));
+    *MfRepCfg() = TMfRepCfg();
     TMfRepCfg* sign = MfRepCfg();
     sign->SetMainDol(U("Заместитель директора"));
     sign->SetMainFIO(U("Волков В.В."));

@@ -76,6 +76,9 @@ protected:
            " (32, '018', 'Кузнецова', 'Анна', 'Сергеевна') ON CONFLICT (keyemp) DO NOTHING;"));
     ASSERT_TRUE(OpenSettingsStore());
     FreeMfInvRepCfg();
+    // The signatories an earlier case kept, in the store's file or in memory, are gone.
+    SettingsStore()->EraseSection(QStringLiteral("MfRepSect"));
+    *MfRepCfg() = TMfRepCfg();
     RegisterInvenVedCfg();
     SystemPrinter().SelectPrinter(0);
     FPrevious = ReplacePreviewPrinter(Box.Printer());

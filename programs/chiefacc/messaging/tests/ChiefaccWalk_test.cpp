@@ -28,7 +28,14 @@
 
 namespace {
 
+// The mailbox lives until the program ends: one left by an earlier case reads a database that is gone.
+void ForgetMailbox() {
+  delete TFormMessageList::Instance(false);
+  QApplication::processEvents();
+}
+
 TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
+  ForgetMailbox();
   amb::test::DemoWalk walk;
   ASSERT_TRUE(walk.Ready());
   SetChiefaccOptions();
@@ -100,6 +107,7 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   }
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
   walk.Finish(&main);
+  ForgetMailbox();
   ProgramId.clear();
   SetCurrentFirmCode(0);
 }
@@ -108,6 +116,7 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
 // "Справочники → Типы документов" refuses a second "ПП", typed in any case, and keeps its
 // window open.
 TEST(ChiefaccWalk, DocumentTypesRefuseASecondCode) {
+  ForgetMailbox();
   amb::test::DemoWalk walk;
   ASSERT_TRUE(walk.Ready());
   SetChiefaccOptions();
@@ -142,6 +151,7 @@ TEST(ChiefaccWalk, DocumentTypesRefuseASecondCode) {
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Дублирование поля \"Шифр\"!")});
   list->close();
   walk.Finish(&main);
+  ForgetMailbox();
   ProgramId.clear();
   SetCurrentFirmCode(0);
 }

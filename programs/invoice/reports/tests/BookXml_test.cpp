@@ -88,6 +88,8 @@ protected:
     std::tie(BookXmlHooks::AskDate, BookXmlHooks::Today, BookXmlHooks::NewGuid, BookXmlHooks::TaxOfficeCode) = Saved;
     SetCurrentFirmCode(0);
     Query.reset();
+    // The store's folder goes with the case.
+    FreeSettingsStore();
     amb::test::ResetReferenceCaches();
     FreeCurrentDatabase();
   }

@@ -6,6 +6,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
 #include "BilCustomSection.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -61,6 +62,8 @@ protected:
     Arm.reset();
     amb::test::ResetReferenceCaches();
     ResetBilSectionState();
+    // A case may open the store in a folder of its own, gone with it.
+    FreeSettingsStore();
     FreeCurrentDatabase();
   }
   void Sql(const char* Text) { Admin->Exec(QString::fromUtf8(Text)); }

@@ -61,6 +61,8 @@ protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
+    // The centre rights an earlier case loaded belong to another login and centre.
+    ResetCouCaches();
     Db = amb::test::OpenCurrentOnTest();
     ASSERT_TRUE(OpenSettingsStore());
     OpenUserSettingsFile();

@@ -39,6 +39,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -88,6 +89,9 @@ protected:
     InstallLibMainHooks();
     InstallPrintHooks();
     RegisterSetlReportConfigs();
+    // The cases put their own openers in place of the libraries' ones; these come back after.
+    for (const QString& key : OwnOpeners)
+      if (const TSetlOpener* open = FindSetlOpener(key)) SavedOpeners.insert(key, *open);
   }
   void TearDown() override {
     amb::test::ForgetPrintHooks();
@@ -96,7 +100,8 @@ protected:
       QApplication::processEvents();
       Main.reset();
     }
-    for (const QString& key : {kOpenBillList, kOpenPayList, kOpenAgrList, kOpenAgrFlatList}) UnregisterSetlOpener(key);
+    for (const QString& key : OwnOpeners) UnregisterSetlOpener(key);
+    for (auto it = SavedOpeners.cbegin(); it != SavedOpeners.cend(); ++it) RegisterSetlOpener(it.key(), it.value());
     ResetProcess();
   }
   // The main window shown, its workstation started.
@@ -112,6 +117,8 @@ protected:
   std::unique_ptr<amb::pg::PgConnection> Admin;
   amb::test::ScriptedPrompter Prompter;
   std::unique_ptr<TFormMain> Main;
+  const QStringList OwnOpeners{kOpenBillList, kOpenPayList, kOpenAgrList, kOpenAgrFlatList};
+  QMap<QString, TSetlOpener> SavedOpeners;
 };
 
 TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {

@@ -3,12 +3,14 @@
 // writes fixtures and reads results behind the program's back.
 #include "AmbDatabase.h"
 #include "CustomArm.h"
+#include "FormCalc.h"
 #include "LibMainHooks.h"
 #include "SmSection.h"
 #include "PgConnection.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
 
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -24,6 +26,9 @@ protected:
     RaiseRecordErrors = true;
   }
   void TearDown() override {
+    // The calculation window lives until the program ends; its queries read this case's database.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* calc = qobject_cast<TFormCalc*>(w)) delete calc;
     Arm.reset();
     RaiseRecordErrors = false;
     FreeCurrentDatabase();
