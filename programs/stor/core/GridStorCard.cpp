@@ -746,7 +746,7 @@ bool TGridStorCard::ChangeOneCard(int Key, int Reg, const TCardChange& Change) {
                        QStringLiteral("WHERE Lsn.DocCode=Dst.KeyDoc AND (Lsn.CardSrc=") + SqlIntLiteral(Card) +
                            QStringLiteral(" OR Lsn.CardDst=") + SqlIntLiteral(Card) + QLatin1Char(')')};
   };
-  const int twin = FindCardByAttributes(&q, Key, defCode, CostKind(), bud, nom, rsp, skl, pac, edPac, cost, account, cbc);
+  const int twin = FindCardByAttributes(&q, Key, Reg, defCode, CostKind(), bud, nom, rsp, skl, pac, edPac, cost, account, cbc);
   const QString p = SqlIntLiteral(Key);
   RunInCardTransaction(&q, [&] {
     if (twin != 0) {

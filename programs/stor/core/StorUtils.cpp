@@ -171,13 +171,15 @@ void FindDefOperation(const TStorDocType* DocType, int Kind, int& Code, QString&
   q->Close();
 }
 
-int FindCardByAttributes(TAmbQuery* Query, int ExceptKey, int DefCode, int CostKind, int BudCode, int NomCode, int RspCode,
+int FindCardByAttributes(TAmbQuery* Query, int ExceptKey, int Reg, int DefCode, int CostKind, int BudCode, int NomCode, int RspCode,
                          int SklCode, int PacCode, Quantity EdPac, Currency Cost, const QString& Account, const QString& Cbc) {
   // Cards keep 0 or no value for an attribute they do not split by, as the card procedure does.
+  // A twin is looked for within the card's centre: stock never passes to another centre's card.
   QStringList sql{QStringLiteral("SELECT"),
                   QStringLiteral("MAX(KeyCard)"),
                   QStringLiteral("FROM storcard"),
                   QStringLiteral("WHERE DefCode=") + SqlIntLiteral(DefCode),
+                  QStringLiteral("AND COALESCE(Reg,0)=") + SqlIntLiteral(Reg),
                   QStringLiteral("AND COALESCE(BudCode,0)=") + SqlIntLiteral(BudCode),
                   QStringLiteral("AND COALESCE(NomCode,0)=") + SqlIntLiteral(NomCode),
                   QStringLiteral("AND COALESCE(RspCode,0)=") + SqlIntLiteral(RspCode),

@@ -61,7 +61,7 @@ void FindDefOperation(const TStorDocType* DocType, int Kind, int& Code, QString&
 // The largest card key of the card file with these splitting attributes in the current chart,
 // other than ExceptKey (when not 0); 0 without one. CostKind 2 (average prices) ignores Cost; an
 // empty Cbc matches a card without a code.
-int FindCardByAttributes(TAmbQuery* Query, int ExceptKey, int DefCode, int CostKind, int BudCode, int NomCode, int RspCode,
+int FindCardByAttributes(TAmbQuery* Query, int ExceptKey, int Reg, int DefCode, int CostKind, int BudCode, int NomCode, int RspCode,
                          int SklCode, int PacCode, Quantity EdPac, Currency Cost, const QString& Account, const QString& Cbc);
 
 // The type's source (else destination) card file is bound to the workplace.

@@ -163,25 +163,29 @@ TEST_F(StorUtilsTest, CardByAttributes) {
                 " (2, 1, 2, 40, 5, 0, '105.01', 3, 1, 10, '123', 'P1'),"
                 " (3, 1, 2, 40, 5, 0, '105.01', 3, 1, 10, NULL, 'P2'),"
                 " (4, 2, 2, 40, 0, 1, '105.02', 3, 1, 10, '', 'P1'),"
-                " (5, 2, 2, 40, 0, 1, '105.02', 3, 1, 12, NULL, 'P1');"));
+                " (5, 2, 2, 40, 0, 1, '105.02', 3, 1, 12, NULL, 'P1');"
+                "INSERT INTO storcard (KeyCard, DefCode, BudCode, NomCode, RspCode, SklCode, Account, PacCode, EdPac, Cost, Cbc, Plan_Id, Reg)"
+                " VALUES (6, 1, 2, 40, 5, 0, '105.01', 3, 1, 10, NULL, 'P1', 7);"));
   struct Case {
     const char* Name;
-    int Except, Def, CostKind;
+    int Except, Reg, Def, CostKind;
     const char *Cost, *Cbc, *EdPac;
     int Want;
   } cases[] = {
-      {"an empty code matches a card without one", 0, 1, 1, "10", "", "1", 1},
-      {"a code matches its own card", 0, 1, 1, "10", "123", "1", 2},
-      {"units per package to 2 decimals", 0, 1, 1, "10", "", "1.004", 1},
-      {"another price", 0, 1, 1, "11", "", "1", 0},
-      {"the only match excepted", 1, 1, 1, "10", "", "1", 0},
-      {"average prices: the largest of two prices", 0, 2, 2, "99", "", "1", 5},
-      {"average prices, the largest excepted", 5, 2, 2, "99", "", "1", 4},
-      {"average file searched by price", 0, 2, 1, "10", "", "1", 4},
+      {"an empty code matches a card without one", 0, 0, 1, 1, "10", "", "1", 1},
+      {"a code matches its own card", 0, 0, 1, 1, "10", "123", "1", 2},
+      {"units per package to 2 decimals", 0, 0, 1, 1, "10", "", "1.004", 1},
+      {"another price", 0, 0, 1, 1, "11", "", "1", 0},
+      {"the only match excepted", 1, 0, 1, 1, "10", "", "1", 0},
+      {"average prices: the largest of two prices", 0, 0, 2, 2, "99", "", "1", 5},
+      {"average prices, the largest excepted", 5, 0, 2, 2, "99", "", "1", 4},
+      {"average file searched by price", 0, 0, 2, 1, "10", "", "1", 4},
+      {"the twin of another centre is not taken", 0, 7, 1, 1, "10", "", "1", 6},
+      {"a centre without a twin finds none", 0, 8, 1, 1, "10", "", "1", 0},
   };
   for (const Case& c : cases) {
     const bool avg = c.Def == 2;
-    const int key = FindCardByAttributes(NewQuery(), c.Except, c.Def, c.CostKind, 2, 40, avg ? 0 : 5, avg ? 1 : 0, 3,
+    const int key = FindCardByAttributes(NewQuery(), c.Except, c.Reg, c.Def, c.CostKind, 2, 40, avg ? 0 : 5, avg ? 1 : 0, 3,
                                          Quantity::Parse(U(c.EdPac)), Currency::Parse(U(c.Cost)), avg ? U("105.02") : U("105.01"), U(c.Cbc));
     EXPECT_EQ(key, c.Want) << c.Name;
   }
