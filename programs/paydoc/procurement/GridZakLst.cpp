@@ -105,10 +105,14 @@ void ZakAddStockDocumentLines(int ZakCode, int DocCode) {
 }
 
 QStringList ZakTakeClaimsSql() {
+  // Empty values are equal too: a line without an item, a model or an order merges as any other.
   const QString same = QStringLiteral(
-      "d.NomCode=s.NomCode AND d.Descr=s.Descr AND d.COSGU=s.COSGU AND COALESCE(d.Cbc,'')=COALESCE(s.Cbc,'')"
-      " AND d.OKDP=s.OKDP AND d.Ord=s.Ord AND COALESCE(d.OKPD,'')=COALESCE(s.OKPD,'') AND d.Model=s.Model"
-      " AND d.EDIzm=s.EDIzm AND d.Quantity=s.Quantity AND d.Cost=s.Cost");
+      "d.NomCode IS NOT DISTINCT FROM s.NomCode AND d.Descr IS NOT DISTINCT FROM s.Descr"
+      " AND d.COSGU IS NOT DISTINCT FROM s.COSGU AND COALESCE(d.Cbc,'')=COALESCE(s.Cbc,'')"
+      " AND d.OKDP IS NOT DISTINCT FROM s.OKDP AND d.Ord IS NOT DISTINCT FROM s.Ord"
+      " AND COALESCE(d.OKPD,'')=COALESCE(s.OKPD,'') AND d.Model IS NOT DISTINCT FROM s.Model"
+      " AND d.EDIzm IS NOT DISTINCT FROM s.EDIzm AND d.Quantity IS NOT DISTINCT FROM s.Quantity"
+      " AND d.Cost IS NOT DISTINCT FROM s.Cost");
   return {
       // The chosen claims still drawn up, locked: a second clerk waits here and then finds
       // them accepted.

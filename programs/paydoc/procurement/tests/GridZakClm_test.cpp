@@ -395,6 +395,20 @@ TEST_F(ZakTakeClaimsTest, FromTheItemLinesPageAndAgain) {
   form.BtnCancel->click();
 }
 
+// A line without an item, a model, a code or an order merges into the equal line already taken.
+TEST_F(ZakTakeClaimsTest, LinesWithEmptyValuesMergeAsOthers) {
+  Admin->Exec(U("INSERT INTO ZakClaim (Id, Reg, NumReg, DateReg, Status, ZakCode) VALUES (10, 20, 10, '2026-02-10', 1, 0),"
+                " (11, 20, 11, '2026-02-11', 1, 0);"
+                "INSERT INTO ZakClaimLst (Id, HdrCode, Confirm, SumAll, NewNomCode, NewDescr, NewCOSGU, NewCbc, NewOKDP, NewOrd, NewOKPD,"
+                " NewModel, NewEDIzm, NewQuantity, NewCost, NewSumAll) VALUES"
+                " (10, 10, 1, 3, NULL, 'Ручка', '340', NULL, NULL, NULL, NULL, NULL, 1, 1, 3, 3),"
+                " (11, 11, 1, 3, NULL, 'Ручка', '340', NULL, NULL, NULL, NULL, NULL, 1, 1, 3, 3)"));
+  ZakTakeClaims(8201, {10});
+  ZakTakeClaims(8201, {11});
+  EXPECT_EQ(Scalar(U("SELECT count(*) || '/' || SUM(SumAll) FROM ZakLst WHERE HdrCode = 8201 AND Descr = 'Ручка'")),
+            QStringLiteral("1/6.0000"));
+}
+
 TEST_F(ZakTakeClaimsTest, AFailureLeavesNothing) {
   Admin->Exec(U("CREATE FUNCTION zak_t_fail() RETURNS trigger LANGUAGE plpgsql AS $$"
                 " BEGIN RAISE EXCEPTION 'отказ'; END $$;"
