@@ -6,6 +6,7 @@
 #include "AmbFormList.h"
 #include "CustomArm.h"
 #include "DMBmp.h"
+#include "FormPlacement.h"
 #include "FtpUpdate.h"
 #include "ProgramVersion.h"
 #include "Prompter.h"
@@ -281,10 +282,15 @@ void TCustomMainForm::TerminateApplication() {
 }
 
 void TCustomMainForm::showEvent(QShowEvent* Event) {
+  const QSize designed = size();
   QMainWindow::showEvent(Event);
-  if (FShown) return;
+  if (FShown) {
+    PlaceWindowOnScreen(this, designed);
+    return;
+  }
   FShown = true;
   FormShow();
+  PlaceWindowOnScreen(this, designed);
   TCustomArm* arm = CurrentArm();
   if (TAmbApplication::MainForm() == this && arm && arm->Started) SignalStartedWhenAsked(this);
 }

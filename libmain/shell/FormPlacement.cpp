@@ -4,6 +4,8 @@
 #include "AmbIniFile.h"
 #include "ShellSettings.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -50,13 +52,11 @@ void WriteFormPlacement(TAmbIniFile& Ini, QWidget* Form, const QString& Name, co
                         int HeightCut, int Version) {
   QWidget* w = PlacementWidget(Form);
   if (!w) return;
-  QRect r(w->pos(), w->size());
-  if ((w->isMaximized() || w->isMinimized()) && w->isWindow() && w->normalGeometry().isValid()) {
-    // The normal position the window returns to, not the maximised one.
-    const QRect normal = w->normalGeometry();
-    const QPoint frameOffset = w->geometry().topLeft() - w->pos();
-    r = QRect(normal.topLeft() - frameOffset, normal.size());
-  }
+  // A window's own area, not its frame: the frame is not known again until the window manager
+  // has framed the next one, and a place taken for the area would climb by the title bar.
+  QRect r = w->isWindow() ? w->geometry() : QRect(w->pos(), w->size());
+  if ((w->isMaximized() || w->isMinimized()) && w->isWindow() && w->normalGeometry().isValid())
+    r = w->normalGeometry();  // the place the window returns to, not the maximised one
   const int state = w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
   QString value = QStringLiteral("%1,%2,%3,%4,%5")
                       .arg(r.left())
@@ -76,7 +76,8 @@ void ReadFormPlacement(TAmbIniFile& Ini, QWidget* Form, const QString& Name, con
   QWidget* w = PlacementWidget(Form);
   if (!w) return;
   QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w);
-  const int defaults[6] = {sub ? 0 : w->x(), sub ? 0 : w->y(), w->width(), w->height(), 0, 0};
+  const QPoint now = w->isWindow() ? w->geometry().topLeft() : w->pos();
+  const int defaults[6] = {sub ? 0 : now.x(), sub ? 0 : now.y(), w->width(), w->height(), 0, 0};
   int v[6];
   std::copy(std::begin(defaults), std::end(defaults), v);
   const QString stored = Ini.ReadString(kSection, Name + QLatin1Char('_') + Suffix, QString());
@@ -99,9 +100,14 @@ void ReadFormPlacement(TAmbIniFile& Ini, QWidget* Form, const QString& Name, con
     if (w->isVisible()) w->showNormal();
     else w->setWindowState(w->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
   }
-  if (left != w->x() || top != w->y() || v[2] != w->width() || v[3] != w->height()) {
-    w->move(left, top);
-    w->resize(v[2], v[3]);
+  const QPoint at = w->isWindow() ? w->geometry().topLeft() : w->pos();
+  if (left != at.x() || top != at.y() || v[2] != w->width() || v[3] != w->height()) {
+    if (w->isWindow()) {
+      w->setGeometry(left, top, v[2], v[3]);
+    } else {
+      w->move(left, top);
+      w->resize(v[2], v[3]);
+    }
   }
   if (state == 2 && !w->isMaximized() && !AnyOtherChildMaximized(sub)) {
     if (w->isVisible()) w->showMaximized();
@@ -123,4 +129,27 @@ void SaveFormPlacement(QWidget* Form, const QString& Suffix) {
 
 void LoadFormPlacement(QWidget* Form, const QString& Suffix) {
   if (TAmbIniFile* ini = ShellUserSettingsFile()) LoadFormPlacement(*ini, Form, Suffix, 0);
+}
+
+void PlaceWindowOnScreen(QWidget* Window, const QSize& Designed) {
+  if (!Window || !Window->isWindow()) return;
+  const Qt::WindowType type = Window->windowType();
+  if (type != Qt::Window && type != Qt::Dialog) return;
+  if (Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  const QRect now = Window->geometry();
+  QScreen* screen = QGuiApplication::screenAt(now.center());
+  if (!screen) screen = Window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // Before the window manager framed it the frame is unknown: room is left for a title bar.
+  QMargins frame(now.left() - Window->frameGeometry().left(), now.top() - Window->frameGeometry().top(),
+                 Window->frameGeometry().right() - now.right(), Window->frameGeometry().bottom() - now.bottom());
+  if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")) frame = QMargins(4, 30, 4, 4);
+  const QRect room = screen->availableGeometry().marginsRemoved(frame);
+  if (room.contains(now)) return;
+  QSize size = Designed.isValid() && !Designed.isEmpty() ? Designed : now.size();
+  size = size.expandedTo(Window->minimumSize()).boundedTo(room.size());
+  QRect placed(QPoint(0, 0), size);
+  placed.moveCenter(room.center());
+  Window->setGeometry(placed);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QSize>
 #include <QtCore/QString>
 
 class QWidget;
@@ -26,3 +27,7 @@ void LoadFormPlacement(QWidget* Form, const QString& Suffix);
 // The widget that carries Form's placement: the MDI sub-window of an MDI child form, the form
 // itself when it is a window, else null.
 QWidget* PlacementWidget(QWidget* Form);
+
+// A window that would not stand wholly on its screen (its frame included) takes its Designed
+// size, no larger than the screen, centred on it. Maximised windows are left alone.
+void PlaceWindowOnScreen(QWidget* Window, const QSize& Designed);

@@ -648,6 +648,14 @@ bool TChildFormAvto::FormKeyDown(QKeyEvent* Event) {
     if (BtnCancel->isVisible() && BtnCancel->isEnabled()) BtnCancel->click();
     return true;
   }
+  // Esc leaves like F10 while nothing waits to be saved; a changed record needs F10 or "Выход".
+  if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+    TFldsRec* rec = GetRecord();
+    if (IsEditMode(Mode) && ((rec && rec->Modified()) || PageDataChangedFlag)) return false;
+    Event->accept();
+    if (BtnCancel->isVisible() && BtnCancel->isEnabled()) BtnCancel->click();
+    return true;
+  }
   if (enter && mods == Qt::NoModifier && GlbControlEnterAsTab && PageControl &&
       (focusWidget() == PageControl || focusWidget() == PageControl->tabBar())) {
     Event->accept();

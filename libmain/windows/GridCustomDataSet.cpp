@@ -1,5 +1,11 @@
 #include "GridCustomDataSet.h"
 
+#include "FormPlacement.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QHeaderView>
+
 #include "AmbApplication.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -760,7 +766,20 @@ void TGridCustomDataSet::GetDefaultSortFields(QStringList& List) { TFormDataSet:
 void TGridCustomDataSet::showEvent(QShowEvent* Event) {
   TFormDataSet::showEvent(Event);
   RunCommand([this] { FormActivate(); });
-  if (TAmbDBGrid* grid = DataGrid()) grid->SettleLayout();
+  TAmbDBGrid* grid = DataGrid();
+  if (!grid) return;
+  grid->SettleLayout();
+  // A list window is as wide as its visible columns, up to its screen's width.
+  const int missing = grid->horizontalHeader()->length() - grid->viewport()->width();
+  if (Event->spontaneous() || !isWindow() || missing <= 0 || isMaximized()) return;
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int frame = frameGeometry().width() - geometry().width();
+  const int widest = screen ? screen->availableGeometry().width() - qMax(frame, 8) : width() + missing;
+  const int wanted = qMin(widest, width() + missing + 2);
+  if (wanted <= width()) return;
+  resize(wanted, height());
+  grid->SettleLayout();
+  PlaceWindowOnScreen(this, size());
 }
 
 bool TGridCustomDataSet::event(QEvent* Event) {

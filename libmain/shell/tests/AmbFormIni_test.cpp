@@ -6,6 +6,8 @@
 #include "ShellTestFiles.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -94,27 +96,33 @@ TEST_F(FormIniTest, CommonFontFollowsTheStyle) {
   EXPECT_EQ(form.font().pixelSize(), 18);
 }
 
-// A window's placement is stored when it goes and comes back when the next one loads; the
-// sub-type keeps two placements apart.
+// A window's placement is stored when it goes and comes back when the next one loads, at the
+// same place (its frame's width not taken for a move); the sub-type keeps two placements apart.
 TEST_F(FormIniTest, PlacementRoundTrip) {
   {
     TPayForm form;
     form.Ini->WidthCut = 10;
     form.Ini->Version = 2;
     form.ShowPlain();
-    form.move(40, 50);
-    form.resize(510, 300);
+    form.setGeometry(40, 50, 510, 300);
   }
   EXPECT_EQ(Stored(QStringLiteral("PayForm_")), QStringLiteral("40,50,500,300,0,2"));
+  for (int opening = 0; opening < 2; ++opening) {
+    TPayForm form;
+    form.Ini->WidthCut = 10;
+    form.Ini->Version = 2;
+    form.ShowPlain();
+    EXPECT_EQ(form.geometry(), QRect(40, 50, 500, 300)) << opening;
+    form.resize(510, 300);
+  }
   {
     TPayForm form;
     form.Ini->Version = 2;
     form.EnsureLoaded();
-    EXPECT_EQ(QRect(form.pos(), form.size()), QRect(40, 50, 500, 300));
     form.Ini->SetSubType(QStringLiteral("Bank"));  // saves under "" first, then reads "Bank" (none)
-    form.move(70, 80);
+    form.setGeometry(70, 80, 500, 300);
     form.Ini->SetSubType(QStringLiteral("bank"));  // equal ignoring case: nothing happens
-    EXPECT_EQ(form.pos(), QPoint(70, 80));
+    EXPECT_EQ(form.geometry().topLeft(), QPoint(70, 80));
   }
   EXPECT_EQ(Stored(QStringLiteral("PayForm_Bank")), QStringLiteral("70,80,500,300,0,2"));
   EXPECT_EQ(Stored(QStringLiteral("PayForm_")), QStringLiteral("40,50,500,300,0,2"));
@@ -142,12 +150,48 @@ TEST_F(FormIniTest, StoredPlacements) {
     User->WriteString(QStringLiteral("FormSize"), QStringLiteral("PayForm_"), row.Value);
     TPayForm form;
     form.Ini->SetAutoSave(false);
-    form.move(current.topLeft());
-    form.resize(current.size());
+    form.setGeometry(current);
     ReadFormPlacement(*User, &form, QString(), row.MinVersion);
-    EXPECT_EQ(QRect(form.pos(), form.size()), row.Expected) << row.Name;
+    EXPECT_EQ(form.geometry(), row.Expected) << row.Name;
     EXPECT_EQ(form.isMaximized(), row.Maximized) << row.Name;
     EXPECT_FALSE(form.isMinimized()) << row.Name;
+  }
+}
+
+// A window opens at its saved place when that lies wholly on the screen; else at its designed
+// size, no larger than the screen, centred on it.
+TEST_F(FormIniTest, ShownWindowStandsWhollyOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize designed(400, 300);
+  const QSize wide(area.width() + 100, 350);
+  struct Row {
+    const char* Name;
+    QString Stored;
+    QSize Designed;
+    QRect Saved;  // empty: the designed size, centred
+  } rows[] = {
+      {"saved and fits", QStringLiteral("20,30,500,350,0"), designed, QRect(20, 30, 500, 350)},
+      {"saved off the right", QString::number(area.right() - 100) + QStringLiteral(",30,500,350,0"), designed, {}},
+      {"saved off the bottom", QStringLiteral("20,") + QString::number(area.bottom() - 20) + QStringLiteral(",500,350,0"), designed, {}},
+      {"saved taller than the screen", QStringLiteral("0,0,500,") + QString::number(area.height() + 200) + QStringLiteral(",0"),
+       designed, {}},
+      {"designed wider than the screen", QStringLiteral("0,0,") + QString::number(area.width() + 300) + QStringLiteral(",350,0"),
+       wide, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    User->WriteString(QStringLiteral("FormSize"), QStringLiteral("PayForm_"), row.Stored);
+    TPayForm form;
+    form.resize(row.Designed);
+    form.ShowPlain();
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.frameGeometry().x() << "," << form.frameGeometry().y();
+    if (!row.Saved.isEmpty()) {
+      EXPECT_EQ(form.geometry(), row.Saved);
+      continue;
+    }
+    EXPECT_EQ(form.height(), row.Designed.height());
+    EXPECT_EQ(form.width(), qMin(row.Designed.width(), area.width() - (form.frameGeometry().width() - form.width())));
+    EXPECT_LE((form.frameGeometry().center() - area.center()).manhattanLength(), 3);
   }
 }
 

@@ -163,12 +163,11 @@ TEST_F(DialogTest, EditFormKeepsItsPlacement) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("EditForm"));
     form.show();
     EXPECT_TRUE(form.AmbFormIni1->AutoSave());
-    form.move(60, 70);
-    form.resize(400, 250);
+    form.setGeometry(60, 70, 400, 250);
   }
   EXPECT_EQ(User->ReadString(QStringLiteral("FormSize"), QStringLiteral("EditForm_"), QString()),
             QStringLiteral("60,70,400,250,0"));
   TEditForm form;
   form.show();
-  EXPECT_EQ(QRect(form.pos(), form.size()), QRect(60, 70, 400, 250));
+  EXPECT_EQ(form.geometry(), QRect(60, 70, 400, 250));
 }

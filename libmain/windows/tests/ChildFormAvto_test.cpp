@@ -71,6 +71,28 @@ TEST(ChildFormAvtoTest, KeysCancelSaveAndLeavePlainEnterToTheEditors) {
   EXPECT_EQ(w->ShowModal(), mrOk);
 }
 
+// Esc leaves a window that holds nothing to save, in view mode as in an untouched edit; a changed
+// record stays open on Esc.
+TEST(ChildFormAvtoTest, EscLeavesAWindowWithNothingToSave) {
+  ScriptedPrompter prompter;
+  for (const int mode : {actView, actChange}) {
+    SCOPED_TRACE(mode);
+    std::unique_ptr<TTestDocEdit> w(TChildFormAvto::CreateForRecord<TTestDocEdit>(nullptr, mode, nullptr));
+    w->ShowPlain();
+    Key(w->EName, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+  }
+  TTestDocEdit w;
+  w.SetModeAndRecord(actChange, nullptr);
+  w.ShowPlain();
+  w.PageDataChangedFlag = true;
+  Key(w.EName, Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible()) << "a change waits to be saved";
+  EXPECT_TRUE(prompter.Asked().isEmpty());
+  w.PageDataChangedFlag = false;
+  w.BtnCancelClick();
+}
+
 class EditWindowDbTest : public WindowDbTest {
 protected:
   std::unique_ptr<TTableRec> DocRec(int Code = 0) {

@@ -1,3 +1,6 @@
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QHeaderView>
 #include "ComponentUtils.h"
 #include "GridCustomDataSet.h"
 #include "GridToolBarStyle.h"
@@ -119,6 +122,25 @@ TEST(GridTools, EmbeddedWindowNeverShowsTheBottomPanel) {
   TMemList w;
   w.Embed(&host);
   EXPECT_TRUE(w.PanelBtn->isHidden());
+}
+
+// A list window opens wide enough for its visible columns, but never wider than its screen.
+TEST(GridTools, ListOpensAsWideAsItsColumnsWithinTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const int nameWidth : {420, area.width() + 200}) {
+    SCOPED_TRACE(nameWidth);
+    TMemList w;
+    w.resize(300, 360);
+    w.Grid->AmbDBGridInterface()->SetColumnWidth(2, nameWidth);
+    w.ShowPlain();
+    QCoreApplication::processEvents();
+    const int columns = w.Grid->horizontalHeader()->length();
+    EXPECT_TRUE(area.contains(w.frameGeometry()));
+    if (columns + 40 < area.width())
+      EXPECT_GE(w.Grid->viewport()->width(), columns);
+    else
+      EXPECT_GE(w.frameGeometry().width(), area.width() - 8);
+  }
 }
 
 // ---- keys and double clicks ----
