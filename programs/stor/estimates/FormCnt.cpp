@@ -13,6 +13,7 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FltField.h"
+#include "FltNumeric.h"
 #include "FltSelect.h"
 #include "GridBfp.h"
 #include "GridParByAgr.h"
@@ -444,7 +445,7 @@ bool TGridCnt::SetupEditForm(int Action, TAmbForm* Form) {
 }
 
 bool SelectContract(const TFormClass& ListClass, QPointer<TAmbForm>& List, const QString& SubType, int CorCode, int CorSpr,
-                    TDateTime& Date, QString& Number, int& Key) {
+                    TDateTime& Date, QString& Number, int& Key, TDateTime Until) {
   if (!List) List = ListClass.Create(nullptr);
   auto* list = qobject_cast<TFormDataSet*>(List.data());
   if (!list) return false;
@@ -456,6 +457,17 @@ bool SelectContract(const TFormClass& ListClass, QPointer<TAmbForm>& List, const
       cor->SetSprNum(CorSpr);
       cor->SetValue(Variant(CorCode));
     }
+  // An estimate rests on a contract registered by its own date.
+  if (Until.Value() > 0)
+    if (auto* flt = dynamic_cast<TDBFlt*>(list->GetFilter()))
+      if (auto* reg = qobject_cast<TCustomFltDate*>(flt->FindFieldByColumn(QStringLiteral("Cnt"), QStringLiteral("RegDate")))) {
+        // No lower bound: the switches come back from the settings, an empty bound writes nothing.
+        reg->SetMinValue(0);
+        reg->SetMinOn(false);
+        reg->SetMaxValue(Until.Value());
+        reg->SetMaxOn(true);
+        reg->SetIsOn(true);
+      }
   Variant key(Key);
   const bool chosen = list->ExecuteSelect(key) && !key.IsNull() && key.ToInt() != 0;
   if (chosen) {

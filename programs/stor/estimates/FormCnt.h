@@ -84,9 +84,10 @@ public:
 };
 
 // The contracts journal of ListClass as a modal chooser (made into List when empty, kept there),
-// positioned on Key and filtered on the correspondent; on a choice Key, Number and Date.
+// positioned on Key and filtered on the correspondent and, when Until is set, on the contracts
+// registered by that date; on a choice Key, Number and Date.
 bool SelectContract(const TFormClass& ListClass, QPointer<TAmbForm>& List, const QString& SubType, int CorCode, int CorSpr,
-                    TDateTime& Date, QString& Number, int& Key);
+                    TDateTime& Date, QString& Number, int& Key, TDateTime Until = TDateTime());
 
 // The invoice window of a contract: kinds 600 and 601, the estimates' contracts chosen from
 // their journal.

@@ -499,8 +499,9 @@ bool TFormSmHdr::spCntSelect() {
   TDateTime date;
   if (TFldRec* f = rec->FindField(QStringLiteral("RegDate"))) date = f->GetAsDateTime();
   QPointer<TAmbForm> list;
+  const TDateTime until = date;
   const bool chosen = SelectContract(TFormClass::Of<TGridCnt>(), list, QStringLiteral("SmHdr"), FieldIntOf(FCnt.get(), QStringLiteral("CorCode")),
-                                     FieldIntOf(FCnt.get(), QStringLiteral("CorSpr")), date, number, key);
+                                     FieldIntOf(FCnt.get(), QStringLiteral("CorSpr")), date, number, key, until);
   delete list.data();
   if (!chosen) return false;
   SetFieldOf(rec, QStringLiteral("CntCode"), Variant(key));

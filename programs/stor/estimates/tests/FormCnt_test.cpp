@@ -219,6 +219,33 @@ TEST_F(FormCntTest, NothingChosenLeavesNumberAndDate) {
   delete list.data();
 }
 
+// The estimate's date narrows the choice to the contracts registered by it.
+TEST_F(FormCntTest, ChoiceForAnEstimateKeepsToContractsRegisteredByItsDate) {
+  Admin->Exec(QStringLiteral("UPDATE SmCnt SET RegDate='2026-02-10' WHERE CntKey=7;"
+                             "INSERT INTO SmCnt (CntKey, Kind, RegNum, RegDate, CorSpr, CorCode) VALUES (8, 2, 'Д-8', '2026-04-01', 206, 902)"));
+  for (const auto& [until, shown] : {std::pair{QDate(2026, 3, 1), "7"}, std::pair{QDate(2026, 4, 30), "7,8"}}) {
+    QPointer<TAmbForm> list;
+    QString number;
+    TDateTime date;
+    int key = 0;
+    QStringList keys;
+    QString seen;
+    amb::test::onModal([&keys, &seen](QWidget* W) {
+      seen = QString::fromLatin1(W->metaObject()->className());
+      if (auto* grid = qobject_cast<TFormDataSet*>(W)) {
+        seen += QStringLiteral(" ") + grid->qSelect->SQL().Text();
+        if (TDataSet* ds = grid->GetDataSet())
+          for (ds->First(); ds->Active() && !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("CntKey"))->AsString();
+      }
+      W->close();
+    });
+    SelectContract(TFormClass::Of<TGridCnt>(), list, QStringLiteral("SmHdr"), 902, 206, date, number, key, TDateTime::FromDate(until));
+    keys.sort();
+    EXPECT_EQ(keys.join(QLatin1Char(',')), QLatin1String(shown)) << until.toString().toStdString() << seen.toStdString();
+    delete list.data();
+  }
+}
+
 TEST_F(FormCntTest, CertificateNumbersOfTrainees) {
   TSmCntRec contract(Db->DatabaseName);
   ASSERT_TRUE(contract.ReadByKey(Variant(7)));
