@@ -21,6 +21,7 @@
 #include "WindowActions.h"
 #include "XLWorkbook.h"
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -77,14 +78,13 @@ bool TGridAnIspBudSvod::EditFilter() {
     f.ECYear->setValue(year);
     f.SetCPeriod(period);
   }
-  f.EReg->setValue(Reg);
-  f.RegName = RegName;
+  f.SetReg(Reg, RegName);
   if (f.exec() != QDialog::Accepted) return false;
   BuhRepDateBeg() = f.EDateBeg->Date();
   BuhRepDateEnd() = f.EDateEnd->Date();
   Year = f.ECYear->value();
   Period = f.CPeriod();
-  Reg = f.EReg->value();
+  Reg = f.RegValue();
   RegName = f.RegName;
   AllRegs = Reg == 0;
   return true;
@@ -255,11 +255,21 @@ TFormFltAnIspBudSvod::TFormFltAnIspBudSvod(QWidget* Parent) : QDialog(Parent) {
     }
   });
   g->addWidget(box, 2, 0, 1, 4);
-  EReg = new QSpinBox(this);
+  EReg = new QComboBox(this);
   EReg->setObjectName(QStringLiteral("EReg"));
-  EReg->setRange(0, 32767);
+  // Department 0 is the first line, all departments; the rows saved under 0 are totals.
+  EReg->addItem(QString(), 0);
+  {
+    std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+    RunQueryLines(q.get(), true, {QStringLiteral("SELECT DISTINCT Reg,RegName FROM BuhAnIspBud WHERE Reg<>0 ORDER BY Reg,RegName")});
+    for (q->First(); !q->Eof(); q->Next())
+      if (!q->Fields(0)->IsNull()) EReg->addItem(q->Fields(1)->AsString().trimmed(), q->Fields(0)->AsInteger());
+    q->Close();
+  }
+  EReg->setMaxVisibleItems(EReg->count());
+  connect(EReg, &QComboBox::currentIndexChanged, this, [this] { RegName = EReg->currentText(); });
   g->addWidget(new QLabel(QStringLiteral("Отдел"), this), 3, 0);
-  g->addWidget(EReg, 3, 1);
+  g->addWidget(EReg, 3, 1, 1, 3);
   auto* ok = new QPushButton(QStringLiteral("Применить"), this);
   ok->setObjectName(QStringLiteral("BtnOk"));
   ok->setDefault(true);
@@ -279,6 +289,19 @@ bool TFormFltAnIspBudSvod::PeriodDates(int Year, int Period, TDateTime& DateBeg,
   DateBeg = TDateTime::EncodeDate(Year, 1, 1);
   DateEnd = TDateTime::EncodeDate(Year, Period * 3, DaysOfMonth(Year, Period * 3));
   return true;
+}
+
+int TFormFltAnIspBudSvod::RegValue() const { return EReg->currentData().toInt(); }
+
+void TFormFltAnIspBudSvod::SetReg(int Reg, const QString& Name) {
+  int at = EReg->findData(Reg);
+  // A department no saved analysis holds any more is kept as it was chosen.
+  if (at < 0) {
+    EReg->addItem(Name, Reg);
+    at = EReg->count() - 1;
+  }
+  EReg->setCurrentIndex(at);
+  RegName = EReg->currentText();
 }
 
 int TFormFltAnIspBudSvod::CPeriod() const {

@@ -5,6 +5,7 @@
 #include <QtWidgets/QDialog>
 
 class QRadioButton;
+class QComboBox;
 class QSpinBox;
 class TDateEdit;
 
@@ -50,8 +51,11 @@ public:
   TDateEdit* EDateEnd;
   QSpinBox* ECYear;
   QList<QRadioButton*> RGPeriod;
-  QSpinBox* EReg;
+  // "Отдел": the departments of the saved analyses, the first line (0) all of them.
+  QComboBox* EReg;
   QString RegName;
+  int RegValue() const;
+  void SetReg(int Reg, const QString& Name);
 
   // 1 January to the end of March, June, September or December; false for period 0 or a year below 1.
   static bool PeriodDates(int Year, int Period, TDateTime& DateBeg, TDateTime& DateEnd);

@@ -5,7 +5,12 @@
 #include "GuiTest.h"
 #include "LedgerFixture.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
 
 namespace {
 
@@ -67,6 +72,36 @@ TEST_F(AnIspBudSvodTest, SumsDepartmentsIntoOneLinePerCode) {
       EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_budget_analysis_summary.png")));
     }
   }
+}
+
+// "Отдел" offers the departments of the saved analyses after an empty line for all of them;
+// the one chosen narrows the summary and names itself in the caption, and all departments again
+// take the name away.
+TEST_F(AnIspBudSvodTest, DepartmentChosenInTheFilterNamesTheCaption) {
+  TGridAnIspBudSvod w;
+  const auto filter = [&w](const QString& Department, QStringList* Offered) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* f = qobject_cast<TFormFltAnIspBudSvod*>(W);
+      ASSERT_NE(f, nullptr);
+      if (Offered)
+        for (int i = 0; i < f->EReg->count(); ++i) *Offered << f->EReg->itemText(i);
+      f->ECYear->setValue(2013);
+      QTest::mouseClick(f->RGPeriod[1], Qt::LeftButton);
+      f->EReg->setCurrentIndex(f->EReg->findText(Department));
+      QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("BtnOk")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(w.EditFilter());
+    w.Reopen();
+  };
+  QStringList offered;
+  filter(U("Отдел 8"), &offered);
+  EXPECT_EQ(offered, (QStringList{QString(), U("Отдел 7"), U("Отдел 8")}));
+  EXPECT_EQ(w.Reg, 8);
+  EXPECT_TRUE(w.windowTitle().endsWith(U("  Отдел Отдел 8"))) << w.windowTitle().toStdString();
+  EXPECT_EQ(Rows(w.GetDataSet()).value(0), U("0|C1|211|302.11|50|50|213|20|-"));
+  filter(QString(), nullptr);
+  EXPECT_EQ(w.Reg, 0);
+  EXPECT_FALSE(w.windowTitle().contains(U("Отдел"))) << w.windowTitle().toStdString();
 }
 
 TEST(AnIspBudSvodFilter, PeriodDates) {
