@@ -97,17 +97,22 @@ QString InvNumRefusal(const QString& OldValue, const QString& NewText, bool Inte
   return same ? QStringLiteral("Необходимо задать номер отличный от первоначального значения") : QString();
 }
 
-void ChangeInventoryNumber(int Key, int OfcNum, const QString& OldValue, const QString& NewValue) {
+QStringList InventoryNumberFollowSql(int Key, int OfcNum, const QString& OldValue, const QString& NewValue) {
   // The number is cut to its column, as every text written to the register is.
   const QString key = N(Key), inv = SqlStrLiteral(NewValue.left(20));
+  return {QStringLiteral("UPDATE MFMove SET KrInvNum=") + inv + QStringLiteral(", DbInvNum=") + inv + QStringLiteral(" WHERE OfcCode=") +
+              key + QLatin1Char(';'),
+          QStringLiteral("UPDATE MFLoss SET InvNum=") + inv + QStringLiteral(" WHERE OfcCode=") + key + QLatin1Char(';'),
+          LogInsertSql(QStringLiteral("Смена инвентарного номера"), CardText(Key, OfcNum) + QStringLiteral(", Старый номер: ") +
+                                                                     OldValue + QStringLiteral(", Новый номер: ") + NewValue) +
+              QLatin1Char(';')};
+}
+
+void ChangeInventoryNumber(int Key, int OfcNum, const QString& OldValue, const QString& NewValue) {
   InRegisterTransaction([&](TAmbQuery& q) {
-    Run(q, {QStringLiteral("UPDATE MFCard SET InvNum=") + inv + QStringLiteral(" WHERE OfcKey=") + key + QLatin1Char(';'),
-            QStringLiteral("UPDATE MFMove SET KrInvNum=") + inv + QStringLiteral(", DbInvNum=") + inv + QStringLiteral(" WHERE OfcCode=") +
-                key + QLatin1Char(';'),
-            QStringLiteral("UPDATE MFLoss SET InvNum=") + inv + QStringLiteral(" WHERE OfcCode=") + key + QLatin1Char(';'),
-            LogInsertSql(QStringLiteral("Смена инвентарного номера"), CardText(Key, OfcNum) + QStringLiteral(", Старый номер: ") +
-                                                                       OldValue + QStringLiteral(", Новый номер: ") + NewValue) +
-                QLatin1Char(';')});
+    Run(q, QStringList{QStringLiteral("UPDATE MFCard SET InvNum=") + SqlStrLiteral(NewValue.left(20)) + QStringLiteral(" WHERE OfcKey=") +
+                       N(Key) + QLatin1Char(';')} +
+               InventoryNumberFollowSql(Key, OfcNum, OldValue, NewValue));
   });
 }
 

@@ -23,6 +23,9 @@ QString InvNumRefusal(const QString& OldValue, const QString& NewText, bool Inte
 // Writes the new inventory number into the card, both sides of its lines, its snapshots, and
 // the log row.
 void ChangeInventoryNumber(int Key, int OfcNum, const QString& OldValue, const QString& NewValue);
+// The statements that carry a card's new inventory number, once the card holds it, into both
+// sides of its lines and its charges, with the log row: the card window's save runs them too.
+QStringList InventoryNumberFollowSql(int Key, int OfcNum, const QString& OldValue, const QString& NewValue);
 // Writes the new comment and the log row; the lines keep theirs.
 void ChangeCardComment(int Key, int OfcNum, const QString& OldComm, const QString& NewComm);
 

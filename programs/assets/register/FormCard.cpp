@@ -9,6 +9,7 @@
 #include "AssetsSettings.h"
 #include "BuhCombos.h"
 #include "CardNumbers.h"
+#include "CardUtils.h"
 #include "CustomArm.h"
 #include "CustomRef.h"
 #include "DateEdit.h"
@@ -597,25 +598,16 @@ bool TFormCard::UpdateRecord(TFldsRec* Rec) {
   const TFldRec* inv = Rec ? Rec->FindField(QStringLiteral("InvNum")) : nullptr;
   if (!rec || !inv || !ModeIn(Mode, {actChange}) || inv->GetAsString() == FOldInvNum) return TChildFormAvto::UpdateRecord(Rec);
   const QString newInv = inv->GetAsString();
-  TAmbDatabase* db = CurrentDatabase();
-  const QString user = db ? db->GetShortUserName() + QLatin1Char(' ') + db->GetUserFullName() : QString();
-  const int userCode = CurrentArm() ? CurrentArm()->GetUserCode() : (db ? db->GetUserCode() : 0);
-  const QString comm = QStringLiteral("Карточка№: ") + Rec->FieldByName(QStringLiteral("OfcNum"))->GetAsString() + QStringLiteral(" (Код ") +
-                       QString::number(IntField("OfcKey")) + QStringLiteral("), Старый номер: ") + FOldInvNum +
-                       QStringLiteral(", Новый номер: ") + newInv;
   TAmbQuery q;
   q.SetDatabaseName(rec->DatabaseName().isEmpty() ? CurrentDatabaseName() : rec->DatabaseName());
-  // The log row and the card are written together: a refused save leaves no trace of a change.
+  // The card, its lines and charges and the log row are written together: a refused save leaves
+  // no trace of a change, and the lines never keep the old number.
   try {
     RunInTransaction(q, [&] {
       if (!rec->UpdateRaising()) throw EAbort();
       q.Close();
-      RunQueryLines(&q, false,
-                    {QStringLiteral("INSERT INTO AmbEventLog("), QStringLiteral("  LogID,TblName,EventDate,Comm,Usr,UsrName)"),
-                     QStringLiteral("SELECT"),
-                     SqlStrLiteral(QStringLiteral("Смена инвентарного номера")) + QLatin1Char(',') + SqlStrLiteral(QStringLiteral("MFCard")) +
-                         QStringLiteral(",LOCALTIMESTAMP,") + SqlStrLiteral(comm) + QLatin1Char(',') + SqlIntLiteral(userCode) +
-                         QLatin1Char(',') + SqlStrLiteral(user)});
+      RunQueryLines(&q, false, InventoryNumberFollowSql(IntField("OfcKey"), Rec->FieldByName(QStringLiteral("OfcNum"))->GetAsInteger(),
+                                                        FOldInvNum, newInv));
     });
   } catch (const EAbort&) {
     return false;

@@ -360,12 +360,18 @@ TEST_F(FormCardTest, InventoryNumberChangeIsLoggedWithTheSave) {
   ASSERT_TRUE(Save());
   EXPECT_EQ(LogRows(), 0);
 
+  // The new number goes to both sides of the card's lines and to its charges as well.
+  Exec(QStringLiteral("INSERT INTO MFMove (OfcCode, FlgDir, DbInvNum, KrInvNum) VALUES (%1, 1, '0012', '0012');"
+                      "INSERT INTO MFLoss (OfcCode, InvNum) VALUES (%1, '0012')").arg(key));
   Open(key);
   Type(Form->eInvNum, QStringLiteral("12"));
   ASSERT_TRUE(Save());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT LogID || '|' || TblName || '|' || Comm FROM AmbEventLog")),
             U("Смена инвентарного номера|MFCard|Карточка№: 4 (Код %1), Старый номер: 0012, Новый номер: 12").arg(key));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT InvNum FROM MFCard WHERE OfcKey=%1").arg(key)), QStringLiteral("12"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DbInvNum || '/' || KrInvNum, ',') FROM MFMove WHERE OfcCode=%1").arg(key)),
+            QStringLiteral("12/12"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(InvNum, ',') FROM MFLoss WHERE OfcCode=%1").arg(key)), QStringLiteral("12"));
 
   // A save the database refuses leaves neither the new number nor a log row.
   Exec(U("CREATE OR REPLACE FUNCTION t_refuse_card() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
