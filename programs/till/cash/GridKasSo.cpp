@@ -18,6 +18,7 @@ namespace {
 const QString kOst = QStringLiteral("tmp_Ost");
 const QString kPrv = QStringLiteral("tmp_Prv");
 const QString kEnd = QStringLiteral("tmp_End");
+constexpr int kKorrNameWidth = 40;
 
 QString FondPart(const QString& Prefix) {
   if (!kasrep::KasHasFondStat()) return {};
@@ -178,6 +179,10 @@ void TGridKasSo::SetupFields(TDataSet* DataSet) {
     if (TField* f = DataSet->FindField(QLatin1String(t.first))) f->SetDisplayLabel(QString::fromUtf8(t.second));
   for (const char* hidden : {"no", "codekorr", "sprkorr"})
     if (TField* f = DataSet->FindField(QLatin1String(hidden))) f->SetVisible(false);
+  // The name is as wide as the orders' column (200 characters): the amounts beside it must stay
+  // on the screen.
+  if (TField* f = DataSet->FindField(QStringLiteral("korrname")); f && f->DisplayWidth() > kKorrNameWidth)
+    f->SetDisplayWidth(kKorrNameWidth);
   for (int i = 0; i < DataSet->FieldCount(); ++i) {
     TField* f = DataSet->Fields(i);
     const QString n = f->FieldName().toLower();

@@ -430,6 +430,13 @@ TEST_F(TillReportsTest, SaldoTurnoverByCorrespondents) {
     }
     EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
     EXPECT_EQ(titles.join(QLatin1Char(',')), U(c.Titles));
+    // The correspondents' column leaves the amounts on the screen.
+    IAmbDBGrid* grid = w.GetGridIntf();
+    for (int i = 0; i < grid->GetColumnCount(); ++i) {
+      QString caption;
+      grid->GetColumnCaption(i, caption);
+      if (caption == U("Корреспонденты")) EXPECT_LE(grid->GetColumnWidth(i), 400);
+    }
   }
 }
 
