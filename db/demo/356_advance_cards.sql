@@ -1,10 +1,10 @@
 -- Demo rows of the accountable-person cards: three employees of the city head centre with their
 -- cards in the city budget (one of them also in the regional budget), dated at the start of the
 -- year, and their opening balances split by CBC and account.
-INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic, del, flggrp) VALUES
-  (3561, '561', 'Волков', 'Игорь', 'Сергеевич', 0, 0),
-  (3562, '562', 'Лебедева', 'Анна', 'Викторовна', 0, 0),
-  (3563, '563', 'Орлов', 'Дмитрий', 'Павлович', 0, 0)
+INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic, del, flggrp, Reg) VALUES
+  (3561, '561', 'Волков', 'Игорь', 'Сергеевич', 0, 0, 20),
+  (3562, '562', 'Лебедева', 'Анна', 'Викторовна', 0, 0, 20),
+  (3563, '563', 'Орлов', 'Дмитрий', 'Павлович', 0, 0, 20)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO RSPCARD (KeyRsp, CodeEmp, BudCode, Reg, SumRest, DateRest, Place, Shuser) OVERRIDING SYSTEM VALUE

@@ -16,8 +16,8 @@ INSERT INTO Flat (keycnt, numcnt, family, Name, Patronymic, FIO, del, path, flgg
   (4504, 'Ф4504', 'Зайцева', 'Анна', 'Павловна', 'Зайцева Анна Павловна', 0, '\', '', 'ул. Лесная, 18-2', '231-45-04')
 ON CONFLICT DO NOTHING;
 
-INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic, del, flggrp)
-VALUES (4501, '4501', 'Орлов', 'Виктор', 'Николаевич', 0, 0)
+INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic, del, flggrp, Reg)
+VALUES (4501, '4501', 'Орлов', 'Виктор', 'Николаевич', 0, 0, 20)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO reference (code, type, shifr, name, del)

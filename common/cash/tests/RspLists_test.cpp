@@ -7,6 +7,7 @@
 #include "AmbSchema.h"
 #include "Budget.h"
 #include "DataSet.h"
+#include "EmpCou.h"
 #include "EntryPagesFixture.h"
 #include "AmbQuery.h"
 #include "FltNumeric.h"
@@ -589,6 +590,10 @@ TEST(RspListsDemo, ReportsListShowsDemoSums) {
   static_cast<TBuhSection*>(arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
   arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP"));
   SetCurrentBudCode(1);
+  // Every accountable person with a card is an employee the centre's look-ups offer.
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT count(*) FROM RSPCARD c JOIN Employee Emp ON Emp.KeyEmp=c.CodeEmp WHERE (") +
+                         EmpCouCondition(QStringLiteral("Emp.")) + QStringLiteral(") IS NOT TRUE")),
+            QStringLiteral("0"));
   {
     TGridRspMis reports;
     reports.NonModal = true;
