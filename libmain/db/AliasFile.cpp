@@ -153,20 +153,69 @@ QString AliasParamsToConnStr(const QStringList& Params) {
   return result;
 }
 
+namespace {
+
+bool IsQuote(QChar C) { return C == QLatin1Char('\'') || C == QLatin1Char('"'); }
+
+// Where the value of the item starting at Start ends: at the ";" after it, or the text's end.
+// Open: a quoted value without its closing quote.
+qsizetype ItemEnd(const QString& Text, qsizetype Start, bool* Open = nullptr) {
+  const qsizetype n = Text.size();
+  qsizetype i = Start;
+  while (i < n && Text[i] != QLatin1Char('=') && Text[i] != QLatin1Char(';')) ++i;
+  if (Open) *Open = false;
+  if (i >= n || Text[i] == QLatin1Char(';')) return i;
+  qsizetype j = i + 1;
+  while (j < n && Text[j].isSpace()) ++j;
+  if (j < n && IsQuote(Text[j])) {
+    const QChar quote = Text[j];
+    bool closed = false;
+    for (i = j + 1; i < n; ++i) {
+      if (Text[i] != quote) continue;
+      if (i + 1 < n && Text[i + 1] == quote) {
+        ++i;
+        continue;
+      }
+      closed = true;
+      ++i;
+      break;
+    }
+    if (Open) *Open = !closed;
+  }
+  while (i < n && Text[i] != QLatin1Char(';')) ++i;
+  return i;
+}
+
+}  // namespace
+
+QStringList SplitConnectionString(const QString& Text) {
+  QStringList out;
+  for (qsizetype start = 0; start < Text.size();) {
+    const qsizetype end = ItemEnd(Text, start);
+    out << Text.mid(start, end - start);
+    start = end + 1;
+  }
+  return out;
+}
+
+QString ConnectionItemValue(const QString& Item) {
+  const qsizetype eq = Item.indexOf(QLatin1Char('='));
+  if (eq < 0) return {};
+  const QString v = Item.mid(eq + 1).trimmed();
+  if (v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front()) {
+    QString inner = v.mid(1, v.size() - 2);
+    return inner.replace(QString(2, v.front()), QString(v.front()));
+  }
+  return v;
+}
+
 void CheckAliasParams(const QString& Alias, const QStringList& Params) {
   for (const QString& line : Params) {
     const QString name = NameOf(line).trimmed();
-    // The connection string is split at ";" outside quotes: a quote left open would swallow
-    // every parameter after it.
-    QChar quote;
-    for (const QChar c : line) {
-      if (!quote.isNull()) {
-        if (c == quote) quote = QChar();
-      } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-        quote = c;
-      }
-    }
-    if (!quote.isNull())
+    // A quoted value left open would swallow every parameter after it.
+    bool open = false;
+    ItemEnd(line, 0, &open);
+    if (open)
       RaiseAliasError(QStringLiteral("Алиас \"%1\": незакрытая кавычка в параметре %2").arg(Alias, name));
     if (name.compare(kCommandTimeout, Qt::CaseInsensitive) == 0 || name.compare(kConnectionTimeout, Qt::CaseInsensitive) == 0) {
       const QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
@@ -194,8 +243,7 @@ void SetAliasConnectionTimeout(int N, QStringList& Params) { SetValue(Params, kC
 bool AliasFileReadOnly() { return Vosk(); }
 
 QString MaskConnStrPassword(const QString& ConnStr) {
-  QStringList parts;
-  SplitToStrings(ConnStr, parts, QStringLiteral(";"), true);
+  QStringList parts = SplitConnectionString(ConnStr);
   bool masked = false;
   for (QString& part : parts) {
     const qsizetype eq = part.indexOf(QLatin1Char('='));

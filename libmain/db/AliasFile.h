@@ -33,6 +33,12 @@ QString AliasParamsToConnStr(const QStringList& Params);
 // Raises for a parameter whose quote is left open and for a timeout holding stray bytes or a
 // number past the integer range, naming the alias and the parameter (never the value).
 void CheckAliasParams(const QString& Alias, const QStringList& Params);
+// The items "Name=Value" of a connection string, split at ";". A value is quoted only when it
+// begins with a quote character, and then runs to its closing quote (a doubled one stands for
+// itself); an apostrophe or a quote inside an unquoted value is part of it.
+QStringList SplitConnectionString(const QString& Text);
+// The value of an item as the connection takes it: a quoted value without its quotes.
+QString ConnectionItemValue(const QString& Item);
 // AmbCommandTimeout, 300 when missing or no integer.
 int GetAliasCommandTimeout(const QStringList& Params);
 // AmbConnectionTimeout, 60 when missing or no integer.

@@ -128,7 +128,7 @@ void TAmbVirtualDatabase::ParseConnectionParams() {
   QString text = ConnectionString;
   if (text.left(10).compare(QLatin1String("FILE NAME="), Qt::CaseInsensitive) == 0)
     text = ReadUdlFile(text.mid(10, 260).trimmed());
-  SplitToStrings(text, Params, QStringLiteral(";"), true);
+  Params = SplitConnectionString(text);
   for (QString& p : Params) p = p.trimmed();
   Params.removeAll(QString());
 }
@@ -136,7 +136,7 @@ void TAmbVirtualDatabase::ParseConnectionParams() {
 QString TAmbVirtualDatabase::ParamValue(const QString& name) const {
   for (const QString& line : Params)
     if (line.section(QLatin1Char('='), 0, 0).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-      return line.section(QLatin1Char('='), 1).trimmed();
+      return ConnectionItemValue(line);
   return {};
 }
 
@@ -150,10 +150,7 @@ QString TAmbVirtualDatabase::ConnInfo() const {
   bool network = false, sslmode = false;
   for (const QString& line : Params) {
     const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
-    QString val = line.section(QLatin1Char('='), 1).trimmed();
-    if (val.size() >= 2 && (val.startsWith(QLatin1Char('"')) || val.startsWith(QLatin1Char('\''))) && val.endsWith(val.front()))
-      val = val.mid(1, val.size() - 2);
-    if (val == QLatin1String("''")) val.clear();
+    QString val = ConnectionItemValue(line);
     const QString lower = key.toLower();
     if (lower == QLatin1String("data source") || lower == QLatin1String("server")) {
       // host, host:port or host,port; a socket folder is a host too

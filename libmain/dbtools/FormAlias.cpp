@@ -214,7 +214,7 @@ bool TFormAlias::SaveRecord(int SaveMode, TFldsRec* Rec) {
   FConnectionTimeout = EConnectionTimeout->text().trimmed().toInt(&ok);
   if (!ok) FConnectionTimeout = 60;
   FParams.clear();
-  SplitToStrings(FConnectionString, FParams, QStringLiteral(";"), true);
+  FParams = SplitConnectionString(FConnectionString);
   SetAliasCommandTimeout(FCommandTimeout, FParams);
   SetAliasConnectionTimeout(FConnectionTimeout, FParams);
   return true;

@@ -1,4 +1,5 @@
 #include "FormDataLink.h"
+#include "AliasFile.h"
 
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
@@ -33,13 +34,6 @@ const std::initializer_list<const char*> kUser = {"User ID", "UID", "user"};
 const std::initializer_list<const char*> kPassword = {"Password", "PWD"};
 const std::initializer_list<const char*> kIntegrated = {"Integrated Security"};
 const std::initializer_list<const char*> kAppName = {"Application Name", "application_name"};
-
-QString Unquoted(QString V) {
-  V = V.trimmed();
-  if (V.size() >= 2 && (V.front() == QLatin1Char('"') || V.front() == QLatin1Char('\'')) && V.back() == V.front())
-    V = V.mid(1, V.size() - 2);
-  return V;
-}
 
 // A value with ";" or quotes goes in double quotes (doubled inside).
 QString Quoted(const QString& V) {
@@ -90,8 +84,7 @@ void TFormDataLink::IntegratedClick() {
 }
 
 void TFormDataLink::SetConnectionString(const QString& Text) {
-  QStringList parts;
-  SplitToStrings(Text, parts, QStringLiteral(";"), true);
+  const QStringList parts = SplitConnectionString(Text);
   FOther.clear();
   for (QLineEdit* e : {EServer, EDatabase, EUser, EPassword, EAppName}) e->clear();
   CbIntegrated->setChecked(false);
@@ -100,7 +93,7 @@ void TFormDataLink::SetConnectionString(const QString& Text) {
     if (part.isEmpty()) continue;
     const qsizetype eq = part.indexOf(QLatin1Char('='));
     const QString name = eq < 0 ? part : part.left(eq).trimmed();
-    const QString value = eq < 0 ? QString() : Unquoted(part.mid(eq + 1));
+    const QString value = eq < 0 ? QString() : ConnectionItemValue(part);
     if (IsKey(name, kServer)) EServer->setText(value);
     else if (IsKey(name, kDatabase)) EDatabase->setText(value);
     else if (IsKey(name, kUser)) EUser->setText(value);

@@ -1,4 +1,5 @@
 #include "FormDbSpy.h"
+#include "AliasFile.h"
 
 #include "AmbApplication.h"
 #include "AmbDBGrid.h"
@@ -59,8 +60,7 @@ void AddRights(QTreeWidgetItem* Parent, const TUsrRightsList& List) {
 }  // namespace
 
 QStringList ConnectionParamLines(const QString& ConnStr) {
-  QStringList lines;
-  SplitToStrings(ConnStr, lines, QStringLiteral(";"), true);
+  QStringList lines = SplitConnectionString(ConnStr);
   for (QString& line : lines) {
     line = line.trimmed();
     const qsizetype eq = line.indexOf(QLatin1Char('='));

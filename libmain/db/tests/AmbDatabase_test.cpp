@@ -256,6 +256,16 @@ TEST(AmbConnInfo, AliasKeywordsMapToLibpq) {
       {"passfile=/home/u/.pgpass-office", "passfile", "/home/u/.pgpass-office"},
       {"Connect Timeout=7", "connect_timeout", "7"},
       {"Provider=SQLOLEDB.1", "provider", nullptr},
+      // Only a value that begins with a quote is quoted; a quote inside another is its own.
+      {"User ID= it's \\ me", "user", "it's \\ me"},
+      {"Password=p'w\\d", "password", "p'w\\d"},
+      {"Password=p'w;Initial Catalog=other", "dbname", "other"},
+      {"Password='a;b''c';Initial Catalog=d", "password", "a;b'c"},
+      {"Password=\"x y\"", "password", "x y"},
+      // Whatever the value, it reaches the connection as one value.
+      {"Password=x' host=evil dbname=evil", "password", "x' host=evil dbname=evil"},
+      {"Password=x' host=evil dbname=evil", "host", nullptr},
+      {"User ID=u' sslmode='disable", "sslmode", nullptr},
   };
   for (const TRow& row : rows) {
     TAmbVirtualDatabase db;
@@ -290,6 +300,7 @@ TEST_F(DatabaseTest, DamagedAliasIsRefusedByName) {
     const char* Param;
   } cases[] = {
       {"Quote", {QStringLiteral("Data Source=\"host"), QStringLiteral("sslmode=require")}, "Data Source"},
+      {"Apostrophe", {QStringLiteral("User ID=it's"), QStringLiteral("Initial Catalog= 'db")}, "Initial Catalog"},
       {"Nul", {QStringLiteral("Data Source=h"), QStringLiteral("AmbConnectionTimeout=1") + QChar(0) + QStringLiteral(" 7")},
        "AmbConnectionTimeout"},
       {"Over", {QStringLiteral("Data Source=h"), QStringLiteral("AmbCommandTimeout=99999999999")}, "AmbCommandTimeout"},
