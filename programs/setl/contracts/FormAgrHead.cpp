@@ -14,6 +14,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "BilPlace.h"
 #include "CustomRef.h"
 #include "DisplayFormats.h"
 #include "EngRights.h"
@@ -27,6 +28,7 @@
 #include "FormChgAgrState.h"
 #include "FormRef.h"
 #include "GridAgoByAgh.h"
+#include "GridBilByAgh.h"
 #include "GridAgr.h"
 #include "GridEngAgh.h"
 #include "GridEngIns.h"
@@ -42,6 +44,8 @@
 #include "SqlUtils.h"
 #include "TrustGridForm.h"
 #include "WindowActions.h"
+#include "XLReportPoints.h"
+#include "XLRun.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -143,17 +147,18 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   nState2->setObjectName(QStringLiteral("nState2"));
   nShowCorr = MainMenu->addAction(QStringLiteral("Реквизиты собственника"));
   nShowCorr->setObjectName(QStringLiteral("nShowCorr"));
-  // Reports, bills, inspection acts, triggers, claims and suits come with their own windows.
   nExcel = MainMenu->addMenu(QStringLiteral("Excel отчеты"));
   nExcel->setObjectName(QStringLiteral("nExcel"));
   nExcel->menuAction()->setVisible(false);
-  nReq = MainMenu->addAction(QStringLiteral("Требования"));
+  nReq = MainMenu->addMenu(QStringLiteral("Требования"));
   nEngIns = MainMenu->addAction(QStringLiteral("Акты обследования"));
   nEngSrb = MainMenu->addAction(QStringLiteral("Сработки"));
   nClm = MainMenu->addAction(QStringLiteral("Претензии"));
   nSuit = MainMenu->addAction(QStringLiteral("Иски"));
-  for (auto [a, name] : {std::pair{nReq, "nReq"}, std::pair{nEngIns, "ngEngIns"}, std::pair{nEngSrb, "nEngSrb"},
-                         std::pair{nClm, "ngClm"}, std::pair{nSuit, "ngSuit"}}) {
+  nReq->setObjectName(QStringLiteral("nReq"));
+  nReq->menuAction()->setVisible(false);
+  for (auto [a, name] : {std::pair{nEngIns, "ngEngIns"}, std::pair{nEngSrb, "nEngSrb"}, std::pair{nClm, "ngClm"},
+                         std::pair{nSuit, "ngSuit"}}) {
     a->setObjectName(QLatin1String(name));
     a->setVisible(a == nClm || a == nSuit);
   }
@@ -355,6 +360,8 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
 }
 
 TFormAgrHead::~TFormAgrHead() {
+  if (TXLReportPointData* points = XLReportPoints())
+    for (const char* id : {"FormAgrFirmPoint", "FormAgrFlatPoint"}) points->UnbindControl(QLatin1String(id), nExcel->menuAction());
   if (TAgrTypeRefClass* ref = TypeRef(); ref && ref->AgreementRecord == GetRecord()) ref->SetAgreementRecord(nullptr);
 }
 
@@ -382,6 +389,49 @@ void TFormAgrHead::SetRecord(TFldsRec* Rec) {
       ref->SetAgreementRecord(Rec);
       ref->LoadAgreementType();
     }
+  RebuildBillsMenu();
+}
+
+void TFormAgrHead::RebuildBillsMenu() {
+  nReq->clear();
+  if (!Record) return;
+  PlaceList().BuildPlaceMenu(
+      nReq, -1, -1, nullptr,
+      [this](QAction* Item) {
+        if (auto* place = qobject_cast<TMenuBilItem*>(Item)) OpenContractBills(place->PlaceId);
+      },
+      Kind());
+}
+
+void TFormAgrHead::OpenContractBills(const QString& Place) {
+  if (!Record) return;
+  const TActionSet allowed =
+      ModeIn(Mode, {actAdd, actChange, actCopy}) ? MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}) : MakeActionSet({actView});
+  ShowContractBills(PlaceList().FindPlace(Place), QStringLiteral("(по договору)"), allowed, Record);
+}
+
+void TFormAgrHead::BindReportPoint() {
+  TXLReportPointData* points = XLReportPoints();
+  if (!points) return;
+  nExcel->menuAction()->setVisible(false);
+  for (const char* id : {"FormAgrFirmPoint", "FormAgrFlatPoint"}) points->UnbindControl(QLatin1String(id), nExcel->menuAction());
+  const int kind = Kind();
+  if (kind != 1 && kind != 2) return;
+  const QString point = kind == 1 ? QStringLiteral("FormAgrFirmPoint") : QStringLiteral("FormAgrFlatPoint");
+  if (!points->FindPoint(point)) return;
+  points->BindControl(
+      point, nExcel->menuAction(),
+      [this](TXLPointControlItem*, TXLPointParamData& Params) {
+        // The report reads the header as typed, so only a header that could be saved goes.
+        if (Params.Count() == 0 || !Record || !CheckBeforeSave()) return;
+        Params.Param(0)->Record = Record;
+      },
+      [](TXLPointControlItem* B) {
+        B->BeginReport();
+        B->ExecuteReport(1, QString());
+        B->EndReport();
+      },
+      true, nullptr, true);
 }
 
 void TFormAgrHead::FillOwnerChoice() {
@@ -419,6 +469,7 @@ void TFormAgrHead::BindControls() {
   FillOwnerChoice();
   ShowState();
   ShowSums(true);
+  BindReportPoint();
 }
 
 void TFormAgrHead::ShowState() { EState->setText(StateCaption(State())); }
@@ -477,7 +528,7 @@ void TFormAgrHead::UpdatePages() {
   Pages->setTabVisible(pgWorkDesk, s <= 2 && !one);
   Pages->setTabVisible(pgFlatWorkDesk, s <= 2 && one);
   for (int p : {pgFamily, pgTrusted, pgPriv}) Pages->setTabVisible(p, Kind() == 2);
-  nReq->setVisible(false);
+  nReq->menuAction()->setVisible(s != 0);
   for (int p : {pgObjects, pgWorkDesk, pgFlat, pgFlatWorkDesk, pgParams})
     if (Pages->isTabVisible(p)) {
       if (Pages->currentIndex() != p && !Pages->isTabVisible(Pages->currentIndex())) Pages->setCurrentIndex(p);

@@ -35,7 +35,7 @@ public:
   QAction* nState2;
   QAction* nShowCorr;
   QMenu* nExcel;
-  QAction* nReq;
+  QMenu* nReq;
   QAction* nEngIns;
   QAction* nClm;
   QAction* nSuit;
@@ -110,6 +110,9 @@ private:
   void UpdateStateMenu();
   void UpdatePages();
   void EnsureObject();
+  void RebuildBillsMenu();
+  void BindReportPoint();
+  void OpenContractBills(const QString& Place);
   TAgrTypeRefClass* TypeRef() const;
 
   std::unique_ptr<TAgrObjRec> FObj;

@@ -21,10 +21,19 @@
 #include "FormAgrMns.h"
 #include "FormChgAgrState.h"
 #include "FormNds.h"
+#include "GridEngObj.h"
+#include "EngRecords.h"
+#include "QueryUtils.h"
+#include "Firm.h"
+#include "Flat.h"
 #include "PerechPrint.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "XLObject.h"
+#include "XLReportPoints.h"
+#include "XLRun.h"
+#include "FormXLReport.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -129,11 +138,114 @@ TGridAgoByAgh::TGridAgoByAgh(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::
     DrawCell(G, Col, Row, P, R, S);
   };
   CollectActions();
+  // Copy adds an object from a technical object, so it needs no current row.
+  if (auto* copy = qobject_cast<QAction*>(FindActionControl(actCopy))) {
+    copy->setText(QStringLiteral("Тех.объект"));
+    copy->setToolTip(QStringLiteral("Добавить технический объект"));
+    SetControlTag(copy, 1000 + actCopy);
+  }
+  nExcel = AddButton("nExcel", QStringLiteral("Отчеты в Excel"), QStringLiteral("Отчеты в Excel"), 0);
+  nExcel->setVisible(false);
+  BindReportPoint();
   SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
   resize(900, 400);
 }
 
-TGridAgoByAgh::~TGridAgoByAgh() = default;
+TGridAgoByAgh::~TGridAgoByAgh() {
+  if (TXLReportPointData* points = XLReportPoints()) points->UnbindControl(QStringLiteral("PerechPrint"), nExcel);
+}
+
+void TGridAgoByAgh::BindReportPoint() {
+  TXLReportPointData* points = XLReportPoints();
+  if (!points || !points->FindPoint(QStringLiteral("PerechPrint"))) return;
+  points->BindControl(
+      QStringLiteral("PerechPrint"), nExcel,
+      [this](TXLPointControlItem*, TXLPointParamData& Params) {
+        const Variant values[] = {Variant(std::int64_t(MasterInt("AgrKey"))), Variant(std::int64_t(ShownStep())),
+                                  Variant(std::int64_t(WorkDesk ? 1 : 0)), Variant(),
+                                  Variant(std::int64_t(AgrSets().ContentTexts ? 1 : 0)), Variant(std::int64_t(AgrSets().PerechByAdr ? 1 : 0))};
+        for (int i = 0; i < Params.Count() && i < 6; ++i) {
+          if (i == 3) Params.Param(i)->Record = MasterRecord;
+          else Params.Param(i)->Value = values[i];
+        }
+      },
+      [this](TXLPointControlItem* B) {
+        if (!SaveMaster()) return;
+        const QString name = XLObject()->Hdr().FieldByName(QStringLiteral("Name"))->GetAsString();
+        B->BeginReport();
+        // The work desk and the specifications go through the report's window, so the user sees
+        // what the report is given before it runs.
+        if (B->ReportForm && (ShownStep() == 0 || name.contains(QStringLiteral("Спецификация")))) {
+          B->ReportForm->SetPointParams(&B->Params);
+          B->ReportForm->ShowModal();
+        } else {
+          B->ExecuteReport(1, QString());
+        }
+        B->EndReport();
+      },
+      true, nullptr, true);
+}
+
+std::unique_ptr<TAgrObjRec> TGridAgoByAgh::NewObjectRecord() {
+  auto obj = std::make_unique<TAgrObjRec>(qSelect->DatabaseName());
+  obj->ClearValues();
+  Variant curDate;
+  MasterRecord->FieldByName(QStringLiteral("CurDate"))->GetValue(curDate);
+  SetFieldOf(obj.get(), QStringLiteral("begdate"), curDate);
+  SetFieldOf(obj.get(), QStringLiteral("AgrCode"), Variant(std::int64_t(MasterInt("AgrKey"))));
+  SetFieldOf(obj.get(), QStringLiteral("Kind"), Variant(std::int64_t(MasterInt("Kind"))));
+  SetFieldOf(obj.get(), QStringLiteral("CurStat"), Variant(std::int64_t(MasterInt("CurStat") == 16 ? 16 : 0)));
+  SetFieldOf(obj.get(), QStringLiteral("TwnCode"), Variant(std::int64_t(AgrSets().Town)));
+  SetFieldOf(obj.get(), QStringLiteral("RgnCode"), Variant(std::int64_t(AgrSets().Regn)));
+  return obj;
+}
+
+std::function<bool(TGridEngObj* List, Variant& Key)> TGridAgoByAgh::SelectTechObjectHook;
+
+int TGridAgoByAgh::ChooseTechObject() {
+  auto list = std::make_unique<TGridEngObj>(this);
+  const int kind = MasterInt("Kind") == 2 ? 2 : 1;
+  list->SetAgreementKind(kind);
+  const int ref = kind == 2 ? kFlatRef : kFirmRef;
+  const int owner = MasterInt("CorCode");
+  if (owner != 0 && MasterInt("CorSpr") == ref) {
+    TAmbQuery q;
+    q.SetDatabaseName(qSelect->DatabaseName());
+    RunQueryLines(&q, true, {QStringLiteral("SELECT name FROM AllRef WHERE codespr=") + SqlIntStr(ref) + QStringLiteral(" AND code=") + SqlIntStr(owner)});
+    if (!q.IsEmpty()) {
+      list->FltOwnCode->SetCodeAndText(Variant(std::int64_t(owner)), q.Fields(0)->AsString());
+      list->FltOwnCode->SetIsOn(true);
+    }
+    q.Close();
+  }
+  list->SetActions(MakeActionSet({actView, actSelect, actFilter}));
+  Variant key;
+  const bool chosen = SelectTechObjectHook ? SelectTechObjectHook(list.get(), key) : list->ExecuteSelect(key);
+  return chosen ? key.ToInt() : 0;
+}
+
+bool TGridAgoByAgh::AddFromTechObject() {
+  const int tech = ChooseTechObject();
+  if (tech == 0) return false;
+  TEngObjRec eng(qSelect->DatabaseName());
+  if (!eng.ReadByKey(Variant(std::int64_t(tech)))) {
+    ShowMessage(QStringLiteral("Запись не найдена."));
+    return false;
+  }
+  std::unique_ptr<TAgrObjRec> obj = NewObjectRecord();
+  for (const char* f : {"Name", "TwnCode", "RgnCode", "StrCode", "BldNum", "FlrNum", "AprNum", "EntNum"}) {
+    Variant v;
+    if (TFldRec* src = eng.FindField(QLatin1String(f))) src->GetValue(v);
+    SetFieldOf(obj.get(), QLatin1String(f), v);
+  }
+  const bool ok = ShowAgoForm(actAdd, obj.get(), 0);
+  if (ok) {
+    Variant key;
+    obj->FieldByName(QStringLiteral("ObjKey"))->GetValue(key);
+    Changed(key);
+  }
+  return ok;
+}
 
 int TGridAgoByAgh::MasterInt(const char* Name) { return MasterRecord ? FieldIntOf(MasterRecord, QLatin1String(Name)) : 0; }
 
@@ -284,23 +396,21 @@ void TGridAgoByAgh::CheckAction(int& Action, const Variant& Key) {
     Action = actNone;
     return;
   }
+  if (Action == actCopy) {
+    int add = actAdd;
+    TGridToolBar::CheckAction(add, Key);
+    Action = add == actNone ? actNone : actCopy;
+    return;
+  }
   TGridToolBar::CheckAction(Action, Key);
 }
 
 bool TGridAgoByAgh::ShowEditForm(int Action, TAmbForm* Form) {
   (void)Form;
   const bool line = qSelect->Active() && !qSelect->IsEmpty() && qSelect->FieldByName(QStringLiteral("Kind"))->AsInteger() == 1;
+  if (Action == actCopy) return AddFromTechObject();
   if (Action == actAdd) {
-    auto obj = std::make_unique<TAgrObjRec>(qSelect->DatabaseName());
-    obj->ClearValues();
-    Variant curDate;
-    MasterRecord->FieldByName(QStringLiteral("CurDate"))->GetValue(curDate);
-    SetFieldOf(obj.get(), QStringLiteral("begdate"), curDate);
-    SetFieldOf(obj.get(), QStringLiteral("AgrCode"), Variant(std::int64_t(MasterInt("AgrKey"))));
-    SetFieldOf(obj.get(), QStringLiteral("Kind"), Variant(std::int64_t(MasterInt("Kind"))));
-    SetFieldOf(obj.get(), QStringLiteral("CurStat"), Variant(std::int64_t(MasterInt("CurStat") == 16 ? 16 : 0)));
-    SetFieldOf(obj.get(), QStringLiteral("TwnCode"), Variant(std::int64_t(AgrSets().Town)));
-    SetFieldOf(obj.get(), QStringLiteral("RgnCode"), Variant(std::int64_t(AgrSets().Regn)));
+    std::unique_ptr<TAgrObjRec> obj = NewObjectRecord();
     const bool ok = ShowAgoForm(actAdd, obj.get(), 0);
     if (ok) {
       Variant key;

@@ -14,6 +14,8 @@ class QRect;
 class TAmbDBGrid;
 class TAmbQuery;
 class TFldEdit;
+class TAgrObjRec;
+class TGridEngObj;
 
 // "Объекты по договору": the objects of one contract in one step, with their guard-kind lines
 // when asked. On the work desk (step 0) objects are added and edited, their states changed, the
@@ -45,6 +47,7 @@ public:
   QLineEdit* ETaxSum;
   QLineEdit* ETotal;
   QPushButton* BtnNds;
+  QAction* nExcel;
 
   // The step shown: 0 on the work desk, else the explicit step, else the header's current one.
   int ShownStep();
@@ -56,6 +59,8 @@ public:
   void ShowTotals();
   // The re-signing of the embedding window (its state operation 4); filled by the header window.
   static std::function<void(TGridAgoByAgh* List)> ResignHook;
+  // Runs instead of the technical objects selector (tests choose there); true with Key chosen.
+  static std::function<bool(TGridEngObj* List, Variant& Key)> SelectTechObjectHook;
 
   void GetColumns(QStringList& List) override;
   void BuildQuery() override;
@@ -75,6 +80,11 @@ public:
 
 private:
   int MasterInt(const char* Name);
+  std::unique_ptr<TAgrObjRec> NewObjectRecord();
+  // The technical object chosen for a new contract object, 0 when none.
+  int ChooseTechObject();
+  bool AddFromTechObject();
+  void BindReportPoint();
   bool CanChangeStates();
   void UpdateButtons();
   void Changed(const Variant& Key);

@@ -6,6 +6,7 @@
 #include "AgrSets.h"
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
+#include "BilPlace.h"
 #include "ContractsFixture.h"
 #include "DataSet.h"
 #include "EngRights.h"
@@ -22,10 +23,13 @@
 #include "GridEngObj.h"
 #include "GridHstHdr.h"
 #include "GridPriv.h"
+#include "FormDataSet.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
 #include "TrustGridForm.h"
 #include "WindowActions.h"
+#include "XLReportPoints.h"
+#include "XLRun.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -35,6 +39,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -183,6 +188,127 @@ TEST_F(FormAgrHeadTest, PagesAndStateItemsByContract) {
       }
     });
   }
+}
+
+// "Требования" of a signed contract holds the bill places of its kind and opens the contract's
+// bills of a place, editable only in an editing mode; "Excel отчеты" is bound to the form point
+// of the contract's kind while the window is open.
+TEST_F(FormAgrHeadTest, BillsAndReportsOfTheContract) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (1, 1, 2, '1-П', 9301, 1, 9302, 0, 0, 0), (2, 1, 2, '2-О', 9301, 1, 9302, 16, 5, 0)"));
+  PlaceList().Clear();
+  auto* guard = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
+  guard->SetCaption(U("Охрана"));
+  guard->SetPayerRef(1);
+  auto* flat = new TBilPlace(&PlaceList(), QStringLiteral("flat"));
+  flat->SetCaption(U("Квартиры"));
+  flat->SetPayerRef(2);
+  for (const char* id : {"FormAgrFirmPoint", "FormAgrFlatPoint"})
+    if (!XLReportPoints()->FindPoint(QLatin1String(id)))
+      XLReportPoints()->RegisterPoint(QLatin1String(id), U("Отчет в форме договора"), false, {U("Договор")}, {1});
+  const auto bound = [](QAction* A) {
+    return XLReportPoints()->FindPoint(QStringLiteral("FormAgrFirmPoint"))->Controls.FindControl(A) != nullptr;
+  };
+  WithWindow(1, actChange, [&](TFormAgrHead* W) { EXPECT_FALSE(W->nReq->menuAction()->isVisible()); }, false);
+  const struct {
+    int Mode;
+    bool Editable;
+  } cases[] = {{actChange, true}, {actView, false}};
+  for (const auto& c : cases) {
+    QAction* excel = nullptr;
+    WithWindow(2, c.Mode, [&](TFormAgrHead* W) {
+      excel = W->nExcel->menuAction();
+      EXPECT_TRUE(bound(excel)) << c.Mode;
+      ASSERT_TRUE(W->nReq->menuAction()->isVisible()) << c.Mode;
+      QStringList items;
+      for (QAction* a : W->nReq->actions())
+        if (!a->isSeparator()) items << a->text();
+      ASSERT_EQ(items, QStringList{U("Охрана")}) << c.Mode;
+      QString title;
+      bool canAdd = false;
+      amb::test::onModal([&](QWidget* L) {
+        title = L->windowTitle();
+        if (auto* list = qobject_cast<TFormDataSet*>(L)) {
+          TActionSet actions;
+          list->GetActions(actions);
+          canAdd = actions.test(actAdd);
+        }
+        L->close();
+      });
+      W->nReq->actions().constFirst()->trigger();
+      QApplication::processEvents();
+      EXPECT_EQ(title, U("Охрана (по договору)")) << c.Mode;
+      EXPECT_EQ(canAdd, c.Editable) << c.Mode;
+    }, false);
+    EXPECT_FALSE(bound(excel)) << c.Mode;
+  }
+  PlaceList().Clear();
+}
+
+// On the work desk of a contract whose objects come from technical objects only, "Тех.объект"
+// is the way to add one, also to an empty list: the object window opens with the chosen
+// technical object's name and address. "Отчеты в Excel" gives its reports the contract, the
+// step, the work-desk flag and the header.
+TEST_F(FormAgrHeadTest, ObjectFromATechnicalObjectAndListReports) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (1, 1, 2, '1-П', 9301, 1, 9302, 0, 0, 0);"
+                "DELETE FROM EngObj WHERE ObjKey = 77;"
+                "INSERT INTO EngObj (ObjKey, Kind, Path, Name, TwnCode, RgnCode, StrCode, BldNum, FlrNum, AprNum, EntNum) VALUES"
+                " (77, 1, '', 'Склад №2', 990004, 990005, 990001, '7', '2', '3', '1')"));
+  if (!XLReportPoints()->FindPoint(QStringLiteral("PerechPrint")))
+    XLReportPoints()->RegisterPoint(QStringLiteral("PerechPrint"), U("Печать в объектах по договору"), false,
+                                    {U("Код_договора"), U("Код_истории"), U("Рабочий_стол"), U("Договор")}, {0, 0, 0, 1});
+  const int saved = AgrSets().AObjFromTObj;
+  AgrSets().AObjFromTObj = 1;
+  int listKind = 0;
+  QString owner;
+  TGridAgoByAgh::SelectTechObjectHook = [&](TGridEngObj* L, Variant& Key) {
+    listKind = L->KindOfFilter();
+    owner = L->FltOwnCode->GetIsOn() ? L->FltOwnCode->GetValueText(0) : QString();
+    Key = Variant(77);
+    return true;
+  };
+  QStringList taken;
+  WithWindow(1, actChange, [&](TFormAgrHead* W) {
+    OpenPage(W, TFormAgrHead::pgWorkDesk);
+    auto* list = qobject_cast<TGridAgoByAgh*>(W->GetPageForm(TFormAgrHead::pgWorkDesk));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->BtnAdd->isVisible());
+    ASSERT_TRUE(list->BtnCopy->isVisible());
+    EXPECT_EQ(list->BtnCopy->text(), U("Тех.объект"));
+    EXPECT_TRUE(list->BtnCopy->isEnabled());
+
+    TXLPointControlItem* b = XLReportPoints()->FindPoint(QStringLiteral("PerechPrint"))->Controls.FindControl(list->nExcel);
+    ASSERT_NE(b, nullptr);
+    TXLPointParamData params;
+    params.CopyFrom(XLReportPoints()->FindPoint(QStringLiteral("PerechPrint"))->ParamDefs);
+    b->OnParams(b, params);
+    EXPECT_EQ(params.Param(0)->Value.ToInt(), 1);
+    EXPECT_EQ(params.Param(1)->Value.ToInt(), 0);
+    EXPECT_EQ(params.Param(2)->Value.ToInt(), 1);
+    EXPECT_EQ(params.Param(3)->Record, W->GetRecord());
+
+    amb::test::onModal([&](QWidget* F) {
+      if (auto* form = qobject_cast<TChildFormAvto*>(F); form && form->GetRecord()) {
+        for (const char* f : {"Name", "TwnCode", "RgnCode", "StrCode", "BldNum", "FlrNum", "AprNum", "EntNum", "AgrCode"})
+          taken << FieldTextOf(form->GetRecord(), QLatin1String(f));
+        form->BtnCancelClick();
+      } else {
+        ADD_FAILURE() << F->metaObject()->className();
+        F->close();
+      }
+    });
+    auto* button = qobject_cast<QToolButton*>(list->ButtonBar->widgetForAction(list->BtnCopy));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    // The header was stored before the object window opened: the window closes with OK.
+  });
+  TGridAgoByAgh::SelectTechObjectHook = nullptr;
+  AgrSets().AObjFromTObj = saved;
+  EXPECT_EQ(listKind, 1);
+  EXPECT_TRUE(owner.contains(U("ООО Вектор"))) << owner.toStdString();
+  EXPECT_EQ(taken, (QStringList{U("Склад №2"), U("990004"), U("990005"), U("990001"), U("7"), U("2"), U("3"), U("1"), U("1")}));
 }
 
 // A state operation needs an owner from the reference.
