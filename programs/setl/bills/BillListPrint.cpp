@@ -14,6 +14,7 @@
 #include "FormDate.h"
 #include "GridBil.h"
 #include "MessageForm.h"
+#include "PaketSend.h"
 #include "PltTrbForms.h"
 #include "PrActPsForm.h"
 #include "PrForm.h"
@@ -154,6 +155,8 @@ TBillListPrint::TBillListPrint(TGridBil* Grid) : QObject(Grid), FGrid(Grid) {
     item("nSF", QStringLiteral("Счет-фактура"), [this, marked] { PrintGridInvoices(marked, FGrid, false); });
     item("nSch", QStringLiteral("Счет"), [this, marked, &date] {
       FreeActOptionsForm();
+      // The service name may be typed by hand for this print, as for a dispatch.
+      if (PacketManualInputHook && !PacketManualInputHook()) return;
       PrintGridAccounts(marked, FGrid, date);
     });
     item("nSchPP", QStringLiteral("Счет + ПП"), [this, marked, &date] { PrintGridAccountsWithSample(marked, FGrid, date, false); }, marked);

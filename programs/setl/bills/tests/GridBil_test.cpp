@@ -17,6 +17,7 @@
 #include "FltString.h"
 #include "FormActPS.h"
 #include "MessageForm.h"
+#include "PaketSend.h"
 #include "GridBil.h"
 #include "GridFineHst.h"
 #include "GridPacket.h"
@@ -27,6 +28,7 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -168,6 +170,9 @@ TEST_F(GridBilTest, IndividualsAndFinePlaceShowTheirItems) {
   auto guard = Open("guard");
   guard->UpdateCommands();
   EXPECT_TRUE(guard->Print->nCurDoc->menuAction()->isVisible());
+  // The act hand-over items come with the column bill.DateSdActSpr, which the schema keeps.
+  ASSERT_NE(guard->nActSprDate, nullptr);
+  EXPECT_TRUE(guard->Print->nActSprList->isVisible());
 }
 
 TEST_F(GridBilTest, PacketTextWithAQuoteIsALiteral) {
@@ -307,6 +312,36 @@ TEST_F(GridBilPrintTest, MarkedPrintsOfActAndSheets) {
   Item(G->Print->nSFAct, "nSFActPrintSel")->trigger();
   EXPECT_EQ(Printed, QList<int>({2, 3, 4}));
   EXPECT_EQ(Marked(), QString());
+}
+
+// "Счет" of the current bill asks the service name first, as a dispatch does; cancelled, nothing
+// is printed nor asked further.
+TEST_F(GridBilPrintTest, AccountAsksTheServiceNameFirst) {
+  G = Open("guard");
+  G->GetDataSet()->First();
+  const auto saved = PacketManualInputHook;
+  int asked = 0;
+  bool answer = false;
+  PacketManualInputHook = [&] {
+    ++asked;
+    return answer;
+  };
+  for (bool ok : {false, true}) {
+    answer = ok;
+    asked = 0;
+    QFile::remove(PreviewPrinter()->PdfFileName);
+    QString shown;
+    amb::test::onModal([&](QWidget* W) {
+      shown = QString::fromLatin1(W->metaObject()->className());
+      W->close();
+    });
+    Item(G->Print->nCurDoc, "nSchCur")->trigger();
+    QApplication::processEvents();
+    amb::test::cancelModalAnswers();
+    EXPECT_EQ(asked, 1) << ok;
+    EXPECT_EQ(!shown.isEmpty() || QFile::exists(PreviewPrinter()->PdfFileName), ok) << ok << " " << shown.toStdString();
+  }
+  PacketManualInputHook = saved;
 }
 
 TEST_F(GridBilPrintTest, RequirementWithoutAcceptNeedsContractNumberAndDate) {
