@@ -205,6 +205,10 @@ void TFormZakHdr::SetRecord(TFldsRec* Rec) {
   const TFldRec* reg = Rec ? Rec->FindField(QStringLiteral("Reg")) : nullptr;
   FillCouDropDown(EReg, reg && !reg->IsNull() ? reg->GetAsInteger() : 0, 1, true, true, false);
   TChildFormAvto::SetRecord(Rec);
+  const TFldRec* okdp = Rec ? Rec->FindField(QStringLiteral("OKDP")) : nullptr;
+  const TFldRec* sup = Rec ? Rec->FindField(QStringLiteral("SupCode")) : nullptr;
+  FSeenOkdp = okdp ? okdp->GetAsString() : QString();
+  FSeenSup = sup ? sup->GetAsString() : QString();
 }
 
 TFormClass TFormZakHdr::GetPageFormClass(int Index) {
@@ -254,13 +258,21 @@ void TFormZakHdr::EOKDPButtonClick() {
   const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
   if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKDP")) : nullptr) f->SetAsString(code);
   EOKDP->setText(code);
-  EOKDPUpdateRecord();
+  SetOrderOfOkdp();
 }
 
 void TFormZakHdr::EOKDPUpdateRecord() {
   TFldRec* ord = GetRecord() ? GetRecord()->FindField(QStringLiteral("Ord")) : nullptr;
   const TFldRec* okdp = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKDP")) : nullptr;
   if (!ord || !okdp) return;
+  if (okdp->GetAsString() != FSeenOkdp) SetOrderOfOkdp();
+}
+
+void TFormZakHdr::SetOrderOfOkdp() {
+  TFldRec* ord = GetRecord() ? GetRecord()->FindField(QStringLiteral("Ord")) : nullptr;
+  const TFldRec* okdp = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKDP")) : nullptr;
+  if (!ord || !okdp) return;
+  FSeenOkdp = okdp->GetAsString();
   const int order = OkdpOrderOfCode(nullptr, okdp->GetAsString());
   ord->SetAsInteger(order);
   EOrd->setText(order ? QString::number(order) : QString());
@@ -291,7 +303,9 @@ void TFormZakHdr::ESupCodeUpdateRecord() {
   const TFldRec* sup = rec ? rec->FindField(QStringLiteral("SupCode")) : nullptr;
   TFldRec* phone = rec ? rec->FindField(QStringLiteral("SupPhone")) : nullptr;
   TCustomRef* firms = ESupCode->Ref();
-  if (!sup || !phone || !firms || sup->Value().IsNull() || sup->GetAsInteger() == 0) return;
+  if (!sup || !phone || sup->GetAsString() == FSeenSup) return;
+  FSeenSup = sup->GetAsString();
+  if (!firms || sup->Value().IsNull() || sup->GetAsInteger() == 0) return;
   TTableRec* firm = firms->Record();
   firm->ClearValues();
   firm->FindField(firms->FieldName(RefRoleCode))->SetValue(sup->Value());

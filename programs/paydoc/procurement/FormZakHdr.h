@@ -88,4 +88,10 @@ public:
   TFormClass GetPageFormClass(int Index) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
   void InitPageForm(TAmbForm* Form, int Index) override;
+
+private:
+  void SetOrderOfOkdp();
+  // The editors report every post, changed or not: the dependent fields follow only a change.
+  QString FSeenOkdp;
+  QString FSeenSup;
 };

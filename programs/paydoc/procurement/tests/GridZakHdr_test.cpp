@@ -12,16 +12,21 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "FldEdit.h"
+#include "FormZakHdr.h"
+#include "AmbFldRefLookup.h"
 #include "GridZakHdr.h"
 #include "TableRec.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
+#include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 #include "ZakTypeRef.h"
 
 #include <QtCore/QProcess>
+#include <QtTest/QTest>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -259,6 +264,50 @@ TEST_F(GridZakHdrTest, RegisterPrintInPdf) {
   EXPECT_TRUE(PdfText(plain).startsWith(QStringLiteral("Реестр закупок Сформирован: "))) << PdfText(plain).toStdString();
   ReplacePreviewPrinter(previous);
   amb::test::ForgetPrintHooks();
+}
+
+}  // namespace
+
+namespace {
+
+// A clerk changes a procurement: the telephone typed is stored, and the order number and the
+// telephone are left alone while neither the OKDP code nor the supplier changes.
+TEST_F(GridZakHdrTest, ChangeKeepsUntouchedFieldsAndStoresTheTelephone) {
+  Admin->Exec(U("TRUNCATE ZakType; INSERT INTO ZakType (Id, name, del) VALUES (1, 'Котировки', 0);"
+                "DELETE FROM Firm WHERE code = 703;"
+                "INSERT INTO Firm (code, shifr, name, del, path, flggrp, phone) VALUES (703, 'R3', 'ООО Тел', 0, '\\\\', ' ', '');"
+                "UPDATE ZakHdr SET TypeCode = 1, SupCode = 703, OKDP = NULL WHERE Id = 1"));
+  TGridZakHdr grid;
+  grid.AskFilter = false;
+  grid.FixedCondition = QStringLiteral("Hdr.Id = 1");
+  grid.SetRights(MakeActionSet({actChange}));
+  std::unique_ptr<TFldsRec> rec(grid.CreateRecordFor(&grid));
+  grid.DataRec = rec.get();
+  grid.show();
+  grid.Reopen();
+  ASSERT_TRUE(grid.BtnChange->isEnabled());
+  InstallPrompterHooks();
+  amb::test::ScriptedPrompter prompter;
+  amb::test::onModal([](QWidget* W) {
+    auto* f = qobject_cast<TFormZakHdr*>(W);
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f);
+    EXPECT_EQ(f->EOrd->text(), QStringLiteral("12"));
+    f->ESupPhone->setFocus();
+    amb::test::typeText(f->ESupPhone, QStringLiteral("555-12-34"));
+    // Passing through the untouched OKDP and supplier edits posts them unchanged.
+    for (QWidget* e : std::initializer_list<QWidget*>{f->EOKDP, f->ESupCode}) {
+      e->setFocus();
+      QTest::keyClick(e, Qt::Key_Tab);
+    }
+    // The OKDP edit reports its post as the supplier's does, changed or not.
+    f->EOKDPUpdateRecord();
+    f->BtnOk->click();
+  });
+  grid.BtnChange->trigger();
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Ord || '|' || SupPhone FROM ZakHdr WHERE Id = 1")), QStringLiteral("12|555-12-34"));
+  grid.DataRec = nullptr;
 }
 
 }  // namespace
