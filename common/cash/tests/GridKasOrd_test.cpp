@@ -450,9 +450,11 @@ TEST_F(GridKasOrdTest, KO3Register) {
   EXPECT_TRUE(lines[2].contains(U("Основание 4")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT to_regclass('pg_temp.tmp_ko3in') IS NULL")), QStringLiteral("t"));
   {
-    // "Просмотр" where the office program cannot show a window: the clerk is told where the
-    // register was written and keeps a copy.
-    OfficeSetup::FindProgramHook = [] { return QStringLiteral("/usr/bin/true"); };
+    // "Просмотр" where the office program does not start and the desktop has no opener: the
+    // clerk is told where the register was written and keeps a copy.
+    const QString broken = dir.filePath(QStringLiteral("soffice"));
+    QFile(broken).open(QIODevice::WriteOnly);
+    OfficeSetup::FindProgramHook = [broken] { return broken; };
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", dir.path().toLocal8Bit());
     const QString kept = dir.filePath(U("КО-3.xlsx"));

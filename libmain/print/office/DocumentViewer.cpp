@@ -26,12 +26,6 @@ TDocumentKind KindOf(const QString& FileName) {
   return dkOther;
 }
 
-// The headless build of LibreOffice has no display plug-in beside its program.
-bool OfficeCanShowWindows(const QString& Program) {
-  const QDir folder = QFileInfo(QFileInfo(Program).canonicalFilePath()).absoluteDir();
-  return !folder.entryList({QStringLiteral("libvclplug_*")}, QDir::Files).isEmpty();
-}
-
 QString FilterOf(const QString& FileName) {
   const QString ext = QFileInfo(FileName).suffix().toLower();
   if (ext.isEmpty())
@@ -61,16 +55,11 @@ void OfferCopy(const QString& FileName) {
 }  // namespace
 
 TDocumentViewer FindDocumentViewer(const QString& FileName) {
-  const TDocumentKind kind = KindOf(FileName);
-  if (kind == dkOther)
+  if (KindOf(FileName) == dkOther)
     return {};
   const QString office = FindOfficeProgram();
-  if (!office.isEmpty() && OfficeCanShowWindows(office))
+  if (!office.isEmpty())
     return {office, {QStringLiteral("--norestore")}};
-  const QString other =
-      QStandardPaths::findExecutable(kind == dkWorkbook ? QStringLiteral("gnumeric") : QStringLiteral("abiword"));
-  if (!other.isEmpty())
-    return {other, {}};
   return {};
 }
 
@@ -79,6 +68,10 @@ bool OpenWrittenDocument(const QString& FileName) {
     return OleContainerHooks::OpenDocument(QUrl::fromLocalFile(FileName));
   const TDocumentViewer viewer = FindDocumentViewer(FileName);
   if (!viewer.IsEmpty() && QProcess::startDetached(viewer.Program, QStringList(viewer.Arguments) << FileName))
+    return true;
+  // The desktop's opener, which picks the program the clerk's desktop has for the file.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (!opener.isEmpty() && QProcess::startDetached(opener, {FileName}))
     return true;
   OfferCopy(FileName);
   return true;

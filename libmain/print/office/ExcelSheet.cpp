@@ -225,6 +225,8 @@ void TExcelSheet::WriteCell(int Row, int Col, const QString& Text, const TExcelC
       }
     }
   }
+  // Lists keep numbers as text padded to the left for their order: the blanks are no part of it.
+  value = value.trimmed();
   // A cell holds at most 32767 characters; a longer text is cut rather than lost.
   if (value.size() > 32767) value.truncate(32767);
   cell.Kind = 's';

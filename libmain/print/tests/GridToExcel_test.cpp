@@ -527,10 +527,12 @@ TEST_F(GridExport, ListWindowCommands) {
   EXPECT_TRUE(book.Drawing.contains(U("Товары на складе")));
   EXPECT_EQ(book.Cells.value(QStringLiteral("A3")).Value, U("Гвозди"));
 
-  // "Копировать в Excel" where no office program can show a window: the clerk is told where the
-  // workbook lies and keeps a copy.
+  // "Копировать в Excel" where the office program does not start and the desktop has no opener:
+  // the clerk is told where the workbook lies and keeps a copy.
   DataToExcelHooks::ShowWorkbook = nullptr;
-  OfficeSetup::FindProgramHook = [] { return QStringLiteral("/usr/bin/true"); };
+  const QString broken = Dir.filePath(QStringLiteral("soffice"));
+  QFile(broken).open(QIODevice::WriteOnly);
+  OfficeSetup::FindProgramHook = [broken] { return broken; };
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", Dir.path().toLocal8Bit());
   const QString kept = Dir.filePath(U("Товары.xlsx"));

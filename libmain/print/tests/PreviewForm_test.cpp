@@ -448,15 +448,17 @@ TEST_F(PreviewFormTest, WordExportOfTheInstalledHooksOpensTheDocument) {
   TOfficeSession::Active()->Quit();
 }
 
-// "В Word" on a desktop whose office program cannot show a window: the clerk is told where the
-// document was written and keeps a copy of it.
+// "В Word" on a desktop whose office program does not start and that has no opener: the clerk is
+// told where the document was written and keeps a copy of it.
 TEST_F(PreviewFormTest, WordExportWithoutAViewerOffersACopy) {
   TFakePrinterBackend none;
   QTemporaryDir dir;
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", dir.path().toLocal8Bit());
-  // Found, but headless: no display plug-in beside it.
-  OfficeSetup::FindProgramHook = [] { return QStringLiteral("/usr/bin/true"); };
+  // Found, but it does not start.
+  const QString broken = dir.filePath(QStringLiteral("soffice"));
+  QFile(broken).open(QIODevice::WriteOnly);
+  OfficeSetup::FindProgramHook = [broken] { return broken; };
   ResetOfficeAvailability();
   InstallPrintHooks();
   const QString kept = dir.filePath(QStringLiteral("Просмотр.docx"));

@@ -29,6 +29,9 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "StartSignal.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include "WindowActions.h"
 
 #include <QtCore/QEvent>
@@ -69,6 +72,11 @@ TmenuMainBuh::TmenuMainBuh(QWidget* Parent) : TmenuBuh(Parent) {
   AmbFormIni1->SetAutoSave(false);
   AmbFormIni1->Loaded();
   resize(760, 120);
+  // A menu window: across the top of the screen until the clerk places it elsewhere.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    setGeometry(area.left() + 4, area.top() + 30, area.width() - 8, height());
+  }
 }
 
 TmenuMainBuh::~TmenuMainBuh() {

@@ -1,5 +1,5 @@
-// A written workbook or document is shown with the office program that can show a window; with
-// none the clerk is told where the file lies and may keep a copy of it.
+// A written workbook or document is shown with LibreOffice, else with the desktop's opener; with
+// neither the clerk is told where the file lies and may keep a copy of it.
 #include "DocumentViewer.h"
 #include "OfficeSession.h"
 #include "OleContainer.h"
@@ -15,22 +15,17 @@
 
 namespace {
 
-// An office program that writes its arguments into a file beside it; with Display it has the
-// display plug-in a desktop build of LibreOffice keeps beside its program.
-QString FakeOffice(const QTemporaryDir& Dir, const QString& Name, bool Display) {
-  const QString folder = Dir.filePath(Name);
+// A program called Name in its own folder that writes its arguments into a file "args" beside it.
+QString FakeProgram(const QTemporaryDir& Dir, const QString& Folder, const QString& Name) {
+  const QString folder = Dir.filePath(Folder);
   QDir().mkpath(folder);
-  const QString program = folder + QStringLiteral("/soffice");
+  const QString program = folder + QLatin1Char('/') + Name;
   QFile script(program);
   script.open(QIODevice::WriteOnly);
   // Shell built-ins only: the test empties PATH.
   script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/args\"\n");
   script.close();
   script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (Display) {
-    QFile plugin(folder + QStringLiteral("/libvclplug_gen.so"));
-    plugin.open(QIODevice::WriteOnly);
-  }
   return program;
 }
 
@@ -66,22 +61,32 @@ protected:
   QByteArray FPath;
 };
 
-TEST_F(DocumentViewerTest, TheOfficeProgramWithADisplayShowsTheFile) {
-  const QString program = FakeOffice(Dir, QStringLiteral("desktop"), true);
+// Any installed LibreOffice shows the file, the build without a display plug-in as well.
+TEST_F(DocumentViewerTest, InstalledOfficeShowsTheFile) {
+  const QString program = FakeProgram(Dir, QStringLiteral("office"), QStringLiteral("soffice"));
   OfficeSetup::FindProgramHook = [&] { return program; };
   EXPECT_EQ(FindDocumentViewer(QStringLiteral("a.docx")).Program, program);
   EXPECT_TRUE(FindDocumentViewer(QStringLiteral("a.bin")).IsEmpty()) << "not a file for the office program";
   amb::test::ScriptedPrompter prompter;
   EXPECT_TRUE(OpenWrittenDocument(Written));
-  EXPECT_EQ(WaitForFile(Dir.filePath(QStringLiteral("desktop/args"))), QStringLiteral("--norestore\n") + Written + QLatin1Char('\n'));
+  EXPECT_EQ(WaitForFile(Dir.filePath(QStringLiteral("office/args"))), QStringLiteral("--norestore\n") + Written + QLatin1Char('\n'));
   EXPECT_TRUE(prompter.Asked().isEmpty());
 }
 
-// The headless office program cannot show anything: the clerk is told where the file was written
-// and keeps a copy where he says, or leaves it.
+// Without LibreOffice the desktop's opener shows it.
+TEST_F(DocumentViewerTest, WithoutOfficeTheDesktopOpenerShowsTheFile) {
+  OfficeSetup::FindProgramHook = [] { return QString(); };
+  FakeProgram(Dir, QStringLiteral("empty"), QStringLiteral("xdg-open"));
+  amb::test::ScriptedPrompter prompter;
+  EXPECT_TRUE(OpenWrittenDocument(Written));
+  EXPECT_TRUE(WaitForFile(Dir.filePath(QStringLiteral("empty/args"))).contains(QFileInfo(Written).fileName()));
+  EXPECT_TRUE(prompter.Asked().isEmpty());
+}
+
+// With neither the clerk is told where the file was written and keeps a copy where he says, or
+// leaves it.
 TEST_F(DocumentViewerTest, WithoutAViewerTheClerkIsToldAndMayKeepACopy) {
-  const QString program = FakeOffice(Dir, QStringLiteral("headless"), false);
-  OfficeSetup::FindProgramHook = [&] { return program; };
+  OfficeSetup::FindProgramHook = [] { return QString(); };
   EXPECT_TRUE(FindDocumentViewer(Written).IsEmpty());
   struct TCase {
     const char* Name;
@@ -103,7 +108,6 @@ TEST_F(DocumentViewerTest, WithoutAViewerTheClerkIsToldAndMayKeepACopy) {
       ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
       EXPECT_EQ(copy.readAll(), QByteArray("workbook bytes"));
     }
-    EXPECT_FALSE(QFile::exists(Dir.filePath(QStringLiteral("headless/args")))) << "nothing was started";
   }
 }
 

@@ -244,13 +244,15 @@ TEST_F(WrittenSheet, CellValueTexts) {
   Sheet->WriteCell(0, 2, QStringLiteral("\"  Итого  \""), plain);
   Sheet->WriteCell(0, 3, QStringLiteral("\"0012\""), text);
   Sheet->WriteCell(0, 4, QString(), plain);
+  Sheet->WriteCell(0, 5, QStringLiteral("                           120"), text);
   struct Row {
     int Col;
     QString Text;
   };
   const Row rows[] = {{0, QStringLiteral("12,5")}, {1, QString()}, {2, U("Итого")}, {3, QStringLiteral("0012")},
-                      {4, QString()}, {9, QString()}};
+                      {4, QString()}, {5, QStringLiteral("120")}, {9, QString()}};
   for (const Row& r : rows) EXPECT_EQ(CellValueText(*Sheet, 0, r.Col), r.Text) << "column " << r.Col;
+  EXPECT_EQ(Sheet->CellString(0, 5), QStringLiteral("120")) << "the text written, without its padding";
 }
 
 // A wrapped text makes its row taller, less so over a merged range's whole width; a row never gets
