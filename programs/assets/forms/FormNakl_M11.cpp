@@ -3,6 +3,7 @@
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "Firm.h"
+#include "MfRefs.h"
 #include "MfRepCfg.h"
 #include "XLReport.h"
 
@@ -30,13 +31,16 @@ void TMfNakl_M11::Prepare() {
   const QString key = QString::number(DocKey);
   TAmbQuery* doc = OpenQuery({QStringLiteral("SELECT Doc.FlgDir, Doc.DocNum, Doc.DocDate FROM MfMoveDoc Doc WHERE Doc.i_key = ") + key});
   const QString side = RowInt(doc, QStringLiteral("FlgDir")) == 1 ? QStringLiteral("Kr") : QStringLiteral("Db");
+  // A transfer or write-off reads its analytic code through the reference of the codes.
+  TMfRefClass* anl = side == QLatin1String("Db") ? MfAnlRef() : nullptr;
+  const QString anlJoin = anl ? anl->GetJoin(QStringLiteral("Anl"), QStringLiteral("Mov.DbAnlCode")) : QString();
   TAmbQuery* lst = OpenQuery(
       {QStringLiteral("SELECT Doc.DocNum DocNum, Doc.DocDate DocDate, Doc.DocMY DocMY, Doc.Comm, Card.Name Name, Card.InvNum InvNum, Card.OfcKey,"),
        QStringLiteral("Mov.") + side + QStringLiteral("Account Acc, Mov.") + side + QStringLiteral("Cost Cost, Mov.") + side +
            QStringLiteral("AnlCode Anl, InSbd.Name InSbd, OutSbd.Name OutSbd"),
        QStringLiteral("FROM MfMoveDoc Doc JOIN MFMove Mov ON Mov.DocCode = Doc.i_key LEFT OUTER JOIN MFCard Card ON Mov.OfcCode = Card.OfcKey"),
        QStringLiteral("LEFT OUTER JOIN subdivision InSbd ON InSbd.keysbd = Doc.DbOrgCode"),
-       QStringLiteral("LEFT OUTER JOIN subdivision OutSbd ON OutSbd.keysbd = Doc.KrOrgCode"),
+       QStringLiteral("LEFT OUTER JOIN subdivision OutSbd ON OutSbd.keysbd = Doc.KrOrgCode"), anlJoin,
        QStringLiteral("WHERE Doc.i_key = ") + key, QStringLiteral("ORDER BY Mov.OfcNum, Mov.i_key")});
   AddSource(QStringLiteral("lst"), lst, QStringLiteral("lst_range"));
   lst->First();

@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "AssetsSettings.h"
 #include "BilRecords.h"
+#include "Budget.h"
 #include "BuhCombos.h"
 #include "FltSelect.h"
 #include "BillPrint.h"
@@ -24,7 +25,9 @@
 #include "FltString.h"
 #include "AmbDBGrid.h"
 #include "AssetsArm.h"
+#include "FldComboBox.h"
 #include "FldEdit.h"
+#include "MonthYearEdit.h"
 #include "MfRec.h"
 #include "MfSection.h"
 #include "Prompter.h"
@@ -318,6 +321,12 @@ TMakeBillForm::TMakeBillForm(QWidget* Parent) : TChildFormAvto(Parent), FBill(st
   eDateReg = date(QStringLiteral("от"), "eDateReg", "DateReg");
   eNumDoc = edit(QStringLiteral("№Документа"), "eNumDoc", "NumTrb");
   eDateDoc = date(QStringLiteral("от"), "eDateDoc", "DateTrb");
+  ePeriod = new TMonthYearEdit(PMain);
+  ePeriod->setObjectName(QStringLiteral("ePeriod"));
+  ePeriod->SetFldMonthName(QStringLiteral("pMonth"));
+  ePeriod->SetFldYearName(QStringLiteral("pYear"));
+  ePeriod->setFixedWidth(190);
+  put(QStringLiteral("Период"), ePeriod);
   EPlace = lookup(QStringLiteral("Место"), "EPlace", "Place", kPlaceRefNo);
   ECodeTax = lookup(QStringLiteral("Налог"), "ECodeTax", "", kTaxRefNo);
   ECodePay = lookup(QStringLiteral("Плательщик"), "ECodePay", "CodePay", kFirmRefNo);
@@ -338,6 +347,17 @@ TMakeBillForm::TMakeBillForm(QWidget* Parent) : TChildFormAvto(Parent), FBill(st
   ENumRec = edit(QStringLiteral("Отгрузка"), "ENumRec", "NumRec");
   EDateRec = date(QStringLiteral("от"), "EDateRec", "DateRec");
   EBudCode = lookup(QStringLiteral("Бюджет"), "EBudCode", "BudCode", kBudgetRefNo);
+  ESrcFin = new TFldComboBox(PMain);
+  ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
+  ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
+  ESrcFin->SetStyle(csDropDownList);
+  ESrcFin->SetIsNumeric(true);
+  {
+    QStringList sources;
+    FillSrcFinList(sources);
+    ESrcFin->SetChoiceList(sources);
+  }
+  put(QStringLiteral("Ист.фин."), ESrcFin);
   EBClasCode = edit(QStringLiteral("Код бюдж.класс."), "EBClasCode", "BClasCode");
   EBClasCode->SetButtonEditStyle(AmbBESCustom);
   EBClasCode->OnButtonClick = [this](QObject*) { SelectCbcForEdit(EBClasCode, false); };

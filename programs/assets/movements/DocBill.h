@@ -45,6 +45,7 @@ public:
   TDateEdit* eDateReg;
   TFldEdit* eNumDoc;
   TDateEdit* eDateDoc;
+  class TMonthYearEdit* ePeriod;
   TAmbFldRefLookup* EPlace;
   TAmbFldRefLookup* ECodeTax;
   TAmbFldRefLookup* ECodePay;
@@ -55,6 +56,7 @@ public:
   TFldEdit* ENumRec;
   TDateEdit* EDateRec;
   TAmbFldRefLookup* EBudCode;
+  class TFldComboBox* ESrcFin;
   TFldEdit* EBClasCode;
   TBilRec* Bill() const { return FBill.get(); }
   int DocKey = 0;

@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "AssetsArm.h"
 #include "AssetsSettings.h"
+#include "Budget.h"
 #include "BuhSql.h"
 #include "CardNumbers.h"
 #include "CouSection.h"
@@ -14,6 +15,7 @@
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "FltSelect.h"
+#include "GridCards.h"
 #include "FltString.h"
 #include "FormCard.h"
 #include "FormMain.h"
@@ -55,6 +57,19 @@ bool UsesNoObor() {
 
 }  // namespace
 
+bool TGridMove::FltOfcCodeSelect(Variant& Code, QString& Text) {
+  QString place;
+  if (MasterRecord && MasterRecord->FindField(QStringLiteral("Place"))) place = FieldTextOf(MasterRecord, QStringLiteral("Place"));
+  else if (TMfSection* s = SectionAssets()) place = s->Place();
+  QString name;
+  int num = 0;
+  const int key = SelectCardFromList(CurrentBudCode(), FltCou, name, num, place, 0);
+  if (key == 0) return false;
+  Code = Variant(key);
+  Text = QString::asprintf("%d (%s)", num, name.toUtf8().constData());
+  return true;
+}
+
 TGridMove::TGridMove(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridMove"));
   FRec = std::make_unique<TMFMoveRec>();
@@ -78,6 +93,11 @@ TGridMove::TGridMove(QWidget* Parent) : TGridTools(Parent) {
   AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltDocComm"), QStringLiteral("Комментарий к документу"), mv,
                QStringLiteral("DocComm"), FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
   TFltField* card = Add(flt, nullptr, "TFltLook", QString(), "Карточка", "FltCard");
+  FltOfcCode = static_cast<TFltSelect*>(Add(flt, card, "TFltSelect", QStringLiteral("OfcCode"), "Из списка", "FltOfcCode", mv));
+  if (FltOfcCode)
+    FltOfcCode->OnSelect = [this](TFltSelect*, bool ASelect, Variant& Code, QString& Text) {
+      return ASelect && FltOfcCodeSelect(Code, Text);
+    };
   Add(flt, card, "TFltInteger", QStringLiteral("OfcNum"), "№ Карточки", "FltOfcNum", mv);
   AddFltString(flt, card, FltFieldCount(flt, card), QStringLiteral("FltName"), QStringLiteral("Наименование"), mv, QStringLiteral("Name"),
                FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
@@ -94,6 +114,12 @@ TGridMove::TGridMove(QWidget* Parent) : TGridTools(Parent) {
   Add(flt, cre, "TFltReal", QStringLiteral("DbCost"), "Первоначальная стоимость", "FltDbCost", mv);
   Add(flt, cre, "TFltReal", QStringLiteral("DbLoss"), "Износ", "FltDbLoss", mv);
   Add(flt, cre, "TFltString", QStringLiteral("Mv.DbAccount"), "Балансовый счет", "FltDbAccount");
+  TFltField* amort = Add(flt, nullptr, "TFltLook", QString(), "Амортизация", "FltAmort");
+  Add(flt, amort, "TFltPeriod", QStringLiteral("AmrMY"), "Период начала начисления амортизации", "FltAmrMY", mv);
+  Add(flt, amort, "TFltPeriod", QStringLiteral("LastMY"), "Период последнего начисления", "FltLastMY", mv);
+  Add(flt, amort, "TFltInteger", QStringLiteral("LastMon"), "Число месяцев (для начисления)", "FltLastMon", mv);
+  Add(flt, amort, "TFltReal", QStringLiteral("LastSum"), "Последнее начисление", "FltLastSum", mv);
+  AddVehicleFilterGroup(flt, nullptr, FltFieldCount(flt, nullptr), mv, QStringLiteral("FltAvto"));
   AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltDocPlace"), QStringLiteral("Рабочее место"), QString(),
                QStringLiteral("Doc.Place"), FltOpt(fsoUpCase));
   FltCou = AddCouFilter(flt, QStringLiteral("Doc.Reg"));

@@ -7,6 +7,7 @@
 
 class TFltCou;
 class TFltField;
+class TFltSelect;
 class TMFMoveRec;
 
 // "Перемещения": movement lines, all of them from the main menu, those of one card on its
@@ -25,6 +26,8 @@ public:
   QString ExtraCondition;
   TFltCou* FltCou = nullptr;
   TFltField* FltFlgDir = nullptr;
+  // The card of the lines, chosen in the card file.
+  TFltSelect* FltOfcCode = nullptr;
   QAction* BtnUndo;
   QMenu* NUtils;
   QAction* NFlgNoOborOn;
@@ -38,6 +41,9 @@ public:
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
+  // The card file as a chooser for the card filter: the current budget, the list's centre field
+  // and the master document's workplace (else the workstation's); false when nothing was chosen.
+  bool FltOfcCodeSelect(Variant& Code, QString& Text);
   void GetRecordActions(TActionSet& Set) override;
   void SetActions(const TActionSet& Set) override;
   void SetMasterRecord(TFldsRec* Rec) override;

@@ -142,7 +142,8 @@ void TGridMfMoveByDoc::NChgSelClick() {
   }
   // The ticks that change anything, line column to card column.
   static const std::pair<const char*, const char*> kMap[] = {
-      {"KrCbc", "Cbc"}, {"KrAccount", "Account"}, {"KrAccLoss", "AccLoss"}, {"KrEmpCode", "EmpCode"}};
+      {"KrCbc", "Cbc"},         {"KrAccount", "Account"}, {"KrAccLoss", "AccLoss"},
+      {"KrEmpCode", "EmpCode"}, {"KrLosCode", "LosCode"}, {"KrSbdCode", "SbdCode"}};
   QStringList cardSet, lineSet;
   for (const auto& [line, card] : kMap)
     if (ticked.contains(QLatin1String(line), Qt::CaseInsensitive))
@@ -296,6 +297,9 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
   FltDeb = AddAccountFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltDeb"), QStringLiteral("Счет дебета в проводках"),
                             QString(), QStringLiteral("Prv.Deb"), true);
   if (FltDeb) FltDeb->ToSQL = false;
+  FltMvName = AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltMvName"), QStringLiteral("Наименование ОС"),
+                           QStringLiteral("mv"), QStringLiteral("Name"), FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
+  if (FltMvName) FltMvName->ToSQL = false;
 
   // The three kinds of a new document under the add button.
   AddMenuItems = new QMenu(this);
@@ -373,6 +377,14 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
     if (QByteArray(name) == "nPrintBill") nPrintBill = a;
   }
   nPrintBill->setVisible(true);
+  if (QAction* cfg = findChild<QAction*>(QStringLiteral("nSchFacCfg"))) {
+    cfg->setVisible(true);
+    connect(cfg, &QAction::triggered, this, [this] {
+      RunCommand([] {
+        if (TRepCfg* c = RepCfgList().FindCfg(QStringLiteral("SchFac"))) c->Setup();
+      });
+    });
+  }
   // The payment notice is this library's own form.
   if (XLReportTablesExist()) {
     QAction* old = nullptr;
@@ -537,6 +549,11 @@ void TGridMoveDoc::GetWhere(QString& Text) {
       if (FltDeb->GetInverted()) exists = QStringLiteral("NOT (") + exists + QLatin1Char(')');
       AppendAndCond(Text, exists);
     }
+  }
+  if (FltMvName && FltMvName->GetIsOn()) {
+    const QString cond = FltMvName->BuildSql();
+    if (!cond.isEmpty())
+      AppendAndCond(Text, QStringLiteral("EXISTS (SELECT 1 FROM MFMove mv WHERE mv.DocCode=Md.i_key AND ") + cond + QLatin1Char(')'));
   }
 }
 

@@ -53,6 +53,8 @@ public:
   TFltField* FltKorr = nullptr;
   TFltField* FltCor = nullptr;
   TFltField* FltDeb = nullptr;
+  // "Наименование ОС": the documents with a line of that asset name.
+  TFltField* FltMvName = nullptr;
   TFltField* FltFlgDir = nullptr;
   QMenu* AddMenuItems;
   QAction* NAddIn;

@@ -27,6 +27,7 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "OfcRef.h"
 #include "FormBudSel.h"
 #include "PrvFilters.h"
 #include "GridTemplate.h"
@@ -72,6 +73,31 @@ TFltField* Add(TDBFlt* Flt, TFltField* Parent, const char* Class, const QString&
 }
 
 }  // namespace
+
+TFltField* AddVehicleFilterGroup(TDBFlt* Flt, TFltField* Parent, int Position, const QString& RelTab, const QString& Key) {
+  TFltField* group = CreateFltField(QStringLiteral("TFltLook"), Flt, Parent, QString(), RelTab, QStringLiteral("Автотранспорт"), Key, Position);
+  if (!group) return nullptr;
+  const auto text = [&](const char* Column, const char* Title, const char* Name, TFltStrOptions Options) {
+    AddFltString(Flt, group, FltFieldCount(Flt, group), QLatin1String(Name), QString::fromUtf8(Title), RelTab, QLatin1String(Column),
+                 Options | FltOpt(fsoAstAsLike));
+  };
+  const auto select = [&](const char* Column, const char* Title, const char* Name, int RefNo) {
+    AddFltSelect(Flt, group, FltFieldCount(Flt, group), QLatin1String(Name), QString::fromUtf8(Title), RelTab, QLatin1String(Column), RefNo, true);
+  };
+  text("TPSer", "Серия тех.паспорта", "FltTPSer", FltOpt(fsoSubLStr));
+  text("TpNum", "№ Тех.паспорта", "FltTpNum", FltOpt(fsoSubLStr));
+  select("AvType", "Марка автомобиля", "FltAvType", kAvTypeRef);
+  select("AvGrp", "Эксплутационная группа", "FltAvGrp", kAvGroupRef);
+  text("GosNum", "Госномер", "FltGosNum", FltOpt(fsoSubMStr));
+  Add(Flt, group, "TFltBoolean", QStringLiteral("FlgRace"), "Учитывать автопробег", "FltFlgRace", RelTab);
+  Add(Flt, group, "TFltInteger", QStringLiteral("Race"), "Полный пробег", "FltRace", RelTab);
+  Add(Flt, group, "TFltInteger", QStringLiteral("RaceMY"), "Пробег за посл.расч.период", "FltRaceMY", RelTab);
+  Add(Flt, group, "TFltReal", QStringLiteral("MoveCnt"), "Пробег от последнего капремонта", "FltMoveCnt", RelTab);
+  Add(Flt, group, "TFltDate", QStringLiteral("MvDate"), "Дата капремонта", "FltMvDate", RelTab);
+  Add(Flt, group, "TFltReal", QStringLiteral("SpdCnt"), "Показания спидометра", "FltSpdCnt", RelTab);
+  Add(Flt, group, "TFltDate", QStringLiteral("SpDate"), "Дата спидометра", "FltSpDate", RelTab);
+  return group;
+}
 
 TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridCards"));
@@ -153,6 +179,7 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   };
   Add(flt, amort, "TFltReal", QStringLiteral("AmrNorm"), "Поправочная норма", "FltAmrNorm", mf);
   Add(flt, amort, "TFltBoolean", QStringLiteral("FlgNorm"), "Поправочная норма учитывается", "FltFlgNorm", mf);
+  AddVehicleFilterGroup(flt, nullptr, FltFieldCount(flt, nullptr), mf, QStringLiteral("FltAvto"));
 
   TFltField* exits = Add(flt, nullptr, "TFltLook", QString(), "Выбывшие", "FltExit");
   Add(flt, exits, "TFltPeriod", QStringLiteral("ExitMY"), "Период прекращения учета", "FltExitMY", mf);

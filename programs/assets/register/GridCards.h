@@ -103,6 +103,10 @@ private:
   std::unique_ptr<class TSrcFinGetText> FSrcFinText;
 };
 
+// "Автотранспорт": a group of the twelve vehicle fields of a card under the table prefix RelTab,
+// at Position among Parent's fields.
+TFltField* AddVehicleFilterGroup(TDBFlt* Flt, TFltField* Parent, int Position, const QString& RelTab, const QString& Key);
+
 // The card chooser: the card file of Budget, its centre field copied from CouFilter (or fixed
 // to CouCode without one) and its workplace set to Place; the chosen card's key with its name
 // and number, 0 when nothing was chosen or the card cannot be read.

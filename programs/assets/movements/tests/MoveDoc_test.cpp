@@ -577,12 +577,20 @@ TEST_F(InvoiceTest, TheDocumentInvoiceListAttachesFromTheChooserAndGeneratesInIt
     EXPECT_EQ(form->BtnOk->text(), U("Выполнить"));
     QApplication::processEvents();
     EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/MakeBillForm.png")));
+    // "Период" shows the document's month; the clerk moves it on and picks the source of finance.
+    EXPECT_EQ(form->ePeriod->MonthEdit->GetMonth(), 2);
+    form->ePeriod->MonthEdit->setCurrentIndex(3);
+    form->ESrcFin->setCurrentIndex(form->ESrcFin->findText(U("ПД")));
     form->BtnOk->click();
     if (form->isVisible()) form->reject();
   });
   amb::test::ScriptedPrompter guard;
   EXPECT_TRUE(MakeBillFromDoc(rec));
   EXPECT_TRUE(caption.startsWith(U("Формирование входящей счет-фактуры")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT b.pMonth||'.'||b.pYear||' '||COALESCE(b.SrcFin::text,'-') FROM TblToTbl t JOIN bill b ON b.keybill=t.DstID"
+                                  " WHERE t.SrcID=%1 AND t.Kind=2")
+                       .arg(second)),
+            QStringLiteral("3.2026 2"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TblToTbl WHERE SrcID=%1 AND Kind=2").arg(second)), QStringLiteral("1"));
   SetCurrentFirmCode(0);
 }
@@ -660,6 +668,23 @@ TEST_F(MoveDocTest, AnEarlierLineIsChangedAsADocumentOnlyAndDeletingItOffersAVie
 }
 
 
+// "Наименование ОС" keeps the documents with a line of that asset.
+TEST_F(MoveDocTest, AssetNameFilterKeepsTheDocumentsOfItsLines) {
+  const int first = AddDoc(2, "2026-02-01", "2026-02-10"), second = AddDoc(2, "2026-02-01", "2026-02-11", "NULL", 20, "2");
+  const int a = AddCard(1, "Станок", "100"), b = AddCard(2, "Пила", "100");
+  const int la = AddLine(first, a, 2, "2026-02-01"), lb = AddLine(second, b, 2, "2026-02-01");
+  Exec(U("UPDATE MFMove SET Name='Станок токарный' WHERE i_key=%1; UPDATE MFMove SET Name='Пила' WHERE i_key=%2").arg(la).arg(lb));
+  OpenList();
+  ASSERT_NE(List->FltMvName, nullptr);
+  EXPECT_EQ(List->FltMvName->Title, U("Наименование ОС"));
+  List->FltMvName->SetValueText(0, U("токар"));
+  List->FltMvName->SetIsOn(true);
+  List->Reopen();
+  QStringList keys;
+  for (Rows()->First(); !Rows()->Eof(); Rows()->Next()) keys << Rows()->FieldByName(QStringLiteral("i_key"))->AsString();
+  EXPECT_EQ(keys, QStringList{QString::number(first)});
+}
+
 // "Изменение выделенных..." of a transfer's lines: nothing ticked is refused; the wear account
 // alone reaches every marked line and its card.
 TEST_F(MoveDocTest, ChangingMarkedLinesWritesLinesAndCards) {
@@ -692,6 +717,49 @@ TEST_F(MoveDocTest, ChangingMarkedLinesWritesLinesAndCards) {
   });
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KrAccLoss, ',' ORDER BY OfcCode) FROM MFMove")), QStringLiteral("101.3,101.3"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(AccLoss, ',' ORDER BY OfcKey) FROM MFCard")), QStringLiteral("101.3,101.3"));
+}
+
+// "Шифр затрат" and "Подразделение" each change their own column of the marked lines' Kr side
+// and of their cards, and nothing else.
+TEST_F(MoveDocTest, ChangingMarkedLinesCostCodeAndSubdivision) {
+  const int doc = AddDoc(2, "2026-02-01", "2026-02-10");
+  const int a = AddCard(1, "Первая", "100"), b = AddCard(2, "Вторая", "100");
+  AddLine(doc, a, 2, "2026-02-01");
+  AddLine(doc, b, 2, "2026-02-01");
+  Exec(U("UPDATE MFMove SET DbLosCode=1, KrLosCode=1, DbSbdCode=1, KrSbdCode=1; UPDATE MFCard SET LosCode=1, SbdCode=1;"
+         "DELETE FROM BuhShz WHERE Code=7; INSERT INTO BuhShz (Code, Name, Account) VALUES (7, 'Цех', '401.20');"
+         "DELETE FROM subdivision WHERE keysbd=3; INSERT INTO subdivision (keysbd, shifr, name, Del, path, flggrp) VALUES (3, 'Ц3', 'Цех 3', 0, '\\', ' ');"));
+  struct Case {
+    const char* Name;
+    bool Los;
+    const char* Expected;  // KrLosCode/DbLosCode/KrSbdCode/DbSbdCode of the lines | LosCode/SbdCode of the cards
+  } const cases[] = {{"cost code", true, "7/1/1/1,7/1/1/1|7/1,7/1"}, {"subdivision", false, "7/1/3/1,7/1/3/1|7/3,7/3"}};
+  OpenList();
+  for (const Case& c : cases) {
+    InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
+      TGridMfMoveByDoc* lines = form->Lines;
+      lines->RefreshActionControls();
+      lines->NSelAll->trigger();
+      amb::test::onModal([&](QWidget* W) {
+        auto* chg = qobject_cast<TFormAssetsCardChg*>(W);
+        ASSERT_NE(chg, nullptr) << W->windowTitle().toStdString();
+        (c.Los ? chg->LKrLosCode : chg->LKrSbdCode)->setChecked(true);
+        (c.Los ? chg->EKrLosCode : chg->EKrSbdCode)->SetKeyValue(Variant(c.Los ? 7 : 3));
+        chg->BtnOk->click();
+        // A refusal would leave the dialog open: the case fails, the run goes on.
+        if (chg->isVisible()) {
+          ADD_FAILURE() << c.Name << ": the dialog refused";
+          chg->reject();
+        }
+      });
+      lines->NChgSel->trigger();
+      QApplication::processEvents();
+    });
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KrLosCode||'/'||DbLosCode||'/'||KrSbdCode||'/'||DbSbdCode, ',' ORDER BY OfcCode) FROM MFMove") ) +
+                  QLatin1Char('|') + Scalar(QStringLiteral("SELECT string_agg(LosCode||'/'||SbdCode, ',' ORDER BY OfcKey) FROM MFCard")),
+              QLatin1String(c.Expected))
+        << c.Name;
+  }
 }
 
 }  // namespace

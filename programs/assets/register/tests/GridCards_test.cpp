@@ -11,6 +11,7 @@
 #include "FldEdit.h"
 #include "FormCard.h"
 #include "GridCards.h"
+#include "FltString.h"
 #include "GridStyleFrame.h"
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
@@ -299,6 +300,37 @@ TEST_F(GridCardsTest, MetalAndDebitAccountConditions) {
   List->FltDeb->SetInverted(true);
   List->Reopen();
   EXPECT_EQ(Names(), (QStringList{U("Плата"), U("Прочее")}));
+}
+
+// "Автотранспорт" narrows the card file by the vehicle fields: a state number, a mileage.
+TEST_F(GridCardsTest, VehicleFieldsNarrowTheCardFile) {
+  const int car = AddCard(1, "Автобус", "100");
+  const int truck = AddCard(2, "Грузовик", "100");
+  AddCard(3, "Станок", "100");
+  Exec(QStringLiteral("UPDATE MFCard SET Oftype=2, GosNum='А123ВС', Race=5000 WHERE OfcKey=%1;"
+                      "UPDATE MFCard SET Oftype=2, GosNum='К777ММ', Race=90000 WHERE OfcKey=%2")
+           .arg(car)
+           .arg(truck));
+  OpenList();
+  auto* flt = dynamic_cast<TDBFlt*>(List->GetFilter());
+  ASSERT_NE(flt, nullptr);
+  auto* group = flt->FindFieldByName(QStringLiteral("FltAvto"), QStringLiteral("TFltLook"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Title, U("Автотранспорт"));
+  auto* gos = static_cast<TFltString*>(flt->FindFieldByName(QStringLiteral("FltGosNum"), QStringLiteral("TFltString")));
+  ASSERT_NE(gos, nullptr);
+  gos->SetValueText(0, U("А12"));
+  gos->SetIsOn(true);
+  List->Reopen();
+  EXPECT_EQ(Names(), QStringList{U("Автобус")});
+  gos->SetIsOn(false);
+  auto* race = static_cast<TFltNumeric*>(flt->FindFieldByName(QStringLiteral("FltRace"), QStringLiteral("TFltInteger")));
+  ASSERT_NE(race, nullptr);
+  race->SetIsOn(true);
+  race->SetMinValue(10000);
+  race->SetMaxValue(1000000);
+  List->Reopen();
+  EXPECT_EQ(Names(), QStringList{U("Грузовик")}) << List->qSelect->SQL().Text().toStdString();
 }
 
 // The chooser shows the cards of the caller's workplace and centre and answers the chosen one.
