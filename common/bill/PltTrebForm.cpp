@@ -279,6 +279,94 @@ void TprPltTrebForm::FillComputed() {
                          DateToStrDmy(dateDem) + QStringLiteral("г."));
 }
 
+// ---- 0401071 ----
+
+TPrIncPorStdForm::TPrIncPorStdForm() : Data(std::make_unique<TMTable>()), DataDS(std::make_unique<TDataSource>(Data.get())) {
+  KeyFieldName = QStringLiteral("KeyPlt");
+  RepCfgName = QStringLiteral("InPor");
+  TitleQR->SetDatabaseName(CurrentDatabaseName());
+  TPrintPanel* b = TitlePP;
+  TDataSource* d = DataDS.get();
+  b->resize(760, 760);
+  QFont bold = b->font();
+  bold.setBold(true);
+
+  Cap(b, 650, 10, 100, 20, QStringLiteral("0401071"), kBox, taCenter);
+  Cap(b, 10, 30, 170, 20, QString(), AmbFrBottom);
+  Cap(b, 10, 50, 170, 20, QStringLiteral("Поступ. в банк плат."));
+  Cap(b, 200, 30, 170, 20, QString(), AmbFrBottom);
+  Cap(b, 200, 50, 170, 20, QStringLiteral("Списано со сч. плат."));
+  // Field 101, the payer's status, in its own box at the right.
+  Fld(b, d, 700, 50, 50, 20, "SenderStatus", kBox, taCenter);
+
+  LCaption = Cap(b, 10, 90, 220, 20, QStringLiteral("ИНКАССОВОЕ ПОРУЧЕНИЕ №"));
+  LCaption->setFont(bold);
+  LNum = Cap(b, 230, 90, 90, 20, QString());
+  LNum->setFont(bold);
+  LDate = Cap(b, 330, 90, 120, 20, QString(), AmbFrBottom, taCenter);
+  Cap(b, 330, 110, 120, 20, QStringLiteral("Дата"), 0, taCenter);
+  Fld(b, d, 470, 90, 130, 20, "Post", AmbFrBottom, taCenter);
+  Cap(b, 470, 110, 130, 20, QStringLiteral("Вид платежа"), 0, taCenter);
+
+  Cap(b, 10, 135, 125, 40, QStringLiteral("Сумма прописью"), AmbFrTop | AmbFrBottom);
+  LSumWords = Cap(b, 135, 135, 615, 40, QString(), AmbFrTop | AmbFrBottom);
+  LSumWords->SetWordWrap(true);
+  Cap(b, 490, 175, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  LSum = Cap(b, 560, 175, 190, 20, QString(), AmbFrBottom);
+  int y = SidesBlock(b, d, 175);
+  CodesBlock(b, d, y - 60, true);
+  // The tax requisites, fields 104 to 110.
+  int x = 10;
+  for (const auto& [field, w] : {std::pair{"BClasCode", 170}, std::pair{"MOBCode", 110}, std::pair{"PayOsn", 60}, std::pair{"TaxPeriod", 120},
+                                 std::pair{"TrbNum", 120}, std::pair{"TrbDate", 100}, std::pair{"PayType", 60}}) {
+    Fld(b, d, x, y, w, 20, field, kBox, taCenter);
+    x += w;
+  }
+  y += 25;
+  Cap(b, 10, y, 480, 20, QStringLiteral("Назначение платежа"));
+  LPurpose = Cap(b, 10, y + 20, 740, 60, QString());
+  LPurpose->SetWordWrap(true);
+  y += 85;
+  Cap(b, 10, y, 240, 20, QStringLiteral("Подписи"), AmbFrTop, taCenter);
+  Cap(b, 260, y, 490, 20, QStringLiteral("Отметки банка"), AmbFrTop, taCenter);
+  Cap(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
+  Cap(b, 100, y + 30, 150, 20, QString(), AmbFrBottom);
+  Cap(b, 100, y + 60, 150, 20, QString(), AmbFrBottom);
+  y += 90;
+  const char* partial[] = {"№ ч. плат.", "№ плат. ордера", "Дата плат. ордера", "Сумма частичного платежа", "Сумма остатка платежа",
+                           "Подпись", "Дата помещения в картотеку", "Отметки банка плательщика"};
+  x = 10;
+  for (const char* p : partial) {
+    Cap(b, x, y, 92, 52, QString::fromUtf8(p), kBox, taCenter);
+    Cap(b, x, y + 52, 92, 20, QString(), kBox);
+    x += 92;
+  }
+  Narrow(b, y + 82);
+  b->BeforePrint = [this](TPrintPanel&) {
+    Data->Close();
+    if (TitleQR->Active()) Data->CopyDataSet(TitleQR.get());
+    FillComputed();
+    const TRepCfg* cfg = RepCfgList().FindCfg(RepCfgName);
+    const QString caption = cfg && !cfg->Caption.isEmpty() ? cfg->Caption : QStringLiteral("Инкассовое поручение");
+    LCaption->SetCaption(caption.toUpper() + QStringLiteral(" №"));
+  };
+}
+
+TPrIncPorStdForm::~TPrIncPorStdForm() = default;
+
+void TPrIncPorStdForm::FillComputed() {
+  for (TprLabel* l : {LNum, LDate, LSum, LSumWords, LPurpose}) l->SetCaption(QString());
+  if (DocKey <= 0 || !Data->Active() || Data->IsEmpty()) return;
+  TDataSet* q = Data.get();
+  LNum->SetCaption(TextOf(q, "NumDoc").trimmed());
+  const Currency sum = SumOf(q, "SumDoc");
+  LSum->SetCaption(PaySumText(CbSeparator, CbZero, sum));
+  LSumWords->SetCaption(MoneyInWordsOpt(CbRequired, sum));
+  const TDateTime date = DateOf(q, "DateReg");
+  if (!date.IsZero()) LDate->SetCaption(RepCfgList().GetDateFmt(RepCfgName) != 0 ? DateTextLong(date) : DateToStrDmy(date));
+  LPurpose->SetCaption(TextOf(q, "Fix"));
+}
+
 // ---- 0401064 ----
 
 TprPltTrebPorForm::TprPltTrebPorForm() {

@@ -38,6 +38,30 @@ protected:
   QString DateText(const QString& CfgName, TDateTime Date) const;
 };
 
+// The collection order on form 0401071: the order's number, date and kind of payment with the
+// payer's status, the sum, the sides and their banks, the payment codes and the tax requisites
+// (fields 104 to 110), the purpose, signatures and the partial payments. Its title query's row is
+// copied into an in-memory table as the demand's is; subclasses give the query.
+class TPrIncPorStdForm : public TPrTitleForm {
+public:
+  TPrIncPorStdForm();
+  ~TPrIncPorStdForm() override;
+
+  std::unique_ptr<TMTable> Data;
+  std::unique_ptr<TDataSource> DataDS;
+
+  TprLabel* LCaption;
+  TprLabel* LNum;
+  TprLabel* LDate;
+  TprLabel* LSum;
+  TprLabel* LSumWords;
+  TprLabel* LPurpose;
+
+protected:
+  // The texts computed from the row; nothing without a document key (a blank).
+  virtual void FillComputed();
+};
+
 // A bill's payment demand, without acceptance ("PltTreb") or with it ("PltTrebA").
 class TprPltTrebForm : public TPrPTStdForm {
 public:

@@ -1,9 +1,8 @@
 #pragma once
 #include "PltTrebForm.h"
 
-// The collection order 0401071 of a payment demand, under "InPor": the demand's layout with the
-// order's number and caption, the payer's status and the tax requisites.
-class TprIncPorForm : public TPrPTStdForm {
+// The collection order 0401071 of a payment demand, under "InPor".
+class TprIncPorForm : public TPrIncPorStdForm {
 public:
   TprIncPorForm();
 };

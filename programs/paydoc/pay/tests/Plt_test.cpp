@@ -342,6 +342,10 @@ TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
     EXPECT_TRUE(t.contains(QStringLiteral("0401071"))) << t.join('|').toStdString();
     EXPECT_TRUE(t.contains(U("ИНКАССОВОЕ ПОРУЧЕНИЕ №"))) << t.join('|').toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("18210601010031000110"))) << t.join('|').toStdString();
+    // Its own form: none of the demand's acceptance terms.
+    for (const char* demandOnly : {"Условие оплаты", "Срок для акцепта", "Оконч. срока акцепта"})
+      EXPECT_FALSE(t.contains(U(demandOnly))) << demandOnly;
+    EXPECT_TRUE(t.contains(U("Назначение платежа"))) << t.join('|').toStdString();
     // A blank has no sum, words or date.
     Main->nBlankInPor->trigger();
     t = texts();
