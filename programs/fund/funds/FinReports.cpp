@@ -272,6 +272,9 @@ QString TGridVFinRep::BaseWhere() {
 }
 
 void TGridVFinRep::PrepareQuery() {
+  // The layout kept across a rebuild is the one the clerk saw; before the first build the grid
+  // holds only the department column, and keeping that would hide every amount column.
+  if (ColumnsBuilt) SaveColumnTemplate();
   try {
     Columns = BuildVFinTable(*qSelect, BaseWhere());
   } catch (const EAmbError& e) {
@@ -279,7 +282,7 @@ void TGridVFinRep::PrepareQuery() {
     ShowMessage(kTooMany);
     throw EAbort();
   }
-  SaveColumnTemplate();
+  ColumnsBuilt = true;
   SetRebuildColumns(true);
   TGridPrint::PrepareQuery();
   setWindowTitle(BaseCaption + FinCaptionTail(Filters.FltDate, Filters.FltIsNeBud, Filters.FltIsKass));

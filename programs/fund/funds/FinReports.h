@@ -58,6 +58,8 @@ public:
   Q_INVOKABLE explicit TGridVFinRep(QWidget* Parent = nullptr);
   TFinRepFilter Filters;
   QList<TVFinColumn> Columns;
+  // The grid has shown the report's own columns once.
+  bool ColumnsBuilt = false;
   QString BaseCaption;
   QString DateCondition;
 
