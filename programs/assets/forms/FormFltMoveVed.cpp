@@ -200,6 +200,11 @@ bool TFormFltMoveVed::BuildScript() {
                         " AND src.CalcMY>=%1 AND src.CalcMY<%2")
              .arg(SqlDateLiteral(E), SqlDateLiteral(N))
       << QStringLiteral("GO")
+      // A card with several lines in the period shows its charge and wear on its first row only:
+      // summed, they would count it once per line.
+      << QStringLiteral("UPDATE tmp_Move t SET LastSum=NULL, Loss=NULL FROM (SELECT ctid c, row_number() OVER (PARTITION BY OfcCode"
+                        " ORDER BY Doc,OfcNum,Name,ctid) n FROM tmp_Move) d WHERE t.ctid=d.c AND d.n>1")
+      << QStringLiteral("GO")
       << QStringLiteral("SELECT mov.OfcNum,mov.Name,mov.BudName,mov.Cbc,Reg.Name AS RegName,mov.Sbd,mov.Doc,mov.Cost,"
                         "mov.InvNum,mov.Account,mov.AmrCode,mov.AmrNorm,mov.LastSum,mov.ActMY,mov.Loss")
       << QStringLiteral("FROM tmp_Move mov LEFT OUTER JOIN AmbReg Reg ON Reg.Id=mov.Reg")

@@ -189,13 +189,13 @@ TEST_F(MovementTest, ReceiptsAndExpensesByTheirSides) {
     QStringList Expected;
   } rows[] = {
       {"receipts with revaluation", true, true,
-       {// Both lines of card 1 carry the whole period charge and the end wear.
+       {// Card 1's period charge and end wear stand on its first line only, so a sum counts them once.
         "1|1|Card 1|100||101.1|12|25|25", "1|2|Card 2|50||101.1|12|5|", "1|3|Card 3|30||101.1|12||",
         // Transfers on their Kr side; the revaluation once more with its difference.
-        "2|1|Card 1|100||101.2|12|25|25", "2|5|Card 5|70||101.3|12||", "2|5|Card 5|770||101.3|12||"}},
+        "2|1|Card 1|100||101.2|12||", "2|5|Card 5|70||101.3|12||", "2|5|Card 5|770||101.3|12||"}},
       {"receipts without revaluation", true, false,
        {"1|1|Card 1|100||101.1|12|25|25", "1|2|Card 2|50||101.1|12|5|", "1|3|Card 3|30||101.1|12||",
-        "2|1|Card 1|100||101.2|12|25|25", "2|5|Card 5|770||101.3|12||"}},
+        "2|1|Card 1|100||101.2|12||", "2|5|Card 5|770||101.3|12||"}},
       // Expenses on the Db side.
       {"expenses", false, true, {"2|1|Card 1|100||101.1|10|25|25", "2|5|Card 5|700||101.3|10||", "3|4|Card 4|40||101.1|10||"}},
   };
