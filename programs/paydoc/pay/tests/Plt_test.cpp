@@ -346,6 +346,7 @@ TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
     for (const char* demandOnly : {"Условие оплаты", "Срок для акцепта", "Оконч. срока акцепта"})
       EXPECT_FALSE(t.contains(U(demandOnly))) << demandOnly;
     EXPECT_TRUE(t.contains(U("Назначение платежа"))) << t.join('|').toStdString();
+    EXPECT_TRUE(box.Printer()->PageImage(0, 100).save(amb::test::screensFolder() + QStringLiteral("/paydoc_collection_order.png")));
     // A blank has no sum, words or date.
     Main->nBlankInPor->trigger();
     t = texts();

@@ -473,6 +473,9 @@ TEST_F(StorDocWindowsTest, ActWriteOffsOfTheDocumentAndOfALine) {
     QApplication::processEvents();
     auto* acts = doc->findChild<TGridLsnAct*>();
     docRows = rows(acts);
+    doc->resize(900, 420);
+    QApplication::processEvents();
+    EXPECT_TRUE(amb::test::grabPng(doc, amb::test::screensFolder() + QStringLiteral("/stor_doc_act_writeoffs.png")));
     docCommands = acts && (acts->FindActionControl(actAdd) || acts->FindActionControl(actDelete)) &&
                   (acts->BtnAdd->isVisible() || acts->BtnDelete->isVisible());
     doc->PageControl->setCurrentIndex(1);
