@@ -238,10 +238,14 @@ bool TGridAgoByAgh::AddFromTechObject() {
     if (TFldRec* src = eng.FindField(QLatin1String(f))) src->GetValue(v);
     SetFieldOf(obj.get(), QLatin1String(f), v);
   }
-  const bool ok = ShowAgoForm(actAdd, obj.get(), 0);
+  return AddObject(obj.get());
+}
+
+bool TGridAgoByAgh::AddObject(TAgrObjRec* Obj) {
+  const bool ok = ShowAgoForm(actAdd, Obj, 0);
   if (ok) {
     Variant key;
-    obj->FieldByName(QStringLiteral("ObjKey"))->GetValue(key);
+    Obj->FieldByName(QStringLiteral("ObjKey"))->GetValue(key);
     Changed(key);
   }
   return ok;
@@ -409,16 +413,7 @@ bool TGridAgoByAgh::ShowEditForm(int Action, TAmbForm* Form) {
   (void)Form;
   const bool line = qSelect->Active() && !qSelect->IsEmpty() && qSelect->FieldByName(QStringLiteral("Kind"))->AsInteger() == 1;
   if (Action == actCopy) return AddFromTechObject();
-  if (Action == actAdd) {
-    std::unique_ptr<TAgrObjRec> obj = NewObjectRecord();
-    const bool ok = ShowAgoForm(actAdd, obj.get(), 0);
-    if (ok) {
-      Variant key;
-      obj->FieldByName(QStringLiteral("ObjKey"))->GetValue(key);
-      Changed(key);
-    }
-    return ok;
-  }
+  if (Action == actAdd) return AddObject(NewObjectRecord().get());
   if (!qSelect->Active() || qSelect->IsEmpty()) return false;
   const int objKey = qSelect->FieldByName(QStringLiteral("ObjKey"))->AsInteger();
   if (!line) {
@@ -454,8 +449,8 @@ bool TGridAgoByAgh::ShowEditForm(int Action, TAmbForm* Form) {
 }
 
 void TGridAgoByAgh::Changed(const Variant& Key) {
-  Reopen();
   LocateKey(Key);
+  Reopen();
   DoDataChanged();
 }
 

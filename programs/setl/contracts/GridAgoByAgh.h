@@ -84,6 +84,8 @@ private:
   // The technical object chosen for a new contract object, 0 when none.
   int ChooseTechObject();
   bool AddFromTechObject();
+  // The object window in add mode for Obj; the list stands on the new object after OK.
+  bool AddObject(TAgrObjRec* Obj);
   void BindReportPoint();
   bool CanChangeStates();
   void UpdateButtons();

@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
+#include "BilPlace.h"
 #include "CustomArm.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 class ContractsDbTest : public ::testing::Test {
 protected:
@@ -29,6 +31,15 @@ protected:
     FreeCurrentDatabase();
   }
   static QString U(const char* s) { return QString::fromUtf8(s); }
+  // The billing places "Охрана" of legal entities and "Квартиры" of individuals, alone.
+  static void GuardAndFlatPlaces() {
+    PlaceList().Clear();
+    for (const auto& [id, caption, ref] : {std::tuple{"guard", "Охрана", 1}, std::tuple{"flat", "Квартиры", 2}}) {
+      auto* place = new TBilPlace(&PlaceList(), QLatin1String(id));
+      place->SetCaption(U(caption));
+      place->SetPayerRef(ref);
+    }
+  }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TCustomArm> Arm;
   QStringList Messages;

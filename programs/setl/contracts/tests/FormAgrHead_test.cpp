@@ -196,13 +196,7 @@ TEST_F(FormAgrHeadTest, PagesAndStateItemsByContract) {
 TEST_F(FormAgrHeadTest, BillsAndReportsOfTheContract) {
   Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
                 " (1, 1, 2, '1-П', 9301, 1, 9302, 0, 0, 0), (2, 1, 2, '2-О', 9301, 1, 9302, 16, 5, 0)"));
-  PlaceList().Clear();
-  auto* guard = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
-  guard->SetCaption(U("Охрана"));
-  guard->SetPayerRef(1);
-  auto* flat = new TBilPlace(&PlaceList(), QStringLiteral("flat"));
-  flat->SetCaption(U("Квартиры"));
-  flat->SetPayerRef(2);
+  GuardAndFlatPlaces();
   for (const char* id : {"FormAgrFirmPoint", "FormAgrFlatPoint"})
     if (!XLReportPoints()->FindPoint(QLatin1String(id)))
       XLReportPoints()->RegisterPoint(QLatin1String(id), U("Отчет в форме договора"), false, {U("Договор")}, {1});

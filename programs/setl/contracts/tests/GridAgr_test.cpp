@@ -542,13 +542,7 @@ namespace {
 // "Сч.-фактуры" holds the bill places of the list's kind; an item opens the current contract's bills.
 TEST_F(GridAgrTest, InvoicesMenuOpensTheContractBillsOfAPlace) {
   Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '1', 16, 0)"));
-  PlaceList().Clear();
-  auto* guard = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
-  guard->SetCaption(U("Охрана"));
-  guard->SetPayerRef(1);
-  auto* flat = new TBilPlace(&PlaceList(), QStringLiteral("flat"));
-  flat->SetCaption(U("Квартиры"));
-  flat->SetPayerRef(2);
+  GuardAndFlatPlaces();
   EnsureAgrRights().ClaimsLevel = 1;
   TgridAgr* list = Open(1);
   list->Execute();

@@ -207,13 +207,7 @@ TEST_F(GridClmTest, AddAsksTheTypeFirstAndShowsWhatRemains) {
 
 // The bills menu offers the bill lists of the list's kind and opens the row contract's bills.
 TEST_F(GridClmTest, BillsMenuFollowsTheKind) {
-  PlaceList().Clear();
-  auto* guard = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
-  guard->SetCaption(U("Охрана"));
-  guard->SetPayerRef(1);
-  auto* flat = new TBilPlace(&PlaceList(), QStringLiteral("flat"));
-  flat->SetCaption(U("Квартиры"));
-  flat->SetPayerRef(2);
+  GuardAndFlatPlaces();
   const auto items = [](TGridClm& G) {
     QStringList l;
     for (QAction* a : G.nBills->actions())
