@@ -10,6 +10,7 @@
 #include "StrUtils.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -106,6 +107,52 @@ void CodesBlock(QWidget* b, TDataSource* d, int y, bool WithDatePay) {
   Fld(b, d, 710, y + 40, 40, 20, "RezField", AmbFrBottom);
 }
 
+// The bank's marks above the title: a ruled line with its caption for each mark, from the left.
+void BankMarks(QWidget* b, const QStringList& Marks) {
+  int x = 10;
+  for (const QString& m : Marks) {
+    Cap(b, x, 30, 170, 20, QString(), AmbFrBottom);
+    Cap(b, x, 50, 170, 20, m);
+    x += 190;
+  }
+}
+
+// The title row: the caption with the number, the date and the kind of payment under their
+// captions; answers the caption, the number and the date labels.
+std::tuple<TprLabel*, TprLabel*, TprLabel*> TitleRow(QWidget* b, TDataSource* d, const QString& Caption) {
+  QFont bold = b->font();
+  bold.setBold(true);
+  TprLabel* caption = Cap(b, 10, 90, 220, 20, Caption);
+  caption->setFont(bold);
+  TprLabel* num = Cap(b, 230, 90, 90, 20, QString());
+  num->setFont(bold);
+  TprLabel* date = Cap(b, 330, 90, 120, 20, QString(), AmbFrBottom, taCenter);
+  Cap(b, 330, 110, 120, 20, QStringLiteral("Дата"), 0, taCenter);
+  Fld(b, d, 470, 90, 130, 20, "Post", AmbFrBottom, taCenter);
+  Cap(b, 470, 110, 130, 20, QStringLiteral("Вид платежа"), 0, taCenter);
+  return {caption, num, date};
+}
+
+// The signatures with the bank's marks beside them, then the table of partial payments, from Y
+// on; answers where the form ends.
+int SignaturesAndPartialPayments(QWidget* b, int y, const QString& BankMarksCaption) {
+  Cap(b, 10, y, 240, 20, QStringLiteral("Подписи"), 0, taCenter);
+  Cap(b, 260, y, 240, 20, BankMarksCaption, 0, taCenter);
+  Cap(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
+  Cap(b, 100, y + 30, 150, 20, QString(), AmbFrBottom);
+  Cap(b, 100, y + 60, 150, 20, QString(), AmbFrBottom);
+  y += 90;
+  const char* partial[] = {"№ ч. плат.", "№ плат. ордера", "Дата плат. ордера", "Сумма частичного платежа", "Сумма остатка платежа",
+                           "Подпись", "Дата помещения в картотеку", "Отметки банка плательщика"};
+  int x = 10;
+  for (const char* p : partial) {
+    Cap(b, x, y, 92, 52, QString::fromUtf8(p), kBox, taCenter);
+    Cap(b, x, y + 52, 92, 20, QString(), kBox);
+    x += 92;
+  }
+  return y + 82;
+}
+
 // Laid out on a 760-pixel grid, printed narrower so the form fits inside the page margins.
 void Narrow(QWidget* b, int Height) {
   for (QWidget* w : b->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -179,24 +226,10 @@ TPrPTStdForm::TPrPTStdForm() : Data(std::make_unique<TMTable>()), DataDS(std::ma
   TPrintPanel* b = TitlePP;
   TDataSource* d = DataDS.get();
   b->resize(760, 760);
-  QFont bold = b->font();
-  bold.setBold(true);
 
   Cap(b, 650, 10, 100, 20, QStringLiteral("0401061"), kBox, taCenter);
-  Cap(b, 10, 30, 170, 20, QString(), AmbFrBottom);
-  Cap(b, 10, 50, 170, 20, QStringLiteral("Поступ. в банк плат."));
-  Cap(b, 200, 30, 170, 20, QString(), AmbFrBottom);
-  Cap(b, 200, 50, 170, 20, QStringLiteral("Оконч. срока акцепта"));
-  Cap(b, 390, 30, 170, 20, QString(), AmbFrBottom);
-  Cap(b, 390, 50, 170, 20, QStringLiteral("Списано со сч. плат."));
-
-  Cap(b, 10, 90, 220, 20, QStringLiteral("ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №"))->setFont(bold);
-  LNum = Cap(b, 230, 90, 90, 20, QString());
-  LNum->setFont(bold);
-  LDate = Cap(b, 330, 90, 120, 20, QString(), AmbFrBottom, taCenter);
-  Cap(b, 330, 110, 120, 20, QStringLiteral("Дата"), 0, taCenter);
-  Fld(b, d, 470, 90, 130, 20, "Post", AmbFrBottom, taCenter);
-  Cap(b, 470, 110, 130, 20, QStringLiteral("Вид платежа"), 0, taCenter);
+  BankMarks(b, {QStringLiteral("Поступ. в банк плат."), QStringLiteral("Оконч. срока акцепта"), QStringLiteral("Списано со сч. плат.")});
+  std::tie(std::ignore, LNum, LDate) = TitleRow(b, d, QStringLiteral("ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №"));
 
   Cap(b, 10, 135, 110, 40, QStringLiteral("Условие оплаты"), AmbFrTop | AmbFrBottom);
   LPayCond = Cap(b, 120, 135, 400, 40, QString(), AmbFrTop | AmbFrBottom);
@@ -218,21 +251,7 @@ TPrPTStdForm::TPrPTStdForm() : Data(std::make_unique<TMTable>()), DataDS(std::ma
       AmbFrTop);
   Fld(b, d, 560, y + 30, 190, 20, "DateSend", AmbFrBottom);
   y += 55;
-  Cap(b, 10, y, 240, 20, QStringLiteral("Подписи"), 0, taCenter);
-  Cap(b, 260, y, 240, 20, QStringLiteral("Отметки банка получателя"), 0, taCenter);
-  Cap(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
-  Cap(b, 100, y + 30, 150, 20, QString(), AmbFrBottom);
-  Cap(b, 100, y + 60, 150, 20, QString(), AmbFrBottom);
-  y += 90;
-  const char* partial[] = {"№ ч. плат.", "№ плат. ордера", "Дата плат. ордера", "Сумма частичного платежа", "Сумма остатка платежа",
-                           "Подпись", "Дата помещения в картотеку", "Отметки банка плательщика"};
-  int x = 10;
-  for (const char* p : partial) {
-    Cap(b, x, y, 92, 52, QString::fromUtf8(p), kBox, taCenter);
-    Cap(b, x, y + 52, 92, 20, QString(), kBox);
-    x += 92;
-  }
-  Narrow(b, y + 82);
+  Narrow(b, SignaturesAndPartialPayments(b, y, QStringLiteral("Отметки банка получателя")));
   b->BeforePrint = [this](TPrintPanel&) {
     Data->Close();
     if (TitleQR->Active()) Data->CopyDataSet(TitleQR.get());
@@ -288,25 +307,12 @@ TPrIncPorStdForm::TPrIncPorStdForm() : Data(std::make_unique<TMTable>()), DataDS
   TPrintPanel* b = TitlePP;
   TDataSource* d = DataDS.get();
   b->resize(760, 760);
-  QFont bold = b->font();
-  bold.setBold(true);
 
   Cap(b, 650, 10, 100, 20, QStringLiteral("0401071"), kBox, taCenter);
-  Cap(b, 10, 30, 170, 20, QString(), AmbFrBottom);
-  Cap(b, 10, 50, 170, 20, QStringLiteral("Поступ. в банк плат."));
-  Cap(b, 200, 30, 170, 20, QString(), AmbFrBottom);
-  Cap(b, 200, 50, 170, 20, QStringLiteral("Списано со сч. плат."));
+  BankMarks(b, {QStringLiteral("Поступ. в банк плат."), QStringLiteral("Списано со сч. плат.")});
   // Field 101, the payer's status, in its own box at the right.
   Fld(b, d, 700, 50, 50, 20, "SenderStatus", kBox, taCenter);
-
-  LCaption = Cap(b, 10, 90, 220, 20, QStringLiteral("ИНКАССОВОЕ ПОРУЧЕНИЕ №"));
-  LCaption->setFont(bold);
-  LNum = Cap(b, 230, 90, 90, 20, QString());
-  LNum->setFont(bold);
-  LDate = Cap(b, 330, 90, 120, 20, QString(), AmbFrBottom, taCenter);
-  Cap(b, 330, 110, 120, 20, QStringLiteral("Дата"), 0, taCenter);
-  Fld(b, d, 470, 90, 130, 20, "Post", AmbFrBottom, taCenter);
-  Cap(b, 470, 110, 130, 20, QStringLiteral("Вид платежа"), 0, taCenter);
+  std::tie(LCaption, LNum, LDate) = TitleRow(b, d, QStringLiteral("ИНКАССОВОЕ ПОРУЧЕНИЕ №"));
 
   Cap(b, 10, 135, 125, 40, QStringLiteral("Сумма прописью"), AmbFrTop | AmbFrBottom);
   LSumWords = Cap(b, 135, 135, 615, 40, QString(), AmbFrTop | AmbFrBottom);
@@ -327,21 +333,7 @@ TPrIncPorStdForm::TPrIncPorStdForm() : Data(std::make_unique<TMTable>()), DataDS
   LPurpose = Cap(b, 10, y + 20, 740, 60, QString());
   LPurpose->SetWordWrap(true);
   y += 85;
-  Cap(b, 10, y, 240, 20, QStringLiteral("Подписи"), AmbFrTop, taCenter);
-  Cap(b, 260, y, 490, 20, QStringLiteral("Отметки банка"), AmbFrTop, taCenter);
-  Cap(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
-  Cap(b, 100, y + 30, 150, 20, QString(), AmbFrBottom);
-  Cap(b, 100, y + 60, 150, 20, QString(), AmbFrBottom);
-  y += 90;
-  const char* partial[] = {"№ ч. плат.", "№ плат. ордера", "Дата плат. ордера", "Сумма частичного платежа", "Сумма остатка платежа",
-                           "Подпись", "Дата помещения в картотеку", "Отметки банка плательщика"};
-  x = 10;
-  for (const char* p : partial) {
-    Cap(b, x, y, 92, 52, QString::fromUtf8(p), kBox, taCenter);
-    Cap(b, x, y + 52, 92, 20, QString(), kBox);
-    x += 92;
-  }
-  Narrow(b, y + 82);
+  Narrow(b, SignaturesAndPartialPayments(b, y, QStringLiteral("Отметки банка")));
   b->BeforePrint = [this](TPrintPanel&) {
     Data->Close();
     if (TitleQR->Active()) Data->CopyDataSet(TitleQR.get());

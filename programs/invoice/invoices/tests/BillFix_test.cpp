@@ -131,6 +131,16 @@ protected:
     QApplication::processEvents();
   }
   int Role(TFormBillFix* Form, TBillFixRole R) { return Form->RoleKey(R); }
+  // "Сторно" clicked, its date answered with 28 March 2026.
+  static void StornoByTheButton(TFormBillFix* Form) {
+    const auto ask = AskStornoBillDate;
+    AskStornoBillDate = [](TDateTime& Date) {
+      Date = TDateTime::EncodeDate(2026, 3, 28);
+      return true;
+    };
+    Form->BtnStorno->click();
+    AskStornoBillDate = ask;
+  }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
   std::unique_ptr<TTestFormMain> Main;
@@ -221,13 +231,7 @@ TEST_F(BillFixTest, RolesFollowEachOther) {
   EXPECT_EQ(Role(form.get(), bfrStorno), 0);
   EXPECT_EQ(form->PanelText(bfrSource, U("Остаток")), QStringLiteral("70.5"));
   ASSERT_TRUE(form->BtnStorno->isEnabled());
-  const auto ask = AskStornoBillDate;
-  AskStornoBillDate = [](TDateTime& Date) {
-    Date = TDateTime::EncodeDate(2026, 3, 28);
-    return true;
-  };
-  form->BtnStorno->click();
-  AskStornoBillDate = ask;
+  StornoByTheButton(form.get());
   const int storno = Role(form.get(), bfrStorno);
   EXPECT_GT(storno, 100);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT keygroup || ':' || SumPrc FROM bill WHERE keybill=%1").arg(storno)), QStringLiteral("7:-70.5000"));
@@ -293,13 +297,7 @@ TEST_F(BillFixTest, DeletingTheCorrectionGivesTheSourceBackItsStornoedLines) {
   {
     auto form = NewForm();
     Pick(form.get(), form->ESrcBill, 7);
-    const auto ask = AskStornoBillDate;
-    AskStornoBillDate = [](TDateTime& Date) {
-      Date = TDateTime::EncodeDate(2026, 3, 28);
-      return true;
-    };
-    form->BtnStorno->click();
-    AskStornoBillDate = ask;
+    StornoByTheButton(form.get());
     ASSERT_GT(Role(form.get(), bfrStorno), 100);
     amb::test::ScriptedPrompter prompter;
     form->BtnOk->click();
