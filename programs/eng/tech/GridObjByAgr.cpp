@@ -30,6 +30,13 @@ QString Col(const char* Title, const char* Field, int Width) {
   return U(Title) + QLatin1Char(';') + QLatin1String(Field) + QLatin1Char(';') + QString::number(Width);
 }
 
+// Raises a flag for its lifetime.
+struct TBusyScope {
+  explicit TBusyScope(bool& Flag) : F(Flag) { F = true; }
+  ~TBusyScope() { F = false; }
+  bool& F;
+};
+
 QString Code(const QString& Packed, int Shift) { return QStringLiteral("((%1>>%2)&3)").arg(Packed).arg(Shift); }
 
 }  // namespace
@@ -102,6 +109,12 @@ void TGridByAgrBase::DropQuiet(const QStringList& Tables) {
 }
 
 bool TGridByAgrBase::RunChain() {
+  if (FChainRunning) return false;
+  TBusyScope busy(FChainRunning);
+  return RunBatches();
+}
+
+bool TGridByAgrBase::RunBatches() {
   const QStringList batches = Batches();
   StartGauge(5);
   bool ok = true;
@@ -119,8 +132,10 @@ bool TGridByAgrBase::RunChain() {
 }
 
 void TGridByAgrBase::Reopen() {
-  // Cancelled or failed: the list keeps what it showed.
-  if (!RunChain()) return;
+  // Cancelled, failed or already running: the list keeps what it showed.
+  if (FChainRunning) return;
+  TBusyScope busy(FChainRunning);
+  if (!RunBatches()) return;
   FBuilt = true;
   try {
     TGridTools::Reopen();

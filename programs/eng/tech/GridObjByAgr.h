@@ -55,8 +55,12 @@ private:
   void DropQuiet(const QStringList& Tables);
   // The batches under the gauge; false when cancelled or failed.
   bool RunChain();
+  bool RunBatches();
   std::unique_ptr<TAmbQuery> FRun;
   bool FBuilt = false;
+  // The chain lets events through between its steps: an activation of the window meanwhile must
+  // not start a second build over the same work tables.
+  bool FChainRunning = false;
 };
 
 // "Сверка по состоянию с дог.объектами": objects and flats against contract objects.

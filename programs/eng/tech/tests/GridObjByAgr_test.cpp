@@ -177,3 +177,25 @@ TEST(PackedContractStates, DecodeTheHighestCodeWithTiesToTheStoredOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window manager activates the list while its chain lets events through (the gauge comes and
+// goes): the list is built once, without a second chain over the same work tables.
+TEST_F(GridObjByAgrTest, ActivationDuringTheChainBuildsTheListOnce) {
+  TGridObjByAgr grid;
+  grid.FltDate->SetValue(TDateTime::EncodeDate(2011, 6, 1).Value());
+  grid.AskFilter = false;
+  grid.ShowPlain();
+  QApplication::processEvents();
+  grid.GetDataSet()->Close();
+  for (int i = 0; i < 3; ++i) QCoreApplication::postEvent(&grid, new QEvent(QEvent::WindowActivate));
+  grid.Reopen();
+  QApplication::processEvents();
+  EXPECT_EQ(Prompts->Texts(), QStringList()) << "no query error";
+  ASSERT_TRUE(grid.GetDataSet()->Active());
+  EXPECT_TRUE(Rows(grid.GetDataSet()).startsWith(U("1:O1:На охр.:10:")));
+  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM pg_class WHERE relname IN ('tmp_q1','tmp_all','tmp_min','tmp_allobj')")).toInt(), 0);
+}
+
+}  // namespace
