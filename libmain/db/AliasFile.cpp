@@ -60,6 +60,22 @@ bool IsPasswordKey(const QString& name) {
          n.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
 }
 
+// The user's own alias file, where the embedded database's alias lives beside a site's shared
+// file (which is only ever read); empty when it is the alias file itself.
+QString OwnAliasFilePath(const QString& Main) {
+  const QString own = TAmbLocalServer::SettingsFolder() + QStringLiteral("/Aliases.ini");
+  return QFileInfo(own).absoluteFilePath() == QFileInfo(Main).absoluteFilePath() ? QString() : own;
+}
+
+// The embedded alias's section, when only the user's own file holds it.
+std::unique_ptr<TAmbIniFile> OwnEmbeddedAlias(const QString& Alias) {
+  if (Alias.compare(TAmbLocalServer::DefaultAlias(), Qt::CaseInsensitive) != 0) return nullptr;
+  const QString own = OwnAliasFilePath(AliasesFile().FileName());
+  if (own.isEmpty() || !QFileInfo::exists(own)) return nullptr;
+  auto ini = std::make_unique<TAmbIniFile>(own);
+  return ini->SectionExists(Alias) ? std::move(ini) : nullptr;
+}
+
 }  // namespace
 
 TAmbIniFile& AliasesFile() {
@@ -87,7 +103,13 @@ void ReadAliasParams(const QString& Alias, QStringList& List) {
   List.clear();
   if (Alias.isEmpty()) return;
   TAmbIniFile& ini = AliasesFile();
-  if (!ini.SectionExists(Alias)) RaiseAliasError(QStringLiteral("Алиас \"%1\" не найден").arg(Alias));
+  if (!ini.SectionExists(Alias)) {
+    if (const auto own = OwnEmbeddedAlias(Alias)) {
+      own->ReadSectionValues(Alias, List);
+      return;
+    }
+    RaiseAliasError(QStringLiteral("Алиас \"%1\" не найден").arg(Alias));
+  }
   ini.ReadSectionValues(Alias, List);
 }
 
@@ -110,7 +132,14 @@ void DeleteAlias(const QString& Alias) {
   AliasesFile().EraseSection(Alias);
 }
 
-bool AliasExists(const QString& Alias) { return !Alias.isEmpty() && AliasesFile().SectionExists(Alias); }
+bool AliasExists(const QString& Alias) {
+  return !Alias.isEmpty() && (AliasesFile().SectionExists(Alias) || OwnEmbeddedAlias(Alias));
+}
+
+QString EmbeddedAliasFilePath() {
+  const QString own = OwnAliasFilePath(AliasesFile().FileName());
+  return own.isEmpty() ? AliasesFile().FileName() : own;
+}
 
 void ReadAliasNames(QStringList& List) { AliasesFile().ReadSections(List); }
 

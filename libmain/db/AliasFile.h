@@ -24,6 +24,9 @@ void ReadAliasParams(const QString& Alias, QStringList& List);
 void WriteAliasParams(const QString& Alias, const QStringList& List);
 void DeleteAlias(const QString& Alias);
 bool AliasExists(const QString& Alias);
+// Where the embedded database's alias is written: the user's own alias file, never a site's
+// shared one (whose aliases the login offers instead).
+QString EmbeddedAliasFilePath();
 void ReadAliasNames(QStringList& List);
 // Position among the alias names (ignoring case), -1 when absent.
 int AliasIndex(const QString& Alias);

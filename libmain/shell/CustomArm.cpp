@@ -537,7 +537,7 @@ TAmbLocalServer::TOptions TCustomArm::EmbeddedServerOptions() { return TAmbLocal
 QString TCustomArm::UseEmbeddedDefault() {
   TAmbLocalServer server(EmbeddedServerOptions());
   server.EnsureDatabase(TAmbLocalServer::DefaultDatabase(), true);
-  server.WriteAlias(TAmbLocalServer::AliasFilePath(), TAmbLocalServer::DefaultAlias(),
+  server.WriteAlias(EmbeddedAliasFilePath(), TAmbLocalServer::DefaultAlias(),
                     TAmbLocalServer::DefaultDatabase(), QStringLiteral("admin"));
   return TAmbLocalServer::DefaultAlias();
 }
@@ -629,7 +629,13 @@ bool TCustomArm::SessionOpen() {
     alias = store->ReadString(QStringLiteral("Aliases"), QStringLiteral("MainDB"), QString());
     // No alias anywhere: the private cluster is the program's database.
     QStringList names;
-    if (alias.isEmpty()) ReadAliasNames(names);
+    ReadAliasNames(names);
+    // A workstation pointed at a site since it last ran on the embedded database: the site's
+    // aliases are offered, not the embedded one taken again.
+    const bool site = EmbeddedAliasFilePath() != AliasesFile().FileName();
+    if (site && !names.isEmpty() && alias.compare(TAmbLocalServer::DefaultAlias(), Qt::CaseInsensitive) == 0 &&
+        !AliasesFile().SectionExists(alias))
+      alias.clear();
     if ((alias.isEmpty() && names.isEmpty()) || IsEmbeddedAlias(alias)) alias = UseEmbeddedDefault();
     // With one alias there is nothing to choose.
     else if (alias.isEmpty() && names.size() == 1) alias = names.front();

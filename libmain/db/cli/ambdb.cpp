@@ -114,7 +114,7 @@ int UpgradeShared(const TUpgradeArgs& a, QTextStream& out) {
 
 void Prepare(TAmbLocalServer& server) {
   server.EnsureDatabase(TAmbLocalServer::DefaultDatabase(), true);
-  server.WriteAlias(TAmbLocalServer::AliasFilePath(), TAmbLocalServer::DefaultAlias(),
+  server.WriteAlias(EmbeddedAliasFilePath(), TAmbLocalServer::DefaultAlias(),
                     TAmbLocalServer::DefaultDatabase(), QStringLiteral("admin"));
 }
 }  // namespace

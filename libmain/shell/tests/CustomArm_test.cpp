@@ -365,6 +365,41 @@ TEST_F(ArmStartTest, WholeStartSequenceAndStop) {
   EXPECT_EQ(CurrentPlace(), QStringLiteral("07"));
 }
 
+// A workstation that ran on the embedded database, pointed at a site since: the site's only alias
+// is taken and kept, and the site's file is only read.
+TEST_F(ArmStartTest, ASiteAliasFileWinsOverTheEmbeddedDatabaseUsedBefore) {
+  QStringList params;
+  ReadAliasParams(QStringLiteral("Test"), params);
+  QTemporaryDir site;
+  const QByteArray savedAliases = qgetenv("AMBREL_ALIASES");
+  const QString file = site.path() + QStringLiteral("/Aliases.ini");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[Office]\r\n%1\r\n").arg(params.join(QStringLiteral("\r\n"))).toUtf8());
+  }
+  QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  qputenv("AMBREL_ALIASES", QFile::encodeName(site.path()));
+  CloseAliasesFile();
+  armtest::WriteStore(QStringLiteral("[Aliases]\nMainDB=Ambrel\n[boot]\nshuser=amb_t_admin\n"));
+  TTestArm arm;
+  arm.SetAsCurrent();
+  amb::test::ScriptedPrompter prompter;
+  const bool started = arm.RunStart();
+  EXPECT_TRUE(started) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  if (started) {
+    EXPECT_EQ(arm.Database()->AliasName(), QStringLiteral("Office"));
+    EXPECT_EQ(armtest::ReadStore(QStringLiteral("Aliases"), QStringLiteral("MainDB")), QStringLiteral("Office"));
+    arm.Stop();
+  }
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("[Ambrel]")));
+  armtest::ResetProcessState();
+  qputenv("AMBREL_ALIASES", savedAliases);
+  CloseAliasesFile();
+}
+
 // An alias that needs no password logs in without the dialog, but the user-administration
 // program always asks; leaving the dialog ends the start without a message.
 TEST_F(ArmStartTest, UsrAdmAlwaysAsksAndLeavingEndsTheStart) {
