@@ -61,6 +61,17 @@ struct TSectionInfo {
   bool HasDigits = false;
 };
 
+bool IsDigitPlaceholder(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
+
+// "# ##0.00": a blank between digit places of the whole part groups thousands, as ',' does.
+bool IsGroupingBlank(const QString& section, int i) {
+  const QChar c = section[i];
+  if (c != QLatin1Char(' ') && c != QChar(0x00A0)) return false;
+  if (i == 0 || i + 1 >= section.size()) return false;
+  if (!IsDigitPlaceholder(section[i - 1]) || !IsDigitPlaceholder(section[i + 1])) return false;
+  return !section.left(i).contains(QLatin1Char('.'));
+}
+
 TSectionInfo Scan(const QString& section) {
   TSectionInfo info;
   bool afterPoint = false;
@@ -83,7 +94,7 @@ TSectionInfo Scan(const QString& section) {
       }
     } else if (c == QLatin1Char('.')) {
       afterPoint = true;
-    } else if (c == QLatin1Char(',')) {
+    } else if (c == QLatin1Char(',') || IsGroupingBlank(section, i)) {
       info.Thousands = true;
     } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < section.size() &&
                (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
@@ -172,7 +183,7 @@ QString Apply(const QString& section, const QString& absDecimal, bool minus) {
         if (!fracPart.isEmpty()) out += fs.DecimalSeparator;
         pointWritten = true;
       }
-    } else if (c == QLatin1Char(',')) {
+    } else if (c == QLatin1Char(',') || IsGroupingBlank(section, i)) {
       // grouping switch, never literal
     } else if (info.Scientific && (c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < section.size() &&
                (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {

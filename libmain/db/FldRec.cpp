@@ -293,9 +293,9 @@ void TFldRec::WriteToControl(TFldControl* Control) const {
       case TFldControl::ckDateTimeEdit:
       case TFldControl::ckMonthYearEdit: Control->SetDateValue(v); break;
       case TFldControl::ckEdit:
-        Control->SetControlText(v.IsZero() ? QString() : FormatDateTime(QStringLiteral("dd.mm.yy"), v));
+        Control->SetControlText(v.IsZero() ? QString() : FormatDateTime(QStringLiteral("dd.mm.yyyy"), v));
         break;
-      default: Control->SetControlText(FormatDateTime(QStringLiteral("dd.mm.yy"), v)); break;
+      default: Control->SetControlText(FormatDateTime(QStringLiteral("dd.mm.yyyy"), v)); break;
     }
   } else if (IsFloatFieldType(t)) {
     Control->SetControlText(FormatFloat(QStringLiteral("0.###"), GetAsFloat()));
@@ -386,6 +386,8 @@ TFldFloat::TFldFloat(TFldsRec* Owner, TFieldType DataType) : TFldNumeric(Owner, 
 
 QString TFldFloat::GetDisplayFormat() const {
   if (!DisplayFormat.isEmpty()) return DisplayFormat;
+  // Money shows as the lists show it: grouped, with all its decimals.
+  if (FDataType == ftCurrency) return QStringLiteral("#,##0.") + QString(qMax(FDecimals, 1), QLatin1Char('0'));
   return QStringLiteral("0.") + QString(FDecimals, QLatin1Char('#'));
 }
 

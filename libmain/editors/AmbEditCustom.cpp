@@ -504,7 +504,7 @@ void TAmbEditCustom::SetControlMaxLength(int Length) { setMaxLength(Length > 0 ?
 bool TAmbEditCustom::IsControlAccessible() const { return ::IsControlAccessible(this); }
 
 void TAmbEditCustom::SetDateValue(TDateTime Value) {
-  setText(Value.IsZero() ? QString() : FormatDateTime(QStringLiteral("dd.mm.yy"), Value));
+  setText(Value.IsZero() ? QString() : FormatDateTime(QStringLiteral("dd.mm.yyyy"), Value));
 }
 
 bool TAmbEditCustom::ValidateEditText(QString& Text, bool IsRequired, int MaxLength) {

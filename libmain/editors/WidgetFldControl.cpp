@@ -37,7 +37,7 @@ void TWidgetFldControl::SetControlMaxLength(int Length) { ::SetControlMaxLength(
 bool TWidgetFldControl::IsControlAccessible() const { return ::IsControlAccessible(FWidget); }
 
 void TWidgetFldControl::SetDateValue(TDateTime Value) {
-  ::SetControlText(FWidget, Value.IsZero() ? QString() : FormatDateTime(QStringLiteral("dd.mm.yy"), Value));
+  ::SetControlText(FWidget, Value.IsZero() ? QString() : FormatDateTime(QStringLiteral("dd.mm.yyyy"), Value));
 }
 
 bool TWidgetFldControl::ValidateEditText(QString& Text, bool Required, int MaxLength) {

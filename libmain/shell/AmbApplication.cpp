@@ -1,5 +1,9 @@
 #include "AmbApplication.h"
 
+#include "FormPlacement.h"
+
+#include <QtCore/QPointer>
+
 #include "AmbAppStyle.h"
 #include "AmbError.h"
 #include "AmbHooks.h"
@@ -48,6 +52,16 @@ bool TAmbApplication::notify(QObject* Receiver, QEvent* Event) {
   // The innermost notify catches, so a failure inside a nested event loop is shown once and
   // the outer handlers carry on.
   try {
+    if (Event->type() == QEvent::Show && !Event->spontaneous() && Receiver->isWidgetType() &&
+        static_cast<QWidget*>(Receiver)->isWindow()) {
+      // After every show handler, a restored placement included: the size before them is the
+      // designed one, taken when the window would not stand wholly on its screen.
+      QPointer<QWidget> window(static_cast<QWidget*>(Receiver));
+      const QSize designed = window->size();
+      const bool result = QApplication::notify(Receiver, Event);
+      if (window) PlaceWindowOnScreen(window, designed);
+      return result;
+    }
     return QApplication::notify(Receiver, Event);
   } catch (...) {
     HandleException(std::current_exception());

@@ -1,7 +1,5 @@
 #include "AmbForm.h"
 
-#include "FormPlacement.h"
-
 #include "AmbFormIni.h"
 
 #include <QtGui/QCloseEvent>
@@ -174,11 +172,8 @@ QWidget* TAmbForm::FrameWidget() {
 }
 
 void TAmbForm::showEvent(QShowEvent* Event) {
-  // The size before a saved placement is the designed one, taken when the saved one does not fit.
-  const QSize designed = size();
   EnsureLoaded();
   QDialog::showEvent(Event);
-  if (!Event->spontaneous()) PlaceWindowOnScreen(this, designed);
 }
 
 void TAmbForm::closeEvent(QCloseEvent* Event) {

@@ -6,7 +6,6 @@
 #include "AmbFormList.h"
 #include "CustomArm.h"
 #include "DMBmp.h"
-#include "FormPlacement.h"
 #include "FtpUpdate.h"
 #include "ProgramVersion.h"
 #include "Prompter.h"
@@ -282,15 +281,10 @@ void TCustomMainForm::TerminateApplication() {
 }
 
 void TCustomMainForm::showEvent(QShowEvent* Event) {
-  const QSize designed = size();
   QMainWindow::showEvent(Event);
-  if (FShown) {
-    PlaceWindowOnScreen(this, designed);
-    return;
-  }
+  if (FShown) return;
   FShown = true;
   FormShow();
-  PlaceWindowOnScreen(this, designed);
   TCustomArm* arm = CurrentArm();
   if (TAmbApplication::MainForm() == this && arm && arm->Started) SignalStartedWhenAsked(this);
 }

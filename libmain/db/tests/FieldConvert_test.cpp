@@ -97,6 +97,10 @@ TEST(DisplayFormats, NumbersFollowTheFormatLanguageWithRussianSeparators) {
       {"#", 0.4, ""},
       {"0.00E+00", 12345, "1,23E+04"},
       {"'Итого: '0", 5, "Итого: 5"},
+      // A blank between the whole part's digit places groups thousands; elsewhere it is a blank.
+      {"# ##0.00", 150, "150,00"},
+      {"# ##0.00", 1234567.5, "1\u00a0234\u00a0567,50"},
+      {"0.00 р", 3, "3,00 р"},
   };
   for (const auto& r : rows)
     EXPECT_EQ(FormatFloat(QString::fromUtf8(r.format), r.value), QString::fromUtf8(r.expected)) << r.format << " " << r.value;

@@ -393,6 +393,10 @@ TEST(FldRec, Controls) {
   EXPECT_TRUE(c->ReadFromControl(&money, false));
   EXPECT_EQ(c->GetAsCurrency(), Currency::Parse(QStringLiteral("10.46")));
   EXPECT_EQ(money.Text, QStringLiteral("10,46"));
+  money.Text = QStringLiteral("12500,5");
+  EXPECT_TRUE(c->ReadFromControl(&money, false));
+  EXPECT_EQ(money.Text, QStringLiteral("12\u00a0500,50")) << "money as the lists show it";
+  EXPECT_EQ(c->GetAsCurrency(), Currency::Parse(QStringLiteral("12500.50")));
 
   FakeFldControl dateEdit(TFldControl::ckDateEdit);
   dateEdit.Date = TDateTime::EncodeDate(2024, 12, 31);
@@ -401,8 +405,8 @@ TEST(FldRec, Controls) {
   FakeFldControl plain, label(TFldControl::ckOther);
   d->WriteToControl(&plain);
   d->WriteToControl(&label);
-  EXPECT_EQ(plain.Text, QStringLiteral("31.12.24"));
-  EXPECT_EQ(label.Text, QStringLiteral("31.12.24"));
+  EXPECT_EQ(plain.Text, QStringLiteral("31.12.2024"));
+  EXPECT_EQ(label.Text, QStringLiteral("31.12.2024"));
   d->Clear();
   d->WriteToControl(&plain);
   EXPECT_EQ(plain.Text, QString());
