@@ -19,6 +19,11 @@ TAmbFldRefLookupCustom::TAmbFldRefLookupCustom(QWidget* Parent) : TAmbFldSqlLook
   NeedUpdateFormat = false;
   DropDownOnButton = false;
   SetButtonImage(33);
+  // A name longer than the edit is read from its start while the clerk is elsewhere; a set text
+  // would otherwise leave the view at its end.
+  connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int Now) {
+    if (Now != 0 && !hasFocus()) setCursorPosition(0);
+  });
 }
 
 QString TAmbFldRefLookupCustom::FieldNameRef() const { return FieldLink()->GetFieldName(1); }

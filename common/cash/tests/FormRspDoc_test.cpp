@@ -225,6 +225,9 @@ TEST_F(RspDocWindowTest, AdvanceReportWindow) {
     EXPECT_EQ(form->windowTitle().section(QLatin1Char(' '), 0, 1), U("Авансовый отчет")) << c.Id;
     EXPECT_EQ(form->ECodeEmp->isEnabled(), c.Employee) << c.Id;
     EXPECT_EQ(form->ETabNum->text(), QStringLiteral("11")) << c.Id;
+    // The person's name reads from its start in the narrow editor.
+    EXPECT_FALSE(form->ECodeEmp->text().isEmpty()) << c.Id;
+    EXPECT_EQ(form->ECodeEmp->cursorPosition(), 0) << c.Id;
     EXPECT_FALSE(form->PageControl1->isVisible()) << c.Id;
     EXPECT_TRUE(form->ENumReg->isVisible()) << c.Id;
     EXPECT_FALSE(form->EReg->isEnabled()) << c.Id;
