@@ -1,5 +1,7 @@
 #include "FormIniSetl.h"
 
+#include "InputValidation.h"
+
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "BillKinds.h"
@@ -238,6 +240,19 @@ void TformIniSetl::ChooseFolder(TFldEdit* Edit) {
 void TformIniSetl::UpdateExamples() {
   LOutExample->setText(OutgoingExampleText(EAccrued->text(), PercentOf(EOuPrcFGUP), PercentOf(EOuPrcTown)));
   LInExample->setText(IncomingExampleText(EReceived->text(), PercentOf(EInPrcTown), PercentOf(EInPrcFGUP)));
+}
+
+bool TformIniSetl::ValidateRecord() {
+  for (TFldEdit* e : {EOuPrcFGUP, EOuPrcTown, EInPrcFGUP, EInPrcTown}) {
+    const double p = PercentOf(e);
+    if (p < 0 || p > 100) {
+      Pages->setCurrentWidget(TsDefault);
+      e->setFocus();
+      ShowControlMessage(QStringLiteral("Недопустимое значение!"), e);
+      return false;
+    }
+  }
+  return TChildFormAvto::ValidateRecord();
 }
 
 bool TformIniSetl::SaveRecord(int SaveMode, TFldsRec* Rec) {

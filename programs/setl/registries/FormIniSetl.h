@@ -51,6 +51,8 @@ public:
 
   void Setup(TSetlSection* Section);
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
+  // A percent outside 0..100 would turn the gross-up into a negative sum: it is refused.
+  bool ValidateRecord() override;
   TTableRec& Rec() { return *FRec; }
   // The two example labels from the sums and the percents as typed.
   void UpdateExamples();

@@ -16,6 +16,7 @@
 #include "FltField.h"
 #include "FormIniSetl.h"
 #include "GuiTest.h"
+#include "ScriptedPrompter.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "SetlArm.h"
@@ -29,6 +30,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -319,6 +321,44 @@ TEST_F(SetlSettingsTest, SettingsWindow) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Value FROM AgrParStr WHERE Section='AllSetl' AND Name='ExtLoad'")), QStringLiteral("csv"));
   EXPECT_EQ(RegistryTypeRef(), RegistryTypeRef());
   EXPECT_NE(dynamic_cast<TSetlRef*>(ServiceRef()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A percent beyond 0..100 turns the gross-up into a negative sum: OK refuses it and the window
+// stays open; 0 and 100 are kept.
+TEST_F(SetlSettingsTest, PercentsOutsideZeroToHundredAreRefused) {
+  const struct {
+    const char* Typed;
+    bool Saved;
+  } cases[] = {{"150", false}, {"-5", false}, {"100", true}, {"0", true}};
+  TSetlSection* setl = Section(kSetlSectionName);
+  for (const auto& c : cases) {
+    Admin->Exec(QStringLiteral("DELETE FROM AgrParStr"));
+    Put("Setl", "OuPrcTown", "2");
+    ASSERT_TRUE(setl->LoadSettings());
+    amb::test::ScriptedPrompter prompter;
+    if (!c.Saved) prompter.Answer(IDOK);
+    bool stayedOpen = false;
+    amb::test::onModal([&](QWidget* w) {
+      auto* form = qobject_cast<TformIniSetl*>(w);
+      ASSERT_NE(form, nullptr);
+      form->EOuPrcTown->setFocus();
+      form->EOuPrcTown->selectAll();
+      amb::test::typeText(form->EOuPrcTown, U(c.Typed));
+      form->BtnOk->click();
+      stayedOpen = form->isVisible();
+      if (stayedOpen) form->BtnCancel->click();
+    });
+    EXPECT_EQ(setl->Configure(), c.Saved) << c.Typed;
+    EXPECT_EQ(stayedOpen, !c.Saved) << c.Typed;
+    EXPECT_EQ(prompter.Texts().join(QString()).contains(U("Недопустимое значение!")), !c.Saved) << c.Typed;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Value FROM AgrParStr WHERE Section='Setl' AND Name='OuPrcTown'")),
+              c.Saved ? U(c.Typed) : QStringLiteral("2"))
+        << c.Typed;
+  }
 }
 
 }  // namespace
