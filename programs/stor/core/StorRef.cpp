@@ -110,7 +110,7 @@ QString StorPlaceMarkColumn() { return QStringLiteral("CASE WHEN Plc.doc_id IS N
 TGridStorDefMarked::TGridStorDefMarked(int PlaceType, QWidget* Parent) : TGridSpr(Parent), FPlaceType(PlaceType) {
   KeepSort = true;
   SetAutoSave(true);
-  if (QObject* refresh = GetActionControl(actRefresh)) {
+  if (QObject* refresh = FindActionControl(actRefresh)) {
     if (auto* a = qobject_cast<QAction*>(refresh)) {
       a->setText(QStringLiteral("Отметка"));
       a->setToolTip(QStringLiteral("Сменить отметку"));

@@ -408,6 +408,9 @@ protected:
 // the toggle.
 TEST_F(StorCardDefTest, MarkToggleAndSelectionMode) {
   auto g = Open();
+  // The refresh button is the mark's.
+  EXPECT_EQ(g->BtnRefresh->text(), U("Отметка"));
+  EXPECT_EQ(g->BtnRefresh->toolTip(), U("Сменить отметку"));
   ASSERT_TRUE(g->GetDataSet()->Locate(QStringLiteral("keycard"), Variant(3), 0));
   g->ToggleMark();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storplace WHERE Place='W1' AND Type=1 AND CodeDef=3")), QStringLiteral("1"));
