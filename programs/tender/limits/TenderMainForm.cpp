@@ -158,6 +158,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   if (Arm->Switches.isEmpty()) Arm->ReadSwitches(ProgramArguments());
   ApplyMdiSwitch();
   ApplyVisibility();
+  // The base keeps "Окна" hidden; tender lists its open windows there.
+  NMFWindows->menuAction()->setVisible(true);
   resize(1100, 700);
 }
 

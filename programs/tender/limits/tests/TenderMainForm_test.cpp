@@ -268,6 +268,15 @@ TEST_F(TenderMainTest, MdiChildrenAndScreen) {
   if (QMdiSubWindow* sub = list->MdiSubWindow()) sub->resize(1000, 360);
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&main, amb::test::screensFolder() + QStringLiteral("/tender_main_window.png")));
+  // "Окна" is on the menu bar and lists the open windows when it opens.
+  ASSERT_TRUE(main.NMFWindows->menuAction()->isVisible());
+  main.NMFWindows->popup(main.mapToGlobal(QPoint(0, 0)));
+  QApplication::processEvents();
+  QStringList titles;
+  for (QAction* a : main.NMFWindows->actions())
+    if (!a->isSeparator()) titles << a->text();
+  main.NMFWindows->close();
+  EXPECT_TRUE(titles.filter(list->windowTitle().section(QStringLiteral(" — "), 0, 0)).size() == 1) << titles.join(QLatin1Char('|')).toStdString();
   main.Arm->Started = false;
   for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) sub->close();
   QApplication::processEvents();
