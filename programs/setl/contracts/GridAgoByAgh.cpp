@@ -23,7 +23,6 @@
 #include "FormNds.h"
 #include "GridEngObj.h"
 #include "EngRecords.h"
-#include "QueryUtils.h"
 #include "Firm.h"
 #include "Flat.h"
 #include "PerechPrint.h"
@@ -208,15 +207,10 @@ int TGridAgoByAgh::ChooseTechObject() {
   list->SetAgreementKind(kind);
   const int ref = kind == 2 ? kFlatRef : kFirmRef;
   const int owner = MasterInt("CorCode");
+  // The owner filter takes the contract's owner when the reference has it.
   if (owner != 0 && MasterInt("CorSpr") == ref) {
-    TAmbQuery q;
-    q.SetDatabaseName(qSelect->DatabaseName());
-    RunQueryLines(&q, true, {QStringLiteral("SELECT name FROM AllRef WHERE codespr=") + SqlIntStr(ref) + QStringLiteral(" AND code=") + SqlIntStr(owner)});
-    if (!q.IsEmpty()) {
-      list->FltOwnCode->SetCodeAndText(Variant(std::int64_t(owner)), q.Fields(0)->AsString());
-      list->FltOwnCode->SetIsOn(true);
-    }
-    q.Close();
+    list->FltOwnCode->SetValue(Variant(std::int64_t(owner)));
+    if (!list->FltOwnCode->GetValueText(0).isEmpty()) list->FltOwnCode->SetIsOn(true);
   }
   list->SetActions(MakeActionSet({actView, actSelect, actFilter}));
   Variant key;

@@ -246,9 +246,10 @@ TEST_F(FormAgrHeadTest, BillsAndReportsOfTheContract) {
 TEST_F(FormAgrHeadTest, ObjectFromATechnicalObjectAndListReports) {
   Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
                 " (1, 1, 2, '1-П', 9301, 1, 9302, 0, 0, 0);"
-                "DELETE FROM EngObj WHERE ObjKey = 77;"
-                "INSERT INTO EngObj (ObjKey, Kind, Path, Name, TwnCode, RgnCode, StrCode, BldNum, FlrNum, AprNum, EntNum) VALUES"
-                " (77, 1, '', 'Склад №2', 990004, 990005, 990001, '7', '2', '3', '1')"));
+                "DELETE FROM EngObj WHERE ObjKey IN (77, 78);"
+                "INSERT INTO EngObj (ObjKey, Kind, Path, Name, OwnCode, TwnCode, RgnCode, StrCode, BldNum, FlrNum, AprNum, EntNum) VALUES"
+                " (77, 1, '', 'Склад №2', 9302, 990004, 990005, 990001, '7', '2', '3', '1'),"
+                " (78, 1, '', 'Чужой склад', 9301, 990004, 990005, 990001, '9', '', '', '')"));
   if (!XLReportPoints()->FindPoint(QStringLiteral("PerechPrint")))
     XLReportPoints()->RegisterPoint(QStringLiteral("PerechPrint"), U("Печать в объектах по договору"), false,
                                     {U("Код_договора"), U("Код_истории"), U("Рабочий_стол"), U("Договор")}, {0, 0, 0, 1});
@@ -256,9 +257,14 @@ TEST_F(FormAgrHeadTest, ObjectFromATechnicalObjectAndListReports) {
   AgrSets().AObjFromTObj = 1;
   int listKind = 0;
   QString owner;
+  QStringList offered;
   TGridAgoByAgh::SelectTechObjectHook = [&](TGridEngObj* L, Variant& Key) {
     listKind = L->KindOfFilter();
     owner = L->FltOwnCode->GetIsOn() ? L->FltOwnCode->GetValueText(0) : QString();
+    // The clerk is offered the owner's objects only.
+    offered = Admin->Scalar(U("SELECT string_agg(Name, ',' ORDER BY ObjKey) FROM EngObj tco WHERE ObjKey IN (77, 78) AND ") +
+                            L->FltOwnCode->BuildSql())
+                  .split(QLatin1Char(','));
     Key = Variant(77);
     return true;
   };
@@ -302,6 +308,7 @@ TEST_F(FormAgrHeadTest, ObjectFromATechnicalObjectAndListReports) {
   AgrSets().AObjFromTObj = saved;
   EXPECT_EQ(listKind, 1);
   EXPECT_TRUE(owner.contains(U("ООО Вектор"))) << owner.toStdString();
+  EXPECT_EQ(offered, QStringList{U("Склад №2")});
   EXPECT_EQ(taken, (QStringList{U("Склад №2"), U("990004"), U("990005"), U("990001"), U("7"), U("2"), U("3"), U("1"), U("1")}));
 }
 
