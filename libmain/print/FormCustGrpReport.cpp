@@ -1,4 +1,5 @@
 #include "FormCustGrpReport.h"
+#include "FormPlacement.h"
 
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
@@ -127,7 +128,7 @@ void TFormCustGrpReport::GetSumLines(QStringList& List) { List.clear(); }
 
 void TFormCustGrpReport::PrepareBaseQuery(QStringList& SQL) { SQL.clear(); }
 
-void TFormCustGrpReport::GetReportTitle(QString& Text) { Text = windowTitle(); }
+void TFormCustGrpReport::GetReportTitle(QString& Text) { Text = WindowCaptionLines(this); }
 
 TShowReportForm* TFormCustGrpReport::CreateResultWindow() {
   auto* w = new TShowReportForm();
@@ -215,7 +216,7 @@ TFltForm* TFormCustGrpReport::FilterForm() { return qobject_cast<TFltForm*>(GetP
 
 TQGrpEdtForm* TFormCustGrpReport::GroupEditor() { return qobject_cast<TQGrpEdtForm*>(GetPageForm(1)); }
 
-void TFormCustGrpReport::GetCaptionText(QString& Text) { Text = windowTitle(); }
+void TFormCustGrpReport::GetCaptionText(QString& Text) { Text = WindowCaptionLines(this); }
 
 // ---- showing and closing ----
 

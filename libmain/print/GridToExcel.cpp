@@ -1,4 +1,5 @@
 #include "GridToExcel.h"
+#include "FormPlacement.h"
 
 #include "AmbError.h"
 #include "DataSet.h"
@@ -454,7 +455,7 @@ void InstallGridExportHooks() {
       made = std::make_unique<TGridToExcel>();
       exporter = static_cast<TGridToExcel*>(made.get());
     }
-    exporter->Title = Window->windowTitle();
+    exporter->Title = WindowCaptionLines(Window);
     exporter->WithCaptions = true;
     exporter->Grid = grid;
     exporter->Parms = dynamic_cast<TGridPrintParms*>(Window->PrintParms);

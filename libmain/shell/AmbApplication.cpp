@@ -52,6 +52,8 @@ bool TAmbApplication::notify(QObject* Receiver, QEvent* Event) {
   // The innermost notify catches, so a failure inside a nested event loop is shown once and
   // the outer handlers carry on.
   try {
+    if (Event->type() == QEvent::WindowTitleChange && Receiver->isWidgetType())
+      KeepTitleOnOneLine(static_cast<QWidget*>(Receiver));
     if (Event->type() == QEvent::Show && !Event->spontaneous() && Receiver->isWidgetType() &&
         static_cast<QWidget*>(Receiver)->isWindow()) {
       // After every show handler, a restored placement included: the size before them is the

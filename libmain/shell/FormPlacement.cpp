@@ -4,6 +4,8 @@
 #include "AmbIniFile.h"
 #include "ShellSettings.h"
 
+#include <QtCore/QRegularExpression>
+#include <QtCore/QVariant>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QMdiArea>
@@ -152,4 +154,35 @@ void PlaceWindowOnScreen(QWidget* Window, const QSize& Designed) {
   QRect placed(QPoint(0, 0), size);
   placed.moveCenter(room.center());
   Window->setGeometry(placed);
+}
+
+namespace {
+
+const char* const kCaptionLines = "AmbCaptionLines";
+
+QString OneLine(const QString& Caption) {
+  QStringList parts;
+  for (const QString& part : QString(Caption).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QRegularExpression(QStringLiteral("[\r\n]"))))
+    if (!part.trimmed().isEmpty()) parts << part.trimmed();
+  return parts.join(QStringLiteral(" — "));
+}
+
+}  // namespace
+
+void KeepTitleOnOneLine(QWidget* Window) {
+  if (!Window || !Window->isWindow()) return;
+  const QString title = Window->windowTitle();
+  if (title.contains(QLatin1Char('\r')) || title.contains(QLatin1Char('\n'))) {
+    Window->setProperty(kCaptionLines, title);
+    Window->setWindowTitle(OneLine(title));
+    return;
+  }
+  const QVariant lines = Window->property(kCaptionLines);
+  if (lines.isValid() && OneLine(lines.toString()) != title) Window->setProperty(kCaptionLines, QVariant());
+}
+
+QString WindowCaptionLines(const QWidget* Window) {
+  if (!Window) return {};
+  const QVariant lines = Window->property(kCaptionLines);
+  return lines.isValid() ? lines.toString() : Window->windowTitle();
 }

@@ -31,3 +31,8 @@ QWidget* PlacementWidget(QWidget* Form);
 // A window that would not stand wholly on its screen (its frame included) takes its Designed
 // size, no larger than the screen, centred on it. Maximised windows are left alone.
 void PlaceWindowOnScreen(QWidget* Window, const QSize& Designed);
+
+// A title bar shows one line: a window caption holding line breaks is shown with " — " between
+// its lines, and the caption as given is kept for what prints it (WindowCaptionLines).
+void KeepTitleOnOneLine(QWidget* Window);
+QString WindowCaptionLines(const QWidget* Window);

@@ -519,6 +519,8 @@ void TGridCustomDataSet::PerformAction(int Action, bool Forced) {
   }
   try {
     if (Action != 0 && ExecuteAction(Action) && self && ModalResult() == mrNone) {
+      // An action that named no row to stand on leaves the list on the row it stands on.
+      if (!LocatePending) LocateKey(CurrentKey());
       Reopen();
       if (FGridWidget) FGridWidget->setFocus(Qt::OtherFocusReason);
     }
@@ -1139,7 +1141,7 @@ bool TGridCustomDataSet::ShowPrintDialog() {
   return true;
 }
 
-void TGridCustomDataSet::GetGridTitle(QString& Text) { Text = GridTitle.isEmpty() ? windowTitle() : GridTitle; }
+void TGridCustomDataSet::GetGridTitle(QString& Text) { Text = GridTitle.isEmpty() ? WindowCaptionLines(this) : GridTitle; }
 
 void TGridCustomDataSet::LoadMainDateFilter() {
   auto* field = dynamic_cast<IMainDateSwitches*>(MainDateFilter.data());

@@ -195,6 +195,24 @@ TEST_F(FormIniTest, ShownWindowStandsWhollyOnTheScreen) {
   }
 }
 
+// A title bar shows one line; what prints the caption still has its lines.
+TEST_F(FormIniTest, TitleBarShowsOneLine) {
+  TPayForm form;
+  const struct {
+    const char* Caption;
+    const char* Title;
+  } rows[] = {
+      {"Отчет за 2026 г.\r(Городской бюджет)", "Отчет за 2026 г. — (Городской бюджет)"},
+      {"Ведомость\r\nза декабрь\n", "Ведомость — за декабрь"},
+      {"Платежи", "Платежи"},
+  };
+  for (const auto& row : rows) {
+    form.setWindowTitle(QString::fromUtf8(row.Caption));
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8(row.Title));
+    EXPECT_EQ(WindowCaptionLines(&form), QString::fromUtf8(row.Caption));
+  }
+}
+
 // An MDI child keeps the placement of its sub-window; an embedded window keeps none.
 TEST_F(FormIniTest, MdiAndEmbeddedPlacement) {
   QMainWindow frame;
