@@ -98,7 +98,8 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nAppFirm = AddItem(nFirms, "nAppFirm", "Заявления", false);
   NObjList = AddItem(nFirms, "NObjList", "Список объектов");
   NFirmAllLst = AddItem(nFirms, "NFirmAllLst", "Список видов охраны");
-  nDeskWrk = AddItem(nFirms, "nDeskWrk", "Объекты рабочих столов");
+  // Shown, and open nothing: no window of theirs is defined.
+  nDeskWrk = AddItem(nFirms, "nDeskWrk", "Объекты рабочих столов", false);
   nHstFirm = AddItem(nFirms, "nHstFirm", "Изменения договоров");
   nObjSch = AddItem(nFirms, "nObjSch", "Изменения объектов");
   nFirms->addSeparator();
@@ -166,7 +167,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   NBudCode = AddItem(NMFConfig, "NBudCode", "Бюджет", false);
   nCfgPlace = AddItem(NMFConfig, "nCfgPlace", "Конфигурация АРМа", false);
   NPlaces = AddItem(NMFConfig, "NPlaces", "Рабочие места", false);
-  nMaketWrd = AddItem(NMFConfig, "nMaketWrd", "Шаблон Word");
+  nMaketWrd = AddItem(NMFConfig, "nMaketWrd", "Шаблон Word", false);
   nStrPar = AddItem(NMFConfig, "nStrPar", "Настройка строковых параметров", false);
   nPayPars = AddItem(NMFConfig, "nPayPars", "Параметры платежных документов", false);
   nPerPar = AddItem(NMFConfig, "nPerPar", "Настройка параметров перечня", false);

@@ -186,6 +186,9 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
   EXPECT_FALSE(Main->nPays->menuAction()->isVisible());
   EXPECT_TRUE(Main->nStrPar->isVisible());
   EXPECT_TRUE(Main->nPrintCfg->menuAction()->isVisible());
+  // Items the menu holds without a window behind them.
+  EXPECT_TRUE(Main->nDeskWrk->isVisible());
+  EXPECT_TRUE(Main->nMaketWrd->isVisible());
 
   // With the contract lists wired in, their items and buttons show and open them by kind.
   QList<int> opened;

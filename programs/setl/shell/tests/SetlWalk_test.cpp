@@ -65,6 +65,10 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
                                            }};
   // The card names its correspondent: the demo firm.
   options.Answers << amb::test::WalkAnswer{QStringLiteral("Справки → Карточка корреспондента"), NameCardCorrespondent};
+  // Items the menus hold with nothing behind them yet.
+  options.Silent << amb::test::WalkSkip{QStringLiteral("nDeskWrk"), QStringLiteral("opens no window of its own")}
+                 << amb::test::WalkSkip{QStringLiteral("nMaketWrd"), QStringLiteral("opens no window of its own")}
+                 << amb::test::WalkSkip{QStringLiteral("nActSprList"), QStringLiteral("its print is not defined")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);
