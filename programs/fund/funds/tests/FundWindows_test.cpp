@@ -77,6 +77,25 @@ protected:
     ResetClrRefState();
     FreeCurrentDatabase();
   }
+  // Expense document Id in its window, opened for a change from the expense list of Main.
+  static std::unique_ptr<TFormDisp> OpenExpense(TTestMainForm& Main, int Id) {
+    auto* list = qobject_cast<TGridDisp*>(Main.OpenDisp(1));
+    if (!list) return nullptr;
+    auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+    rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(Id);
+    if (!rec->Read()) return nullptr;
+    std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
+  // The grid column of the table's field, -1 when none.
+  static int GridColumn(TGridDispLst* Lines, const char* Field) {
+    TAmbDBGridModel* model = Lines->Grid->GridModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->Column(c)->FieldName().compare(QLatin1String(Field), Qt::CaseInsensitive) == 0) return c;
+    return -1;
+  }
   std::unique_ptr<amb::pg::PgConnection> Admin;
 };
 
@@ -210,23 +229,15 @@ TEST_F(FundWindowsTest, EditedCellStillLeavesTheWindow) {
   TTestMainForm main;
   main.show();
   QApplication::processEvents();
-  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
-  ASSERT_TRUE(list);
-  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
-  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
-  ASSERT_TRUE(rec->Read());
-  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
-  form->show();
-  QApplication::processEvents();
+  std::unique_ptr<TFormDisp> form = OpenExpense(main, 1);
+  ASSERT_TRUE(form);
   ClickTab(form->Pages, 1);
   TGridDispLst* lines = form->LinesPage();
   ASSERT_NE(lines, nullptr);
   ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(3), 0));
-  TAmbDBGridModel* model = lines->Grid->GridModel();
-  int column = -1;
-  for (int c = 0; c < model->columnCount(); ++c)
-    if (model->Column(c)->FieldName().compare(QLatin1String("An_0"), Qt::CaseInsensitive) == 0) column = c;
+  const int column = GridColumn(lines, "An_0");
   ASSERT_GE(column, 0);
+  TAmbDBGridModel* model = lines->Grid->GridModel();
   EXPECT_TRUE(model->setData(model->index(lines->Table.CurrentRow(), column), QStringLiteral("10"), Qt::EditRole));
   QApplication::processEvents();
   EXPECT_TRUE(form->BtnCancel->isEnabled());

@@ -78,6 +78,12 @@ protected:
     payxchg_test::DbTest::TearDown();
   }
   static bool Go(TDataSet* Ds, const char* Field, int Value) { return Ds->Locate(QString::fromLatin1(Field), Variant(Value), 0); }
+  // Registry Id, read for its window.
+  static std::unique_ptr<TTableRec> Registry(int Id) {
+    std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flCbTpHdr"), QStringLiteral("Id"), QString());
+    rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(Id);
+    return rec->Read() ? std::move(rec) : nullptr;
+  }
 };
 
 TEST_F(PayxchgWindowsTest, RegistryListTotalsChangeRuleAndSumFilter) {
@@ -184,9 +190,8 @@ TEST_F(PayxchgWindowsTest, RegistryWindowListsItsLinesAndChooserShowsOnePayer) {
 
 // "Добавить" on a registry's lines: a line left empty is refused and nothing is stored.
 TEST_F(PayxchgWindowsTest, EmptyTransferLineIsNotSaved) {
-  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flCbTpHdr"), QStringLiteral("Id"), QString());
-  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
-  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TTableRec> rec = Registry(2);
+  ASSERT_TRUE(rec);
   std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actChange, rec.get()));
   form->show();
   QApplication::processEvents();
@@ -217,9 +222,8 @@ TEST_F(PayxchgWindowsTest, EmptyTransferLineIsNotSaved) {
 // "Изменить" on a line shows its district by name beside the code and its service by the
 // kind's name, not the stored "flat".
 TEST_F(PayxchgWindowsTest, TransferLineShowsNamesOfItsCodes) {
-  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flCbTpHdr"), QStringLiteral("Id"), QString());
-  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
-  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TTableRec> rec = Registry(2);
+  ASSERT_TRUE(rec);
   std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actChange, rec.get()));
   form->show();
   QApplication::processEvents();
