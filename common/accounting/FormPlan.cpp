@@ -788,8 +788,8 @@ bool TGridCOSGU_::RunActionAndLocate(int Action) {
         code.isEmpty())
       return false;
     AddCode(code);
-    Reopen();
     LocateKey(Variant(code));
+    Reopen();
     return true;
   }
   if (Action == actDelete) {

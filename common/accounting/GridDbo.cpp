@@ -157,8 +157,8 @@ void TGridDbo::ChangeMarkedLines() {
   UpdateTemplatesSql(q.get(), QStringLiteral("buhdoper"), set, keys);
   if (TAmbDBGrid* grid = DataGrid()) grid->SelectedRows().Clear();
   if (!set.isEmpty() && !keys.isEmpty()) {
-    Reopen();
     LocateKey(Variant(current));
+    Reopen();
   }
 }
 

@@ -320,8 +320,8 @@ void TGridHbo::NZhoChgClick() {
   UpdateTemplatesSql(q.get(), ref->GetTableName(), set, keys);
   if (TAmbDBGrid* grid = DataGrid()) grid->SelectedRows().Clear();
   if (!set.isEmpty() && !keys.isEmpty()) {
-    Reopen();
     LocateKey(Variant(current));
+    Reopen();
   }
 }
 
@@ -363,8 +363,8 @@ void TGridHbo::EShifrChange() {
   TDataSet* ds = GetDataSet();
   const Variant key = ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(QStringLiteral("code"))->Value() : Variant();
   if (ds && ds->Active()) {
-    Reopen();
     if (!key.IsNull()) LocateKey(key);
+    Reopen();
   }
 }
 

@@ -199,8 +199,8 @@ void TFormBilCorSet::BoxToggled(int Index) {
   if (TAmbIniFile* ini = SettingsStore())
     ini->WriteBool(QStringLiteral("FormBilCorSet_") + QString::number(FRef), QLatin1String(kBoxes[Index].Key), Boxes[Index]->isChecked());
   const Variant key = _TGrid->HasRecords() ? _TGrid->CurrentKey() : Variant();
-  _TGrid->Reopen();
   if (!key.IsNull()) _TGrid->LocateKey(key);
+  _TGrid->Reopen();
 }
 
 bool TFormBilCorSet::CheckBeforeSave() {

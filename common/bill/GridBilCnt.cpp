@@ -218,8 +218,8 @@ bool TGridBilCnt::ExecuteAction(int Action) {
   if (Action == actAdd && IsAccrualPlace()) {
     int key = 0;
     if (!AccrualHook || !AccrualHook(this, key)) return false;
-    Reopen();
     if (key > 0) LocateKey(Variant(key));
+    Reopen();
     return true;
   }
   if (Action == actDelete && Grid && Grid->SelectedRows().Count() > 1 && DeleteMarkedHook) {

@@ -562,8 +562,8 @@ void TGridRspDoc::RenumberMarked() {
   const Variant key = CurrentKey();
   RenumberRspDocs(qSelect->DatabaseName(), codes, start);
   SetQueryActive(false);
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 void TGridRspDoc::AddFromCash() {

@@ -256,8 +256,8 @@ void TGridTTTRef::AddLink(int Key) {
   if (Key == 0 || MasterKey() == 0) return;
   if (SrcRef) WriteLink(Key, MasterKey());
   else WriteLink(MasterKey(), Key);
-  Reopen();
   LocateKey(Variant(Key));
+  Reopen();
 }
 
 void TGridTTTRef::DeleteCurrentLink() {

@@ -607,8 +607,8 @@ bool TGridEngSrbLst::AddLine(int Code) {
   const int key = q.IsEmpty() ? 0 : q.Fields(0)->AsInteger();
   q.Close();
   if (key == 0) return false;
-  Reopen();
   LocateKey(Variant(std::int64_t(key)));
+  Reopen();
   return true;
 }
 

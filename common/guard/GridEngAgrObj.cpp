@@ -296,8 +296,8 @@ void TGridEngAgrObj::LinkObject(int AgrObjKey) {
   }
   if (TFormEngObj* owner = OwnerWindow(this)) owner->TakeAgreementObject(AgrObjKey);
   if (OnLinksChanged) OnLinksChanged();
-  Reopen();
   LocateKey(Variant(std::int64_t(AgrObjKey)));
+  Reopen();
 }
 
 bool TGridEngAgrObj::ExecuteAction(int Action) {

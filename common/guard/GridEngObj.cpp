@@ -531,13 +531,13 @@ bool TGridEngObj::RunActionAndLocate(int Action) {
   GetActionKey(current);
   const int key = CopyObject(current.ToInt());
   if (!key) return false;
-  Reopen();
   LocateKey(Variant(std::int64_t(key)));
+  Reopen();
   Variant k{std::int64_t(key)};
   if (!RunEditForm(actChange, k) && !IsTabMode() && DropUnsavedCopy(key)) {
     // Cancelled: the list is as it was, on the source row.
-    Reopen();
     LocateKey(current);
+    Reopen();
     return false;
   }
   LocateKey(Variant(std::int64_t(key)));
@@ -669,8 +669,8 @@ bool TGridEngObj::SetWhoServes(int Code) {
   if (IAmbDBGrid* g = GetGridIntf()) g->ClearSelection();
   QApplication::processEvents();
   Variant current = CurrentKey();
-  Reopen();
   LocateKey(current);
+  Reopen();
   return true;
 }
 
@@ -694,8 +694,8 @@ void TGridEngObj::ResignClick() {
   };
   if (ResignMarkedObjects(keys, unmark, this)) {
     Variant current = CurrentKey();
-    Reopen();
     LocateKey(current);
+    Reopen();
   }
 }
 
@@ -714,8 +714,8 @@ void TGridEngObjAll::ExportMarkedClick() {
   if (keys.empty() || !EngObjHooks::ExportMarked(this, keys)) return;
   if (IAmbDBGrid* g = GetGridIntf()) g->ClearSelection();
   const Variant current = CurrentKey();
-  Reopen();
   LocateKey(current);
+  Reopen();
 }
 
 void TGridEngObjAll::SetupMainList(int ListKind) {

@@ -82,8 +82,8 @@ bool TgridEngObjPnt::ExecuteAction(int Action) {
   }
   if (!EditControlPoint(Action, &rec, this)) return true;
   const int key = FieldIntOf(rec, QStringLiteral("OPnKey"));
-  Reopen();
   if (Action != actDelete) LocateKey(Variant(std::int64_t(key)));
+  Reopen();
   return true;
 }
 
@@ -229,8 +229,8 @@ bool TGridTcoPrp::ExecuteAction(int Action) {
     int code = 0;
     if (!ChooseProperty(hasRow ? qSelect->FieldByName(QStringLiteral("PrpCode"))->AsInteger() : 0, code)) return true;
     if (const int key = AddProperty(code)) {
-      Reopen();
       LocateKey(Variant(std::int64_t(key)));
+      Reopen();
     }
     return true;
   }

@@ -124,11 +124,11 @@ void TFormCorrectFirm::RegisterCandidate() {
   if (SqlVarLiteral(key) == SqlVarLiteral(ReceiverKey())) ReceiverGuid = RefRowGuid(*Ref, key);
   ClearOnReopen = false;
   const Variant srcAt = SourceList ? SourceList->CurrentKey() : Variant();
-  CandidateList->Reopen();
   CandidateList->LocateKey(key);
+  CandidateList->Reopen();
   if (SourceList) {
-    SourceList->Reopen();
     SourceList->LocateKey(srcAt);
+    SourceList->Reopen();
   }
 }
 

@@ -491,12 +491,12 @@ void TFormCorrectRef::BtnDoClick() {
   ClearOnReopen = false;
   if (SourceList) {
     SourceList->StoredKey = receiver;
-    SourceList->Reopen();
     SourceList->LocateKey(receiver);
+    SourceList->Reopen();
   }
   if (CandidateList) {
-    CandidateList->Reopen();
     CandidateList->LocateKey(receiver);
+    CandidateList->Reopen();
   }
 }
 

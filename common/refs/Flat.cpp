@@ -272,8 +272,8 @@ void TGridFlat::CorrectClick() {
   const Variant at = CurrentKey();
   if (!RunCorrectFlat(Ref(), KeyListText(keys))) return;
   StoredKey = at;
-  Reopen();
   LocateKey(at);
+  Reopen();
   DoDataChanged();
 }
 

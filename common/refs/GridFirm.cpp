@@ -258,8 +258,8 @@ void TGridFirm::UpdateCommands() {
 
 void TGridFirm::ReopenAt(const Variant& Key) {
   StoredKey = Key;
-  Reopen();
   LocateKey(Key);
+  Reopen();
 }
 
 void TGridFirm::CorrectClick() {

@@ -409,10 +409,9 @@ void TFormDataSet::Reopen() {
 }
 
 void TFormDataSet::ReopenAtCurrentRow() {
-  const Variant key = CurrentKey();
-  SetQueryActive(false);
+  // The key is located by the reopen itself: asked for after it, it would wait for the next one.
+  LocateKey(CurrentKey());
   Reopen();
-  LocateKey(key);
 }
 
 void TFormDataSet::PrepareQuery() {

@@ -420,3 +420,15 @@ TEST_F(RecordActionTest, UnreadableRecordEndsTheActionWithAMessage) {
 }
 
 }  // namespace
+
+// A list reopened after an action stays on its row and keeps no old key for a later reopen.
+TEST_F(RecordActionTest, ReopenAtTheCurrentRowStaysThereAndLeavesNothingPending) {
+  AddDocs({QStringLiteral("Альфа"), QStringLiteral("Бета"), QStringLiteral("Гамма")});
+  auto list = ShowList();
+  Key(list->Grid, Qt::Key_Down);
+  Key(list->Grid, Qt::Key_Down);
+  const int third = CurrentCode(*list);
+  list->ReopenAtCurrentRow();
+  EXPECT_EQ(CurrentCode(*list), third);
+  EXPECT_FALSE(list->LocatePending) << "no old key left to move the list at a later reopen";
+}

@@ -172,8 +172,8 @@ bool TGridHboShpz::ExecuteAction(int Action) {
   }
   const int code = RowInt(ds, "Code");
   if (!EditOperationTemplate(actChange, hbo)) return false;
-  Reopen();
   LocateKey(Variant(std::int64_t(code)));
+  Reopen();
   return true;
 }
 

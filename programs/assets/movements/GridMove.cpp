@@ -447,8 +447,8 @@ void TGridMove::NUndoClick() {
   if (RollBackMarkedLines(keys) > 0) {
     grid->SelectedRows().Clear();
     const Variant key = CurrentKey();
-    Reopen();
     LocateKey(key);
+    Reopen();
     DoDataChanged();
   }
 }
@@ -470,8 +470,8 @@ void TGridMove::SetFlgNoObor(bool On) {
   RunQueryLines(&q, false, lines);
   DoDataChanged();
   const Variant key = CurrentKey();
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 void TGridMove::ToggleFlgNoObor() {
@@ -489,8 +489,8 @@ void TGridMove::ToggleFlgNoObor() {
                  SqlIntLiteral(RowInt("i_key"))});
   DoDataChanged();
   const Variant key = CurrentKey();
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 void TGridMove::CopyCards() {
@@ -518,8 +518,8 @@ void TGridMove::CopyCards() {
     last = FieldIntOf(line, QStringLiteral("i_key"));
   }
   if (last == 0) return;
-  Reopen();
   LocateKey(Variant(last));
+  Reopen();
   DoDataChanged();
 }
 

@@ -252,8 +252,8 @@ void TGridMfMoveByDoc::AddFromCards(int Action) {
     QCoreApplication::processEvents();
   }
   if (last == 0) return;
-  Reopen();
   LocateKey(Variant(last));
+  Reopen();
   DoDataChanged();
 }
 
@@ -509,8 +509,8 @@ void TGridMoveDoc::NBudClick() {
   BudCode = CurrentBudCode();
   setWindowTitle(ListCaption());
   const Variant key = CurrentKey();
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 void TGridMoveDoc::Reopen() {
@@ -628,8 +628,8 @@ void TGridMoveDoc::NNoticeCreateClick() {
   form.RecordStored = true;
   form.SetModeAndRecord(actAdd, &notice);
   if (form.ShowModal() == mrOk) DoDataChanged();
-  Reopen();
   LocateKey(Variant(key));
+  Reopen();
 }
 
 void TGridMoveDoc::NNoticeAttachClick() {
@@ -641,8 +641,8 @@ void TGridMoveDoc::NNoticeAttachClick() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   AttachDocumentToNotice(&q, notice.ToInt(), key, kNoticeMfMoveDoc);
-  Reopen();
   LocateKey(Variant(key));
+  Reopen();
 }
 
 void TGridMoveDoc::NNoticesSrcClick() {
@@ -664,8 +664,8 @@ void TGridMoveDoc::NNoticesDstClick() {
   list.SetMasterKey(Variant(key));
   list.ShowModal();
   if (list.DataChanged) {
-    Reopen();
     LocateKey(Variant(key));
+    Reopen();
   }
 }
 
@@ -704,8 +704,8 @@ void TGridMoveDoc::BtnLstBillClick() {
   if (key == 0 || !doc.ReadByKey(Variant(key))) return;
   ShowDocInvoices(&doc);
   const Variant current = CurrentKey();
-  Reopen();
   LocateKey(current);
+  Reopen();
 }
 
 void TGridMoveDoc::CheckAction(int& Action, const Variant& Key) {
@@ -787,8 +787,8 @@ void TGridMoveDoc::nChgSelClick() {
                 {QStringLiteral("UPDATE MfMoveDoc SET MTCode=") + SqlIntLiteral(code.ToInt()) + QStringLiteral(" WHERE i_key IN (") +
                  list.join(QLatin1Char(',')) + QLatin1Char(')')});
   const Variant key = CurrentKey();
-  Reopen();
   LocateKey(key);
+  Reopen();
   DoDataChanged();
 }
 

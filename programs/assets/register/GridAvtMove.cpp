@@ -688,8 +688,8 @@ bool TGridPricep::RunEditForm(int Action, Variant& Key) {
     if (!ok || RefKeyIsEmpty(chosen)) return false;
     SetTrailer(avt, date, rsp, chosen.ToInt(), Action == actChange ? current : 0);
     Key = chosen;
-    Reopen();
     LocateKey(chosen);
+    Reopen();
     return true;
   }
   if (Action == actDelete && current != 0) {

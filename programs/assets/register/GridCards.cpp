@@ -537,7 +537,7 @@ void TGridCards::NDelSelClick() {
     // The cards that stayed keep their marks in the reopened list.
     for (const Variant& k : kept)
       if (ds->Locate(QStringLiteral("OfcKey"), k, 0)) grid->SelectedRows().SetCurrentRowSelected(true);
-    LocateKey(key);
+    ds->Locate(QStringLiteral("OfcKey"), key, 0);
   }
   if (!kept.isEmpty())
     ShowMessage(QStringLiteral("Не удалено ") + QString::number(kept.size()) + QStringLiteral(" карточек, по которым есть документы!"));
@@ -638,7 +638,7 @@ void TGridCards::NRenumClick() {
   Reopen();
   for (int k : kept)
     if (ds->Locate(QStringLiteral("OfcKey"), Variant(k), 0)) grid->SelectedRows().SetCurrentRowSelected(true);
-  LocateKey(key);
+  ds->Locate(QStringLiteral("OfcKey"), key, 0);
 }
 
 void TGridCards::nChangeInvClick() {
@@ -738,7 +738,7 @@ void TGridCards::NChgSelClick() {
   Reopen();
   for (int k : keys)
     if (!changed.contains(k) && ds->Locate(QStringLiteral("OfcKey"), Variant(k), 0)) grid->SelectedRows().SetCurrentRowSelected(true);
-  LocateKey(key);
+  ds->Locate(QStringLiteral("OfcKey"), key, 0);
 }
 
 void TGridCards::nRevalueClick() {

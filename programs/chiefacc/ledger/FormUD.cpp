@@ -113,8 +113,8 @@ TGridParProvUD::TGridParProvUD(QWidget* Parent) : TGridParProv(Parent) {
 
 void TGridParProvUD::ReopenKeepingRow() {
   const Variant key = IsDataSetActive() && HasRecords() ? CurrentKey() : Variant(0);
-  Reopen();
   LocateKey(key);
+  Reopen();
   DoDataChanged();
 }
 
@@ -356,7 +356,13 @@ void TFormUD::PageDataChanged(QObject* Form) {
 TFormClass TFormUD::GetPageFormClass(int Index) { return Index == 0 ? TFormClass::Of<TGridParProvUD>() : TFormClass(); }
 
 void TFormUD::InitPageForm(TAmbForm* Form, int Index) {
-  if (Mode == actCopy) CopyEntries();
+  // The copy's sum as its entries will make it; the entries come when the copy is stored.
+  if (Mode == actCopy && !FCopySummed && Record) {
+    FCopySummed = true;
+    TFldRec* sum = Record->FieldByName(QStringLiteral("SumDoc"));
+    sum->SetAsCurrency(SendCopy ? -sum->GetAsCurrency() : Currency());
+    ESumDoc->ShowFieldValue();
+  }
   TChildFormAvto::InitPageForm(Form, Index);
   auto* entries = qobject_cast<TGridParProvUD*>(Form);
   if (!entries) return;
@@ -413,9 +419,20 @@ void TFormUD::CopyEntries() {
   RunQueryLines(q.get(), false,
                 CopyUniDocEntriesSql(SourceKey, IntValue("KeyDoc"), Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(),
                                      FieldText(Record, "Shuser"), SendCopy));
-  TFldRec* sum = Record->FieldByName(QStringLiteral("SumDoc"));
-  sum->SetAsCurrency(SendCopy ? -sum->GetAsCurrency() : Currency());
-  ESumDoc->ShowFieldValue();
+}
+
+bool TFormUD::InsertRecord(TFldsRec* Rec) {
+  if (!TChildFormAvto::InsertRecord(Rec)) return false;
+  // A copy takes its source's entries once it has its own key.
+  if (Mode == actCopy && !FEntriesCopied) {
+    FEntriesCopied = true;
+    CopyEntries();
+    if (TGridParProvUD* entries = EntriesPage()) {
+      entries->SetHDocId(IntValue("KeyDoc"));
+      SetPageRefreshNeeded(0, true);
+    }
+  }
+  return true;
 }
 
 void TFormUD::SyncEntries() {

@@ -151,8 +151,8 @@ void TGridAccChg::DoAfterAction(int Action) {
     return;
   }
   const Variant key = CurrentKey();
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 void TGridAccChg::Renumber(int Id, int Position) {

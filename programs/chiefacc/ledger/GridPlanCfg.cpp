@@ -142,8 +142,8 @@ bool TGridPlanCfg::ExecuteRecordAction(int Action) {
   RunQueryLines(&q, true, {QStringLiteral("SELECT Id FROM BuhPlanCfg WHERE Plan_Id=") + QuoteSqlStr(CurrentPlanId())});
   const Variant key = q.IsEmpty() ? Variant() : Variant(q.Fields(0)->AsInteger());
   q.Close();
-  Reopen();
   if (!key.IsEmptyOrNull()) LocateKey(key);
+  Reopen();
   RefreshMenuStatus();
   return true;
 }

@@ -203,8 +203,8 @@ void TGridClrAgr::ImportClick() {
   if (!RunImport || !RunImport(this)) return;
   Variant key;
   GetCurrentKey(key);
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 void TGridClrAgr::PrepareQuery() {

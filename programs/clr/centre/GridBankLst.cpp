@@ -259,8 +259,8 @@ void TGridBankLst::SetClrState(TClrState Value) {
 void TGridBankLst::ReopenHere() {
   Variant key;
   GetCurrentKey(key);
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 void TGridBankLst::UpdateCommands() {

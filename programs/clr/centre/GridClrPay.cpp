@@ -329,8 +329,8 @@ void TGridClrPay::DoAfterAction(int Action) {
 void TGridClrPay::ReopenHere() {
   Variant key;
   GetCurrentKey(key);
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 void TGridClrPay::RegistryClick() {

@@ -173,8 +173,8 @@ void TGridInsSug::EditAct() {
   form->BtnObj->setEnabled(false);
   if (form->ShowModal() != mrOk) return;
   form.reset();
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 // ---- statistics of inspections ----

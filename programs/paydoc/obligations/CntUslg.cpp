@@ -427,8 +427,8 @@ void TGridCntUslg::ExportObligations(QAction* Item) {
   const Variant key = ds->FieldByName(QStringLiteral("KeyCnt"))->Value();
   const TBOExportResult res = ::ExportObligations(in);
   ShowMessage(res.Message);
-  Reopen();
   LocateKey(key);
+  Reopen();
 }
 
 // ---- edit window ----

@@ -262,8 +262,8 @@ bool TGridZakClmLst::ConfirmMarked() {
   const QList<int> keys = ZakMarkedKeys(*this);
   if (keys.isEmpty()) return false;
   ZakConfirmClaimLines(keys, CurrentArm() ? CurrentArm()->GetUserCode() : 0);
-  Reopen();
   LocateKey(here);
+  Reopen();
   DoDataChanged();
   return true;
 }

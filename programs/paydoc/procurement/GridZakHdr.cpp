@@ -397,8 +397,8 @@ bool TGridZakByCont::ExecuteRecordAction(int Action) {
     const int key = RunZakSelector ? RunZakSelector(&sel) : 0;
     if (key == 0) return false;
     ZakAttach(key, MasterKey);
-    Reopen();
     LocateKey(Variant(key));
+    Reopen();
     return true;
   }
   if (Action == actDelete) {

@@ -382,8 +382,8 @@ bool TGridZakLstZak::AddFromClaims() {
   Variant here;
   GetCurrentKey(here);
   ZakTakeClaims(zak, claims);
-  Reopen();
   LocateKey(here);
+  Reopen();
   DoDataChanged();
   return true;
 }
@@ -398,8 +398,8 @@ bool TGridZakLstZak::AddFromStockDocument() {
   Variant here;
   GetCurrentKey(here);
   ZakAddStockDocumentLines(zak, chosen.ToInt());
-  Reopen();
   LocateKey(here);
+  Reopen();
   DoDataChanged();
   return true;
 }
@@ -414,8 +414,8 @@ bool TGridZakLstZak::ChangeCosgu() {
   if (keys.isEmpty()) return false;
   ZakSetLinesCosgu(keys, code.ToString().trimmed());
   DoDataChanged();
-  Reopen();
   LocateKey(here);
+  Reopen();
   return true;
 }
 

@@ -419,8 +419,8 @@ void TGridClrPay::Reopen() {
 void TGridClrPay::ReopenHere() {
   Variant key;
   if (HasRecords()) GetCurrentKey(key);
-  Reopen();
   if (!key.IsNull()) LocateKey(key);
+  Reopen();
 }
 
 QStringList TGridClrPay::MarkedIds(bool MarkCurrent) {

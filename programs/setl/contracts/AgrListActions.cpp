@@ -223,8 +223,8 @@ bool TgridAgr::ChangeNumber() {
   RunQueryLines(&q, false,
                 {QStringLiteral("UPDATE AgrHdr SET AgrNum=") + SqlStrLiteral(number) + QStringLiteral(" WHERE AgrKey=") + SqlIntLiteral(key)});
   q.Close();
-  Reopen();
   LocateKey(Variant(std::int64_t(key)));
+  Reopen();
   return true;
 }
 
@@ -295,8 +295,8 @@ bool TgridAgr::ChangeMarked() {
                 {QStringLiteral("UPDATE AgrHdr SET ") + set.join(QLatin1Char(',')) + QStringLiteral(" WHERE AgrKey IN (") + KeyList(keys) +
                  QLatin1Char(')')});
   q.Close();
-  Reopen();
   LocateKey(Variant(std::int64_t(key)));
+  Reopen();
   DoDataChanged();
   return true;
 }
@@ -498,12 +498,12 @@ int TgridAgr::ImportFile() {
   if (store) store->WriteString(QStringLiteral("AgrImport"), QStringLiteral("Path"), QFileInfo(file).absolutePath());
   const int key = ImportAgreementFile(2, file);
   if (key <= 0) return -1;
-  Reopen();
   LocateKey(Variant(std::int64_t(key)));
+  Reopen();
   if (auto* rec = dynamic_cast<TAgrHRec*>(DataRec); rec && rec->ReadByKey(Variant(std::int64_t(key))) && ShowAgrHeadFormHook)
     ShowAgrHeadFormHook(this, actChange);
-  Reopen();
   LocateKey(Variant(std::int64_t(key)));
+  Reopen();
   return key;
 }
 

@@ -291,8 +291,8 @@ bool TGridAgo::ExecuteAction(int Action) {
     return true;
   }
   if (ShowAgoForm(Action, &obj, qSelect->FieldByName(QStringLiteral("HstCode"))->AsInteger()) && Action != actView) {
-    Reopen();
     if (Action == actChange) LocateKey(Variant(std::int64_t(key)));
+    Reopen();
   }
   return true;
 }
@@ -301,8 +301,8 @@ void TGridAgo::OpenContract(int Mode) {
   if (!qSelect->Active() || qSelect->IsEmpty()) return;
   const int key = qSelect->FieldByName(QStringLiteral("ObjKey"))->AsInteger();
   if (ShowContract(qSelect->FieldByName(QStringLiteral("AgrCode"))->AsInteger(), Mode)) {
-    Reopen();
     LocateKey(Variant(std::int64_t(key)));
+    Reopen();
   }
 }
 

@@ -123,8 +123,8 @@ bool TGridHstHdr::ChangeComment() {
   q.SetDatabaseName(qSelect->DatabaseName());
   RunQueryLines(&q, false,
                 {QStringLiteral("UPDATE AgrHst SET comm=") + SqlStrLiteral(text) + QStringLiteral(" WHERE hstkey=") + SqlIntLiteral(key)});
-  Reopen();
   LocateKey(Variant(std::int64_t(key)));
+  Reopen();
   return true;
 }
 

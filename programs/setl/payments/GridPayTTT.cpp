@@ -168,8 +168,8 @@ void TGridPayTTT::BtnDisconnectClick() {
   Variant next;
   GetKeyAfterDelete(next);
   DoDataChanged();
-  Reopen();
   LocateKey(next);
+  Reopen();
 }
 
 // ---- rights ----

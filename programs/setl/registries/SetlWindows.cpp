@@ -419,8 +419,8 @@ bool TGridSetlHdr::ExecuteRecordAction(int Action) {
     Reopen();
     return false;
   }
-  Reopen();
   LocateKey(Variant(key));
+  Reopen();
   return true;
 }
 
@@ -456,21 +456,21 @@ void TGridSetlHdr::BtnLoadClick() {
                                               HasHdrColumn(Contract, QStringLiteral("ReeNum")), LinesHavePlace(Contract), Contract);
   int located = r.Keys.empty() ? 0 : r.Keys.back();
   if (r.ReadErrors) {
-    Reopen();
     if (located) LocateKey(Variant(located));
+    Reopen();
     ShowMessage(QStringLiteral("Были ошибки чтения"));
     return;
   }
   if (files.size() == 1 && located) {
-    Reopen();
     LocateKey(Variant(located));
+    Reopen();
     if (!ShowRegistryForm(actChange, located)) {
       ExecLines({QStringLiteral("DELETE FROM %1 WHERE i_key=").arg(RegistryHdrTable(Contract)) + SqlIntLiteral(located)});
       located = 0;
     }
   }
-  Reopen();
   if (located) LocateKey(Variant(located));
+  Reopen();
 }
 
 // ==== TFormSetlHdr ====

@@ -164,8 +164,8 @@ int TGridWordDoc::CreateDocument() {
                      QLatin1Char(',') + SqlBinaryLiteral(Variant(text)) + QStringLiteral(") RETURNING KeyAgrDoc")});
   const int key = q.Fields(0)->AsInteger();
   q.Close();
-  Reopen();
   LocateKey(Variant(key));
+  Reopen();
   return key;
 }
 

@@ -80,8 +80,8 @@ void TGridBilRefs::BtnDisconnectClick() {
   qSelect->Next();
   Variant next;
   GetCurrentKey(next);
-  Reopen();
   if (!next.IsNull()) LocateKey(next);
+  Reopen();
 }
 
 // ---- bills of a stock document ----
@@ -152,8 +152,8 @@ void TGridBilRefsByStorDoc::BtnMakeBillClick() {
     InsertBillRef(key);
     if (TBilCustomSection* s = BilSectionOrNull()) s->AfterNewDocument(&made);
   }
-  Reopen();
   if (kept) LocateKey(Variant(key));
+  Reopen();
 }
 
 // ---- the stock bill journal ----

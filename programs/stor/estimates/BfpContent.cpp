@@ -311,8 +311,8 @@ bool TGridBfpList::RunActionAndLocate(int Action) {
   if (type != rowBlock) TouchBlock(mode == actAdd ? RecInt(rec, "keyblc") : father);
   if (mode == actDelete) return true;
   const Variant key = Variant::Array({Variant(type), Variant(rec->FieldByName(rec->PrimaryFields())->GetAsInteger())});
-  Reopen();
   LocateKey(key);
+  Reopen();
   return true;
 }
 

@@ -180,8 +180,8 @@ void TGridSmLsn::BtnAddCardClick() {
   }
   if (last == 0) return;
   DoDataChanged();
-  Reopen();
   LocateKey(Variant(last));
+  Reopen();
 }
 
 void TGridSmLsn::TemplBtnClick() {

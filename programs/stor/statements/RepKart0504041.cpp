@@ -169,8 +169,8 @@ void TpKart0504041::Click(int Kind) {
   rep.Execute(false, rep.DialogPrint);
   Variant key;
   Window->GetCurrentKey(key);
-  Window->Reopen();
   if (!key.IsNull()) Window->LocateKey(key);
+  Window->Reopen();
 }
 
 void InstallStorStatements() {

@@ -248,7 +248,7 @@ bool TGridZakAnLimCfgLst::RunActionAndLocate(int Action) {
   }
   Variant key;
   GetCurrentKey(key);
-  Reopen();
   LocateKey(key);
+  Reopen();
   return true;
 }

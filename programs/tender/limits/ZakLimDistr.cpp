@@ -365,8 +365,8 @@ void TGridZakLimDistr::MoveMarked(bool Out) {
   TAmbDatabase* db = FindAmbDatabase(qSelect->DatabaseName());
   MoveZakCodes(&q, pairs, Out, db ? db->GetUserCode() : 0);
   if (TAmbDBGrid* grid = DataGrid()) grid->SelectedRows().Clear();
-  Reopen();
   LocateKey(key);
+  Reopen();
   DoDataChanged();
 }
 
