@@ -73,6 +73,7 @@ public:
   // The entries of SourceKey become the new document's (zero sums, or negated at the head body
   // for the copy that is sent); its sum follows.
   void CopyEntries();
+  bool InsertRecord(TFldsRec* Rec) override;
   // The number and dates of an ordinary document go into its entries.
   void SyncEntries();
 
@@ -98,6 +99,8 @@ private:
   QString FNumOnEnter;
   TDateTime FDateOnEnter;
   bool FRegEditable = false;
+  bool FCopySummed = false;
+  bool FEntriesCopied = false;
 };
 
 // The calculator as the reformation sets it up.
