@@ -320,8 +320,15 @@ std::vector<int> TGridEngPrs::MarkedKeys() {
   return keys;
 }
 
+namespace {
+// The edit window over the list it was asked from (a hook kept for the next list would own its
+// window by a list that is gone).
+bool EditPersonnel(TGridEngPrs* List, int Mode, TFldsRec* Rec, bool Store) {
+  return TGridEngPrs::EditRecord ? TGridEngPrs::EditRecord(Mode, Rec, Store) : EditPersonnelRecord(Mode, Rec, Store, List);
+}
+}  // namespace
+
 bool TGridEngPrs::ExecuteAction(int Action) {
-  if (!EditRecord) EditRecord = [this](int Mode, TFldsRec* Rec, bool Store) { return EditPersonnelRecord(Mode, Rec, Store, this); };
   switch (Action) {
     case actAdd:
       if (ObjKey == 0) return StandaloneAppointment();
@@ -352,9 +359,9 @@ bool TGridEngPrs::SingleRowAction(int Action) {
     if (!rec.ReadByKey(Variant(std::int64_t(qSelect->FieldByName(QStringLiteral("PrsKey"))->AsInteger())))) return true;
     if (Action == actCopy && !HasDate(&rec, "EndDate")) rec.FieldByName(QStringLiteral("EndDate"))->SetAsDateTime(TDateTime::Today());
   }
-  if (!EditRecord(Action, &rec, true)) return true;
-  Reopen();
+  if (!EditPersonnel(this, Action, &rec, true)) return true;
   if (Action != actDelete) LocateKey(Variant(std::int64_t(FieldIntOf(rec, QStringLiteral("PrsKey")))));
+  Reopen();
   return true;
 }
 
@@ -378,13 +385,13 @@ bool TGridEngPrs::StandaloneAppointment() {
   rec.FieldByName(QStringLiteral("GrpCode"))->SetAsInteger(Group ? Group : 1);
   rec.FieldByName(QStringLiteral("BegDate"))->SetAsDateTime(TDateTime::Today());
   rec.FieldByName(QStringLiteral("ObjCode"))->SetAsInteger(objects.front());
-  if (!EditRecord(actAdd, &rec, false)) return true;
+  if (!EditPersonnel(this, actAdd, &rec, false)) return true;
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   const int last = AppointPersonnel(&q, &rec, objects);
   if (last == 0) return true;
-  Reopen();
   LocateKey(Variant(std::int64_t(last)));
+  Reopen();
   return true;
 }
 
@@ -392,7 +399,7 @@ bool TGridEngPrs::MassAction(int Action, const std::vector<int>& Keys) {
   TEngObjPrsRec rec(qSelect->DatabaseName());
   if (Action != actDelete) {
     rec.FieldByName(QStringLiteral("GrpCode"))->SetAsInteger(Group ? Group : 1);
-    if (!EditRecord(Action, &rec, false)) return true;
+    if (!EditPersonnel(this, Action, &rec, false)) return true;
     if (Action == actChange && !PersonnelValuesGiven(&rec)) {
       ShowMessage(QStringLiteral("Ничего не меняется!"));
       return true;
@@ -405,8 +412,8 @@ bool TGridEngPrs::MassAction(int Action, const std::vector<int>& Keys) {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   if (ChangePersonnel(&q, Action, &rec, Keys) == 0) return true;
-  Reopen();
   if (Action != actDelete) LocateKey(Variant(std::int64_t(Keys.back())));
+  Reopen();
   return true;
 }
 
