@@ -18,7 +18,6 @@
 #include <QtWidgets/QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
 
@@ -85,7 +84,7 @@ const char* kStatementHand =
     " UNION ALL SELECT 0, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА НАЧАЛО ПЕРИОДА:', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, o, 0 FROM o"
     " UNION ALL SELECT 2, NULL, NULL, NULL, NULL, NULL, 'ОБОРОТ ПО СЧЕТУ:', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, d, c FROM o"
     " UNION ALL SELECT 3, NULL, NULL, NULL, NULL, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, o+d-c, 0 FROM o"
-    " ORDER BY 1, DateReg, NumDoc, Table_Id, Doc_Id";
+    " ORDER BY 1, DateReg NULLS FIRST, NumDoc NULLS FIRST, Table_Id NULLS FIRST, Doc_Id NULLS FIRST, KeyProv";
 
 // The daily sheet in one statement: the correspondents as columns (the list read first, as the
 // report reads it), the running balance as a window sum, framed by the opening balance, the
@@ -120,30 +119,6 @@ QString DailyHand(TAmbQuery& Q) {
          QStringLiteral(", sd, sc, o + SUM(ch) OVER (ORDER BY DateReg) FROM g, o UNION ALL SELECT 2, NULL, ") + totals.join(QLatin1Char(',')) +
          QStringLiteral(", SUM(sd), SUM(sc), SUM(ch) FROM g UNION ALL SELECT 3, NULL, ") + nulls.join(QLatin1Char(',')) +
          QStringLiteral(", NULL, NULL, o + (SELECT COALESCE(SUM(ch),0) FROM g) FROM o ORDER BY 1, 2");
-}
-
-// A row's fields in order, a null as "-", dates as days and sums to kopecks.
-QString RowText(TDataSet* Ds, const QStringList& Fields) {
-  QStringList r;
-  for (const QString& f : Fields) {
-    TField* x = Ds->FieldByName(f);
-    if (x->IsNull()) r << QStringLiteral("-");
-    else if (f.compare(QLatin1String("DateReg"), Qt::CaseInsensitive) == 0) r << x->AsDateTime().ToDate().toString(Qt::ISODate);
-    else r << QString::number(x->AsFloat(), 'f', 2);
-  }
-  return r.join(QLatin1Char('|'));
-}
-
-// Each row's account and sums, in the order shown: the report's from its data set, the bare
-// statement's from its columns after the first (the order key).
-QStringList SheetRows(TDataSet* Ds, const QStringList& Columns) {
-  QStringList rows;
-  for (Ds->First(); !Ds->Eof(); Ds->Next()) {
-    QStringList r{Ds->FieldByName(Columns[0])->AsString().trimmed()};
-    for (int i = 1; i < Columns.size(); ++i) r << QString::number(Ds->FieldByName(Columns[i])->AsFloat(), 'f', 2);
-    rows << r.join(QLatin1Char('|'));
-  }
-  return rows;
 }
 
 // The report's rows read to the end, as its grid would with every row scrolled through.
@@ -187,16 +162,13 @@ int main(int argc, char** argv) {
       w.CouNo = 0;
       w.Account.clear();
       w.Reopen();
-      const QStringList shown = SheetRows(w.GetDataSet(), {QStringLiteral("Path"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"),
+      const QStringList shown = amb::bench::RowsText(w.GetDataSet(), {QStringLiteral("Path"), QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"),
                                                            QStringLiteral("CrObor"), QStringLiteral("DbEnd"), QStringLiteral("CrEnd")});
       RunQueryLines(&q, true, {QString::fromUtf8(kTopLevelHand)});
-      const QStringList hand = SheetRows(&q, {QStringLiteral("Path"), QStringLiteral("db"), QStringLiteral("cb"), QStringLiteral("d"), QStringLiteral("c"),
+      const QStringList hand = amb::bench::RowsText(&q, {QStringLiteral("Path"), QStringLiteral("db"), QStringLiteral("cb"), QStringLiteral("d"), QStringLiteral("c"),
                                               QStringLiteral("de"), QStringLiteral("ce")});
       q.Close();
-      if (shown != hand)
-        throw std::runtime_error(("the bare statement does not give the summary sheet's rows: " + shown.join(QLatin1Char(' ')) + " against " +
-                                  hand.join(QLatin1Char(' ')))
-                                     .toStdString());
+      amb::bench::CheckSameRows(QStringLiteral("summary sheet"), shown, hand);
     }
     amb::bench::Judge(QStringLiteral("reports: summary turnover-balance sheet of the top-level accounts, a year"), amb::bench::kReportGoal,
                       [] {
@@ -219,14 +191,11 @@ int main(int argc, char** argv) {
       // The saldo rows, each correspondent and the turnover, as the sheet shows them.
       TGridOborAcc w;
       openSheet(w);
-      const QStringList shown = SheetRows(w.GetDataSet(), {QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")});
+      const QStringList shown = amb::bench::RowsText(w.GetDataSet(), {QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")});
       RunQueryLines(&q, true, {QString::fromUtf8(kTurnoverHand)});
-      const QStringList hand = SheetRows(&q, {QStringLiteral("korr"), QStringLiteral("d"), QStringLiteral("c")});
+      const QStringList hand = amb::bench::RowsText(&q, {QStringLiteral("korr"), QStringLiteral("d"), QStringLiteral("c")});
       q.Close();
-      if (shown != hand)
-        throw std::runtime_error(("the bare statement does not give the turnover sheet's rows: " + shown.join(QLatin1Char(' ')) + " against " +
-                                  hand.join(QLatin1Char(' ')))
-                                     .toStdString());
+      amb::bench::CheckSameRows(QStringLiteral("turnover sheet"), shown, hand);
     }
     amb::bench::Judge(QStringLiteral("reports: turnover sheet of 401.10 by correspondents, a year"), amb::bench::kReportGoal,
                       [&] {
@@ -235,14 +204,32 @@ int main(int argc, char** argv) {
                         ReadAll(w);
                       },
                       bare(QString::fromUtf8(kTurnoverHand)));
+    const auto openStatement = [](TGridProvAcc& w) {
+      w.CouNo = 0;
+      w.Account = QStringLiteral("201.01");
+      w.DateBeg = kBeg;
+      w.DateEnd = kEnd;
+      w.Reopen();
+    };
+    {
+      // Every line with its entry, accounts, centres and sides, and the saldo rows around them.
+      TGridProvAcc w;
+      openStatement(w);
+      const QStringList shown =
+          amb::bench::RowsText(w.GetDataSet(), {QStringLiteral("keyprov"), QStringLiteral("DateReg"), QStringLiteral("numdoc"), QStringLiteral("comm"),
+                                                QStringLiteral("Base"), QStringLiteral("Korr"), QStringLiteral("BaseReg"), QStringLiteral("KorrReg"),
+                                                QStringLiteral("DebSum"), QStringLiteral("CreSum")});
+      RunQueryLines(&q, true, {QString::fromUtf8(kStatementHand)});
+      const QStringList hand = amb::bench::RowsText(&q, {QStringLiteral("KeyProv"), QStringLiteral("DateReg"), QStringLiteral("NumDoc"), QStringLiteral("Comm"),
+                                                         QStringLiteral("Base"), QStringLiteral("Korr"), QStringLiteral("br"), QStringLiteral("kr"),
+                                                         QStringLiteral("d"), QStringLiteral("c")});
+      q.Close();
+      amb::bench::CheckSameRows(QStringLiteral("statement of operations"), shown, hand);
+    }
     amb::bench::Judge(QStringLiteral("reports: statement of operations of 201.01, a year, every line read"), amb::bench::kReportGoal,
-                      [] {
+                      [&] {
                         TGridProvAcc w;
-                        w.CouNo = 0;
-                        w.Account = QStringLiteral("201.01");
-                        w.DateBeg = kBeg;
-                        w.DateEnd = kEnd;
-                        w.Reopen();
+                        openStatement(w);
                         ReadAll(w);
                       },
                       bare(QString::fromUtf8(kStatementHand)));
@@ -258,16 +245,11 @@ int main(int argc, char** argv) {
       for (int i = 0; i < w.Correspondents().size(); ++i) handFields << QStringLiteral("c%1").arg(i);
       fields << QStringLiteral("SumDeb") << QStringLiteral("SumCre") << QStringLiteral("SumRest");
       handFields << QStringLiteral("sd") << QStringLiteral("sc") << QStringLiteral("rest");
-      QStringList shown, hand;
-      TDataSet* ds = w.GetDataSet();
-      for (ds->First(); !ds->Eof(); ds->Next()) shown << RowText(ds, fields);
+      const QStringList shown = amb::bench::RowsText(w.GetDataSet(), fields);
       RunQueryLines(&q, true, {daily});
-      for (q.First(); !q.Eof(); q.Next()) hand << RowText(&q, handFields);
+      const QStringList hand = amb::bench::RowsText(&q, handFields);
       q.Close();
-      if (shown != hand)
-        throw std::runtime_error(("the bare statement does not give the daily sheet's rows: " + shown.join(QLatin1Char(' ')).left(2000) + " against " +
-                                  hand.join(QLatin1Char(' ')).left(2000))
-                                     .toStdString());
+      amb::bench::CheckSameRows(QStringLiteral("daily sheet"), shown, hand);
     }
     amb::bench::Judge(QStringLiteral("reports: daily turnover-balance sheet of 401.10, a year"), amb::bench::kReportGoal,
                       [] {

@@ -48,7 +48,7 @@ QStringList BareSql(const QString& Order) {
               " LEFT JOIN AllRef CorRec ON CorRec.CodeSpr=p.SprRec AND CorRec.Code=p.CodeRec"
               " LEFT JOIN reference Typ ON Typ.Code=p.CodeType WHERE") +
               month + QStringLiteral(") x ") + Order,
-          QStringLiteral("SELECT count(*), SUM(p.SumPrc), SUM(p.SumPay), SUM(p.SumStr) FROM pay p WHERE") + month};
+          QStringLiteral("SELECT count(*) count, COALESCE(SUM(p.SumPrc),0) sumprc, COALESCE(SUM(p.SumPay),0) sumpay, SUM(p.SumStr) FROM pay p WHERE") + month};
 }
 
 }  // namespace
@@ -89,6 +89,25 @@ int main(int argc, char** argv) {
       rows = list.GetRecordCount();
       count = list.TotalCount();
       const QStringList bare = BareSql(OrderClause(list.qSelect->SQL().Text()));
+      {
+        // The month's rows with the columns both read, and the totals, or the ratio means nothing.
+        const QStringList fields{QStringLiteral("DateReg"), QStringLiteral("NumReg"), QStringLiteral("CorName"), QStringLiteral("FlgDir"),
+                                 QStringLiteral("SumPrc"),  QStringLiteral("SumPay"), QStringLiteral("SumRest"), QStringLiteral("SumStr"),
+                                 QStringLiteral("TaxPaySum"), QStringLiteral("SumAll"), QStringLiteral("TypeName"), QStringLiteral("keypay")};
+        QStringList shown = amb::bench::RowsText(list.GetDataSet(), fields);
+        shown << QStringLiteral("%1|%2|%3").arg(list.TotalCount()).arg(list.TotalSumPrc().ToDouble(), 0, 'f', 2).arg(list.TotalSumPay().ToDouble(), 0, 'f', 2);
+        TAmbQuery t;
+        t.SetDatabaseName(db->DatabaseName);
+        t.SQL().SetText(bare[0]);
+        t.Open();
+        QStringList hand = amb::bench::RowsText(&t, fields);
+        t.Close();
+        t.SQL().SetText(bare[1]);
+        t.Open();
+        hand << amb::bench::RowsText(&t, {QStringLiteral("count"), QStringLiteral("sumprc"), QStringLiteral("sumpay")});
+        t.Close();
+        amb::bench::CheckSameRows(QStringLiteral("payment list"), shown, hand);
+      }
       amb::bench::Judge(
           QStringLiteral("bill: payment list of a month, first screen with its totals"), amb::bench::kListGoal,
           [&] {

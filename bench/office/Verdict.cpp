@@ -1,6 +1,8 @@
 #include "Verdict.h"
 #include "AmbDatabase.h"
+#include "DataSet.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <algorithm>
@@ -137,7 +139,8 @@ TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Me
 
 void CheckSameRows(const QString& What, const QStringList& Shown, const QStringList& Hand) {
   if (Shown == Hand) {
-    std::printf("%s: %lld rows, the same in both\n", qPrintable(What), static_cast<long long>(Shown.size()));
+    const QByteArray digest = QCryptographicHash::hash(Shown.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    std::printf("%s: %lld rows, digest %s, the same in both\n", qPrintable(What), static_cast<long long>(Shown.size()), digest.constData());
     std::fflush(stdout);
     return;
   }
@@ -150,6 +153,28 @@ void CheckSameRows(const QString& What, const QStringList& Shown, const QStringL
                                 .arg(i + 1)
                                 .arg(i < Shown.size() ? Shown[i] : QString(), i < Hand.size() ? Hand[i] : QString()))
                                .toStdString());
+}
+
+QStringList RowsText(TDataSet* Ds, const QStringList& Fields) {
+  QStringList rows;
+  for (Ds->First(); !Ds->Eof(); Ds->Next()) {
+    QStringList r;
+    for (const QString& name : Fields) {
+      TField* f = Ds->FieldByName(name);
+      switch (f->DataType()) {
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+        case ftFMTBcd: r << QString::number(f->IsNull() ? 0.0 : f->AsFloat(), 'f', 2); break;
+        case ftDate:
+        case ftDateTime:
+        case ftTimeStamp: r << (f->IsNull() ? QStringLiteral("-") : f->AsDateTime().ToDate().toString(Qt::ISODate)); break;
+        default: r << (f->IsNull() ? QStringLiteral("-") : f->AsString().trimmed());
+      }
+    }
+    rows << r.join(QLatin1Char('|'));
+  }
+  return rows;
 }
 
 TVerdict JudgeFigures(const QString& What, double Ms, double BareMs, double Goal) {

@@ -6,6 +6,8 @@
 #include <QtCore/QStringList>
 #include <functional>
 
+class TDataSet;
+
 namespace amb::bench {
 
 struct TVerdict {
@@ -35,9 +37,14 @@ TVerdict Judge(const QString& What, double Goal, const std::function<void()>& Me
 // Parallel workers stay free. Does nothing with fewer than three CPUs or without the right.
 void PinToCpus();
 // The window's rows against the bare statement's, compared before timing: without the same rows
-// the ratio means nothing. Prints "<what>: <n> rows, the same in both"; throws naming the first
-// row that differs.
+// the ratio means nothing. Prints "<what>: <n> rows, digest <hex>, the same in both"; throws
+// naming the counts and the first row that differs.
 void CheckSameRows(const QString& What, const QStringList& Shown, const QStringList& Hand);
+
+// Every row of Ds from its first, Fields joined by "|": a number to two decimals (a null one as
+// 0, as a sum), a date as its day, text trimmed, another null as "-"; a window's data set and a
+// bare query read alike.
+QStringList RowsText(TDataSet* Ds, const QStringList& Fields);
 
 // A figure measured elsewhere against an absolute goal in milliseconds:
 // "<what>: <ms> ms (goal ≤ <y> ms): met".
