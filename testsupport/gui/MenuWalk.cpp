@@ -1,16 +1,27 @@
 #include "MenuWalk.h"
 
+#include "AmbApplication.h"
 #include "AmbError.h"
+#include "FakePrinterBackend.h"
+#include "OleContainer.h"
 #include "GridCustomDataSet.h"
 #include "PgConnection.h"
+#include "PreviewForm.h"
 #include "Prompter.h"
 #include "SessionSettings.h"
 #include "StartTest.h"
+#include "SystemPrinter.h"
 #include "TableRec.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
@@ -21,6 +32,8 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <functional>
@@ -46,6 +59,10 @@ QString Join(const QString& Path, const QString& Text) { return Path.isEmpty() ?
 bool PathMatches(const QString& Pattern, const QString& Path, const QString& ObjectName) {
   if (Pattern.isEmpty()) return true;
   if (!ObjectName.isEmpty() && Pattern == ObjectName) return true;
+  // "* → Вниз": that control wherever it is; "* → Поля → *": whatever lies under it.
+  if (Pattern.startsWith(QLatin1Char('*') + kArrow) && Pattern.endsWith(kArrow + QLatin1Char('*')))
+    return Path.contains(Pattern.mid(1).chopped(1));
+  if (Pattern.startsWith(QLatin1Char('*') + kArrow)) return Path.endsWith(Pattern.mid(1));
   if (Pattern.endsWith(kArrow + QLatin1Char('*'))) {
     const QString prefix = Pattern.chopped(1);
     return Path.startsWith(prefix) || Path == prefix.chopped(kArrow.size());
@@ -69,6 +86,55 @@ QString Title(QWidget* W) {
   return t;
 }
 
+// The desktop a clerk's windows must fit.
+const QRect kScreen(0, 0, 1400, 900);
+
+// What is wrong with a printed file: no page, no text, or a word outside its page
+// (pdftotext's boxes, in points); empty when it is sound.
+QString PdfFault(const QString& File) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")});
+  if (!text.waitForFinished(60000) || text.exitCode() != 0) return QStringLiteral("pdftotext cannot read it");
+  static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+  static const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+  int pages = 0;
+  int words = 0;
+  QRectF sheet;
+  for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    if (const QRegularExpressionMatch m = page.match(line); m.hasMatch()) {
+      ++pages;
+      sheet = QRectF(0, 0, m.captured(1).toDouble(), m.captured(2).toDouble()).adjusted(-1, -1, 1, 1);
+      continue;
+    }
+    const QRegularExpressionMatch m = word.match(line);
+    if (!m.hasMatch()) continue;
+    ++words;
+    const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    if (!sheet.contains(box)) return QStringLiteral("«%1» lies outside page %2").arg(m.captured(5)).arg(pages);
+  }
+  if (pages == 0) return QStringLiteral("it has no page");
+  if (words == 0) return QStringLiteral("it has no text");
+  return {};
+}
+
+// The machine's printers while the walk runs: none but the PDF file printer, whose print dialog
+// writes to a file of the walk.
+class WalkPrinters : public TFakePrinterBackend {
+public:
+  std::function<QString()> NextFile;
+  bool PrintDialog(QWidget* Parent, TPrintJobSettings& Settings, int Min, int Max, int& From, int& To) override {
+    (void)Parent;
+    (void)Min;
+    (void)Max;
+    (void)From;
+    (void)To;
+    Settings.PrinterName = PdfFilePrinterName();
+    Settings.OutputFile = NextFile();
+    return true;
+  }
+};
+
 class Walker;
 
 // Answers every question as a clerk who wants nothing changed would, and records it.
@@ -81,10 +147,7 @@ public:
   int MessageBox(const QString& Text, const QString& Caption, int Flags) override;
   bool SelectFileName(QString& FileName, const QString& Title, const QString& InitialDir, const QString& DefaultExt,
                       const QString& Filter, bool Open) override;
-  bool ChooseFont(QFont& Font) override {
-    (void)Font;
-    return false;
-  }
+  bool ChooseFont(QFont& Font) override;
 
 private:
   Walker* FOwner;
@@ -95,6 +158,19 @@ class Walker {
 public:
   Walker(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options) : FMain(Main), FMenus(Menus), O(Options) {
     if (!O.ConnInfo.isEmpty()) FDb = std::make_unique<amb::pg::PgConnection>(O.ConnInfo);
+    FPrinters.NextFile = [this] { return NextPdf(); };
+    SystemPrinter().Refresh();
+    // A workbook or document is shown by the desktop's viewer: the walk takes note of it.
+    FOpenDocument = OleContainerHooks::OpenDocument;
+    OleContainerHooks::OpenDocument = [this](const QUrl& Url) {
+      ++R.Documents;
+      std::cerr << "walk   document " << Url.fileName().toStdString() << std::endl;
+      return true;
+    };
+  }
+  ~Walker() {
+    OleContainerHooks::OpenDocument = FOpenDocument;
+    SystemPrinter().Refresh();
   }
 
   WalkResult R;
@@ -121,12 +197,32 @@ public:
     Fail(Path, QStringLiteral("message «%1»").arg(Text));
   }
 
+  // A file for the PDF file printer; it is read once the item that printed it is done.
+  QString NextPdf() {
+    const QString file = FPdfDir.filePath(QStringLiteral("%1.pdf").arg(FPdfFiles.size() + 1));
+    FPdfFiles << file;
+    return file;
+  }
+
 private:
+  // Windows opened from a window's own controls are walked in their turn down to this depth; the
+  // windows they open are only closed.
+  static constexpr int kDeepest = 1;
+
   QWidget* FMain;
   QMenuBar* FMenus;
   const WalkOptions& O;
   std::unique_ptr<amb::pg::PgConnection> FDb;
   QList<QWidget*> FHandling;
+  WalkPrinters FPrinters;
+  QTemporaryDir FPdfDir;
+  QStringList FPdfFiles;
+  int FPdfRead = 0;
+  QSet<QString> FPlaceFaults;
+  // Window classes whose controls were walked once: a window of the same class opened from
+  // another place is only closed.
+  QSet<QString> FWalkedClasses;
+  std::function<bool(const QUrl&)> FOpenDocument;
 
   bool Silent(const QString& ItemPath, const QString& ObjectName) const {
     for (const WalkSkip& s : O.Silent)
@@ -134,19 +230,23 @@ private:
     return false;
   }
 
-  bool Skipped(const QString& ItemPath, const QString& ObjectName) const {
+  const WalkSkip* Skip(const QString& ItemPath, const QString& ObjectName) const {
     for (const WalkSkip& s : O.Skips)
-      if (PathMatches(s.Path, ItemPath, ObjectName)) return true;
-    return false;
+      if (PathMatches(s.Path, ItemPath, ObjectName)) return &s;
+    return nullptr;
+  }
+
+  bool Skipped(const QString& ItemPath, const QString& ObjectName) {
+    const WalkSkip* s = Skip(ItemPath, ObjectName);
+    if (!s) return false;
+    R.Skipped << ItemPath + QStringLiteral(" (") + s->Reason + QLatin1Char(')');
+    return true;
   }
 
   void WalkAction(QAction* A, const QString& Prefix) {
     if (!A || A->isSeparator() || !A->isVisible()) return;
     const QString path = Join(Prefix, Clean(A->text()));
-    if (Skipped(path, A->objectName())) {
-      R.Skipped << path;
-      return;
-    }
+    if (Skipped(path, A->objectName())) return;
     if (QMenu* menu = A->menu()) {
       if (!A->isEnabled()) return;
       emit menu->aboutToShow();
@@ -191,10 +291,12 @@ private:
   }
 
   // Runs Act; every modal window it opens is handed to Handle while it is up (a popup menu is
-  // closed). Past the time limit the item is named.
+  // closed). Past the time limit the item is named; the time the walk spends inside the windows
+  // it opened does not count.
   void Guarded(const std::function<void()>& Act, const std::function<void(QWidget*)>& Handle) {
     QWidget* outer = QApplication::activeModalWidget();
     bool busy = false;
+    qint64 handling = 0;
     QTimer timer;
     timer.setInterval(20);
     const QString path = Path;
@@ -207,30 +309,46 @@ private:
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || modal == outer || FHandling.contains(modal)) return;
       busy = true;
+      QElapsedTimer spent;
+      spent.start();
       FHandling << modal;
       QPointer<QWidget> guard(modal);
       Settle();
-      if (guard) Handle(modal);
+      if (guard) Shielded([&] { Handle(modal); });
       if (!Closed(guard)) {
         Fail(path, QStringLiteral("window «%1» stays open").arg(Title(guard)));
         ForceClose(guard);
       }
       FHandling.removeAll(modal);
+      handling += spent.elapsed();
       busy = false;
     });
     QElapsedTimer t;
     t.start();
     timer.start();
-    Act();
+    Shielded(Act);
     timer.stop();
     Settle();
-    if (t.elapsed() > O.TimeoutMs) Fail(path, QStringLiteral("took %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1));
+    const qint64 took = t.elapsed() - handling;
+    if (took > O.TimeoutMs) Fail(path, QStringLiteral("took %1 s").arg(took / 1000.0, 0, 'f', 1));
+  }
+
+  // Past every way a clerk has: the dialog's loop is ended without asking the window.
+  // A failure raised through the walk's own calls is shown as the program shows any failure of
+  // a command (an abort silently), and the walk goes on.
+  static void Shielded(const std::function<void()>& Act) {
+    try {
+      Act();
+    } catch (...) {
+      TAmbApplication::HandleException(std::current_exception());
+    }
   }
 
   void ForceClose(const QPointer<QWidget>& W) {
     if (!W) return;
-    if (auto* d = qobject_cast<QDialog*>(W.data())) d->done(QDialog::Rejected);
+    if (auto* d = qobject_cast<QDialog*>(W.data())) d->QDialog::done(QDialog::Rejected);
     if (W) W->close();
+    if (W && W->isVisible()) W->hide();
     if (W) {
       if (auto* sub = qobject_cast<QMdiSubWindow*>(W->parentWidget())) sub->close();
     }
@@ -260,9 +378,15 @@ private:
           }
       }
     }
-    QTest::keyClick(target, Qt::Key_Escape);
-    Settle();
+    // Closing may ask in a window of its own: it is closed in its turn.
+    QPointer<QWidget> key(target);
+    Guarded([key] { if (key) QTest::keyClick(key, Qt::Key_Escape); }, [&](QWidget* M) { CloseAsked(M); });
     return Closed(guard);
+  }
+
+  static QStringList CloseTexts() {
+    return {QStringLiteral("Выход"), QStringLiteral("Закрыть"), QStringLiteral("Отмена"), QStringLiteral("Отказ"), QStringLiteral("Отменить"),
+            QStringLiteral("Cancel")};
   }
 
   bool CloseByButton(QWidget* W, const QStringList& Texts) {
@@ -273,21 +397,26 @@ private:
       if (auto* tb = qobject_cast<QToolButton*>(b); tb && tb->defaultAction() && text.isEmpty())
         text = Clean(tb->defaultAction()->text());
       if (!Texts.contains(text)) continue;
-      QTest::mouseClick(b, Qt::LeftButton);
-      Settle();
+      QPointer<QAbstractButton> button(b);
+      Guarded([button] { if (button) QTest::mouseClick(button, Qt::LeftButton); }, [&](QWidget* M) { CloseAsked(M); });
       return Closed(guard);
     }
     return false;
   }
 
-  // A window that is not walked: Esc (twice: the first may only end an editor inside), else its
+  // A window that a closing window opened to ask something: Esc, else its cancel button.
+  void CloseAsked(QWidget* W) {
+    ++R.Windows;
+    std::cerr << "walk   window «" << Title(W).toStdString() << "» on closing" << std::endl;
+    CloseWindow(W, Path);
+  }
+
+  // A window that is done with: Esc (twice: the first may only end an editor inside), else its
   // exit or cancel button, else the close button of its frame.
   void CloseWindow(QWidget* W, const QString& Where) {
     QPointer<QWidget> guard(W);
     if (CloseByEsc(W) || !guard || CloseByEsc(W)) return;
-    if (guard && CloseByButton(W, {QStringLiteral("Выход"), QStringLiteral("Закрыть"), QStringLiteral("Отмена"),
-                                   QStringLiteral("Отказ"), QStringLiteral("Отменить"), QStringLiteral("Cancel")}))
-      return;
+    if (guard && CloseByButton(W, CloseTexts())) return;
     if (!guard) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(W->parentWidget())) sub->close();
     else W->close();
@@ -300,9 +429,51 @@ private:
     ForceClose(guard);
   }
 
+  // A window lies wholly on the clerk's screen, and its title bar shows one line of words.
+  void CheckPlace(QWidget* W, const QString& Where) {
+    QWidget* frame = W;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(W->parentWidget())) frame = sub;
+    const QRect at = frame->isWindow() ? frame->frameGeometry() : QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    const QString title = frame->windowTitle().isEmpty() ? W->windowTitle() : frame->windowTitle();
+    const QString kind = Title(W);
+    if (!kScreen.contains(at) && !FPlaceFaults.contains(QStringLiteral("place|") + kind)) {
+      FPlaceFaults << QStringLiteral("place|") + kind;
+      Fail(Where, QStringLiteral("window «%1» lies outside a 1400×900 screen (%2,%3 %4×%5)")
+                      .arg(kind)
+                      .arg(at.x())
+                      .arg(at.y())
+                      .arg(at.width())
+                      .arg(at.height()));
+    }
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+    QString fault;
+    if (title.contains(QLatin1Char('\n')) || title.contains(QLatin1Char('\r'))) fault = QStringLiteral("a line break");
+    else if (identifier.match(title.trimmed()).hasMatch()) fault = QStringLiteral("a raw identifier");
+    if (!fault.isEmpty() && !FPlaceFaults.contains(QStringLiteral("title|") + title)) {
+      FPlaceFaults << QStringLiteral("title|") + title;
+      Fail(Where, QStringLiteral("the caption «%1» holds %2").arg(QString(title).replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n")), fault));
+    }
+  }
+
+  // The files the PDF file printer wrote since the last look: each must hold a page with text,
+  // every word inside its page.
+  void ReadPrinted(const QString& Where) {
+    for (; FPdfRead < FPdfFiles.size(); ++FPdfRead) {
+      const QString file = FPdfFiles[FPdfRead];
+      if (!QFileInfo::exists(file)) continue;
+      const QString fault = PdfFault(file);
+      if (fault.isEmpty()) {
+        ++R.Printed;
+        std::cerr << "walk   printed " << QFileInfo(file).fileName().toStdString() << std::endl;
+      } else {
+        Fail(Where, QStringLiteral("the printed file: ") + fault);
+      }
+    }
+  }
+
   // The list's table as it stands: rows and a digest of them; empty when it cannot be read.
   QString TableState(TGridCustomDataSet* List) {
-    if (!FDb) return {};
+    if (!FDb || !List) return {};
     QString table = List->TableName;
     if (table.isEmpty())
       if (TTableRec* rec = List->DataTableRec()) table = rec->GetTableName();
@@ -318,22 +489,197 @@ private:
     }
   }
 
-  // Presses A on List and closes every window it opens without saving; answers whether one
-  // opened. A list that the button closed is a failure.
-  bool PressAndClose(TGridCustomDataSet* List, QAction* A, const QString& Where) {
+  // A window a control opened: a preview prints its pages to a file; any other has its own
+  // controls walked while it is not too deep; then it is closed.
+  void VisitWindow(QWidget* W, const QString& Where, int Depth) {
+    ++R.Windows;
+    std::cerr << "walk   window «" << Title(W).toStdString() << "»" << std::endl;
+    QPointer<QWidget> guard(W);
+    CheckPlace(W, Where);
+    if (auto* preview = qobject_cast<TPreviewForm*>(W)) {
+      if (preview->BtnPrint && preview->BtnPrint->isVisible() && preview->BtnPrint->isEnabled()) {
+        const QString saved = Path;
+        Path = Join(Where, Clean(preview->BtnPrint->text()));
+        ++R.Buttons;
+        Guarded([&] { Press(preview, preview->BtnPrint); }, [&](QWidget* M) { VisitWindow(M, Path, kDeepest + 1); });
+        ReadPrinted(Path);
+        Path = saved;
+      }
+    } else if (Depth <= kDeepest && !FWalkedClasses.contains(QString::fromLatin1(W->metaObject()->className()))) {
+      FWalkedClasses << QString::fromLatin1(W->metaObject()->className());
+      WalkControls(W, Where, Depth, {});
+    }
+    if (guard) CloseWindow(W, Where);
+  }
+
+  // Buttons the walk never presses: they save, choose or close, which the walk does its own way.
+  static bool Closing(QAction* A) {
+    static const QStringList names{QStringLiteral("BtnExit"), QStringLiteral("BtnSelect"), QStringLiteral("BtnOk"), QStringLiteral("BtnCancel"),
+                                   QStringLiteral("BtnClose")};
+    static const QStringList texts = CloseTexts() + QStringList{QStringLiteral("Сохранить"), QStringLiteral("ОК"), QStringLiteral("OK"),
+                                                                 QStringLiteral("Ок"), QStringLiteral("Применить"), QStringLiteral("Выбрать"),
+                                                                 QStringLiteral("Записать")};
+    return names.contains(A->objectName()) || texts.contains(Clean(A->text()));
+  }
+
+  static QString ActionName(QAction* A) {
+    QString text = Clean(A->text());
+    if (text.isEmpty()) text = Clean(A->toolTip());
+    if (text.isEmpty()) text = A->objectName();
+    return text;
+  }
+
+  // Presses one control of Window as Act does; it must open a window (walked one level deeper),
+  // ask something listed, print, or be listed as silent. A list's table stays as it was.
+  // A switch (a checkable item) shows its work in its own check mark.
+  void PressControl(QWidget* Window, const QString& Where, const std::function<void()>& Act, const QString& ObjectName, int Depth,
+                    bool Switch = false) {
+    const QString saved = Path;
+    Path = Where;
+    std::cerr << "walk   " << Where.toStdString() << " [" << ObjectName.toStdString() << "]" << std::endl;
+    QPointer<QWidget> guard(Window);
+    QPointer<TGridCustomDataSet> list = qobject_cast<TGridCustomDataSet*>(Window);
+    const QString state = TableState(list);
+    const int asked = Asked;
+    const int windows = R.Windows;
+    const int printed = R.Printed + R.Documents;
+    const QList<QPointer<QWidget>> before = OpenWindows();
+    Guarded(Act, [&](QWidget* M) { VisitWindow(M, Where, Depth + 1); });
+    for (const QPointer<QWidget>& w : NewWindows(before))
+      if (w) VisitWindow(w, Where, Depth + 1);
+    ReadPrinted(Where);
+    const bool stays = guard && guard->isVisible();
+    if (R.Windows == windows && Asked == asked && R.Printed + R.Documents == printed && stays && !Switch && !Silent(Where, ObjectName))
+      Fail(Where, QStringLiteral("opens nothing and says nothing"));
+    if (list && !stays) Fail(Where, QStringLiteral("the list closed"));
+    if (list && !state.isEmpty() && TableState(list) != state)
+      Fail(Where, QStringLiteral("the table changed though the windows were closed without saving"));
+    Path = saved;
+  }
+
+  void WalkMenu(QWidget* Window, QMenu* Menu, const QString& Where, int Depth, QSet<QObject*>& Done) {
+    emit Menu->aboutToShow();
+    QList<QPointer<QAction>> items;
+    for (QAction* a : Menu->actions()) items << a;
+    for (const QPointer<QAction>& a : items)
+      if (a) WalkMenuItem(Window, a, Where, Depth, Done);
+  }
+
+  void WalkMenuItem(QWidget* Window, QAction* A, const QString& Prefix, int Depth, QSet<QObject*>& Done) {
+    if (A->isSeparator() || !A->isVisible() || Done.contains(A)) return;
+    Done.insert(A);
+    const QString path = Join(Prefix, ActionName(A));
+    if (!A->isEnabled() || Closing(A) || Skipped(path, A->objectName())) return;
+    if (QMenu* menu = A->menu()) {
+      WalkMenu(Window, menu, path, Depth, Done);
+      return;
+    }
+    ++R.MenuItems;
+    QPointer<QAction> action(A);
+    PressControl(Window, path, [action] { if (action) action->trigger(); }, A->objectName(), Depth, A->isCheckable());
+  }
+
+  // The visible toolbar buttons of Window not pressed yet, the drop-down menus of its buttons and
+  // its menu bar.
+  void PressVisible(QWidget* Window, const QString& Where, int Depth, QSet<QObject*>& Done) {
+    QPointer<QWidget> guard(Window);
+    QList<QPointer<QToolBar>> bars;
+    for (QToolBar* bar : Window->findChildren<QToolBar*>()) bars << bar;
+    for (const QPointer<QToolBar>& bar : bars) {
+      if (!guard || !guard->isVisible()) return;
+      if (!bar || !bar->isVisible()) continue;
+      QList<QPointer<QAction>> actions;
+      for (QAction* a : bar->actions()) actions << a;
+      for (const QPointer<QAction>& a : actions) {
+        if (!guard || !guard->isVisible() || !bar) return;
+        if (!a || a->isSeparator() || !a->isVisible() || Done.contains(a)) continue;
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        if (!button || !button->isVisible()) continue;
+        Done.insert(a);
+        const QString path = Join(Where, ActionName(a));
+        if (!a->isEnabled() || Closing(a) || Skipped(path, a->objectName())) continue;
+        QMenu* menu = a->menu() ? a->menu() : button->menu();
+        if (!menu || button->popupMode() != QToolButton::InstantPopup) {
+          ++R.Buttons;
+          QPointer<QToolButton> pressed(button);
+          QPointer<QAction> action(a);
+          PressControl(Window, path, [pressed, action] {
+            if (pressed && pressed->isVisible()) QTest::mouseClick(pressed, Qt::LeftButton);
+            else if (action) action->trigger();
+          }, a->objectName(), Depth, a->isCheckable());
+        }
+        if (menu && guard && guard->isVisible()) WalkMenu(Window, menu, path, Depth, Done);
+      }
+    }
+    if (!guard || !guard->isVisible()) return;
+    for (QAbstractButton* b : Window->findChildren<QAbstractButton*>()) {
+      if (Done.contains(b) || !b->isVisible() || !b->isEnabled() || qobject_cast<QToolBar*>(b->parentWidget())) continue;
+      QMenu* menu = nullptr;
+      if (auto* push = qobject_cast<QPushButton*>(b)) menu = push->menu();
+      if (auto* tool = qobject_cast<QToolButton*>(b)) menu = tool->menu() ? tool->menu() : tool->defaultAction() ? tool->defaultAction()->menu() : nullptr;
+      if (!menu) continue;
+      Done.insert(b);
+      WalkMenu(Window, menu, Join(Where, Clean(b->text())), Depth, Done);
+      if (!guard || !guard->isVisible()) return;
+    }
+    for (QMenuBar* bar : Window->findChildren<QMenuBar*>()) {
+      if (bar == FMenus || Done.contains(bar) || !bar->isVisible()) continue;
+      Done.insert(bar);
+      for (QAction* a : bar->actions()) {
+        if (!guard || !guard->isVisible()) return;
+        WalkMenuItem(Window, a, Where, Depth, Done);
+      }
+    }
+  }
+
+  // Every control of Window a clerk can press, page by page; Done holds those walked already.
+  void WalkControls(QWidget* Window, const QString& Where, int Depth, QSet<QObject*> Done) {
+    QPointer<QWidget> guard(Window);
+    PressVisible(Window, Where, Depth, Done);
+    QList<QPointer<QTabBar>> bars;
+    for (QTabBar* bar : Window->findChildren<QTabBar*>())
+      if (bar->isVisible()) bars << bar;
+    for (const QPointer<QTabBar>& bar : bars) {
+      for (int i = 0; bar && i < bar->count(); ++i) {
+        if (!guard || !guard->isVisible()) return;
+        if (!bar->isVisible() || !bar->isTabEnabled(i) || !bar->isTabVisible(i) || i == bar->currentIndex()) continue;
+        const QString page = Join(Where, Clean(bar->tabText(i)));
+        if (Skipped(page, QString())) continue;
+        ++R.Buttons;
+        const QString saved = Path;
+        Path = page;
+        std::cerr << "walk   " << page.toStdString() << std::endl;
+        QPointer<QTabBar> tabs(bar);
+        const int asked = Asked;
+        Guarded([tabs, i] { if (tabs) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center()); },
+                [&](QWidget* M) { VisitWindow(M, page, Depth + 1); });
+        Path = saved;
+        // A page may refuse to open until the clerk fills what it says.
+        if (bar && bar->currentIndex() != i && Asked == asked) Fail(page, QStringLiteral("the page does not open"));
+        if (guard && guard->isVisible()) PressVisible(Window, page, Depth, Done);
+      }
+      if (bar && guard && bar->currentIndex() != 0 && bar->isTabEnabled(0)) QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+      Settle();
+    }
+  }
+
+  // Presses A on List and visits every window it opens, closing it without saving; answers
+  // whether one opened. OnOpen sees each window first. A list that the button closed is a failure.
+  bool PressAndClose(TGridCustomDataSet* List, QAction* A, const QString& Where, const std::function<void(QWidget*)>& OnOpen = {}) {
     ++R.Buttons;
     std::cerr << "walk   " << Where.toStdString() << std::endl;
     QPointer<TGridCustomDataSet> guard(List);
     bool opened = false;
-    const auto close = [&](QWidget* W) {
+    const auto visit = [&](QWidget* W) {
       opened = true;
-      ++R.Windows;
-      CloseWindow(W, Where);
+      if (OnOpen) OnOpen(W);
+      VisitWindow(W, Where, 1);
     };
     const QList<QPointer<QWidget>> before = OpenWindows();
-    Guarded([&] { Press(List, A); }, close);
+    Guarded([&] { Press(List, A); }, visit);
     for (const QPointer<QWidget>& w : NewWindows(before))
-      if (w) close(w);
+      if (w) visit(w);
+    ReadPrinted(Where);
     if (!guard || !guard->isVisible()) Fail(Where, QStringLiteral("the list closed"));
     return opened;
   }
@@ -341,9 +687,10 @@ private:
   void PressEditButton(TGridCustomDataSet* List, QAction* A, const QString& Where) {
     // A drop-down button does its work through its items.
     if (QMenu* menu = A->menu()) {
+      emit menu->aboutToShow();
       for (QAction* item : menu->actions())
         if (!item->isSeparator() && item->isVisible() && item->isEnabled())
-          PressEditButton(List, item, Where + QStringLiteral(" → ") + item->text());
+          PressEditButton(List, item, Join(Where, Clean(item->text())));
       return;
     }
     const QString saved = Path;
@@ -351,7 +698,15 @@ private:
     QPointer<TGridCustomDataSet> guard(List);
     const QString state = TableState(List);
     const int asked = Asked;
-    if (!PressAndClose(List, A, Where) && guard && guard->isVisible() && Asked == asked && !Silent(Where, A->objectName()))
+    // An add or copy window writes nothing before "Сохранить".
+    const bool adds = A == List->BtnAdd || A == List->BtnCopy || A->parent() == List->BtnAdd || A->parent() == List->BtnCopy ||
+                      (List->BtnAdd && List->BtnAdd->menu() && List->BtnAdd->menu()->actions().contains(A)) ||
+                      (List->BtnCopy && List->BtnCopy->menu() && List->BtnCopy->menu()->actions().contains(A));
+    const auto opened = [&](QWidget*) {
+      if (adds && guard && !state.isEmpty() && TableState(guard) != state)
+        Fail(Where, QStringLiteral("a row is written before «Сохранить»"));
+    };
+    if (!PressAndClose(List, A, Where, opened) && guard && guard->isVisible() && Asked == asked && !Silent(Where, A->objectName()))
       Fail(Where, QStringLiteral("opens nothing and says nothing"));
     if (guard && !state.isEmpty() && TableState(guard) != state)
       Fail(Where, QStringLiteral("the table changed though the window was closed without saving"));
@@ -394,15 +749,23 @@ private:
     return false;
   }
 
-  // A window opened by a menu item: a list is walked and closed by Esc; any other by Esc or its
-  // exit button. Answers whether it was a list.
+  // A window opened by a menu item: a list is walked and closed by Esc; any other has its
+  // controls walked and is closed by Esc or its exit button. Answers whether it was a list.
   bool WalkWindow(QWidget* W, const QString& Where) {
     ++R.Windows;
     std::cerr << "walk   window «" << Title(W).toStdString() << "»" << std::endl;
+    CheckPlace(W, Where);
     auto* list = qobject_cast<TGridCustomDataSet*>(W);
     if (!list) {
       if (ApplyAskedFilter(W, Where)) return true;
-      CloseWindow(W, Where);
+      QPointer<QWidget> guard(W);
+      if (qobject_cast<TPreviewForm*>(W)) {
+        --R.Windows;
+        VisitWindow(W, Where, 0);
+        return false;
+      }
+      WalkControls(W, Where, 0, {});
+      if (guard) CloseWindow(W, Where);
       return false;
     }
     QPointer<TGridCustomDataSet> guard(list);
@@ -411,11 +774,17 @@ private:
       list->GetWhereClause(where);
       Fail(Where, QStringLiteral("the list «%1» shows no rows (%2)").arg(Title(W), where.simplified()));
     }
+    QSet<QObject*> done;
     for (QAction* a : {list->BtnAdd, list->BtnCopy, list->BtnChange, list->BtnView}) {
+      done.insert(a);
+      if (a && a->menu())
+        for (QAction* item : a->menu()->actions()) done.insert(item);
       if (!guard) break;
       if (Usable(a)) PressEditButton(guard, a, Join(Where, Clean(a->text())));
     }
+    done << list->BtnFilter << list->BtnExit << list->BtnSelect;
     if (guard && Usable(guard->BtnFilter)) PressFilter(guard, Join(Where, QStringLiteral("Фильтр")));
+    if (guard && guard->isVisible()) WalkControls(guard, Where, 0, done);
     if (!guard || !guard->isVisible()) return true;
     const QString saved = Path;
     Path = Join(Where, QStringLiteral("Esc"));
@@ -454,11 +823,13 @@ private:
     bool list = false;
     const int asked = Asked;
     const int windows = R.Windows;
+    const int printed = R.Printed + R.Documents;
     QList<QPointer<QWidget>> before = OpenWindows();
     Guarded([&] { action->trigger(); }, [&](QWidget* W) { list = WalkWindow(W, ItemPath) || list; });
     for (const QPointer<QWidget>& w : NewWindows(before))
       if (w) list = WalkWindow(w, ItemPath) || list;
-    if (R.Windows == windows && Asked == asked && !Silent(ItemPath, action ? action->objectName() : QString()))
+    ReadPrinted(ItemPath);
+    if (R.Windows == windows && Asked == asked && R.Printed + R.Documents == printed && !Silent(ItemPath, action ? action->objectName() : QString()))
       Fail(ItemPath, QStringLiteral("opens nothing and says nothing"));
     if (list && action && action->isVisible() && action->isEnabled()) {
       Path = Join(ItemPath, QStringLiteral("Закрыть"));
@@ -477,12 +848,20 @@ private:
   }
 };
 
+bool WalkPrompter::ChooseFont(QFont& Font) {
+  (void)Font;
+  ++FOwner->Asked;
+  std::cerr << "walk   font dialog at " << FOwner->Path.toStdString() << std::endl;
+  return false;
+}
+
 int WalkPrompter::MessageBox(const QString& Text, const QString& Caption, int Flags) {
   (void)Caption;
   FOwner->Message(Text);
   switch (Flags & 0xF) {
     case MB_OK: return IDOK;
-    case MB_YESNO: return IDNO;
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDNO;
     case MB_ABORTRETRYIGNORE: return IDABORT;
     default: return IDCANCEL;
   }
@@ -490,11 +869,14 @@ int WalkPrompter::MessageBox(const QString& Text, const QString& Caption, int Fl
 
 bool WalkPrompter::SelectFileName(QString& FileName, const QString& Title, const QString& InitialDir,
                                   const QString& DefaultExt, const QString& Filter, bool Open) {
-  (void)FileName;
   (void)InitialDir;
   (void)DefaultExt;
   (void)Filter;
-  (void)Open;
+  // A job on the PDF file printer goes to a file of the walk; any other file is declined.
+  if (!Open && Title == QStringLiteral("Сохранить в файл PDF")) {
+    FileName = FOwner->NextPdf();
+    return true;
+  }
   ++FOwner->Asked;
   std::cerr << "walk   file dialog at " << FOwner->Path.toStdString() << ": " << Title.toStdString() << std::endl;
   return false;
@@ -503,12 +885,18 @@ bool WalkPrompter::SelectFileName(QString& FileName, const QString& Title, const
 }  // namespace
 
 QString WalkResult::Summary() const {
-  return QStringLiteral("walked %1 items, %2 windows, %3 buttons; %4 skipped, %5 failures")
-      .arg(Items)
-      .arg(Windows)
-      .arg(Buttons)
-      .arg(Skipped.size())
-      .arg(Failures.size());
+  QString text = QStringLiteral("walked %1 menu items, %2 windows, %3 buttons, %4 window-menu items, %5 printed forms, %6 documents; "
+                                "%7 skipped, %8 failures")
+                     .arg(Items)
+                     .arg(Windows)
+                     .arg(Buttons)
+                     .arg(MenuItems)
+                     .arg(Printed)
+                     .arg(Documents)
+                     .arg(Skipped.size())
+                     .arg(Failures.size());
+  for (const QString& s : Skipped) text += QStringLiteral("\n  skipped ") + s;
+  return text;
 }
 
 QList<WalkSkip> CommonWalkSkips() {
@@ -526,10 +914,67 @@ WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& O
   return walker.R;
 }
 
+QList<WalkSkip> CommonWalkSilent() {
+  const QString marks = QStringLiteral("marks rows or copies them to the clipboard");
+  const QString look = QStringLiteral("changes how the table looks");
+  const QString order = QStringLiteral("moves or switches a line of the window's own list");
+  const QString find = QStringLiteral("sets how the search matches");
+  const QString sample = QStringLiteral("a sample of the toolbar's look");
+  QList<WalkSkip> silent;
+  for (const char* name : {"NSelAll", "nSelAll", "NUnSelAll", "nInvertSel", "nCopyToClip", "NCellCopy", "nSet", "nReset", "BtnArea", "BtnCity"})
+    silent << WalkSkip{QString::fromLatin1(name), marks};
+  // The grouped report's view: which columns and totals show, and the grouping kept for next time.
+  for (const char* name : {"BtnMark", "BtnAllOn", "BtnAllOff", "BtnAlled", "NSavPath"}) silent << WalkSkip{QString::fromLatin1(name), look};
+  // The report designer's filter: each item adds a field of its kind to the filter being designed.
+  for (int i = 0; i <= 17; ++i) silent << WalkSkip{QStringLiteral("Std%1").arg(i), QStringLiteral("adds a field to the designed filter")};
+  for (const char* name : {"nAutoSize", "nWideCursor", "nDelCol", "nAllCol"}) silent << WalkSkip{QString::fromLatin1(name), look};
+  for (const char* name : {"BtnLocator", "BtnBegin", "BtnEnd", "BtnMiddle", "BtnEqual"}) silent << WalkSkip{QString::fromLatin1(name), find};
+  for (const char* name : {"BtnNormal", "BtnMaximize", "BtnMinimize"}) silent << WalkSkip{QString::fromLatin1(name), QStringLiteral("sizes the chosen window")};
+  for (const char* text : {"Вверх", "Вниз", "Показать все", "Убрать", "Вкл/Выкл"}) silent << WalkSkip{QStringLiteral("* → ") + QString::fromUtf8(text), order};
+  for (const char* text : {"Добавить", "Копия", "Изменить", "Просмотр", "Удалить", "Фильтр", "Обновить", "Сортировка"})
+    for (const char* bar : {"Панель управления", "Общий стиль...", "Настройка шрифтов...", "Cтиль отображения ..."})
+      silent << WalkSkip{QStringLiteral("* → ") + QString::fromUtf8(bar) + QStringLiteral(" → ") + QString::fromUtf8(text), sample};
+  silent << WalkSkip{QStringLiteral("BtnRefresh"), QStringLiteral("reads the list again")};
+  for (const char* text : {"Свернуть все", "Развернуть все", "Крупные значки", "Мелкие значки", "Список", "Таблица"})
+    silent << WalkSkip{QStringLiteral("* → ") + QString::fromUtf8(text), QStringLiteral("folds the tree or changes how the pictures show")};
+  // The report designer adds a query, a parameter or a field to the report it holds, and marks
+  // the access of all.
+  const QString designed = QStringLiteral("changes the report being designed");
+  for (const char* path : {"* → Новый запрос", "* → Новый параметр", "* → Зарегистрированные в АРМе поля → *"})
+    silent << WalkSkip{QString::fromUtf8(path), designed};
+  for (const char* name : {"BtnSetAll", "BtnClearAll"}) silent << WalkSkip{QString::fromLatin1(name), designed};
+  return silent;
+}
+
+QList<WalkMessage> CommonWalkMessages() {
+  QList<WalkMessage> messages;
+  // Questions of the shared windows before they change data for good; the walk declines them.
+  for (const char* text : {
+           // every delete, of one row or of the marked ones
+           "Удалить", "Действительно удалить", "Вы уверены, что хотите удалить", "Отмечено",
+           // the legal entities' utilities
+           "Начать пререброску", "Начать проверку используемости", "Начать проверку для очистки",
+           // the chart of accounts' service
+           "Установить тип счетов в"})
+    messages << WalkMessage{QString(), QString::fromUtf8(text)};
+  // What the shared windows tell when there is nothing to do on the demo rows.
+  for (const char* text : {"Нужно выделить фирмы только с одним банком", "Счет:", "Искомая строка", "Нет шаблона",
+                           "Запись удалить нельзя", "Сумма проводок по фильтру", "Общее количество", "Нет прав на просмотр",
+                           "Неразнесенных остатков по плательщику нет",
+                           // the demo start chooses no budget
+                           "Не определен бюджет",
+                           // a line of a new document before its header's required fields are filled
+                           "Обязательный ввод!", "Заполните обязательные поля", "Необходимо определить название!"})
+    messages << WalkMessage{QString(), QString::fromUtf8(text)};
+  return messages;
+}
+
 WalkOptions DemoWalkOptions(const QString& ConnInfo) {
   WalkOptions options;
   options.ConnInfo = ConnInfo;
   options.Skips = CommonWalkSkips();
+  options.Silent = CommonWalkSilent();
+  options.Messages = CommonWalkMessages();
   return options;
 }
 

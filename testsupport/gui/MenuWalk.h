@@ -12,7 +12,8 @@ class QWidget;
 namespace amb::test {
 
 // An item the walk leaves alone: Path is the item's menu path ("Помощь → Обновить с FTP") or
-// its object name ("NMFExit"); a path ending in " → *" skips a whole submenu.
+// its object name ("NMFExit"); a path ending in " → *" skips a whole submenu, one starting with
+// "* → " names a control wherever it is ("* → Вниз"), and "* → Поля → *" all under it.
 struct WalkSkip {
   QString Path;
   QString Reason;
@@ -54,24 +55,43 @@ struct WalkResult {
   int Items = 0;
   int Windows = 0;
   int Buttons = 0;
+  // Items of the windows' own menus and of their buttons' drop-down menus.
+  int MenuItems = 0;
+  // Files the PDF file printer wrote that hold text on their pages.
+  int Printed = 0;
+  // Workbooks and documents handed to the desktop's viewer.
+  int Documents = 0;
   QStringList Failures;
+  // Paths with the reason they were left alone.
   QStringList Skipped;
   QString Summary() const;
 };
 
 // The items every main window has that end the program or replace it.
 QList<WalkSkip> CommonWalkSkips();
-// The options a program's walk starts from: its database and the common skips.
+// The controls every program's windows share that work without a window or a word.
+QList<WalkSkip> CommonWalkSilent();
+// What the shared windows ask or tell on the demo rows.
+QList<WalkMessage> CommonWalkMessages();
+// The options a program's walk starts from: its database, the common skips, silent controls and
+// messages.
 WalkOptions DemoWalkOptions(const QString& ConnInfo);
 
 // Opens every visible and enabled item of Main's menus and submenus through the item's action
 // and walks each window that opens as a clerk would: a list must show rows; its add, copy,
 // change and view buttons open an edit window that Esc or "Выход" closes with the list's table
-// unchanged; "Фильтр" opens and closes its window; the list closes by Esc, and opened again by
-// its own close button. An item that opens no window and asks nothing fails, and so does a menu
-// without a visible item. Every message box is recorded and must be one of Options.Messages.
-// Failures are named by menu path. The walk's progress goes to stderr, so a crash names the
-// last item.
+// unchanged, an add window writing nothing while it is open; "Фильтр" opens and closes its
+// window; the list closes by Esc, and opened again by its own close button. In every window it
+// opens, and one level further in the windows those open, the walk presses each visible and
+// enabled toolbar button, each item of the window's menus and of its buttons' drop-down menus,
+// and each page tab; each must open a window, ask something, print, or be listed in
+// Options.Silent. Buttons that save, choose or close are left to the walk's own closing. A
+// preview prints its pages to a PDF file, which must hold text inside its pages; every window
+// must lie on a 1400×900 screen with a one-line caption that is not an identifier. An item that
+// opens no window and asks nothing fails, and so does a menu without a visible item. Every
+// message box is recorded and must be one of Options.Messages; questions are answered "No" or
+// "Отмена". Failures are named by menu path. The walk's progress goes to stderr, so a crash
+// names the last item.
 WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options);
 // The same for a main window that is a plain window with a menu bar of its own.
 WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options);

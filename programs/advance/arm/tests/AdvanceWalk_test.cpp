@@ -20,6 +20,8 @@ TEST(AdvanceWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(main.Arm->Started);
 
   amb::test::WalkOptions options = walk.Options();
+  // A copied balance repeats its employee, КБК and date, which the list holds once.
+  options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Остаток для такого сотрудника и КБК и даты уже")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

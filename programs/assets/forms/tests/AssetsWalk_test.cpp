@@ -60,6 +60,9 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
                    // The demo archive's cost code waits for the clerk's match: nothing is written.
                    << amb::test::WalkMessage{QString::fromUtf8("Конфигурация → Импорт картотеки → Запись в базу"),
                                              QString::fromUtf8("Не для всех записей Шифры затрат есть соответствие в центральной базе")};
+  // The demo documents' notice spans two periods; the first operation of the demo has no standard one.
+  options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Даты документов попадают в разные периоды")}
+                   << amb::test::WalkMessage{QString(), QString::fromUtf8("Типовая операция не проставлена")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;

@@ -105,6 +105,9 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
                          QTest::mouseClick(f->BtnOk, Qt::LeftButton);
                        }};
   }
+  // An entry typed by hand has no document to open.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Проводки → Журнал проводок → Документ"), QStringLiteral("Без документа")};
+  options.Silent << amb::test::WalkSkip{QStringLiteral("Конфигурация → Системные сообщения → Почистить"), QStringLiteral("clears the text being written")};
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
   walk.Finish(&main);
   ForgetMailbox();

@@ -33,6 +33,9 @@ TEST(ClrWalk, EveryMenuItemAndWindow) {
   EXPECT_FALSE(main.nXLReports->menuAction()->isVisible());
 
   amb::test::WalkOptions options = walk.Options();
+  // The demo statement's first line is cancelled already, and a split takes one line.
+  options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Разноска уже анулированна")}
+                   << amb::test::WalkMessage{QString(), QString::fromUtf8("Множественный выбор не поддерживается")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

@@ -36,6 +36,9 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   for (const char* kind : {"Печать", "Просмотр"})
     options.Messages << amb::test::WalkMessage{QStringLiteral("Отчеты → Анализ причин сработок по периодам → ") + QString::fromUtf8(kind),
                                                QStringLiteral("Нет шаблона")};
+  // Nothing on the demo rows to complete or to key yet; a contract's roll-back asks first.
+  for (const char* text : {"Нет однозначных связей!", "Не определен объект", "Договор будет возвращен в предыдущее состояние"})
+    options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);

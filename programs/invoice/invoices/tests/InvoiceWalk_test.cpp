@@ -94,9 +94,16 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   EXPECT_EQ(prompter.Texts(), QStringList{kNoPlaces});
 
   amb::test::WalkOptions options = walk.Options();
-  options.Messages = Messages();
+  options.Messages << Messages();
   options.EmptyLists = EmptyLists();
   options.Answers = Answers();
+  // The line templates open on a tax's head row, which takes only add, here and in the accounting menu.
+  for (const char* list : {"Настройка шаблонов налогов по счетам", "Настройка шаблонов начислений по счетам"})
+    for (const char* button : {"Копия", "Изменить", "Шаблон", "Удалить"})
+      options.Silent.push_back({U("* → ") + U(list) + U(" → ") + U(button), U("a head row takes only add")});
+  // The purchase register prints the chosen invoices only; a balance of a client and КБК at a date is one.
+  options.Messages << amb::test::WalkMessage{QString(), U("Печатать в реестр можно только выделенные")}
+                   << amb::test::WalkMessage{QString(), U("Остаток для таких клиента и КБК и даты уже")};
   amb::test::ExpectWalkPasses(&main, options);
 
   // The accounting menu of invoice, with automatic postings on, so its rule items are enabled.
@@ -110,10 +117,6 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
                                "NMB0511811", "NMB0511811ZhOp", "NGByCOSGU"})
       buh.Skips.push_back({U(common), U("common accounting menu")});
     buh.Skips.push_back({QStringLiteral("nExit"), U("closes the menu")});
-    // The line templates open on a tax's head row, which takes only add.
-    for (const char* list : {"Счета → Настройка шаблонов налогов по счетам", "Счета → Настройка шаблонов начислений по счетам"})
-      for (const char* button : {" → Копия", " → Изменить", " → Шаблон"})
-        buh.Silent.push_back({U(list) + U(button), U("a head row takes only add")});
     amb::test::ExpectWalkPasses(&menu, menu.MainMenu, buh);
   }
   walk.Finish(&main);

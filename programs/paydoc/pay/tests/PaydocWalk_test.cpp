@@ -47,10 +47,12 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   };
   // The viewer shows a saved report once the clerk loads one; a first start has none saved.
   options.EmptyLists = {QStringLiteral("Конфигурация → Просмотр отчетов")};
-  options.Messages = {
-      // The list opens on an order sent to the treasury: its change turns into a view.
-      {QStringLiteral("Документы → Платежные поручения → Изменить"), QStringLiteral("Экспортированные записи изменять нельзя")},
-  };
+  // The list opens on an order sent to the treasury: its change turns into a view.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Документы → Платежные поручения → Изменить"),
+                                             QStringLiteral("Экспортированные записи изменять нельзя")};
+  // Exports ask before they write a file; the order sent to the treasury stays; no scanner here.
+  for (const char* text : {"Создать файл выгрузки чека", "Экспортировать", "Экспортированные записи изменять нельзя", "Драйвер Twain не инсталлирован"})
+    options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

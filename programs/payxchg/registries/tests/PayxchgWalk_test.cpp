@@ -18,6 +18,8 @@ TEST(PayxchgWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(main.Arm->Started);
 
   amb::test::WalkOptions options = walk.Options();
+  // The demo configuration names no export folder.
+  options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("В конфигурации не определена \"Папка экспорта в Сбербанк\"")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

@@ -69,6 +69,9 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
   options.Silent << amb::test::WalkSkip{QStringLiteral("nDeskWrk"), QStringLiteral("opens no window of its own")}
                  << amb::test::WalkSkip{QStringLiteral("nMaketWrd"), QStringLiteral("opens no window of its own")}
                  << amb::test::WalkSkip{QStringLiteral("nActSprList"), QStringLiteral("its print is not defined")};
+  // Rolling back and exporting contracts ask first; the demo clients have not agreed to e-mail.
+  for (const char* text : {"Вы хотите откатить последнее", "Экспортировать", "У клиента"})
+    options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);

@@ -104,6 +104,9 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   // The demo has no take-over under way: finishing one says so.
   options.Messages << amb::test::WalkMessage{QStringLiteral("Конфигурация → Импорт → Завершение импорта (картотеки)"),
                                              QStringLiteral("В ЦОУ 20 нет карточек для добавления")};
+  // Merging cards asks first; an estimate needs its contract's correspondent.
+  for (const char* text : {"Объединить одинаковые карточки", "Заполните корреспондента"})
+    options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

@@ -27,6 +27,9 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
   amb::test::WalkOptions options = walk.Options();
   // tender has no settings dialog of its own: the item saves the sections' settings.
   options.Silent << amb::test::WalkSkip{QStringLiteral("nArmSet"), QStringLiteral("saves the sections' settings")};
+  // Moving the marked КБК and КОСГУ into or out of the purchases asks first.
+  for (const char* text : {"Убрать отмеченные КБК,КОСГУ из закупки?", "Добавить отмеченные КБК,КОСГУ в закупки?"})
+    options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   amb::test::ResetReferenceCaches();
