@@ -217,11 +217,17 @@ double FontPoints(const QFont& Font) {
   return Font.pointSizeF() > 0 ? Font.pointSizeF() : Font.pixelSize() * 72.0 / ScreenPixelsPerInch();
 }
 
-int LongestWordWidth(const QFontMetrics& Metrics, QString Text) {
+// Widths are measured in the font as the printer draws it, then taken to the screen pixels
+// the bands are laid out in: the screen's hinted widths fall short of the print's.
+int PrintedWidth(const QFontMetrics& PrinterMetrics, const QString& Text) {
+  return PrinterToScreenX(PrinterMetrics.horizontalAdvance(Text)) + 1;
+}
+
+int LongestWordWidth(const QFontMetrics& PrinterMetrics, QString Text) {
   Text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   int width = 0;
   for (const QString& word : Text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    width = qMax(width, Metrics.horizontalAdvance(word));
+    width = qMax(width, PrintedWidth(PrinterMetrics, word));
   return width;
 }
 
@@ -248,11 +254,11 @@ void TPrnGridStruct::FitColumnsToPage() {
   TPrnPageColumns natural = PageColumns;
   auto widthsAt = [&](double Scale) {
     FFontScale = Scale;
-    const QFontMetrics fm(PrintFont(Grid->GetTitleFont()));
+    const QFontMetrics fm(PrintCanvasFont(PrintFont(Grid->GetTitleFont())));
     QList<int> widths;
     for (int i = 0; i < natural.size(); ++i) {
       const int word = LongestWordWidth(fm, captions.at(i));
-      widths << qMax(qRound(natural.at(i).Width * Scale), word + word / 8 + 2 * hmargin + 2);
+      widths << qMax(qRound(natural.at(i).Width * Scale), word + word / 16 + 2 * hmargin + 2);
     }
     return widths;
   };
@@ -304,7 +310,7 @@ QList<int> TPrnGridStruct::ContentWidths() {
   // Enough rows to know a column by; a value past them that is wider is squeezed to its cell.
   constexpr int kRowsMeasured = 5000;
   TDataSet* data = Grid->GetDataSource()->DataSet();
-  const QFontMetrics fm(PrintFont(Grid->GetFont()));
+  const QFontMetrics fm(PrintCanvasFont(PrintFont(Grid->GetFont())));
   const int hmargin = (FrameTypeFor(Parms->DrawingType, false) & (AmbFrLeft | AmbFrRight)) ? 2 : 0;
   QList<TField*> fields;
   QList<int> widths;
@@ -323,9 +329,9 @@ QList<int> TPrnGridStruct::ContentWidths() {
   for (int row = 0; row < kRowsMeasured && !data->Eof(); ++row, data->Next())
     for (int i = 0; i < fields.size(); ++i)
       if (fields.at(i))
-        widths[i] = qMax(widths.at(i), fm.horizontalAdvance(fields.at(i)->DisplayText()));
+        widths[i] = qMax(widths.at(i), PrintedWidth(fm, fields.at(i)->DisplayText()));
   for (int& width : widths)
-    width += width / 8 + 2 * hmargin + 2;
+    width += width / 16 + 2 * hmargin + 2;
   return widths;
 }
 

@@ -1,6 +1,7 @@
 #include "AmbForm.h"
 
 #include "AmbFormIni.h"
+#include "FormPlacement.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
@@ -105,6 +106,7 @@ QMdiSubWindow* TAmbForm::ShowMdiChild(QMdiArea* Area) {
   show();
   if (FSubWindow->isMinimized()) FSubWindow->showNormal();
   else FSubWindow->show();
+  PlaceSubWindowInArea(FSubWindow);
   Area->setActiveSubWindow(FSubWindow);
   return FSubWindow;
 }

@@ -186,3 +186,17 @@ QString WindowCaptionLines(const QWidget* Window) {
   const QVariant lines = Window->property(kCaptionLines);
   return lines.isValid() ? lines.toString() : Window->windowTitle();
 }
+
+void PlaceSubWindowInArea(QMdiSubWindow* Sub) {
+  QMdiArea* area = Sub ? Sub->mdiArea() : nullptr;
+  if (!area || Sub->isMaximized() || Sub->isMinimized()) return;
+  const QRect room = area->viewport()->rect();
+  if (room.isEmpty()) return;
+  QRect r = Sub->geometry();
+  r.setSize(r.size().boundedTo(room.size()));
+  if (r.right() > room.right()) r.moveRight(room.right());
+  if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+  if (r.left() < room.left()) r.moveLeft(room.left());
+  if (r.top() < room.top()) r.moveTop(room.top());
+  if (r != Sub->geometry()) Sub->setGeometry(r);
+}

@@ -2,6 +2,7 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 
+class QMdiSubWindow;
 class QWidget;
 class TAmbIniFile;
 
@@ -36,3 +37,6 @@ void PlaceWindowOnScreen(QWidget* Window, const QSize& Designed);
 // its lines, and the caption as given is kept for what prints it (WindowCaptionLines).
 void KeepTitleOnOneLine(QWidget* Window);
 QString WindowCaptionLines(const QWidget* Window);
+
+// A sub-window stands wholly inside its area: no larger than it, moved in from its edges.
+void PlaceSubWindowInArea(QMdiSubWindow* Sub);

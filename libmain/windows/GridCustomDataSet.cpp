@@ -5,6 +5,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 #include "AmbApplication.h"
 #include "AmbDBGrid.h"
@@ -771,9 +773,20 @@ void TGridCustomDataSet::showEvent(QShowEvent* Event) {
   TAmbDBGrid* grid = DataGrid();
   if (!grid) return;
   grid->SettleLayout();
-  // A list window is as wide as its visible columns, up to its screen's width.
+  // A list window is as wide as its visible columns, up to its screen's or its area's width.
   const int missing = grid->horizontalHeader()->length() - grid->viewport()->width();
-  if (Event->spontaneous() || !isWindow() || missing <= 0 || isMaximized()) return;
+  if (Event->spontaneous() || missing <= 0) return;
+  if (QMdiSubWindow* sub = MdiSubWindow()) {
+    if (sub->isMaximized() || !sub->mdiArea()) return;
+    const int widest = sub->mdiArea()->viewport()->width();
+    const int wanted = qMin(widest, sub->width() + missing + 2);
+    if (wanted <= sub->width()) return;
+    sub->resize(wanted, sub->height());
+    PlaceSubWindowInArea(sub);
+    grid->SettleLayout();
+    return;
+  }
+  if (!isWindow() || isMaximized()) return;
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const int frame = frameGeometry().width() - geometry().width();
   const int widest = screen ? screen->availableGeometry().width() - qMax(frame, 8) : width() + missing;

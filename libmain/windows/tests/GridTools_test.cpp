@@ -1,6 +1,9 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include "ComponentUtils.h"
 #include "GridCustomDataSet.h"
 #include "GridToolBarStyle.h"
@@ -140,6 +143,29 @@ TEST(GridTools, ListOpensAsWideAsItsColumnsWithinTheScreen) {
       EXPECT_GE(w.Grid->viewport()->width(), columns);
     else
       EXPECT_GE(w.frameGeometry().width(), area.width() - 8);
+  }
+}
+
+// Inside a main window's area a list opens as wide as its columns, within the area.
+TEST(GridTools, ListInAnAreaOpensAsWideAsItsColumnsWithinIt) {
+  QMainWindow frame;
+  auto* area = new QMdiArea(&frame);
+  frame.setCentralWidget(area);
+  frame.resize(700, 500);
+  frame.show();
+  for (const int nameWidth : {300, 1200}) {
+    SCOPED_TRACE(nameWidth);
+    TMemList w;
+    w.resize(250, 300);
+    w.Grid->AmbDBGridInterface()->SetColumnWidth(2, nameWidth);
+    QMdiSubWindow* sub = w.ShowMdiChild(area);
+    QCoreApplication::processEvents();
+    const QRect room = area->viewport()->rect();
+    EXPECT_TRUE(room.contains(sub->geometry())) << sub->geometry().width();
+    if (w.Grid->horizontalHeader()->length() + 60 < room.width())
+      EXPECT_GE(w.Grid->viewport()->width(), w.Grid->horizontalHeader()->length());
+    else
+      EXPECT_EQ(sub->width(), room.width());
   }
 }
 
