@@ -23,7 +23,9 @@ $$;
 GRANT pg_read_all_stats TO amb_definer;
 GRANT USAGE ON SCHEMA public TO amb_definer;
 
--- A login name holds 63 bytes.
+-- A login name holds 63 bytes. (The holder trigger below reads the lock's column: it is made
+-- again after the change.)
+DROP TRIGGER IF EXISTS AmbLocks_Holder ON AmbLocks;
 ALTER TABLE UsrList ALTER COLUMN UsrName TYPE VARCHAR(63);
 ALTER TABLE AmbLocks ALTER COLUMN UsrID TYPE VARCHAR(63);
 
@@ -89,6 +91,23 @@ $$;
 -- right names them, a level right ("Нет доступа;Просмотр;Добавление;Изменение;Удаление") reaches
 -- them. A missing right allows everything, as in the programs.
 CREATE OR REPLACE FUNCTION AmbActionAllowed(p_path TEXT, p_name TEXT, p_actions TEXT[]) RETURNS BOOLEAN
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+DECLARE
+  v_key    TEXT;
+  v_cached TEXT;
+BEGIN
+  IF AmbIsAdmin() THEN RETURN true; END IF;
+  -- Once a transaction per right and actions, as for the centres.
+  v_key := 'amb.r' || md5(COALESCE(p_path, '') || chr(1) || p_name || chr(1) || array_to_string(p_actions, ','));
+  v_cached := current_setting(v_key, true);
+  IF COALESCE(v_cached, '') <> '' THEN RETURN v_cached = 't'; END IF;
+  v_cached := AmbActionAllowedNow(p_path, p_name, p_actions)::text;
+  PERFORM set_config(v_key, left(v_cached, 1), true);
+  RETURN v_cached = 'true';
+END
+$$;
+
+CREATE OR REPLACE FUNCTION AmbActionAllowedNow(p_path TEXT, p_name TEXT, p_actions TEXT[]) RETURNS BOOLEAN
 LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
   v_kind  SMALLINT;
@@ -97,7 +116,6 @@ DECLARE
   v_level INTEGER;
   a       TEXT;
 BEGIN
-  IF AmbIsAdmin() THEN RETURN true; END IF;
   SELECT kind, varlst INTO v_kind, v_list FROM DefRights
    WHERE COALESCE(path, '') = COALESCE(p_path, '') AND name = p_name ORDER BY rkey LIMIT 1;
   IF NOT FOUND THEN RETURN true; END IF;
@@ -152,17 +170,31 @@ LANGUAGE sql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
 $$;
 
 -- The one test of centre rights: may the session change rows of the centre. Rows without a
--- centre belong to no one's centre and stay open.
+-- centre belong to no one's centre and stay open. The session's centres are worked out once a
+-- transaction (a setting local to it), not again for every row a statement writes.
 CREATE OR REPLACE FUNCTION AmbCouAllowed(p_cou INTEGER) RETURNS BOOLEAN
-LANGUAGE sql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
-  SELECT COALESCE(p_cou, 0) = 0 OR AmbIsAdmin() OR
-         CASE COALESCE(h.Kind, 0)
-           WHEN 2 THEN true
-           WHEN 0 THEN p_cou = AmbOwnCou()
-           ELSE EXISTS (SELECT 1 FROM CouLstRights l WHERE l.HdrCode = h.Id AND l.CouCode = p_cou)
-         END
-    FROM (SELECT 1) one
-    LEFT JOIN LATERAL (SELECT Id, Kind FROM CouHdrRights WHERE UsrCode = AmbUserCode() ORDER BY Id LIMIT 1) h ON true;
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+DECLARE
+  v_centres TEXT := current_setting('amb.centres', true);
+  v_id   INTEGER;
+  v_kind INTEGER;
+BEGIN
+  IF COALESCE(p_cou, 0) = 0 THEN RETURN true; END IF;
+  IF COALESCE(v_centres, '') = '' THEN
+    IF AmbIsAdmin() THEN
+      v_centres := 'all';
+    ELSE
+      SELECT Id, Kind INTO v_id, v_kind FROM CouHdrRights WHERE UsrCode = AmbUserCode() ORDER BY Id LIMIT 1;
+      v_centres := CASE COALESCE(v_kind, 0)
+                     WHEN 2 THEN 'all'
+                     WHEN 0 THEN ',' || COALESCE(AmbOwnCou()::text, '') || ','
+                     ELSE ',' || COALESCE((SELECT string_agg(l.CouCode::text, ',') FROM CouLstRights l WHERE l.HdrCode = v_id), '') || ','
+                   END;
+    END IF;
+    PERFORM set_config('amb.centres', v_centres, true);
+  END IF;
+  RETURN v_centres = 'all' OR strpos(v_centres, ',' || p_cou::text || ',') > 0;
+END
 $$;
 
 -- ---------------------------------------------------------------------------------------------
@@ -451,42 +483,15 @@ REVOKE ALL ON FUNCTION AmbRemovePayLink(VARCHAR, UUID, INTEGER) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION AmbRemovePayLink(VARCHAR, UUID, INTEGER) TO amb_user;
 
 -- ---------------------------------------------------------------------------------------------
--- Messages: a clerk reads and deletes the messages to or from himself; a message is stored
--- only through AmbSendMessage, which names the sender itself.
-CREATE OR REPLACE FUNCTION AmbSendMessage(p_key VARCHAR, p_sender INTEGER, p_arm VARCHAR,
-                                          p_subject VARCHAR, p_text VARCHAR) RETURNS INTEGER
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp AS $$
-DECLARE
-  v_key UUID := AmbMessageKey(p_key);
-  v_arm VARCHAR(100);
-  v_user INTEGER;
-  v_id INTEGER;
-BEGIN
-  SELECT w.ARM, w.UserID INTO v_arm, v_user FROM AmbMessageWait w WHERE w.ID = v_key;
-  IF NOT FOUND THEN
-    RAISE EXCEPTION 'Адресат сообщения уже не ждет сообщений' USING ERRCODE = 'UA001';
-  END IF;
-  INSERT INTO AmbMessages (ARMSender, Sender, RegDate, ARM, UserID, Subject, Message, WaitID)
-  VALUES (left(p_arm, 100), AmbUserCode(), LOCALTIMESTAMP(3), v_arm, v_user, left(p_subject, 100), left(p_text, 2000), v_key)
-  RETURNING ID INTO v_id;
-  PERFORM pg_notify(AmbMessageChannel(p_key), v_id::text);
-  RETURN v_id;
-END
-$$;
-REVOKE ALL ON FUNCTION AmbSendMessage(VARCHAR, INTEGER, VARCHAR, VARCHAR, VARCHAR) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION AmbSendMessage(VARCHAR, INTEGER, VARCHAR, VARCHAR, VARCHAR) TO amb_user;
-
+-- Messages: a clerk reads and deletes the messages to or from himself; a message he stores,
+-- through AmbSendMessage or not, names him as its sender.
+DROP TRIGGER IF EXISTS AmbLogUser ON AmbMessages;
+CREATE TRIGGER AmbLogUser BEFORE INSERT ON AmbMessages FOR EACH ROW EXECUTE FUNCTION AmbLogUser('sender', 'code');
 ALTER TABLE AmbMessages ENABLE ROW LEVEL SECURITY;
 DROP POLICY IF EXISTS amb_own ON AmbMessages;
-DROP POLICY IF EXISTS amb_send ON AmbMessages;
 CREATE POLICY amb_own ON AmbMessages FOR ALL
   USING (AmbIsAdmin() OR UserID = AmbUserCode() OR Sender = AmbUserCode())
   WITH CHECK (AmbIsAdmin() OR UserID = AmbUserCode() OR Sender = AmbUserCode());
-CREATE POLICY amb_send ON AmbMessages FOR INSERT WITH CHECK (current_user = 'amb_definer');
-REVOKE INSERT ON AmbMessages FROM amb_user;
-GRANT SELECT, INSERT, UPDATE, DELETE ON AmbMessages TO amb_admin;
-GRANT SELECT, INSERT ON AmbMessages TO amb_definer;
-GRANT SELECT ON AmbMessageWait, UsrList TO amb_definer;
 
 -- A listener registers and removes only its own registration.
 ALTER TABLE AmbMessageWait ENABLE ROW LEVEL SECURITY;
@@ -517,7 +522,7 @@ CREATE POLICY amb_delete ON PlMessages FOR DELETE USING (AmbPlMessageMine(SrcUsr
 GRANT SELECT, INSERT, UPDATE, DELETE ON AmbLocks, AmbProcInfo TO amb_definer;
 GRANT SELECT, INSERT ON FlatHistory TO amb_definer;
 GRANT SELECT, DELETE ON AmbTablesLink TO amb_definer;
-GRANT SELECT ON pay, CouHdrRights, CouLstRights, UsrRights, DefRights, ClrRegion TO amb_definer;
+GRANT SELECT ON pay, UsrList, CouHdrRights, CouLstRights, UsrRights, DefRights, ClrRegion TO amb_definer;
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO amb_definer;
 
 SELECT AmbServerRights();

@@ -126,7 +126,8 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes messages", {"WITH d AS (DELETE FROM PlMessages RETURNING Subject) SELECT string_agg(Subject, ',') FROM d"},
        "to the clerk"},
       {"sends as another", {"INSERT INTO PlMessages (SrcUsrCode, DstUsrCode, Subject) VALUES (1, 3, 'forged')"}, "refused"},
-      {"stores an instant message", {"INSERT INTO AmbMessages (Sender, UserID, Message) VALUES (1, 1, 'x')"}, "refused"},
+      {"stores a message in another's name", {"INSERT INTO AmbMessages (Sender, UserID, Message) VALUES (1, 1, 'x') "
+                                               "RETURNING Sender"}, "50"},
       {"removes another's listener", {"WITH d AS (DELETE FROM AmbMessageWait RETURNING 1) SELECT count(*) FROM d"}, "0"},
       {"sends in another's name", {"SELECT AmbSendMessage('11111111-1111-1111-1111-111111111111', 1, 'paydoc', 's', 't')",
                                    "SELECT Sender FROM AmbMessages"}, "50"},
