@@ -123,7 +123,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nPays->addSeparator();
   NPayLsp = AddItem(nPays, "NPayLsp", "Расшифровка платежей");
   NPayHdrImport = AddItem(nPays, "NPayHdrImport", "Импорт платежей");
-  nClrPay = AddItem(nPays, "nClrPay", "Выписки из");
+  nClrPay = AddItem(nPays, "nClrPay", "Выписки из ЦОП");
 
   nBank = AddSubmenu("nBank", "Банк");
   nGSetlOut = AddItem(nBank, "nGSetlOut", "Отправленные реестры");
@@ -180,7 +180,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nTempSuit = AddItem(nTemp, "nTempSuit", "Шаблоны исков");
   nExcelRepSet = AddItem(NMFConfig, "nExcelRepSet", "Excel отчеты", false);
   nShowQR = AddItem(NMFConfig, "nShowQR", "Просмотр отчетов", false);
-  nSendPacket = AddItem(NMFConfig, "nSendPacket", "Отправка перечней в");
+  nSendPacket = AddItem(NMFConfig, "nSendPacket", "Отправка перечней в ЦОП");
   nRstrOut = AddItem(NMFConfig, "nRstrOut", "Реестр задолженностей");
   NRstrIn = AddItem(NMFConfig, "NRstrIn", "Реестр платежей");
   nIniAllSetl = AddItem(NMFConfig, "nIniAllSetl", "Настройка");

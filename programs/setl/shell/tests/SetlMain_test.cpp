@@ -186,6 +186,9 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
   EXPECT_FALSE(Main->nPays->menuAction()->isVisible());
   EXPECT_TRUE(Main->nStrPar->isVisible());
   EXPECT_TRUE(Main->nPrintCfg->menuAction()->isVisible());
+  // The settlement centre's items name the centre.
+  EXPECT_EQ(Main->nClrPay->text(), U("Выписки из ЦОП"));
+  EXPECT_EQ(Main->nSendPacket->text(), U("Отправка перечней в ЦОП"));
   // Items the menu holds without a window behind them.
   EXPECT_TRUE(Main->nDeskWrk->isVisible());
   EXPECT_TRUE(Main->nMaketWrd->isVisible());
