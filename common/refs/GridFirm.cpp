@@ -22,6 +22,7 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StrUtils.h"
 #include "WaitCursor.h"
 #include "WindowActions.h"
 
@@ -153,12 +154,12 @@ void TGridFirm::GetColumns(QStringList& List) {
 QString TGridFirm::GetSelectFields() {
   QString list = TGridSpr::GetSelectFields();
   TCustomRef* ref = Ref();
-  const QString alias = ref->GetAliasPrefix();
+  // The base qualifies a column of the table itself; the district's name is an expression.
   for (const char* c : {"City", "NameBank", "MFO", "Account", "ecode", "INN", "KPP", "Address", "OFKCode"})
-    if (HasColumn(ref, c)) AddSelectField(list, alias + QLatin1String(c));
-  if (HasColumn(ref, "RgnCode")) AddSelectField(list, QStringLiteral("Rgn.Name RgnName"));
+    if (HasColumn(ref, c)) AddSelectField(list, QLatin1String(c));
+  if (HasColumn(ref, "RgnCode")) AppendDelimited(list, QStringLiteral(","), QStringLiteral("Rgn.Name RgnName"));
   for (const char* c : {"SubAccount", "OldCode", "GuidID"})
-    if (HasColumn(ref, c)) AddSelectField(list, alias + QLatin1String(c));
+    if (HasColumn(ref, c)) AddSelectField(list, QLatin1String(c));
   return list;
 }
 

@@ -4,7 +4,11 @@
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "Firm.h"
+#include "GridFirm.h"
 #include "GridSpr.h"
+#include "DataSet.h"
+#include "IAmbDBGrid.h"
+#include <QtWidgets/QApplication>
 #include "GridTreePath.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -164,6 +168,30 @@ TEST_F(FirmTest, InnKppDuplicates) {
   rec.FieldByName(QStringLiteral("Inn"))->SetAsString(QStringLiteral("7709"));
   EXPECT_TRUE(ConfirmFirmInnKpp(&rec));
   EXPECT_EQ(prompter.Asked().size(), 2);
+}
+
+// The list shows each entity's ИНН and КПП in their columns.
+TEST_F(FirmTest, ListShowsInnAndKpp) {
+  Admin->Exec(QStringLiteral("UPDATE Firm SET Inn='5902290123', Kpp='590201001' WHERE code=1"));
+  TGridFirm w;
+  w.SetRef(FirmRef());
+  w.resize(900, 400);
+  w.show();
+  QApplication::processEvents();
+  TDataSet* ds = w.GetDataSet();
+  ASSERT_TRUE(ds && ds->Active());
+  ASSERT_TRUE(ds->Locate(QStringLiteral("code"), Variant(1), {}));
+  IAmbDBGrid* grid = w.GetGridIntf();
+  QStringList cells;
+  for (int i = 0; i < grid->GetColumnCount(); ++i) {
+    QString caption;
+    grid->GetColumnCaption(i, caption);
+    TField* f = grid->GetColumnField(i);
+    cells << caption + QLatin1Char('=') + (f ? f->DisplayText() : QStringLiteral("<none>"));
+  }
+  const QString all = cells.join(QLatin1Char('|'));
+  EXPECT_TRUE(all.contains(U("ИНН=5902290123"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(U("КПП=590201001"))) << all.toStdString();
 }
 
 }  // namespace
