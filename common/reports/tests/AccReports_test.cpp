@@ -18,6 +18,7 @@
 #include "BuhRefs.h"
 #include "BuhRepParams.h"
 #include "BuhSection.h"
+#include "Budget.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
@@ -809,6 +810,47 @@ TEST_F(AccReportsTest, DailySheetCbcRows) {
   click("K1", false);
   click("", true);
   EXPECT_EQ(seen, (QStringList{QStringLiteral("3"), QStringLiteral("10")}));
+}
+
+// The sheet's saldo and turnover rows come from the calculator, which never counts an entry
+// without a budget; its correspondent rows are the entries themselves, all budgets' when none
+// is chosen. With a budget chosen both count the same entries, so the sheet adds up.
+TEST_F(AccReportsTest, TurnoverSheetBudgets) {
+  Admin->Exec(U("INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, BudCode) VALUES"
+                " (11,'P1','101.1','601',60,'2025-02-12',20,20,NULL), (12,'P1','101.1','601',8,'2025-02-12',20,20,2)"));
+  struct TCase {
+    int Bud;
+    QStringList Rows;  // no|korr|debsum|cresum
+  };
+  const QString none = QStringLiteral("-");
+  for (const TCase& c : {TCase{0, {}}, TCase{2, {QStringLiteral("0|-|0.00|0.00"), QStringLiteral("1|601|8.00|-"), QStringLiteral("2|-|8.00|-"),
+                                                   QStringLiteral("3|-|8.00|0.00")}}}) {
+    SetCurrentBudCode(c.Bud);
+    TGridOborAcc w;
+    w.CouNo = 0;
+    w.Account = QStringLiteral("101");
+    w.DateBeg = D(2025, 2, 1);
+    w.DateEnd = D(2025, 2, 28);
+    w.Reopen();
+    const QStringList rows = Rows(w.GetDataSet(), {QStringLiteral("no"), QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")});
+    if (c.Bud != 0) {
+      EXPECT_EQ(rows, c.Rows);
+      continue;
+    }
+    // All budgets: the budgetless 60 shows against its correspondent, and the account's turnover
+    // holds the other budgets' entries alone.
+    double corr = 0, turn = 0;
+    for (const QString& r : rows) {
+      const QStringList f = r.split(QLatin1Char('|'));
+      if (f[0] == QLatin1String("1") && f[2] != none) corr += f[2].toDouble();
+      if (f[0] == QLatin1String("2")) turn = f[2].toDouble();
+      if (f[1] == QLatin1String("601")) {
+        EXPECT_EQ(f[2], QStringLiteral("68.00"));
+      }
+    }
+    EXPECT_DOUBLE_EQ(corr - turn, 60.0);
+  }
+  SetCurrentBudCode(0);
 }
 
 }  // namespace
