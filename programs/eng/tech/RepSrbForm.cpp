@@ -2,6 +2,7 @@
 
 #include "AgrRef.h"
 #include "AmbDatabase.h"
+#include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "EngObjSql.h"
@@ -41,6 +42,7 @@ TRepSrbForm::TRepSrbForm(QWidget* Parent) : TFormReport(Parent) {
   setWindowTitle(U("Ложные сработки"));
   BtnOk->setText(U("Составить"));
   BtnCancel->setText(U("Закрыть"));
+  PageControl1->setTabText(PageControl1->indexOf(PgGrp), U("Вид отчета"));
   Query->SetDatabaseName(CurrentDatabaseName());
   Query->SetParamCheck(false);
 

@@ -2,6 +2,7 @@
 // row per trigger moment with its causes counted, drafts left out, the repeat filter, and the
 // grouped result with its work tables gone.
 #include "AmbDatabase.h"
+#include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
@@ -113,6 +114,7 @@ TEST_F(RepSrbFormTest, RowsPerTriggerMomentWithAColumnPerCause) {
 
 TEST_F(RepSrbFormTest, GroupedResultAndCaption) {
   TRepSrbForm form;
+  EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->indexOf(form.PgGrp)), U("Вид отчета"));
   form.FltDraft->SetIsOn(false);
   EXPECT_EQ(form.ResultCaption(), U("Отчет по ложным сработкам\r Фильтр: Все"));
   form.PrepareQuery();
