@@ -217,7 +217,7 @@ BEGIN
 END
 $$;
 
--- The rows a centre policy reads its centre from, per table.
+-- The column the centre check reads a row's centre from.
 CREATE OR REPLACE FUNCTION AmbCentreColumn(p_table REGCLASS) RETURNS TEXT
 LANGUAGE sql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
   SELECT a.attname::text FROM pg_attribute a
@@ -321,7 +321,7 @@ LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
   t   RECORD;
   col TEXT;
-  -- Tables with a policy of their own, not the centre one.
+  -- Tables with a check of their own, not the centre one.
   v_own TEXT[] := ARRAY['coulstrights', 'couhdrrights', 'usrlist', 'usrrights', 'defrights', 'ambsqlinifile'];
   -- The logs and the user columns the server fills.
   v_logs TEXT[][] := ARRAY[
