@@ -18,6 +18,16 @@ INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo
   ('ПЛАН', '304.04', '04', 'Внутриведомственные расчеты', 0, 2, 0, 1, 0, 0)
 ON CONFLICT DO NOTHING;
 
+-- The COSGU codes the demo accounts take: the services on the settlement accounts, every code on
+-- the cash and the expenses; "*" marks a side's default.
+INSERT INTO BuhCOSGUByPlan (Plan_Id, Path, COSGU, Deb, Cre)
+SELECT 'ПЛАН', v.Path, v.COSGU, v.Deb, v.Cre
+  FROM (VALUES ('302.21', '221', '*', '*'), ('302.23', '223', '*', '*'),
+               ('201.11', '221', NULL, NULL), ('201.11', '223', NULL, NULL), ('201.11', '226', NULL, NULL), ('201.11', '290', NULL, NULL),
+               ('401.20', '221', NULL, NULL), ('401.20', '223', NULL, NULL), ('401.20', '226', NULL, NULL), ('401.20', '290', NULL, NULL))
+       AS v(Path, COSGU, Deb, Cre)
+ WHERE NOT EXISTS (SELECT 1 FROM BuhCOSGUByPlan WHERE Plan_Id = 'ПЛАН');
+
 -- The opening balances of the year: the closing that makes the chart current.
 INSERT INTO buhost (Plan_Id, Path, DateClose, BudCode, Reg, CBC, COSGU, DebBeg, CreBeg)
 SELECT 'ПЛАН', v.Path, DATE '2026-01-01', 1, 20, v.CBC, v.COSGU, v.DebBeg, v.CreBeg

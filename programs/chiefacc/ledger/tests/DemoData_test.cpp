@@ -90,6 +90,10 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
     EXPECT_EQ(debit, credit);
   }
 
+  // The COSGU look-up of an expense entry offers the demo's codes.
+  EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT count(*) FROM BuhCOSGU COSGU WHERE ") + AllowedCosguCondSql(U("ПЛАН"), QStringLiteral("401.20"))),
+            QStringLiteral("4"));
+
   TUDRec doc(db->DatabaseName);
   doc.ClearValues();
   doc.FieldByName(QStringLiteral("NumDoc"))->SetAsString(U("БС-9"));
