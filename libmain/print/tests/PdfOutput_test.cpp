@@ -18,6 +18,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 #include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
 #include <map>
 
 using namespace prtest;
@@ -333,6 +334,53 @@ TEST_F(PdfOutputTest, WithoutPrintersThePreviewPrintsToTheFileTheClerkNames) {
   }
   EXPECT_TRUE(None.Jobs.isEmpty());
   FreeSettingsStore();
+}
+
+// The preview shows what the print gives: the sheet the preview paints, at whole page and at
+// 100 %, holds the words of the printed page, the small framed caption and the stamp's line too.
+TEST_F(PdfOutputTest, PreviewSheetHoldsThePrintedPagesWords) {
+  auto words = [](const TPdfPage& Page) {
+    QStringList out;
+    for (const TPdfLine& l : Page.Lines)
+      out << l.Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    out.sort();
+    return out;
+  };
+  P().PreviewMode = true;
+  P().PdfFileName = File("printed.pdf");
+  {
+    TStatementForm form(7, 5);
+    ASSERT_TRUE(form.PrintDocument());
+  }
+  P().PdfFileName.clear();
+  const QList<TPdfPage> printed = ReadPdf(File("printed.pdf"));
+  ASSERT_EQ(printed.size(), 1);
+  ASSERT_TRUE(words(printed[0]).contains(QStringLiteral("Ведомость")));
+
+  {
+    TStatementForm form(7, 5);
+    ASSERT_TRUE(form.PrintDocument());
+  }
+  ASSERT_EQ(Previews, 1);
+  Box.resize(1000, 1400);
+  for (const int mode : {9, 3}) {
+    SCOPED_TRACE(mode);
+    Box.SetScaleMode(mode);
+    Box.LayoutPage();
+    TDrawPanel* sheet = Box.DrawPanel();
+    const QString file = File(mode == 9 ? "preview-page.pdf" : "preview-100.pdf");
+    {
+      // A sheet of paper larger than the preview's sheet, in the screen's pixels.
+      QPdfWriter writer(file);
+      writer.setPageSize(QPageSize(QPageSize::A2));
+      writer.setPageMargins(QMarginsF());
+      writer.setResolution(ScreenPixelsPerInch());
+      sheet->render(&writer);
+    }
+    const QList<TPdfPage> shown = ReadPdf(file);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(words(shown[0]), words(printed[0]));
+  }
 }
 
 TEST_F(PdfOutputTest, BatchOfTwoFormsGivesOneFile) {
