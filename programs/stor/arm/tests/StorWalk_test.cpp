@@ -107,6 +107,9 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   // Merging cards asks first; an estimate needs its contract's correspondent.
   for (const char* text : {"Объединить одинаковые карточки", "Заполните корреспондента"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
+  // The demo document types name no print variants: their print items do nothing.
+  for (const char* name : {"NPrintDoc", "NPrintSelDocs"})
+    options.Silent << amb::test::WalkSkip{QString::fromLatin1(name), QStringLiteral("a document type without print variants")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
