@@ -27,6 +27,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 using ledgertest::U;
 
@@ -65,6 +67,11 @@ protected:
 TEST_F(MenuMainBuhTest, VisibilityRules) {
   Menu->show();
   QApplication::processEvents();
+  // The menu window stands across the top of the screen, wholly on it.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(area.contains(Menu->frameGeometry()));
+  EXPECT_GE(Menu->frameGeometry().width(), area.width() - 16);
+  EXPECT_LT(Menu->frameGeometry().top(), area.top() + 40);
   EXPECT_EQ(Menu->windowTitle(), U("АРМ \"Итогар\""));
   EXPECT_EQ(Menu->Arm->GetTitle(), U("Итогар"));
   EXPECT_FALSE(Menu->nExcel->menuAction()->isVisible());
