@@ -58,6 +58,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -317,6 +319,7 @@ TGridMoveDoc::TGridMoveDoc(QWidget* Parent) : TGridTools(Parent) {
     connect(a, &QAction::triggered, this, [this, action] { RunCommand([this, action] { PerformAction(action, true); }); });
   }
   if (BtnAdd) BtnAdd->setMenu(AddMenuItems);
+  ShowAddKindsOnClick();
 
   NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
   NBud->setObjectName(QStringLiteral("NBud"));
@@ -471,6 +474,13 @@ void TGridMoveDoc::SetActions(const TActionSet& Set) {
     any = any || on;
   }
   BtnAdd->setVisible(any);
+  ShowAddKindsOnClick();
+}
+
+void TGridMoveDoc::ShowAddKindsOnClick() {
+  // The add button has no kind of its own: a click opens the three kinds at once.
+  if (!ButtonBar || !BtnAdd) return;
+  if (auto* b = qobject_cast<QToolButton*>(ButtonBar->widgetForAction(BtnAdd))) b->setPopupMode(QToolButton::InstantPopup);
 }
 
 QString TGridMoveDoc::KorrDateSql(const QString& Alias) {

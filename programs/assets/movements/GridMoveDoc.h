@@ -106,6 +106,7 @@ public:
   int RowInt(const char* Field) const;
 
 private:
+  void ShowAddKindsOnClick();
   std::unique_ptr<TMFMoveDocRec> FRec;
 };
 

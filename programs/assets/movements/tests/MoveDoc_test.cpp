@@ -29,6 +29,10 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QMenu>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
 
 using namespace assetstest;
 
@@ -258,6 +262,29 @@ TEST_F(AdditionsTest, ReceiptFromWrittenOffCardsMakesNewNumberedCardsWithTheirRo
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT ExitMY::date::text, ',') FROM MFCard WHERE OfcKey IN (%1, %2)").arg(a).arg(b)),
             QStringLiteral("2025-12-01"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFMove WHERE DocCode=%1 AND FlgDir=1").arg(doc)), QStringLiteral("2"));
+}
+
+// A click on "Добавить" opens its three kinds of document at once.
+TEST_F(MoveDocTest, AddButtonOpensItsKindsOnAClick) {
+  OpenList();
+  auto* button = qobject_cast<QToolButton*>(List->ButtonBar->widgetForAction(List->BtnAdd));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible());
+  QStringList shown;
+  QTimer::singleShot(200, [&shown] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions())
+        if (a->isVisible()) shown << a->text();
+      menu->close();
+    }
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
+  QStringList allowed;
+  for (QAction* a : List->AddMenuItems->actions())
+    if (a->isVisible()) allowed << a->text();
+  EXPECT_TRUE(allowed.contains(U("Поступление")));
+  EXPECT_EQ(shown, allowed);
 }
 
 TEST_F(MoveDocTest, PicturesOfTheDocumentAndOfALine) {
