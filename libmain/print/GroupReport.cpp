@@ -591,8 +591,25 @@ void TQGroups::FieldsCreated(TDataSet& DataSet) {
   if (OnFieldsCreated) OnFieldsCreated(DataSet);
 }
 
+namespace {
+
+// A date grouped as text comes back as the server writes it: it is shown as the lists show dates.
+QString GroupDateText(const QString& Text) {
+  static const QRegularExpression iso(
+      QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2})(?:\\.\\d+)?)?$"));
+  const QRegularExpressionMatch m = iso.match(Text);
+  if (!m.hasMatch()) return Text;
+  QString out = m.captured(3) + QLatin1Char('.') + m.captured(2) + QLatin1Char('.') + m.captured(1);
+  if (!m.captured(4).isEmpty() && (m.captured(4) + m.captured(5) + m.captured(6)) != QLatin1String("000000"))
+    out += QLatin1Char(' ') + m.captured(4) + QLatin1Char(':') + m.captured(5) + QLatin1Char(':') + m.captured(6);
+  return out;
+}
+
+}  // namespace
+
 void TQGroups::GroupGetText(TField& Field, QString& Text, bool DisplayText) {
   Text = Field.DefaultText(DisplayText);
+  if (DisplayText) Text = GroupDateText(Text);
   if (OnBeforeGroupText) OnBeforeGroupText(Field, Text, DisplayText);
   TDataSet* ds = Field.DataSet();
   const TField* type = ds ? ds->FindField(QStringLiteral("tmp_type")) : nullptr;

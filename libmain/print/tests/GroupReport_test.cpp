@@ -411,6 +411,22 @@ TEST_F(GroupReportTest, NonTextAndTypedGroupsSortByTheirValues) {
   EXPECT_TRUE(got[2].startsWith(QStringLiteral("7|0|0|100|")));
 }
 
+// A date grouped as text shows as the lists show dates, in its group rows and its subtotals.
+TEST_F(GroupReportTest, DateGroupsShowAsDates) {
+  const std::vector<TBaseRow> rows = {{"a", "a", 3, "1"}, {"a", "b", 3, "2"}, {"a", "a", 4, "4"}};
+  TQGroups g;
+  Setup(g, {U("Дата;b.dt;Dt"), U("Город;b.city;City")}, {U("Сумма;b.amount;Amount")});
+  TAmbQuery q;
+  Run(g, q, FillSql(rows));
+  QStringList shown;
+  for (q.First(); !q.Eof(); q.Next())
+    shown << q.FieldByName(QStringLiteral("Dt"))->DisplayText();
+  EXPECT_TRUE(shown.contains(QStringLiteral("04.01.2024"))) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Всего по 04.01.2024"))) << shown.join(QLatin1Char('|')).toStdString();
+  for (const QString& text : shown)
+    EXPECT_FALSE(text.contains(QStringLiteral("2024-"))) << text.toStdString();
+}
+
 TEST_F(GroupReportTest, HostileValuesAndNamesNeverChangeTheStatements) {
   const QString hostile = U("x'); DROP TABLE tmp_base; --\"");
   auto runWith = [&](const char* city, QStringList& statements, QStringList& rows) {
