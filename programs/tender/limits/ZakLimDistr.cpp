@@ -217,6 +217,12 @@ TGridZakLimDistr::TGridZakLimDistr(QWidget* Parent) : TGridTools(Parent) {
   } catch (...) {
   }
   SetRights(zs ? zs->ZakRights : TActionSet());
+  // Moving between code, distribution and total rows switches the record buttons.
+  auto previous = DataSource->OnDataChange;
+  DataSource->OnDataChange = [this, previous](TDataSource& Source, TField* Field) {
+    if (previous) previous(Source, Field);
+    if (!Field) RefreshActionControls();
+  };
   resize(1000, 520);
 }
 

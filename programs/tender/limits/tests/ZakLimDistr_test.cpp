@@ -170,10 +170,7 @@ protected:
   static bool Locate(TGridZakLimDistr& G, const std::function<bool(TDataSet*)>& Pred) {
     TDataSet* ds = G.GetDataSet();
     for (ds->First(); !ds->Eof(); ds->Next())
-      if (Pred(ds)) {
-        G.RefreshActionControls();
-        return true;
-      }
+      if (Pred(ds)) return true;
     return false;
   }
   static bool AtOkpd(TDataSet* ds, const char* Okpd) { return ds->FieldByName(QStringLiteral("OKPD"))->AsString() == QLatin1String(Okpd); }
