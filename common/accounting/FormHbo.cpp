@@ -191,12 +191,20 @@ void TFormHbo::EAccUpdateRecord() {
 }
 
 int TFormHbo::ResolveMode(int RequestedMode, TFldsRec* Rec) {
-  // Lines hang on the template's key: a new template is stored at once.
+  // A copy's lines come with it when it is first stored.
   FCopiedFrom = RequestedMode == actCopy ? IntField(Rec, "code") : 0;
-  const int mode = TChildFormAvto::ResolveMode(RequestedMode, Rec);
-  FStoredOnOpen = mode != 0 && (RequestedMode == actAdd || RequestedMode == actCopy);
-  if (mode != 0 && RequestedMode == actCopy && FCopiedFrom != 0) CopyLines(FCopiedFrom, IntField(Rec, "code"));
-  return mode;
+  FStoredOnOpen = false;
+  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
+}
+
+bool TFormHbo::InsertRecord(TFldsRec* Rec) {
+  if (!TFormRef::InsertRecord(Rec)) return false;
+  // Stored before "Сохранить" when the lines page needs its key: "Выход" then takes it back
+  // with its lines.
+  FStoredOnOpen = true;
+  if (FCopiedFrom != 0) CopyLines(FCopiedFrom, IntField(Rec, "code"));
+  FCopiedFrom = 0;
+  return true;
 }
 
 void TFormHbo::CancelRecord(int CancelMode, TFldsRec* Rec) {

@@ -43,6 +43,7 @@ public:
   void BindControls() override;
   bool CheckBeforeSave() override;
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
+  bool InsertRecord(TFldsRec* Rec) override;
   void AfterSaveClose(bool& CanClose) override;
   void CancelRecord(int CancelMode, TFldsRec* Rec) override;
 

@@ -565,12 +565,44 @@ void TFormBill::ApplyPayerTabs() {
 
 int TFormBill::ResolveMode(int RequestedMode, TFldsRec* Rec) {
   const int result = TChildFormAvto::ResolveMode(RequestedMode, Rec);
+  // A stored copy heads its own group; a new invoice gets its group when it is written.
   if (result != 0 && ModeIn(RequestedMode, {actAdd, actCopy}) && Rec) {
     TFldRec* key = Rec->FindField(QStringLiteral("keybill"));
     TFldRec* group = Rec->FindField(QStringLiteral("keygroup"));
-    if (key && group) group->SetAsInteger(key->GetAsInteger());
+    if (key && group && key->GetAsInteger() != 0) group->SetAsInteger(key->GetAsInteger());
   }
   return result;
+}
+
+bool TFormBill::InsertRecord(TFldsRec* Rec) {
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  TFldRec* group = Rec ? Rec->FindField(QStringLiteral("keygroup")) : nullptr;
+  if (!rec || !group || group->GetAsInteger() != 0) return TChildFormAvto::InsertRecord(Rec);
+  // A new invoice heads its own group from its first moment: the group is set in the insert's
+  // transaction.
+  TAmbQuery* q = rec->Query();
+  const bool own = !QueryInTransaction(q);
+  const auto rollback = [q, own] {
+    if (own) RunQueryLines(q, false, {QStringLiteral("ROLLBACK")});
+  };
+  try {
+    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
+    if (!TChildFormAvto::InsertRecord(Rec)) {
+      rollback();
+      return false;
+    }
+    const int key = Int("keybill");
+    RunQueryLines(q, false, {QStringLiteral("UPDATE ") + rec->RecName() + QStringLiteral(" SET keygroup=keybill WHERE keybill=") + SqlIntLiteral(key)});
+    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
+    group->SetAsInteger(key);
+  } catch (...) {
+    try {
+      rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+  return true;
 }
 
 void TFormBill::AfterRecordShown() {

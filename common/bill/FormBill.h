@@ -113,6 +113,7 @@ public:
   void SetRecord(TFldsRec* Rec) override;
   void ApplyModeToControls() override;
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
+  bool InsertRecord(TFldsRec* Rec) override;
   void BindControls() override;
   TFormClass GetPageFormClass(int Index) override;
   void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;

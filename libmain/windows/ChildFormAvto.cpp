@@ -126,6 +126,11 @@ bool TChildFormAvto::ModeIn(int Value, std::initializer_list<int> Modes) {
 
 bool TChildFormAvto::IsEditMode(int Value) { return ModeIn(Value, {actAdd, actChange, actCopy}); }
 
+namespace {
+// Set while a page stores its window's new record for the key of its first line.
+thread_local bool gStoringForPage = false;
+}  // namespace
+
 void TChildFormAvto::SetModeAndRecord(int NewMode, TFldsRec* Rec) {
   AdoptPages();
   SetMode(NewMode);
@@ -142,8 +147,10 @@ int TChildFormAvto::ResolveMode(int RequestedMode, TFldsRec* Rec) {
   LockHeld = false;
   if (!WritesRecord || NoModeCheck) return RequestedMode;
   if (ModeIn(RequestedMode, {actAdd, actCopy})) {
-    // A window on a record that could not be inserted would change a row that is not there.
-    if (!RecordStored && !InsertRecord(Rec)) return 0;
+    // A new record is written by "Сохранить", or by a page that needs its key first
+    // (SaveFromPage): nothing is left behind by "Выход", a crash or a killed program, and no
+    // number is taken for nothing. A copy's lines come with it when it is stored.
+    if (!RecordStored) return RequestedMode;
     bool viewOnly = false;
     LockRecord(Rec, viewOnly);
     return actChange;
@@ -443,7 +450,8 @@ bool TChildFormAvto::CheckBeforeSave() {
       for (int i = 0; i < int(PageForms.size()) && result; ++i) {
         TAmbForm* form = PageForms[size_t(i)];
         if (!form) continue;
-        if (!CheckMandatoryPage(i)) {
+        // A page that stores its new record for its first line cannot have a line yet.
+        if (!gStoringForPage && !CheckMandatoryPage(i)) {
           result = false;
         } else if (!PageControl || PageControl->isTabVisible(i)) {
           result = ValidatePageForm(form);
@@ -488,11 +496,26 @@ void TChildFormAvto::CancelRecord(int CancelMode, TFldsRec* Rec) {
 bool TChildFormAvto::SaveFromPage() {
   TFldsRec* rec = GetRecord();
   if (!rec || !IsEditMode(Mode)) return true;
-  if (!CheckBeforeSave() || !ValidateRecord()) return false;
+  bool checked = false;
+  {
+    const bool outer = gStoringForPage;
+    gStoringForPage = ModeIn(ResultMode, {actAdd, actCopy});
+    try {
+      checked = CheckBeforeSave() && ValidateRecord();
+    } catch (...) {
+      gStoringForPage = outer;
+      throw;
+    }
+    gStoringForPage = outer;
+  }
+  if (!checked) return false;
   if (!WritesRecord) return true;
   if (ModeIn(ResultMode, {actAdd, actCopy})) {
     if (!InsertRecord(rec)) return false;
     ResultMode = actChange;
+    // The stored record is edited on as any other: under its lock.
+    bool viewOnly = false;
+    LockRecord(rec, viewOnly);
     SetModified(true);
     return true;
   }
@@ -503,12 +526,21 @@ bool TChildFormAvto::SaveFromPage() {
   return true;
 }
 
+namespace {
+// A page of the changed record wrote rows of its own: they cannot be taken back, so "Выход" is
+// off, yet the window must still be left, by saving the record or keeping what was written.
+bool WrittenByPages(TChildFormAvto* Form) {
+  return Form->IsEditMode(Form->Mode) && !Form->BtnCancel->isEnabled() && Form->PageDataChangedFlag;
+}
+}  // namespace
+
 bool TChildFormAvto::CloseMeansSave() {
   return IsEditMode(Mode) && GlbEditCloseSaves && !BtnCancel->isEnabled();
 }
 
 bool TChildFormAvto::MustAskSave() {
   TFldsRec* rec = GetRecord();
+  if (WrittenByPages(this)) return true;
   return IsEditMode(Mode) && GlbEditAskSave && BtnCancel->isEnabled() && WritesRecord &&
          ((rec && rec->Modified()) || PageDataChangedFlag);
 }
@@ -646,6 +678,7 @@ bool TChildFormAvto::FormKeyDown(QKeyEvent* Event) {
   if (IsCancelKey(key) && mods == Qt::NoModifier) {
     Event->accept();
     if (BtnCancel->isVisible() && BtnCancel->isEnabled()) BtnCancel->click();
+    else if (BtnCancel->isVisible() && WrittenByPages(this)) BtnCancelClick();
     return true;
   }
   // Esc leaves like F10 while nothing waits to be saved; a changed record needs F10 or "Выход".

@@ -44,6 +44,11 @@ bool TFormDataSet::ExecuteRecordAction(int Action) {
   }
   DoBeforeAction(Action);
   if (Action == actNone) return false;
+  // A page's rows hang on their window's record: a new one is stored first.
+  if ((Action == actAdd || Action == actCopy || Action == actChange || Action == actDelete) && !IsStandalone())
+    if (auto* host = qobject_cast<TChildFormAvto*>(MasterWindow.data());
+        host && host->WritesRecord && host->ModeIn(host->ResultMode, {actAdd, actCopy}) && !SaveMaster())
+      return false;
   const bool result = RunActionAndLocate(Action);
   if (result && Action == actDelete) {
     Variant key;

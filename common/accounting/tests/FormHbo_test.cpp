@@ -48,40 +48,43 @@ TEST_F(FormHboTest, CopyTakesTheLinesAlong) {
   // As the templates list opens it: mode and record first, the reference after.
   form->SetModeAndRecord(actCopy, ref->Record());
   form->SetRef(ref);
-  const int copy = ref->Record()->FieldByName(QStringLiteral("code"))->GetAsInteger();
-  ASSERT_NE(copy, 10);
   EXPECT_EQ(form->CopiedFrom(), 10);
+  const QString templates = Scalar(QStringLiteral("SELECT count(*) FROM buhhoper"));
   auto lines = [&](int Code) {
     return Scalar(QStringLiteral("SELECT string_agg(Deb||'>'||Cre||' '||Sign||Value::numeric(9,0)||' '||Comm||' '||COALESCE(DebCBC,'')||"
                                  "'/'||DebCOSGU||' '||ZhoCode||' '||Plan_Id, '; ' ORDER BY code) FROM buhdoper WHERE hcode=") +
                   QString::number(Code));
   };
-  EXPECT_EQ(lines(copy), lines(10));
-  EXPECT_EQ(lines(10), U("дб>201 *2 Первая 0702/211 3 P1; 101.1>кр %10 Вторая /310 3 P1"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT SrcCode FROM buhhoper WHERE code=") + QString::number(copy)), QStringLiteral("0"));
   form->show();
   QApplication::processEvents();
   EXPECT_TRUE(form->ESrcFinBud->isChecked());
   EXPECT_FALSE(form->ESrcFinPD->isChecked());
   EXPECT_TRUE(form->ESrcFinCS->isChecked());
   form->ESrcFinPD->setChecked(true);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhhoper")), templates) << "nothing is written before Сохранить";
   amb::test::ScriptedPrompter prompter;
   form->BtnOk->click();
   QApplication::processEvents();
   EXPECT_TRUE(prompter.Texts().isEmpty());
+  const int copy = ref->Record()->FieldByName(QStringLiteral("code"))->GetAsInteger();
+  ASSERT_NE(copy, 10);
+  EXPECT_EQ(lines(copy), lines(10));
+  EXPECT_EQ(lines(10), U("дб>201 *2 Первая 0702/211 3 P1; 101.1>кр %10 Вторая /310 3 P1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SrcCode FROM buhhoper WHERE code=") + QString::number(copy)), QStringLiteral("0"));
+
   EXPECT_EQ(Scalar(QStringLiteral("SELECT SrcFin FROM buhhoper WHERE code=") + QString::number(copy)), QStringLiteral("7"));
 }
 
-// A new template is stored on open; without lines Yes keeps it open on the lines page, No
-// closes it; Cancel of a new template removes it.
+// A new template is stored by "Сохранить"; without lines Yes keeps it open on the lines page,
+// No closes it; Cancel of a new template writes nothing.
 TEST_F(FormHboTest, NewTemplateWithoutLines) {
   THboRefClass* ref = BuhHboRef();
   ref->Record()->ClearValues();
   auto form = std::make_unique<TFormHbo>();
   form->SetRef(ref);
+  const QString templates = Scalar(QStringLiteral("SELECT count(*) FROM buhhoper"));
   form->SetModeAndRecord(actAdd, ref->Record());
-  const QString code = QString::number(ref->Record()->FieldByName(QStringLiteral("code"))->GetAsInteger());
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhhoper WHERE code=") + code), QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhhoper")), templates);
   form->show();
   QApplication::processEvents();
   EXPECT_GE(form->EShifr1->findText(QStringLiteral("A1")), 0);
@@ -96,6 +99,7 @@ TEST_F(FormHboTest, NewTemplateWithoutLines) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Нет проводок! Добавим?")});
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->Pages->currentIndex(), 1);
+  const QString code = QString::number(ref->Record()->FieldByName(QStringLiteral("code"))->GetAsInteger());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT shifr||' '||name||' '||BaseAcc FROM buhhoper WHERE code=") + code), U("B2 Здания 101.1"));
   prompter.AnswerNo();
   form->BtnOk->click();
@@ -106,11 +110,10 @@ TEST_F(FormHboTest, NewTemplateWithoutLines) {
   auto other = std::make_unique<TFormHbo>();
   other->SetRef(ref);
   other->SetModeAndRecord(actAdd, ref->Record());
-  const QString second = QString::number(ref->Record()->FieldByName(QStringLiteral("code"))->GetAsInteger());
   other->show();
   other->BtnCancelClick();
   QApplication::processEvents();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhhoper WHERE code=") + second), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhhoper")), QString::number(templates.toInt() + 1));
 }
 
 TEST_F(FormHboTest, UnknownTemplateIsReported) {

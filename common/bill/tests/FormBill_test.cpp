@@ -348,11 +348,15 @@ TEST_F(FormBillTest, NewInvoiceAndAdvancePlace) {
   Rec->FieldByName(QStringLiteral("FlgDir"))->SetAsInteger(1);
   Rec->FieldByName(QStringLiteral("Place"))->SetAsString(U("АВАНС"));
   Form = std::make_unique<TFormBill>();
+  const QString bills = Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill"));
   Form->SetModeAndRecord(actAdd, Rec.get());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill")), bills) << "nothing is written before Сохранить";
+  EXPECT_FALSE(Form->EPlace->isEnabled());
+  ASSERT_TRUE(Form->SaveFromPage());
   const QString key = Field("keybill");
   EXPECT_NE(key, QStringLiteral("0"));
   EXPECT_EQ(Field("keygroup"), key);
-  EXPECT_FALSE(Form->EPlace->isEnabled());
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT keygroup FROM bill WHERE keybill=") + key), key);
   // An existing advance invoice is locked once a payment links to it.
   Form.reset();
   Admin->Exec(U("UPDATE bill SET Place='АВАНС' WHERE keybill=50"));

@@ -15,11 +15,11 @@ TEST(ChildFormAvtoTest, ModeGivesTitleAndButtons) {
     int ResultMode;
   };
   const Row rows[] = {
-      {actAdd, "Документ (Добавление)", true, "Сохранить", actChange},
+      {actAdd, "Документ (Добавление)", true, "Сохранить", actAdd},
       {actChange, "Документ (Изменение)", true, "Сохранить", actChange},
       {actDelete, "Документ (Удаление)", true, "Удалить", actDelete},
       {actView, "Документ (Просмотр)", false, "Сохранить", actView},
-      {actCopy, "Документ (Добавление)", true, "Сохранить", actChange},
+      {actCopy, "Документ (Добавление)", true, "Сохранить", actCopy},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Title);
@@ -183,12 +183,24 @@ TEST_F(EditWindowDbTest, ClosingAChangedRecordAsksWhetherToSave) {
   GlbEditAskSave = false;
 }
 
-// Once a page wrote its own rows, a change can no longer be cancelled: the close box is refused,
-// or saves under GlbEditCloseSaves.
-TEST_F(EditWindowDbTest, ChangesThatCannotBeCancelledAreSavedOrKeptOpen) {
-  for (bool closeSaves : {false, true}) {
-    SCOPED_TRACE(closeSaves ? "close saves" : "close refused");
-    GlbEditCloseSaves = closeSaves;
+// Once a page wrote its own rows, a change can no longer be cancelled ("Выход" is off), yet the
+// window can be left: F10 and the close box ask whether to save (or save under
+// GlbEditCloseSaves); "Нет" leaves what the page wrote and drops the rest, "Отмена" stays.
+TEST_F(EditWindowDbTest, ChangesThatCannotBeCancelledAreSavedOrKept) {
+  struct Row {
+    const char* Name;
+    bool CloseSaves;
+    int Answer;  // 0: nothing is asked
+    bool Closed;
+    const char* Stored;
+  };
+  const Row rows[] = {{"close saves", true, 0, true, "Бета"},
+                      {"yes saves", false, IDYES, true, "Бета"},
+                      {"no keeps", false, IDNO, true, "Альфа"},
+                      {"cancel stays", false, IDCANCEL, false, "Альфа"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    GlbEditCloseSaves = row.CloseSaves;
     const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
     auto rec = DocRec(codes[0]);
     TTestDocEdit w;
@@ -197,9 +209,20 @@ TEST_F(EditWindowDbTest, ChangesThatCannotBeCancelledAreSavedOrKeptOpen) {
     w.EName->setText(QStringLiteral("Бета"));
     w.SetModified(true);
     EXPECT_FALSE(w.BtnCancel->isEnabled());
-    w.close();
-    EXPECT_EQ(w.isVisible(), !closeSaves);
-    EXPECT_EQ(DocName(codes[0]), closeSaves ? QStringLiteral("Бета") : QStringLiteral("Альфа"));
+    ScriptedPrompter prompter;
+    if (row.Answer) prompter.Answer(row.Answer);
+    Key(w.EName, Qt::Key_F10);
+    EXPECT_EQ(prompter.Asked().size(), row.Answer ? 1 : 0);
+    if (row.Answer) {
+      EXPECT_EQ(prompter.Asked()[0].Caption, QStringLiteral("Запись была изменена"));
+    }
+    EXPECT_EQ(w.isVisible(), !row.Closed);
+    EXPECT_EQ(DocName(codes[0]), QString::fromUtf8(row.Stored));
+    if (w.isVisible()) {
+      prompter.Answer(IDNO);
+      w.close();
+      EXPECT_FALSE(w.isVisible()) << "the close box asks as F10 does";
+    }
     Admin->Exec(QStringLiteral("DELETE FROM TstDoc"));
   }
   GlbEditCloseSaves = false;

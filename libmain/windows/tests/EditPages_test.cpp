@@ -30,8 +30,8 @@ TEST_F(EditPagesTest, EmptyMandatoryPageStopsTheSaveAndComesToTheFront) {
   rec->ClearValues();
   TTestDocPagesEdit w;
   w.SetModeAndRecord(actAdd, rec.get());
-  const int code = rec->FieldByName(QStringLiteral("Code"))->GetAsInteger();
-  ASSERT_EQ(Docs(), 1);
+  ASSERT_EQ(Docs(), 0) << "nothing is written before Сохранить";
+  int code = 0;
 
   ScriptedPrompter prompter;
   prompter.Answer(IDOK);
@@ -46,6 +46,9 @@ TEST_F(EditPagesTest, EmptyMandatoryPageStopsTheSaveAndComesToTheFront) {
     pageAfterRefusal = e->Pages->currentIndex();
     openAfterRefusal = e->isVisible();
 
+    // As a lines page does before its first line: the document is stored for its key.
+    ASSERT_TRUE(e->SaveFromPage());
+    code = rec->FieldByName(QStringLiteral("Code"))->GetAsInteger();
     AddLine(code, QStringLiteral("Бумага"));
     AddLine(code, QStringLiteral("Скрепки"));
     e->Lines()->Reopen();
@@ -57,6 +60,31 @@ TEST_F(EditPagesTest, EmptyMandatoryPageStopsTheSaveAndComesToTheFront) {
   EXPECT_TRUE(openAfterRefusal);
   EXPECT_EQ(pageAfterRefusal, 1);
   EXPECT_EQ(DocName(code), QStringLiteral("Счет 1"));
+}
+
+// Adding a line to a new document stores the document first, for the key its lines hang on;
+// "Выход" then takes it back.
+TEST_F(EditPagesTest, APagesFirstLineStoresItsNewDocumentFirst) {
+  auto rec = DocRec();
+  rec->ClearValues();
+  TTestDocPagesEdit w;
+  w.SetModeAndRecord(actAdd, rec.get());
+  int docsBefore = -1, docsAfter = -1;
+  QString name;
+  WhenModal<TTestDocPagesEdit>([&](TTestDocPagesEdit* e) {
+    amb::test::typeText(e->EName, QStringLiteral("Счет 2"));
+    ClickTab(e->Pages, 1);
+    docsBefore = Docs();
+    e->Lines()->BtnAdd->trigger();
+    docsAfter = Docs();
+    name = DocName(rec->FieldByName(QStringLiteral("Code"))->GetAsInteger());
+    Key(e, Qt::Key_F10);
+  });
+  w.ShowModal();
+  EXPECT_EQ(docsBefore, 0);
+  EXPECT_EQ(docsAfter, 1);
+  EXPECT_EQ(name, QStringLiteral("Счет 2"));
+  EXPECT_EQ(Docs(), 0);
 }
 
 TEST_F(EditPagesTest, PageListsOfferWhatTheHostsModeAllows) {

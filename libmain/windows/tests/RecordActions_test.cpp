@@ -50,7 +50,8 @@ TEST_F(RecordActionTest, ChosenKeyZeroIsNotCancel) {
   EXPECT_FALSE(list.ExecuteSelect(key));
 }
 
-TEST_F(RecordActionTest, AddInsertsWhenTheWindowOpensCancelRemovesItOkWritesIt) {
+// A new record is written by "Сохранить" and by nothing before it.
+TEST_F(RecordActionTest, AddWritesNothingBeforeSaveAndOkWritesIt) {
   AddDocs({QStringLiteral("Альфа")});
   auto list = ShowList();
   ASSERT_TRUE(list->isVisible());
@@ -60,12 +61,13 @@ TEST_F(RecordActionTest, AddInsertsWhenTheWindowOpensCancelRemovesItOkWritesIt) 
     whileOpen = Docs();
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Документ (Добавление)"));
     EXPECT_EQ(e->BtnCancel->text(), QStringLiteral("Выход"));
-    EXPECT_EQ(e->ResultMode, actChange);
+    EXPECT_EQ(e->ResultMode, actAdd);
+    amb::test::typeText(e->EName, QStringLiteral("Набрано"));
     Key(e->EName, Qt::Key_F10);
   });
   Key(list->Grid, Qt::Key_Insert);
-  EXPECT_EQ(whileOpen, 2) << "the new record is in the table while its window is open";
-  EXPECT_EQ(Docs(), 1) << "Cancel removes it again";
+  EXPECT_EQ(whileOpen, 1) << "nothing is in the table while the window is open";
+  EXPECT_EQ(Docs(), 1) << "nor after Выход";
 
   WhenModal<TTestDocEdit>([](TTestDocEdit* e) {
     amb::test::typeText(e->EName, QStringLiteral("Бета"));
@@ -260,6 +262,7 @@ TEST_F(RecordActionTest, SecondWindowOnTheSameDocumentSwitchesToTheOpenOne) {
 // The window's own lock must cover the write: the row is written while the document is still
 // locked, and released afterwards.
 TEST_F(RecordActionTest, DocumentIsWrittenBeforeItsLockIsReleased) {
+  AddDocs({QStringLiteral("Альфа")});
   auto list = ShowList(true);
   int locksWhileOpen = -1;
   WhenModal<TTestDocEdit>([&](TTestDocEdit* e) {
@@ -267,8 +270,8 @@ TEST_F(RecordActionTest, DocumentIsWrittenBeforeItsLockIsReleased) {
     amb::test::typeText(e->EName, QStringLiteral("Новый"));
     Key(e->EName, Qt::Key_F2);
   });
-  Key(list->Grid, Qt::Key_Insert);
-  EXPECT_EQ(locksWhileOpen, 1) << "a new document is locked by its window";
+  Key(list->Grid, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(locksWhileOpen, 1) << "a document is locked by its window";
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Locked FROM TstLog WHERE Op = 'UPDATE'")), QStringLiteral("1"));
   EXPECT_EQ(Locks(), 0);
 }
@@ -300,7 +303,8 @@ TEST_F(RecordActionTest, RefusedWriteKeepsTheWindowOpenAndLocked) {
     Key(list->Grid, row.Key, row.Mods);
     EXPECT_EQ(DbErrors.size(), 1);
     EXPECT_EQ(stayed, 1) << "the window stays open after the refused write";
-    EXPECT_EQ(locksAfterRefusal, 1) << "and keeps the document locked";
+    // A new one has no row to lock yet.
+    EXPECT_EQ(locksAfterRefusal, row.Key == Qt::Key_Insert ? 0 : 1) << "and keeps the document locked";
     EXPECT_EQ(Locks(), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TstDoc WHERE Name = 'хорошо'")), 1);
     const QString first = QString::number(codes[0]);
@@ -309,24 +313,24 @@ TEST_F(RecordActionTest, RefusedWriteKeepsTheWindowOpenAndLocked) {
   }
 }
 
-// A new record that cannot be inserted gets no window.
-TEST_F(RecordActionTest, FailedInsertOpensNoWindow) {
+// A new record the server refuses (an empty name here) is not written; its window stays.
+TEST_F(RecordActionTest, RefusedInsertKeepsTheWindowAndWritesNothing) {
   auto list = std::make_unique<TTestDocList>();
   list->Table = QStringLiteral("TstStrict");
   list->EditFormClass = TFormClass::Of<TTestDocEdit>();
   list->NonModal = true;
   list->Execute();
-  TUnwantedEditWindows unwanted;
-  EXPECT_THROW(list->ExecuteRecordAction(actAdd), EAbort);
-  EXPECT_EQ(unwanted.Shown, 0);
+  bool stayed = false;
+  WhenModal<TTestDocEdit>([&](TTestDocEdit* e) {
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TstStrict")), 0);
+    Key(e->EName, Qt::Key_F2);
+    stayed = e->isVisible();
+    Key(e->EName, Qt::Key_F10);
+  });
+  list->ExecuteRecordAction(actAdd);
+  EXPECT_TRUE(stayed);
   EXPECT_EQ(DbErrors.size(), 1);
-  EXPECT_TRUE(list->EditForm.isNull());
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TstStrict")), 0);
-
-  auto rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("TstStrict"), QStringLiteral("Code"), QString());
-  TTestDocEdit w;
-  EXPECT_THROW(w.SetModeAndRecord(actAdd, rec.get()), EAbort);
-  EXPECT_EQ(w.ResultMode, 0);
 }
 
 // The lock the list takes for a change is released however the action ends.

@@ -325,17 +325,6 @@ bool TFormRspOstByCbc::SaveRecord(int SaveMode, TFldsRec* Rec) {
   return TChildFormAvto::SaveRecord(SaveMode, Rec);
 }
 
-// A new balance is written by "Сохранить", not when the window opens: the window has no pages
-// that need its key, and a row stored at once would meet the unique index of its six values
-// before the clerk has typed them.
-int TFormRspOstByCbc::ResolveMode(int RequestedMode, TFldsRec* Rec) {
-  if (ModeIn(RequestedMode, {actAdd, actCopy})) {
-    LockHeld = false;
-    return RequestedMode;
-  }
-  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
-}
-
 bool TFormRspOstByCbc::WriteRecord(TFldsRec* Rec, bool Insert) {
   auto* rec = dynamic_cast<TRspOstByCbcRec*>(Rec);
   if (!rec) return Insert ? TChildFormAvto::InsertRecord(Rec) : TChildFormAvto::UpdateRecord(Rec);

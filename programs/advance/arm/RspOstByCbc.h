@@ -69,7 +69,6 @@ public:
   void SetChecking(bool Active) override;
   bool CheckBeforeSave() override;
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
-  int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
   bool InsertRecord(TFldsRec* Rec) override;
   bool UpdateRecord(TFldsRec* Rec) override;
   void FormShow() override;

@@ -296,6 +296,8 @@ bool TGridCouLstRights::GridKeyDown(int Key, Qt::KeyboardModifiers Shift) {
 
 void TGridCouLstRights::ToggleCentre() {
   if (!CanToggle()) return;
+  // A new header is stored first: its centres hang on its key.
+  if (HeaderKey() == 0 && !SaveMaster()) return;
   const int header = HeaderKey();
   TDataSet* ds = GetDataSet();
   if (header == 0 || !ds || !ds->Active() || !HasRecords()) return;

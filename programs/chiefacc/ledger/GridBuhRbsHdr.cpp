@@ -491,7 +491,8 @@ bool TFormBuhRbsHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Resul
 }
 
 void TFormBuhRbsHdr::InitPageForm(TAmbForm* Form, int Index) {
-  if (Mode == actCopy && !FLinesCopied && Record) {
+  // A stored copy takes its lines here; a new one when it is stored (InsertRecord).
+  if (Mode == actCopy && !FLinesCopied && Record && IntOf(Record, "Id") != 0) {
     const TFldRec* sum = Record->FindField(QStringLiteral("SumDoc"));
     if (!sum || sum->IsNull() || sum->GetAsCurrency().IsZero()) CopyLines();
   }
@@ -508,6 +509,29 @@ void TFormBuhRbsHdr::InitPageForm(TAmbForm* Form, int Index) {
     entries->SetSubType(BuhRbsHdrTableId());
     entries->SetStoreColumns(true);
   }
+}
+
+int TFormBuhRbsHdr::ResolveMode(int RequestedMode, TFldsRec* Rec) {
+  // A copy's lines take their sums in the window, and a copy is saved only with its sum: it is
+  // stored with its lines when its window opens.
+  if (RequestedMode == actCopy && WritesRecord && !NoModeCheck && !RecordStored) {
+    if (!InsertRecord(Rec)) return 0;
+    RecordStored = true;
+  }
+  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
+}
+
+bool TFormBuhRbsHdr::InsertRecord(TFldsRec* Rec) {
+  if (!TChildFormAvto::InsertRecord(Rec)) return false;
+  if (Mode == actCopy && !FLinesCopied && Record) {
+    const TFldRec* sum = Record->FindField(QStringLiteral("SumDoc"));
+    if (!sum || sum->IsNull() || sum->GetAsCurrency().IsZero()) {
+      CopyLines();
+      SetPageRefreshNeeded(0, true);
+      SetPageRefreshNeeded(1, true);
+    }
+  }
+  return true;
 }
 
 void TFormBuhRbsHdr::CopyLines() {

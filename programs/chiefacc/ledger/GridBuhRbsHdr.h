@@ -77,6 +77,8 @@ public:
   // The header's posted fields differ from those of the last posting.
   bool HeaderChanged();
   // The lines of SourceKey, without sums and comments, become this document's.
+  int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
+  bool InsertRecord(TFldsRec* Rec) override;
   void CopyLines();
   void SetRepost();
   void TakeSavedHeader();

@@ -633,9 +633,12 @@ bool TFormBillFix::ValidateRecord() {
   return true;
 }
 
-bool TFormBillFix::UpdateRecord(TFldsRec* Rec) {
+bool TFormBillFix::InsertRecord(TFldsRec* Rec) { return WriteChecked(Rec, true); }
+bool TFormBillFix::UpdateRecord(TFldsRec* Rec) { return WriteChecked(Rec, false); }
+
+bool TFormBillFix::WriteChecked(TFldsRec* Rec, bool Insert) {
   auto* rec = dynamic_cast<TTableRec*>(Rec);
-  if (!rec) return TChildFormAvto::UpdateRecord(Rec);
+  if (!rec) return Insert ? TChildFormAvto::InsertRecord(Rec) : TChildFormAvto::UpdateRecord(Rec);
   const int src = Key(Rec, "SrcBill");
   // The other corrections are read again under the register's lock, so that two clerks never
   // register one invoice twice.
@@ -644,7 +647,7 @@ bool TFormBillFix::UpdateRecord(TFldsRec* Rec) {
     LockBillFixRegister(FQuery.get());
     if (src > 0) conflict = BillFixRegisterConflict(FQuery.get(), Key(Rec, "ID"), src, Key(Rec, "StrBill"), Key(Rec, "DstBill"));
     if (!conflict.isEmpty()) return false;
-    return rec->Update();
+    return Insert ? rec->Insert() : rec->Update();
   });
   if (!conflict.isEmpty()) return Fail(ESrcBill, conflict);
   return written;

@@ -86,7 +86,10 @@ public:
   void ApplyModeToControls() override;
   void BindControls() override;
   void SetChecking(bool Active) override;
+  bool InsertRecord(TFldsRec* Rec) override;
   bool UpdateRecord(TFldsRec* Rec) override;
+  // The write under the register's lock, refused when another correction holds the invoices.
+  bool WriteChecked(TFldsRec* Rec, bool Insert);
   bool DeleteRecord(TFldsRec* Rec) override;
 
   // ---- handlers ----

@@ -140,12 +140,3 @@ void TFormBilTypeAcc::SetChecking(bool Active) {
   EAcc->Required = Active;
 }
 
-// A new row is written by "Сохранить": stored at opening, a row without kind or account would
-// show in the statements' map until the window is closed.
-int TFormBilTypeAcc::ResolveMode(int RequestedMode, TFldsRec* Rec) {
-  if (ModeIn(RequestedMode, {actAdd, actCopy})) {
-    LockHeld = false;
-    return RequestedMode;
-  }
-  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
-}

@@ -53,5 +53,4 @@ public:
 
   void SetRecord(TFldsRec* Rec) override;
   void SetChecking(bool Active) override;
-  int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
 };

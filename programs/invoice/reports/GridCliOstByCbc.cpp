@@ -333,16 +333,6 @@ bool TFormCliOstByCbc::SaveRecord(int SaveMode, TFldsRec* Rec) {
   return TChildFormAvto::SaveRecord(SaveMode, Rec);
 }
 
-// A new balance is written by "Сохранить", not when the window opens: a row stored at once
-// would meet the unique index of its six values before the clerk has typed them.
-int TFormCliOstByCbc::ResolveMode(int RequestedMode, TFldsRec* Rec) {
-  if (ModeIn(RequestedMode, {actAdd, actCopy})) {
-    LockHeld = false;
-    return RequestedMode;
-  }
-  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
-}
-
 bool TFormCliOstByCbc::WriteRecord(TFldsRec* Rec, bool Insert) {
   auto* rec = dynamic_cast<TCliOstByCbcRec*>(Rec);
   if (!rec) return Insert ? TChildFormAvto::InsertRecord(Rec) : TChildFormAvto::UpdateRecord(Rec);

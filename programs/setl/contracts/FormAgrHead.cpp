@@ -549,6 +549,16 @@ bool TFormAgrHead::CheckBeforeSave() {
   return true;
 }
 
+int TFormAgrHead::ResolveMode(int RequestedMode, TFldsRec* Rec) {
+  // The flat work desk writes its object with the contract's key as the clerk fills it: a new
+  // contract is stored when its window opens.
+  if (ModeIn(RequestedMode, {actAdd, actCopy}) && WritesRecord && !NoModeCheck && !RecordStored) {
+    if (!InsertRecord(Rec)) return 0;
+    RecordStored = true;
+  }
+  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
+}
+
 bool TFormAgrHead::UpdateRecord(TFldsRec* Rec) {
   if (!TChildFormAvto::UpdateRecord(Rec)) return false;
   if (auto* flat = qobject_cast<TFormAgoFlat*>(GetPageForm(pgFlatWorkDesk))) return flat->SaveFromPage();

@@ -84,6 +84,7 @@ public:
   void BindControls() override;
   void ApplyModeToControls() override;
   bool CheckBeforeSave() override;
+  int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
   bool UpdateRecord(TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;
   TFldsRec* GetPageRecord(int Index) override;

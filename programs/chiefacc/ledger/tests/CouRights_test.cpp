@@ -169,7 +169,7 @@ TEST_F(CouRightsTest, ViewModeDrawsTheBoxesDisabledAndIgnoresThem) {
   EXPECT_EQ(Allowed(), QStringLiteral("1"));
 }
 
-// A new header is stored when its window opens, so its centres can be ticked at once; a second
+// A new header is stored when its first centre is ticked, which needs its user first; a second
 // header for the same user is refused.
 TEST_F(CouRightsTest, ANewHeaderTakesCentresAndOneUserHasOneHeader) {
   amb::test::ScriptedPrompter prompter;
@@ -182,11 +182,16 @@ TEST_F(CouRightsTest, ANewHeaderTakesCentresAndOneUserHasOneHeader) {
     ASSERT_NE(page, nullptr);
     ran = true;
     ClickBox(page, 20);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CouHdrRights")), QStringLiteral("2")) << "no header without its user";
+    Admin->Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm, IsGrp) VALUES (902,'amb_t_user1','Кассир','Иванова',0) ON CONFLICT DO NOTHING"));
+    form->EUsrCode->SetKeyValue(Variant(902));
+    ClickBox(page, 20);
     const QString fresh = Scalar(QStringLiteral("SELECT max(Id) FROM CouHdrRights"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(CouCode::text, ',') FROM CouLstRights WHERE HdrCode=") + fresh), QStringLiteral("20"));
     form->EUsrCode->SetKeyValue(Variant(Me));
+    prompter.Answer(IDOK);
     form->BtnOk->click();
-    EXPECT_EQ(prompter.Texts(), QStringList{U("Для этого пользователя доступы уже заданы")});
+    EXPECT_EQ(prompter.Texts(), (QStringList{U("Обязательный ввод!\r\nПользователь"), U("Для этого пользователя доступы уже заданы")}));
     form->BtnCancel->click();
   });
   List->BtnAdd->trigger();

@@ -364,13 +364,14 @@ TEST_F(CertificateTest, PrintingANewDocumentStoresItFirst) {
   std::unique_ptr<TFormUD> form(TChildFormAvto::CreateForRecord<TFormUD>(nullptr, actAdd, rec.get()));
   form->show();
   QApplication::processEvents();
-  const int key = rec->FieldByName(QStringLiteral("KeyDoc"))->GetAsInteger();
   form->ENumDoc->setText(QStringLiteral("N-2"));
   TPr_SprBuh menu;
   menu.OwnerWindow = form.get();
   menu.Kind = 1;
   menu.ReportMenuClick(1);
   ASSERT_EQ(Printed.size(), 1);
+  const int key = rec->FieldByName(QStringLiteral("KeyDoc"))->GetAsInteger();
+  ASSERT_NE(key, 0);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT NumDoc FROM BUHUNIDOC WHERE KeyDoc=%1").arg(key)), QStringLiteral("N-2"));
 
   // Told when the date is taken and again when the save is refused.

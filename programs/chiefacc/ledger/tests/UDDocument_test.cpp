@@ -112,13 +112,15 @@ TEST_F(UDDocumentTest, CopyWindowSetsTheDocumentSum) {
     form->SetModeAndRecord(actCopy, rec.get());
     form->show();
     QApplication::processEvents();
-    const int key = rec->FieldByName(QStringLiteral("KeyDoc"))->GetAsInteger();
-    ASSERT_NE(key, src);
+    EXPECT_EQ(rec->FieldByName(QStringLiteral("KeyDoc"))->GetAsInteger(), 0) << "nothing is written before Сохранить";
     EXPECT_EQ(rec->FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency().ToString(), send ? QStringLiteral("-300") : QStringLiteral("0"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(SumPrv)::numeric(19,2) FROM BUHPROV WHERE Doc_Id=%1").arg(key)),
-              send ? QStringLiteral("-300.00") : QStringLiteral("0.00"));
     form->BtnOk->click();
     QApplication::processEvents();
+    const int key = rec->FieldByName(QStringLiteral("KeyDoc"))->GetAsInteger();
+    ASSERT_NE(key, src);
+    ASSERT_NE(key, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(SumPrv)::numeric(19,2) FROM BUHPROV WHERE Doc_Id=%1").arg(key)),
+              send ? QStringLiteral("-300.00") : QStringLiteral("0.00"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SumDoc::numeric(19,2) FROM BUHUNIDOC WHERE KeyDoc=%1").arg(key)),
               send ? QStringLiteral("-300.00") : QStringLiteral("0.00"));
   }
