@@ -31,6 +31,7 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using payxchg_test::U;
@@ -252,6 +253,56 @@ TEST_F(PayxchgWindowsTest, TransferLineShowsNamesOfItsCodes) {
   EXPECT_GE(gap, 0);
   EXPECT_GT(width, 100);
   form->BtnCancelClick();
+}
+
+// A line added to a registry is written at once and cannot be taken back, so "Выход" is off; the
+// window is still left by F10 or its close box, which ask whether to save the registry itself.
+TEST_F(PayxchgWindowsTest, RegistryWithAnAddedLineCanBeLeft) {
+  struct Row {
+    const char* Name;
+    int Answer;
+    bool Closed;
+    const char* DayNn;
+  };
+  const Row rows[] = {{"yes saves", IDYES, true, "5"}, {"no keeps the line", IDNO, true, "1"}, {"cancel stays", IDCANCEL, false, "1"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Admin->Exec(QStringLiteral("DELETE FROM flCbTpLst WHERE Id > 100; UPDATE flCbTpHdr SET DayNn=1 WHERE Id=2"));
+    std::unique_ptr<TTableRec> rec = Registry(2);
+    ASSERT_TRUE(rec);
+    std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actChange, rec.get()));
+    form->show();
+    QApplication::processEvents();
+    auto* lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_TRUE(Go(lines->GetDataSet(), "ID", 2));
+    amb::test::onModal([](QWidget* W) {
+      auto* line = qobject_cast<TFormCbTpLst*>(W);
+      ASSERT_NE(line, nullptr);
+      line->BtnOk->click();
+    });
+    lines->RefreshActionControls();
+    lines->BtnCopy->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM flCbTpLst WHERE HdrCode=2")), QStringLiteral("4"));
+    EXPECT_FALSE(form->BtnCancel->isEnabled());
+    form->EDayNn->selectAll();
+    amb::test::typeText(form->EDayNn, QStringLiteral("5"));
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(row.Answer);
+    QTest::keyClick(form->EDayNn, Qt::Key_F10);
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_EQ(prompter.Texts().at(0), U("Сохранить?"));
+    EXPECT_EQ(form->isVisible(), !row.Closed);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DayNn FROM flCbTpHdr WHERE Id=2")), QString::fromUtf8(row.DayNn));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM flCbTpLst WHERE HdrCode=2")), QStringLiteral("4"));
+    if (form->isVisible()) {
+      prompter.Answer(IDNO);
+      form->close();
+      EXPECT_FALSE(form->isVisible()) << "the close box asks as F10 does";
+    }
+  }
 }
 
 TEST_F(PayxchgWindowsTest, MarkingLinesAsExported) {
