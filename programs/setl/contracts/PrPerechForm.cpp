@@ -12,6 +12,7 @@
 #include "SetlParameters.h"
 #include "SqlTStrings.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -299,6 +300,9 @@ void TprPerechForm::FillRow() {
       text = f->IsNull() ? QString() : FormatCurr(QStringLiteral("###0.00;; "), f->AsCurrency()).trimmed();
     } else {
       text = Text(d, kColumns[i].Field);
+      // The list's sums come as the server's text with a point; the row prints them as its tax.
+      static const QRegularExpression amount(QStringLiteral("^-?\\d+\\.\\d+$"));
+      if (i >= kFirstValue && amount.match(text).hasMatch()) text.replace(QLatin1Char('.'), QLatin1Char(','));
     }
     c->SetCaption(text);
     QFont font = c->font();

@@ -183,6 +183,9 @@ TEST_F(PerechPrintTest, ShownAndPrintedAppendix) {
     EXPECT_TRUE(printed.contains(U(part))) << part << "\n" << printed.toStdString();
   // The list total is the footer's, never a detail row.
   EXPECT_FALSE(printed.contains(U("Итого по перечню:")));
+  // A row's sums print with a comma, as its tax does.
+  EXPECT_TRUE(printed.contains(QStringLiteral("70,00"))) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(QStringLiteral("70.00"))) << printed.toStdString();
   QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-singlefile"), pdf,
                                                  amb::test::screensFolder() + QStringLiteral("/setl_perech_print")});
   PrnDefaultShowPreview = savedPreview;
