@@ -168,6 +168,48 @@ private:
   TAmbDBGrid* FGrid;
 };
 
+// The fixed columns' view: the grid's model, selection and cell painting over the grid's left
+// edge; it never takes the focus, and what the user does in it the grid does.
+class TAmbGridFrozenView : public QTableView {
+public:
+  explicit TAmbGridFrozenView(TAmbDBGrid* Grid) : QTableView(Grid), FGrid(Grid) {
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+  }
+
+protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    const QModelIndex index = indexAt(e->position().toPoint());
+    FGrid->setFocus(Qt::MouseFocusReason);
+    if (index.isValid()) FGrid->setCurrentIndex(index);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    mousePressEvent(e);
+    // The grid's window answers a double click on the grid's own cells.
+    const QPoint at(FGrid->viewport()->mapFromGlobal(viewport()->mapToGlobal(e->position().toPoint())));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, FGrid->viewport()->mapToGlobal(at), e->button(), e->buttons(), e->modifiers());
+    QCoreApplication::sendEvent(FGrid->viewport(), &dbl);
+  }
+  void mouseMoveEvent(QMouseEvent*) override {}
+  void mouseReleaseEvent(QMouseEvent*) override {}
+  void wheelEvent(QWheelEvent* e) override { QCoreApplication::sendEvent(FGrid->viewport(), e); }
+  void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override {
+    QTableView::currentChanged(Current, Previous);
+    viewport()->update();
+  }
+
+private:
+  TAmbDBGrid* FGrid;
+};
+
 // ==== TBookmarkList ====
 
 TBookmark TBookmarkList::Items(int Index) const {
@@ -380,6 +422,7 @@ void TAmbDBGrid::ApplyRowHeight() {
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(rh);
   FModel->SetFont(font());
+  UpdateFrozen();
 }
 
 int TAmbDBGrid::DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
@@ -456,12 +499,103 @@ void TAmbDBGrid::SettleLayout() {
 void TAmbDBGrid::updateGeometries() {
   if (FHoldGeometry) return;
   QTableView::updateGeometries();
+  UpdateFrozen();
   if (!FCorner) return;
   const bool show = verticalHeader()->isVisible() && horizontalHeader()->isVisible();
   FCorner->setVisible(show);
   if (show) {
     FCorner->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
     FCorner->raise();
+  }
+}
+
+QHeaderView* TAmbDBGrid::CreateFrozenHeader() {
+  auto* header = new QHeaderView(Qt::Horizontal);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return header;
+}
+
+void TAmbDBGrid::SetFixedCols(int Value) {
+  Value = std::max(0, Value);
+  if (Value == FFixedCols) return;
+  FFixedCols = Value;
+  if (FFixedCols == 0) {
+    delete FFrozen;
+    FFrozen = nullptr;
+    return;
+  }
+  if (!FFrozen) {
+    FFrozen = new TAmbGridFrozenView(this);
+    QHeaderView* header = CreateFrozenHeader();
+    header->setHighlightSections(false);
+    header->setSectionsMovable(false);
+    header->setMinimumSectionSize(0);
+    FFrozen->setHorizontalHeader(header);
+    FFrozen->setModel(FModel);
+    FFrozen->setSelectionModel(selectionModel());
+    FFrozen->setItemDelegate(itemDelegate());
+    FFrozen->setVerticalScrollMode(verticalScrollMode());
+    // A fixed column resized in its own title resizes the grid's column.
+    connect(header, &QHeaderView::sectionResized, this, [this](int Logical, int, int NewSize) {
+      if (!FSyncingFrozen && NewSize > 0) horizontalHeader()->resizeSection(Logical, NewSize);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, FFrozen, [this] { UpdateFrozen(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, FFrozen, [this](int Value) { FFrozen->verticalScrollBar()->setValue(Value); });
+    connect(FModel, &QAbstractItemModel::modelReset, FFrozen, [this] { UpdateFrozen(); });
+  }
+  UpdateFrozen();
+}
+
+int TAmbDBGrid::FrozenWidth() const {
+  int width = 0;
+  const int count = std::min(FFixedCols, FModel->columnCount());
+  for (int c = 0; c < count; ++c)
+    if (!isColumnHidden(c)) width += columnWidth(c);
+  return width;
+}
+
+void TAmbDBGrid::UpdateFrozen() {
+  if (!FFrozen || FSyncingFrozen) return;
+  FSyncingFrozen = true;
+  for (int c = 0; c < FModel->columnCount(); ++c) {
+    const bool hidden = c >= FFixedCols || isColumnHidden(c);
+    FFrozen->setColumnHidden(c, hidden);
+    if (!hidden) FFrozen->setColumnWidth(c, columnWidth(c));
+  }
+  FFrozen->verticalHeader()->setMinimumSectionSize(1);
+  FFrozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+  FFrozen->setShowGrid(showGrid());
+  FFrozen->setGridStyle(gridStyle());
+  const bool titles = horizontalHeader()->isVisible();
+  FFrozen->horizontalHeader()->setVisible(titles);
+  if (titles) FFrozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+  const QRect port = viewport()->geometry();
+  const int top = titles ? horizontalHeader()->geometry().top() : port.top();
+  const int width = std::min(FrozenWidth(), port.width());
+  FFrozen->setGeometry(port.left(), top, width, port.bottom() + 1 - top);
+  FFrozen->setVisible(width > 0);
+  FFrozen->raise();
+  FFrozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+  FSyncingFrozen = false;
+}
+
+void TAmbDBGrid::scrollTo(const QModelIndex& Index, ScrollHint Hint) {
+  if (!FFrozen || !Index.isValid()) {
+    QTableView::scrollTo(Index, Hint);
+    return;
+  }
+  QScrollBar* bar = horizontalScrollBar();
+  const int before = bar->value();
+  QTableView::scrollTo(Index, Hint);
+  // A fixed column is always in sight; any other is brought out from under the fixed ones.
+  if (Index.column() < FFixedCols) {
+    bar->setValue(before);
+    return;
+  }
+  const int width = FrozenWidth();
+  while (columnViewportPosition(Index.column()) < width && bar->value() > bar->minimum()) {
+    const int step = horizontalScrollMode() == ScrollPerPixel ? width - columnViewportPosition(Index.column()) : 1;
+    bar->setValue(bar->value() - step);
   }
 }
 
@@ -620,6 +754,8 @@ void TAmbDBGrid::EndUpdate() {
 void TAmbDBGrid::paintEvent(QPaintEvent* Event) {
   if (FPaintLock > 0) return;
   QTableView::paintEvent(Event);
+  // Marks, highlights and the current row reach the fixed columns with the grid's own repaint.
+  if (FFrozen) FFrozen->viewport()->update();
 }
 
 void TAmbDBGrid::scrollContentsBy(int Dx, int Dy) {

@@ -221,6 +221,13 @@ public:
   // Lays out rows, header and scroll bars now rather than on the view's next timer, so a
   // window shown over a list just opened is painted once, not again a moment later.
   void SettleLayout();
+  // The leading grid columns (hidden ones counted) that stay in place while the rest scroll
+  // sideways; 0: none.
+  int FixedCols() const { return FFixedCols; }
+  void SetFixedCols(int Value);
+  // The view that shows the fixed columns over the grid's left edge; null without any.
+  QTableView* FrozenView() const { return FFrozen; }
+  void scrollTo(const QModelIndex& Index, ScrollHint Hint = EnsureVisible) override;
 
 signals:
   void SelectedIndexChanged(int Column);
@@ -248,6 +255,8 @@ protected:
   virtual bool IndicatorClickMarks(int X) const { (void)X; return true; }
   // The title row: resizing and moving its sections resize and move the columns.
   void SetupHeader(QHeaderView* Header);
+  // The title row of the fixed columns' view.
+  virtual QHeaderView* CreateFrozenHeader();
   bool MarksActive() const;
   void MoveRows(int Distance);
 
@@ -273,6 +282,9 @@ private:
   bool TakeFocusForMouse();
   void PaintCell(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index);
   void HideTip();
+  // The fixed columns' view follows the grid's columns, rows, header and place.
+  void UpdateFrozen();
+  int FrozenWidth() const;
 
   TAmbDBGridModel* FModel;
   std::unique_ptr<TAmbDBGridInterface> FInterface;
@@ -302,6 +314,9 @@ private:
   bool FApplyingGeometry = false;
   bool FHoldGeometry = false;
   int FWheelDelta = 0;
+  int FFixedCols = 0;
+  QTableView* FFrozen = nullptr;
+  bool FSyncingFrozen = false;
 };
 
 // The grid interface object of a data grid: answers IAmbDBGrid from its grid.

@@ -412,7 +412,10 @@ void TAmbDBGridView::HeaderChanged() {
   horizontalHeader()->updateGeometry();
   updateGeometries();
   horizontalHeader()->viewport()->update();
+  if (FrozenView()) FrozenView()->horizontalHeader()->viewport()->update();
 }
+
+QHeaderView* TAmbDBGridView::CreateFrozenHeader() { return new TAmbGridViewHeader(this); }
 
 // ==== TAmbDBGridViewInterface ====
 

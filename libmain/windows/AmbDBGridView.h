@@ -174,6 +174,7 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   bool IndicatorClickMarks(int X) const override;
+  QHeaderView* CreateFrozenHeader() override;
 
 private:
   friend class TAmbDBGridDataLink;

@@ -8,6 +8,7 @@
 #include <QtTest/QAbstractItemModelTester>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
 using gridtest::ShowActive;
@@ -34,6 +35,20 @@ public:
 
 private:
   QtMessageHandler FPrevious;
+};
+
+// Counts one kind of event passing a widget.
+class TEventCounter : public QObject {
+public:
+  TEventCounter(QEvent::Type Type, int& Count) : FType(Type), FCount(Count) {}
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == FType) ++FCount;
+    return false;
+  }
+
+private:
+  QEvent::Type FType;
+  int& FCount;
 };
 
 // The two grid kinds and where their answers differ.
@@ -429,6 +444,75 @@ TEST_F(ListOptions, ScreenOfAGridViewWithTwoHeaderLevelsAndMarks) {
   QApplication::processEvents();
   EXPECT_EQ(w.Grid->horizontalHeader()->height(), 2 * w.Grid->SectionHeight());
   EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/grid-view.png")));
+}
+
+// Fixed columns stay at the grid's left edge while the rest scroll sideways: a click there
+// moves the list's row, the cursor leaving them lands in sight, and their rows follow the
+// grid's vertical scroll. The view's fixed title shows its bands.
+TEST(GridKinds, FixedColumns) {
+  for (const TKind& k : kKinds) {
+    SCOPED_TRACE(k.Name);
+    TTable table(TTable::Rows(40));
+    QWidget host;
+    host.resize(360, 240);
+    TAmbDBGrid* grid = k.Make(&host);
+    grid->setGeometry(0, 0, 360, 240);
+    grid->SetDataSource(&table.S);
+    grid->Columns().Clear();
+    for (const char* f : {"Code", "Name", "Sum", "Id"}) grid->Columns().Add()->SetFieldName(QLatin1String(f));
+    for (int c = 0; c < 4; ++c) grid->Columns()[c]->SetWidth(c < 2 ? 60 : 200);
+    auto* view = dynamic_cast<TAmbDBGridView*>(grid);
+    if (view) TwoLevelHeader(view);
+    grid->SetFixedCols(2);
+    ShowActive(&host);
+    grid->setFocus();
+    QTableView* frozen = grid->FrozenView();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->geometry().left(), grid->viewport()->geometry().left());
+    EXPECT_EQ(frozen->width(), 120);
+    EXPECT_EQ(frozen->horizontalHeader()->height(), grid->horizontalHeader()->height());
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_TRUE(frozen->isColumnHidden(2));
+
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+    const int scrolled = grid->horizontalScrollBar()->value();
+    // A click on a fixed cell of the fourth row.
+    const QRect cell = frozen->visualRect(frozen->model()->index(3, 1));
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(table.T.CurrentRow(), 3);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), scrolled);
+    EXPECT_TRUE(grid->hasFocus());
+    // Right goes to Sum, which shows beside the fixed columns, not under them.
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+    EXPECT_GE(grid->columnViewportPosition(2), 120);
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    // A double click on a fixed cell reaches the grid's own cells, where its window answers it.
+    int doubles = 0;
+    TEventCounter counter(QEvent::MouseButtonDblClick, doubles);
+    grid->viewport()->installEventFilter(&counter);
+    QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(frozen->model()->index(5, 0)).center());
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(table.T.CurrentRow(), 5);
+    grid->viewport()->removeEventFilter(&counter);
+    // Going down the list scrolls both views alike.
+    table.T.Last();
+    QApplication::processEvents();
+    EXPECT_GT(grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), grid->verticalScrollBar()->value());
+    EXPECT_EQ(frozen->rowViewportPosition(39), grid->rowViewportPosition(39));
+    if (view) {
+      EXPECT_NE(dynamic_cast<TAmbGridViewHeader*>(frozen->horizontalHeader()), nullptr);
+      host.grab().save(QStringLiteral("/tmp/h10/fixed-columns.png"));
+    }
+    grid->SetFixedCols(0);
+    EXPECT_EQ(grid->FrozenView(), nullptr);
+  }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtTest/QTest>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <map>
@@ -305,6 +307,30 @@ TEST_F(LimReportTest, DrillDown) {
   // The procurement register lists what the cell counts, DateBeg itself included.
   const QString zak = w.ZakupCondition(QLatin1String(kA), QStringLiteral("211"));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM ZakHdr Hdr WHERE ") + zak), QStringLiteral("1,2"));
+}
+
+// The five code columns stay in place while the user walks the figures to the right.
+TEST_F(LimReportTest, CodeColumnsStayInPlace) {
+  TGridLimExec w;
+  w.CouNo = 0;
+  w.resize(700, 320);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  QTableView* frozen = w.Grid->FrozenView();
+  ASSERT_NE(frozen, nullptr);
+  QStringList fixed;
+  for (int c = 0; c < w.Grid->Columns().Count(); ++c)
+    if (!frozen->isColumnHidden(c)) fixed << w.Grid->Columns()[c]->FieldName();
+  EXPECT_EQ(fixed, (QStringList{QStringLiteral("PPP"), QStringLiteral("FKR"), QStringLiteral("KCSR"), QStringLiteral("KVR"), QStringLiteral("COSGU")}));
+  w.Grid->setFocus();
+  for (int i = 0; i < w.Grid->Columns().Count(); ++i) QTest::keyClick(w.Grid, Qt::Key_Right);
+  QApplication::processEvents();
+  EXPECT_GT(w.Grid->horizontalScrollBar()->value(), 0);
+  EXPECT_TRUE(frozen->isVisible());
+  EXPECT_EQ(frozen->columnViewportPosition(0), 0);
+  EXPECT_GE(w.Grid->columnViewportPosition(w.Grid->currentIndex().column()), frozen->width());
+  amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/lim_exec_scrolled.png"));
 }
 
 // The legend names the current accounts, "Пустой" for an unset one, and the lines of the switch
