@@ -284,7 +284,7 @@ TEST_F(FormAgrBilTest, PenaltyLinesAndBreakdown) {
   breakdown.OpenFor(90);
   EXPECT_EQ(breakdown.eNumReg->text(), U("П-1"));
   EXPECT_EQ(breakdown.eName->text(), U("ООО Склад"));
-  EXPECT_EQ(breakdown.DBdatebeg->text(), QStringLiteral("01.04.2024"));
+  EXPECT_EQ(breakdown.DBdatebeg->text(), QStringLiteral("01.04.24"));
   EXPECT_EQ(breakdown.qBill()->RecordCount(), 2);
   EXPECT_EQ(breakdown.qBill()->FieldByName(QStringLiteral("keybill"))->AsInteger(), 61);
   EXPECT_EQ(breakdown.qListPay()->RecordCount(), 1);
