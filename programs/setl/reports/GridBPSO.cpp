@@ -13,6 +13,7 @@
 #include "DateUtils.h"
 #include "FieldConvert.h"
 #include "FormFltBPMy.h"
+#include "GridToExcel.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -469,6 +470,16 @@ void TGridBPSO::SetupFields(TDataSet* DataSet) {
     TField* f = DataSet->Fields(i);
     if (amb::IsDecimalFieldType(f->DataType()) || f->DataType() == ftCurrency) f->SetDisplayFormat(money);
   }
+}
+
+QObject* TGridBPSO::CreateTotals() {
+  auto* totals = new TCalcGridTotal;
+  totals->OnGetValue = [this](TCalcTotal*, TField*, double& Value) {
+    TDataSet* ds = GetDataSet();
+    const TField* no = ds ? ds->FindField(QStringLiteral("no")) : nullptr;
+    if (no && (no->IsNull() || no->AsInteger() != 1)) Value = 0;
+  };
+  return totals;
 }
 
 void TGridBPSO::AfterReopen() {

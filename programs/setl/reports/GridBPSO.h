@@ -111,6 +111,8 @@ public:
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
   void AfterReopen() override;
+  // The totals window sums the data rows: the statement's own total and saldo rows stay out.
+  QObject* CreateTotals() override;
 
 private:
   std::unique_ptr<TAmbQuery> QTmp;

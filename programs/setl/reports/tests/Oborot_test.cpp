@@ -15,6 +15,8 @@
 #include "AmbFldRefLookup.h"
 #include "FldRec.h"
 #include "SelectPanel.h"
+#include "GridSelTotSum.h"
+#include "GridToExcel.h"
 #include "GuiTest.h"
 #include "Oborot.h"
 #include "PacketTable.h"
@@ -690,6 +692,21 @@ TEST_F(OborotTest, SaldoTurnover) {
     c.Set(w.Filter);
     w.Reopen();
     EXPECT_EQ(ListRows(w, c.Fields), c.Rows) << c.Name;
+    if (std::string(c.Name) == "by correspondent") {
+      // The Σ window sums the correspondents' rows, not the statement's own total.
+      InstallGridExportHooks();
+      QStringList sums;
+      TotalsHooks::Execute = [&sums](TGridSelTotSum* W) {
+        for (W->Table.First(); !W->Table.Eof(); W->Table.Next())
+          sums << W->Table.FieldByName(QStringLiteral("Name"))->AsString() + QLatin1Char('=') +
+                      W->Table.FieldByName(QStringLiteral("Value"))->DisplayText().remove(QChar(0xA0)).remove(QLatin1Char(' '));
+      };
+      w.nSum->trigger();
+      TotalsHooks::Execute = nullptr;
+      GridWindowHooks::ShowTotals = nullptr;
+      EXPECT_TRUE(sums.filter(U("Дб Обороты=")).value(0).startsWith(U("Дб Обороты=440"))) << sums.join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(sums.filter(U("Кр Кон.сальдо=")).value(0).startsWith(U("Кр Кон.сальдо=50"))) << sums.join(QLatin1Char('|')).toStdString();
+    }
     if (std::string(c.Name) == "analytics") {
       ASSERT_EQ(w.Kinds.size(), 2u);
       EXPECT_EQ(w.Kinds[0].FldLabel, U("Дб СЧ"));
