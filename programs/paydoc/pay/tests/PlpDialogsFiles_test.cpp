@@ -155,6 +155,8 @@ protected:
     Page.SetFolder(Folder);
     Page.SetMode(2);
     Saved = CreateScannerBackend;
+    // The view style a files page of an earlier case kept for the user.
+    if (TAmbIniFile* ini = UserSettingsFile()) ini->EraseSection(QStringLiteral("FormFileListFiles"));
   }
   void TearDown() override {
     CreateScannerBackend = Saved;
