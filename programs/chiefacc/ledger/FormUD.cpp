@@ -475,6 +475,12 @@ void TFormUD::EDateRegExit() {
   SyncEntries();
 }
 
+// A document without its number is no document: the save names the field.
+void TFormUD::SetChecking(bool Active) {
+  TChildFormAvto::SetChecking(Active);
+  ENumDoc->Required = Active;
+}
+
 bool TFormUD::CheckBeforeSave() {
   // The controls are posted by the base check; the date is checked as it will be stored.
   const bool result = TChildFormAvto::CheckBeforeSave();

@@ -84,6 +84,7 @@ public:
   TFormClass GetPageFormClass(int Index) override;
   void RecordChanged() override;
   bool CheckBeforeSave() override;
+  void SetChecking(bool Active) override;
   void ApplyModeToControls() override;
   void FormShow() override;
 

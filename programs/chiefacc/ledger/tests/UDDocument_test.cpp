@@ -11,6 +11,7 @@
 #include "QueryUtils.h"
 #include "RefClass.h"
 #include "ScriptedPrompter.h"
+#include <QtWidgets/QToolButton>
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
@@ -257,6 +258,29 @@ TEST_F(UDDocumentTest, DeleteEmptyEntriesTakesOnlyMarkedZeroRows) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Deb||'>'||Cre||'='||SumPrv::numeric(19,0), ', ' ORDER BY KeyProv) FROM BUHPROV WHERE Doc_Id=%1").arg(doc)),
             QStringLiteral("101.2>201=100, 201>401.10=0"));
   EXPECT_EQ(entries->GetRecordCount(), 2);
+}
+
+// A new document without its number is refused naming the field, with the focus in it, and
+// nothing is written.
+TEST_F(UDDocumentTest, TheNumberIsRequired) {
+  const QString docs = Scalar(QStringLiteral("SELECT count(*) FROM BUHUNIDOC"));
+  auto rec = std::make_unique<TUDRec>(Db->DatabaseName);
+  rec->ClearValues();
+  rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(D(7, 2));
+  auto form = std::make_unique<TFormUD>();
+  form->SetModeAndRecord(actAdd, rec.get());
+  form->show();
+  QApplication::processEvents();
+  form->ENumDoc->clear();
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Обязательный ввод!\r\nРег.№")});
+  EXPECT_TRUE(form->ENumDoc->hasFocus());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHUNIDOC")), docs);
+  form->BtnCancel->click();
 }
 
 }  // namespace
