@@ -504,6 +504,8 @@ void TGridMO6Bil::RebuildColumns() {
   }
   Grid->HeaderLines = 3;
   Grid->HeaderChanged();
+  // The supplier and what stands before it stay in place while the sums scroll sideways.
+  Grid->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("Korr"))) + 1);
 }
 
 void TGridMO6Bil::AfterReopen() {

@@ -296,4 +296,6 @@ void TGridZhoBil::RebuildColumns() {
   }
   Grid->HeaderLines = 3;
   Grid->HeaderChanged();
+  // The supplier and what stands before it stay in place while the sums scroll sideways.
+  Grid->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("Korr"))) + 1);
 }

@@ -275,10 +275,7 @@ void TGridLimReport::RebuildColumns() {
   Grid->HeaderLines = 3;
   Grid->HeaderChanged();
   // The code columns stay in place while the figures scroll sideways.
-  int fixed = 0;
-  for (int i = 0; i < columns.Count(); ++i)
-    if (columns[i]->FieldName().compare(QLatin1String("COSGU"), Qt::CaseInsensitive) == 0) fixed = i + 1;
-  Grid->SetFixedCols(fixed);
+  Grid->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("COSGU"))) + 1);
 }
 
 void TGridLimReport::SetupFields(TDataSet* DataSet) {

@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "AmbUtils.h"
 #include "Budget.h"
+#include "AmbDBGridView.h"
 #include "CouSection.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
@@ -30,6 +31,7 @@
 #include "ZakSection.h"
 #include "ZakTypeRef.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QPainter>
 
 namespace {
@@ -49,7 +51,7 @@ QString StatusText(int Status) {
 
 }  // namespace
 
-TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridTools(Parent) {
+TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridDBGridView(Parent) {
   setWindowTitle(QStringLiteral("Реестр закупок"));
   auto* flt = EnsureDBFlt(this);
   auto make = [flt](const char* Class, const char* Column, const char* Title, const char* Name) {
@@ -226,6 +228,43 @@ void TGridZakHdr::GetColumns(QStringList& List) {
        << QStringLiteral("по;Hdr.DateEnd;10") << QStringLiteral("Квартал;Hdr.Q;8") << QStringLiteral("ИНН;Sup.Inn;10")
        << QStringLiteral("Наименование;SupName;30") << QStringLiteral("Адрес;Sup.Address;30")
        << QStringLiteral("ЦОУ;Hdr.Reg;10") << QStringLiteral("Последнее изменение;UsrName;15");
+}
+
+void TGridZakHdr::RebuildColumns() {
+  TGridDBGridView::RebuildColumns();
+  static const std::pair<const char*, const char*> kBands[] = {
+      {"DateBeg", "Срок действия"}, {"DateEnd", "Срок действия"},   {"Inn", "Поставщик"},
+      {"SupName", "Поставщик"},     {"Address", "Поставщик"},       {"LstCnt", "Спецификация"},
+      {"LstSumAll", "Спецификация"}, {"DopCnt", "Доп. соглашения"}, {"DopSumAll", "Доп. соглашения"}};
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  QHash<QString, THeaderSection*> bands;
+  TDBGridColumns& columns = Grid->Columns();
+  for (int i = 0; i < columns.Count(); ++i) {
+    const QString field = columns[i]->FieldName().section(QLatin1Char('.'), -1);
+    QString caption;
+    for (const auto& [f, band] : kBands)
+      if (field.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) caption = QString::fromUtf8(band);
+    THeaderSection* parent = nullptr;
+    if (!caption.isEmpty()) {
+      THeaderSection*& b = bands[caption];
+      if (!b) {
+        b = top.Add();
+        b->Caption = caption;
+        b->Alignment = taCenter;
+        b->WordWrap = true;
+      }
+      parent = b;
+    }
+    THeaderSection* leaf = parent ? parent->Sections.Add() : top.Add();
+    leaf->Caption = columns[i]->Caption();
+    leaf->ColumnIndex = i;
+    leaf->Alignment = taCenter;
+    leaf->WordWrap = true;
+    columns[i]->WordWrap = true;
+  }
+  Grid->HeaderLines = 2;
+  Grid->HeaderChanged();
 }
 
 void TGridZakHdr::SetupFields(TDataSet* DataSet) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "GridTools.h"
+#include "GridDBGridView.h"
 #include "ZakRules.h"
 
 #include <functional>
@@ -10,7 +10,7 @@ class TFltField;
 // The procurement register: every procurement the filter admits with the counts and sums of
 // its item lines, agreements, bills and paid orders, a totals row and colour marks; its record
 // actions open the procurement edit window.
-class TGridZakHdr : public TGridTools {
+class TGridZakHdr : public TGridDBGridView {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridZakHdr(QWidget* Parent = nullptr);
@@ -32,6 +32,7 @@ public:
   void GetOrderBy(QString& Text) override;
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
+  void RebuildColumns() override;
   void RefreshActionControls() override;
   int FillLegend() override;
   // "Реестр закупок" of print kind 1 (print) or 2 (preview) over the list's own rows.

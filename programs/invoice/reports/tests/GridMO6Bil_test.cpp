@@ -8,6 +8,8 @@
 #include "FltNumeric.h"
 #include "GridMO6Bil.h"
 
+#include <QtWidgets/QScrollBar>
+
 namespace {
 
 // March 2024. Вектор: invoices 71 (kind СЧ, 100.00) and 72 (no kind, 40.00); Орбита: February's
@@ -74,6 +76,13 @@ TEST_F(GridMO6BilTest, BalancesTurnoversAndFolding) {
                                                 PeriodText(false, TDateTime::EncodeDate(2024, 3, 1), TDateTime::EncodeDate(2024, 3, 31)).toStdString());
   w->resize(1800, 330);
   amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/GridMO6Bil.png"));
+  // The columns up to the supplier stay while the sums scroll.
+  w->resize(700, 330);
+  w->Grid->horizontalScrollBar()->setValue(w->Grid->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(FixedCaptions(w->Grid), "Шифр|Лиц.счет|Наименование поставщика");
+  EXPECT_TRUE(w->Grid->FrozenView()->isVisible());
+  amb::test::grabPng(w, amb::test::screensFolder() + QStringLiteral("/GridMO6Bil_scrolled.png"));
 }
 
 TEST_F(GridMO6BilTest, DirectionsDecideTheDocuments) {

@@ -80,6 +80,7 @@ TEST_F(GridZhoBilTest, EntriesAsAccountColumns) {
   for (const char* part : {"201.11", "205.01", "209.00", "401.10", "Итого\nпо проводкам", "По документу"})
     EXPECT_NE(captions.find(part), std::string::npos) << part << " in " << captions;
   for (const QString& t : TGridZhoBil::ZhoTables()) EXPECT_FALSE(SessionHas(t)) << t.toStdString();
+  EXPECT_EQ(FixedCaptions(w->Grid), "Шифр|Лиц.счет|Наименование поставщика");
 }
 
 TEST_F(GridZhoBilTest, BudgetLeavesOtherBudgetsOut) {

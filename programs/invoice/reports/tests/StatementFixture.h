@@ -113,6 +113,14 @@ protected:
       if (Grid->Columns()[i]->Visible()) out << Grid->Columns()[i]->Caption();
     return out.join(QLatin1Char('|')).toStdString();
   }
+  // The captions of the columns that stay in place while the others scroll sideways.
+  static std::string FixedCaptions(TAmbDBGrid* Grid) {
+    QStringList out;
+    if (QTableView* frozen = Grid->FrozenView())
+      for (int i = 0; i < Grid->Columns().Count(); ++i)
+        if (!frozen->isColumnHidden(i)) out << Grid->Columns()[i]->Caption();
+    return out.join(QLatin1Char('|')).toStdString();
+  }
   bool SessionHas(const QString& Table) {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());

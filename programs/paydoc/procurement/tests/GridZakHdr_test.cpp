@@ -1,6 +1,7 @@
 // The procurement register window on the real test cluster: its rows, the totals row with its
 // text and disabled buttons, the colour marks and their legend.
 #include "AmbDBGrid.h"
+#include "AmbDBGridView.h"
 #include "AmbPreviewBox.h"
 #include "FltNumeric.h"
 #include "PreviewForm.h"
@@ -101,6 +102,20 @@ TEST_F(GridZakHdrTest, RowsTotalsAndMarks) {
   EXPECT_FALSE(grid.BtnChange->isEnabled());
   EXPECT_EQ(grid.FillLegend(), 3);
   EXPECT_EQ(grid.Legend[0].Text, U("Срок закончился, но есть остаток"));
+  // The bands over their columns' titles; every other title stands alone at the top.
+  QStringList bands;
+  THeaderSections& top = grid.Grid->HeaderSections();
+  for (int i = 0; i < top.Count(); ++i) {
+    THeaderSection* s = top.Items(i);
+    if (s->IsLeaf()) continue;
+    QStringList leaves;
+    for (int j = 0; j < s->Sections.Count(); ++j) leaves << s->Sections.Items(j)->Caption;
+    bands << s->Caption + QLatin1Char('[') + leaves.join(QLatin1Char(',')) + QLatin1Char(']');
+  }
+  EXPECT_EQ(bands.join(QLatin1Char('|')), U("Спецификация[Позиций,Сумма]|Доп. соглашения[Количество,Сумма]|Срок действия[с,по]|"
+                                            "Поставщик[ИНН,Наименование,Адрес]"));
+  EXPECT_EQ(top.Count(), 22);
+  EXPECT_EQ(grid.Grid->SectionsMaxLevel(), 1);
   ds->First();
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/paydoc_procurement_register.png")));
