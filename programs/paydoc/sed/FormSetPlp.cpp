@@ -38,6 +38,8 @@ bool EndsWith(const QString& Field, const char* Tail) { return Field.endsWith(QL
 TGridSetPlp::TGridSetPlp(QWidget* Parent) : TGridDBGridView(Parent) {
   setObjectName(QStringLiteral("_TGrid"));
   SetStoreColumns(true);
+  // The received document's number, date and sum stay in sight beside the proposal's columns.
+  Grid->SetFixedCols(3);
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
   Grid->OnEditButtonClick = [this](TAmbDBGrid*) { RunCommand([this] { ChooseOrder(); }); };
   Grid->OnAfterMouseDown = [this](TAmbDBGrid*, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {

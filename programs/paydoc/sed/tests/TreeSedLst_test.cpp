@@ -11,6 +11,7 @@
 #include "TreeSedLst.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QScrollBar>
 #include <QtGui/QFont>
 #include <QtGui/QBrush>
 #include <QtTest/QAbstractItemModelTester>
@@ -275,6 +276,18 @@ TEST_F(SedTreeDb, SetPlpDialogProposesAndWrites) {
   form.resize(1400, 360);
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_set_plp.png")));
+  // The number, date and sum stay while the user scrolls to the payer's columns.
+  form.resize(700, 360);
+  TAmbDBGridView* grid = form._TGrid->Grid;
+  grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  ASSERT_NE(grid->FrozenView(), nullptr);
+  QStringList fixed;
+  for (int c = 0; c < grid->Columns().Count(); ++c)
+    if (!grid->FrozenView()->isColumnHidden(c)) fixed << grid->Columns()[c]->FieldName();
+  EXPECT_EQ(fixed, (QStringList{QStringLiteral("NUM_PP"), QStringLiteral("DATE_PP"), QStringLiteral("SUM_PP")}));
+  EXPECT_TRUE(grid->FrozenView()->isVisible());
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/paydoc_set_plp_scrolled.png")));
   // The order of 13 taken by hand for 12: a duplicate; then 13's emptied.
   SetPlpHooks::ChooseOrder = [o13](const TSedPlpRow& Row, int& Key, QString& Name, int& Pay, int& Rec) {
     EXPECT_EQ(Row.SedID, 12);
