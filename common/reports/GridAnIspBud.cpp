@@ -601,4 +601,6 @@ void TGridAnIspBud::RebuildColumns() {
   }
   Grid->HeaderLines = 3;
   Grid->HeaderChanged();
+  // The code columns stay in place while the figures scroll sideways.
+  Grid->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("COSGU"))) + 1);
 }

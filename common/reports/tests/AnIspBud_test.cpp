@@ -257,6 +257,12 @@ TEST_F(AnIspBudTest, LegendCaptionAndPicture) {
   w.show();
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_budget_analysis.png")));
+  // The five code columns are the fixed ones.
+  ASSERT_NE(w.Grid->FrozenView(), nullptr);
+  QStringList fixed;
+  for (int c = 0; c < w.Grid->Columns().Count(); ++c)
+    if (!w.Grid->FrozenView()->isColumnHidden(c)) fixed << w.Grid->Columns()[c]->FieldName();
+  EXPECT_EQ(fixed.join(QLatin1Char(',')), QStringLiteral("PPP,FKR,KCSR,KVR,COSGU"));
 }
 
 namespace {
