@@ -68,7 +68,14 @@ void MakeSide(QWidget* Parent, const char* RefName, const char* CodeName, TAmbFl
   Ref->setFixedWidth(160);
   Code = new TAmbFldRefLookup(Parent);
   Code->setObjectName(QLatin1String(CodeName));
-  Code->setMinimumWidth(220);
+  Code->setFixedWidth(110);
+  // The correspondent's name stands beside its code.
+  auto* name = new QLabel(Parent);
+  name->setObjectName(QLatin1String(CodeName) + QStringLiteral("Name"));
+  name->setFrameShape(QFrame::StyledPanel);
+  name->setFrameShadow(QFrame::Sunken);
+  name->setMinimumWidth(300);
+  Code->SetDisplayControl(name);
 }
 
 void BindSide(TAmbFldCorRef* Ref, TAmbFldRefLookup* Code, const QString& RefField, const QString& CodeField) {
@@ -115,9 +122,9 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   LAP = Label(QStringLiteral("Грузополучатель"), top);
   MakeSide(top, "RAP", "EAP", RAP, EAP);
   g->addWidget(LMP, 1, 0);
-  g->addWidget(BilControlRow(top, {RMP, EMP}), 1, 1, 1, 3);
+  g->addWidget(BilControlRow(top, {RMP, EMP, EMP->DisplayControl()}), 1, 1, 1, 3);
   g->addWidget(LAP, 2, 0);
-  g->addWidget(BilControlRow(top, {RAP, EAP}), 2, 1, 1, 3);
+  g->addWidget(BilControlRow(top, {RAP, EAP, EAP->DisplayControl()}), 2, 1, 1, 3);
 
   EEmpCode = NewBilRef(top, "EEmpCode", "EmpCode", kEmpRef);
   EPlace = NewBilRef(top, "EPlace", "Place", kPlaceRef);
@@ -227,9 +234,9 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   LAO = Label(QStringLiteral("Грузоотправитель"), other);
   MakeSide(other, "RAO", "EAO", RAO, EAO);
   og->addWidget(LMO, 0, 0);
-  og->addWidget(BilControlRow(other, {RMO, EMO}), 0, 1, 1, 3);
+  og->addWidget(BilControlRow(other, {RMO, EMO, EMO->DisplayControl()}), 0, 1, 1, 3);
   og->addWidget(LAO, 1, 0);
-  og->addWidget(BilControlRow(other, {RAO, EAO}), 1, 1, 1, 3);
+  og->addWidget(BilControlRow(other, {RAO, EAO, EAO->DisplayControl()}), 1, 1, 1, 3);
   og->addWidget(Label(QStringLiteral("Поступление"), other), 2, 0);
   og->addWidget(BilControlRow(other, {NewBilDate(other, "eDateCom", "DateCom"), Label(QStringLiteral("Оприх-ие")), NewBilDate(other, "eDateAcc", "DateAcc"),
                             Label(QStringLiteral("Отгрузка")), NewBilDate(other, "EDateRec", "DateRec"), NewBilEdit(other, "ENumRec", "NumRec", 100)}),

@@ -28,6 +28,7 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -132,6 +133,35 @@ TEST_F(FormBillTest, CaptionsAndSidesFollowTheDirection) {
   EXPECT_EQ(f->windowTitle(), U("Исходящий счет-фактура (Изменение)"));
   EXPECT_EQ(f->LMP->text(), U("Плательщик"));
   EXPECT_EQ(f->EMP->FieldName(), QStringLiteral("CodePay"));
+}
+
+// Each correspondent editor shows the name of the firm its code stands for, on the upper panel
+// and on "Прочее"; a changed payer brings its own name.
+TEST_F(FormBillTest, CorrespondentsShowTheirNames) {
+  Admin->Exec(U("DELETE FROM Firm WHERE code IN (11, 12, 13);"
+                "INSERT INTO Firm (code, shifr, name) VALUES (11, 'ШК5', 'МАОУ \"Средняя школа № 5\"'), (12, 'ВК', 'ООО Водоканал'),"
+                " (13, 'ГР', 'ООО Гранит');"
+                "UPDATE bill SET SprSrc=1, CodeSrc=12, SprDst=1, CodeDst=11 WHERE keybill=50"));
+  TFormBill* f = Open(50);
+  const auto name = [](TAmbFldRefLookup* E) {
+    QWidget* l = E->DisplayControl();
+    return l && l->isVisibleTo(l->window()) ? l->property("text").toString().trimmed() : QStringLiteral("<none>");
+  };
+  EXPECT_EQ(name(f->EMP), U("МАОУ \"Средняя школа № 5\""));
+  EXPECT_EQ(name(f->EAP), U("ООО Водоканал"));
+  ASSERT_NE(f->EMP->DisplayControl(), nullptr);
+  EXPECT_GT(f->EMP->DisplayControl()->width(), 200);
+  f->EMP->setFocus();
+  f->EMP->selectAll();
+  amb::test::typeText(f->EMP, U("ГР"));
+  QTest::keyClick(f->EMP, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(name(f->EMP), U("ООО Гранит"));
+  EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/bill_correspondents.png")));
+  f->Pages->setCurrentIndex(TFormBill::PgOther);
+  QApplication::processEvents();
+  EXPECT_EQ(name(f->EMO), U("ООО Водоканал"));
+  EXPECT_EQ(name(f->EAO), U("МАОУ \"Средняя школа № 5\""));
 }
 
 // The next registration number: the newest digits-only number of the direction and centre,
