@@ -1,6 +1,7 @@
 #include "PrnGridStruct.h"
 
 #include "GridToExcel.h"
+#include "SelLstForm.h"
 
 #include "AmbSqlIniFile.h"
 #include "ArmHooks.h"
@@ -847,6 +848,10 @@ void InstallPrintHooks() {
         parms, [window] { if (window) window->PrintGrid(3); }, [window] { if (window) window->PrintGrid(1); });
   };
   MainFormHooks::EditGridPrintParams = [] { ShowDefaultGridPrintDialog(); };
+  SelListHooks::EditPrintParms = [](TCustomGridPrintParms* Parms) {
+    auto* parms = dynamic_cast<TGridPrintParms*>(Parms);
+    return parms && ShowGridPrintDialog(parms);
+  };
   ArmHooks::LoadDefaultGridPrintParms = [] { return LoadDefaultGridPrintParms(); };
   PrintLogHook = [](const QString& Caption, const QStringList& Lines, const QFont& Font) { PrintLog(Caption, Lines, Font); };
   PrnDefaultShowPreview = [] { return DefaultGridPrintParms()->IsShowPreview; };

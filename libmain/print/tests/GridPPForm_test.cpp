@@ -19,6 +19,7 @@
 #include "PrintPanel.h"
 #include "PrintTestSupport.h"
 #include "PrnGridStruct.h"
+#include "SelLstForm.h"
 #include "TableRec.h"
 #include "ArmHooks.h"
 #include "AmbLocalServer.h"
@@ -351,6 +352,32 @@ TEST_F(GridPPFormTest, MultiLineTitleSurvivesTheSettings) {
     ASSERT_TRUE(ShowGridPrintDialog(&loaded));
     EXPECT_EQ(loaded.Title, title);
   }
+}
+
+// The check lists offer "Параметры печати...", and what OK confirms is theirs at the next opening.
+TEST_F(GridPPFormTest, CheckListEditsItsPrintParameters) {
+  {
+    TSelLstForm list;
+    ASSERT_TRUE(list.nPrintParams->isVisible());
+    EXPECT_EQ(list.nPrintParams->text(), QStringLiteral("Параметры печати..."));
+    amb::test::onModal([&](QWidget* w) {
+      TGridPPForm* f = Form(w);
+      ASSERT_TRUE(f);
+      Type(f->ECaption, QStringLiteral("Отобранные счета"));
+      f->BtnOk->click();
+    });
+    list.nPrintParams->trigger();
+    // Cancel keeps what was there.
+    amb::test::onModal([&](QWidget* w) {
+      TGridPPForm* f = Form(w);
+      ASSERT_TRUE(f);
+      Type(f->ECaption, QStringLiteral("Другое"));
+      f->BtnCancel->click();
+    });
+    list.nPrintParams->trigger();
+  }
+  TSelLstForm again;
+  EXPECT_EQ(again.PrintParms->Title, QStringLiteral("Отобранные счета"));
 }
 
 TEST_F(GridPPFormTest, LogPrintsItsLinesAsRows) {
