@@ -1,6 +1,9 @@
 #include "GridEmpRef.h"
 
 #include "AmbIniFile.h"
+#include "AmbDatabase.h"
+#include "QueryUtils.h"
+#include "AmbQuery.h"
 #include "ChildFormAvto.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -51,6 +54,16 @@ void TGridEmpRef::SetRef(TCustomRef* Ref) {
 }
 
 void TGridEmpRef::ApplyRefRights() { SetRights(GetEmployeeRights(this)); }
+
+void TGridEmpRef::CheckAction(int& Action, const Variant& Key) {
+  TGridSpr::CheckAction(Action, Key);
+  if ((Action != actAdd && Action != actCopy) || TabnumIsShifr || !DataRec || !EmpRef()) return;
+  TFldRec* tabnum = DataRec->FindField(QStringLiteral("tabnum"));
+  if (!tabnum) return;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  tabnum->SetAsString(QString::number(SelectNextNumber(&q, EmpRef()->EmpTableName(), QStringLiteral("tabnum"), QString(), QString(), true, true)));
+}
 
 int TGridEmpRef::RowInteger(const QString& Column) const {
   TDataSet* ds = GetDataSet();

@@ -30,6 +30,9 @@ public:
   QString GetSelectFields() override;
   void AddJoins(QStringList& Sql) override;
   void EnsureFilterFields() override;
+  // Where the personnel number is not the look-up code, a new or copied employee gets the
+  // table's next one.
+  void CheckAction(int& Action, const Variant& Key) override;
   bool SetupEditForm(int Action, TAmbForm* Form) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   // After OK the responsible-person view keeps its flag filter in the program's settings.

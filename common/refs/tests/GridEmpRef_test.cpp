@@ -12,6 +12,7 @@
 #include "EmpCou.h"
 #include "Employee.h"
 #include "FltFlags.h"
+#include "FldEdit.h"
 #include "FormEmp.h"
 #include "GridEmpCou.h"
 #include "GridEmpRef.h"
@@ -172,6 +173,34 @@ TEST_F(GridEmpRefTest, NewRows) {
     w.SetupEditForm(actAdd, &form);
     EXPECT_EQ(mol->Record()->FieldByName(QStringLiteral("FlgRsp"))->GetAsInteger(), 1);
     EXPECT_EQ(mol->Record()->FieldByName(QStringLiteral("WhoseType"))->GetAsInteger(), r.Whose) << r.OwnAdd << r.ExternalAdd;
+  }
+}
+
+// Where employees are found by name, a new or copied employee gets the table's next personnel
+// number in its edit window; where the number is the look-up code, the clerk types it.
+TEST_F(GridEmpRefTest, NewEmployeeTakesTheNextPersonnelNumber) {
+  const struct {
+    bool ByName;
+    int Action;
+    const char* Expected;
+  } cases[] = {{true, actAdd, "104"}, {true, actCopy, "104"}, {false, actAdd, ""}};
+  for (const auto& c : cases) {
+    TabnumIsShifr = !c.ByName;
+    auto* emp = Make<TEmpRefClass>();
+    emp->SetAccessLevel(4);
+    auto w = Open<TGridEmpRef>(emp);
+    Goto(*w, 3);
+    auto* button = qobject_cast<QAction*>(w->FindActionControl(c.Action));
+    ASSERT_NE(button, nullptr);
+    QString shown = QStringLiteral("?");
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormEmp*>(W);
+      ASSERT_NE(form, nullptr);
+      shown = form->eShifr->text();
+      form->BtnCancelClick();
+    });
+    button->trigger();
+    EXPECT_EQ(shown, QLatin1String(c.Expected)) << c.ByName << " " << c.Action;
   }
 }
 
