@@ -181,10 +181,19 @@ public:
     WalkPrompter prompter(this);
     const QList<QAction*> top = FMenus->actions();
     for (QAction* a : top) WalkAction(a, QString());
+    for (int i = 0; i < O.OpenFaults.size(); ++i)
+      if (!FFaultsSeen.contains(i)) R.Mended << O.OpenFaults[i].Path + QStringLiteral(": ") + O.OpenFaults[i].Fault;
   }
 
   void Fail(const QString& Where, const QString& What) {
     const QString line = Where + QStringLiteral(": ") + What;
+    for (int i = 0; i < O.OpenFaults.size(); ++i)
+      if (What.startsWith(O.OpenFaults[i].Fault) && PathMatches(O.OpenFaults[i].Path, Where, QString())) {
+        FFaultsSeen.insert(i);
+        std::cerr << "walk OPEN FAULT " << line.toStdString() << std::endl;
+        R.OpenFaults << line;
+        return;
+      }
     std::cerr << "walk FAILED " << line.toStdString() << std::endl;
     R.Failures << line;
   }
@@ -219,6 +228,8 @@ private:
   QStringList FPdfFiles;
   int FPdfRead = 0;
   QSet<QString> FPlaceFaults;
+  // The open faults of the options the walk came upon.
+  QSet<int> FFaultsSeen;
   // Window classes whose controls were walked once: a window of the same class opened from
   // another place is only closed.
   QSet<QString> FWalkedClasses;
@@ -886,7 +897,7 @@ bool WalkPrompter::SelectFileName(QString& FileName, const QString& Title, const
 
 QString WalkResult::Summary() const {
   QString text = QStringLiteral("walked %1 menu items, %2 windows, %3 buttons, %4 window-menu items, %5 printed forms, %6 documents; "
-                                "%7 skipped, %8 failures")
+                                "%7 skipped, %8 failures, %9 open faults")
                      .arg(Items)
                      .arg(Windows)
                      .arg(Buttons)
@@ -894,8 +905,12 @@ QString WalkResult::Summary() const {
                      .arg(Printed)
                      .arg(Documents)
                      .arg(Skipped.size())
-                     .arg(Failures.size());
+                     .arg(Failures.size())
+                     .arg(OpenFaults.size());
   for (const QString& s : Skipped) text += QStringLiteral("\n  skipped ") + s;
+  if (!OpenFaults.isEmpty()) text += QStringLiteral("\nopen faults:");
+  for (const QString& s : OpenFaults) text += QStringLiteral("\n  ") + s;
+  for (const QString& s : Mended) text += QStringLiteral("\n  mended, take it off the list: ") + s;
   return text;
 }
 

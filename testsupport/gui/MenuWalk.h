@@ -35,6 +35,14 @@ struct WalkAnswer {
   std::function<void(QWidget* Window)> Answer;
 };
 
+// A fault the walk still finds and that waits for its mending: Path as in WalkSkip (matched
+// against the path the walk names it by), Fault the beginning of the walk's words for it. The
+// walk visits it as ever and reports it apart, without failing.
+struct WalkFault {
+  QString Path;
+  QString Fault;
+};
+
 struct WalkOptions {
   QList<WalkSkip> Skips;
   QList<WalkMessage> Messages;
@@ -48,6 +56,7 @@ struct WalkOptions {
   // Items and list buttons that do their work without a window or a word (paths as in WalkSkip,
   // with the reason): they are run, and their opening nothing is no failure.
   QList<WalkSkip> Silent;
+  QList<WalkFault> OpenFaults;
   int TimeoutMs = 10000;
 };
 
@@ -62,6 +71,10 @@ struct WalkResult {
   // Workbooks and documents handed to the desktop's viewer.
   int Documents = 0;
   QStringList Failures;
+  // Failures found that Options.OpenFaults lists.
+  QStringList OpenFaults;
+  // Listed open faults the walk no longer found.
+  QStringList Mended;
   // Paths with the reason they were left alone.
   QStringList Skipped;
   QString Summary() const;
