@@ -70,8 +70,8 @@ void TFormReport::RunReport() {
 }
 
 void TFormReport::GetReportId(QString& Text) {
-  Text = Groups.ReportId();
-  if (Text.isEmpty()) Text = windowTitle();
+  GetCaptionText(Text);
+  if (Text.trimmed().isEmpty()) Text = Groups.ReportId();
 }
 
 void TFormReport::BuildQuery() {}
@@ -130,11 +130,6 @@ bool TFormReport::ValidateRecord() {
     RunReport();
   }
   return false;
-}
-
-void TFormReport::GetCaptionText(QString& Text) {
-  Text = Groups.ReportId();
-  if (Text.isEmpty()) TChildFormAvto::GetCaptionText(Text);
 }
 
 void TFormReport::GetModeName(QString& Text) { Text.clear(); }

@@ -35,7 +35,8 @@ public:
 
   // PrepareQuery, then ShowResult; the query is closed afterwards, also after a failure.
   virtual void RunReport();
-  // The grouping's report id, else the window title.
+  // The result's title: the window's caption; the grouping's report id names stored layouts,
+  // not a title, and stands in only for a window without a caption.
   virtual void GetReportId(QString& Text);
   // Writes the report's SQL into Query; empty here.
   virtual void BuildQuery();
@@ -55,7 +56,6 @@ public:
 
   void UpdateButtons() override;
   bool ValidateRecord() override;
-  void GetCaptionText(QString& Text) override;
   void GetModeName(QString& Text) override;
   void GetOkCaption(QString& Text) override;
   void SetModeAndRecord(int NewMode, TFldsRec* Rec) override;

@@ -244,8 +244,9 @@ TEST_F(RepBOTest, GridReportShowsFirstRowTexts) {
   list.close();
 }
 
-// The grouped report runs from its window: the result carries the report id, payment sums
-// grouped by the obligation line they pay, and the working tables are gone afterwards.
+// The grouped report runs from its window: the window and its result are titled with the
+// report's name, never its layout id, payment sums are grouped by the obligation line they pay,
+// and the working tables are gone afterwards.
 TEST_F(RepBOTest, GroupedReportRuns) {
   TFormRepBOPlp form;
   auto* date = static_cast<TFltDate*>(form.Filter.DateBO);
@@ -257,6 +258,7 @@ TEST_F(RepBOTest, GroupedReportRuns) {
   form.SetModeAndRecord(actView, nullptr);
   form.show();
   QApplication::processEvents();
+  EXPECT_EQ(form.windowTitle(), U("Отчет по бюджетным обязательствам"));
   QString caption;
   QStringList rows;
   amb::test::onModal([&](QWidget* W) {
@@ -272,7 +274,7 @@ TEST_F(RepBOTest, GroupedReportRuns) {
   });
   form.BtnOk->click();
   QApplication::processEvents();
-  EXPECT_EQ(caption, U("БОПлп"));
+  EXPECT_EQ(caption, U("Отчет по бюджетным обязательствам"));
   // The line C11221 of the correction 11 totals both payments of its chain (40 + 30); the lines of
   // a notice keep the notice's own code beside their sums.
   const QString all = rows.join(QLatin1Char(' '));
