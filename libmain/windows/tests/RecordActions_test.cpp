@@ -313,6 +313,31 @@ TEST_F(RecordActionTest, RefusedWriteKeepsTheWindowOpenAndLocked) {
   }
 }
 
+// Another workstation deleted the document while it was open here: the save tells so and the
+// window stays with what was typed.
+TEST_F(RecordActionTest, SavingADocumentDeletedElsewhereKeepsTheWindowAndTheTypedText) {
+  const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
+  auto list = ShowList();
+  ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  bool stayed = false;
+  QString typed;
+  WhenModal<TTestDocEdit>([&](TTestDocEdit* e) {
+    Admin->Exec(QStringLiteral("DELETE FROM TstDoc WHERE Code = ") + QString::number(codes[0]));
+    e->EName->clear();
+    amb::test::typeText(e->EName, QStringLiteral("Набрано"));
+    Key(e->EName, Qt::Key_F2);
+    stayed = e->isVisible();
+    typed = e->EName->text();
+    Key(e->EName, Qt::Key_F10);
+  });
+  Key(list->Grid, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(typed, QStringLiteral("Набрано"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Запись не найдена!")});
+  EXPECT_EQ(Docs(), 0);
+}
+
 // A new record the server refuses (an empty name here) is not written; its window stays.
 TEST_F(RecordActionTest, RefusedInsertKeepsTheWindowAndWritesNothing) {
   auto list = std::make_unique<TTestDocList>();
