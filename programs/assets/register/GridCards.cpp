@@ -32,6 +32,7 @@
 #include "PrvFilters.h"
 #include "GridTemplate.h"
 #include "MfGridStyles.h"
+#include "MfRefs.h"
 #include "MfRec.h"
 #include "MfRight.h"
 #include "MfSection.h"
@@ -39,6 +40,7 @@
 #include "Prompter.h"
 #include "RefDepend.h"
 #include "SessionSettings.h"
+#include "ShpzRef.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -148,6 +150,16 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
                             QString(), QStringLiteral("Drm.VidMet"), 3203, true);
   FltDragMet->ToSQL = false;
 
+  TFltField* codes = Add(flt, nullptr, "TFltLook", QString(), "Шифры", "FltCodes");
+  AddAnlCodeFilter(flt, codes, FltFieldCount(flt, codes), QStringLiteral("MF.AnlCode"), QStringLiteral("FltAnlCode"));
+  AddFltSelect(flt, codes, FltFieldCount(flt, codes), QStringLiteral("FltShpz"), QStringLiteral("Шифр затрат"), QString(),
+               QStringLiteral("MF.LosCode"), kShpzRef, true);
+  AddEqpCodeFilter(flt, codes, FltFieldCount(flt, codes), QStringLiteral("MF.EqpCode"), QStringLiteral("FltEqpCode"));
+  AddAmrCodeFilter(flt, codes, FltFieldCount(flt, codes), QStringLiteral("MF.AmrCode"), QStringLiteral("FltAmrCode"));
+  AddAmrGroupFilter(flt, codes, FltFieldCount(flt, codes), QStringLiteral("MF.AmrGroup"), QStringLiteral("FltAmrGroup"));
+  AddFltSelect(flt, codes, FltFieldCount(flt, codes), QStringLiteral("FltReval"), QStringLiteral("Группа переоценки"), QString(),
+               QStringLiteral("Amr.RevalCode"), kMfRevalRef, true);
+
   TFltField* lo = Add(flt, nullptr, "TFltLook", QString(), "Износ", "FltLo");
   Add(flt, lo, "TFltReal", QStringLiteral("Cost"), "Первоначальная стоимость", "FltCost", mf);
   Add(flt, lo, "TFltReal", QStringLiteral("Loss"), "Общий износ", "FltLoss", mf);
@@ -190,6 +202,7 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltComm"), QStringLiteral("Комментарий"), mf,
                QStringLiteral("Comm"), FltOpt(fsoSubMStr) | FltOpt(fsoUpCase));
   Add(flt, nullptr, "TFltString", QStringLiteral("Mf.CBC"), "Код бюдж.класс.", "FltCBC");
+  AddSrcFinFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("Acc.SrcFin"));
   FltDeb = AddAccountFilter(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltDeb"),
                             QStringLiteral("Счет дебета в проводках списания"), QString(), QStringLiteral("Prv.Deb"), true);
   if (FltDeb) FltDeb->ToSQL = false;

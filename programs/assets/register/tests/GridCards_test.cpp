@@ -333,6 +333,52 @@ TEST_F(GridCardsTest, VehicleFieldsNarrowTheCardFile) {
   EXPECT_EQ(Names(), QStringList{U("Грузовик")}) << List->qSelect->SQL().Text().toStdString();
 }
 
+// "Шифры" narrows the card file by a card's codes, the revaluation group through its norm code;
+// "Источник финансирования" by the source of the card's balance account.
+TEST_F(GridCardsTest, CodesAndSourceOfFinanceNarrowTheCardFile) {
+  const int lathe = AddCard(1, "Станок", "100");
+  const int car = AddCard(2, "Автобус", "100");
+  AddCard(3, "Стол", "100");
+  Exec(QStringLiteral("DELETE FROM MfAmrShifr WHERE Id IN (901,902);"
+                      "DELETE FROM reference WHERE code IN (99077,99078);"
+                      "INSERT INTO reference (code, type, shifr, name, del) VALUES (99077, 'Revalue', '77', 'Первая', 0),"
+                      " (99078, 'Revalue', '78', 'Вторая', 0);"
+                      "INSERT INTO MfAmrShifr (Id, Shifr, Name, RevalCode) VALUES (901, '901', 'a', 99077), (902, '902', 'b', 99078);"
+                      "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, SrcFin) VALUES ('P1', '101.77', '77', 'ОС', 2);"
+                      "UPDATE MFCard SET AmrCode=901 WHERE OfcKey=%1; UPDATE MFCard SET AmrCode=902, Account='101.77' WHERE OfcKey=%2")
+           .arg(lathe)
+           .arg(car));
+  OpenList();
+  auto* flt = dynamic_cast<TDBFlt*>(List->GetFilter());
+  ASSERT_NE(flt, nullptr);
+  TFltField* codes = flt->FindFieldByName(QStringLiteral("FltCodes"), QStringLiteral("TFltLook"));
+  ASSERT_NE(codes, nullptr);
+  EXPECT_EQ(codes->Title, U("Шифры"));
+  QStringList titles;
+  // A select field's title may end in dots that say it opens its reference.
+  for (int i = 0; i < codes->GetChildCount(); ++i) {
+    QString t = codes->GetChild(i)->Title;
+    while (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    titles << t;
+  }
+  EXPECT_EQ(titles, (QStringList{U("Шифр аналит.учета"), U("Шифр затрат"), U("Шифр оборудования"), U("Шифр норм амор"),
+                                 U("Группа амортизации"), U("Группа переоценки")}));
+  auto* reval = static_cast<TFltSelect*>(flt->FindFieldByName(QStringLiteral("FltReval"), QStringLiteral("TFltSelect")));
+  ASSERT_NE(reval, nullptr);
+  EXPECT_EQ(reval->ParentField(), codes);
+  reval->SetValue(Variant(99077));
+  reval->SetIsOn(true);
+  List->Reopen();
+  EXPECT_EQ(Names(), QStringList{U("Станок")});
+  reval->SetIsOn(false);
+  auto* src = static_cast<TFltBits*>(flt->FindFieldByName(QStringLiteral("FltSrcFin"), QStringLiteral("TFltBits")));
+  ASSERT_NE(src, nullptr);
+  EXPECT_EQ(src->Title, U("Источник финансирования"));
+  src->SetItemChecked(2, true);
+  List->Reopen();
+  EXPECT_EQ(Names(), QStringList{U("Автобус")});
+}
+
 // The chooser shows the cards of the caller's workplace and centre and answers the chosen one.
 TEST_F(GridCardsTest, ChooserAnswersTheChosenCard) {
   AddCard(1, "Станок", "100");
