@@ -471,7 +471,10 @@ bool TChildFormAvto::SaveRecord(int SaveMode, TFldsRec* Rec) {
   if (WritesRecord) {
     if (ModeIn(SaveMode, {actAdd, actCopy})) {
       written = InsertRecord(Rec);
-      if (written) ResultMode = actChange;
+      if (written) {
+        ResultMode = actChange;
+        RecordModified = false;
+      }
     } else if (ModeIn(SaveMode, {actChange})) {
       const bool untouched = UpdateChangedOnly && !(Rec && Rec->Modified()) && !RecordModified;
       if (!untouched) {
@@ -513,6 +516,7 @@ bool TChildFormAvto::SaveFromPage() {
   if (ModeIn(ResultMode, {actAdd, actCopy})) {
     if (!InsertRecord(rec)) return false;
     ResultMode = actChange;
+    RecordModified = false;
     // The stored record is edited on as any other: under its lock.
     bool viewOnly = false;
     LockRecord(rec, viewOnly);

@@ -256,4 +256,32 @@ TEST_F(FormNUTest, EmptyBodyShowsABlank) {
   EXPECT_EQ(page.eText->toPlainText(), QStringLiteral(" "));
 }
 
+// A long description is saved and read back whole: its column is text like any other.
+TEST_F(FormNUTest, LongDescriptionIsSavedAndReadBackWhole) {
+  QString text;
+  for (int i = 0; i < 10000; ++i) text += QChar(0x0410 + i % 64);
+  amb::test::ScriptedPrompter prompter;
+  for (const bool reopen : {false, true}) {
+    TSMNuRec rec(Db->DatabaseName);
+    ASSERT_TRUE(rec.ReadByKey(Variant(2)));
+    std::unique_ptr<TFormNU> form(TChildFormAvto::CreateForRecord<TFormNU>(nullptr, actChange, &rec));
+    form->show();
+    form->Pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    if (reopen) {
+      EXPECT_TRUE(form->Formula->eDescr->text() == text);
+      form->close();
+      break;
+    }
+    form->Formula->eDescr->setFocus();
+    form->Formula->eDescr->setText(text);
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar("SELECT length(Descr) FROM SmNU WHERE Code=2"), QStringLiteral("10000"));
+    EXPECT_TRUE(Scalar("SELECT Descr FROM SmNU WHERE Code=2") == text);
+  }
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('/')).toStdString();
+}
+
 }  // namespace
+
