@@ -5,11 +5,13 @@
 #include "AmbForm.h"
 #include "AmbIniFile.h"
 #include "AmbStyle.h"
+#include "DMBmp.h"
 #include "ShellSettings.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtGui/QClipboard>
+#include <QtGui/QIcon>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -365,6 +367,14 @@ QVariant TAmbDBTreeModel::data(const QModelIndex& Index, int Role) const {
       return f->Text();
     }
     case Qt::TextAlignmentRole: return QVariant::fromValue(ToQtAlignment(c->Alignment()));
+    case Qt::DecorationRole: {
+      if (Index.column() != 0 || !Images || ImageField.isEmpty()) return {};
+      TField* f = DataSet()->FindField(ImageField);
+      if (!f) return {};
+      TActiveRowScope scope(*DataSet(), node->Row);
+      if (f->IsNull() || f->AsInteger() < 0) return {};
+      return Images->Icon(f->AsInteger());
+    }
     case Qt::ForegroundRole:
       return c->FontColor() == clWindowText ? QVariant() : QVariant(QBrush(ColorToQColor(c->FontColor())));
     case Qt::BackgroundRole:
@@ -459,7 +469,14 @@ public:
     Painter->fillRect(Option.rect, background);
     Painter->setPen(foreground);
     Painter->setFont(font.canConvert<QFont>() ? font.value<QFont>() : FTree->font());
-    const QRect text = Option.rect.adjusted(2, 0, -2, 0);
+    QRect text = Option.rect.adjusted(2, 0, -2, 0);
+    // The node's picture stands before its text.
+    if (const QVariant icon = Index.data(Qt::DecorationRole); icon.canConvert<QIcon>() && !icon.value<QIcon>().isNull()) {
+      const int side = std::min(16, Option.rect.height());
+      const QRect place(text.left(), Option.rect.top() + (Option.rect.height() - side) / 2, side, side);
+      icon.value<QIcon>().paint(Painter, place, Qt::AlignCenter, selected || (current && focused) ? QIcon::Selected : QIcon::Normal);
+      text.setLeft(place.right() + 3);
+    }
     Painter->drawText(text, int(ToQtAlignment(c->Alignment())) | Qt::TextSingleLine, Index.data().toString());
     if (FTree->ShowGrid()) {
       Painter->setPen(pal.color(QPalette::Mid));
@@ -548,6 +565,12 @@ void TAmbdxDBTreeList::SetParentField(const QString& Value) {
   if (FModel->ParentField == Value) return;
   FModel->ParentField = Value;
   FModel->Rebuild();
+}
+
+void TAmbdxDBTreeList::SetImageField(const QString& Value, TAmbImageList* Images) {
+  FModel->ImageField = Value;
+  FModel->Images = Images;
+  viewport()->update();
 }
 
 QObject* TAmbdxDBTreeList::Owner() const {

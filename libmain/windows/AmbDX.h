@@ -86,6 +86,9 @@ public:
   bool Active() const { return FLink.Active(); }
   QString KeyField;
   QString ParentField;
+  // The field that names each node's picture in Images, shown before the first column's text.
+  QString ImageField;
+  class TAmbImageList* Images = nullptr;
   // A window's own look of a cell (font, colour, text) for the data set's Row; true when Value
   // answers the role, false for the column's default.
   std::function<bool(int Row, int Column, int Role, QVariant& Value)> OnCellData;
@@ -181,6 +184,8 @@ public:
   void SetKeyField(const QString& Value);
   const QString& ParentField() const { return FModel->ParentField; }
   void SetParentField(const QString& Value);
+  const QString& ImageField() const { return FModel->ImageField; }
+  void SetImageField(const QString& Value, class TAmbImageList* Images);
   QObject* Owner() const;
 
   // ---- columns ----

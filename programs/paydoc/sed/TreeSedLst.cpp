@@ -206,6 +206,7 @@ void TTreeSedLst::SetMasterRecord(TFldsRec* Rec) {
 void TTreeSedLst::InitTree() {
   Tree->SetKeyField(QStringLiteral("TreeKey"));
   Tree->SetParentField(QStringLiteral("TreeParent"));
+  Tree->SetImageField(QStringLiteral("TreeIndex"), &DMBmp->ImageList);
   TTreeTools::InitTree();
 }
 

@@ -4,6 +4,7 @@
 #include "AmbDX.h"
 #include "AmbDBGridView.h"
 #include "AmbDBGridModel.h"
+#include "DMBmp.h"
 #include "FormSetPlp.h"
 #include "GuiTest.h"
 #include "MTable.h"
@@ -14,6 +15,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtGui/QFont>
 #include <QtGui/QBrush>
+#include <QtGui/QIcon>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -128,6 +130,18 @@ TEST_F(SedTreeDb, ShowsThreeLevelsByGuidWithTheirLook) {
   EXPECT_EQ(Cell(*w, NodeOfDoc(*w, 11), "FlgCorr", Qt::DisplayRole).toString(), U("Удалена"));
   EXPECT_TRUE(Cell(*w, NodeOfDoc(*w, 11), "FlgCorr", Qt::FontRole).value<QFont>().strikeOut());
   EXPECT_EQ(Cell(*w, NodeOfDoc(*w, 10), "FlgCorr", Qt::DisplayRole).toString(), QString());
+  // Each node shows the picture its row names, a child its document's; the other columns none.
+  TAmbDBTreeModel* model = w->Tree->TreeModel();
+  for (int node : {d10, NodeOfDoc(*w, 10, 3), d13}) {
+    const QModelIndex first = model->IndexOf(model->NodeAt(node), 0);
+    const QVariant icon = model->data(first, Qt::DecorationRole);
+    ASSERT_TRUE(icon.canConvert<QIcon>() && !icon.value<QIcon>().isNull()) << node;
+    TDataSet* ds = w->GetDataSet();
+    TActiveRowScope scope(*ds, model->NodeAt(node)->Row);
+    const int index = ds->FieldByName(QStringLiteral("TreeIndex"))->AsInteger();
+    EXPECT_EQ(icon.value<QIcon>().pixmap(16, 16).toImage(), DMBmp->ImageList.Icon(index).pixmap(16, 16).toImage()) << node;
+    EXPECT_FALSE(model->data(model->IndexOf(model->NodeAt(node), 1), Qt::DecorationRole).isValid());
+  }
   EXPECT_TRUE(amb::test::grabPng(w.get(), amb::test::screensFolder() + QStringLiteral("/paydoc_sed_tree.png")));
   // The commands of the outgoing page of an exported day.
   EXPECT_EQ(w->BtnExport->text(), U("Выписки"));
