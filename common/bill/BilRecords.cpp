@@ -117,7 +117,18 @@ void TBillLineRec::AfterBuildSql(int Kind, QStringList& Lines) {
   const int key = bill ? bill->GetAsInteger() : 0;
   if (key == 0) return;
   Terminate(Lines);
-  AddCalcBillSql(Lines, key);
+  // Only the blocks the line leaves and enters change: the invoice's other blocks are not read
+  // again. A line of no block, or one moved to another invoice, has the whole invoice worked out.
+  const int block = FieldIntOf(*this, QStringLiteral("keyBlc"));
+  const TFldsRec* saved = FldsSav();
+  const int oldBill = Kind == 1 || !saved ? key : FieldIntOf(*saved, QStringLiteral("keybill"));
+  const int oldBlock = Kind == 1 || !saved ? block : FieldIntOf(*saved, QStringLiteral("keyBlc"));
+  if (block == 0 || oldBlock == 0 || oldBill != key) {
+    AddCalcBillSql(Lines, key);
+    return;
+  }
+  if (oldBlock != block) Lines << QStringLiteral("SELECT AmbCalcBillBlock(") + Lit(key) + QLatin1Char(',') + Lit(oldBlock) + QStringLiteral(");");
+  Lines << QStringLiteral("SELECT AmbCalcBillBlock(") + Lit(key) + QLatin1Char(',') + Lit(block) + QStringLiteral(");");
 }
 
 TLsnRec::TLsnRec(const QString& DatabaseName) {

@@ -220,6 +220,43 @@ TEST_F(BilRecordsTest, AllocationsKeepBothSums) {
   EXPECT_EQ(Rows("listpay", "keylsp"), N(lsp2));
 }
 
+// A line written with the recalculation works out the blocks it leaves and enters and the
+// invoice from its blocks; a block whose sums are kept without lines keeps them.
+TEST_F(BilRecordsTest, LineWriteRecalculatesItsBlocksAndTheInvoice) {
+  const int bill = NewBill();
+  const int a = NewBlock(bill), kept = NewBlock(bill);
+  FillBlock(bill, a, 1);
+  Admin->Exec(QStringLiteral("UPDATE listblc SET SumNom=50, SumBase=50, SumAll=50 WHERE keyBlc=") + N(kept));
+  const auto block = [&](int Blc) {
+    return Scalar(QStringLiteral("SELECT SumNom::numeric(19,2)||'/'||SumAll::numeric(19,2) FROM listblc WHERE keyBlc=") + N(Blc));
+  };
+  const auto total = [&] { return Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2)::text FROM bill WHERE keybill=") + N(bill)); };
+
+  TLsnRec line;
+  line.RecalcBillOnWrite = true;
+  line.ClearValues();
+  line.FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(bill);
+  line.FieldByName(QStringLiteral("keyBlc"))->SetAsInteger(a);
+  line.FieldByName(QStringLiteral("SumAll"))->SetAsString(QStringLiteral("10"));
+  ASSERT_TRUE(line.Insert());
+  EXPECT_EQ(block(a), QStringLiteral("110.00/133.90"));
+  EXPECT_EQ(block(kept), QStringLiteral("50.00/50.00"));
+  EXPECT_EQ(total(), QStringLiteral("183.90"));
+
+  TLsnRec moved;
+  moved.RecalcBillOnWrite = true;
+  ASSERT_TRUE(moved.ReadByKey(Variant(line.FieldByName(QStringLiteral("keylsn"))->GetAsInteger())));
+  moved.FieldByName(QStringLiteral("keyBlc"))->SetAsInteger(kept);
+  ASSERT_TRUE(moved.Update());
+  EXPECT_EQ(block(a), QStringLiteral("100.00/123.90"));
+  EXPECT_EQ(block(kept), QStringLiteral("10.00/10.00"));
+  EXPECT_EQ(total(), QStringLiteral("133.90"));
+
+  ASSERT_TRUE(moved.Delete());
+  EXPECT_EQ(block(kept), QStringLiteral("0.00/0.00"));
+  EXPECT_EQ(total(), QStringLiteral("123.90"));
+}
+
 TEST_F(BilRecordsTest, DeletingAPaymentTakesItsAllocationsAndEntries) {
   const int bill = NewBill();
   const int pay = NewPay("100"), pay2 = NewPay("50");
