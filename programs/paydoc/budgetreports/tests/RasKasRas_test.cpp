@@ -12,6 +12,8 @@
 #include "FltFlags.h"
 #include "FormFltRasKasRas.h"
 #include "WindowActions.h"
+#include <QtCore/QDate>
+#include <QtCore/QFile>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
@@ -259,6 +261,81 @@ TEST_F(RasKasRasTest, ByDocuments) {
                   ds->FieldByName(QStringLiteral("Comm"))->AsString();
     EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), c.Rows.join(QLatin1Char('\n')).toStdString()) << c.Kazn;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Over the demo data, opened as the clerk opens them (a filter asked is confirmed as offered), the
+// cash-expense decoding of this month and the limit execution report of this year show the
+// treasury account's financing and cash expense by code.
+TEST(BudgetReportsDemo, ReportsShowTheTreasuryAccountOfTheDemoData) {
+  ResetBuhState();
+  ResetBuhRefs();
+  ResetCouCaches();
+  amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
+  QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/398_paydoc_cash_expense.sql"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  admin.Exec(QString::fromUtf8(demo.readAll()));
+  TAmbDatabase* db = amb::test::OpenCurrentOnTest();
+  TCustomArm arm;
+  arm.SetAsCurrent();
+  static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 20;
+  static_cast<TBuhSection*>(arm.AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
+  SetCurrentPlanId(U("ПЛАН"));
+  const QDate today = QDate::currentDate();
+  const QDate month(today.year(), today.month(), 1);
+  const auto date = [](QDate Day) { return TDateTime::EncodeDate(Day.year(), Day.month(), Day.day()); };
+  RasKasRasState() = TRasKasRasState{date(month), date(month.addMonths(1).addDays(-1)), true, true, false};
+  LimExecState() = TLimReportState{date(QDate(today.year(), 1, 1)), date(today), true, 0};
+  const auto confirm = [] {
+    amb::test::onModal([](QWidget* W) {
+      auto* f = qobject_cast<TChildFormAvto*>(W);
+      ASSERT_NE(f, nullptr) << W->metaObject()->className();
+      f->BtnOk->click();
+    });
+  };
+  const auto sums = [](TDataSet* Ds, const char* Code, const QStringList& Fields) {
+    QStringList rows;
+    for (Ds->First(); !Ds->Eof(); Ds->Next()) {
+      if (Ds->FieldByName(QLatin1String(Code))->AsString().trimmed().isEmpty()) continue;
+      QStringList cells{Ds->FieldByName(QLatin1String(Code))->AsString().trimmed()};
+      for (const QString& f : Fields) cells << QString::number(Ds->FieldByName(f)->AsCurrency().ToDouble(), 'f', 2);
+      rows << cells.join(QLatin1Char(' '));
+    }
+    return rows;
+  };
+
+  {
+    TGridRasKasRas w;
+    w.NonModal = true;
+    confirm();
+    w.Execute();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.GetDataSet() && w.GetDataSet()->Active());
+    EXPECT_EQ(w.Codes, (QStringList{QStringLiteral("00201040000000000244221"), QStringLiteral("00201040000000000244223")}));
+    TDataSet* ds = w.GetDataSet();
+    ASSERT_TRUE(ds->Locate(QStringLiteral("NN"), Variant(2), 0));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("I_AllSum"))->AsCurrency().ToDouble(), 61070.35);
+    amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/ras_kas_ras_demo.png"));
+    w.close();
+  }
+  {
+    TGridLimExec w;
+    w.NonModal = true;
+    w.Execute();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.GetDataSet() && w.GetDataSet()->Active());
+    EXPECT_EQ(sums(w.GetDataSet(), "CBC", {QStringLiteral("Polucheno"), QStringLiteral("Rashod"), QStringLiteral("OstFin")}),
+              (QStringList{QStringLiteral("00201040000000000244 40000.00 12350.00 27650.00"),
+                           QStringLiteral("00201040000000000244 90000.00 48720.35 41279.65")}));
+    amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/lim_exec_demo.png"));
+    w.close();
+  }
+  FreeCurrentDatabase();
+  ResetBuhRefs();
+  ResetBuhState();
 }
 
 }  // namespace
