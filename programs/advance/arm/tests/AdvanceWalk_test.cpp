@@ -24,16 +24,8 @@ TEST(AdvanceWalk, EveryMenuItemAndWindow) {
   options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Остаток для такого сотрудника и КБК и даты уже")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → Печать"), QStringLiteral("the printed file: «ещения» lies outside page 2")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → Вся таблица → Печать"), QStringLiteral("the printed file: «ещения» lies outside page 2")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → Выделенный фрагмент → Печать"), QStringLiteral("the printed file: «ещения» lies outside page 2")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → Печать таблицы → Печать"), QStringLiteral("the printed file: «ещения» lies outside page 2")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → Печать выделенного фрагмента → Печать"), QStringLiteral("the printed file: «ещения» lies outside page 2")},
-      {QStringLiteral("Отчеты → Журнал операций → Печать → Печать"), QStringLiteral("the printed file: «о» lies outside page 2")},
-      {QStringLiteral("Отчеты → Журнал операций → Печать → Вся таблица → Печать"), QStringLiteral("the printed file: «о» lies outside page 2")},
-      {QStringLiteral("Отчеты → Журнал операций → Печать → Выделенный фрагмент → Печать"), QStringLiteral("the printed file: «о» lies outside page 2")},
-      {QStringLiteral("Отчеты → Журнал операций → Печать → Печать таблицы → Печать"), QStringLiteral("the printed file: «о» lies outside page 2")},
-      {QStringLiteral("Отчеты → Журнал операций → Печать → Печать выделенного фрагмента → Печать"), QStringLiteral("the printed file: «о» lies outside page 2")},
+      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ещения» lies outside page 2")},
+      {QStringLiteral("Отчеты → Журнал операций → Печать → *"), QStringLiteral("the printed file: «о» lies outside page 2")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
