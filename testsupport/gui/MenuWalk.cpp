@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 namespace amb::test {
 
@@ -188,7 +189,7 @@ public:
   void Fail(const QString& Where, const QString& What) {
     const QString line = Where + QStringLiteral(": ") + What;
     for (int i = 0; i < O.OpenFaults.size(); ++i)
-      if (What.startsWith(O.OpenFaults[i].Fault) && PathMatches(O.OpenFaults[i].Path, Where, QString())) {
+      if (What.startsWith(O.OpenFaults[i].Fault) && PathMatches(O.OpenFaults[i].Path, Where, Where == FControl.first ? FControl.second : QString())) {
         FFaultsSeen.insert(i);
         std::cerr << "walk OPEN FAULT " << line.toStdString() << std::endl;
         R.OpenFaults << line;
@@ -230,6 +231,8 @@ private:
   QSet<QString> FPlaceFaults;
   // The open faults of the options the walk came upon.
   QSet<int> FFaultsSeen;
+  // The path and object name of the control pressed now: an open fault may name it either way.
+  QPair<QString, QString> FControl;
   // Window classes whose controls were walked once: a window of the same class opened from
   // another place is only closed.
   QSet<QString> FWalkedClasses;
@@ -548,6 +551,7 @@ private:
     const QString saved = Path;
     Path = Where;
     std::cerr << "walk   " << Where.toStdString() << " [" << ObjectName.toStdString() << "]" << std::endl;
+    const QPair<QString, QString> control = std::exchange(FControl, {Where, ObjectName});
     QPointer<QWidget> guard(Window);
     QPointer<TGridCustomDataSet> list = qobject_cast<TGridCustomDataSet*>(Window);
     const QString state = TableState(list);
@@ -565,6 +569,7 @@ private:
     if (list && !stays) Fail(Where, QStringLiteral("the list closed"));
     if (list && !state.isEmpty() && TableState(list) != state)
       Fail(Where, QStringLiteral("the table changed though the windows were closed without saving"));
+    FControl = control;
     Path = saved;
   }
 
@@ -704,6 +709,7 @@ private:
           PressEditButton(List, item, Join(Where, Clean(item->text())));
       return;
     }
+    const QPair<QString, QString> control = std::exchange(FControl, {Where, A->objectName()});
     const QString saved = Path;
     Path = Where;
     QPointer<TGridCustomDataSet> guard(List);
@@ -721,6 +727,7 @@ private:
       Fail(Where, QStringLiteral("opens nothing and says nothing"));
     if (guard && !state.isEmpty() && TableState(guard) != state)
       Fail(Where, QStringLiteral("the table changed though the window was closed without saving"));
+    FControl = control;
     Path = saved;
   }
 
@@ -831,6 +838,7 @@ private:
     Path = ItemPath;
     std::cerr << "walk " << ItemPath.toStdString() << std::endl;
     QPointer<QAction> action(A);
+    FControl = {ItemPath, A->objectName()};
     bool list = false;
     const int asked = Asked;
     const int windows = R.Windows;
@@ -908,7 +916,7 @@ QString WalkResult::Summary() const {
                      .arg(Failures.size())
                      .arg(OpenFaults.size());
   for (const QString& s : Skipped) text += QStringLiteral("\n  skipped ") + s;
-  if (!OpenFaults.isEmpty()) text += QStringLiteral("\nopen faults:");
+  if (!OpenFaults.isEmpty() || !Mended.isEmpty()) text += QStringLiteral("\nopen faults:");
   for (const QString& s : OpenFaults) text += QStringLiteral("\n  ") + s;
   for (const QString& s : Mended) text += QStringLiteral("\n  mended, take it off the list: ") + s;
   return text;

@@ -47,14 +47,17 @@ TEST(FundWalk, OpenFaultsAreReportedNotFailed) {
   QMainWindow main;
   QMenu* menu = main.menuBar()->addMenu(QStringLiteral("Сервис"));
   for (const char* item : {"Пусто", "Тихо", "Ещё"}) menu->addAction(QString::fromUtf8(item));
+  menu->addAction(QStringLiteral("Без слов"))->setObjectName(QStringLiteral("NQuiet"));
   main.show();
   amb::test::WalkOptions options;
   options.Silent = {{QStringLiteral("Сервис → Тихо"), QStringLiteral("works without a word")}};
   options.OpenFaults = {{QStringLiteral("Сервис → Пусто"), QStringLiteral("opens nothing")},
-                        {QStringLiteral("Сервис → Тихо"), QStringLiteral("opens nothing")}};
+                        {QStringLiteral("Сервис → Тихо"), QStringLiteral("opens nothing")},
+                        {QStringLiteral("NQuiet"), QStringLiteral("opens nothing")}};
   const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
   EXPECT_EQ(result.Failures, QStringList{QStringLiteral("Сервис → Ещё: opens nothing and says nothing")});
-  EXPECT_EQ(result.OpenFaults, QStringList{QStringLiteral("Сервис → Пусто: opens nothing and says nothing")});
+  EXPECT_EQ(result.OpenFaults, (QStringList{QStringLiteral("Сервис → Пусто: opens nothing and says nothing"),
+                                             QStringLiteral("Сервис → Без слов: opens nothing and says nothing")}));
   EXPECT_EQ(result.Mended, QStringList{QStringLiteral("Сервис → Тихо: opens nothing")});
   EXPECT_TRUE(result.Summary().contains(QStringLiteral("mended, take it off the list: Сервис → Тихо")));
 }
