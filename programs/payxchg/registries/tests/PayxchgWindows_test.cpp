@@ -85,6 +85,14 @@ protected:
     rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(Id);
     return rec->Read() ? std::move(rec) : nullptr;
   }
+  // The registry window on Rec in change mode, shown, with its lines page.
+  static std::unique_ptr<TFormCbTpHdr> OpenForChange(TTableRec* Rec, TGridCbTpLst*& Lines) {
+    std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actChange, Rec));
+    form->show();
+    QApplication::processEvents();
+    Lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
+    return form;
+  }
 };
 
 TEST_F(PayxchgWindowsTest, RegistryListTotalsChangeRuleAndSumFilter) {
@@ -225,10 +233,8 @@ TEST_F(PayxchgWindowsTest, EmptyTransferLineIsNotSaved) {
 TEST_F(PayxchgWindowsTest, TransferLineShowsNamesOfItsCodes) {
   std::unique_ptr<TTableRec> rec = Registry(2);
   ASSERT_TRUE(rec);
-  std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actChange, rec.get()));
-  form->show();
-  QApplication::processEvents();
-  auto* lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
+  TGridCbTpLst* lines = nullptr;
+  std::unique_ptr<TFormCbTpHdr> form = OpenForChange(rec.get(), lines);
   ASSERT_NE(lines, nullptr);
   ASSERT_TRUE(Go(lines->GetDataSet(), "ID", 2));
   QString place, cou;
@@ -270,10 +276,8 @@ TEST_F(PayxchgWindowsTest, RegistryWithAnAddedLineCanBeLeft) {
     Admin->Exec(QStringLiteral("DELETE FROM flCbTpLst WHERE Id > 100; UPDATE flCbTpHdr SET DayNn=1 WHERE Id=2"));
     std::unique_ptr<TTableRec> rec = Registry(2);
     ASSERT_TRUE(rec);
-    std::unique_ptr<TFormCbTpHdr> form(TChildFormAvto::CreateForRecord<TFormCbTpHdr>(nullptr, actChange, rec.get()));
-    form->show();
-    QApplication::processEvents();
-    auto* lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
+    TGridCbTpLst* lines = nullptr;
+    std::unique_ptr<TFormCbTpHdr> form = OpenForChange(rec.get(), lines);
     ASSERT_NE(lines, nullptr);
     ASSERT_TRUE(Go(lines->GetDataSet(), "ID", 2));
     amb::test::onModal([](QWidget* W) {
