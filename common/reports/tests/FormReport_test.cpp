@@ -164,15 +164,15 @@ TEST_F(FormReportTest, WhereClauseAndCaptions) {
   w.GetWhere(bare);
   EXPECT_EQ(QStringLiteral("WHERE ") + bare, text);
 
-  // A report id names the window and the result.
+  // A report id only names the stored layouts: the window and the result keep the caption.
   w.Groups.SetReportId(U("ПлатГород"));
   w.SetModeAndRecord(actView, nullptr);
   w.show();
   QApplication::processEvents();
-  EXPECT_EQ(w.windowTitle(), U("ПлатГород"));
+  EXPECT_EQ(w.windowTitle(), U("Платежи по городам"));
   EXPECT_TRUE(w.BtnOk->isVisible()) << "view mode hides the run button";
   Run(w);
-  EXPECT_EQ(Caption, U("ПлатГород"));
+  EXPECT_EQ(Caption, U("Платежи по городам"));
   EXPECT_EQ(Rows.size() >= 1, true);
   w.close();
 }
