@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "DateTexts.h"
+#include "DisplayFormats.h"
 #include "FormString.h"
 #include "LogRecCustom.h"
 #include "QueryUtils.h"
@@ -487,7 +488,9 @@ bool TQGroups::IsCaseFreeText(const TQGrouped& Column) { return Column.IsString 
 
 QString TQGroups::GroupSelectExpr(const TQGrouped& Column, bool Probe) const {
   const QString f = FieldSql(Column.FieldName);
-  if (Probe) return Column.IsString || Column.KeepType ? f : QStringLiteral("CAST(") + f + QStringLiteral(" AS VARCHAR(80))");
+  // The probe learns every column's own type, also of those grouped as text, so that their
+  // numbers can be shown as numbers.
+  if (Probe) return f;
   // Detail rows: a text group shows one spelling of its case-free key; text longer than the
   // working column is cut, as it always was.
   const QString value = IsCaseFreeText(Column) ? QStringLiteral("MIN(") + f + QLatin1Char(')') : f;
@@ -593,6 +596,14 @@ void TQGroups::FieldsCreated(TDataSet& DataSet) {
 
 namespace {
 
+// The format a number of the report shows in: money as money, else the column's own, else the
+// engine's.
+QString NumberFormat(const TQGrpField& Column, bool IsCurrency) {
+  if (Column.DisplayFormat.compare(QLatin1String("curr"), Qt::CaseInsensitive) == 0 || IsCurrency) return MoneyDisplayFormat();
+  if (!Column.DisplayFormat.isEmpty()) return Column.DisplayFormat;
+  return QStringLiteral("#,##0.0#;; ");
+}
+
 // A date grouped as text comes back as the server writes it: it is shown as the lists show dates.
 QString GroupDateText(const QString& Text) {
   static const QRegularExpression iso(
@@ -605,11 +616,21 @@ QString GroupDateText(const QString& Text) {
   return out;
 }
 
+// A number grouped as text comes back as the server writes it ("950.0000"): it is shown as the
+// report shows its numbers.
+QString GroupNumberText(const TQGrouped* Column, const QString& Text) {
+  // Whole numbers are codes as often as counts: only numbers with decimals are reformatted.
+  if (!Column || Column->KeepType || !IsFloatFieldType(Column->DataType)) return Text;
+  static const QRegularExpression plain(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+  if (!plain.match(Text).hasMatch()) return Text;
+  return FormatDecimalText(NumberFormat(*Column, Column->DataType == ftCurrency), Text);
+}
+
 }  // namespace
 
 void TQGroups::GroupGetText(TField& Field, QString& Text, bool DisplayText) {
   Text = Field.DefaultText(DisplayText);
-  if (DisplayText) Text = GroupDateText(Text);
+  if (DisplayText) Text = GroupNumberText(FGrpFields.FindByAlias(Field.FieldName()), GroupDateText(Text));
   if (OnBeforeGroupText) OnBeforeGroupText(Field, Text, DisplayText);
   TDataSet* ds = Field.DataSet();
   const TField* type = ds ? ds->FindField(QStringLiteral("tmp_type")) : nullptr;
@@ -642,12 +663,7 @@ void TQGroups::FormatFields(TAmbQuery& Query) {
     column.ResultField = f;
     if (!f) return;
     if (IsNumericFieldType(f->DataType())) {
-      if (column.DisplayFormat.compare(QLatin1String("curr"), Qt::CaseInsensitive) == 0 || isCurrency)
-        f->SetDisplayFormat(MoneyDisplayFormat());
-      else if (!column.DisplayFormat.isEmpty())
-        f->SetDisplayFormat(column.DisplayFormat);
-      else
-        f->SetDisplayFormat(QStringLiteral("#,##0.0#;; "));
+      f->SetDisplayFormat(NumberFormat(column, isCurrency));
     } else if (IsDateFieldType(f->DataType())) {
       f->SetDisplayFormat(column.DisplayFormat);
     }

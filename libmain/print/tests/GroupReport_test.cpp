@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "DateTexts.h"
+#include "DisplayFormats.h"
 #include "AmbEditCustom.h"
 #include "FormString.h"
 #include "GuiTest.h"
@@ -425,6 +426,28 @@ TEST_F(GroupReportTest, DateGroupsShowAsDates) {
   EXPECT_TRUE(shown.contains(QStringLiteral("Всего по 04.01.2024"))) << shown.join(QLatin1Char('|')).toStdString();
   for (const QString& text : shown)
     EXPECT_FALSE(text.contains(QStringLiteral("2024-"))) << text.toStdString();
+}
+
+// A number with decimals grouped as text shows as the report's numbers show, money as money, in
+// its group rows and its subtotals; a whole number is left as it is, being as often a code.
+TEST_F(GroupReportTest, NumberGroupsShowAsNumbers) {
+  const std::vector<TBaseRow> rows = {{"a", "a", 3, "1250.5"}, {"a", "b", 3, "1250.5"}, {"a", "a", 14, "4"}};
+  TQGroups g;
+  Setup(g, {U("Цена;b.amount;Price"), U("Кол;b.qty;QtyG"), U("Город;b.city;City")}, {U("Сумма;b.amount;Amount")});
+  TAmbQuery q;
+  Run(g, q, FillSql(rows));
+  QStringList price, qty;
+  for (q.First(); !q.Eof(); q.Next()) {
+    price << q.FieldByName(QStringLiteral("Price"))->DisplayText();
+    qty << q.FieldByName(QStringLiteral("QtyG"))->DisplayText();
+  }
+  const QString all = price.join(QLatin1Char('|')) + QStringLiteral(" / ") + qty.join(QLatin1Char('|'));
+  const QString money = FormatDecimalText(MoneyDisplayFormat(), QStringLiteral("1250.5"));
+  EXPECT_TRUE(money.contains(QStringLiteral("250,50"))) << money.toStdString();
+  EXPECT_TRUE(price.contains(money)) << all.toStdString();
+  EXPECT_TRUE(price.contains(QStringLiteral("Всего по ") + money)) << all.toStdString();
+  EXPECT_TRUE(qty.contains(QStringLiteral("14"))) << all.toStdString();
+  for (const QString& text : price) EXPECT_FALSE(text.contains(QLatin1Char('.'))) << all.toStdString();
 }
 
 TEST_F(GroupReportTest, HostileValuesAndNamesNeverChangeTheStatements) {

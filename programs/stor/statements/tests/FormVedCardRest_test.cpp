@@ -65,7 +65,7 @@ protected:
     FreeCurrentDatabase();
   }
   // Columns and rows of the result window for the date.
-  QStringList Compose(TDateTime Date) {
+  QStringList Compose(TDateTime Date, bool Shown = false) {
     TFormVedCardRest form;
     form.show();
     QApplication::processEvents();
@@ -80,7 +80,7 @@ protected:
       rows << names.join(QLatin1Char('|'));
       for (d->First(); !d->Eof(); d->Next()) {
         QStringList cells;
-        for (int i = 0; i < d->FieldCount(); ++i) cells << d->Fields(i)->AsString();
+        for (int i = 0; i < d->FieldCount(); ++i) cells << (Shown ? d->Fields(i)->DisplayText() : d->Fields(i)->AsString());
         rows << cells.join(QLatin1Char('|'));
       }
       result->close();
@@ -108,6 +108,14 @@ TEST_P(FormVedCardRestTest, BalancesAtTheDate) {
   const QString all = rows.join(QLatin1Char('\n'));
   EXPECT_TRUE(all.contains(U("|Бумага||1.000|") + (priced ? QStringLiteral("10.0000|") : QString()) + QStringLiteral("9|9"))) << all.toStdString();
   EXPECT_EQ(all.contains(QStringLiteral("|90")), priced) << all.toStdString();
+}
+
+// The clerk reads the price and the quantities as the lists show numbers: a decimal comma and the
+// digits that count, never the server's "10.0000".
+TEST_P(FormVedCardRestTest, ShowsNumbersAsTheLists) {
+  const QString all = Compose(TDateTime::EncodeDate(2026, 3, 11), true).join(QLatin1Char('\n'));
+  EXPECT_FALSE(all.contains(QStringLiteral("10.0000"))) << all.toStdString();
+  if (GetParam() != 0) EXPECT_TRUE(all.contains(U("|Бумага||1,0|10,00р|9,0|9,0|90,00р"))) << all.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PricedOrNot, FormVedCardRestTest, ::testing::Values(0, 1));
