@@ -538,6 +538,27 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
   ESprKor->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CorrKindChanged(); };
   ECodeKor->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { CorrCodeChosen(); };
   ECodeType->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { PurposeChosen(); };
+  // Where Enter moves on, an empty purpose offers a row without a purpose first, so that Enter
+  // on the opened list can leave it empty; the purposes follow by their codes.
+  ECodeType->OnSql = [this](QObject*, const QString& Part, QString& Sql) {
+    TCustomRef* ref = ECodeType->Ref();
+    if (!GlbControlEnterAsTab || !ref || IntValue("CodeType") != 0) return;
+    const QString alias = ref->Alias();
+    const QString code = alias + QLatin1Char('.') + ref->FieldName(RefRoleCode);
+    const QString table = ref->GetTableName();
+    if (Part == QLatin1String("FROM"))
+      Sql = QStringLiteral("(SELECT * FROM ") + table + QStringLiteral(" UNION ALL SELECT (jsonb_populate_record(NULL::") + table +
+            QStringLiteral(", jsonb_build_object('") + ref->FieldName(RefRoleCode) + QStringLiteral("', 0))).*) ") + alias;
+    else if (Part == QLatin1String("WHERE")) {
+      QString live = Sql;
+      if (ref->HasDelField())
+        AppendAndCond(live, QStringLiteral("COALESCE(") + alias + QLatin1Char('.') + ref->FieldName(RefRoleDel) + QStringLiteral(",0)=0"));
+      Sql = live.trimmed().isEmpty() ? QString() : QStringLiteral("(") + live + QStringLiteral(") OR ") + code + QStringLiteral("=0");
+    }
+    else if (Part == QLatin1String("ORDER"))
+      Sql = QStringLiteral("CASE WHEN ") + code + QStringLiteral("=0 THEN 0 ELSE 1 END,") + alias + QLatin1Char('.') +
+            ref->FieldName(RefRoleShifr);
+  };
   EStat->OnClick = [this](QObject*) { StatClicked(); };
   EFondStat->OnClick = [this](QObject*) { ShowValues(); };
   ENumDoc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { NumDocChanged(); };

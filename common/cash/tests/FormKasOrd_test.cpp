@@ -6,6 +6,7 @@
 #include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
+#include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "AmbIniFile.h"
 #include "BilCashSections.h"
@@ -25,6 +26,7 @@
 #include "KasSection.h"
 #include "PrKOForm.h"
 #include "ScriptedPrompter.h"
+#include "SessionSettings.h"
 #include "WindowActions.h"
 
 #include <QtCore/QTemporaryDir>
@@ -278,6 +280,44 @@ TEST_F(FormKasOrdTest, CorrespondentNameIsStored) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT korrname FROM KASSORDER WHERE Code=") + QString::number(Code(rec))), U(c.Stored)) << c.Name;
     if (form->isVisible()) form->BtnCancelClick();
   }
+}
+
+// Where Enter moves on, the drop-down of an empty purpose starts with a row without a purpose
+// and lists the purposes by their codes; otherwise, or with a purpose chosen, it does not.
+TEST_F(FormKasOrdTest, PurposeListUnderEnterAsTab) {
+  Admin->Exec(U("DELETE FROM reference WHERE code IN (912,913,914);"
+                "INSERT INTO reference (code, type, shifr, name, del) VALUES (912, 'KasNazn', '92', 'Аванс', 0),"
+                " (913, 'KasNazn', '90', 'Ярмарка', 0), (914, 'KasNazn', '89', 'Удаленное', 1)"));
+  const QString live = Admin->Scalar(QStringLiteral(
+      "SELECT string_agg(code::text, ',' ORDER BY shifr) FROM reference WHERE type='KasNazn' AND COALESCE(del,0)=0"));
+  const bool was = GlbControlEnterAsTab;
+  struct Case {
+    bool EnterAsTab;
+    int Purpose;
+    bool ZeroFirst;
+  } const cases[] = {{true, 0, true}, {false, 0, false}, {true, 912, false}};
+  for (const Case& c : cases) {
+    GlbControlEnterAsTab = c.EnterAsTab;
+    TKasOrdRec* rec = NewOrder(1, 1, true);
+    TFormKasOrd* form = Open(rec, actChange);
+    if (c.Purpose) {
+      form->ECodeType->SetKeyValue(Variant(c.Purpose));
+      ASSERT_TRUE(form->ECodeType->PostToField());
+    }
+    form->ECodeType->DropDown();
+    QStringList codes;
+    TAmbQuery* q = form->ECodeType->OwnQuery();
+    ASSERT_TRUE(q && q->Active());
+    for (q->First(); !q->Eof(); q->Next()) codes << q->Fields(0)->AsString();
+    form->ECodeType->CloseUp(false);
+    if (c.ZeroFirst) {
+      EXPECT_EQ(codes.join(QLatin1Char(',')), QStringLiteral("0,") + live);
+    } else {
+      EXPECT_FALSE(codes.contains(QStringLiteral("0"))) << c.EnterAsTab << " " << c.Purpose;
+    }
+    form->BtnCancelClick();
+  }
+  GlbControlEnterAsTab = was;
 }
 
 // Choosing the purpose gives the basis its name; a basis typed after that is what the order
