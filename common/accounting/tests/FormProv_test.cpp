@@ -172,7 +172,7 @@ TEST_F(FormProvTest, RepeatModeSavesUntilCancelled) {
   EXPECT_EQ(QString::number(rec.FieldByName(QStringLiteral("KeyProv"))->GetAsInteger()), Scalar(QStringLiteral("SELECT MAX(KeyProv) FROM BUHPROV")));
   EXPECT_EQ(rec.FieldByName(QStringLiteral("SumPrv"))->GetAsCurrency(), Currency::Parse(QStringLiteral("30")));
   // Number and date are the entries' own in repeat mode.
-  EXPECT_EQ(sums.value(1), QStringLiteral("0"));
+  EXPECT_EQ(sums.value(1), QStringLiteral("0,00"));
 
   TProvRec none;
   NewEntry(none);

@@ -107,7 +107,7 @@ protected:
 TEST_F(GridParProvTest, HandAddedEntriesTakeTheDocumentsValues) {
   amb::test::ScriptedPrompter prompter;
   TTstPrvDocEntries* e = Open();
-  EXPECT_EQ(Totals(e), U(" Кол-во проводок : 0 на сумму : 0"));
+  EXPECT_EQ(Totals(e), U(" Кол-во проводок : 0 на сумму : 0,00"));
   EXPECT_FALSE(e->HasEntries());
   EXPECT_TRUE(GetComponentEnabled(e->BtnAdd));
   EXPECT_TRUE(GetComponentEnabled(e->BtnAddOper));
@@ -124,13 +124,13 @@ TEST_F(GridParProvTest, HandAddedEntriesTakeTheDocumentsValues) {
     f->BtnOk->click();
   });
   e->PerformAction(actAdd, false);
-  EXPECT_EQ(sum, QStringLiteral("1000"));
+  EXPECT_EQ(sum, QStringLiteral("1\u00a0000,00"));
   EXPECT_EQ(deb, QStringLiteral("101.1"));
   EXPECT_EQ(cre, QStringLiteral("201"));
   EXPECT_EQ(cbc, QStringLiteral("0702"));
   EXPECT_EQ(Entries(), U("101.1>201=1000.00 /0 Первая"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT NumDoc||' '||Table_Id||' '||Doc_Id||' '||ZhoCode||' '||Reg FROM BUHPROV")), QStringLiteral("A-1 tst_prvdoc 1 3 7"));
-  EXPECT_EQ(Totals(e), U(" Кол-во проводок : 1 на сумму : 1 000"));
+  EXPECT_EQ(Totals(e), U(" Кол-во проводок : 1 на сумму : 1 000,00"));
 
   // The second copies accounts and text of the current row, without a sum.
   amb::test::onModal([&](QWidget* W) {
@@ -143,7 +143,7 @@ TEST_F(GridParProvTest, HandAddedEntriesTakeTheDocumentsValues) {
     f->BtnOk->click();
   });
   e->PerformAction(actAdd, false);
-  EXPECT_EQ(sum, QStringLiteral("0"));
+  EXPECT_EQ(sum, QStringLiteral("0,00"));
   EXPECT_EQ(comm, U("Первая"));
   EXPECT_EQ(Entries(), U("101.1>201=1000.00 /0 Первая; 101.1>201=5.00 =/0 Первая"));
   EXPECT_EQ(e->EntriesSum(), Currency::Parse(QStringLiteral("1005")));
@@ -181,7 +181,7 @@ TEST_F(GridParProvTest, TemplatePosting) {
   });
   e->PerformAction(actByTemplate, false);
   EXPECT_EQ(deb, QString());
-  EXPECT_EQ(sum, QStringLiteral("500"));
+  EXPECT_EQ(sum, QStringLiteral("500,00"));
   EXPECT_EQ(Entries(), QString());
   EXPECT_EQ(BuhState().LastTemplateCode, 1);
 
@@ -217,7 +217,7 @@ TEST_F(GridParProvTest, EntriesFollowTheDocument) {
                                   "to_char(DateDoc,'MM-DD'), '; ' ORDER BY KeyProv) FROM BUHPROV")),
             QStringLiteral("twice 2000.00 06-10 B-2 06-10; typed 7.00 06-10 B-2 06-10; plain 1000.00 06-05 B-2 06-10; "
                            "percent 180.00 04-20 B-2 06-10"));
-  EXPECT_EQ(Totals(e), U(" Кол-во проводок : 4 на сумму : 3 187"));
+  EXPECT_EQ(Totals(e), U(" Кол-во проводок : 4 на сумму : 3 187,00"));
 
   // A "/" entry without its divisor stops the whole update.
   AddEntry(e, "/", "0", "3", 6, 10, "divide");

@@ -15,6 +15,7 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "FormPlacement.h"
 #include "GridCorCard.h"
 #include "Workplace.h"
 #include "GuiTest.h"
@@ -253,8 +254,8 @@ TEST_F(GridCorCardTest, RowsByTickedDirectionsBetweenSignedSaldos) {
   for (const Case& c : cases) {
     TGridCorCard* w = Open(11, c.Setup);
     EXPECT_EQ(Rows(w), c.Rows) << c.Why;
-    EXPECT_EQ(w->windowTitle().toStdString(), U("Карточка корреспондента\nВектор\n").toStdString() +
-                                                  w->windowTitle().section(QLatin1Char('\n'), 2).toStdString())
+    const QString lines = WindowCaptionLines(w);
+    EXPECT_EQ(lines.toStdString(), U("Карточка корреспондента\nВектор\n").toStdString() + lines.section(QLatin1Char('\n'), 2).toStdString())
         << c.Why;
   }
 }

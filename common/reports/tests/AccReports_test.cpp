@@ -6,6 +6,7 @@
 #include "AccReportUtils.h"
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
+#include "FormPlacement.h"
 #include "LibMainHooks.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
@@ -689,7 +690,7 @@ TEST_F(AccReportsTest, FilterFirstAndSharedParameters) {
   EXPECT_GT(w.GetRecordCount(), 3);
   EXPECT_EQ(BuhRepAcc(), QStringLiteral("101"));
   EXPECT_EQ(BuhRepDateBeg(), D(2025, 2, 1));
-  EXPECT_TRUE(w.windowTitle().startsWith(U("Оборотная ведомость по счету 101\n"))) << w.windowTitle().toStdString();
+  EXPECT_TRUE(WindowCaptionLines(&w).startsWith(U("Оборотная ведомость по счету 101\n"))) << WindowCaptionLines(&w).toStdString();
   w.close();
 }
 

@@ -13,6 +13,7 @@
 #include "CustomArm.h"
 #include "DateUtils.h"
 #include "DataSet.h"
+#include "FormPlacement.h"
 #include "FormProvs.h"
 #include "GridAnIspBud.h"
 #include "GridProv.h"
@@ -238,7 +239,7 @@ TEST_F(AnIspBudTest, LegendCaptionAndPicture) {
   EXPECT_EQ(w.Legend[2].Text, U("Кассовый расход = КТ304.05 - (ДТ304.05 кроме КТ304.04)"));
   EXPECT_EQ(w.Legend[14].Text, U("Остаток по кассе=КТ201.34-ДТ201.34"));
   EXPECT_EQ(w.Legend[13].Color, ColorToQColor(clLime));
-  EXPECT_EQ(w.windowTitle(), U("Анализ использования бюджета \rза период ") + PeriodText(false, D(2013, 1, 1), D(2013, 6, 30)));
+  EXPECT_EQ(WindowCaptionLines(&w), U("Анализ использования бюджета \rза период ") + PeriodText(false, D(2013, 1, 1), D(2013, 6, 30)));
   // The report item is there for budget money over all centres only.
   ASSERT_NE(w.NAnIspBudReport, nullptr);
   EXPECT_TRUE(w.NAnIspBudReport->isVisible());

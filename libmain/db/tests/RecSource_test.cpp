@@ -69,7 +69,7 @@ TEST(RecSource, EditorsOfTheChangedFieldReShowOthersStayUntouched) {
   EXPECT_EQ(name1.Link.GetField(0), rec->FieldByName(QStringLiteral("Name")));
   // Another name shows the other field.
   name1.Link.SetFieldName(0, QStringLiteral("Sum"));
-  EXPECT_EQ(name1.Control.Text, QStringLiteral("0"));
+  EXPECT_EQ(name1.Control.Text, QStringLiteral("0,00"));
 }
 
 TEST(RecSource, RecordsAndSourcesComeAndGo) {

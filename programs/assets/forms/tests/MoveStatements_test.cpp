@@ -10,6 +10,7 @@
 #include "FltSelect.h"
 #include "FormFltAvailability.h"
 #include "FormFltMoveVed.h"
+#include "FormPlacement.h"
 #include "GuiTest.h"
 #include "MonthYearEdit.h"
 #include "QGrpEdtForm.h"
@@ -237,7 +238,7 @@ TEST_F(MovementTest, TheWindowShowsTheStatementAndRefusesAPeriodBackwards) {
   amb::test::onModal([&](QWidget* Window) {
     auto* form = qobject_cast<TFormFltMoveVed*>(Window);
     ASSERT_NE(form, nullptr);
-    caption = form->windowTitle();
+    caption = WindowCaptionLines(form);
     Period(*form);
     EXPECT_TRUE(amb::test::grabPng(form, QDir(amb::test::screensFolder()).filePath(QStringLiteral("assets-movement-window.png"))));
     rows = ClickRows(form->BtnOk, {"OfcNum", "Cost"}, &title, &full);
@@ -322,7 +323,7 @@ TEST_F(AvailabilityMovementTest, TheWindowShowsTheStatement) {
   amb::test::onModal([&](QWidget* Window) {
     auto* form = qobject_cast<TFormFltAvailability*>(Window);
     ASSERT_NE(form, nullptr);
-    caption = form->windowTitle();
+    caption = WindowCaptionLines(form);
     form->myDocMY->SetValue(M(2024, 4));
     EXPECT_TRUE(amb::test::grabPng(form, QDir(amb::test::screensFolder()).filePath(QStringLiteral("assets-availability-movement-window.png"))));
     auto* sbd = static_cast<TFltSelect*>(form->F.FltSbd);

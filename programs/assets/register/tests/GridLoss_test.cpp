@@ -6,6 +6,7 @@
 #include "AmbPageControl.h"
 #include "FormLossCard.h"
 #include "FltSelect.h"
+#include "FormPlacement.h"
 #include "GridCards.h"
 #include "GridLoss.h"
 #include "WindowActions.h"
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(GridLossTest, SnapshotsOfTheRegisterAndTheirDistribution) {
   auto list = Open<TGridLoss>();
-  EXPECT_EQ(list->windowTitle(), U("Начисленный износ") + QChar(13) + U("(Городской бюджет)"));
+  EXPECT_EQ(WindowCaptionLines(list.get()), U("Начисленный износ") + QChar(13) + U("(Городской бюджет)"));
   EXPECT_EQ(Rows(*list, "OfcNum,LastSum,cMonYear"),
             (QStringList{QStringLiteral("1 10 01.02.2026"), QStringLiteral("1 10"), QStringLiteral("2 5"), QStringLiteral("2 5")}));
 

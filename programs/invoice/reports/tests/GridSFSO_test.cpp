@@ -1,6 +1,7 @@
 // The saldo-turnover statement on the real test cluster, checked against hand figures: the sides
 // of invoices and payments, opening saldo without a lower bound, the cuts, the analytic columns,
 // the single-correspondent saldo rows, the centre breakdown and the working tables dropped.
+#include "FormPlacement.h"
 #include "StatementFixture.h"
 
 #include "CouSection.h"
@@ -239,9 +240,9 @@ TEST_F(GridSFSOTest, FilterFieldsInOrderWithTheirKeys) {
   // A chosen correspondent closes the caption on a line of its own.
   Correspondent(w.get(), 23);
   TGridSFSO* shown = Show(std::move(w));
-  EXPECT_TRUE(shown->windowTitle().startsWith(U("Сальдо-оборотная ведомость ") + PeriodText(false, shown->DateBeg(), shown->DateEnd()) +
-                                             QLatin1Char('\n')))
-      << shown->windowTitle().toStdString();
+  EXPECT_TRUE(WindowCaptionLines(shown).startsWith(U("Сальдо-оборотная ведомость ") + PeriodText(false, shown->DateBeg(), shown->DateEnd()) +
+                                                   QLatin1Char('\n')))
+      << WindowCaptionLines(shown).toStdString();
   EXPECT_TRUE(shown->windowTitle().contains(U("Гамма"))) << shown->windowTitle().toStdString();
 }
 

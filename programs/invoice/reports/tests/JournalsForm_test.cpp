@@ -1,6 +1,7 @@
 // The invoice journal on the real test cluster: its snapshot filled on a confirmed filter, the
 // columns by direction, the totals, a deleted row, the budget, the order of numbers and both
 // printed journals read back from PDF.
+#include "FormPlacement.h"
 #include "StatementFixture.h"
 
 #include "AmbPreviewBox.h"
@@ -142,7 +143,7 @@ TEST_F(JournalsFormTest, ChosenBudgetListsOnlyItsInvoicesAndNamesIt) {
   SetCurrentBudCode(5);
   Open(0);
   EXPECT_EQ(Rows({QStringLiteral("KeyBill")}), "73");
-  EXPECT_EQ(Journal->windowTitle().toStdString(), "Журнал учета Счет-Фактур\r(Областной)");
+  EXPECT_EQ(WindowCaptionLines(Journal).toStdString(), "Журнал учета Счет-Фактур\r(Областной)");
   SetCurrentBudCode(0);
 }
 

@@ -8,6 +8,7 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "FormPlacement.h"
 #include "GridPrintParms.h"
 #include "GridProvDblClick.h"
 #include "FakePrinterBackend.h"
@@ -236,7 +237,7 @@ TEST_F(LimAccTest, LegendAndCaption) {
   const TBuhMenuOpener* opener = FindBuhMenuOpener(QStringLiteral("nLimAcc"));
   ASSERT_NE(opener, nullptr);
   EXPECT_EQ(opener->FormClass.ClassName(), QStringLiteral("TGridLimAcc"));
-  EXPECT_TRUE(w.windowTitle().startsWith(U("Отчет о состоянии лицевого счета получателя бюджетных средств (2016)\nза период ")));
+  EXPECT_TRUE(WindowCaptionLines(&w).startsWith(U("Отчет о состоянии лицевого счета получателя бюджетных средств (2016)\nза период ")));
 }
 
 }  // namespace
