@@ -443,7 +443,7 @@ TEST_F(FormBillTest, PageChangesRefreshTheSums) {
   Admin->Exec(QStringLiteral("INSERT INTO pay (keypay, SumPrc) VALUES (7, 40); INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay) VALUES (1, 50, 7, 40);"
                              "UPDATE bill SET SumPay=40"));
   f->PageDataChanged(f->GetOrCreatePageForm(TFormBill::PgLsp));
-  EXPECT_EQ(f->ESumPay->text(), QStringLiteral("40"));
+  EXPECT_EQ(f->ESumPay->text(), QStringLiteral("40,00"));
   EXPECT_EQ(f->EOst->text(), QStringLiteral("260"));
   EXPECT_FALSE(f->EMP->isEnabled());
   EXPECT_FALSE(f->LinesChanged());

@@ -237,7 +237,7 @@ TEST_F(GridBilListTest, NewLineJoinsTheBlockOfTheCurrentRow) {
     EXPECT_EQ(f.windowTitle().section(QLatin1Char(' '), 0, 0), U("Номенклатура"));
     Type(f.EQuantity, QStringLiteral("3"));
     Type(f.ECost, QStringLiteral("2.5"));
-    EXPECT_EQ(f.ESumAll->text(), FormatSettings().DecimalSeparator == QLatin1Char(',') ? QStringLiteral("7,5") : QStringLiteral("7.5"));
+    EXPECT_EQ(f.ESumAll->text(), FormatSettings().DecimalSeparator == QLatin1Char(',') ? QStringLiteral("7,5000") : QStringLiteral("7.5000"));
   }));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT keybill||'/'||keyBlc||'/'||SumAll::numeric(19,2) FROM listnom WHERE keylsn = 4")), QStringLiteral("50/11/7.50"));
   EXPECT_EQ(Grid->CurrentKind(), TGridBilList::kindNom);
@@ -359,7 +359,7 @@ TEST_F(GridBilListTest, RowThatCannotBeRead) {
 // Deleting a block through its window takes its lines with it; the other block stays.
 TEST_F(GridBilListTest, DeleteBlockWithItsLines) {
   Go(100, 10);
-  EXPECT_TRUE(RunWindow<TFormBilBlc>(Grid->BtnDelete, [](TFormBilBlc& f) { EXPECT_EQ(f.LSumBase->text(), QStringLiteral("140")); }));
+  EXPECT_TRUE(RunWindow<TFormBilBlc>(Grid->BtnDelete, [](TFormBilBlc& f) { EXPECT_EQ(f.LSumBase->text(), QStringLiteral("140,00")); }));
   EXPECT_EQ(Keys(), (QStringList{QStringLiteral("100:11"), QStringLiteral("102:1")}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM listnom)||'/'||(SELECT COUNT(*) FROM listtax)||'/'||(SELECT COUNT(*) FROM listfee)")),
             QStringLiteral("0/0/1"));

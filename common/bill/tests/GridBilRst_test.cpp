@@ -275,7 +275,7 @@ TEST_F(GridBilRstTest, AllocationWindow) {
   };
   EXPECT_EQ(text("PBillNumReg"), QStringLiteral("B91"));
   EXPECT_EQ(text("PPayNumReg"), QStringLiteral("P70"));
-  EXPECT_EQ(text("PBillSumPrc"), QStringLiteral("200"));
+  EXPECT_EQ(text("PBillSumPrc"), QStringLiteral("200,00"));
   EXPECT_FALSE(f.findChild<QLineEdit*>(QStringLiteral("PBillNumReg"))->isEnabled());
   auto* sum = f.findChild<QLineEdit*>(QStringLiteral("ESumPay"));
   ASSERT_NE(sum, nullptr);

@@ -323,7 +323,7 @@ TEST_F(ZakClaimLinesTest, LineWindowSumsAndConfirmedPanel) {
   lines->BtnAdd->trigger();
   QApplication::processEvents();
   ASSERT_EQ(seen.size(), 6);
-  EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(), U("1 10/10 0/0,05 Бумага/0,05/0,05 0/0 0/0").toStdString());
+  EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(), U("1 10,00/10,00 0,00/0,05 Бумага/0,05/0,05 0,00/0,00 0,00/0,00").toStdString());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Confirm || '/' || Quantity || '/' || Cost || '/' || SumAll || '/' || NewQuantity || '/' ||"
                                   " NewCost || '/' || NewSumAll || '/' || NewDescr FROM ZakClaimLst WHERE HdrCode = 1")).toStdString(),
             U("1/0.005/0.0000/0.0500/3.000/0.0000/0.0000/Бумага").toStdString());

@@ -199,7 +199,7 @@ TEST_F(ZakLstPagesTest, LineWindowRecalculatesAsTyped) {
   ASSERT_EQ(seen.size(), 7);
   EXPECT_EQ(seen[0], QStringLiteral("1"));
   for (int i : {1, 2, 3, 4, 5, 6}) seen[i].remove(QLatin1Char(' '));
-  EXPECT_EQ(seen.mid(1).join(QLatin1Char(' ')).toStdString(), "10/10 10/30 0/0,1 0/0 10/0,2 10/7");
+  EXPECT_EQ(seen.mid(1).join(QLatin1Char(' ')).toStdString(), "10,00/10,00 10,00/30,00 0,00/0,10 0,00/0,00 10,00/0,20 10,00/7,00");
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Descr || '/' || HdrKind || '/' || Quantity || '/' || Cost || '/' || SumAll FROM ZakLst WHERE HdrCode=8101")),
             U("Бумага/1/0.020/10.0000/7.0000"));
   form.BtnCancel->click();

@@ -505,7 +505,7 @@ TEST_F(GridAgrTest, ChangeByMarkedWritesTheTickedFields) {
     f->BtnCancelClick();
   });
   EXPECT_FALSE(list->ChangeMarked());
-  EXPECT_EQ(offered, QStringLiteral("55"));
+  EXPECT_EQ(offered, QStringLiteral("55,00"));
 }
 
 }  // namespace

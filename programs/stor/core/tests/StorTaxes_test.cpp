@@ -258,7 +258,7 @@ TEST_F(StorTaxesTest, TaxWindowComputesTheSum) {
     f->ETaxCode->SetKeyValue(Variant(9062));
     ASSERT_TRUE(f->ETaxCode->PostToField());
     EXPECT_EQ(FieldTextOf(f->Record, "operation"), QStringLiteral("%"));
-    EXPECT_EQ(f->eSum->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(f->eSum->text(), QStringLiteral("12,50"));
     Type(f->eArg, QStringLiteral("10"));
     EXPECT_EQ(f->Record->FieldByName(QStringLiteral("sumall"))->GetAsCurrency(), C("25"));
     Choose(f->ECstType, 2);

@@ -152,7 +152,7 @@ TEST_F(FormCntTest, EstimatesPageOfAContract) {
   });
   contracts.BtnChange->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(seen, (QStringList{"sums 1", "contract columns 0 0", "filter 1 0", "new 7 206 902", "sums 0", "total 55", "total 55",
+  EXPECT_EQ(seen, (QStringList{"sums 1", "contract columns 0 0", "filter 1 0", "new 7 206 902", "sums 0", "total 55,00", "total 55,00",
                                "sums 1", "cancel 0"}));
   EXPECT_EQ(Scalar("SELECT count(*) FROM SmHdr WHERE CntCode=7"), "0");
   contracts.close();

@@ -110,16 +110,16 @@ TEST_F(GridZakLimitTest, ProposedYear) {
     return year.toStdString();
   };
   const QString now = QString::number(QDate::currentDate().year());
-  EXPECT_EQ(proposed(grid->BtnAdd), (now + QStringLiteral("/0")).toStdString());
+  EXPECT_EQ(proposed(grid->BtnAdd), (now + QStringLiteral("/0,00")).toStdString());
   Admin->Exec(QStringLiteral("INSERT INTO ZakLimit (Id, Kind, Y, Q2) VALUES (1, 0, 2019, 250), (2, 0, 2015, 0), (3, 1, 2030, 0)"));
   grid->Reopen();
-  EXPECT_EQ(proposed(grid->BtnAdd), "2020/0");
+  EXPECT_EQ(proposed(grid->BtnAdd), "2020/0,00");
   grid->GetDataSet()->Last();  // 2015, the oldest: a copy still takes the next year
-  EXPECT_EQ(proposed(grid->BtnCopy), "2020/0");
+  EXPECT_EQ(proposed(grid->BtnCopy), "2020/0,00");
   grid->GetDataSet()->First();
-  EXPECT_EQ(proposed(grid->BtnCopy), "2020/250");
+  EXPECT_EQ(proposed(grid->BtnCopy), "2020/250,00");
   auto zapr = Open<TGridZakLimitZapr>();
-  EXPECT_EQ(proposed(zapr->BtnAdd), "2031/0");
+  EXPECT_EQ(proposed(zapr->BtnAdd), "2031/0,00");
 }
 
 // The bounds of the year and a taken year of the same kind are refused with their message
