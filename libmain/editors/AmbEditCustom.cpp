@@ -27,6 +27,21 @@ bool IsQtMaskInput(QChar c) { return QStringLiteral("AaNnXx90Dd#HhBb").contains(
 
 QString QtMaskLiteral(QChar c) { return IsQtMaskSpecial(c) ? QStringLiteral("\\") + c : QString(c); }
 
+// A zero as a number field shows it: "0", or money's "0,00".
+bool ShowsZero(const QString& Text) {
+  bool digit = false, separator = false;
+  for (const QChar c : Text) {
+    if (c == QLatin1Char('0')) {
+      digit = true;
+    } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && digit && !separator) {
+      separator = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 // The parts of a platform mask, split at the separators that are not escaped.
 QStringList SplitEditMask(const QString& Mask) {
   QStringList parts;
@@ -386,7 +401,7 @@ void TAmbEditCustom::ShowFieldValue() {
 
 void TAmbEditCustom::EnterEdit() {
   // A zero shows empty while it is edited.
-  if (dynamic_cast<const TFldNumeric*>(GetFldRec()) && text() == QLatin1String("0"))
+  if (dynamic_cast<const TFldNumeric*>(GetFldRec()) && ShowsZero(text()))
     SetCommittedText(QString());
   else
     ShowFieldValue();
@@ -619,7 +634,8 @@ void TAmbEditCustom::focusInEvent(QFocusEvent* Event) {
   if (!InFocusBack() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) EnterEdit();
   QLineEdit::focusInEvent(Event);
   if (AutoSelect && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) selectAll();
-  if (text() == QLatin1String("0")) selectAll();
+  // A zero is typed over, however many decimals it shows.
+  if (ShowsZero(text())) selectAll();
 }
 
 void TAmbEditCustom::focusOutEvent(QFocusEvent* Event) {

@@ -151,6 +151,26 @@ TEST(AmbEditCustom, ZeroShowsEmptyWhileEdited) {
   EXPECT_EQ(edit->text(), QString());
 }
 
+// Money's zero shows its decimals and empties all the same: what is typed is the sum.
+TEST(AmbEditCustom, MoneyZeroIsTypedOver) {
+  TTestRec r;
+  AddRecField(&r.Rec, ftCurrency, QStringLiteral("Sum"));
+  TTestForm form;
+  auto* other = form.Add<QLineEdit>("Other");
+  auto* edit = form.Add<TFldEdit>("ESum");
+  edit->SetFieldName(QStringLiteral("Sum"));
+  edit->SetRecord(&r.Rec);
+  form.Show();
+  other->setFocus();
+  EXPECT_EQ(edit->text(), QStringLiteral("0,00"));
+  edit->setFocus();
+  EXPECT_EQ(edit->text(), QString());
+  typeText(edit, QStringLiteral("50"));
+  other->setFocus();
+  EXPECT_EQ(r.Rec.FieldByName(QStringLiteral("Sum"))->GetAsCurrency(), Currency::Parse(QStringLiteral("50")));
+  EXPECT_EQ(edit->text(), QStringLiteral("50,00"));
+}
+
 TEST(AmbEditCustom, NumericKeys) {
   TTestRec r;
   TTestForm form;

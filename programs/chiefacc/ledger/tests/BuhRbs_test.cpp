@@ -167,12 +167,14 @@ TEST_F(BuhRbsTest, NewLineChangesTheSumAndTheEntriesOnTheEntriesPage) {
     line->Record->FieldByName(QStringLiteral("CBC"))->SetAsString(QStringLiteral("CBC2"));
     line->ECOSGU->SetKeyValue(Variant(QStringLiteral("310")));
     line->ESumLst->setFocus();
+    // The sum shows "0,00": it is typed over.
+    line->ESumLst->selectAll();
     amb::test::typeText(line->ESumLst, QStringLiteral("50"));
     line->BtnOk->click();
   });
   lines->BtnAdd->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(form->ESumDoc->text().trimmed().remove(QLatin1Char(' ')), QStringLiteral("150"));
+  EXPECT_EQ(form->ESumDoc->text().trimmed().remove(QLatin1Char(' ')), QStringLiteral("150,00"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)), QStringLiteral("1"));
   ClickTab(form.get(), 2);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DebCBC||'='||SumPrv::numeric(19,2), ',' ORDER BY DebCBC) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)),
