@@ -24,11 +24,8 @@ TEST(QueryInGrid, ShowsTheCallersQuery) {
   InstallPrintHooks();
   TCustomArm arm;
   arm.SetAsCurrent();
-  // Without printers the print layer says so once a run (an earlier case may have had it said);
-  // that is not this window's business.
-  amb::print::ForgetPrinterMessaged();
+  // Without printers the PDF file printer takes the jobs without a word.
   amb::test::ScriptedPrompter prompter;
-  prompter.Answer(IDOK);
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   q.SQL().Assign({QStringLiteral("SELECT n, n * 2 AS twice FROM generate_series(1, 3) n")});

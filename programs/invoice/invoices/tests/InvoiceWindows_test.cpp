@@ -30,6 +30,7 @@
 #include "GuiTest.h"
 #include "InvoiceArm.h"
 #include "LibMainHooks.h"
+#include "OleContainer.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "RefClass.h"
@@ -41,6 +42,7 @@
 #include "XLRun.h"
 #include "Workplace.h"
 
+#include <QtCore/QUrl>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -222,10 +224,18 @@ TEST_F(InvoiceWindowsTest, MultiReportOverMarkedRows) {
   QList<int> keys;
   point.OnParams = [&](TXLPointControlItem*, TXLPointParamData&) { keys << list->CurrentKey().ToInt(); };
   list->MultiReportLogSilent = true;
-  // No program here shows a workbook: each one's copy is declined.
+  // Each marked invoice's workbook is handed to the viewer; none is started here.
+  QStringList opened;
+  OleContainerHooks::OpenDocument = [&](const QUrl& Url) {
+    opened << Url.toLocalFile();
+    return true;
+  };
+  struct TReset {
+    ~TReset() { OleContainerHooks::OpenDocument = nullptr; }
+  } reset;
   amb::test::ScriptedPrompter prompter;
-  prompter.AnswerNo().AnswerNo();
   const QStringList log = list->RunMultiReport(&point);
+  EXPECT_EQ(opened.size(), 2) << opened.join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(keys, (QList<int>{1, 2}));
   EXPECT_EQ(log, (QStringList{U("Печать финансовых документов."), U("Документ №1 от 02.03.2026 отправлен на печать"),
                               U("Документ №2 от 03.03.2026 отправлен на печать"),
