@@ -46,6 +46,7 @@ TGridAnIspBudSvod::TGridAnIspBudSvod(QWidget* Parent) : TGridPrint(Parent) {
   UseStandardPrint = true;
   qSelect->SetDatabaseName(BuhDatabaseName());
   SetStoreColumns(true);
+  SetRebuildColumns(true);
   SetActions(MakeActionSet({actFilter}));
   NiMP = MenuBar->addAction(QStringLiteral("ИМПОРТ"));
   NiMP->setObjectName(QStringLiteral("NiMP"));
@@ -144,6 +145,23 @@ void TGridAnIspBudSvod::GetColumns(QStringList& List) {
        << QStringLiteral("Внутренние перемещения ") + RptAcc304_06() + QStringLiteral(";VPer;15")
        << QStringLiteral("Деньги прошлого периода;DT210KT304;15") << QStringLiteral("ДТ на конец;DTEnd;15") << QStringLiteral("КТ на конец;KTEnd;15")
        << QStringLiteral("Контроль;Chk;15");
+}
+
+void TGridAnIspBudSvod::RebuildColumns() {
+  TGridPrint::RebuildColumns();
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  TDBGridColumns& columns = Grid->Columns();
+  for (int i = 0; i < columns.Count(); ++i) {
+    THeaderSection* s = top.Add();
+    s->Caption = columns[i]->Caption();
+    s->ColumnIndex = i;
+    s->Alignment = taCenter;
+    s->WordWrap = true;
+  }
+  Grid->HeaderLines = 3;
+  Grid->HeaderChanged();
+  Grid->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("COSGU"))) + 1);
 }
 
 void TGridAnIspBudSvod::SetupFields(TDataSet* DataSet) {

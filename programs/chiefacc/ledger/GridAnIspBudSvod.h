@@ -31,6 +31,8 @@ public:
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
+  // A title section per column, the long titles wrapped, the five code columns fixed.
+  void RebuildColumns() override;
   void AfterReopen() override;
   // "ИМПОРТ": a department's workbook; on success the filter follows with its period.
   void NiMPClick();

@@ -1,4 +1,5 @@
 // The summary of the departments' budget execution analyses on the real test cluster.
+#include "AmbDBGridView.h"
 #include "BuhRepParams.h"
 #include "DataSet.h"
 #include "GridAnIspBudSvod.h"
@@ -70,6 +71,13 @@ TEST_F(AnIspBudSvodTest, SumsDepartmentsIntoOneLinePerCode) {
       w.show();
       QApplication::processEvents();
       EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_budget_analysis_summary.png")));
+      // A title section a column, the five code columns fixed.
+      EXPECT_EQ(w.Grid->HeaderSections().Count(), w.Grid->Columns().Count());
+      ASSERT_NE(w.Grid->FrozenView(), nullptr);
+      QStringList fixed;
+      for (int col = 0; col < w.Grid->Columns().Count(); ++col)
+        if (!w.Grid->FrozenView()->isColumnHidden(col)) fixed << w.Grid->Columns()[col]->FieldName();
+      EXPECT_EQ(fixed.join(QLatin1Char(',')), QStringLiteral("PPP,FKR,KCSR,KVR,COSGU"));
     }
   }
 }
