@@ -2,6 +2,7 @@
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "DataSet.h"
+#include "DisplayFormats.h"
 #include "TableIds.h"
 
 TTableIdGetText::TTableIdGetText(TBuhSection* Section) : FSection(Section) {}
@@ -64,3 +65,5 @@ std::unique_ptr<TAccGetText> TAccGetText::ForSide(TDataSet* DataSet, const char*
   t->SetQuery(DataSet);
   return t;
 }
+
+QString EntriesSumText(Currency Sum) { return FormatCurr(QStringLiteral("#,##0.00"), Sum.Round(2, TRoundMode::HalfAway)); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include "Currency.h"
 #include "DataSetUtils.h"
 
 #include <QtCore/QString>
@@ -42,3 +43,6 @@ public:
 
 // The display text of a balance type; empty for an unknown one.
 QString BalanceTypeText(int Type);
+
+// A sum of entries in a totals line or message, grouped with both decimals as money fields show.
+QString EntriesSumText(Currency Sum);

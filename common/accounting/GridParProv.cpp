@@ -237,13 +237,13 @@ void TGridParProv::ShowTotals() {
   const int count = q->Fields(1)->AsInteger();
   q->Close();
   QString text = QStringLiteral(" Кол-во проводок : ") + QString::number(count) + QStringLiteral(" на сумму : ") +
-                 FormatFloat(QStringLiteral("#,##0.##"), EntriesTotal.Round(2, TRoundMode::HalfAway).ToDouble());
+                 EntriesSumText(EntriesTotal);
   if (!SumAccounts.isEmpty() && ShowAccountSums && (!DefaultDeb.isEmpty() || !DefaultCre.isEmpty())) {
     if (!DefaultDeb.isEmpty() && !DefaultCre.isEmpty()) text += QStringLiteral(" ; Сумма по дебету и кредиту");
     else if (!DefaultDeb.isEmpty()) text += QStringLiteral(" ; Сумма по дебету");
     else text += QStringLiteral(" ; Сумма по кредиту");
     text += QStringLiteral(" счета ") + SumAccounts + QStringLiteral(" : ") +
-            FormatFloat(QStringLiteral("#,##0.##"), AccountSum().Round(2, TRoundMode::HalfAway).ToDouble());
+            EntriesSumText(AccountSum());
   }
   LAllSumProv->setText(text);
 }

@@ -585,7 +585,7 @@ QString TGridProv::ShowSumText() {
   Currency sum;
   FilterTotals(count, sum);
   return QStringLiteral(" Кол-во проводок : ") + QString::number(count) + QStringLiteral(" на сумму : ") +
-         FormatFloat(QStringLiteral("#,##0.##"), sum.Round(2, TRoundMode::HalfAway).ToDouble());
+         EntriesSumText(sum);
 }
 
 void TGridProv::RefreshShowSum() {
@@ -666,7 +666,7 @@ void TGridProv::NAllSumClick() {
   int count = 0;
   Currency sum;
   FilterTotals(count, sum);
-  ShowMessage(QStringLiteral("Сумма проводок по фильтру: ") + FormatFloat(QStringLiteral("#,##0.##"), sum.Round(2, TRoundMode::HalfAway).ToDouble()));
+  ShowMessage(QStringLiteral("Сумма проводок по фильтру: ") + EntriesSumText(sum));
 }
 
 void TGridProv::ShowAccountSums(bool ByAccount, const QString& Caption) {
