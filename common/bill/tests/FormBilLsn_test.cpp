@@ -39,6 +39,9 @@ protected:
     amb::test::OpenCurrentOnTest();
     Line = std::make_unique<TLsnRec>();
     ASSERT_TRUE(Line->ReadByKey(Variant(1)));
+    OpenForm();
+  }
+  void OpenForm() {
     Form = std::make_unique<TFormBilLsn>();
     Form->SetModeAndRecord(actChange, Line.get());
     Form->ShowPlain();
@@ -131,6 +134,9 @@ TEST_F(FormBilLsnTest, NomenclatureChoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Q) + " " + c.C + " " + c.S + " nom " + std::to_string(c.Nom));
+    // Each case is the line's first choice: a window applies a nomenclature once.
+    Line->FieldByName(QStringLiteral("CodeNom"))->SetAsInteger(0);
+    OpenForm();
     Start(c.Q, c.C, c.S);
     Line->FieldByName(QStringLiteral("EdIzm"))->SetAsInteger(c.Unit);
     ChooseNom(c.Nom);

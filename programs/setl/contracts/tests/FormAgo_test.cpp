@@ -153,7 +153,7 @@ TEST_F(FormAgoTest, StepWithoutHistoryRowIsViewOnly) {
   AddObject(1, 20, QStringLiteral("Склад"));
   Open(actChange, 7);
   EXPECT_EQ(Form->Mode, actView);
-  EXPECT_EQ(Form->ELstSum->text(), QStringLiteral("1234,5"));
+  EXPECT_EQ(Form->ELstSum->text(), QStringLiteral("1\u00a0234,50"));
   EXPECT_EQ(Form->EState->text(), U("на охране"));
   EXPECT_FALSE(Form->BtnState1->isVisible());
   EXPECT_FALSE(Form->EPhone->isEnabled());
@@ -214,7 +214,7 @@ TEST_F(FormAgoTest, LinesPageStatesAndVat) {
   ClickAction(Lines, Lines->BtnContinue);
   EXPECT_EQ(Db(QStringLiteral("SELECT SqnStat FROM AgrObjLst WHERE LstKey=101")), QStringLiteral("21"));
   // Both lines now count for the object.
-  EXPECT_EQ(Form->ELstSum->text(), QStringLiteral("1500"));
+  EXPECT_EQ(Form->ELstSum->text(), QStringLiteral("1\u00a0500,00"));
 
   // A new line belongs to the object and step, inherits the contract and object bits, starts
   // preliminary and takes the object's tariff per unit.

@@ -181,8 +181,11 @@ TEST_F(GridClmTest, AddAsksTheTypeFirstAndShowsWhatRemains) {
                                                           : QString();
     shownRest = f->EOstDeb->text();
     amb::test::typeText(f->EDocNum, U("П-7"));
+    // The sums show "0,00": each is typed over.
+    f->ESumDeb->selectAll();
     amb::test::typeText(f->ESumDeb, U("100"));
     QTest::keyClick(f->ESumDeb, Qt::Key_Return);
+    f->ESumPayDeb->selectAll();
     amb::test::typeText(f->ESumPayDeb, U("150,5"));
     QTest::keyClick(f->ESumPayDeb, Qt::Key_Return);
     leftRest = f->EOstDeb->text();
