@@ -174,6 +174,8 @@ void TGridPrint::ExportReport(int Kind) {
       exporter = static_cast<TGridToExcel*>(made.get());
     }
     GetGridTitle(exporter->Title);
+    // The workbook carries its title and column captions, as every list's export does.
+    exporter->WithCaptions = true;
     exporter->Grid = GetGridIntf();
     exporter->Parms = dynamic_cast<TGridPrintParms*>(PrintParms);
     exporter->SelectedOnly = Kind == 3;

@@ -23,6 +23,7 @@
 #include "TableRec.h"
 #include "ArmHooks.h"
 #include "AmbLocalServer.h"
+#include "ZipPackage.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -531,7 +532,8 @@ TEST_F(GridPPFormTest, FundReportWindowOffersOnlyTheFilter) {
   EXPECT_TRUE(InActionSet(actPrint, plain.Actions));
   EXPECT_TRUE(InActionSet(actExport, plain.Actions));
 
-  // Its export makes the workbook itself, without the window's export hook.
+  // Its export makes the workbook itself, without the window's export hook, with the title and
+  // the column captions above the rows.
   bool hook = false;
   GridWindowHooks::ExportToExcel = [&](TGridCustomDataSet*, bool) { hook = true; };
   const auto show = DataToExcelHooks::ShowWorkbook;
@@ -545,7 +547,16 @@ TEST_F(GridPPFormTest, FundReportWindowOffersOnlyTheFilter) {
   DataToExcelHooks::ShowWorkbook = show;
   EXPECT_FALSE(hook);
   ASSERT_FALSE(shown.isEmpty());
-  EXPECT_TRUE(QFile::exists(shown));
+  QFile book(shown);
+  ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+  const TZipParts parts = UnzipPackage(book.readAll());
+  book.close();
+  // The title stands in a text box of the sheet's drawing, the captions and values in its cells.
+  QString strings;
+  for (const auto& part : parts)
+    if (part.first == "xl/sharedStrings.xml" || part.first.startsWith("xl/drawings/")) strings += QString::fromUtf8(part.second);
+  for (const QString& text : {QStringLiteral("Фонд: остатки"), QStringLiteral("Наименование"), QStringLiteral("Строка 1")})
+    EXPECT_TRUE(strings.contains(text)) << text.toStdString() << " in " << strings.toStdString();
   QFile::remove(shown);
 }
 
