@@ -239,7 +239,9 @@ void TGridBilBook::GetWhere(QString& Text) {
 void TGridBilBook::BuildQuery() {
   TGridTools::BuildQuery();
   // The split (when the filter changed), the book, its index and its totals go in one round trip.
-  QStringList sql;
+  // The split and the numbering of its rows sort a quarter's invoices whole: in memory, not
+  // spilled to disk in runs.
+  QStringList sql{QStringLiteral("SET LOCAL work_mem = '64MB';")};
   if (!FBuilt) {
     QString where;
     GetWhere(where);
