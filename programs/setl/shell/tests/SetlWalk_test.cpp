@@ -2,6 +2,7 @@
 #include "AgrRights.h"
 #include "AmbApplication.h"
 #include "AmbFldRefLookup.h"
+#include "BilCustomSection.h"
 #include "Firm.h"
 #include "DBFlt.h"
 #include "FldRec.h"
@@ -35,6 +36,9 @@ void NameCardCorrespondent(QWidget* Window) {
 TEST(SetlWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk;
   ASSERT_TRUE(walk.Ready());
+  // A start on a database without budgets switches them off for the process and the next start
+  // does not switch them on: the walk starts as a fresh process does.
+  BilBudgetsInUse = [] { return true; };
   SetSetlOptions();
   InstallSetlProgram();
   TFormMain main;
