@@ -149,6 +149,8 @@ TEST_F(EngMainTest, StartRunsTheContractSteps) {
 // The menu by the rights: objects and flats enabled by their levels, the cross items and their
 // separators only with the cross level, no export items without AgrExpRec.
 TEST_F(EngMainTest, MenuRights) {
+  // Other cases of the run register these windows; here they stand for unregistered ones.
+  for (const char* key : {"nRepSrbAll", "nFitters"}) UnregisterEngOpener(QLatin1String(key));
   ASSERT_NO_FATAL_FAILURE(Start());
   for (const char* key : {"nCross", "nCrossJrn", "nFreeClues", "nSrb", "nFalseAnalysis"})
     RegisterEngOpener(QLatin1String(key), [](QWidget*) {});
