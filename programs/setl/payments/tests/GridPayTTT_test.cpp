@@ -134,13 +134,13 @@ TEST_F(GridPayTTTTest, AddedPaymentIsLinkedAndShown) {
   amb::test::onModal([&](QWidget* Window) {
     auto* f = dynamic_cast<TFormPay*>(Window);
     ASSERT_NE(f, nullptr);
-    // The window's payment is already stored, and linked in the same write.
+    // The window's payment is stored and linked in one write at save, not before.
     linkWhileOpen = Links();
     f->BtnCancelClick();
   });
   g->BtnAdd->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(linkWhileOpen, std::string("bill500>pay30 bill500>pay31 bill500>pay101 bill501>pay32"));
+  EXPECT_EQ(linkWhileOpen, std::string("bill500>pay30 bill500>pay31 bill501>pay32"));
   EXPECT_EQ(Links(), std::string("bill500>pay30 bill500>pay31 bill501>pay32"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pay WHERE keypay>100")), std::string("0"));
 
@@ -156,8 +156,9 @@ TEST_F(GridPayTTTTest, AddedPaymentIsLinkedAndShown) {
   });
   g->BtnAdd->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(Keys(), std::string("102 30 31"));
-  EXPECT_EQ(Links(), std::string("bill500>pay30 bill500>pay31 bill500>pay102 bill501>pay32"));
+  // The cancelled window took no number.
+  EXPECT_EQ(Keys(), std::string("101 30 31"));
+  EXPECT_EQ(Links(), std::string("bill500>pay30 bill500>pay31 bill500>pay101 bill501>pay32"));
 }
 
 // A failed link leaves no payment: the insert and its link are one transaction.
