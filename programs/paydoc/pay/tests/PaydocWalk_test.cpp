@@ -57,7 +57,7 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   options.OpenFaults = {
       {QStringLiteral("Выписки → Проводки → Изменить"), QStringLiteral("message «Сохранить?»")},
       {QStringLiteral("Выписки → Проводки → Изменить"), QStringLiteral("the table changed though the window was closed without saving")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ещения» lies outside page 2")},
+      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПусто» lies outside page 1")},
       {QStringLiteral("Документы → Платежные поручения → Добавить → Документы → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Платежные поручения → Добавить → Документы → Выделить все"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Выписки"), QStringLiteral("opens nothing and says nothing")},
