@@ -297,7 +297,7 @@ TEST_F(StorTaxesTest, FeeWindowAndItsTaxes) {
         auto* fee = qobject_cast<TStorFormFee*>(F);
         ASSERT_NE(fee, nullptr) << F->windowTitle().toStdString();
         EXPECT_EQ(fee->ECstType->ChoiceList(), l.Items) << l.Doc;
-        EXPECT_NE(FieldIntOf(fee->Record, "keylsf"), 0) << "a new fee row is stored when the window opens";
+        EXPECT_EQ(FieldIntOf(fee->Record, "keylsf"), 0) << "a new fee row is stored at save or when its taxes need its key";
         if (l.Doc == 821) {
           fee->BtnCancel->click();
           return;
