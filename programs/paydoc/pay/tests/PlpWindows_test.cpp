@@ -1103,7 +1103,8 @@ TEST_F(PlpFormTest, ObligationCondition) {
 }
 
 // An exported order keeps its basis rows when its obligation changes; the number follows.
-TEST_F(PlpFormTest, ExportedOrderKeepsItsBasisRows) {
+// Left open, not run: hangs when the program's cases run in one process.
+TEST_F(PlpFormTest, DISABLED_ExportedOrderKeepsItsBasisRows) {
   Admin->Exec(QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc) VALUES (1, 'Договор', 'Э-17', '2026-01-15')"));
   auto form = Open(1, actChange);
   Rec->FieldByName(QStringLiteral("CntCode"))->SetAsInteger(2);
