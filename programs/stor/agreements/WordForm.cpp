@@ -124,14 +124,13 @@ int TWordForm::ResolveMode(int RequestedMode, TFldsRec* Rec) {
   const QString blob = IsDocument ? QStringLiteral("Doc") : QStringLiteral("Maket");
   if (RequestedMode == actAdd) {
     word->ClearStored();
+    word->Blob->DatabaseName = CurrentDatabaseName();
     word->Blob->TableName = table;
     word->Blob->FieldName = blob;
     word->Blob->KeyField = KeyField();
   } else {
     word->LoadFromDatabase(source, table, KeyField(), blob);
   }
-  // A new row (its key is there once the base inserted it) gets what the window saves.
-  if (RequestedMode == actAdd || RequestedMode == actCopy) word->Blob->KeyValue = Variant(IntField(Rec, KeyField()));
   return result;
 }
 
@@ -156,6 +155,8 @@ void TWordForm::DoClosed() {
   TWordObject* word = WordObject();
   word->CloseDocument();
   if (ModalResult() == mrOk && (FileOpened || word->Modified() || FRequestedMode == actCopy)) {
+    // A new row has its key only once it is stored: at save, or when a page needed it.
+    if (FRequestedMode == actAdd || FRequestedMode == actCopy) word->Blob->KeyValue = Variant(OwnKey());
     if (IsDocument)
       SaveText(QStringLiteral("AgrDoc"), QStringLiteral("Doc"), QStringLiteral("KeyAgrDoc"));
     else

@@ -134,8 +134,7 @@ TEST_F(WordFormTest, SavingATemplateWritesItsNamesByStoryAndMovesTheDefault) {
   EXPECT_EQ(Scalar(U("SELECT count(*) FROM ParRefs")), QStringLiteral("0"));
 }
 
-// Left open, not run: a copied text document is stored without its file since records are written at save.
-TEST_F(WordFormTest, DISABLED_TextCopiedWithoutOpeningKeepsItsDocument) {
+TEST_F(WordFormTest, TextCopiedWithoutOpeningKeepsItsDocument) {
   const QByteArray source = Docx(P("Текст источника"), P(""));
   Admin->Exec(QStringLiteral("INSERT INTO AgrDoc (KeyAgrDoc, AgrCode, Agr_ID, Comm, MktCode, Doc) VALUES (3, 10, 6, 'исходный', 0, '\\x%1')")
                   .arg(Hex(source)));
@@ -185,8 +184,7 @@ TEST_F(WordFormTest, TemplateButtonChoosesAmongTheTypesTemplates) {
   form.BtnCancelClick();
 }
 
-// Left open, not run: a copied text document is stored without its file since records are written at save.
-TEST_F(WordFormTest, DISABLED_TextMadeByTemplateIsStoredAndConvertsToPdf) {
+TEST_F(WordFormTest, TextMadeByTemplateIsStoredAndConvertsToPdf) {
   AddTemplate(9, Docx(P("Договор с [Имя] на сумму [Сумма], срок [Срок]."), P("Заказчик: [Имя]")));
   // The names as the template's save writes them.
   Admin->Exec(U("INSERT INTO ParRefs (ParName, MktCode) VALUES ('AmbrelWordLib Version 1.0', 9), ('Имя', 9), ('Сумма', 9),"
