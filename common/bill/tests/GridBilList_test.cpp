@@ -28,6 +28,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -366,9 +367,9 @@ TEST_F(GridBilListTest, DeleteBlockWithItsLines) {
 }
 
 // As a page of the invoice window: the window's actions and block record, the invoice stored
-// before a change, the window told of it.
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(GridBilListTest, DISABLED_PageOfTheInvoiceWindow) {
+// before a change, the window told of it; leaving it by F10 after the page wrote a block asks
+// whether to save, and "No" keeps what was written.
+TEST_F(GridBilListTest, PageOfTheInvoiceWindow) {
   Grid.reset();
   for (int mode : {actView, actChange}) {
     SCOPED_TRACE(mode);
@@ -387,7 +388,13 @@ TEST_F(GridBilListTest, DISABLED_PageOfTheInvoiceWindow) {
     EXPECT_EQ(list->GetRecordCount(), 8);
     EXPECT_EQ(window.Changes, 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Comm FROM bill WHERE keybill = 50")), QStringLiteral("kept"));
-    window.BtnCancelClick();
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerNo();
+    QTest::keyClick(&window, Qt::Key_F10);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM listblc WHERE keybill = 50")), QStringLiteral("3"));
   }
 }
 
