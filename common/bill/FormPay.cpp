@@ -496,22 +496,9 @@ void TFormPay::ENumRegButtonClick() {
   ENumReg->PostToField();
 }
 
-int TFormPay::EntryCount() {
-  auto* rec = dynamic_cast<TTableRec*>(Record);
-  TAmbQuery q;
-  q.SetDatabaseName(rec ? rec->DatabaseName() : CurrentDatabaseName());
-  RunQueryLines(&q, true,
-                {QStringLiteral("SELECT COUNT(*)"), QStringLiteral("FROM BUHPROV"), QStringLiteral("WHERE HDoc_Id=") + SqlIntLiteral(Int("keypay")),
-                 QStringLiteral("AND HTable_Id='pay'")});
-  const int n = q.Eof() ? 0 : q.Fields(0)->AsInteger();
-  q.Close();
-  return n;
-}
-
 void TFormPay::ENumRegUpdateRecord() {
-  // The entries take the new number when the payment is stored; until then the window only
-  // knows that it has something to store.
-  if (EntryCount() > 0) SetModified(true);
+  // The entries take the new number when the payment is stored (UpdateRecord); nothing is
+  // written yet, so "Выход" still drops the change with the rest of the window.
   SetPageRefreshNeeded(PgProv, true);
 }
 

@@ -136,7 +136,6 @@ private:
   TDateTime Date(const char* Field) const;
   Currency Money(const char* Field) const;
   bool Has(const char* Field) const;
-  int EntryCount();
   void RememberStored();
   void CopySide(TAmbFldCorRef* FromRef, TAmbFldRefLookup* From, TAmbFldCorRef* ToRef, TAmbFldRefLookup* To);
 

@@ -211,16 +211,21 @@ TEST_F(FormPayTest, SalesTax) {
 }
 
 // A changed number or date reaches the entries under the payment's header when the payment is
-// stored, in the same transaction; a cancelled window leaves them as they were.
-// Left open, not run: leaving asks "Сохранить?" though only a flag that the entries follow was set, and the case waits on the box.
-TEST_F(FormPayTest, DISABLED_EntriesFollowTheNumberAndDateAtSave) {
+// stored, in the same transaction; until then nothing is written, so "Выход" leaves without a
+// question and the entries stay as they were.
+TEST_F(FormPayTest, EntriesFollowTheNumberAndDateAtSave) {
   const QString before = Entries();
   TFormPay* f = Open(10);
   Type(f->ENumReg, QStringLiteral("77"));
-  EXPECT_TRUE(f->PageDataChangedFlag);
   EXPECT_EQ(Entries(), before);
-  f->BtnCancelClick();
-  QApplication::processEvents();
+  ASSERT_TRUE(f->BtnCancel->isEnabled());
+  {
+    amb::test::ScriptedPrompter prompter;
+    f->BtnCancel->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList());
+  }
+  EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(Entries(), before);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT NumReg FROM pay WHERE keypay=10")), QStringLiteral("5"));
 
@@ -237,7 +242,6 @@ TEST_F(FormPayTest, DISABLED_EntriesFollowTheNumberAndDateAtSave) {
   // A payment without entries under its header changes nothing in the entries.
   f = Open(12);
   Type(f->ENumReg, QStringLiteral("78"));
-  EXPECT_FALSE(f->PageDataChangedFlag);
   Ok(f);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE NumDoc='78'")), QStringLiteral("0"));
 }
