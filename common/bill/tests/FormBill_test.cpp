@@ -371,9 +371,9 @@ TEST_F(FormBillTest, ContractChoice) {
   EXPECT_TRUE(Rec->FieldByName(QStringLiteral("DateDem"))->GetAsDateTime().IsZero());
 }
 
-// A new invoice becomes its own group; an advance invoice keeps its place.
-// Left open, not run: stops on "Обязательный ввод!" since records are written at save.
-TEST_F(FormBillTest, DISABLED_NewInvoiceAndAdvancePlace) {
+// A new invoice becomes its own group when it is saved, its kind given; an advance invoice keeps
+// its place.
+TEST_F(FormBillTest, NewInvoiceAndAdvancePlace) {
   Rec = std::make_unique<TBilRec>();
   Rec->ClearValues();
   Rec->FieldByName(QStringLiteral("FlgDir"))->SetAsInteger(1);
@@ -381,9 +381,27 @@ TEST_F(FormBillTest, DISABLED_NewInvoiceAndAdvancePlace) {
   Form = std::make_unique<TFormBill>();
   const QString bills = Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill"));
   Form->SetModeAndRecord(actAdd, Rec.get());
+  Form->ShowPlain();
+  QApplication::processEvents();
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill")), bills) << "nothing is written before Сохранить";
   EXPECT_FALSE(Form->EPlace->isEnabled());
-  ASSERT_TRUE(Form->SaveFromPage());
+  {
+    // The kind is asked for before anything is stored.
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    Form->BtnOk->click();
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!")));
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill")), bills);
+  }
+  Form->ECodeType->SetKeyValue(Variant(3));
+  Form->ECodeType->PostToField();
+  ASSERT_EQ(Field("CodeType"), QStringLiteral("3"));
+  Form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(Form->isVisible());
   const QString key = Field("keybill");
   EXPECT_NE(key, QStringLiteral("0"));
   EXPECT_EQ(Field("keygroup"), key);
