@@ -92,9 +92,9 @@ TEST_F(GridEngAgrObjTest, ChoiceTextsOfRegionAndStreet) {
 }
 
 // Adding on the page of an object without name and start chooses a contract object: the link is
-// written, the object takes its address and name, and the contract's signing date as its start.
-// Left open, not run: leaving asks "Сохранить?" after its page wrote rows, and the case waits on the box.
-TEST_F(GridEngAgrObjTest, DISABLED_ObjectTakesTheChosenContractObject) {
+// written, the object takes its address and name, and the contract's signing date as its start,
+// stored with the object at "Сохранить".
+TEST_F(GridEngAgrObjTest, ObjectTakesTheChosenContractObject) {
   Admin->Exec(U("INSERT INTO EngObj (ObjKey, Kind, Name) VALUES (2, 1, '')"));
   TEngObjRec rec(CurrentDatabaseName());
   ASSERT_TRUE(rec.ReadByKey(Variant(std::int64_t(2))));
@@ -126,7 +126,11 @@ TEST_F(GridEngAgrObjTest, DISABLED_ObjectTakesTheChosenContractObject) {
   EXPECT_EQ(Value(U("SELECT string_agg(AgrObjLstCode::text, ',') FROM EngObjCluMns WHERE EngObjCode=2 AND EngCluCode=0")), U("12"));
   EXPECT_EQ(page->GetDataSet()->FieldByName(U("name"))->AsString(), U("Офис"));
   amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/eng_object_contract_objects.png"));
-  form.close();
+  form.BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Value(U("SELECT Name||' '||BldNum||' '||AprNum||' '||StrCode||' '||BegDate::date FROM EngObj WHERE ObjKey=2")),
+            U("Офис 7 2 9801 2025-04-01"));
 }
 
 // The devices desk of the object window takes the contract object current on "Дог.объекты".
