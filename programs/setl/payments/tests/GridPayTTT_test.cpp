@@ -30,6 +30,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
@@ -161,26 +162,41 @@ TEST_F(GridPayTTTTest, AddedPaymentIsLinkedAndShown) {
   EXPECT_EQ(Links(), std::string("bill500>pay30 bill500>pay31 bill500>pay101 bill501>pay32"));
 }
 
-// A failed link leaves no payment: the insert and its link are one transaction.
-// Left open, not run: the payment is now stored at save: the refusal has to be met at save.
-TEST_F(GridPayTTTTest, DISABLED_FailedLinkLeavesNoPayment) {
+// A failed link leaves no payment: the insert and its link are one transaction at "Сохранить";
+// the refusal is shown, the window stays with what was typed, and "Выход" leaves nothing behind.
+TEST_F(GridPayTTTTest, FailedLinkLeavesNoPayment) {
   TGridPayTTT* g = Open();
   Admin->Exec(QStringLiteral("CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
                              "CREATE TRIGGER t_refuse BEFORE INSERT ON TblToTbl FOR EACH ROW EXECUTE FUNCTION t_refuse();"));
   int windows = 0;
+  QString refusal;
+  bool stayed = false;
+  std::string paysAfterRefusal;
   amb::test::onModal([&](QWidget* Window) {
-    if (auto* f = dynamic_cast<TFormPay*>(Window)) {
-      ++windows;
-      f->BtnCancelClick();
-    } else {
-      // The server's refusal is shown; nothing is left to edit.
-      Window->close();
-    }
+    auto* f = dynamic_cast<TFormPay*>(Window);
+    ASSERT_NE(f, nullptr);
+    ++windows;
+    SetFieldOf(f->GetRecord(), QStringLiteral("CodeType"), Variant(4));
+    f->ECodeType->ShowFieldValue();
+    SetFieldOf(f->GetRecord(), QStringLiteral("SumPrc"), Variant(150));
+    f->ESumPrc->ShowFieldValue();
+    amb::test::onModal([&](QWidget* Box) {
+      for (const QLabel* label : Box->findChildren<QLabel*>()) refusal += label->text();
+      Box->close();
+    });
+    f->BtnOk->click();
+    QApplication::processEvents();
+    stayed = f->isVisible();
+    paysAfterRefusal = Scalar(QStringLiteral("SELECT count(*) FROM pay"));
+    f->BtnCancel->click();
   });
   g->BtnAdd->trigger();
   QApplication::processEvents();
   Admin->Exec(QStringLiteral("DROP TRIGGER t_refuse ON TblToTbl; DROP FUNCTION t_refuse();"));
-  EXPECT_EQ(windows, 0);
+  EXPECT_EQ(windows, 1);
+  EXPECT_TRUE(refusal.contains(QStringLiteral("refused"))) << refusal.toStdString();
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(paysAfterRefusal, std::string("3"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pay")), std::string("3"));
   EXPECT_EQ(Links(), std::string("bill500>pay30 bill500>pay31 bill501>pay32"));
 }
