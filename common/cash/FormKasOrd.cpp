@@ -777,6 +777,8 @@ void TFormKasOrd::PageDataChanged(QObject* Form) {
   q.SetDatabaseName(CurrentDatabaseName());
   const Currency sum = OrderCbcSum(&q, IntValue("code"), hasRows);
   Record->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(hasRows ? sum : Currency());
+  // The edit would otherwise post its stale text back over the new sum on save.
+  ESumDoc->ShowFieldValue();
   SetControlEnabled(ESumDoc, !hasRows && !ClosedPeriodLock);
   RecalcTaxes();
 }

@@ -153,8 +153,7 @@ TEST_F(FormKasOrdTest, TaxesFollowTheSum) {
 
 // The CBC rows make the sum: deleting the last one gives 0 and an editable sum, unless the sum
 // comes from the entries and there are some.
-// Left open, not run: OK of the modal cash-order window does not close it after its rows page wrote rows.
-TEST_F(FormKasOrdTest, DISABLED_CbcRowsDriveTheSum) {
+TEST_F(FormKasOrdTest, CbcRowsDriveTheSum) {
   for (bool byEntries : {false, true}) {
     Kas->Settings()->FieldByName(QStringLiteral("KOSumByProv"))->SetAsInteger(byEntries ? 1 : 0);
     Admin->Exec(U("TRUNCATE KassCBC, BUHPROV"));
@@ -186,7 +185,12 @@ TEST_F(FormKasOrdTest, DISABLED_CbcRowsDriveTheSum) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM KassCBC")), QStringLiteral("0"));
     EXPECT_EQ(Field(rec, "SumDoc"), byEntries ? Cur("100") : Currency()) << byEntries;
     EXPECT_EQ(form->ESumDoc->isEnabled(), !byEntries) << byEntries;
-    form->BtnCancelClick();
+    // The rows are gone for good, so the clerk leaves by saving the sum they left.
+    EXPECT_FALSE(form->BtnCancel->isEnabled());
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible()) << byEntries;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SumDoc FROM KASSORDER WHERE code = %1").arg(code)), byEntries ? QStringLiteral("100.0000") : QStringLiteral("0.0000"));
   }
 }
 
