@@ -26,6 +26,7 @@
 #include "GridDBank.h"
 #include "GridBankLst.h"
 #include "GridClrPay.h"
+#include "GridParProv.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "MTable.h"
@@ -36,6 +37,7 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtCore/QFile>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -359,6 +361,40 @@ TEST_F(ClrLinesTest, LineWindowWithItsPartsRegistryAndEntries) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NotOk || ':' || BadSum::numeric(19,2) || ':' || SumClr::numeric(19,2) || ':' || LastOper"
                                          " FROM BANKDORDER WHERE code=9301")),
             QStringLiteral("1:20.50:100.00:") + QString::number(Me));
+}
+
+// A demo line of the centre opens with its entries page ready for a new entry: the line
+// carries the budget the page posts to.
+TEST_F(ClrLinesTest, DemoLineOffersNewEntries) {
+  for (const char* name : {"470_clr.sql", "492_clr_line_budgets.sql"}) {
+    QFile demo(QStringLiteral(":/db/demo/") + QLatin1String(name));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << name;
+    Admin->Exec(QString::fromUtf8(demo.readAll()));
+  }
+  TGridBankLst* list = Main->OpenList<TGridBankLst>();
+  QApplication::processEvents();
+  list->BtnAll->trigger();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("code"), Variant(4702), {}));
+  bool checked = false;
+  amb::test::onModal([&](QWidget* W) {
+    Closer closeIt{W};
+    auto* form = qobject_cast<TFormBankLst*>(W);
+    ASSERT_NE(form, nullptr);
+    QTabBar* tabs = form->Pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TFormBankLst::PgProv).center());
+    QApplication::processEvents();
+    auto* entries = qobject_cast<TGridParProv*>(form->GetPageForm(TFormBankLst::PgProv));
+    ASSERT_NE(entries, nullptr);
+    QWidget* add = entries->ButtonBar->widgetForAction(entries->BtnAdd);
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isEnabled());
+    amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/clr_demo_line_entries.png"));
+    checked = true;
+    form->BtnCancel->click();
+  });
+  QTest::mouseClick(list->ButtonBar->widgetForAction(list->BtnChange), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(checked);
 }
 
 // The entries page's region: one live part's region (11 as 7), else the own centre.
