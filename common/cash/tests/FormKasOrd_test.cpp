@@ -524,8 +524,7 @@ TEST_F(FormKasOrdTest, SummaryOrderFlag) {
 }
 
 // The print items store a changed order first; a save that fails prints nothing.
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(FormKasOrdTest, DISABLED_PrintSavesFirst) {
+TEST_F(FormKasOrdTest, PrintSavesFirst) {
   int made = 0;
   TRepCfgKO* cfg = PriKOConfig();
   ASSERT_NE(cfg, nullptr);
@@ -560,7 +559,11 @@ TEST_F(FormKasOrdTest, DISABLED_PrintSavesFirst) {
   }
   cfg->FormClass = own;
   EXPECT_EQ(Scalar(sum), QStringLiteral("250.00")) << "stored before printing";
-  form->BtnCancelClick();
+  // What the print stored cannot be taken back: the clerk leaves with "Сохранить".
+  EXPECT_FALSE(form->BtnCancel->isEnabled());
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
 }
 
 class FormKasOrdTillTest : public FormKasOrdTest {
