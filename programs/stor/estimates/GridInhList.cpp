@@ -111,6 +111,11 @@ void TGridInhList::GetWhere(QString& Text) {
     if (const int s = GetSelectedSection(); s != 0) Text += QStringLiteral(" AND IssNum=") + SqlIntLiteral(s);
     return;
   }
+  // A header not stored yet has no lines; the filter is that of the list standing alone.
+  if (Contents()) {
+    Text = QStringLiteral("1=0");
+    return;
+  }
   TGridToolBar::GetWhere(Text);
 }
 

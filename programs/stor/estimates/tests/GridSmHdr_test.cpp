@@ -77,8 +77,7 @@ protected:
 };
 
 // A clerk's estimate from the menu's journal to its calculated total.
-// Left open, not run: an error box of the calculation waits unanswered.
-TEST_F(GridSmHdrTest, DISABLED_NewEstimateIsCalculatedThroughItsWindow) {
+TEST_F(GridSmHdrTest, NewEstimateIsCalculatedThroughItsWindow) {
   TGridSmHdr list;
   Open(list);
   QString total, savedFirst;
