@@ -295,10 +295,26 @@ void TFormCnt::SetRecord(TFldsRec* Rec) {
 int TFormCnt::ResolveMode(int RequestedMode, TFldsRec* Rec) {
   OpenedAs = RequestedMode;
   const int mode = TChildFormAvto::ResolveMode(RequestedMode, Rec);
-  if (RequestedMode == actCopy && mode != 0 && CopySource > 0)
-    if (TSmCntTypeRef* ref = SmContractTypeRef()) ref->CopyParValues(Variant(CopySource), Variant(FieldIntOf(Rec, QStringLiteral("CntKey"))));
   if (Teach && mode != 0) Teach->Execute();
   return mode;
+}
+
+bool TFormCnt::InsertRecord(TFldsRec* Rec) {
+  if (!TChildFormAvto::InsertRecord(Rec)) return false;
+  // A copy takes the source's parameter values once it has its own key; without them it is
+  // not kept.
+  TSmCntTypeRef* ref = OpenedAs == actCopy && CopySource > 0 ? SmContractTypeRef() : nullptr;
+  if (!ref) return true;
+  try {
+    ref->CopyParValues(Variant(CopySource), Variant(FieldIntOf(Rec, QStringLiteral("CntKey"))));
+  } catch (...) {
+    if (auto* rec = dynamic_cast<TTableRec*>(Rec)) {
+      rec->Delete();
+      if (TFldRec* f = rec->FindField(QStringLiteral("CntKey"))) f->SetValue(Variant());
+    }
+    throw;
+  }
+  return true;
 }
 
 void TFormCnt::DoClosed() {

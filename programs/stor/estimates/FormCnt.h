@@ -59,6 +59,7 @@ public:
   void ActivateCurrentPage() override;
   void SetRecord(TFldsRec* Rec) override;
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
+  bool InsertRecord(TFldsRec* Rec) override;
   void DoClosed() override;
   void PageDataChanged(QObject* Form) override;
   void ApplyModeToControls() override;

@@ -185,10 +185,23 @@ void TFormTemplHdr::PageChanging(QObject* Sender, bool& AllowChange) {
 
 int TFormTemplHdr::ResolveMode(int RequestedMode, TFldsRec* Rec) {
   OpenedAs = RequestedMode;
-  const int mode = TChildFormAvto::ResolveMode(RequestedMode, Rec);
-  if (RequestedMode == actCopy && mode != 0 && CopySource > 0)
-    if (auto* hdr = dynamic_cast<TSmHdrRec*>(Rec)) CopyEstimateContent(*hdr, CopySource);
-  return mode;
+  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
+}
+
+bool TFormTemplHdr::InsertRecord(TFldsRec* Rec) {
+  if (!TChildFormAvto::InsertRecord(Rec)) return false;
+  // A copy takes the source's sections and lines once it has its own key.
+  auto* hdr = dynamic_cast<TSmHdrRec*>(Rec);
+  if (OpenedAs != actCopy || CopySource <= 0 || !hdr || CopyEstimateContent(*hdr, CopySource)) return true;
+  TakeBackHeader(*hdr);
+  return false;
+}
+
+void TFormTemplHdr::ActivateCurrentPage() {
+  // The contents hang on the template's key: a new template is stored when they are opened.
+  TFldsRec* rec = GetRecord();
+  if (IsEditMode(Mode) && Pages->currentIndex() == 1 && rec && (rec->Modified() || RecordModified)) SaveFromPage();
+  TChildFormAvto::ActivateCurrentPage();
 }
 
 void TFormTemplHdr::BtnCalcClick() {

@@ -50,6 +50,8 @@ public:
   void InitPageForm(TAmbForm* Form, int Index) override;
   bool CheckBeforeSave() override;
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
+  bool InsertRecord(TFldsRec* Rec) override;
+  void ActivateCurrentPage() override;
   void PageChanging(QObject* Sender, bool& AllowChange) override;
   void BtnCalcClick();
   void MakeSmBtnClick();

@@ -582,17 +582,31 @@ void TFormSmHdr::PageChanging(QObject* Sender, bool& AllowChange) {
   if (ERegNum->isVisible()) ERegNum->setFocus();
 }
 
-void TFormSmHdr::CopyContent(TSmHdrRec& Target, int SourceKey) {
-  CopyEstimateContent(Target, SourceKey);
+bool TFormSmHdr::CopyContent(TSmHdrRec& Target, int SourceKey) {
+  if (!CopyEstimateContent(Target, SourceKey)) return false;
   if (TCustomAgrTypeRC* ref = TextTypeRef()) ref->CopyParValues(Variant(SourceKey), Variant(FieldIntOf(Target, QStringLiteral("HdrKey"))));
+  return true;
 }
 
 int TFormSmHdr::ResolveMode(int RequestedMode, TFldsRec* Rec) {
   OpenedAs = RequestedMode;
-  const int mode = TChildFormAvto::ResolveMode(RequestedMode, Rec);
-  if (RequestedMode == actCopy && mode != 0 && CopySource > 0)
-    if (auto* hdr = dynamic_cast<TSmHdrRec*>(Rec)) CopyContent(*hdr, CopySource);
-  return mode;
+  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
+}
+
+bool TFormSmHdr::InsertRecord(TFldsRec* Rec) {
+  if (!TChildFormAvto::InsertRecord(Rec)) return false;
+  // A copy takes the source's contents and text values once it has its own key.
+  auto* hdr = dynamic_cast<TSmHdrRec*>(Rec);
+  if (OpenedAs != actCopy || CopySource <= 0 || !hdr) return true;
+  bool copied = false;
+  try {
+    copied = CopyContent(*hdr, CopySource);
+  } catch (...) {
+    TakeBackHeader(*hdr);
+    throw;
+  }
+  if (!copied) TakeBackHeader(*hdr);
+  return copied;
 }
 
 void TFormSmHdr::ActivateCurrentPage() {

@@ -111,6 +111,7 @@ public:
   bool CheckBeforeSave() override;
   void PageChanging(QObject* Sender, bool& AllowChange) override;
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
+  bool InsertRecord(TFldsRec* Rec) override;
   void ActivateCurrentPage() override;
   void RecordChanged() override;
   void PageDataChanged(QObject* Form) override;
@@ -120,7 +121,8 @@ protected:
   TFormSmHdr(QWidget* Parent, int Kind);
   // The pages whose opening stores the header first.
   virtual QList<int> SavingPages() const { return {1, 2, 5, 6}; }
-  virtual void CopyContent(TSmHdrRec& Target, int SourceKey);
+  // False when the sections and lines could not be copied.
+  virtual bool CopyContent(TSmHdrRec& Target, int SourceKey);
   std::unique_ptr<TSmCntRec> FCnt;
   TAmbFldCorRef* EOwnSpr;
   TAmbFldRefLookup* EOwnCode;

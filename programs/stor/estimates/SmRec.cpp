@@ -109,3 +109,8 @@ bool CopyEstimateContent(TSmHdrRec& Target, int SourceKey) {
       QStringLiteral("SELECT %1,IssNum,Name,AllSum,ZpSum,MSum,MZpSum FROM SmIssues WHERE HdrCode=%2;").arg(t, s)};
   return RunRecordBatch(Target, sql);
 }
+
+void TakeBackHeader(TSmHdrRec& Target) {
+  Target.Delete();
+  if (TFldRec* f = Target.FindField(QStringLiteral("HdrKey"))) f->SetValue(Variant());
+}

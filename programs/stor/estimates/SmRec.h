@@ -58,3 +58,6 @@ public:
 // less. False when the copy failed (shown, or raised under RaiseRecordErrors): then nothing
 // was copied.
 bool CopyEstimateContent(TSmHdrRec& Target, int SourceKey);
+// A header just stored as a copy whose contents could not follow it is taken back and its key
+// cleared: no copy is kept without its contents.
+void TakeBackHeader(TSmHdrRec& Target);

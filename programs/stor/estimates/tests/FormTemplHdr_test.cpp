@@ -35,8 +35,7 @@ protected:
   }
 };
 
-// Left open, not run: the server answers: missing FROM-clause entry for table "hdr".
-TEST_F(FormTemplHdrTest, DISABLED_JournalAddAndCopy) {
+TEST_F(FormTemplHdrTest, JournalAddAndCopy) {
   TGridTemplHdr list;
   list.AskFilter = false;
   list.NonModal = true;
@@ -86,6 +85,7 @@ TEST_F(FormTemplHdrTest, DISABLED_JournalAddAndCopy) {
               ok ? "1" : "0")
         << ok;
   }
+  EXPECT_EQ(Scalar("SELECT count(*) FROM SmIssues WHERE HdrCode NOT IN (SELECT HdrKey FROM SmHdr)"), "0") << "no section without its header";
   list.close();
 }
 
