@@ -429,13 +429,17 @@ bool TFormNU::eventFilter(QObject* Watched, QEvent* Event) {
   return TChildFormAvto::eventFilter(Watched, Event);
 }
 
-bool TFormNU::CheckBeforeSave() {
-  if (!TChildFormAvto::CheckBeforeSave()) return false;
+quint32 TFormNU::CheckedPrz() const {
   quint32 prz = 0;
   for (int i = 0; i < clbPrz->count(); ++i)
     if (clbPrz->item(i)->checkState() == Qt::Checked) prz |= 1u << (unsigned(clbPrz->item(i)->data(Qt::UserRole).toInt()) % 32);
+  return prz;
+}
+
+bool TFormNU::CheckBeforeSave() {
+  if (!TChildFormAvto::CheckBeforeSave()) return false;
   if (TFldsRec* rec = GetRecord())
-    if (TFldRec* f = rec->FindField(QStringLiteral("Prz"))) f->SetAsInteger(static_cast<int>(prz));
+    if (TFldRec* f = rec->FindField(QStringLiteral("Prz"))) f->SetAsInteger(static_cast<int>(CheckedPrz()));
   return true;
 }
 
@@ -461,6 +465,16 @@ bool TFormNU::SaveRecord(int SaveMode, TFldsRec* Rec) {
 void TFormNU::AfterSave(int SaveMode, TFldsRec* Rec) {
   TChildFormAvto::AfterSave(SaveMode, Rec);
   if (IsEditMode(SaveMode)) WriteBody(Rec);
+}
+
+int TFormNU::AskSaveChanges() {
+  // "Сохранение" wrote it all and nothing changed since: leaving keeps it without a question.
+  TFldsRec* rec = GetRecord();
+  const TFldRec* prz = rec ? rec->FindField(QStringLiteral("Prz")) : nullptr;
+  if (FSaved && rec && !rec->Modified() && !Formula->eText->document()->isModified() && prz &&
+      quint32(prz->GetAsInteger()) == CheckedPrz())
+    return IDYES;
+  return TChildFormAvto::AskSaveChanges();
 }
 
 void TFormNU::WriteBody(TFldsRec* Rec) {

@@ -77,6 +77,7 @@ public:
   void ApplyModeToControls() override;
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
   void AfterSave(int SaveMode, TFldsRec* Rec) override;
+  int AskSaveChanges() override;
   void FormShow() override;
 
   // "Код:" left: an integer from 0 to 32767, else the message and the focus back.
@@ -89,5 +90,7 @@ protected:
 
 private:
   void WriteBody(TFldsRec* Rec);
+  // The attribute bits the ticked items give.
+  quint32 CheckedPrz() const;
   bool FSaved = false;
 };

@@ -147,8 +147,7 @@ TEST_F(FormNUTest, FindPanelAndFormulaFragment) {
   EXPECT_EQ(Codes(grid), (QStringList{"2", "3"}));
 }
 
-// Left open, not run: an unexpected "Сохранить?" since records are written at save.
-TEST_F(FormNUTest, DISABLED_CodeChecksAndSavingTwiceWithCtrlS) {
+TEST_F(FormNUTest, CodeChecksAndSavingTwiceWithCtrlS) {
   TSMNuRec rec(Db->DatabaseName);
   rec.ClearValues();
   SetFieldOf(rec, QStringLiteral("NuType"), Variant(7));
@@ -198,7 +197,24 @@ TEST_F(FormNUTest, DISABLED_CodeChecksAndSavingTwiceWithCtrlS) {
   QApplication::processEvents();
   EXPECT_EQ(Scalar("SELECT count(*) || '|' || count(Body) FROM SmNU WHERE Code=4"), "1|0");
   EXPECT_EQ(prompter.Texts().size(), 2) << prompter.Texts().join(QLatin1Char('/')).toStdString();
+
+  // A change made since the save is asked about; once saved, leaving has nothing to ask.
+  prompter.Answer(IDCANCEL);
+  form->eName->setFocus();
+  amb::test::typeText(form->eName, QStringLiteral("Прибыль"));
+  form->eName->PostToField();
   form->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(prompter.Texts().value(2), QStringLiteral("Сохранить?"));
+  form->Formula->eText->setFocus();
+  QTest::keyClick(form->Formula->eText, Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  form->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(prompter.Texts().size(), 3) << prompter.Texts().join(QLatin1Char('/')).toStdString();
+  EXPECT_EQ(Scalar("SELECT Name FROM SmNU WHERE Code=4"), QStringLiteral("Прибыль"));
 }
 
 TEST_F(FormNUTest, FormulaPageOfACode) {
