@@ -587,8 +587,9 @@ TEST_F(OborotTest, SheetRequirements) {
 
 // ---- the saldo-turnover statement ----
 
-// Left open, not run: its filter window does not close.
-TEST_F(OborotTest, DISABLED_SaldoTurnoverFilterWindow) {
+// The filter window takes the kinds and the payer typed by their codes, the place with its payer
+// reference; "Отказ" keeps the filter confirmed last, which a second statement starts from.
+TEST_F(OborotTest, SaldoTurnoverFilterWindow) {
   Admin->Exec(U("INSERT INTO reference (code, type, shifr, name) VALUES (211,'счета','ЮТ9','Аванс') ON CONFLICT DO NOTHING;"));
   TGridBPSO w;
   QString caption, okText, payerName;
@@ -597,6 +598,8 @@ TEST_F(OborotTest, DISABLED_SaldoTurnoverFilterWindow) {
     ASSERT_NE(form, nullptr);
     caption = form->windowTitle();
     okText = form->BtnOk->text();
+    // Keys reach the editor that has the focus of the active window.
+    QApplication::setActiveWindow(form);
     form->EPlace->setCurrentIndex(form->EPlace->findData(QStringLiteral("guard")));
     for (auto [e, text] : {std::pair{form->EBilCodeType, U("ЮТ9")}, std::pair{form->EPayCode, U("К11")}}) {
       e->setFocus();
