@@ -229,10 +229,13 @@ TEST_F(KasNumberingTest, SectionProposes) {
 
 // Two cashiers post at once: the second waits for the first's series lock and gets the next
 // number.
-// Left open, not run: the server's centre check refuses the second workstation's cash orders of centre 5.
-TEST_F(KasNumberingTest, DISABLED_TwoConnectionsPostingAtOnce) {
+TEST_F(KasNumberingTest, TwoConnectionsPostingAtOnce) {
   auto a = amb::test::ConnectOnTest(QStringLiteral("WsA"));
   auto b = amb::test::ConnectOnTest(QStringLiteral("WsB"), QStringLiteral("amb_t_user1"));
+  // The second cashier keeps the till of centre 5 as well.
+  Admin->Exec(QStringLiteral("DELETE FROM CouHdrRights"));
+  const QString hdr = Scalar(QStringLiteral("INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (%1, 1) RETURNING Id").arg(b->GetUserCode()));
+  Admin->Exec(QStringLiteral("INSERT INTO CouLstRights (HdrCode, CouCode) VALUES (%1, 5)").arg(hdr));
   TKasNumbering rule;
   rule.OwnCou = 5;
   auto post = [&](const QString& Database) {
