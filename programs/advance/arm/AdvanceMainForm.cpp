@@ -29,11 +29,6 @@
 
 namespace {
 
-QHash<QString, TAdvanceOpener>& Openers() {
-  static QHash<QString, TAdvanceOpener> openers;
-  return openers;
-}
-
 bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
 
 TRspSection* FindRspSection() {
@@ -49,43 +44,10 @@ TBilRspSection* FindBilSection() {
   return arm ? dynamic_cast<TBilRspSection*>(arm->SectionByName(QStringLiteral("Bil"))) : nullptr;
 }
 
-// The windows of this library.
-void RegisterOwnOpeners() {
-  if (!FindAdvanceOpener(QStringLiteral("ngRspCard")))
-    RegisterAdvanceOpener(QStringLiteral("ngRspCard"), [](TMainForm& M) { M.OpenWindow<TGridRspCard>(); });
-  if (!FindAdvanceOpener(QStringLiteral("nDoc")))
-    RegisterAdvanceOpener(QStringLiteral("nDoc"), [](TMainForm& M) { M.OpenWindow<TGridRspMis>(); });
-  if (!FindAdvanceOpener(QStringLiteral("nOborot")))
-    RegisterAdvanceOpener(QStringLiteral("nOborot"), [](TMainForm& M) { M.OpenWindow<TFormOborotTable>(); });
-  if (!FindAdvanceOpener(QStringLiteral("nObCbc")))
-    RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm& M) { M.OpenWindow<TFormOborotCbcTable>(); });
-  if (!FindAdvanceOpener(QStringLiteral("NGridJO0511802ByZho")))
-    RegisterAdvanceOpener(QStringLiteral("NGridJO0511802ByZho"), [](TMainForm& M) { M.OpenWindow<TGridJO0511802ByRsp>(); });
-  // Hidden in this version, but wired as the items would open them.
-  if (!FindAdvanceOpener(QStringLiteral("nRspZho")))
-    RegisterAdvanceOpener(QStringLiteral("nRspZho"), [](TMainForm& M) { M.OpenWindow<TGridRspZho>(); });
-  if (!FindAdvanceOpener(QStringLiteral("nRspSO")))
-    RegisterAdvanceOpener(QStringLiteral("nRspSO"), [](TMainForm& M) { RunJournalOrder7(M.nRspSO->text()); });
-  if (!FindAdvanceOpener(QStringLiteral("ngRspPrv"))) RegisterAdvanceOpener(QStringLiteral("ngRspPrv"), [](TMainForm&) { ShowEntriesTurnover(); });
-  if (!FindAdvanceOpener(QStringLiteral("ngRspAcsOB")))
-    RegisterAdvanceOpener(QStringLiteral("ngRspAcsOB"), [](TMainForm& M) { RunAdvanceEntries(M.ngRspAcsOB->text()); });
-}
-
 }  // namespace
-
-void RegisterAdvanceOpener(const QString& ItemName, const TAdvanceOpener& Opener) {
-  if (Opener) Openers().insert(ItemName, Opener);
-  else Openers().remove(ItemName);
-}
-
-const TAdvanceOpener* FindAdvanceOpener(const QString& ItemName) {
-  auto it = Openers().constFind(ItemName);
-  return it == Openers().constEnd() ? nullptr : &it.value();
-}
 
 TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   setObjectName(QStringLiteral("MainForm"));
-  RegisterOwnOpeners();
   Arm = new TRspArm(qApp);
   Arm->SetAsCurrent();
   setWindowTitle(AdvanceTitle);
@@ -112,7 +74,16 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   nRspBuhIni = NewMenuItem(NMFConfig, "nRspBuhIni", "Настройка");
   nPlace = NewMenuItem(NMFConfig, "nPlace", "Настройка платежей");
 
-  for (QAction* a : OpenerItems() + HiddenItems()) connect(a, &QAction::triggered, this, [this, a] { ItemClick(a); });
+  connect(ngRspCard, &QAction::triggered, this, [this] { OpenWindow<TGridRspCard>(); });
+  connect(nDoc, &QAction::triggered, this, [this] { OpenWindow<TGridRspMis>(); });
+  connect(nOborot, &QAction::triggered, this, [this] { OpenWindow<TFormOborotTable>(); });
+  connect(nObCbc, &QAction::triggered, this, [this] { OpenWindow<TFormOborotCbcTable>(); });
+  connect(NGridJO0511802ByZho, &QAction::triggered, this, [this] { OpenWindow<TGridJO0511802ByRsp>(); });
+  // Hidden in this version, but wired as the items would open them.
+  connect(nRspZho, &QAction::triggered, this, [this] { OpenWindow<TGridRspZho>(); });
+  connect(nRspSO, &QAction::triggered, this, [this] { RunJournalOrder7(nRspSO->text()); });
+  connect(ngRspPrv, &QAction::triggered, this, [] { ShowEntriesTurnover(); });
+  connect(ngRspAcsOB, &QAction::triggered, this, [this] { RunAdvanceEntries(ngRspAcsOB->text()); });
   connect(nBuhs, &QAction::triggered, this, [this] { ShowAccountingMenu(); });
   connect(NBudCode, &QAction::triggered, this, [this] {
     ChangeBudgetDialog();
@@ -145,14 +116,8 @@ TMainForm::~TMainForm() {
   delete BuhDS;
 }
 
-QList<QAction*> TMainForm::OpenerItems() const { return {ngRspCard, nDoc, nOborot, NGridJO0511802ByZho, nObCbc}; }
-
 // The journal-orders and the two turnovers exist but this program version never shows them.
 QList<QAction*> TMainForm::HiddenItems() const { return {nRspZho, nRspSO, ngRspPrv, ngRspAcsOB}; }
-
-void TMainForm::ItemClick(QAction* Item) {
-  if (const TAdvanceOpener* open = FindAdvanceOpener(Item->objectName())) (*open)(*this);
-}
 
 bool TMainForm::StartWorkstation() {
   if (!TCustomMainForm::StartWorkstation()) return false;
@@ -194,14 +159,11 @@ void TMainForm::ApplyVisibility() {
   nDoc->setVisible(true);
   nBuhs->setVisible(entries);
   for (QAction* a : {nOborot, NGridJO0511802ByZho, nObCbc}) a->setVisible(true);
-  if (HideMissingItems)
-    for (QAction* a : OpenerItems())
-      if (!FindAdvanceOpener(a->objectName())) a->setVisible(false);
   for (QAction* a : HiddenItems()) a->setVisible(false);
   bool anyReport = false;
   for (QAction* a : nReports->actions()) anyReport = anyReport || (!a->isSeparator() && a->isVisible());
   // A submenu left with nothing to open goes too.
-  nReports->menuAction()->setVisible(rsp && CanView(rsp->DocRights) && nBuhs->isVisible() && (anyReport || !HideMissingItems));
+  nReports->menuAction()->setVisible(rsp && CanView(rsp->DocRights) && nBuhs->isVisible() && anyReport);
   ApplySettingsVisibility();
 }
 

@@ -11,13 +11,6 @@ class TMainForm;
 class TRecSource;
 class TRspArm;
 
-// Opens the window of a main-menu item (by the item's object name). An item without an opener
-// stays hidden, so the windows of other libraries appear once the program registers theirs;
-// an empty opener takes the item's opener away.
-using TAdvanceOpener = std::function<void(TMainForm& Main)>;
-void RegisterAdvanceOpener(const QString& ItemName, const TAdvanceOpener& Opener);
-const TAdvanceOpener* FindAdvanceOpener(const QString& ItemName);
-
 // advance's main window: cards, advance reports, the accounting menu, the reports of
 // accountable persons and the configuration items, each as the advance and accounting rights
 // allow, with a status line of budget, workplace, user and chart.
@@ -52,9 +45,6 @@ public:
   TRecSource* BuhDS;
   TRspArm* Arm;
 
-  // Items without an opener stay hidden; a test of the rights alone turns it off.
-  bool HideMissingItems = true;
-
   bool StartWorkstation() override;
   void BuildRefMenu() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
@@ -68,10 +58,8 @@ public:
   void UpdateStatus();
 
 private:
-  void ItemClick(QAction* Item);
   void ShowAccountingMenu();
   void EditAdvanceSettings();
   void EditPaymentSettings();
-  QList<QAction*> OpenerItems() const;
   QList<QAction*> HiddenItems() const;
 };

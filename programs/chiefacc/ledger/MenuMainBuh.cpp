@@ -83,7 +83,6 @@ TmenuMainBuh::~TmenuMainBuh() {
   if (TAmbApplication::MainForm() == this) TAmbApplication::SetMainForm(nullptr);
 }
 
-bool TmenuMainBuh::IsBuilt(QAction* Item) const { return Item && !FUnbuilt.contains(Item); }
 
 void TmenuMainBuh::BuildMenu() {
   TmenuBuh::BuildMenu();
@@ -210,8 +209,6 @@ void TmenuMainBuh::BuildMenu() {
   });
   connect(nFtp, &QAction::triggered, this, [this] { FtpUpdateClick(); });
   connect(nHelp, &QMenu::aboutToShow, this, [this] { nHelpSelect(); });
-
-  FUnbuilt.clear();
 }
 
 void TmenuMainBuh::ApplyVisibility() {
@@ -258,13 +255,8 @@ void TmenuMainBuh::ApplyVisibility() {
   const TActionSet docRights = HeadRights ? HeadRights->DocRights : MakeActionSet({actAdd, actChange, actDelete, actView, actCopy});
   const bool docs = InActionSet(actView, docRights);
   nDocs->setVisible(docs);
-  nDocs->setMenu(docs && IsBuilt(nZabal) && TableExists(QStringLiteral("BuhZabal")) ? nDocsMenu : nullptr);
+  nDocs->setMenu(docs && TableExists(QStringLiteral("BuhZabal")) ? nDocsMenu : nullptr);
 
-  for (QMenu* m : {nDocsMenu, nLim, nService, nArh})
-    for (QAction* a : m->actions())
-      if (!a->isSeparator() && !IsBuilt(a)) a->setVisible(false);
-  for (QAction* a : {nAccGroups, nAccGrpSetup, nShpz, nCouRights})
-    if (!IsBuilt(a)) a->setVisible(false);
   nArh->menuAction()->setVisible(AnyItemVisible(nArh));
   for (QMenu* m : {nLim, nService})
     if (!AnyItemVisible(m)) m->menuAction()->setVisible(false);
@@ -309,11 +301,11 @@ void TmenuMainBuh::nSprSelect() {
   TBuhSection* buh = BuhSection();
   const bool groups = buh && buh->UsesAccountGroups();
   const TBuhRights* rights = BuhRights();
-  nAccGrpSetup->setVisible(IsBuilt(nAccGrpSetup) && groups && rights && InActionSet(actView, rights->PlanRights));
+  nAccGrpSetup->setVisible(groups && rights && InActionSet(actView, rights->PlanRights));
   // The groups are a reference: shown when it lets the user see them.
   TActionSet groupRights;
   if (TCustomRef* ref = BuhGrpRef()) ref->GetRights(groupRights);
-  nAccGroups->setVisible(IsBuilt(nAccGroups) && groups && InActionSet(actView, groupRights));
+  nAccGroups->setVisible(groups && InActionSet(actView, groupRights));
 }
 
 void TmenuMainBuh::nHelpSelect() {

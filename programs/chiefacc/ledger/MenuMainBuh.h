@@ -73,8 +73,6 @@ public:
 protected:
   void BuildMenu() override;
   void ApplyVisibility() override;
-  // An item whose window the program carries; the others stay hidden.
-  virtual bool IsBuilt(QAction* Item) const;
   void showEvent(QShowEvent* Event) override;
   void CloseQuery(bool& CanClose) override;
   void changeEvent(QEvent* Event) override;
@@ -87,5 +85,4 @@ private:
   void ApplyMessageItems();
   bool FStartRan = false;
   bool FActivated = false;
-  QSet<QAction*> FUnbuilt;
 };

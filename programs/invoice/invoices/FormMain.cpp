@@ -239,9 +239,6 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nExcelReports, &QAction::triggered, this,
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
-  // Windows of later builds: their items stay out of sight.
-  FMissing = {nSvodPerc, nCopyNach};
-
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
   EBilPlace = AddStatusItem(ButtonBar, "EBilPlace", QStringLiteral("Место счета: "));
@@ -254,7 +251,6 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   BuhDS = new TRecSource;
   BuhDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusItems(); };
   // The rules by rights and centre run once the workstation has started (BuildRefMenu).
-  for (QAction* a : FMissing) a->setVisible(false);
   nPay->setVisible(bool(OpenPaymentListHook));
   // Notices show once the workstation knows the user may see them.
   nNotices->setVisible(false);
@@ -312,8 +308,6 @@ void TFormMain::ApplyVisibility() {
   nNotices->setVisible(notices);
   nOborNotice->setVisible(notices);
   VedPopup();
-  if (!HideMissingItems) return;
-  for (QAction* a : FMissing) a->setVisible(false);
   for (QMenu* m : {nSpr, nUtil}) {
     bool any = false;
     for (QAction* a : m->actions()) any = any || (!a->isSeparator() && a->isVisible());

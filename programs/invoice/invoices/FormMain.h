@@ -115,9 +115,6 @@ public:
   TRecSource* BudDS;
   TRecSource* BuhDS;
 
-  // Items whose windows this build does not have stay hidden; a test of the rules turns it off.
-  bool HideMissingItems = true;
-
   void BuildRefMenu() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
   void RegisterRightGroups() override;
@@ -150,5 +147,4 @@ private:
   QPointer<TGridBilBook> FBookShip;
   QPointer<TGridBilBook> FBookReal;
   QHash<QString, QPointer<TFormDataSet>> FReports;
-  QSet<QAction*> FMissing;
 };

@@ -214,10 +214,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   NNotices->setObjectName(QStringLiteral("NNotices"));
   connect(NNotices, &QAction::triggered, this, [this] { NoticesItemClick(); });
 
-  // Windows of later builds: their items stay out of sight.
   connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
-  FMissing = {N4};
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -279,8 +277,6 @@ void TMainForm::ApplyVisibility() {
     for (QAction* a : {nPlt, NGPlpReestr3, nImpDebPP, nSedHdr, nZFHdr, nSepSed, nBnkImp, nRepBnk}) a->setVisible(false);
   }
 
-  if (!HideMissingItems) return;
-  for (QAction* a : FMissing) a->setVisible(false);
   // A menu left with nothing to open goes too.
   for (QMenu* m : {nBorder, nRep, nBlank, nPrnCfg}) {
     bool any = false;

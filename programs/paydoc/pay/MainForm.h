@@ -79,10 +79,6 @@ public:
   TRecSource* BuhDS;
   TBankArm* Arm;
 
-  // Items whose windows this build does not have stay hidden after the visibility rules; a
-  // test of the rules themselves turns this off.
-  bool HideMissingItems = true;
-
   bool StartWorkstation() override;
   void BuildRefMenu() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
@@ -110,7 +106,6 @@ private:
   QPointer<TGridPlp> FGridPlp;
   QPointer<TGridBankChek> FGridBankChek;
   QPointer<TGridPlt> FGridPlt;
-  QSet<QAction*> FMissing;
 };
 
 // The payment orders behind a cell of expected payments: the list kept for the program run,

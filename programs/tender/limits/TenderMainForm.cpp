@@ -35,59 +35,12 @@
 
 namespace {
 
-QHash<QString, TTenderOpener>& Openers() {
-  static QHash<QString, TTenderOpener> openers;
-  return openers;
-}
-
 bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
-
-// The windows of this build.
-void RegisterOwnOpeners() {
-  if (!FindTenderOpener(QStringLiteral("NGridZakHdr")))
-    RegisterTenderOpener(QStringLiteral("NGridZakHdr"), [](TMainForm& M) { M.OpenWindow<TGridZakHdr>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridClm")))
-    RegisterTenderOpener(QStringLiteral("NGridClm"), [](TMainForm& M) { M.OpenWindow<TGridZakClm>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridZakPlanHdr")))
-    RegisterTenderOpener(QStringLiteral("NGridZakPlanHdr"), [](TMainForm& M) { M.OpenWindow<TGridZakPlanHdr>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridZakLimDistr")))
-    RegisterTenderOpener(QStringLiteral("NGridZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimDistr>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridZakCbcNoZak")))
-    RegisterTenderOpener(QStringLiteral("NGridZakCbcNoZak"), [](TMainForm& M) { M.OpenWindow<TGridZakCbcNoZak>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridZakLimitDog")))
-    RegisterTenderOpener(QStringLiteral("NGridZakLimitDog"), [](TMainForm& M) { M.OpenWindow<TGridZakLimitDog>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridZakLimitZapr")))
-    RegisterTenderOpener(QStringLiteral("NGridZakLimitZapr"), [](TMainForm& M) { M.OpenWindow<TGridZakLimitZapr>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridZakAnLimCfg")))
-    RegisterTenderOpener(QStringLiteral("NGridZakAnLimCfg"), [](TMainForm& M) { M.OpenWindow<TGridZakAnLimCfg>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridRepZakAnLim")))
-    RegisterTenderOpener(QStringLiteral("NGridRepZakAnLim"), [](TMainForm& M) { M.OpenWindow<TGridRepZakAnLim>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridRepZakAnLimPlan")))
-    RegisterTenderOpener(QStringLiteral("NGridRepZakAnLimPlan"), [](TMainForm& M) { M.OpenWindow<TGridRepZakAnLimPlan>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridRepZakLimDistr")))
-    RegisterTenderOpener(QStringLiteral("NGridRepZakLimDistr"), [](TMainForm& M) { M.OpenWindow<TGridRepZakLimDistr>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridRepPlpPay")))
-    RegisterTenderOpener(QStringLiteral("NGridRepPlpPay"), [](TMainForm& M) { M.OpenWindow<TGridRepPlpPay>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridZakByOrd")))
-    RegisterTenderOpener(QStringLiteral("NGridZakByOrd"), [](TMainForm& M) { M.OpenWindow<TGridZakByOrd>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridZakAnalByOrd")))
-    RegisterTenderOpener(QStringLiteral("NGridZakAnalByOrd"), [](TMainForm& M) { M.OpenWindow<TGridZakAnalByOrd>(); });
-  if (!FindTenderOpener(QStringLiteral("NGridZakPlanGraph")))
-    RegisterTenderOpener(QStringLiteral("NGridZakPlanGraph"), [](TMainForm& M) { M.OpenWindow<TGridZakPlanGraph>(); });
-}
 
 }  // namespace
 
-void RegisterTenderOpener(const QString& ItemName, const TTenderOpener& Opener) { Openers().insert(ItemName, Opener); }
-
-const TTenderOpener* FindTenderOpener(const QString& ItemName) {
-  auto it = Openers().constFind(ItemName);
-  return it == Openers().constEnd() ? nullptr : &it.value();
-}
-
 TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   setObjectName(QStringLiteral("MainForm"));
-  RegisterOwnOpeners();
   Arm = new TZakArm(qApp);
   Arm->SetAsCurrent();
   setWindowTitle(TenderTitle);
@@ -131,7 +84,21 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   nCodeRec = NewMenuItem(NMFConfig, "nCodeRec", "Текущие реквизиты");
   nXLReportSet = NewMenuItem(NMFConfig, "nXLReportSet", "Настройка Excel отчетов");
 
-  for (QAction* a : OpenerItems()) connect(a, &QAction::triggered, this, [this, a] { ItemClick(a); });
+  connect(NGridZakHdr, &QAction::triggered, this, [this] { OpenWindow<TGridZakHdr>(); });
+  connect(NGridClm, &QAction::triggered, this, [this] { OpenWindow<TGridZakClm>(); });
+  connect(NGridZakPlanHdr, &QAction::triggered, this, [this] { OpenWindow<TGridZakPlanHdr>(); });
+  connect(NGridZakLimDistr, &QAction::triggered, this, [this] { OpenWindow<TGridZakLimDistr>(); });
+  connect(NGridZakCbcNoZak, &QAction::triggered, this, [this] { OpenWindow<TGridZakCbcNoZak>(); });
+  connect(NGridZakLimitDog, &QAction::triggered, this, [this] { OpenWindow<TGridZakLimitDog>(); });
+  connect(NGridZakLimitZapr, &QAction::triggered, this, [this] { OpenWindow<TGridZakLimitZapr>(); });
+  connect(NGridZakAnLimCfg, &QAction::triggered, this, [this] { OpenWindow<TGridZakAnLimCfg>(); });
+  connect(NGridRepZakAnLim, &QAction::triggered, this, [this] { OpenWindow<TGridRepZakAnLim>(); });
+  connect(NGridRepZakAnLimPlan, &QAction::triggered, this, [this] { OpenWindow<TGridRepZakAnLimPlan>(); });
+  connect(NGridRepZakLimDistr, &QAction::triggered, this, [this] { OpenWindow<TGridRepZakLimDistr>(); });
+  connect(NGridRepPlpPay, &QAction::triggered, this, [this] { OpenWindow<TGridRepPlpPay>(); });
+  connect(NGridZakByOrd, &QAction::triggered, this, [this] { OpenWindow<TGridZakByOrd>(); });
+  connect(NGridZakAnalByOrd, &QAction::triggered, this, [this] { OpenWindow<TGridZakAnalByOrd>(); });
+  connect(NGridZakPlanGraph, &QAction::triggered, this, [this] { OpenWindow<TGridZakPlanGraph>(); });
   connect(nBuhs, &QAction::triggered, this, [this] {
     ShowBuhMenu(TFormClass::Of<TmenuBuh>());
     UpdateStatusLine();
@@ -180,10 +147,6 @@ QList<QAction*> TMainForm::OpenerItems() const {
           NGridZakLimitDog, NGridZakLimitZapr, NGridZakAnLimCfg, NGridZakCbcNoZak};
 }
 
-void TMainForm::ItemClick(QAction* Item) {
-  if (const TTenderOpener* open = FindTenderOpener(Item->objectName())) (*open)(*this);
-}
-
 bool TMainForm::StartWorkstation() { return TCustomMainForm::StartWorkstation(); }
 
 void TMainForm::RegisterRightGroups() {
@@ -226,9 +189,6 @@ void TMainForm::ApplyVisibility() {
   const bool settings = zak && zak->SettingFlag;
   NGridZakLimitDog->setVisible(settings);
   NGridZakLimitZapr->setVisible(settings);
-  if (HideMissingItems)
-    for (QAction* a : OpenerItems())
-      if (!FindTenderOpener(a->objectName())) a->setVisible(false);
   // A menu left with nothing to open goes too.
   for (QMenu* m : {NPlan, NRep}) {
     bool any = false;

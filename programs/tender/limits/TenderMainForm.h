@@ -12,12 +12,6 @@ class TMainForm;
 class TRecSource;
 class TZakArm;
 
-// Opens the window of a main-menu item (by the item's object name); an item without an opener
-// stays hidden, so the windows of later builds appear once they register theirs.
-using TTenderOpener = std::function<void(TMainForm& Main)>;
-void RegisterTenderOpener(const QString& ItemName, const TTenderOpener& Opener);
-const TTenderOpener* FindTenderOpener(const QString& ItemName);
-
 // tender's main window: procurements, claims, planning, reports, entries and settings, with the
 // items the procurement rights allow, and a status line of budget, workplace, user and chart.
 class TMainForm : public TCustomMainForm {
@@ -57,9 +51,6 @@ public:
   TRecSource* BuhDS;
   TZakArm* Arm;
 
-  // Items without an opener stay hidden after the rights; a test of the rights alone turns it off.
-  bool HideMissingItems = true;
-
   // With the switch "MDI" the list windows open as MDI children that free themselves on close.
   void ApplyMdiSwitch();
   bool StartWorkstation() override;
@@ -72,6 +63,5 @@ public:
 
 private:
   void NMFConfigSelect();
-  void ItemClick(QAction* Item);
   QList<QAction*> OpenerItems() const;
 };

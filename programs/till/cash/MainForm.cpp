@@ -95,7 +95,6 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nKasPrvOb, &QAction::triggered, this, [this] { OpenList<TGridKasOb>(); });
   connect(NKasSOCBC, &QAction::triggered, this, [this] { OpenList<TGridKasSOCBC>(); });
   connect(NGridJO0511802ByZho, &QAction::triggered, this, [this] { OpenList<TGridJO0511802ByKas>(); });
-  FMissing.clear();
 
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
@@ -108,7 +107,6 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   BuhDS->OnRecordChanged = [this](TFldRec*) {
     if (!BuhState().BuhSettingsOpen) UpdateStatus();
   };
-  for (QAction* a : FMissing) a->setVisible(false);
   resize(1000, 640);
 }
 
@@ -146,8 +144,6 @@ void TMainForm::ApplyVisibility() {
   const bool settings = kas && kas->GeneralSettings;
   nDefault->setVisible(settings);
   nPlace->setVisible(settings);
-  if (!HideMissingItems) return;
-  for (QAction* a : FMissing) a->setVisible(false);
   bool any = false;
   for (QAction* a : nReports->actions()) any = any || (!a->isSeparator() && a->isVisible());
   if (!any) nReports->menuAction()->setVisible(false);

@@ -44,9 +44,6 @@ public:
   TRecSource* BudDS;
   TRecSource* BuhDS;
 
-  // Items whose windows this build does not have stay hidden; a test of the rules turns it off.
-  bool HideMissingItems = true;
-
   void BuildRefMenu() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
   void UpdateStatus();
@@ -64,7 +61,4 @@ public:
   }
   void RunList(class TFormDataSet* List);
   class TGridKODay* OpenDay();
-
-private:
-  QSet<QAction*> FMissing;
 };

@@ -126,13 +126,6 @@ TEST(AdvanceStart, SectionsBaseAccountAndItems) {
   SetAdvanceOptions();
   // The version check and the program log need the version tables of a real installation.
   CheckVersionOnStart = false;
-  // The documents' window of the program comes back for the cases after this one.
-  const TAdvanceOpener* docs = FindAdvanceOpener(QStringLiteral("nDoc"));
-  struct TRestoreOpener {
-    TAdvanceOpener Saved;
-    ~TRestoreOpener() { RegisterAdvanceOpener(QStringLiteral("nDoc"), Saved); }
-  } restore{docs ? *docs : TAdvanceOpener()};
-  RegisterAdvanceOpener(QStringLiteral("nDoc"), [](TMainForm&) {});
   const auto dialog = TIniRspRec::EditDialog;
   int asked = 0;
   TIniRspRec::EditDialog = [&asked](TIniRspRec& Copy) {
@@ -190,12 +183,11 @@ protected:
   void TearDown() override { ResetProcess(); }
 };
 
-// The items by the rights (the windows of other libraries taken as present): "Картотека" needs
+// The items by the rights: "Картотека" needs
 // view on cards; "Отчеты" needs view on documents and a visible "Проводки", which needs view on
 // entries; "Настройка" and "Настройка платежей" follow "Общая настройка".
 TEST_F(AdvanceMainTest, ItemsByRights) {
   TMainForm main;
-  main.HideMissingItems = false;
   auto* rsp = static_cast<TRspSection*>(main.Arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP")));
   TBuhRights& buh = EnsureBuhRights();
   const TActionSet view = MakeActionSet({actView}), edit = MakeActionSet({actAdd, actChange});
@@ -223,9 +215,6 @@ TEST_F(AdvanceMainTest, ItemsByRights) {
     EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(), c.Visible) << c.Name;
     EXPECT_TRUE(main.nDoc->isVisible() && main.NBudCode->isVisible() && main.nCodeRec->isVisible()) << c.Name;
   }
-  // Report windows of later builds stay out of sight, and with them an empty submenu; the two
-  // turnover statements have their windows.
-  main.HideMissingItems = true;
   rsp->CardRights = rsp->DocRights = buh.EntryRights = view;
   main.ApplyVisibility();
   EXPECT_TRUE(main.ngRspCard->isVisible());
@@ -233,10 +222,7 @@ TEST_F(AdvanceMainTest, ItemsByRights) {
   EXPECT_TRUE(main.nOborot->isVisible() && main.nObCbc->isVisible() && main.NGridJO0511802ByZho->isVisible());
   // The journal-orders and the two turnovers have their windows, yet this version never shows
   // their items; triggered, No 7 asks for its filter.
-  for (QAction* a : {main.nRspZho, main.nRspSO, main.ngRspPrv, main.ngRspAcsOB}) {
-    EXPECT_NE(FindAdvanceOpener(a->objectName()), nullptr) << a->objectName().toStdString();
-    EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
-  }
+  for (QAction* a : {main.nRspZho, main.nRspSO, main.ngRspPrv, main.ngRspAcsOB}) EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
   bool asked = false;
   amb::test::onModal([&asked](QWidget* W) {
     asked = qobject_cast<TFormFltRspBuhObor*>(W) != nullptr;
@@ -244,20 +230,6 @@ TEST_F(AdvanceMainTest, ItemsByRights) {
   });
   main.nRspSO->trigger();
   EXPECT_TRUE(asked);
-  const TAdvanceOpener journal = *FindAdvanceOpener(QStringLiteral("NGridJO0511802ByZho"));
-  RegisterAdvanceOpener(QStringLiteral("nOborot"), nullptr);
-  RegisterAdvanceOpener(QStringLiteral("nObCbc"), nullptr);
-  RegisterAdvanceOpener(QStringLiteral("NGridJO0511802ByZho"), nullptr);
-  main.ApplyVisibility();
-  EXPECT_FALSE(main.nReports->menuAction()->isVisible());
-  RegisterAdvanceOpener(QStringLiteral("NGridJO0511802ByZho"), journal);
-  RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm&) {});
-  main.ApplyVisibility();
-  EXPECT_TRUE(main.nReports->menuAction()->isVisible());
-  EXPECT_TRUE(main.nObCbc->isVisible());
-  EXPECT_FALSE(main.nOborot->isVisible());
-  RegisterAdvanceOpener(QStringLiteral("nOborot"), [](TMainForm& M) { M.OpenWindow<TFormOborotTable>(); });
-  RegisterAdvanceOpener(QStringLiteral("nObCbc"), [](TMainForm& M) { M.OpenWindow<TFormOborotCbcTable>(); });
 }
 
 // Without a chosen budget the status reads "Бюджет: Не определен"; with one, its name.

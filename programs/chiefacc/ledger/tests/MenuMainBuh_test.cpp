@@ -34,12 +34,9 @@ using ledgertest::U;
 
 namespace {
 
-// The main window without the workstation's start (the test's database is open already);
-// AllBuilt shows every item the rules allow, as the program will once their windows exist.
+// The main window without the workstation's start (the test's database is open already).
 class TTestMenu : public TmenuMainBuh {
 public:
-  bool AllBuilt = false;
-  bool IsBuilt(QAction* Item) const override { return AllBuilt || TmenuMainBuh::IsBuilt(Item); }
   void Apply() { ApplyVisibility(); }
 };
 
@@ -78,7 +75,6 @@ TEST_F(MenuMainBuhTest, VisibilityRules) {
 
   struct Row {
     const char* Name;
-    bool AllBuilt;
     int Cou;
     bool Archive;
     bool MoveChart;
@@ -88,15 +84,13 @@ TEST_F(MenuMainBuhTest, VisibilityRules) {
     const char* Visible;
   };
   const Row rows[] = {
-      {"city head centre", true, 20, true, true, true, true, "D.ACMPR"},
-      {"another centre: no closing, the plans stay", true, 35, true, true, false, true, "D.A..P."},
-      {"head body: limits and closing", true, 100, true, false, false, true, "DLAC..."},
-      {"no archive right and no chart move: no archive", true, 20, false, false, false, true, "D......"},
-      {"documents without view", true, 20, true, true, false, false, "..ACMP."},
-      {"the built windows keep their rules", false, 100, true, true, true, true, "DLACMPR"},
+      {"city head centre", 20, true, true, true, true, "D.ACMPR"},
+      {"another centre: no closing, the plans stay", 35, true, true, false, true, "D.A..P."},
+      {"head body: limits and closing", 100, true, false, false, true, "DLAC..."},
+      {"no archive right and no chart move: no archive", 20, false, false, false, true, "D......"},
+      {"documents without view", 20, true, true, false, false, "..ACMP."},
   };
   for (const Row& row : rows) {
-    Menu->AllBuilt = row.AllBuilt;
     MenuCou->CouNo = row.Cou;
     BuhRights()->Archive = row.Archive;
     HeadRights->CanMoveChart = row.MoveChart;
@@ -222,7 +216,6 @@ TEST_F(MenuMainBuhTest, ArchiveItemsMoveTheOpenPeriod) {
   const QString yearStart = QDate(Y, 1, 1).toString(QStringLiteral("dd.MM.yyyy"));
   const QString closed = QDate(Y, 3, 11).toString(QStringLiteral("dd.MM.yyyy"));
   CloseBefore(1, 1);
-  Menu->AllBuilt = true;
   Menu->show();
   QApplication::processEvents();
   EXPECT_EQ(Menu->ECalcMY->text(), U("Расч.период: с ") + yearStart);

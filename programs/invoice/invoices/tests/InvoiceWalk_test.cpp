@@ -101,6 +101,9 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   for (const char* list : {"Настройка шаблонов налогов по счетам", "Настройка шаблонов начислений по счетам"})
     for (const char* button : {"Копия", "Изменить", "Шаблон", "Удалить"})
       options.Silent.push_back({U("* → ") + U(list) + U(" → ") + U(button), U("a head row takes only add")});
+  // Two items of the menus have no action of their own.
+  options.Silent.push_back({U("Ведомости → Сводная для начисления процента"), U("no action")});
+  options.Silent.push_back({U("Утилиты → Копирование начисления за месяц"), U("no action")});
   // The purchase register prints the chosen invoices only; a balance of a client and КБК at a date is one.
   options.Messages << amb::test::WalkMessage{QString(), U("Печатать в реестр можно только выделенные")}
                    << amb::test::WalkMessage{QString(), U("Остаток для таких клиента и КБК и даты уже")};

@@ -228,9 +228,8 @@ protected:
 
 bool Shown(QAction* A) { return A->isVisible(); }
 
-// The items by centre, rights and tables, with the items of later windows left visible.
+// The items by centre, rights and tables.
 TEST_F(PlpWindowsTest, MainWindowVisibility) {
-  Main->HideMissingItems = false;
   struct Case {
     int Cou;
     bool Statements, Checks, Demands, Incoming, BankImport;

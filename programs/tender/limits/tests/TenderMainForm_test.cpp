@@ -168,11 +168,9 @@ protected:
   }
 };
 
-// The items by the procurement rights, the claims rights and the settings flag, with the
-// windows of later builds taken into account (HideMissingItems off).
+// The items by the procurement rights, the claims rights and the settings flag.
 TEST_F(TenderMainTest, ItemsByRights) {
   TMainForm main;
-  main.HideMissingItems = false;
   auto* zak = static_cast<TZakSection*>(main.Arm->AddSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection")));
   const QStringList procurement = {"NGridZakHdr",    "NGridZakPlanHdr",     "NGridZakLimDistr", "NGridZakPlanGraph",
                                    "NGridZakByOrd",  "NGridZakAnalByOrd",   "NGridRepPlpPay",   "NGridRepZakAnLim",
@@ -201,8 +199,7 @@ TEST_F(TenderMainTest, ItemsByRights) {
     EXPECT_EQ(VisibleItems(main).join(QLatin1Char(' ')).toStdString(), c.Visible.join(QLatin1Char(' ')).toStdString()) << c.Name;
     EXPECT_TRUE(main.nBuhs->isVisible() && main.nArmSet->isVisible() && main.nCodeRec->isVisible()) << c.Name;
   }
-  // Every item has its window now: hiding the missing ones hides none.
-  main.HideMissingItems = true;
+  // Every item with every right.
   zak->ZakRights = view;
   zak->ClaimRights = view;
   zak->SettingFlag = true;

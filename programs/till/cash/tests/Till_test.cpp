@@ -53,7 +53,6 @@ protected:
   // The main window on its own workstation, with the sections the rules read.
   TMainForm* OpenMain() {
     Form = std::make_unique<TTestMainForm>();
-    Form->HideMissingItems = false;
     static_cast<TCouSection*>(Form->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
     Form->Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"))->SetDatabase(Db);
     Kas = static_cast<TKasSection*>(Form->Arm->AddSection(KasSectionClass(TKasVariant::Till), QStringLiteral("KASSA")));
@@ -102,7 +101,6 @@ TEST_F(TillTest, MainMenuByRights) {
   EXPECT_FALSE(m->nDefault->isVisible());
   EXPECT_FALSE(m->nPlace->isVisible());
   // Every report item has its window, the journal of operations too.
-  m->HideMissingItems = true;
   Kas->OrdersRights = MakeActionSet({actView});
   m->ApplyVisibility();
   EXPECT_TRUE(m->NGridJO0511802ByZho->isVisible());
