@@ -189,12 +189,10 @@ int TFormTemplHdr::ResolveMode(int RequestedMode, TFldsRec* Rec) {
 }
 
 bool TFormTemplHdr::InsertRecord(TFldsRec* Rec) {
-  if (!TChildFormAvto::InsertRecord(Rec)) return false;
-  // A copy takes the source's sections and lines once it has its own key.
+  // A copy is stored with the source's sections and lines, once it has its own key.
   auto* hdr = dynamic_cast<TSmHdrRec*>(Rec);
-  if (OpenedAs != actCopy || CopySource <= 0 || !hdr || CopyEstimateContent(*hdr, CopySource)) return true;
-  TakeBackHeader(*hdr);
-  return false;
+  if (OpenedAs != actCopy || CopySource <= 0 || !hdr) return TChildFormAvto::InsertRecord(Rec);
+  return InsertHeaderWith(*hdr, [&] { return CopyEstimateContent(*hdr, CopySource); });
 }
 
 void TFormTemplHdr::ActivateCurrentPage() {

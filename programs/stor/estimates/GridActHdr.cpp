@@ -246,11 +246,13 @@ void TFormCopyToAct::LoadStages() {
   q.Close();
 }
 
-bool TFormCopyToAct::ValidateRecord() {
+bool TFormCopyToAct::InsertRecord(TFldsRec* Rec) {
+  auto* act = dynamic_cast<TSmHdrRec*>(Rec);
+  if (!act) return TChildFormAvto::InsertRecord(Rec);
   QStringList stages;
   for (int i = 0; i < clbParts->count(); ++i)
     if (clbParts->item(i)->checkState() == Qt::Checked) stages << clbParts->item(i)->text().mid(5);
-  return CopyEstimateToAct(stages.join(QLatin1Char(',')));
+  return InsertHeaderWith(*act, [&] { return CopyEstimateToAct(stages.join(QLatin1Char(','))); });
 }
 
 bool TFormCopyToAct::CopyEstimateToAct(const QString& StageList) {

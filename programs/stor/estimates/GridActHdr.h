@@ -74,5 +74,6 @@ public:
   bool CopyEstimateToAct(const QString& StageList);
 
   void GetModeName(QString& Text) override { Text.clear(); }
-  bool ValidateRecord() override;
+  // The act is stored with the ticked stages of its estimate, in one transaction.
+  bool InsertRecord(TFldsRec* Rec) override;
 };

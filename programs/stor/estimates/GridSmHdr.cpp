@@ -594,19 +594,10 @@ int TFormSmHdr::ResolveMode(int RequestedMode, TFldsRec* Rec) {
 }
 
 bool TFormSmHdr::InsertRecord(TFldsRec* Rec) {
-  if (!TChildFormAvto::InsertRecord(Rec)) return false;
-  // A copy takes the source's contents and text values once it has its own key.
+  // A copy is stored with the source's contents and text values, once it has its own key.
   auto* hdr = dynamic_cast<TSmHdrRec*>(Rec);
-  if (OpenedAs != actCopy || CopySource <= 0 || !hdr) return true;
-  bool copied = false;
-  try {
-    copied = CopyContent(*hdr, CopySource);
-  } catch (...) {
-    TakeBackHeader(*hdr);
-    throw;
-  }
-  if (!copied) TakeBackHeader(*hdr);
-  return copied;
+  if (OpenedAs != actCopy || CopySource <= 0 || !hdr) return TChildFormAvto::InsertRecord(Rec);
+  return InsertHeaderWith(*hdr, [&] { return CopyContent(*hdr, CopySource); });
 }
 
 void TFormSmHdr::ActivateCurrentPage() {

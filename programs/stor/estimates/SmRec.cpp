@@ -1,7 +1,11 @@
 #include "SmRec.h"
 
 #include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -110,7 +114,27 @@ bool CopyEstimateContent(TSmHdrRec& Target, int SourceKey) {
   return RunRecordBatch(Target, sql);
 }
 
-void TakeBackHeader(TSmHdrRec& Target) {
-  Target.Delete();
-  if (TFldRec* f = Target.FindField(QStringLiteral("HdrKey"))) f->SetValue(Variant());
+bool InsertHeaderWith(TSmHdrRec& Target, const std::function<bool()>& Fill) {
+  TAmbQuery q;
+  q.SetDatabaseName(Target.DatabaseName());
+  // A caller's open transaction is used as it is.
+  const bool own = !QueryInTransaction(&q);
+  TAmbVirtualDatabase* db = q.Connection();
+  auto undo = [&] {
+    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
+      PQclear(PQexec(db->Handle(), "ROLLBACK"));
+    if (TFldRec* f = Target.FindField(QStringLiteral("HdrKey"))) f->SetValue(Variant());
+  };
+  try {
+    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+    if (Target.Insert() && Fill()) {
+      if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+      return true;
+    }
+  } catch (...) {
+    undo();
+    throw;
+  }
+  undo();
+  return false;
 }

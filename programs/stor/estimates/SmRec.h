@@ -1,6 +1,8 @@
 #pragma once
 #include "TableRec.h"
 
+#include <functional>
+
 // The records of the estimates tables. Each write of a record is one statement text, so its
 // cascade and its own statement commit or fail together.
 
@@ -58,6 +60,6 @@ public:
 // less. False when the copy failed (shown, or raised under RaiseRecordErrors): then nothing
 // was copied.
 bool CopyEstimateContent(TSmHdrRec& Target, int SourceKey);
-// A header just stored as a copy whose contents could not follow it is taken back and its key
-// cleared: no copy is kept without its contents.
-void TakeBackHeader(TSmHdrRec& Target);
+// Inserts the new header Target and lets Fill give it its contents, in one transaction: when
+// either fails neither stays, and the header's key is cleared again.
+bool InsertHeaderWith(TSmHdrRec& Target, const std::function<bool()>& Fill);

@@ -119,6 +119,39 @@ TEST_F(GridSmHdrTest, NewEstimateIsCalculatedThroughItsWindow) {
   list.close();
 }
 
+// A copy takes the source's sections, lines and parameter values when it is stored; "Выход"
+// leaves nothing of it.
+TEST_F(GridSmHdrTest, CopiedEstimateIsStoredWithItsContents) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO SmHdr (HdrKey, DocKind, RegNum, ObjName) VALUES (1, 1, 'С-1', 'Дом');"
+      "INSERT INTO SmIssues (HdrCode, IssNum, Name) VALUES (1, 1, 'Кровля');"
+      "INSERT INTO SmLsw (HdrCode, IssNum, WrkCode, Cnt) VALUES (1, 1, 5, 1);"
+      "INSERT INTO SmLsn (HdrCode, IssNum, NomCode, Cnt) VALUES (1, 1, 8, 2);"
+      "INSERT INTO AgrParValue (AgrCode, Agr_Id, ParName, ParValue) VALUES (1, 6, 'Срок', '10 дней');"));
+  TGridSmHdr list;
+  Open(list);
+  for (const bool ok : {false, true}) {
+    ASSERT_TRUE(Locate(list, 1));
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormSmHdr*>(W);
+      ASSERT_NE(form, nullptr);
+      form->ERegNum->setText(QStringLiteral("С-2"));
+      form->ERegNum->PostToField();
+      (ok ? static_cast<QAbstractButton*>(form->BtnOk) : static_cast<QAbstractButton*>(form->BtnCancel))->click();
+    });
+    list.BtnCopy->trigger();
+    QApplication::processEvents();
+    const QString copy = Scalar("SELECT HdrKey FROM SmHdr WHERE RegNum='С-2'");
+    EXPECT_EQ(copy.isEmpty(), !ok);
+    EXPECT_EQ(Scalar("SELECT (SELECT count(*) FROM SmIssues) || '/' || (SELECT count(*) FROM SmLsw) || '/' || (SELECT count(*) FROM SmLsn)"
+                     " || '/' || (SELECT count(*) FROM AgrParValue WHERE Agr_Id=6)"),
+              ok ? "2/2/2/2" : "1/1/1/1")
+        << ok;
+    if (ok) EXPECT_EQ(Scalar("SELECT ParValue FROM AgrParValue WHERE AgrCode=" + copy), QStringLiteral("10 дней"));
+  }
+  list.close();
+}
+
 TEST_F(GridSmHdrTest, JournalColumnsAndFilters) {
   Admin->Exec(QStringLiteral(
       "INSERT INTO AgrApp (AppKey, Kind, Name) VALUES (901, 1, 'ООО Заявитель'), (902, 2, 'Петров П.П.') ON CONFLICT DO NOTHING;"
@@ -283,8 +316,7 @@ protected:
   }
 };
 
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(GridActHdrTest, DISABLED_StagesCopiedIntoANewAct) {
+TEST_F(GridActHdrTest, StagesCopiedIntoANewAct) {
   const struct {
     QStringList Untick;
     bool Values;
@@ -306,18 +338,18 @@ TEST_F(GridActHdrTest, DISABLED_StagesCopiedIntoANewAct) {
   EXPECT_EQ(Scalar("SELECT count(*) FROM SmHdr WHERE DocKind=2"), "3") << "a cancelled dialog keeps no act";
 }
 
-// Left open, not run: fails since records are written at save.
-TEST_F(GridActHdrTest, DISABLED_AKilledCopyLeavesNoLines) {
+TEST_F(GridActHdrTest, AKilledCopyLeavesNoLines) {
   // The backend dies between the sections and the materials.
   Admin->Exec(QStringLiteral(
       "CREATE FUNCTION f123_die() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$;"
       "CREATE TRIGGER f123_die BEFORE INSERT ON SmLsn FOR EACH ROW WHEN (NEW.HdrCode <> 1) EXECUTE FUNCTION f123_die();"));
   amb::test::ScriptedPrompter prompter;
-  for (int i = 0; i < 3; ++i) prompter.Answer(IDOK);
+  prompter.Answer(IDOK);
   MakeAct({}, true);
   EXPECT_EQ(prompter.Texts().value(0), QStringLiteral("Соединимся снова?")) << "the lost connection is told";
   Admin->Exec(QStringLiteral("DROP TRIGGER f123_die ON SmLsn;"));
   EXPECT_EQ(Scalar("SELECT count(*) FROM SmIssues WHERE HdrCode<>1") + "/" + Scalar("SELECT count(*) FROM SmLsw WHERE HdrCode<>1"), "0/0");
+  EXPECT_EQ(Scalar("SELECT count(*) FROM SmHdr WHERE DocKind=2"), "0") << "nor the act without them";
 }
 
 TEST_F(GridActHdrTest, WrittenOffActsOpenForViewing) {
