@@ -158,6 +158,28 @@ TEST_F(FormCntTest, EstimatesPageOfAContract) {
   contracts.close();
 }
 
+// A copied contract takes its source's parameter values when it is stored, not before.
+TEST_F(FormCntTest, CopiedContractTakesItsParameterValues) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrParValue (AgrCode, Agr_Id, ParName, ParValue) VALUES (7, 1, 'Срок', '10 дней');"));
+  TGridCnt contracts;
+  Open(contracts);
+  for (const bool ok : {false, true}) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormCnt*>(W);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(Scalar("SELECT count(*) FROM AgrParValue"), "1") << "nothing before it is stored";
+      (ok ? static_cast<QAbstractButton*>(form->BtnOk) : static_cast<QAbstractButton*>(form->BtnCancel))->click();
+    });
+    contracts.BtnCopy->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM SmCnt") + "/" + Scalar("SELECT count(*) FROM AgrParValue WHERE ParValue='10 дней'"),
+              ok ? "2/2" : "1/1")
+        << ok;
+  }
+  EXPECT_EQ(Scalar("SELECT count(*) FROM AgrParValue WHERE AgrCode NOT IN (SELECT CntKey FROM SmCnt)"), "0");
+  contracts.close();
+}
+
 TEST_F(FormCntTest, AContractAddedUnderAnApplicantFilter) {
   TGridCnt contracts;
   auto* flt = dynamic_cast<TDBFlt*>(contracts.GetFilter());
