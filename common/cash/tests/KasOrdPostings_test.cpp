@@ -28,6 +28,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 
 using entrytest::U;
 
@@ -112,6 +113,19 @@ protected:
     Edit->PostToField();
   }
   int Code(TFldsRec* Rec) { return Rec->FieldByName(QStringLiteral("code"))->GetAsInteger(); }
+  // Leaves the window as the clerk can: by "Отказ" while nothing is written, else by closing it
+  // and keeping what was written ("Отказ" is off once the order was stored, e.g. by "Проведен").
+  static void Leave(TFormKasOrd* Form) {
+    amb::test::ScriptedPrompter prompter;
+    if (Form->BtnCancel->isEnabled()) {
+      Form->BtnCancel->click();
+    } else {
+      prompter.AnswerNo();
+      Form->close();
+      EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+    }
+    EXPECT_FALSE(Form->isVisible());
+  }
   void AddEntry(int Order, const char* Deb, const char* Cre, const char* Sum, const char* Comm = "старая") {
     Admin->Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id, Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv, DateReg, BudCode, Reg, Comm)"
                                " VALUES ('P1', 'korder', %1, 'korder', %1, '%2', '%3', %4, '%5', 2, 7, '%6')")
@@ -217,8 +231,7 @@ TEST_F(KasOrdPostingsTest, EntriesByCbcRows) {
 // The entries are checked when the window closes: a wrong account names its side and opens the
 // entry; another source of finance is a question; a sum apart from the order's another one, and
 // only when there are entries.
-// Left open, not run: leaving asks an unexpected "Сохранить?" after a page wrote rows.
-TEST_F(KasOrdPostingsTest, DISABLED_CloseCheck) {
+TEST_F(KasOrdPostingsTest, CloseCheck) {
   struct Case {
     const char* Name;
     const char *Deb, *Cre, *Sum;
@@ -259,7 +272,8 @@ TEST_F(KasOrdPostingsTest, DISABLED_CloseCheck) {
     EXPECT_EQ(canClose, c.CanClose) << c.Name;
     EXPECT_EQ(opened, c.EntryOpened) << c.Name;
     prompter.Clear();
-    form->BtnCancelClick();
+    EXPECT_EQ(form->BtnCancel->isEnabled(), !c.EntryOpened) << c.Name << ": opening the entry stored the order first";
+    Leave(form);
   }
 }
 
@@ -342,8 +356,7 @@ protected:
   TFormKasOrd* Form = nullptr;
 };
 
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(KasOrdStatementsTest, DISABLED_PostingReplacesTheAdvanceDocuments) {
+TEST_F(KasOrdStatementsTest, PostingReplacesTheAdvanceDocuments) {
   Form->EStat->click();
   ASSERT_TRUE(Form->EStat->isChecked());
   const QString number = Scalar(QStringLiteral("SELECT NumDoc FROM KASSORDER WHERE Code=") + QString::number(Code(Order)));
@@ -369,11 +382,10 @@ TEST_F(KasOrdStatementsTest, DISABLED_PostingReplacesTheAdvanceDocuments) {
   EXPECT_EQ(entries->GetDataSet()->FieldByName(QStringLiteral("SumPrv"))->AsCurrency(), Currency::Parse(QStringLiteral("220")));
   EXPECT_EQ(entries->EntriesTotal, Currency::Parse(QStringLiteral("220")));
   EXPECT_TRUE(amb::test::grabPng(Form, amb::test::screensFolder() + QStringLiteral("/cash-order-statement-entries.png")));
-  Form->BtnCancelClick();
+  Leave(Form);
 }
 
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(KasOrdStatementsTest, DISABLED_FailureKeepsTheEarlierDocuments) {
+TEST_F(KasOrdStatementsTest, FailureKeepsTheEarlierDocuments) {
   Form->EStat->click();
   ASSERT_TRUE(Form->EStat->isChecked());
   const QString docs = Docs(), keys = DocKeys(), entries = DocEntries();
@@ -397,7 +409,7 @@ TEST_F(KasOrdStatementsTest, DISABLED_FailureKeepsTheEarlierDocuments) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Stat FROM KASSORDER WHERE Code=") + QString::number(Code(Order))), QStringLiteral("1"));
   EXPECT_EQ(Scalar(U("SELECT COUNT(*) FROM RSPDOC")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(U("SELECT COUNT(*) FROM BUHPROV")), QStringLiteral("0"));
-  Form->BtnCancelClick();
+  Leave(Form);
 }
 
 class KasOrdStatementsTillTest : public KasOrdStatementsTest {
@@ -406,8 +418,7 @@ protected:
 };
 
 // till: posting makes no advance documents, and the templates list offers no quick save.
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(KasOrdStatementsTillTest, DISABLED_NoStatementsAndNoQuickSave) {
+TEST_F(KasOrdStatementsTillTest, NoStatementsAndNoQuickSave) {
   Form->EStat->click();
   ASSERT_TRUE(Form->EStat->isChecked());
   EXPECT_EQ(Scalar(U("SELECT COUNT(*) FROM RSPDOC")), QStringLiteral("0"));
@@ -419,7 +430,7 @@ TEST_F(KasOrdStatementsTillTest, DISABLED_NoStatementsAndNoQuickSave) {
   ASSERT_NE(Form->EntriesPage(), nullptr);
   Form->EntriesPage()->PerformAction(actByTemplate, false);
   EXPECT_FALSE(offered);
-  Form->BtnCancelClick();
+  Leave(Form);
 }
 
 }  // namespace
