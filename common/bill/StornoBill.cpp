@@ -244,14 +244,16 @@ int StornoWholeBill(TAmbQuery* Query, int KeyBill, TDateTime Date) {
   }
   // The recalculation sums the lines: a bill whose blocks carry no lines keeps its stored sums.
   // The source's reversed sum from its lines would leave its nomenclature looking unpaid, so it
-  // is set back to the whole sum.
+  // is set back to the whole sum. The storno bill reverses itself in full as its lines do, also
+  // when it has none: otherwise it would stand as a negative debt beside its reversed source.
   for (int key : {newBill, KeyBill}) {
     if (!HasLines(Query, key)) continue;
     QStringList calc;
     AddCalcBillSql(calc, key);
     Run(Query, calc);
   }
-  Run(Query, {QStringLiteral("UPDATE bill SET SumStr=SumPrc, SumStrVal=SumPrcVal WHERE keybill=") + N(KeyBill)});
+  Run(Query, {QStringLiteral("UPDATE bill SET SumStr=SumPrc, SumStrVal=SumPrcVal WHERE keybill IN (") + N(KeyBill) + QLatin1Char(',') +
+                  N(newBill) + QLatin1Char(')')});
   return newBill;
 }
 

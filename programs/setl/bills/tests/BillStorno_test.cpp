@@ -130,13 +130,14 @@ TEST_F(BillStornoTest, ChecksBeforeWriting) {
       EXPECT_EQ(Asked, 0) << c.Key;
     }
   }
-  // No blocks: a storno bill without blocks, the whole sum and its twin negated, the record
-  // holding the new bill; the source is reversed in full and cannot be reversed again.
+  // No blocks: a storno bill without blocks, the whole sum and its twin negated and reversed in
+  // full, the record holding the new bill; the source is reversed in full and cannot be
+  // reversed again.
   EXPECT_EQ(NewKey, 101);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM listblc WHERE keybill=101")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws(' ',keygroup,SumPrc::numeric(19,2),SumPrcVal::numeric(19,2),SumStr::numeric(19,2),"
                                   "DateReg::date,DateRec::date,PMonth,PYear,NumReg,Comm) FROM bill WHERE keybill=101")),
-            U("10 -100.00 -10.00 0.00 2026-12-15 2026-12-15 12 2026 1 без блоков"));
+            U("10 -100.00 -10.00 -100.00 2026-12-15 2026-12-15 12 2026 1 без блоков"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws(' ',SumPay::numeric(19,2),SumStr::numeric(19,2),SumStrVal::numeric(19,2)) FROM bill WHERE keybill=10")),
             QStringLiteral("0.00 100.00 10.00"));
   amb::test::ScriptedPrompter prompter;
@@ -177,7 +178,7 @@ TEST_F(BillStornoTest, ReversesBlocksLinesTaxesAndFees) {
   EXPECT_EQ(Rows("listblc", "keyblc", "keyblc,keybill,SumAll::numeric(19,2),SumStr::numeric(19,2),SumAllVal::numeric(19,2),SumStrVal::numeric(19,2)"),
             QStringLiteral("200 20 365.00 365.00 36.50 36.50; 300 30 500.00 200.00 50.00 20.00; 701 101 -365.00 -365.00 -36.50 -36.50; "
                            "702 102 -300.00 0.00 -30.00 0.00"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2)||'/'||SumStr::numeric(19,2) FROM bill WHERE keybill=102")), QStringLiteral("-500.00/0.00"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2)||'/'||SumStr::numeric(19,2) FROM bill WHERE keybill=102")), QStringLiteral("-500.00/-500.00"));
 }
 
 // Allocations: "No" writes nothing; "Yes" removes them first, so the payment is free again.
@@ -197,7 +198,7 @@ TEST_F(BillStornoTest, PaymentsRemovedOnlyWhenAgreed) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT SumPay::numeric(19,2) FROM pay WHERE keypay=7")), QStringLiteral("0.00"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keybill||': '||SumPrc::numeric(19,2)||'/'||SumPay::numeric(19,2)||'/'||SumStr::numeric(19,2), '; ' "
                                   "ORDER BY keybill) FROM bill WHERE keybill IN (40,101)")),
-            QStringLiteral("40: 70.00/0.00/70.00; 101: -70.00/0.00/0.00"));
+            QStringLiteral("40: 70.00/0.00/70.00; 101: -70.00/0.00/-70.00"));
 }
 
 // Two workstations reverse one bill: the second waits for the first's lock and then refuses.

@@ -24,6 +24,7 @@
 #include "StornoBill.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -123,17 +124,25 @@ protected:
 };
 
 // "Сторно" on the current bill asks the date once, writes the storno bill and the list stands
-// on it.
+// on it; neither the storned bill nor its storno (stored without lines) leaves a remainder.
 TEST_F(GridBilActionsTest, StornoButtonLocatesTheStornoBill) {
   ASSERT_TRUE(G->BtnStorno->isVisible());
-  G->GetDataSet()->First();
+  ASSERT_TRUE(G->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(5), {}));
   const int current = G->GetDataSet()->FieldByName(QStringLiteral("KeyBill"))->AsInteger();
-  G->BtnStorno->trigger();
+  G->show();
+  QTest::mouseClick(G->ButtonBar->widgetForAction(G->BtnStorno), Qt::LeftButton);
+  QApplication::processEvents();
   EXPECT_TRUE(Prompter.Texts().isEmpty());
   EXPECT_EQ(G->GetDataSet()->FieldByName(QStringLiteral("KeyBill"))->AsInteger(), 101);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT keygroup||' '||SumPrc::numeric(19,2) FROM bill WHERE keybill=101")),
             QString::number(current) + QStringLiteral(" -") + Admin->Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2) FROM bill WHERE keybill=") +
                                                                          QString::number(current)));
+  QMap<int, QString> rests;
+  TDataSet* ds = G->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    rests[ds->FieldByName(QStringLiteral("KeyBill"))->AsInteger()] = ds->FieldByName(QStringLiteral("sumrest"))->AsCurrency().ToString(2);
+  EXPECT_EQ(rests.value(current), QStringLiteral("0.00"));
+  EXPECT_EQ(rests.value(101), QStringLiteral("0.00"));
 }
 
 // The dialog's state after each click, its refusals, and the batch: in list order, prefix before
