@@ -3,12 +3,15 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "QueryException.h"
 #include "QueryUtils.h"
 #include "TableRec.h"
 
 #include <libpq-fe.h>
 
 namespace {
+
+constexpr int kAttempts = 8;
 
 void Rollback(TAmbQuery* Query) {
   Query->Close();
@@ -17,33 +20,47 @@ void Rollback(TAmbQuery* Query) {
     PQclear(PQexec(db->Handle(), "ROLLBACK"));
 }
 
+bool Retryable(const EQueryException& e) {
+  return e.SqlState() == QLatin1String("40001") || e.SqlState() == QLatin1String("40P01");
+}
+
 }  // namespace
 
 bool RunEngTransaction(TAmbQuery* Query, const std::function<bool()>& Body) {
   const bool own = !QueryInTransaction(Query);
-  try {
-    if (own) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      if (own) {
+        Query->Close();
+        RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
+      }
+      const bool done = Body();
       Query->Close();
-      RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
+      if (own) RunQueryLines(Query, false, {done ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
+      Query->Close();
+      return done;
+    } catch (const EAbort&) {
+      if (!own) throw;
+      Rollback(Query);
+      if (RaiseRecordErrors) throw;
+      return false;
+    } catch (const EQueryException& e) {
+      if (!own) throw;
+      Rollback(Query);
+      // The server cancelled the transaction for a conflict with another workstation: run it again.
+      if (Retryable(e) && attempt < kAttempts) continue;
+      if (RaiseRecordErrors) throw;
+      ShowQueryError(e);
+      return false;
+    } catch (const EAmbError& e) {
+      if (!own) throw;
+      Rollback(Query);
+      if (RaiseRecordErrors) throw;
+      ShowQueryError(e);
+      return false;
+    } catch (...) {
+      if (own) Rollback(Query);
+      throw;
     }
-    const bool done = Body();
-    Query->Close();
-    if (own) RunQueryLines(Query, false, {done ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
-    Query->Close();
-    return done;
-  } catch (const EAbort&) {
-    if (!own) throw;
-    Rollback(Query);
-    if (RaiseRecordErrors) throw;
-    return false;
-  } catch (const EAmbError& e) {
-    if (!own) throw;
-    Rollback(Query);
-    if (RaiseRecordErrors) throw;
-    ShowQueryError(e);
-    return false;
-  } catch (...) {
-    if (own) Rollback(Query);
-    throw;
   }
 }

@@ -1,6 +1,7 @@
 // The transaction of contract operations: retried from the start after a serialization failure or
 // a deadlock, rolled back and raised on any other failure, joined inside a caller's transaction.
 #include "AgrTransaction.h"
+#include "EngTransaction.h"
 #include "GuardFixture.h"
 #include "QueryException.h"
 
@@ -42,6 +43,33 @@ TEST_F(AgrTransactionTest, RetriesCancelledTransactionsAndRollsBackFailures) {
       EXPECT_EQ(Nums(), QString()) << c.SqlState;
     }
   }
+}
+
+// The technical part's transaction retries the same way; other failures are raised to it here
+// (RaiseRecordErrors) and leave nothing written.
+TEST_F(AgrTransactionTest, EngTransactionRetriesCancelledTransactions) {
+  const bool raise = RaiseRecordErrors;
+  RaiseRecordErrors = true;
+  for (const char* state : {"40001", "40P01", "23505"}) {
+    Admin->Exec(QStringLiteral("TRUNCATE AgrHdr"));
+    int runs = 0;
+    auto body = [&] {
+      ++runs;
+      Insert("a");
+      if (runs == 1) throw EQueryException(QStringLiteral("cancelled"), CurrentDatabaseName(), QLatin1String(state), {});
+      return true;
+    };
+    if (QLatin1String(state).startsWith(QLatin1String("40"))) {
+      EXPECT_TRUE(RunEngTransaction(&Q, body)) << state;
+      EXPECT_EQ(runs, 2) << state;
+      EXPECT_EQ(Nums(), QStringLiteral("a")) << state;
+    } else {
+      EXPECT_THROW(RunEngTransaction(&Q, body), EQueryException) << state;
+      EXPECT_EQ(runs, 1) << state;
+      EXPECT_EQ(Nums(), QString()) << state;
+    }
+  }
+  RaiseRecordErrors = raise;
 }
 
 TEST_F(AgrTransactionTest, JoinsTheCallersTransaction) {
