@@ -28,9 +28,9 @@ void TDrawPanel::paintEvent(QPaintEvent* Event) {
   painter.fillRect(rect(), Qt::white);
   TPrinterPreview* printer = FBox->Printer();
   if (FBox->PageCount > 0 && printer->PageCount() > 0) {
-    const TPrinterGeometry g = printer->Geometry();
-    const int pageW = printer->GetPageWidth();
-    const int pageH = printer->GetPageHeight();
+    const TPrinterGeometry g = FBox->SheetGeometry();
+    const int pageW = g.PagePixels.width();
+    const int pageH = g.PagePixels.height();
     // The whole physical sheet is mapped on the panel; the printable area starts at the offsets.
     const qreal windowW = pageW + 2.0 * g.OffsetPixels.x();
     const qreal windowH = pageH + 2.0 * g.OffsetPixels.y();
@@ -123,15 +123,26 @@ void TAmbPreviewBox::SetScaleMode(int Mode) {
 
 int TAmbPreviewBox::CurrentSheetNo() { return FPrinter->SheetsPerPage() * (CurrentPage - 1) + CurrentSheet; }
 
+TPrinterGeometry TAmbPreviewBox::SheetGeometry() {
+  if (FPrinter->PageCount() == 0)
+    return FPrinter->Geometry();
+  return FPrinter->PageGeometry(qBound(1, CurrentPage, FPrinter->PageCount()) - 1);
+}
+
 void TAmbPreviewBox::GoToSheet(int N) {
   const int count = FPrinter->SheetCount();
   N = qBound(1, N, qMax(1, count));
   if (N == CurrentSheetNo())
     return;
   const int perPage = FPrinter->SheetsPerPage();
+  const QPageLayout::Orientation was = FPrinter->SheetOrientation(CurrentSheetNo());
   CurrentPage = PageOfSheet(N, perPage);
   CurrentSheet = SheetOfPage(N, perPage);
-  RepaintPage();
+  // A sheet turned the other way needs the sheet laid out anew.
+  if (FPrinter->SheetOrientation(N) != was)
+    LayoutPage();
+  else
+    RepaintPage();
   emit SheetChanged();
 }
 
@@ -142,11 +153,11 @@ void TAmbPreviewBox::RepaintPage() {
 
 void TAmbPreviewBox::LayoutPage() {
   FScale = ZoomOfMode(FScaleMode);
-  const TPrinterGeometry g = FPrinter->Geometry();
+  const TPrinterGeometry g = SheetGeometry();
   const int resolution = g.DpiX;
   const double horz = g.PhysicalMm.width();
   const double vert = g.PhysicalMm.height();
-  const int pageW = FPrinter->GetPageWidth();
+  const int pageW = g.PagePixels.width();
   const int ppi = logicalDpiX();
   const int clientW = viewport()->width();
   const int clientH = viewport()->height();
@@ -196,7 +207,7 @@ void TAmbPreviewBox::PrintPages() {
   from = qMax(1, from);
   to = qMin(count, to);
   try {
-    system.BeginDoc();
+    system.BeginDoc(FPrinter->SheetOrientation(from));
   } catch (const EAbort&) {
     return;  // the PDF file's name was not given
   }
@@ -206,7 +217,7 @@ void TAmbPreviewBox::PrintPages() {
     for (int i = from; i <= to && system.Printing(); ++i) {
       FPrinter->DrawPage(system.Canvas(), i);
       if (i < to)
-        system.NewPage();
+        system.NewPage(FPrinter->SheetOrientation(i + 1));
     }
     if (system.Printing())
       system.EndDoc();

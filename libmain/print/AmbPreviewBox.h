@@ -1,4 +1,6 @@
 #pragma once
+#include "PrinterBackend.h"
+
 #include <QtCore/QPoint>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QScrollArea>
@@ -59,6 +61,8 @@ public:
   void PrinterSetup();
   void GoToSheet(int N);
   int CurrentSheetNo();
+  // Of the page shown, in the orientation it was recorded in.
+  TPrinterGeometry SheetGeometry();
   void LayoutPage();
   void RepaintPage();
 

@@ -81,6 +81,9 @@ public:
   bool Begin() { return FPainter.begin(&FPrinter); }
   QPainter* Painter() override { return &FPainter; }
   void NewPage() override { FPrinter.newPage(); }
+  void SetNextPageOrientation(QPageLayout::Orientation Orientation, const TPrinterGeometry&) override {
+    FPrinter.setPageOrientation(Orientation);
+  }
   void End() override {
     if (FPainter.isActive())
       FPainter.end();
@@ -118,7 +121,7 @@ QPageLayout PdfSheet(const TPrintJobSettings& Settings, const TPrinterGeometry& 
 class TPdfPrintJob : public TPrintJob {
 public:
   TPdfPrintJob(const QString& FileName, const TPrintJobSettings& Settings, const TPrinterGeometry& Geometry)
-      : FFile(FileName), FWriter(&FFile) {
+      : FFile(FileName), FWriter(&FFile), FSettings(Settings), FGeometry(Geometry) {
     if (!FFile.open(QIODevice::WriteOnly))
       throw EPrinter(QStringLiteral("Не удалось создать файл %1: %2").arg(FileName, FFile.errorString()));
     FWriter.setTitle(Settings.Title);
@@ -127,17 +130,23 @@ public:
     FWriter.setPageLayout(PdfSheet(Settings, Geometry));
     if (!FPainter.begin(&FWriter))
       throw EPrinter(QStringLiteral("Не удалось создать файл %1").arg(FileName));
-    // The sheet has no margins: the printable area is placed where the printer would put it.
-    FPainter.translate(Geometry.OffsetPixels.x(), Geometry.OffsetPixels.y() * qreal(Geometry.DpiX) / Geometry.DpiY);
-    if (Geometry.DpiY != Geometry.DpiX)
-      FPainter.scale(1.0, qreal(Geometry.DpiX) / Geometry.DpiY);
+    PlacePrintableArea();
   }
   ~TPdfPrintJob() override {
     if (FPainter.isActive())
       FPainter.end();
   }
   QPainter* Painter() override { return &FPainter; }
-  void NewPage() override { FWriter.newPage(); }
+  void NewPage() override {
+    FWriter.newPage();
+    PlacePrintableArea();
+  }
+  void SetNextPageOrientation(QPageLayout::Orientation Orientation, const TPrinterGeometry& Geometry) override {
+    FSettings.Orientation = Orientation;
+    FGeometry = Geometry;
+    // Taken by the writer for the page that newPage begins.
+    FWriter.setPageLayout(PdfSheet(FSettings, FGeometry));
+  }
   void End() override {
     if (FPainter.isActive())
       FPainter.end();
@@ -151,9 +160,20 @@ public:
   }
 
 private:
+  // The sheet has no margins: the printable area is placed where the printer would put it.
+  void PlacePrintableArea() {
+    const TPrinterGeometry& g = FGeometry;
+    FPainter.resetTransform();
+    FPainter.translate(g.OffsetPixels.x(), g.OffsetPixels.y() * qreal(g.DpiX) / g.DpiY);
+    if (g.DpiY != g.DpiX)
+      FPainter.scale(1.0, qreal(g.DpiX) / g.DpiY);
+  }
+
   QSaveFile FFile;
   QPdfWriter FWriter;
   QPainter FPainter;
+  TPrintJobSettings FSettings;
+  TPrinterGeometry FGeometry;
 };
 
 TQtPrinterBackend& QtBackend() {

@@ -56,6 +56,12 @@ public:
   virtual void NewPage() = 0;
   virtual void End() = 0;
   virtual void Abort() = 0;
+  // The sheet the next NewPage begins is of Orientation, its printable area as Geometry says; a
+  // job starts in the orientation of its settings and keeps it until told otherwise.
+  virtual void SetNextPageOrientation(QPageLayout::Orientation Orientation, const TPrinterGeometry& Geometry) {
+    Q_UNUSED(Orientation);
+    Q_UNUSED(Geometry);
+  }
 };
 
 // The printers of the machine. The real one asks CUPS through Qt; tests put a fake in its place,

@@ -102,6 +102,7 @@ void TPrinterPreview::BeginDoc() {
   }
   CloseCanvas();
   FPages.clear();
+  FPageOrientations.clear();
   FPageNumber = 0;
   NewPage();
   FAborted = false;
@@ -122,6 +123,7 @@ void TPrinterPreview::NewPage() {
   // The list may move its pictures: the canvas lets go of the last one first.
   CloseCanvas();
   FPages.append(QPicture());
+  FPageOrientations.append(GetOrientation());
   OpenCanvas(&FPages.last());
   ++FPageNumber;
   SyncBox();
@@ -196,6 +198,22 @@ int TPrinterPreview::SheetsPerPage() {
 
 int TPrinterPreview::SheetCount() { return PageCount() * SheetsPerPage(); }
 
+QPageLayout::Orientation TPrinterPreview::PageOrientation(int Index) const {
+  return Index >= 0 && Index < FPageOrientations.size() ? FPageOrientations.at(Index) : SystemPrinter().Orientation();
+}
+
+TPrinterGeometry TPrinterPreview::PageGeometry(int Index) {
+  if (Index < 0 || Index >= FPageOrientations.size())
+    return Geometry();
+  return SystemPrinter().Geometry(FPageOrientations.at(Index));
+}
+
+QPageLayout::Orientation TPrinterPreview::SheetOrientation(int SheetNo) {
+  if (PageCount() == 0)
+    return GetOrientation();
+  return PageOrientation(qBound(1, PageOfSheet(SheetNo, SheetsPerPage()), PageCount()) - 1);
+}
+
 int TPrinterPreview::NumberHeight() {
   if (!CutMode || !FPagination.Enabled)
     return 0;
@@ -231,9 +249,10 @@ void TPrinterPreview::DrawPage(QPainter* Canvas, int SheetNo) {
   const int sheet = SheetOfPage(SheetNo, perPage);
   if (page < 1 || page > PageCount())
     return;
+  const QSize area = PageGeometry(page - 1).PagePixels;
   Canvas->save();
   Canvas->setClipRect(QRect(QPoint(LeftMargin, TopMargin),
-                            QPoint(GetPageWidth() - RightMargin, GetPageHeight() - BottomMargin)),
+                            QPoint(area.width() - RightMargin, area.height() - BottomMargin)),
                       Qt::IntersectClip);
   ReplayPicture(Canvas, FPages[page - 1], LeftMargin - PrintableSheetWidth() * (sheet - 1), EffectiveTopMargin());
   Canvas->restore();
@@ -273,11 +292,11 @@ void TPrinterPreview::PrintAllPages() {
   if (PageCount() == 0)
     return;
   TSystemPrinter& printer = SystemPrinter();
-  printer.BeginDoc();
+  printer.BeginDoc(SheetOrientation(1));
   const int sheets = SheetCount();
   for (int i = 1; i <= sheets; ++i) {
     if (i > 1)
-      printer.NewPage();
+      printer.NewPage(SheetOrientation(i));
     DrawPage(printer.Canvas(), i);
   }
   printer.EndDoc();
@@ -291,12 +310,16 @@ void TPrinterPreview::WritePdf(const QString& FileName) {
   TSystemPrinter& printer = SystemPrinter();
   TPrintJobSettings settings = printer.Settings();
   settings.Title = GetTitle();
-  std::unique_ptr<TPrintJob> job = StartPdfJob(FileName, settings, printer.Geometry());
+  settings.Orientation = SheetOrientation(1);
+  std::unique_ptr<TPrintJob> job = StartPdfJob(FileName, settings, printer.Geometry(settings.Orientation));
   try {
     const int sheets = SheetCount();
     for (int i = 1; i <= sheets; ++i) {
-      if (i > 1)
+      if (i > 1) {
+        const QPageLayout::Orientation orientation = SheetOrientation(i);
+        job->SetNextPageOrientation(orientation, printer.Geometry(orientation));
         job->NewPage();
+      }
       DrawPage(job->Painter(), i);
     }
   } catch (...) {
@@ -307,11 +330,11 @@ void TPrinterPreview::WritePdf(const QString& FileName) {
 }
 
 QImage TPrinterPreview::PageImage(int Index, int Resolution) {
-  const TPrinterGeometry g = Geometry();
-  int width = GetPageWidth();
+  const TPrinterGeometry g = PageGeometry(Index);
+  int width = g.PagePixels.width();
   if (CutMode)
     width = qMax(width, VirtualWidth);
-  QImage image(QSize(qRound(double(width) * Resolution / g.DpiX), qRound(double(GetPageHeight()) * Resolution / g.DpiY)),
+  QImage image(QSize(qRound(double(width) * Resolution / g.DpiX), qRound(double(g.PagePixels.height()) * Resolution / g.DpiY)),
                QImage::Format_ARGB32_Premultiplied);
   image.setDotsPerMeterX(qRound(Resolution / 0.0254));
   image.setDotsPerMeterY(qRound(Resolution / 0.0254));

@@ -58,6 +58,13 @@ public:
   void EndCutMode();
 
   int PageCount() const { return int(FPages.size()); }
+  // The orientation the printer had when page Index (0-based) began: a job may turn some of its
+  // pages. Each page is shown and printed in its own.
+  QPageLayout::Orientation PageOrientation(int Index) const;
+  // The page's printable area on the selected printer and paper.
+  TPrinterGeometry PageGeometry(int Index);
+  // Of the page that sheet SheetNo (1-based over all sheets) belongs to.
+  QPageLayout::Orientation SheetOrientation(int SheetNo);
   int SheetsPerPage();
   int SheetCount();
   int PrintableSheetWidth();
@@ -91,6 +98,7 @@ private:
   void SyncBox();
 
   QList<QPicture> FPages;
+  QList<QPageLayout::Orientation> FPageOrientations;
   QPicture FScratch;
   QPicture* FTarget = nullptr;
   QPainter FCanvas;

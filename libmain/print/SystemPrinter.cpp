@@ -83,7 +83,7 @@ QString TSystemPrinter::PrinterName() {
 }
 
 void TSystemPrinter::Refresh() {
-  FGeometryKey.clear();
+  FGeometries.clear();
   if (!FSelected.isEmpty() && !Printers().contains(FSelected))
     FSelected.clear();
 }
@@ -113,21 +113,21 @@ void TSystemPrinter::ApplySettings(const TPrintJobSettings& Value) {
   SetPaper(Value.PaperSize);
 }
 
-TPrinterGeometry TSystemPrinter::Geometry() {
+TPrinterGeometry TSystemPrinter::Geometry() { return Geometry(FSettings.Orientation); }
+
+TPrinterGeometry TSystemPrinter::Geometry(QPageLayout::Orientation Orientation) {
   const QString name = PrinterName();
   if (name.isEmpty())
-    return TPrinterGeometry::Default(FSettings.Orientation);
+    return TPrinterGeometry::Default(Orientation);
   const QPageSize paper = Paper();
   if (name == PdfFilePrinterName())
-    return TPrinterGeometry::OfPaper(paper, FSettings.Orientation);
-  const QString key = name + QLatin1Char('|') + paper.key() + QLatin1Char('|') +
-                      QString::number(int(FSettings.Orientation)) + QLatin1Char('|') +
-                      QString::number(PrinterBackendGeneration());
-  if (key != FGeometryKey) {
-    FGeometry = PrinterBackend()->Geometry(name, paper, FSettings.Orientation);
-    FGeometryKey = key;
-  }
-  return FGeometry;
+    return TPrinterGeometry::OfPaper(paper, Orientation);
+  const QString key = name + QLatin1Char('|') + paper.key() + QLatin1Char('|') + QString::number(int(Orientation)) +
+                      QLatin1Char('|') + QString::number(PrinterBackendGeneration());
+  auto found = FGeometries.constFind(key);
+  if (found == FGeometries.constEnd())
+    found = FGeometries.insert(key, PrinterBackend()->Geometry(name, paper, Orientation));
+  return *found;
 }
 
 QPainter* TSystemPrinter::Canvas() { return FJob ? FJob->Painter() : nullptr; }
@@ -147,11 +147,30 @@ void TSystemPrinter::BeginDoc() {
   FPageNumber = 1;
 }
 
+void TSystemPrinter::BeginDoc(QPageLayout::Orientation First) {
+  const QPageLayout::Orientation own = FSettings.Orientation;
+  FSettings.Orientation = First;
+  try {
+    BeginDoc();
+  } catch (...) {
+    FSettings.Orientation = own;
+    throw;
+  }
+  FSettings.Orientation = own;
+}
+
 void TSystemPrinter::NewPage() {
   if (!FJob)
     throw EPrinter(QStringLiteral("Printer is not currently printing"));
   FJob->NewPage();
   ++FPageNumber;
+}
+
+void TSystemPrinter::NewPage(QPageLayout::Orientation Orientation) {
+  if (!FJob)
+    throw EPrinter(QStringLiteral("Printer is not currently printing"));
+  FJob->SetNextPageOrientation(Orientation, Geometry(Orientation));
+  NewPage();
 }
 
 void TSystemPrinter::EndDoc() {

@@ -2,6 +2,7 @@
 #include "AmbError.h"
 #include "PrinterBackend.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <memory>
 
@@ -46,6 +47,8 @@ public:
 
   // Of the selected printer, paper and orientation; the default geometry without printers.
   TPrinterGeometry Geometry();
+  // The same in another orientation than the printer's own.
+  TPrinterGeometry Geometry(QPageLayout::Orientation Orientation);
   int PageWidth() { return Geometry().PagePixels.width(); }
   int PageHeight() { return Geometry().PagePixels.height(); }
 
@@ -55,7 +58,11 @@ public:
   // The job's painter in printer pixels; null while not printing.
   QPainter* Canvas();
   void BeginDoc();
+  // A job whose first sheet is of First, whatever the printer's orientation.
+  void BeginDoc(QPageLayout::Orientation First);
   void NewPage();
+  // The next sheet of the job is of Orientation.
+  void NewPage(QPageLayout::Orientation Orientation);
   void EndDoc();
   void Abort();
 
@@ -73,9 +80,8 @@ private:
   std::unique_ptr<TPrintJob> FJob;
   bool FAborted = false;
   int FPageNumber = 0;
-  // Asking a real printer is slow and the conversions ask often.
-  QString FGeometryKey;
-  TPrinterGeometry FGeometry;
+  // Asking a real printer is slow and the conversions ask often, in either orientation.
+  QHash<QString, TPrinterGeometry> FGeometries;
 };
 
 // The one printer object of the program.

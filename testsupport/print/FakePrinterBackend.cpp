@@ -11,8 +11,9 @@ namespace {
 
 class TFakeJob : public TPrintJob {
 public:
-  TFakeJob(QList<TFakePrinterBackend::TJob>& Jobs, const TPrintJobSettings& Settings) : FJobs(Jobs) {
-    FJobs.append({Settings, {}, false, false});
+  TFakeJob(QList<TFakePrinterBackend::TJob>& Jobs, const TPrintJobSettings& Settings)
+      : FJobs(Jobs), FOrientation(Settings.Orientation) {
+    FJobs.append({Settings, {}, false, false, {}});
     FIndex = FJobs.size() - 1;
     Open();
   }
@@ -20,6 +21,9 @@ public:
   void NewPage() override {
     Close();
     Open();
+  }
+  void SetNextPageOrientation(QPageLayout::Orientation Orientation, const TPrinterGeometry&) override {
+    FOrientation = Orientation;
   }
   void End() override {
     Close();
@@ -34,6 +38,7 @@ private:
   void Open() {
     FPage = QPicture();
     FPainter.begin(&FPage);
+    FJobs[FIndex].Orientations.append(FOrientation);
   }
   void Close() {
     if (!FPainter.isActive())
@@ -43,6 +48,7 @@ private:
   }
   QList<TFakePrinterBackend::TJob>& FJobs;
   qsizetype FIndex = 0;
+  QPageLayout::Orientation FOrientation;
   QPicture FPage;
   QPainter FPainter;
 };

@@ -19,6 +19,8 @@ public:
     QList<QPicture> Pages;
     bool Ended = false;
     bool Aborted = false;
+    // Of each sheet, in order.
+    QList<QPageLayout::Orientation> Orientations;
   };
 
   // A PDF file sent to the spooler.

@@ -473,6 +473,39 @@ TEST_F(PdfOutputTest, PaperAndOrientationOfTheChosenPrinter) {
   SystemPrinter().SetOrientation(QPageLayout::Portrait);
 }
 
+// A portrait page then a landscape one in one job: each PDF page has its own sheet, and what the
+// landscape page holds past a portrait sheet's width is on it.
+TEST_F(PdfOutputTest, PagesOfOneJobKeepTheirOwnOrientation) {
+  P().PdfFileName = File("turned.pdf");
+  P().BeginBatch();
+  const struct {
+    QPageLayout::Orientation Orientation;
+    const char* Text;
+    int X;
+  } pages[] = {{QPageLayout::Portrait, "Книжная", 100}, {QPageLayout::Landscape, "Альбомная", 6000},
+               {QPageLayout::Portrait, "Снова книжная", 100}};
+  for (const auto& page : pages) {
+    P().SetOrientation(page.Orientation);
+    P().BeginDoc();
+    Put(P().GetCanvas(), page.X, 100, QString::fromUtf8(page.Text), 40);
+    P().EndDoc();
+  }
+  P().SetOrientation(QPageLayout::Portrait);
+  P().EndBatch();
+  const QList<TPdfPage> read = ReadPdf(P().PdfFileName);
+  ASSERT_EQ(read.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    const bool landscape = pages[i].Orientation == QPageLayout::Landscape;
+    EXPECT_NEAR(read[i].Width, landscape ? 841.9 : 595.3, 0.5);
+    EXPECT_NEAR(read[i].Height, landscape ? 595.3 : 841.9, 0.5);
+    const TPdfLine* line = read[i].Find(QString::fromUtf8(pages[i].Text));
+    ASSERT_TRUE(line) << read[i].Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_NEAR(line->X, (130 + pages[i].X) * 72.0 / 600, 1.5) << "the printable area starts where the printer puts it";
+    EXPECT_LT(line->X, read[i].Width);
+  }
+}
+
 TEST_F(PdfOutputTest, UnwritableFileRaisesAndLeavesNothing) {
   P().PdfFileName = File("missing/folder/out.pdf");
   P().BeginDoc();

@@ -274,6 +274,56 @@ TEST_F(PrinterPreviewTest, CutModeNumbersSheetsButNotTheFirst) {
   }
 }
 
+// A job may turn some of its pages: each keeps the orientation the printer had when it began, in
+// the preview and on the printer.
+TEST_F(PrinterPreviewTest, EachPageKeepsItsOwnOrientation) {
+  TFakePrinterBackend office({Printer("Office")});
+  const QList<QPageLayout::Orientation> turns = {QPageLayout::Portrait, QPageLayout::Landscape, QPageLayout::Portrait};
+  P().BeginBatch();
+  for (int i = 0; i < turns.size(); ++i) {
+    P().SetOrientation(turns[i]);
+    P().BeginDoc();
+    Put(P().GetCanvas(), 100, 200, QStringLiteral("Страница %1").arg(i + 1));
+    P().EndDoc();
+  }
+  P().SetOrientation(QPageLayout::Portrait);
+  Box.resize(800, 600);
+  Box.show();
+  struct Seen {
+    QPageLayout::Orientation Page;
+    bool Wide;
+  };
+  QList<Seen> seen;
+  Box.OnBeforeOpenPreview = [&] {
+    Box.LayoutPage();
+    for (int n = 1; n <= 3; ++n) {
+      Box.GoToSheet(n);
+      const QRect sheet = Box.DrawPanel()->geometry();
+      seen.append({P().PageOrientation(n - 1), sheet.width() > sheet.height()});
+    }
+  };
+  P().EndBatch();
+  ASSERT_EQ(seen.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(seen[i].Page, turns[i]);
+    EXPECT_EQ(seen[i].Wide, turns[i] == QPageLayout::Landscape) << "the sheet shown is laid out in its own orientation";
+  }
+  EXPECT_EQ(P().PageGeometry(1).PagePixels, SystemPrinter().Geometry(QPageLayout::Landscape).PagePixels);
+
+  P().PrintAllPages();
+  ASSERT_EQ(office.Jobs.size(), 1);
+  EXPECT_EQ(office.Jobs[0].Orientations, turns);
+  EXPECT_EQ(office.Jobs[0].Settings.Orientation, QPageLayout::Portrait);
+
+  // Printing from the preview from sheet 2 on starts the job in that sheet's orientation.
+  office.NextRange = std::make_pair(2, 3);
+  Box.PrintPages();
+  ASSERT_EQ(office.Jobs.size(), 2);
+  EXPECT_EQ(office.Jobs[1].Orientations, (QList<QPageLayout::Orientation>{QPageLayout::Landscape, QPageLayout::Portrait}));
+  EXPECT_EQ(SystemPrinter().Orientation(), QPageLayout::Portrait) << "the printer keeps its own orientation";
+}
+
 TEST_F(PrinterPreviewTest, SelectPrinterChecksTheIndex) {
   TFakePrinterBackend fake({Printer("A"), Printer("B")});
   fake.Default = QStringLiteral("B");
@@ -339,10 +389,15 @@ TEST_F(PrinterPreviewTest, ZoomLayoutKeepsThePhysicalProportions) {
       EXPECT_EQ(sheet.width(), Box.viewport()->width() - 16);
     }
   }
+  // The sheet is laid out in the orientation its page was recorded in, not the printer's of now.
   P().SetOrientation(QPageLayout::Landscape);
   Box.LayoutPage();
-  EXPECT_NEAR(double(Box.DrawPanel()->height()) / Box.DrawPanel()->width(), 198.0 / 285.0, 0.01);
+  EXPECT_NEAR(double(Box.DrawPanel()->height()) / Box.DrawPanel()->width(), 285.0 / 198.0, 0.01);
+  Record({QStringLiteral("x")});
   P().SetOrientation(QPageLayout::Portrait);
+  Box.LayoutPage();
+  EXPECT_NEAR(double(Box.DrawPanel()->height()) / Box.DrawPanel()->width(), 198.0 / 285.0, 0.01);
+  Record({QStringLiteral("x")});
   Box.LayoutPage();
   // A click in whole-page mode zooms to 100 %, a second one goes back.
   Box.SheetMouseUp(QPoint(10, 10), false);
