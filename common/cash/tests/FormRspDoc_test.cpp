@@ -18,6 +18,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 using entrytest::U;
 
@@ -80,8 +81,7 @@ TEST_F(RspDocWindowTest, MirrorShowsSourceEntriesReadOnly) {
 
 // An own document takes its sum (and an empty source of finance) from its entries, and its sum
 // cannot be typed while it has entries.
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(RspDocWindowTest, DISABLED_OwnDocumentSumFollowsEntries) {
+TEST_F(RspDocWindowTest, OwnDocumentSumFollowsEntries) {
   TRspDocRec rec;
   auto form = Open(rec, 2, actChange);
   EXPECT_EQ(form->windowTitle().section(QLatin1Char(' '), 0, 1), U("Приходный документ"));
@@ -110,13 +110,17 @@ TEST_F(RspDocWindowTest, DISABLED_OwnDocumentSumFollowsEntries) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BUHPROV WHERE HTable_Id='rspdoc' AND HDoc_Id=2")), QStringLiteral("1"));
   EXPECT_EQ(rec.FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency(), Currency::FromInt(20));
   EXPECT_EQ(rec.FieldByName(QStringLiteral("SrcFin"))->GetAsInteger(), 3) << "the debit account's source";
-  form->BtnCancelClick();
+  // The deletion cannot be taken back: the clerk saves what the entries left.
+  EXPECT_FALSE(form->BtnCancel->isEnabled());
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumDoc::numeric(19,2)||'/'||SrcFin FROM RSPDOC WHERE Code=2")), QStringLiteral("20.00/3"));
 }
 
 // A new date: refused in a closed period when entries exist (the old date comes back), taken
 // without entries, and carried into the entries otherwise; a new number goes into the entries.
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(RspDocWindowTest, DISABLED_DateAndNumberChanges) {
+TEST_F(RspDocWindowTest, DateAndNumberChanges) {
   struct Case {
     const char* Name;
     int Code;
@@ -144,13 +148,22 @@ TEST_F(RspDocWindowTest, DISABLED_DateAndNumberChanges) {
                      QString::number(c.Code)),
               c.EntryDates)
         << c.Name;
-    form->BtnCancelClick();
+    // The clerk saves the date the window kept.
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible()) << c.Name;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DateReg::date::text FROM RSPDOC WHERE Code=") + QString::number(c.Code)),
+              c.Stored.ToDate().toString(Qt::ISODate))
+        << c.Name;
   }
   TRspDocRec rec;
   auto form = Open(rec, 2, actChange);
   Type(form->ENumDoc, QStringLiteral("18"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(NumDoc, ',') FROM BUHPROV WHERE HTable_Id='rspdoc' AND HDoc_Id=2")), QStringLiteral("18,18"));
-  form->BtnCancelClick();
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT NumDoc FROM RSPDOC WHERE Code=2")), QStringLiteral("18"));
 }
 
 // The locks of employee and centre, the view-only entries of a document with a CBC, and what
