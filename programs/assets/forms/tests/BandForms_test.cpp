@@ -364,6 +364,41 @@ TEST_F(BandFormsTest, WriteOffActsByLineKindInTheEarlierOrientation) {
   Box.Printer()->PdfFileName = Pdf();
 }
 
+// The acts of a document in one job, as a batch of the preview gets them: the ordinary act's
+// second page alone turns to landscape, and the file's pages keep each its own sheet.
+TEST_F(BandFormsTest, WriteOffActsInOneJobTurnOnlyTheResultsPage) {
+  Admin->Exec("UPDATE MFMove SET OfType = 2, GosNum = 'А123ВС' WHERE i_key = 9005;"
+              "INSERT INTO MFMove (i_key, DocCode, FlgDir, OfcCode, OfcNum, Name, OfType, DocNum, DocDate) VALUES"
+              " (9011, 804, 3, 703, 3, 'Стол', 1, '13', '2024-04-01');");
+  SystemPrinter().SetOrientation(QPageLayout::Portrait);
+  TPrinterPreview* printer = Box.Printer();
+  printer->BeginBatch();
+  PrintWriteOffActs(804);
+  printer->EndBatch();
+  EXPECT_EQ(SystemPrinter().Orientation(), QPageLayout::Portrait);
+  const QList<QPageLayout::Orientation> turns = {QPageLayout::Portrait, QPageLayout::Portrait, QPageLayout::Portrait,
+                                                 QPageLayout::Landscape};
+  ASSERT_EQ(printer->PageCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(printer->PageOrientation(i), turns[i]) << i;
+
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("4"), Pdf()});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  const QString sizes = QString::fromUtf8(info.readAllStandardOutput());
+  static const QRegularExpression size(QStringLiteral("Page +(\\d+) size: +([\\d.]+) x ([\\d.]+) pts"));
+  QList<bool> wide;
+  for (auto m = size.globalMatch(sizes); m.hasNext();) {
+    const QRegularExpressionMatch page = m.next();
+    wide << (page.captured(2).toDouble() > page.captured(3).toDouble());
+  }
+  EXPECT_EQ(wide, (QList<bool>{false, false, false, true})) << sizes.toStdString();
+  const QStringList p = Pages();
+  ASSERT_EQ(p.size(), 4);
+  EXPECT_TRUE(p[0].contains(U("Форма ОС-4а бюдж.")) && p[0].contains(U("А123ВС"))) << p[0].toStdString();
+  EXPECT_TRUE(p[2].contains(U("Форма ОС-4 бюдж.")) && p[2].contains(U("Стол"))) << p[2].toStdString();
+  EXPECT_TRUE(p[3].contains(U("РЕЗУЛЬТАТЫ ОТ ВЫБЫТИЯ ОБЪЕКТА")) && p[3].contains(U("Счет"))) << p[3].toStdString();
+}
+
 TEST_F(BandFormsTest, OS10ListsMarkedCardsOncePerWriteOffLine) {
   Admin->Exec("INSERT INTO MFMove (i_key, DocCode, FlgDir, OfcCode, OfcNum, Name, DocNum, DocDate) VALUES"
               " (9020, 804, 3, 702, 2, 'Принтер', '14', '2024-06-01');");
