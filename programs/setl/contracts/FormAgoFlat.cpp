@@ -368,14 +368,22 @@ bool TFormAgoFlat::SaveAtOnce() {
   if (!obj || !IsEditMode(Mode) || ModeIn(Mode, {actView, actDelete})) return false;
   for (TFldEdit* e : {EPlnTrf, EObjCost, EPhone, EComm}) e->PostToField();
   if (!CheckBeforeSave() || !UpdateRecord(obj)) return false;
+  ReadStored();
+  return true;
+}
+
+void TFormAgoFlat::ReadStored() {
+  auto* obj = dynamic_cast<TAgrObjRec*>(GetRecord());
+  if (!obj) return;
   obj->Read();
+  // A rolled-back step brings the pending row back under a key of its own: the row is found
+  // again by its object and step, not by the key it had.
   ReadObjSchRow(FieldIntOf(obj, QStringLiteral("objkey")), HstCode, *FSch);
   FRememberedTrf = FSch->FieldByName(QStringLiteral("PlnTrf"))->GetAsCurrency().ToString();
   BindControls();
   for (TFldEdit* e : {EPlnTrf, EObjCost, EPhone, EComm}) e->ShowFieldValue();
   ReadFlatSums();
   ShowContractSums();
-  return true;
 }
 
 TFormClass TFormAgoFlat::GetPageFormClass(int Index) {

@@ -69,6 +69,8 @@ public:
 
   // Both rows written now and read back; false when the check or a write failed.
   bool SaveAtOnce();
+  // Both rows read again and shown, after a change of the contract's state rewrote them.
+  void ReadStored();
   // The contract's sum and VAT from its counted lines of the page's step.
   void ShowContractSums();
 

@@ -675,7 +675,7 @@ bool TFormAgrHead::RunOperation(int Operation) {
 void TFormAgrHead::RefreshAfterChange() {
   if (auto* rec = dynamic_cast<TTableRec*>(Record)) rec->Read();
   if (auto* flat = qobject_cast<TFormAgoFlat*>(GetPageForm(pgFlatWorkDesk)); flat && flat->GetRecord()) {
-    if (auto* obj = dynamic_cast<TTableRec*>(flat->GetRecord())) obj->Read();
+    flat->ReadStored();
   } else if (FObj && FieldIntOf(FObj.get(), QStringLiteral("ObjKey")) != 0) {
     FObj->Read();
   }

@@ -102,6 +102,13 @@ protected:
         head->BtnOk->click();
       else
         head->BtnCancelClick();
+      if (head->isVisible()) {
+        // A window that refused to close fails the case; it is left keeping what was written.
+        ADD_FAILURE() << "the contract window stayed open";
+        amb::test::ScriptedPrompter prompter;
+        prompter.AnswerNo();
+        head->SetModalResult(mrCancel);
+      }
     });
     ShowAgrHeadForm(Mode, &rec);
   }
@@ -325,9 +332,9 @@ TEST_F(FormAgrHeadTest, StateOperationNeedsAnOwner) {
 }
 
 // The clerk's road: add a flat contract of a type, fill its flat, take it under guard, change
-// the step's comment and roll the step back.
-// Left open, not run: a new flat contract's object is not written before its page needs it; a modal window waits.
-TEST_F(FormAgrHeadTest, DISABLED_FlatContractFromAddToRollBack) {
+// the step's comment and roll the step back; the flat's pending row, brought back by the roll back,
+// is saved with the contract.
+TEST_F(FormAgrHeadTest, FlatContractFromAddToRollBack) {
   // A statement the database refuses fails the case instead of waiting in its window.
   AmbHooks::ShowDatabaseError = [](const EQueryException& e) { ADD_FAILURE() << e.Message().toStdString(); };
   ChooseNewContractType = [](int& Type) {
@@ -417,6 +424,9 @@ TEST_F(FormAgrHeadTest, DISABLED_FlatContractFromAddToRollBack) {
   });
   EXPECT_EQ(Admin->Scalar(U("SELECT COUNT(*) FROM AgrHst WHERE AgrCode=") + key), U("0"));
   EXPECT_EQ(Admin->Scalar(U("SELECT CurStat FROM AgrHdr WHERE AgrKey=") + key), U("0"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(o.BldNum||'-'||o.AprNum||'/'||COALESCE(s.HstCode,0), ',') FROM AgrObj o JOIN AgrObjSch s ON s.ObjCode=o.ObjKey"
+                            " WHERE o.AgrCode=") + key),
+            U("5-12/0"));
   AmbHooks::ShowDatabaseError = nullptr;
 }
 
