@@ -30,6 +30,7 @@
 #include "WindowActions.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabBar>
@@ -176,15 +177,20 @@ TEST_F(FormKasOrdTest, CbcRowsDriveTheSum) {
       amb::test::onModal([](QWidget* W) {
         if (auto* f = qobject_cast<TChildFormAvto*>(W)) f->BtnOk->click();
       });
-      cbc->ExecuteAction(actDelete);
+      auto* remove = qobject_cast<QAction*>(cbc->FindActionControl(actDelete));
+      ASSERT_NE(remove, nullptr);
+      remove->trigger();
       QApplication::processEvents();
       if (i == 0 && !byEntries) {
         EXPECT_EQ(Field(rec, "SumDoc"), Cur("12.5")) << "the rest of the rows";
       }
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM KassCBC")), QStringLiteral("0"));
+    EXPECT_EQ(cbc->GetRecordCount(), 0) << byEntries << ": the page shows what is left";
     EXPECT_EQ(Field(rec, "SumDoc"), byEntries ? Cur("100") : Currency()) << byEntries;
     EXPECT_EQ(form->ESumDoc->isEnabled(), !byEntries) << byEntries;
+    EXPECT_EQ(form->ESumDoc->text().remove(QLatin1Char(' ')).left(3), byEntries ? QStringLiteral("100") : QStringLiteral("0,0")) << byEntries << ": the edit shows the sum";
+    if (!byEntries) EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/cash-order-without-cbc-rows.png")));
     // The rows are gone for good, so the clerk leaves by saving the sum they left.
     EXPECT_FALSE(form->BtnCancel->isEnabled());
     form->BtnOk->click();
