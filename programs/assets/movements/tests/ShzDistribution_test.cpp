@@ -27,6 +27,7 @@
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <pugixml.hpp>
 
 #include <atomic>
@@ -446,9 +447,9 @@ TEST_F(ShzTest, TheListRebuildsMarkedDocumentsOfAllowedCentresOnly) {
   EXPECT_EQ(Entries(foreign), QString());
 }
 
-// Edits of the number and date in the document window reach its entries.
-// Left open, not run: leaving the window asks "Сохранить?" after its entries page wrote rows, and the case waits on the box.
-TEST_F(ShzTest, DISABLED_NumberAndDateEditsAreCarriedIntoTheEntries) {
+// Edits of the number and date in the document window reach its entries at once; "Сохранить"
+// then stores the document with the number and date its entries already carry.
+TEST_F(ShzTest, NumberAndDateEditsAreCarriedIntoTheEntries) {
   const int doc = AddDoc("6", "2026-02-15");
   AddLine(doc, 1, "100");
   ASSERT_TRUE(RebuildDocumentPostings(nullptr, doc, QStringLiteral("6"), TDateTime::EncodeDate(2026, 2, 15)));
@@ -477,7 +478,15 @@ TEST_F(ShzTest, DISABLED_NumberAndDateEditsAreCarriedIntoTheEntries) {
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT to_char(DateDoc,'DD.MM')||' '||to_char(DateReg,'DD.MM'), ',') FROM BUHPROV")),
             QStringLiteral("20.02 15.02"));
-  form->reject();
+  EXPECT_FALSE(form->BtnCancel->isEnabled()) << "the entries were written";
+  {
+    amb::test::ScriptedPrompter prompter;
+    form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList());
+  }
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT NumDoc||' '||to_char(DateReg,'DD.MM') FROM MfShzHdr WHERE i_Key=%1").arg(doc)), QStringLiteral("15 20.02"));
 }
 
 // The list of all distribution entries is limited to the lines' entries of the current chart.
