@@ -160,10 +160,10 @@ void TGridBilCnt::RefreshFooter() {
                 {QStringLiteral("SELECT count(*),COALESCE(SUM(sumprc),0),COALESCE(SUM(sumpay),0),"),
                  QStringLiteral("COALESCE(SUM(COALESCE(sumprc,0)-COALESCE(sumpay,0)-COALESCE(sumstr,0)),0)"),
                  QStringLiteral("FROM bill bil WHERE ") + ListCondition()});
-  const QString format = QStringLiteral("#,##0.##;;");
-  LFooter->setText(QStringLiteral(" Кол-во требований : ") + q.Fields(0)->AsString() + QStringLiteral(" на сумму : ") +
-                   FormatFloat(format, q.Fields(1)->AsFloat()) + QStringLiteral(" разнесено : ") + FormatFloat(format, q.Fields(2)->AsFloat()) +
-                   QStringLiteral(" остаток : ") + FormatFloat(format, q.Fields(3)->AsFloat()));
+  // Sums as money fields show them: grouped, with both decimals.
+  const auto money = [&q](int I) { return FormatCurr(QStringLiteral("#,##0.00"), q.Fields(I)->AsCurrency().Round(2, TRoundMode::HalfAway)); };
+  LFooter->setText(QStringLiteral(" Кол-во требований : ") + q.Fields(0)->AsString() + QStringLiteral(" на сумму : ") + money(1) +
+                   QStringLiteral(" разнесено : ") + money(2) + QStringLiteral(" остаток : ") + money(3));
   q.Close();
 }
 

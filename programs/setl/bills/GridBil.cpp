@@ -87,7 +87,8 @@ private:
   std::vector<std::pair<TFltField*, bool>> FSaved;
 };
 
-QString Money(const Currency& C) { return FormatFloat(QStringLiteral("#,##0.##;;"), C.ToDouble()); }
+// The totals line shows its sums as money fields do: grouped, with both decimals.
+QString Money(const Currency& C) { return FormatCurr(QStringLiteral("#,##0.00"), C.Round(2, TRoundMode::HalfAway)); }
 
 }  // namespace
 

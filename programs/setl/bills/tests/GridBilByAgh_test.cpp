@@ -160,7 +160,7 @@ TEST_F(GridBilByAghTest, FooterAndFineList) {
     EXPECT_EQ(g->windowTitle(), U("Ложные вызовы (по договору)"));
     EXPECT_EQ(g->GetRecordCount(), 3);
     // 100-30-0 + 200-0-50 + 40-40-0, NULLs counted as 0.
-    EXPECT_EQ(g->FooterText(), U(" Кол-во требований : 3 на сумму : 340 разнесено : 70 остаток : 220"));
+    EXPECT_EQ(g->FooterText(), U(" Кол-во требований : 3 на сумму : 340,00 разнесено : 70,00 остаток : 220,00"));
     amb::test::grabPng(g, amb::test::screensFolder() + QStringLiteral("/GridBilByAgh.png"));
     EXPECT_TRUE(g->GetDataSet()->FindField(QStringLiteral("packet")));
   });

@@ -105,7 +105,7 @@ TEST_F(GridBilTest, ListsIncomingBillsOfThePlaceWithTotalsOfAllRows) {
   EXPECT_EQ(Keys(g.get()), QStringLiteral("1,2,3,4"));
   EXPECT_EQ(g->windowTitle(), U("Требования (Охрана)"));
   // 100-30 + 200-50 + 0 + 10, NULLs counted as 0; the outgoing bill 5 is not in the list.
-  EXPECT_EQ(g->TotalsText(), U(" Кол-во требований : 4 на сумму : 350,5 разнесено : 70,5 остаток : 230"));
+  EXPECT_EQ(g->TotalsText(), U(" Кол-во требований : 4 на сумму : 350,50 разнесено : 70,50 остаток : 230,00"));
   // Number columns sort by value: "9" before "10".
   QStringList sort;
   g->GetDefaultSortFields(sort);
