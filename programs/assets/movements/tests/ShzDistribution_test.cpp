@@ -25,6 +25,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -581,9 +582,9 @@ TEST_F(ShzCertificateTest, CellsOfTheDemoTemplate) {
 namespace {
 
 // A line's delete looks at the line's own entries: a posted line of one document stays, the same
-// code's unposted line of another goes.
-// Left open, not run: fails since records are written at save.
-TEST_F(ShzTest, DISABLED_ALineDeleteLooksAtTheLinesOwnEntries) {
+// code's unposted line of another goes. Leaving by F10 after a line went asks whether to save the
+// document; after a refused delete nothing is asked.
+TEST_F(ShzTest, ALineDeleteLooksAtTheLinesOwnEntries) {
   const int posted = AddDoc("1", "2026-02-15");
   const int open = AddDoc("2", "2026-02-15");
   const int postedLine = AddLine(posted, 2, "50");
@@ -614,11 +615,12 @@ TEST_F(ShzTest, DISABLED_ALineDeleteLooksAtTheLinesOwnEntries) {
     }
     lines->BtnDelete->trigger();
     QApplication::processEvents();
-    if (Refused) {
-      EXPECT_EQ(prompter.Texts(), QStringList{U("Для данного ШПЗ существуют проводки. Удаление невозможно")});
-    }
     amb::test::cancelModalAnswers();
-    form->reject();
+    if (!Refused) prompter.AnswerNo();
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), Refused ? QStringList{U("Для данного ШПЗ существуют проводки. Удаление невозможно")} : QStringList{U("Сохранить?")});
+    EXPECT_FALSE(form->isVisible());
   };
   deleteIn(posted, postedLine, true);
   deleteIn(open, openLine, false);
