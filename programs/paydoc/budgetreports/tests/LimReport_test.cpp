@@ -372,8 +372,7 @@ TEST_F(LimReportTest, LegendAndScreens) {
 
 // The settings window: read-only at another centre; after OK the next build reads the new
 // accounts; a cancelled list at saving says "Не введены счета!".
-// Left open, not run: OK of the settings window does not close it.
-TEST_F(LimReportTest, DISABLED_SettingsWindow) {
+TEST_F(LimReportTest, SettingsWindow) {
   amb::test::ScriptedPrompter prompter;
   Cou->CouNo = 5;
   amb::test::onModal([](QWidget* W) {
@@ -396,6 +395,8 @@ TEST_F(LimReportTest, DISABLED_SettingsWindow) {
     EXPECT_EQ(f->Mode, actChange);
     auto* e = f->findChild<TAmbFldRefLookup*>(QStringLiteral("EAcc501_05"));
     ASSERT_NE(e, nullptr);
+    // The clerk types into the window in front: the lookup keeps its cursor only while focused.
+    QApplication::setActiveWindow(f);
     e->setFocus();
     e->selectAll();
     amb::test::typeText(e, QStringLiteral("501.12"));
