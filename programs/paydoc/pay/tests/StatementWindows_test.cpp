@@ -44,6 +44,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -238,9 +239,8 @@ TEST_F(StatementWindowsTest, FilterDialog) {
 }
 
 // A new day follows the last one; the day window shows its documents, painted aqua without
-// entries; its totals follow the documents.
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(StatementWindowsTest, DISABLED_NewDayAndTheDayWindow) {
+// entries; its totals follow the documents and are stored at "Сохранить".
+TEST_F(StatementWindowsTest, NewDayAndTheDayWindow) {
   auto list = OpenList<TGridHBank>();
   EXPECT_EQ(list->GetRecordCount(), 3);
   EXPECT_TRUE(list->windowTitle().startsWith(U("Банковские выписки по расч.счету 40702810000000000003"))) << list->windowTitle().toStdString();
@@ -267,7 +267,13 @@ TEST_F(StatementWindowsTest, DISABLED_NewDayAndTheDayWindow) {
   Admin->Exec(QStringLiteral("UPDATE BANKDORDER SET SumCre=25 WHERE code=12"));
   day->PageDataChanged(docs);
   EXPECT_EQ(rec->FieldByName(QStringLiteral("SumEnd"))->GetAsCurrency(), Currency::FromInt(5));
-  day->BtnCancelClick();
+  // A page wrote rows: "Выход" is off, the day is left by saving it.
+  EXPECT_FALSE(day->BtnCancel->isEnabled());
+  day->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(day->isVisible());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumCre::numeric(19,2)||'/'||SumEnd::numeric(19,2) FROM BANKHORDER WHERE Code=3")),
+            QStringLiteral("45.00/5.00"));
 }
 
 // A document from an order: credit takes the order's sum and saves without a question; debit
@@ -355,9 +361,9 @@ TEST_F(StatementWindowsTest, TreasuryDocumentIsFixed) {
 }
 
 // "Проводки по БО": base 201.01 refuses an entry on 201.11; base 201 takes it and posts the
-// template with the sum negated, the credit side not being the base.
-// Left open, not run: it hangs, a modal window waiting.
-TEST_F(StatementWindowsTest, DISABLED_EntriesByObligationTemplate) {
+// template with the sum negated, the credit side not being the base. The entries written, F10
+// asks whether to save and "Нет" keeps them.
+TEST_F(StatementWindowsTest, EntriesByObligationTemplate) {
   auto rec = std::make_unique<TBnkDRec>(CurrentDatabaseName());
   ASSERT_TRUE(rec->ReadByKey(Variant(11)));
   std::unique_ptr<TFormDBank> form(TChildFormAvto::CreateForRecord<TFormDBank>(nullptr, actChange, rec.get()));
@@ -381,13 +387,18 @@ TEST_F(StatementWindowsTest, DISABLED_EntriesByObligationTemplate) {
   EXPECT_EQ(entries->PostByObligationTemplate(), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Deb||'>'||Cre||'='||SumPrv::numeric(19,2), ',' ORDER BY KeyProv) FROM BUHPROV WHERE Doc_Id=11")),
             QStringLiteral("201.11>401.10=20.00,401.10>201.01=-20.00"));
-  form->BtnCancelClick();
+  amb::test::ScriptedPrompter leaving;
+  leaving.AnswerNo();
+  QTest::keyClick(form.get(), Qt::Key_F10);
+  QApplication::processEvents();
+  EXPECT_EQ(leaving.Texts(), QStringList{U("Сохранить?")});
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Doc_Id=11")), QStringLiteral("2"));
 }
 
 // The documents page: orders marked in the list become documents (the flagged one passed over),
-// one message; the flag toggle swaps each row's flag.
-// Left open, not run: leaving asks an unexpected "Сохранить?" after a page wrote rows.
-TEST_F(StatementWindowsTest, DISABLED_DocumentsPageRuns) {
+// one message; the flag toggle swaps each row's flag. The day is saved with the new totals.
+TEST_F(StatementWindowsTest, DocumentsPageRuns) {
   auto rec = std::make_unique<TBnkHRec>(CurrentDatabaseName());
   ASSERT_TRUE(rec->ReadByKey(Variant(2)));
   std::unique_ptr<TFormHBank> day(TChildFormAvto::CreateForRecord<TFormHBank>(nullptr, actChange, rec.get()));
@@ -422,7 +433,10 @@ TEST_F(StatementWindowsTest, DISABLED_DocumentsPageRuns) {
   EXPECT_EQ(toggle.Texts(), QStringList({U("Выделено записей: 2 Сменить признак \"Обработка в CLR\"?"), U("Признаки изменены")}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(PlpCode||':'||CLR, ',' ORDER BY PlpCode) FROM BANKDORDER WHERE hcode=2")),
             QStringLiteral("101:0,103:1"));
-  day->BtnCancelClick();
+  day->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(day->isVisible());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SumDeb::numeric(19,2) FROM BANKHORDER WHERE Code=2")), QStringLiteral("-1750.00"));
 }
 
 // "Проводки по расч.счету": a credit document's entries stand under "Расход"; "Наличие" = No
