@@ -376,8 +376,8 @@ TEST_F(SetlMainTest, WithoutBudCodeTheBudgetChoiceChangesNothing) {
 }
 
 // The parameter list editors take changes only with "Общие параметры" or "Платежи" of the
-// contract right "Настройка".
-void CheckListEditor(TFormMain& Main, bool Editable) {
+// contract right "Настройка", and only when their list has lines.
+void CheckListEditor(QAction* Item, bool Editable) {
   bool seen = false, okShown = false;
   amb::test::onModal([&](QWidget* Window) {
     auto* ok = Window->findChild<QPushButton*>(QStringLiteral("BtnOk"));
@@ -385,22 +385,31 @@ void CheckListEditor(TFormMain& Main, bool Editable) {
     okShown = ok && !ok->isHidden();
     Window->close();
   });
-  Main.nPerPar->trigger();
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(okShown, Editable);
+  Item->trigger();
+  EXPECT_TRUE(seen) << Item->text().toStdString();
+  EXPECT_EQ(okShown, Editable) << Item->text().toStdString();
 }
 
 TEST_F(SetlMainTest, ListEditorsNeedTheSettingsRight) {
   Admin->Exec(U("UPDATE UsrRights SET value = 'Строки параметров' WHERE usr = 5 AND defcode = 456"));
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_FALSE(AgrRights()->SettingsAllowed(3));
-  CheckListEditor(*Main, false);
+  CheckListEditor(Main->nPerPar, false);
 }
 
+// The administrator of the demo holds the right; the coded strings come with demo lines.
 TEST_F(SetlMainTest, ListEditorsWithTheSettingsRight) {
+  QFile demo(QStringLiteral(":/db/demo/494_setl_param_strings.sql"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  Admin->Exec(QString::fromUtf8(demo.readAll()));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (QAction* item : {Main->nPerPar, Main->nStrPar}) CheckListEditor(item, true);
+  Main->close();
+  QApplication::processEvents();
+  Main.reset();
   Admin->Exec(U("UPDATE UsrRights SET value = 'Платежи' WHERE usr = 5 AND defcode = 456"));
   ASSERT_NO_FATAL_FAILURE(Start());
-  CheckListEditor(*Main, true);
+  CheckListEditor(Main->nPerPar, true);
 }
 
 // On the enterprise database the start says so.
