@@ -773,8 +773,12 @@ void TGridCustomDataSet::showEvent(QShowEvent* Event) {
   TAmbDBGrid* grid = DataGrid();
   if (!grid) return;
   grid->SettleLayout();
-  // A list window is as wide as its visible columns, up to its screen's or its area's width.
-  const int missing = grid->horizontalHeader()->length() - grid->viewport()->width();
+  // A list window is as wide as its visible columns and its toolbar, up to its screen's or its
+  // area's width: a toolbar cut short hides its last buttons, "Выбрать" and "Закрыть", behind
+  // its extension.
+  int missing = grid->horizontalHeader()->length() - grid->viewport()->width();
+  if (ButtonBar->isVisibleTo(this) && !ButtonBar->isFloating() && ButtonBar->orientation() == Qt::Horizontal)
+    missing = qMax(missing, ButtonBar->sizeHint().width() - ButtonBar->width());
   if (Event->spontaneous() || missing <= 0) return;
   if (QMdiSubWindow* sub = MdiSubWindow()) {
     if (sub->isMaximized() || !sub->mdiArea()) return;

@@ -9,6 +9,7 @@
 #include "GridToolBarStyle.h"
 #include "StrUtils.h"
 #include "GridToolsTestSupport.h"
+#include "GuiTest.h"
 #include "FormFind.h"
 #include "ToolbarItems.h"
 
@@ -144,6 +145,26 @@ TEST(GridTools, ListOpensAsWideAsItsColumnsWithinTheScreen) {
     else
       EXPECT_GE(w.frameGeometry().width(), area.width() - 8);
   }
+}
+
+// A chooser opened narrower than its toolbar widens until its last buttons, "Выбрать" and
+// "Закрыть", stand on the toolbar rather than behind its extension.
+TEST(GridTools, ChooserOpensWideEnoughForSelectAndClose) {
+  TOptionsGuard options;
+  TMemList w;
+  w.SetActions(MakeActionSet({actAdd, actChange, actView, actSelect}));
+  for (int i = 0; i < w.Grid->horizontalHeader()->count(); ++i) w.Grid->AmbDBGridInterface()->SetColumnWidth(i, 40);
+  w.resize(300, 360);
+  w.ShowPlain();
+  QCoreApplication::processEvents();
+  for (QAction* button : {w.BtnSelect, w.BtnExit}) {
+    QWidget* shown = w.ButtonBar->widgetForAction(button);
+    ASSERT_NE(shown, nullptr) << button->text().toStdString();
+    EXPECT_TRUE(shown->isVisible()) << button->text().toStdString();
+    EXPECT_TRUE(w.ButtonBar->rect().contains(shown->geometry())) << button->text().toStdString();
+  }
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
+  amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chooser_toolbar.png"));
 }
 
 // Inside a main window's area a list opens as wide as its columns, within the area.
