@@ -16,6 +16,12 @@ void ReplayPicture(QPainter* Painter, const QPicture& Picture, int X, int Y) {
   const qreal sx = device ? 96.0 / device->logicalDpiX() : 1.0;
   const qreal sy = device ? 96.0 / device->logicalDpiY() : 1.0;
   Painter->save();
+  // A picture records only what differs from a new painter's state; a widget's painter starts in
+  // its palette's colours (light on the preview's dark ground), which would take the text's pen.
+  Painter->setPen(QPen());
+  Painter->setBrush(QBrush());
+  Painter->setBackgroundMode(Qt::TransparentMode);
+  Painter->setOpacity(1.0);
   Painter->translate(X, Y);
   Painter->scale(sx, sy);
   Painter->drawPicture(0, 0, Picture);

@@ -324,6 +324,24 @@ TEST_F(PrinterPreviewTest, EachPageKeepsItsOwnOrientation) {
   EXPECT_EQ(SystemPrinter().Orientation(), QPageLayout::Portrait) << "the printer keeps its own orientation";
 }
 
+// Text drawn in the canvas's own pen, before any line sets one, is black on the preview's sheet
+// as on paper: the sheet's painter starts in the colours of the dark ground around it.
+TEST_F(PrinterPreviewTest, SheetShowsTextInThePagesOwnPen) {
+  TFakePrinterBackend none;
+  P().BeginDoc();
+  Put(P().GetCanvas(), 300, 600, QStringLiteral("Паспорт объекта"), 300);
+  P().EndDoc();
+  Box.resize(600, 800);
+  Box.show();
+  Box.LayoutPage();
+  const QImage sheet = Box.DrawPanel()->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x)
+      dark += qGray(sheet.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_GT(dark, 10) << "the page's only text shows";
+}
+
 TEST_F(PrinterPreviewTest, SelectPrinterChecksTheIndex) {
   TFakePrinterBackend fake({Printer("A"), Printer("B")});
   fake.Default = QStringLiteral("B");
