@@ -68,8 +68,9 @@ QStringList RepZakLimDistrSql(const TZakLimDistrParams& P) {
                              " FROM (SELECT CBC, COSGU, SumRep, SumAll FROM Kept WHERE IsRec=0"
                              " UNION ALL SELECT CBC, COSGU, NULL, SUM(SumAll)::NUMERIC(19,4) FROM Kept WHERE IsRec=1 GROUP BY CBC, COSGU) x"
                              " GROUP BY CBC, COSGU)"),
-          QStringLiteral("SELECT Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD, SUM(Tmp.SumAll) SumAll, SUM(Tmp.SumRep) SumRep,"
-                         " SUM(Tmp.SumDif) SumDif, SUM(Tmp.SumOst) SumOst"),
+          // The sums keep the money type, so that the list and its prints show them as money.
+          QStringLiteral("SELECT Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD, SUM(Tmp.SumAll)::NUMERIC(19,4) SumAll,"
+                         " SUM(Tmp.SumRep)::NUMERIC(19,4) SumRep, SUM(Tmp.SumDif)::NUMERIC(19,4) SumDif, SUM(Tmp.SumOst)::NUMERIC(19,4) SumOst"),
           QStringLiteral("FROM (") + rows + QStringLiteral(") Tmp"), QStringLiteral("GROUP BY Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD"),
           QStringLiteral("ORDER BY Tmp.IsAll NULLS FIRST, Tmp.CBC NULLS FIRST, Tmp.COSGU NULLS FIRST, Tmp.IsRec NULLS FIRST,"
                          " Tmp.OKPD NULLS FIRST")};

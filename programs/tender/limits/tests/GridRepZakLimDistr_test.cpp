@@ -9,6 +9,8 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "DateTexts.h"
+#include "DisplayFormats.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
@@ -126,4 +128,24 @@ TEST_F(GridRepZakLimDistrTest, RowsPerFilter) {
     EXPECT_EQ(Rows(c.Procurement, c.OwnCentre).join(QLatin1Char('\n')).toStdString(), c.Want.join(QLatin1Char('\n')).toStdString())
         << c.Procurement << " own centre " << c.OwnCentre;
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 'tmp_tmp'")), QStringLiteral("0"));
+}
+
+// The sums show as money fields do, grouped with both decimals, the total row too.
+TEST_F(GridRepZakLimDistrTest, SumsShowAsMoney) {
+  TGridRepZakLimDistr grid;
+  grid.AskFilter = false;
+  static_cast<TFltNumeric*>(grid.FltYear)->SetValue(2024);
+  grid.FltZakup->SetIsOn(false);
+  grid.FltCou->SetIsOn(false);
+  grid.show();
+  grid.Reopen();
+  QApplication::processEvents();
+  TDataSet* ds = grid.GetDataSet();
+  ds->Last();
+  const struct {
+    const char* Field;
+    int Sum;
+  } cases[] = {{"SumRep", 2133}, {"SumAll", 850}, {"SumDif", 1283}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ds->FieldByName(QLatin1String(c.Field))->DisplayText(), FormatCurr(MoneyDisplayFormat(), Currency::FromInt(c.Sum))) << c.Field;
 }
