@@ -561,6 +561,8 @@ bool TGridCustomDataSet::ExecuteAction(int Action) {
         result = Relocate();
         break;
       case actSort:
+        // A window that writes its whole query itself never built the sortable columns.
+        if (SortFieldsStale) TFormDataSet::BuildQuery();
         if (Order->GetCount() == 0) return false;
         result = ShowSettings(2);
         if (result) LocateKey(CurrentKey());
@@ -1324,6 +1326,7 @@ bool TGridCustomDataSet::ShowSettings(int Page) {
   const bool columns = (isVisible() || IsParented()) && (IsDataSetActive() || FColumnsWereOpened);
   settings->SetPageVisible(1, columns);
   if (columns) settings->SetListWindow(this);
+  if (SortFieldsStale) TFormDataSet::BuildQuery();
   const bool sort = columns && InActionSet(actSort, Actions) && Order->GetCount() > 0;
   settings->SetPageVisible(2, sort);
   if (sort) settings->SetSortOrder(Order);

@@ -3,12 +3,15 @@
 #include "GridOrderBy.h"
 #include "FormAmbStyle.h"
 #include "GridTemplate.h"
+#include "GridTools.h"
 #include "GridToolsTestSupport.h"
 #include "MarkWindowTestSupport.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 
 using gridtools::TOptionsGuard;
 using gridtools::TSettingsFiles;
@@ -170,6 +173,62 @@ TEST(GridSetupPages, ColumnsApplyAtOnceAndACancelledSortPageChangesNothing) {
   w.Order->GetOrderBy(text);
   EXPECT_EQ(text, QStringLiteral("Name DESC NULLS LAST"));
   EXPECT_EQ(marktest::Column(&w.Table, "Name"), (QStringList{"Яблоко", "Груша", "Виноград"}));
+}
+
+// A list that writes its whole query itself, never through the base's query build: its
+// "Сортировка" button still opens the sort page with its columns, and so does its table
+// settings window.
+TEST(GridSetupPages, SortOfAListThatBuildsItsOwnQuery) {
+  class TOwnQueryList : public TGridTools {
+  public:
+    TOwnQueryList() {
+      Table.CreateField(QStringLiteral("Id"), ftInteger);
+      Table.CreateField(QStringLiteral("Name"), ftString, 30);
+      Table.Open();
+      Table.AppendRecord({Variant(1), Variant(QStringLiteral("Груша"))});
+      SetDataSet(&Table);
+      KeyFields = QStringLiteral("Id");
+      SetActions(MakeActionSet({actView, actSort}));
+      SetRights(RecordActionSet());
+      resize(480, 320);
+    }
+    ~TOwnQueryList() override {
+      Grid->SetDataSource(nullptr);
+      SetDataSet(nullptr);
+    }
+    void GetColumns(QStringList& List) override {
+      TGridTools::GetColumns(List);
+      List << QStringLiteral("Код;Id;8") << QStringLiteral("Наименование;Name;30");
+    }
+    void PrepareQuery() override {}
+    TMTable Table;
+  };
+  TOptionsGuard options;
+  TSettingsFiles settings;
+  TOwnQueryList w;
+  ShowWindow(&w);
+  QToolButton* button = nullptr;
+  for (QToolBar* bar : w.findChildren<QToolBar*>())
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(w.BtnSort))) button = b;
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  for (QAction* opener : {static_cast<QAction*>(nullptr), w.nAmbStyle}) {
+    SCOPED_TRACE(opener ? "Cтиль отображения ..." : "Сортировка");
+    QStringList captions;
+    bool sortPage = false;
+    amb::test::onModal([&](QWidget* window) {
+      auto* form = qobject_cast<TFormAmbStyle*>(window);
+      ASSERT_TRUE(form);
+      sortPage = form->GetPageVisible(2) && (opener || form->PageControl->currentWidget() == form->PgSort);
+      if (form->OrderBy()) captions = marktest::Column(form->OrderBy()->MTable, "Caption");
+      window->close();
+    });
+    if (opener) opener->trigger();
+    else QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(sortPage);
+    EXPECT_EQ(captions, (QStringList{"Код", "Наименование"}));
+  }
 }
 
 }  // namespace
