@@ -16,9 +16,9 @@
 #include "PrintPanel.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StrUtils.h"
 #include "TempTableBuild.h"
 
-#include <QtCore/QLocale>
 
 namespace {
 
@@ -208,7 +208,7 @@ void TGridPlpReestr3::SetupFields(TDataSet* DataSet) {
 
 void TGridPlpReestr3::AfterReopen() {
   TGridPrint::AfterReopen();
-  setWindowTitle(FCaption + QStringLiteral(" на ") + QLocale().toString(ChosenDate().ToDate(), QLocale::ShortFormat));
+  setWindowTitle(FCaption + QStringLiteral(" на ") + DateToStrDmy(ChosenDate()));
 }
 
 TCustomGridPrintParms* TGridPlpReestr3::CreatePrintParms() {

@@ -19,7 +19,6 @@
 #include "SystemPrinter.h"
 #include "TestDatabase.h"
 
-#include <QtCore/QLocale>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
@@ -75,8 +74,8 @@ TEST_F(PlpReestr3Test, DayRowsAndCaption) {
   Open(list, 15);
   // Both orders of the day, whatever their account; the day before stays out.
   EXPECT_EQ(list.GetRecordCount(), 2);
-  EXPECT_EQ(list.windowTitle(), U("Реестр платежных поручений на ") +
-                                    QLocale().toString(QDate(2026, 4, 15), QLocale::ShortFormat));
+  // The date as dates are written here, whatever the machine's locale.
+  EXPECT_EQ(list.windowTitle(), U("Реестр платежных поручений на 15.04.2026"));
   list.FltDate->SetValue(TDateTime::EncodeDate(2026, 4, 16).Value());
   list.Reopen();
   EXPECT_EQ(list.GetRecordCount(), 0);
