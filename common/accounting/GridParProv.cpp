@@ -230,7 +230,7 @@ Currency TGridParProv::AccountSum() {
   return sum;
 }
 
-void TGridParProv::ShowTotals() {
+void TGridParProv::ShowEntriesSum() {
   auto q = BuhQuery();
   RunQueryLines(q.get(), true, {QStringLiteral("SELECT SUM(SumPrv),COUNT(*)"), QStringLiteral("FROM ") + kTemp});
   EntriesTotal = q->Fields(0)->IsNull() ? Currency() : q->Fields(0)->AsCurrency();
@@ -294,7 +294,7 @@ void TGridParProv::SetQueryActive(bool Active) {
   try {
     CreateTempTable();
     FillTempTable();
-    ShowTotals();
+    ShowEntriesSum();
     TGridTools::SetQueryActive(true);
   } catch (...) {
     DropTempTable();

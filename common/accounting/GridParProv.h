@@ -131,7 +131,8 @@ protected:
   TFldRec* DocField(const QString& Name);
 
 private:
-  void ShowTotals();
+  // The line above the grid; "Суммы выделенного" (ShowTotals) stays the framework's.
+  void ShowEntriesSum();
   Currency AccountSum();
   QString SumAccountsCond();
   void ReopenOnKey(const Variant& Key);

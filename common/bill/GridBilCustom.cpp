@@ -550,7 +550,7 @@ void TGridBilCustom::Reopen() {
     }
     throw;
   }
-  ShowTotals();
+  ShowSums();
 }
 
 void TGridBilCustom::ReadTotals() {
@@ -572,7 +572,7 @@ void TGridBilCustom::DropTemp() {
   RunQueryLines(QTemp, false, {QStringLiteral("DROP TABLE IF EXISTS ") + kTemp});
 }
 
-void TGridBilCustom::ShowTotals() {
+void TGridBilCustom::ShowSums() {
   EShowCount->setText(QLatin1Char(' ') + QString::number(TotalCount) + QLatin1Char(' '));
   ESumPrc->setText(TotalText(TotalSumPrc));
   ESumPay->setText(TotalText(TotalSumPay));

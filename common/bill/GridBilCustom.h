@@ -137,7 +137,8 @@ protected:
 private:
   std::unique_ptr<TAmbQuery> FTemp;
   void ReadTotals();
-  void ShowTotals();
+  // The totals panel; "Суммы выделенного" (ShowTotals) is the framework's totals window.
+  void ShowSums();
   void DropTemp();
   bool Has(const char* Column);
 };

@@ -164,7 +164,7 @@ void TGridDocPrv::SetupFields(TDataSet* DataSet) {
   if (TField* f = DataSet->FindField(QStringLiteral("Value"))) f->SetDisplayFormat(QStringLiteral("#,##0.###;; "));
 }
 
-void TGridDocPrv::ShowTotals() {
+void TGridDocPrv::ShowEntryTotals() {
   TAmbQuery q;
   q.SetDatabaseName(BuhDatabaseName());
   QStringList sql;
@@ -191,7 +191,7 @@ void TGridDocPrv::ShowTotals() {
 
 bool TGridDocPrv::ExecuteAction(int Action) {
   if (Action == actRefresh) {
-    ShowTotals();
+    ShowEntryTotals();
     return false;
   }
   return TGridTools::ExecuteAction(Action);

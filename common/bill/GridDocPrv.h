@@ -41,7 +41,7 @@ public:
   bool RunActionAndLocate(int Action) override;
 
   // "Итого": the document's entries by debit and credit account.
-  void ShowTotals();
+  void ShowEntryTotals();
 
 protected:
   TFldRec* DocField(const QString& Name);

@@ -56,7 +56,7 @@ TGridPrvByStorDoc::TGridPrvByStorDoc(QWidget* Parent) : TGridTools(Parent) {
   BtnTemplate = AddButton("BtnTemplate", QStringLiteral("По шаблону"), QStringLiteral("Добавить по шаблону"), 0);
   connect(BtnTemplate, &QAction::triggered, this, [this] { RunCommand([this] { AddByTemplate(); }); });
   BtnTotal = AddButton("BtnTotal", QStringLiteral("Итого"), QStringLiteral("Показать сгруппированные проводки"), 0);
-  connect(BtnTotal, &QAction::triggered, this, [this] { RunCommand([this] { ShowTotals(); }); });
+  connect(BtnTotal, &QAction::triggered, this, [this] { RunCommand([this] { ShowEntryTotals(); }); });
   LStatus = new QLabel(this);
   LStatus->setObjectName(QStringLiteral("LStatus"));
   LStatus->setContentsMargins(4, 2, 4, 2);
@@ -261,7 +261,7 @@ bool TGridPrvByStorDoc::AddByTemplate() {
   return key != 0;
 }
 
-void TGridPrvByStorDoc::ShowTotals() {
+void TGridPrvByStorDoc::ShowEntryTotals() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   RunQueryLines(q.get(), true,
                 {QStringLiteral("SELECT deb Дебет,cre Кредит,SUM(sumprv) Сумма FROM BUHPROV"),

@@ -38,7 +38,7 @@ public:
   // Add by template (action 100) on the document's group.
   bool AddByTemplate();
   // "Итого": the document's entries by debit and credit account.
-  void ShowTotals();
+  void ShowEntryTotals();
 
 private:
   int DocKey() const;

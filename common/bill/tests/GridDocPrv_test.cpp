@@ -11,6 +11,8 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridDocPrv.h"
+#include "GridSelTotSum.h"
+#include "GridToExcel.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
@@ -176,6 +178,19 @@ TEST_F(GridDocPrvTest, Totals) {
   Grid->ExecuteAction(actRefresh);
   EXPECT_TRUE(caption.contains(U("Итого проводок"))) << caption.toStdString();
   EXPECT_EQ(rows, (QStringList{QStringLiteral("101>201=2500"), QStringLiteral("101>202=400"), QStringLiteral("401>201=300")}));
+
+  // "Суммы выделенного" is the column totals of the rows, not the totals by account.
+  InstallGridExportHooks();
+  QString totals;
+  TotalsHooks::Execute = [&](TGridSelTotSum* W) { totals = W->windowTitle(); };
+  struct TReset {
+    ~TReset() {
+      TotalsHooks::Execute = nullptr;
+      GridWindowHooks::ShowTotals = nullptr;
+    }
+  } reset;
+  Grid->nSum->trigger();
+  EXPECT_EQ(totals, U("Итоги (Отмечено 0 из 12)"));
 }
 
 }  // namespace

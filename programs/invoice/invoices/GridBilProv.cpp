@@ -91,7 +91,7 @@ TGridBilProv::TGridBilProv(QWidget* Parent) : TGridTools(Parent) {
   BtnProv->setObjectName(QStringLiteral("BtnProv"));
   BtnProv->setToolTip(QStringLiteral("Итого проводок"));
   ButtonBar->addAction(BtnProv);
-  connect(BtnProv, &QAction::triggered, this, [this] { RunCommand([this] { ShowTotals(); }); });
+  connect(BtnProv, &QAction::triggered, this, [this] { RunCommand([this] { ShowEntryTotals(); }); });
   auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("PSum"));
   auto* row = new QHBoxLayout(panel);
@@ -261,7 +261,7 @@ void TGridBilProv::ApplySectionFilters(bool Direction) {
   if (FltPlace) FltPlace->SetPlaces(s ? s->FltPlaceBill : QString());
 }
 
-void TGridBilProv::ShowTotals() {
+void TGridBilProv::ShowEntryTotals() {
   TGridProvAll_ totals(this);
   totals.SetDatabaseName(BuhDatabaseName());
   totals.SourceTable = FTabl;

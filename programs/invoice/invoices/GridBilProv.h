@@ -34,7 +34,7 @@ public:
   // both directions).
   void ApplySectionFilters(bool Direction);
   // "Итого проводок" over the listed entries.
-  void ShowTotals();
+  void ShowEntryTotals();
 
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;

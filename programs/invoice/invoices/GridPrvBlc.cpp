@@ -195,7 +195,7 @@ TGridPrvBlc::TGridPrvBlc(QWidget* Parent) : TGridTools(Parent) {
   BtnProv->setObjectName(QStringLiteral("BtnProv"));
   BtnProv->setToolTip(QStringLiteral("Итого проводок"));
   ButtonBar->addAction(BtnProv);
-  connect(BtnProv, &QAction::triggered, this, [this] { RunCommand([this] { ShowTotals(); }); });
+  connect(BtnProv, &QAction::triggered, this, [this] { RunCommand([this] { ShowEntryTotals(); }); });
   NProvStart = new QAction(QStringLiteral("Генерация"), this);
   NProvStart->setObjectName(QStringLiteral("NProvStart"));
   NProvStart->setToolTip(QStringLiteral("Запуск генерации проводок"));
@@ -359,7 +359,7 @@ bool TGridPrvBlc::ExecuteAction(int Action) {
   return false;
 }
 
-void TGridPrvBlc::ShowTotals() {
+void TGridPrvBlc::ShowEntryTotals() {
   TGridProvSum_ totals(this);
   totals.qSelect->SetDatabaseName(BuhDatabaseName());
   totals.SetRowsTable(FEnd);

@@ -53,7 +53,7 @@ public:
   // Regenerates every listed block, then reads the list again.
   void Generate();
   // "Итого проводок" over the listed entries.
-  void ShowTotals();
+  void ShowEntryTotals();
 
   int Execute() override;
   void GetColumns(QStringList& List) override;

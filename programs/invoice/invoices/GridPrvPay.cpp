@@ -95,7 +95,7 @@ TGridPrvPay::TGridPrvPay(QWidget* Parent) : TGridTools(Parent) {
   BtnProv->setObjectName(QStringLiteral("BtnProv"));
   BtnProv->setToolTip(QStringLiteral("Итого проводок"));
   ButtonBar->addAction(BtnProv);
-  connect(BtnProv, &QAction::triggered, this, [this] { RunCommand([this] { ShowTotals(); }); });
+  connect(BtnProv, &QAction::triggered, this, [this] { RunCommand([this] { ShowEntryTotals(); }); });
   NProvStart = new QAction(QStringLiteral("Генерация"), this);
   NProvStart->setObjectName(QStringLiteral("NProvStart"));
   NProvStart->setToolTip(QStringLiteral("Запуск генерации проводок"));
@@ -256,7 +256,7 @@ bool TGridPrvPay::ExecuteAction(int Action) {
   return false;
 }
 
-void TGridPrvPay::ShowTotals() {
+void TGridPrvPay::ShowEntryTotals() {
   TGridProvSum_ totals(this);
   totals.qSelect->SetDatabaseName(BuhDatabaseName());
   totals.SetRowsTable(FPay, QStringLiteral("sumprc"), 40);

@@ -28,7 +28,7 @@ public:
 
   QString RowsTable() const { return FPay; }
   void Generate();
-  void ShowTotals();
+  void ShowEntryTotals();
 
   int Execute() override;
   void GetWhere(QString& Text) override;

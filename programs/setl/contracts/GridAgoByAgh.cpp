@@ -353,10 +353,10 @@ void TGridAgoByAgh::SetupFields(TDataSet* DataSet) {
 void TGridAgoByAgh::AfterOpen() {
   TGridToolBar::AfterOpen();
   LCount->setText(QStringLiteral(" Записей: ") + QString::number(qSelect->Active() ? qSelect->RecordCount() : 0));
-  ShowTotals();
+  ShowSums();
 }
 
-void TGridAgoByAgh::ShowTotals() {
+void TGridAgoByAgh::ShowSums() {
   const int agr = MasterInt("AgrKey");
   Currency sum;
   if (agr != 0) {

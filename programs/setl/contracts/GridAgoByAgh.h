@@ -56,7 +56,9 @@ public:
   void ChangeCause();
   void RestorePending();
   void ChangeVat();
-  void ShowTotals();
+  // The sums line and the header's pending sum; "Суммы выделенного" (ShowTotals) stays the
+  // framework's totals window.
+  void ShowSums();
   // The re-signing of the embedding window (its state operation 4); filled by the header window.
   static std::function<void(TGridAgoByAgh* List)> ResignHook;
   // Runs instead of the technical objects selector (tests choose there); true with Key chosen.

@@ -27,6 +27,8 @@
 #include "FormMain.h"
 #include "GridBilInv.h"
 #include "GridClrDbCor.h"
+#include "GridSelTotSum.h"
+#include "GridToExcel.h"
 #include "GuiTest.h"
 #include "InvoiceArm.h"
 #include "LibMainHooks.h"
@@ -184,6 +186,33 @@ TEST_F(InvoiceWindowsTest, ListRowsAndTotals) {
   q.SQL().Assign({QStringLiteral("SELECT to_regclass('pg_temp.tmp_tmpbills') IS NULL")});
   RunQuery(&q, true);
   EXPECT_TRUE(q.Fields(0)->AsBoolean());
+}
+
+// "Суммы выделенного", from the "Выделение" menu and from the grid's pop-up menu, opens the
+// totals window of the marked rows; the list's own totals panel stays as it was.
+TEST_F(InvoiceWindowsTest, SumsOfMarkedRowsOpenTheTotalsWindow) {
+  Bil->FlgDirBill = 0;
+  TGridBilInv* list = OpenList();
+  InstallGridExportHooks();
+  QStringList captions;
+  TotalsHooks::Execute = [&](TGridSelTotSum* W) { captions << W->windowTitle(); };
+  struct TReset {
+    ~TReset() {
+      TotalsHooks::Execute = nullptr;
+      GridWindowHooks::ShowTotals = nullptr;
+    }
+  } reset;
+  TDataSet* ds = list->GetDataSet();
+  ds->Locate(QStringLiteral("KeyBill"), Variant(6), TLocateOptions(0));
+  list->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
+  QAction* inMenu = nullptr;
+  for (QAction* a : list->nSelect->actions())
+    if (a->text() == U("Суммы выделенного")) inMenu = a;
+  ASSERT_NE(inMenu, nullptr);
+  inMenu->trigger();
+  list->NSumSelected->trigger();
+  EXPECT_EQ(captions, (QStringList{U("Итоги (Отмечено 1 из 7)"), U("Итоги (Отмечено 1 из 7)")}));
+  EXPECT_EQ(list->EShowCount->text(), QStringLiteral(" 7 "));
 }
 
 // "Неопределённые корреспонденты": "yes" keeps the invoices of the correspondent of the section
