@@ -245,7 +245,12 @@ void TFormSoder::ListIssChange(QTreeWidgetItem* Current) {
 
 void TFormSoder::IssBtnClick(int Action) {
   if (ModeIn(Mode, {actDelete, actView})) return;
+  // A section hangs on its header's key: a new header is stored first.
+  if (auto* owner = qobject_cast<TChildFormAvto*>(ListWindow.data());
+      owner && MasterRecord && FieldIntOf(MasterRecord, QStringLiteral("HdrKey")) == 0 && !owner->SaveFromPage())
+    return;
   const int hdr = MasterRecord ? FieldIntOf(MasterRecord, QStringLiteral("HdrKey")) : 0;
+  if (hdr == 0) return;
   FIssRec->ClearValues();
   if (TFldRec* f = FIssRec->FindField(QStringLiteral("HdrCode"))) f->SetAsInteger(hdr);
   if (Action == actAdd) {

@@ -1,5 +1,6 @@
 // The typical estimates' journal and window on the real test cluster: a new template needs its
 // code before its contents, a copy takes the source's contents, the window's contents page.
+#include "FormIssHdr.h"
 #include "FormSoder.h"
 #include "FormTemplHdr.h"
 #include "SmFixture.h"
@@ -13,6 +14,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
@@ -86,6 +88,64 @@ TEST_F(FormTemplHdrTest, JournalAddAndCopy) {
         << ok;
   }
   EXPECT_EQ(Scalar("SELECT count(*) FROM SmIssues WHERE HdrCode NOT IN (SELECT HdrKey FROM SmHdr)"), "0") << "no section without its header";
+  list.close();
+}
+
+// A new template whose store was refused when its contents opened is stored before a section
+// is added to it: the section never goes without its header.
+TEST_F(FormTemplHdrTest, SectionOfANewTemplateWaitsForItsKey) {
+  Admin->Exec(QStringLiteral(
+      "CREATE FUNCTION f_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'отказано'; END $$;"
+      "CREATE TRIGGER f_refuse BEFORE INSERT ON SmHdr FOR EACH ROW EXECUTE FUNCTION f_refuse();"));
+  TGridTemplHdr list;
+  list.AskFilter = false;
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK).Answer(IDOK);
+  QStringList opened;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormTemplHdr*>(W);
+    ASSERT_NE(form, nullptr);
+    form->TmplRegNum->setText(QStringLiteral("ТС-5"));
+    form->TmplRegNum->PostToField();
+    QTabBar* tabs = form->Pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QApplication::processEvents();
+    TFormSoder* c = form->Contents();
+    ASSERT_NE(c, nullptr);
+    std::function<void(QWidget*)> section = [&](QWidget* S) {
+      // The template window itself is modal too: wait on for one above it.
+      if (S == form) {
+        amb::test::onModal(section);
+        return;
+      }
+      opened << QString::fromLatin1(S->metaObject()->className());
+      if (auto* f = qobject_cast<TFormIssHdr*>(S)) {
+        f->eName->setEditText(QStringLiteral("Кровля"));
+        f->BtnOk->click();
+      } else {
+        S->close();
+      }
+    };
+    // Still refused: no section window.
+    amb::test::onModal(section);
+    c->BtnAdd->click();
+    QApplication::processEvents();
+    amb::test::cancelModalAnswers();
+    Admin->Exec(QStringLiteral("DROP TRIGGER f_refuse ON SmHdr;"));
+    amb::test::onModal(section);
+    c->BtnAdd->click();
+    QApplication::processEvents();
+    form->BtnOk->click();
+  });
+  list.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(opened, QStringList{QStringLiteral("TFormIssHdr")});
+  EXPECT_EQ(prompter.Texts().size(), 2) << prompter.Texts().join(QLatin1Char('/')).toStdString();
+  EXPECT_EQ(Scalar("SELECT i.IssNum || '/' || i.Name FROM SmIssues i JOIN SmHdr h ON h.HdrKey=i.HdrCode WHERE h.RegNum='ТС-5'"), "1/Кровля");
+  EXPECT_EQ(Scalar("SELECT count(*) FROM SmIssues WHERE HdrCode NOT IN (SELECT HdrKey FROM SmHdr)"), "0");
   list.close();
 }
 
