@@ -475,13 +475,7 @@ void TGridCards::CheckAction(int& Action, const Variant& Key) {
     }
     rec->FieldByName(QStringLiteral("BegDate"))->SetAsDateTime(TDateTime::Today());
     SetInt(rec, "Oftype", 1);
-    int number = 1;
-    TMfSection* section = SectionAssets();
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    if (NextCardNumber(&q, number, 0, false, QString(), 0, OwnCouNo(), BudCode, AssetsPlace(),
-                       section ? section->BillDefaultInt(QStringLiteral("OfcNumGen")) : 0))
-      SetInt(rec, "OfcNum", number);
+    NumberNewCard(rec);
     const QString place = AssetsPlace();
     if (place.isEmpty()) {
       ShowMessage(QStringLiteral("Не определено текущее раб.место"));
@@ -492,7 +486,26 @@ void TGridCards::CheckAction(int& Action, const Variant& Key) {
     SetInt(rec, "BudCode", BudCode);
     SetText(rec, "Plan_Id", CurrentPlanId());
   }
-  if (Action == actCopy && rec->FindField(QStringLiteral("SrcCode"))) SetInt(rec, "SrcCode", 0);
+  if (Action == actCopy) {
+    // A copy is another object: it takes numbers of its own, as a new card does.
+    NumberNewCard(rec);
+    if (rec->FindField(QStringLiteral("SrcCode"))) SetInt(rec, "SrcCode", 0);
+  }
+}
+
+void TGridCards::NumberNewCard(TFldsRec* Rec) {
+  TMfSection* section = SectionAssets();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  int number = 1;
+  if (NextCardNumber(&q, number, 0, false, QString(), 0, OwnCouNo(), BudCode, AssetsPlace(),
+                     section ? section->BillDefaultInt(QStringLiteral("OfcNumGen")) : 0))
+    SetInt(Rec, "OfcNum", number);
+  if (section && section->BillDefaultInt(QStringLiteral("InvAutoInc")) != 0) {
+    SetText(Rec, "InvNum", QString::number(NextInventoryNumber(&q, OwnCouNo())));
+  } else if (TFldRec* inv = Rec->FindField(QStringLiteral("InvNum")); inv && !inv->GetAsString().isEmpty()) {
+    inv->SetAsString(QString());
+  }
 }
 
 bool DeleteUnmovedCard(int OfcKey) {

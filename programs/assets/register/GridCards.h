@@ -78,6 +78,8 @@ public:
   void ComputeTotals();
   QString TotalsText() const;
   QString ListCaption() const;
+  // The card number and, with automatic numbering, the inventory number of a new or copied card.
+  void NumberNewCard(TFldsRec* Rec);
 
   // "Удаление выделенных...": each unmoved card of a centre the user may change is deleted in a
   // transaction of its own, with the card locked and its lines counted inside.

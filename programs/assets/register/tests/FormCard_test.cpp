@@ -136,6 +136,70 @@ TEST_F(FormCardTest, CardAddedFromTheCardFileKeepsWhatWasTyped) {
             U("2|Станок фрезерный|2500.50|78|1|20|04"));
 }
 
+// "Копия" in the card file proposes a card of its own: the next card number and, with
+// automatic numbering, the next inventory number, else none; the source's inventory number typed
+// again is refused while the check is on.
+TEST_F(FormCardTest, CopyOfACardTakesNumbersOfItsOwn) {
+  struct Case {
+    const char* Name;
+    const char* AutoInc;
+    const char* Unique;
+    const char* InvNum;  // proposed
+    const char* Typed;   // typed before saving, nullptr: nothing
+    bool Saved;
+  } cases[] = {
+      {"automatic numbering", "1", "0", "78", nullptr, true},
+      {"no automatic numbering", "0", "0", "", "79", true},
+      {"the source's number with the check on", "0", "1", "", "77", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Exec(QStringLiteral("TRUNCATE MFCard; DELETE FROM MFIniFile WHERE Section='Bill params by default';"
+                        "INSERT INTO MFIniFile (Section, Name, Value) VALUES ('Bill params by default','InvAutoInc','%1'),"
+                        " ('Bill params by default','InvUnique','%2')")
+             .arg(QLatin1String(c.AutoInc), QLatin1String(c.Unique)));
+    Section->BillDefaults()->Load();
+    const int source = AddCard(2, "Станок", "10");
+    Exec(QStringLiteral("UPDATE MFCard SET InvNum='77', FlgNoCalc=1 WHERE OfcKey=%1").arg(source));
+    Rights->CardFileActions = MakeActionSet({1, 2, 3, 4, 8});
+    TGridCards list;
+    list.NonModal = true;
+    list.Execute();
+    QApplication::processEvents();
+    ASSERT_TRUE(list.GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(source), 0));
+    QString number, inv;
+    bool closed = false;
+    amb::test::ScriptedPrompter prompter;
+    if (!c.Saved) prompter.Answer(IDOK).Answer(IDOK);
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormCard*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      number = form->eOfcNum->text();
+      inv = form->eInvNum->text();
+      if (c.Typed) {
+        form->eInvNum->setFocus();
+        form->eInvNum->setText(QLatin1String(c.Typed));
+        form->eInvNum->PostToField();
+      }
+      form->BtnOk->click();
+      QApplication::processEvents();
+      closed = !form->isVisible();
+      if (!closed) form->reject();
+    });
+    auto* copy = qobject_cast<QAction*>(list.FindActionControl(actCopy));
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(number, QStringLiteral("3"));
+    EXPECT_EQ(inv, QLatin1String(c.InvNum));
+    EXPECT_EQ(closed, c.Saved);
+    const QStringList refused{U("Дублирование поля 'Инвентарный №'"), U("Дублирование поля 'Инвентарный №'")};
+    EXPECT_EQ(prompter.Texts(), c.Saved ? QStringList() : refused);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(OfcNum || '/' || COALESCE(InvNum, ''), ' ' ORDER BY OfcNum) FROM MFCard")),
+              c.Saved ? QStringLiteral("2/77 3/") + QLatin1String(c.Typed ? c.Typed : c.InvNum) : QStringLiteral("2/77"));
+  }
+}
+
 // "Материалы" lists the stock lines linked to the card, "+" for incoming, "-" for outgoing.
 TEST_F(FormCardTest, StockDocumentsOfTheCard) {
   const int key = AddCard(1, "Станок", "1");
