@@ -59,7 +59,7 @@ void FocusQuietly(QWidget* W) {
 }  // namespace
 
 TFormRef::TFormRef(QWidget* Parent) : TChildFormAvto(Parent) {
-  // A stored row stays stored: a cancel after it was written never deletes it.
+  // A stored row whose pages hold rows of their own stays stored when the window is left unsaved.
   KeepStoredOnCancel = true;
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));

@@ -490,8 +490,20 @@ bool TChildFormAvto::SaveRecord(int SaveMode, TFldsRec* Rec) {
   return written;
 }
 
+namespace {
+// Rows shown by the window's page lists: they hang on its record.
+bool PagesHoldRows(const TChildFormAvto* Form) {
+  for (const QPointer<TAmbForm>& f : Form->PageForms)
+    if (auto* list = qobject_cast<TFormDataSet*>(f.data()); list && list->GetRecordCount() > 0) return true;
+  return false;
+}
+}  // namespace
+
 void TChildFormAvto::CancelRecord(int CancelMode, TFldsRec* Rec) {
-  if (WritesRecord && ModeIn(Mode, {actAdd, actCopy}) && !ModeIn(CancelMode, {actAdd, actCopy}) && !KeepStoredOnCancel)
+  // A new record stored only for its pages' key goes with the window that did not save it; a
+  // window that keeps its stored rows keeps them once its pages hold rows hung on them.
+  const bool keep = KeepStoredOnCancel && PagesHoldRows(this);
+  if (WritesRecord && ModeIn(Mode, {actAdd, actCopy}) && !ModeIn(CancelMode, {actAdd, actCopy}) && !keep)
     DeleteRecord(Rec);
   UnlockRecord(Rec);
 }

@@ -34,10 +34,6 @@ TEST(FundWalk, EveryMenuItemAndWindow) {
   }
 
   amb::test::WalkOptions options = walk.Options();
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Справочники → Статьи расходов → Добавить"), QStringLiteral("the table changed though the window was closed without saving")},
-  };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

@@ -447,4 +447,35 @@ TEST_F(FundWindowsTest, AnalyticsOnTheArticlePage) {
   form->BtnCancelClick();
 }
 
+// A new article stored only for its analytics page goes again with "Выход"; one that took an
+// analytics line on its page stays with it.
+TEST_F(FundWindowsTest, AnArticleLeftUnsavedAfterItsPageIsNotKept) {
+  for (const bool addLine : {false, true}) {
+    SCOPED_TRACE(addLine ? "with a line" : "without a line");
+    Admin->Exec(U("DELETE FROM AmbParAnalitic WHERE ParCode IN (SELECT ID FROM AmbParagraf WHERE Shifr = '0400');"
+                  "DELETE FROM AmbParagraf WHERE Shifr = '0400'"));
+    TPargRef* ref = PargRef();
+    ref->Record()->ClearValues();
+    std::unique_ptr<TFormPargRef> form(TChildFormAvto::CreateForRecord<TFormPargRef>(nullptr, actAdd, ref->Record()));
+    form->SetRef(ref);
+    form->show();
+    QApplication::processEvents();
+    amb::test::typeText(form->eShifr, QStringLiteral("0400"));
+    amb::test::typeText(form->eName, U("Связь"));
+    ClickTab(form->Pages, 1);
+    ASSERT_EQ(form->Pages->currentIndex(), 1);
+    const QString article = Admin->Scalar(U("SELECT ID FROM AmbParagraf WHERE Shifr = '0400'"));
+    ASSERT_FALSE(article.isEmpty()) << "the page needs the article's key";
+    if (addLine) {
+      Admin->Exec(U("INSERT INTO AmbParAnalitic (Shifr, Name, Del, ParCode) VALUES ('СВ', 'Связь', 0, %1)").arg(article));
+      form->AnalyticsPage()->Reopen();
+    }
+    amb::test::ScriptedPrompter prompter;
+    QTest::mouseClick(form->BtnCancel, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AmbParagraf WHERE Shifr = '0400'")).toStdString(), addLine ? "1" : "0");
+  }
+}
+
 }  // namespace
