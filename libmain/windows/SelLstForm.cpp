@@ -119,6 +119,12 @@ TSelLstForm::TSelLstForm(QWidget* Parent) : TEditForm(Parent) {
   nPrintSelected = item(nAVKPrint, "nPrintSelected", QStringLiteral("Печать выделенного фрагмента"),
                         [this] { PrintCheckedListItems(LView, GetPrintTitle(), PrintParms); });
   nPrintParams = item(nAVKPrint, "nPrintParams", QStringLiteral("Параметры печати..."), [this] { nPrintParamsClick(); });
+  // As in the list windows: the ticked ones print only when one is ticked.
+  connect(nAVKPrint, &QMenu::aboutToShow, this, [this] {
+    bool any = false;
+    for (int i = 0; i < LView->topLevelItemCount() && !any; ++i) any = LView->topLevelItem(i)->checkState(0) == Qt::Checked;
+    nPrintSelected->setEnabled(any);
+  });
   nUtil = menu("nUtil", QStringLiteral("Утилиты"));
   nReset = item(nUtil, "nReset", QStringLiteral("Все сбросить"), [this] { nResetClick(); });
   nSet = item(nUtil, "nSet", QStringLiteral("Все установить"), [this] { nSetClick(); });

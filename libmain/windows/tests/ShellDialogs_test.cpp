@@ -105,9 +105,19 @@ TEST_F(ShellDialogsTest, HideFindAndDump) {
   EXPECT_TRUE(form.lWarn->isHidden());
   form.nSetClick();
   EXPECT_EQ(Checked(form.LView).size(), 2);
+  // "Печать выделенного фрагмента" is offered while an item is ticked.
+  const auto printSelectedOffered = [&form] {
+    form.nAVKPrint->popup(QPoint());
+    const bool enabled = form.nPrintSelected->isEnabled();
+    form.nAVKPrint->close();
+    return enabled;
+  };
+  EXPECT_TRUE(printSelectedOffered());
   form.nResetClick();
   EXPECT_TRUE(Checked(form.LView).isEmpty());
+  EXPECT_FALSE(printSelectedOffered());
   form.LView->topLevelItem(1)->setCheckState(0, Qt::Checked);
+  EXPECT_TRUE(printSelectedOffered());
 
   form.FindText = QStringLiteral("дев");
   EXPECT_TRUE(form.FindItem(true));
