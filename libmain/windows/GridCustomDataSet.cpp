@@ -300,7 +300,7 @@ TGridCustomDataSet::TGridCustomDataSet(QWidget* Parent) : TFormDataSet(Parent) {
   // Creation.
   CollectActions();
   SetRights(RecordActionSet());
-  if (BtnCopy->toolTip() == QLatin1String("Копия")) BtnCopy->setToolTip(BtnCopy->toolTip() + QStringLiteral("(Ctrl+Ins)"));
+  if (BtnCopy->toolTip() == QStringLiteral("Копия")) BtnCopy->setToolTip(BtnCopy->toolTip() + QStringLiteral("(Ctrl+Ins)"));
   PrintParms = CreatePrintParms();
   LoadPrintParms();
   if (!qSelect->Active() && qSelect->DatabaseName().isEmpty()) qSelect->SetDatabaseName(CurrentDatabaseName());
