@@ -17,6 +17,7 @@
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
 TGridInhList::TGridInhList(QWidget* Parent) : TGridToolBar(Parent) {
@@ -41,6 +42,8 @@ TGridInhList::TGridInhList(QWidget* Parent) : TGridToolBar(Parent) {
   sel->setObjectName(QStringLiteral("BtnSelection"));
   sel->setMenu(nSelection);
   SetControlTag(sel, 2000);
+  // The button runs nothing itself: a click opens its menu.
+  if (auto* button = qobject_cast<QToolButton*>(ButtonBar->widgetForAction(sel))) button->setPopupMode(QToolButton::InstantPopup);
 }
 
 TGridInhList::~TGridInhList() {
@@ -65,6 +68,13 @@ int TGridInhList::GetDefaultSection() {
 }
 
 int TGridInhList::GetEstimateKey() const { return MasterRecord ? FieldIntOf(MasterRecord, QStringLiteral("HdrKey")) : 0; }
+
+bool TGridInhList::EstimateStored() {
+  if (GetEstimateKey() != 0) return true;
+  TFormSoder* contents = Contents();
+  auto* owner = contents ? qobject_cast<TChildFormAvto*>(contents->ListWindow.data()) : nullptr;
+  return owner && owner->SaveFromPage() && GetEstimateKey() != 0;
+}
 
 int TGridInhList::GetSelectedSection() const {
   QTreeWidgetItem* item = SectionTree ? SectionTree->currentItem() : nullptr;
@@ -101,6 +111,11 @@ void TGridInhList::FillSectionChoices(QStringList& Choices) {
 void TGridInhList::CheckAction(int& Action, const Variant& Key) {
   TGridToolBar::CheckAction(Action, Key);
   if (Action != actAdd || !DataRec) return;
+  // A line hangs on its header's key.
+  if (MasterRecord && !EstimateStored()) {
+    Action = actNone;
+    return;
+  }
   if (TFldRec* f = DataRec->FindField(QStringLiteral("HdrCode"))) f->SetAsInteger(GetEstimateKey());
   if (TFldRec* f = DataRec->FindField(QStringLiteral("IssNum"))) f->SetAsInteger(GetSelectedSection());
 }

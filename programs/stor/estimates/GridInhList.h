@@ -28,6 +28,9 @@ public:
   virtual int GetDefaultSection();
 
   int GetEstimateKey() const;
+  // The header has its key; a new one is stored first through the window the list sits in.
+  // False when it could not be: nothing is to be written for it then.
+  bool EstimateStored();
   int GetSelectedSection() const;
   // "text;number" lines: every tree node (the root as 0), or without a tree "---;0" and the
   // sections of the header of the list's record.

@@ -185,6 +185,7 @@ void TGridSmLsn::BtnAddCardClick() {
 }
 
 void TGridSmLsn::TemplBtnClick() {
+  if (!EstimateStored()) return;
   const int templ = ChooseTemplate();
   if (templ == 0) return;
   TSmHdrRec rec(qSelect->DatabaseName());

@@ -115,6 +115,7 @@ void TGridSmLst::CheckAction(int& Action, const Variant& Key) {
 }
 
 void TGridSmLst::TemplBtnClick() {
+  if (!EstimateStored()) return;
   const int templ = ChooseTemplate();
   if (templ == 0) return;
   TSmHdrRec rec(qSelect->DatabaseName());

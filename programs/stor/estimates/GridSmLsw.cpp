@@ -180,6 +180,7 @@ void TGridSmLsw::UpdateCommands() {
 }
 
 void TGridSmLsw::TemplBtnClick() {
+  if (!EstimateStored()) return;
   const int templ = ChooseTemplate();
   if (templ == 0) return;
   TSmHdrRec rec(qSelect->DatabaseName());
@@ -190,6 +191,7 @@ void TGridSmLsw::TemplBtnClick() {
 }
 
 void TGridSmLsw::BtnAddGrpClick() {
+  if (!EstimateStored()) return;
   int n = GetSelectedSection();
   if (n == 0) n = GetDefaultSection();
   const TSmSection* s = EstimateSection();

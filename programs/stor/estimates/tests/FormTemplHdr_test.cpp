@@ -3,6 +3,7 @@
 #include "FormIssHdr.h"
 #include "FormSoder.h"
 #include "FormTemplHdr.h"
+#include "GridSmLsw.h"
 #include "SmFixture.h"
 #include "SmRec.h"
 
@@ -103,7 +104,7 @@ TEST_F(FormTemplHdrTest, SectionOfANewTemplateWaitsForItsKey) {
   list.Execute();
   QApplication::processEvents();
   amb::test::ScriptedPrompter prompter;
-  prompter.Answer(IDOK).Answer(IDOK);
+  prompter.Answer(IDOK).Answer(IDOK).Answer(IDOK);
   QStringList opened;
   amb::test::onModal([&](QWidget* W) {
     auto* form = qobject_cast<TFormTemplHdr*>(W);
@@ -129,9 +130,13 @@ TEST_F(FormTemplHdrTest, SectionOfANewTemplateWaitsForItsKey) {
         S->close();
       }
     };
-    // Still refused: no section window.
+    // Still refused: neither a section window nor a work line window.
     amb::test::onModal(section);
     c->BtnAdd->click();
+    QApplication::processEvents();
+    auto* works = qobject_cast<TGridSmLsw*>(c->GetPageForm(0));
+    ASSERT_NE(works, nullptr);
+    works->BtnAdd->trigger();
     QApplication::processEvents();
     amb::test::cancelModalAnswers();
     Admin->Exec(QStringLiteral("DROP TRIGGER f_refuse ON SmHdr;"));
@@ -143,7 +148,7 @@ TEST_F(FormTemplHdrTest, SectionOfANewTemplateWaitsForItsKey) {
   list.BtnAdd->trigger();
   QApplication::processEvents();
   EXPECT_EQ(opened, QStringList{QStringLiteral("TFormIssHdr")});
-  EXPECT_EQ(prompter.Texts().size(), 2) << prompter.Texts().join(QLatin1Char('/')).toStdString();
+  EXPECT_EQ(prompter.Texts().size(), 3) << prompter.Texts().join(QLatin1Char('/')).toStdString();
   EXPECT_EQ(Scalar("SELECT i.IssNum || '/' || i.Name FROM SmIssues i JOIN SmHdr h ON h.HdrKey=i.HdrCode WHERE h.RegNum='ТС-5'"), "1/Кровля");
   EXPECT_EQ(Scalar("SELECT count(*) FROM SmIssues WHERE HdrCode NOT IN (SELECT HdrKey FROM SmHdr)"), "0");
   list.close();
