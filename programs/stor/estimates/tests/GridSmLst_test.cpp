@@ -7,6 +7,7 @@
 #include "SmNu.h"
 #include "SmRec.h"
 
+#include "AmbDBGrid.h"
 #include "AmbPageControl.h"
 #include "DataSet.h"
 #include "FldCheckBox.h"
@@ -17,11 +18,16 @@
 #include "GuiTest.h"
 #include "ScriptedPrompter.h"
 
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -97,6 +103,39 @@ TEST_F(GridSmLstTest, TheCalculatorsOrderAndZeroSums) {
     EstimateSection()->IssueLstSet = set;
     EXPECT_EQ(list->GetDefaultSection(), expected) << set;
   }
+}
+
+// A click on "Выделение" opens its menu; "Отметить все" and "Обратить выделение" there mark the
+// rows.
+TEST_F(GridSmLstTest, TheSelectionButtonOpensItsMenu) {
+  TGridSmLst* list = OpenValues();
+  ASSERT_NE(list, nullptr);
+  QToolButton* button = nullptr;
+  for (QToolBar* bar : list->findChildren<QToolBar*>())
+    for (QAction* a : bar->actions())
+      if (a->objectName() == QLatin1String("BtnSelection")) button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+  ASSERT_NE(button, nullptr);
+  QStringList items;
+  QTimer::singleShot(0, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator()) items << a->text();
+      menu->close();
+    }
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(items, (QStringList{"Отметить все", "Обратить выделение", "Суммы выделенного", "Удалить выделенные"}));
+  const auto item = [list](const char* Text) {
+    for (QAction* a : list->nSelection->actions())
+      if (a->text() == QString::fromUtf8(Text)) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  item("Отметить все")->trigger();
+  EXPECT_EQ(list->MarkedCount(), 4);
+  list->DataGrid()->SelectedRows().SetCurrentRowSelected(false);
+  item("Обратить выделение")->trigger();
+  EXPECT_EQ(list->MarkedCount(), 1);
 }
 
 TEST_F(GridSmLstTest, ANewValueKeepsItsCodesFormulaAndAnEmptiedOneIsCleared) {
