@@ -20,11 +20,6 @@ TEST(PayxchgWalk, EveryMenuItemAndWindow) {
   amb::test::WalkOptions options = walk.Options();
   // The demo configuration names no export folder.
   options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("В конфигурации не определена \"Папка экспорта в Сбербанк\"")};
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Реестр сальдо → Сортировка"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Сбербанк → Реестр переводов Сбербанка → Сортировка"), QStringLiteral("opens nothing and says nothing")},
-  };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
