@@ -1,5 +1,7 @@
 // The write-off act OS-4 of the demo write-off, printed as a clerk prints it from the demo
 // database's own template, turned into PDF and a picture for docs/screens.
+#include "AmbQuery.h"
+#include "AmbDatabase.h"
 #include "AssetsArm.h"
 #include "AssetsForms.h"
 #include "AssetsProgram.h"
@@ -16,18 +18,26 @@
 #include "GuiTest.h"
 #include "MenuWalk.h"
 #include "PgConnection.h"
+#include "QueryWindow.h"
+#include "RepLoss.h"
+#include "AssetsStatements.h"
+#include "ScriptedPrompter.h"
+#include "DataSet.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -136,6 +146,98 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
     for (pugi::xml_node c : row.children("c")) cells += book.CellString(c) + QLatin1Char('|');
   EXPECT_TRUE(cells.contains(admin.Scalar(QStringLiteral("SELECT Name FROM MFCard WHERE OfcKey = %1").arg(card)))) << cells.toStdString();
   EXPECT_FALSE(cells.contains(QLatin1Char('{'))) << cells.toStdString();
+  walk.Finish(&main);
+  ChooseWorkplaceHook = nullptr;
+  ResetAssetsSettings();
+}
+
+// The demo register on its calculation period, November: the wear statement shows the printer
+// moved inside the institution as one card in use; a month on and back again leaves every card
+// as it was, and rolling back November, the first month charged, gives back October's charge.
+TEST(AssetsFormsDemo, TheDemoRegisterMovesAMonthOnAndBackExactly) {
+  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
+  ASSERT_TRUE(walk.Ready());
+  ResetAssetsSettings();
+  SetAssetsOptions();
+  InstallAssetsProgram();
+  InstallAssetsMovements();
+  InstallAssetsForms();
+  InstallAssetsStatements();
+  ChooseWorkplaceHook = [](QString& Place) {
+    Place = QStringLiteral("04");
+    return true;
+  };
+  TFormMain main;
+  walk.Start(&main);
+  ASSERT_TRUE(main.Arm->Started);
+  SetCurrentBudCode(0);
+  // Read on the program's own database.
+  const auto scalar = [](const QString& Sql) {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    q.SQL().Assign({Sql});
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Fields(0)->AsString();
+  };
+
+  // The demo's Excel report stands under "Ведомости".
+  EXPECT_TRUE(main.nXLReports->isVisible());
+
+  QAction* wear = nullptr;
+  for (QAction* a : main.ReportItems)
+    if (a->text() == U("Ведомость износа основных средств")) wear = a;
+  ASSERT_NE(wear, nullptr);
+  QStringList rows;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TRepLoss*>(Window);
+    ASSERT_NE(form, nullptr) << Window->windowTitle().toStdString();
+    amb::test::onModal([&](QWidget* Shown) {
+      auto* result = qobject_cast<TShowQueryForm*>(Shown);
+      if (result) {
+        TDataSet* d = result->GetDataSet();
+        for (d->First(); !d->Eof(); d->Next()) {
+          QStringList cells;
+          for (const char* f : {"gOfcNum", "BegCnt", "InCnt", "OutCnt", "EndCnt", "sEndCost"})
+            cells << (d->FindField(QLatin1String(f)) ? d->FindField(QLatin1String(f))->AsString().trimmed() : QStringLiteral("?"));
+          rows << cells.join(QLatin1Char('|'));
+        }
+      }
+      Shown->close();
+    });
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+    QApplication::processEvents();
+    form->close();
+  });
+  wear->trigger();
+  QApplication::processEvents();
+  ASSERT_FALSE(rows.isEmpty());
+  for (const QString& r : rows) EXPECT_FALSE(r.contains(QStringLiteral("|-"))) << r.toStdString();
+  EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^3\\|"))), QStringList{QStringLiteral("3|1|||1|18950")})
+      << rows.join(QLatin1Char('\n')).toStdString();
+
+  const QString cards = QStringLiteral(
+      "SELECT string_agg(OfcKey || ' ' || COALESCE(LastMY::date::text, '-') || ' ' || COALESCE(LastMon, 0) || ' ' ||"
+      " COALESCE(LastSum, 0)::numeric(19,2) || ' ' || COALESCE(LastNorm, 0) || ' ' || COALESCE(Loss, 0)::numeric(19,2), '; '"
+      " ORDER BY OfcKey) FROM MFCard WHERE Place = '04'");
+  const QString november = scalar(cards);
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerYes().Answer(IDOK);
+  main.nNextMonth->trigger();
+  QApplication::processEvents();
+  EXPECT_NE(scalar(cards), november) << "December is charged";
+  prompter.AnswerYes().Answer(IDOK);
+  main.nPrevMonth->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(scalar(cards).toStdString(), november.toStdString());
+  EXPECT_EQ(scalar(U("SELECT count(*) FROM MFLoss WHERE CalcMY >= '2026-12-01'")), QStringLiteral("0"));
+
+  prompter.AnswerYes().Answer(IDOK);
+  main.nPrevMonth->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(scalar(U("SELECT LastMY::date || ' ' || LastMon || ' ' || LastSum::numeric(19,2) || ' ' || Loss::numeric(19,2)"
+                           " FROM MFCard WHERE Place = '04' AND OfcNum = 1")),
+            QStringLiteral("2026-10-01 1 1508.33 48266.67"));
+  EXPECT_EQ(prompter.Pending(), 0) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   walk.Finish(&main);
   ChooseWorkplaceHook = nullptr;
   ResetAssetsSettings();
