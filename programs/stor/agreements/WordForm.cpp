@@ -457,13 +457,14 @@ void TMaketForm::ApplyModeToControls() {
   Tree->setEnabled(true);
 }
 
-bool TMaketForm::CheckBeforeSave() {
+void TMaketForm::AfterSave(int SaveMode, TFldsRec* Rec) {
+  TWordForm::AfterSave(SaveMode, Rec);
+  if (!IsEditMode(SaveMode)) return;
   const int key = OwnKey();
-  if (chkDefault->isChecked() && TypeDefault(TypeRef) != key)
+  if (chkDefault->isChecked() && key != 0 && TypeDefault(TypeRef) != key)
     SetTypeDefault(TypeRef, key);
   else if (!chkDefault->isChecked() && key != 0 && TypeDefault(TypeRef) == key)
     SetTypeDefault(TypeRef, 0);
-  return TWordForm::CheckBeforeSave();
 }
 
 void TMaketForm::InsertSelectedParam() {

@@ -102,7 +102,8 @@ public:
   void BindControls() override;
   void ApplyModeToControls() override;
   void RecordChanged() override;
-  bool CheckBeforeSave() override;
+  // The type's default follows "Использовать по умолчанию", under the key the template is stored with.
+  void AfterSave(int SaveMode, TFldsRec* Rec) override;
 
 protected:
   bool FormKeyDown(QKeyEvent* Event) override;

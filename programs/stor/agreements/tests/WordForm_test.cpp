@@ -134,6 +134,25 @@ TEST_F(WordFormTest, SavingATemplateWritesItsNamesByStoryAndMovesTheDefault) {
   EXPECT_EQ(Scalar(U("SELECT count(*) FROM ParRefs")), QStringLiteral("0"));
 }
 
+// A new template ticked as the default is the type's default under the key it is stored with.
+TEST_F(WordFormTest, NewTemplateTickedAsDefaultBecomesTheDefault) {
+  TWMaketRec rec;
+  rec.ClearValues();
+  rec.FieldByName(QStringLiteral("AgrTypeCode"))->SetAsInteger(1);
+  TMaketForm form;
+  form.SetAgrType(Ref);
+  form.SetModeAndRecord(actAdd, &rec);
+  form.show();
+  QApplication::processEvents();
+  amb::test::typeText(form.eName, U("Новый шаблон"));
+  form.chkDefault->setChecked(true);
+  form.BtnOk->click();
+  QApplication::processEvents();
+  const QString key = Scalar(U("SELECT KeyMkt FROM AgrMaket WHERE Name='Новый шаблон'"));
+  ASSERT_FALSE(key.isEmpty());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DefMktCode FROM AgrType WHERE KeyAgrType=1")), key);
+}
+
 TEST_F(WordFormTest, TextCopiedWithoutOpeningKeepsItsDocument) {
   const QByteArray source = Docx(P("Текст источника"), P(""));
   Admin->Exec(QStringLiteral("INSERT INTO AgrDoc (KeyAgrDoc, AgrCode, Agr_ID, Comm, MktCode, Doc) VALUES (3, 10, 6, 'исходный', 0, '\\x%1')")
