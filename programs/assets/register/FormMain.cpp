@@ -159,7 +159,6 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nImport = NMFConfig->addMenu(QStringLiteral("Импорт картотеки"));
   nImport->setObjectName(QStringLiteral("nImport"));
   nFrFile = NewMenuItem(nImport, "nFrFile", "Закачка из файла в промежуточные таблицы");
-  QSet<QAction*> importItems;
   if (OwnCouNo() == 100) {
     // Numbered in the order they are meant to run: the classifier, the characteristics, the cards.
     const std::pair<const char*, int> books[] = {{"nOkof", 1}, {"nExtra", 2}, {"nExcel", 0}};
@@ -168,7 +167,6 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
                                     "3. Закачка из Excel-файла выгрузки из 1С в промежуточные таблицы"};
     for (int i = 0; i < 3; ++i) {
       QAction* a = NewMenuItem(nImport, books[i].first, captions[i]);
-      importItems.insert(a);
       connect(a, &QAction::triggered, this, [mode = books[i].second] { RunExcelImport(mode); });
     }
   }
@@ -179,7 +177,6 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
                                                        {"Сведение марок автомобилей", 156, false}, {"Сведение эксплуатационных групп", 157, false}};
   for (const auto& [name, no, adds] : staged) {
     QAction* a = nImport->addAction(QString::fromUtf8(name));
-    importItems.insert(a);
     connect(a, &QAction::triggered, this, [no = no, adds = adds] {
       TCustomRef* ref = FindRefByNumber(no);
       if (!ref) return;
@@ -190,13 +187,11 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   for (int t = 1; t <= 5; ++t) {
     QAction* a = nImport->addAction(QStringLiteral("Сведение ") + CodeTypeCaption(t));
     a->setToolTip(QStringLiteral("Установка соответствия справочников"));
-    importItems.insert(a);
     connect(a, &QAction::triggered, this, [t] { ShowCodeMapping(OwnCouNo(), t); });
   }
   QAction* write = nImport->addAction(QStringLiteral("Запись в базу"));
   write->setObjectName(QStringLiteral("nWriteStaged"));
   write->setToolTip(QStringLiteral("Запись в базу из промежуточных таблиц"));
-  importItems.insert(write);
   connect(write, &QAction::triggered, this, [] { TransferStagedCards(); });
   nHelpProgram = NewMenuItem(nHelp, "nHelpProgram", "Справка по программе");
 
@@ -246,26 +241,13 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
 
-  // Windows of later builds: their items stay out of sight.
-  FMissing = {nHelpProgram};
-  if (!AssetsMainHooks::RunDragOpis) FMissing.insert(nDragOpis);
-  if (!AssetsMainHooks::RunDragMove) FMissing.insert(nDragMove);
-  if (!AssetsMainHooks::OpenShzHdr) FMissing.insert(nShzHdr);
-  if (!AssetsMainHooks::OpenProvDoc) FMissing.insert(nProvDoc);
-  if (!AssetsMainHooks::OpenHboShpz) FMissing.insert(nHboShpz);
-  if (!AssetsMainHooks::OpenMoveDoc) FMissing.insert(nMoveDoc);
-  if (!AssetsMainHooks::OpenMove) FMissing.insert(nMove);
+  // The items the Part leaves without an action (hidden by the visibility rules) open nothing.
   for (QAction* a : ReportItems) {
     const QString key = a->data().toString().isEmpty() ? a->text() : a->data().toString();
     const auto opener = AssetsMainHooks::OpenReport.find(key);
-    if (opener == AssetsMainHooks::OpenReport.end()) {
-      FMissing.insert(a);
-      continue;
-    }
-    connect(a, &QAction::triggered, this, [this, open = opener->second] { open(this); });
+    if (opener != AssetsMainHooks::OpenReport.end())
+      connect(a, &QAction::triggered, this, [this, open = opener->second] { open(this); });
   }
-  for (QAction* a : nImport->actions())
-    if (a != nFrFile && !a->isSeparator() && !importItems.contains(a)) FMissing.insert(a);
   connect(nFrFile, &QAction::triggered, this, [] { ImportCardArchive(); });
 
   StatusBar = NewStatusBar("StatusBar", false);
@@ -344,14 +326,12 @@ void TFormMain::ApplyVisibility() {
   nHelpProgram->setVisible(false);
   for (QAction* a : ReportItems) {
     const QString t = a->text();
-    if (t == QLatin1String("Сводная ведомость по амортизации") || t == QLatin1String("Налоговая база") ||
-        t == QLatin1String("Годовой отчет по форме №11(0602001)") || t == QLatin1String("Ведомость износа по шифрам оборудования"))
+    if (t == QStringLiteral("Сводная ведомость по амортизации") || t == QStringLiteral("Налоговая база") ||
+        t == QStringLiteral("Годовой отчет по форме №11(0602001)") || t == QStringLiteral("Ведомость износа по шифрам оборудования"))
       a->setVisible(false);
   }
   nAvtMove->setVisible(false);
   nImport->menuAction()->setVisible(true);
-  if (!HideMissingItems) return;
-  for (QAction* a : FMissing) a->setVisible(false);
   for (QMenu* m : {nLossMenu, nMoveMenu, nReports, nUtils}) {
     bool any = false;
     for (QAction* a : m->actions()) any = any || (!a->isSeparator() && a->isVisible());

@@ -13,21 +13,19 @@ class TAssetsArm;
 class TRecSource;
 class TFormMain;
 
-// Filled by the windows above the register (the movements library) at start-up.
+// Filled at start-up by the libraries above the register, whose windows the main menu opens.
 namespace AssetsMainHooks {
-// "Типовые операции по ШПЗ"; the item stays hidden while unfilled.
+// "Типовые операции по ШПЗ".
 extern std::function<void(TFormMain* Main)> OpenHboShpz;
-// "Документы движения" and "Перемещения"; hidden while unfilled.
+// "Документы движения" and "Перемещения".
 extern std::function<void(TFormMain* Main)> OpenMoveDoc;
 extern std::function<void(TFormMain* Main)> OpenMove;
-// "Распределение начислений по ШПЗ" and "Распределенние проводок по документам"; hidden while
-// unfilled.
+// "Распределение начислений по ШПЗ" and "Распределенние проводок по документам".
 extern std::function<void(TFormMain* Main)> OpenShzHdr;
 extern std::function<void(TFormMain* Main)> OpenProvDoc;
-// The statements of the "Ведомости" menu by their captions; an item without one stays hidden.
+// The statements of the "Ведомости" menu by their captions.
 extern std::map<QString, std::function<void(TFormMain* Main)>> OpenReport;
-// The precious-metal reports of "Ведомости" by the output kind of their item; hidden while
-// unfilled.
+// The precious-metal reports of "Ведомости" by the output kind of their item.
 extern std::function<void(int Kind)> RunDragOpis;
 extern std::function<void(int Kind)> RunDragMove;
 }  // namespace AssetsMainHooks
@@ -82,9 +80,6 @@ public:
   TRecSource* BuhDS;
   TAssetsArm* Arm;
 
-  // Items whose windows this build does not have stay hidden; a test of the rules turns it off.
-  bool HideMissingItems = true;
-
   bool StartWorkstation() override;
   void BuildRefMenu() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
@@ -99,9 +94,6 @@ public:
   // A list of the menu, made once and kept beside the menu.
   template <class T>
   void OpenList();
-
-private:
-  QSet<QAction*> FMissing;
 };
 
 template <class T>
