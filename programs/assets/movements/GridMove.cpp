@@ -396,6 +396,11 @@ void TGridMove::nMakePrvClick(bool Marked) {
   if (dialog.ShowModal() != mrOk) return;
   PostMoveLines(dialog.Choice(), keys);
   BtnPrvClick();
+  FEntriesOnly = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FEntriesOnly};
   DoDataChanged();
 }
 

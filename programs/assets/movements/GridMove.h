@@ -75,10 +75,13 @@ public:
   void BtnPrvClick();
   // The keys of the listed lines in list order.
   QList<int> ListedKeys();
+  // True while the list reports entries written for its lines: the lines themselves are as they were.
+  bool ReportsEntriesOnly() const { return FEntriesOnly; }
 
 private:
   int RowInt(const char* Field) const;
   std::unique_ptr<TMFMoveRec> FRec;
+  bool FEntriesOnly = false;
 };
 
 // The entries of a set of movement lines.

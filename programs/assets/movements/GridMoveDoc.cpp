@@ -1011,7 +1011,8 @@ bool TFormMoveDoc::DoOnBeforePageChange(QObject* Form) {
 }
 
 void TFormMoveDoc::PageDataChanged(QObject* Form) {
-  TChildFormAvto::PageDataChanged(Form);
+  // Entries of the lines leave the document and its lines as they were: "Выход" stays.
+  if (!(Lines && Lines->ReportsEntriesOnly())) TChildFormAvto::PageDataChanged(Form);
   ShowTotals();
 }
 

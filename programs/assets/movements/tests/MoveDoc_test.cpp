@@ -438,6 +438,37 @@ TEST_F(PostingTest, AnEntryWithoutTemplatePerLineOfTheCentre) {
   EXPECT_EQ(Entries(), QStringLiteral("%1:750.00:%2:=:mfmove:5:20").arg(a).arg(U("Расходы-Амортизация")));
 }
 
+// "Создать проводки" in the document window writes the lines' entries and changes neither the
+// document nor its lines: "Выход" and Esc still leave the window.
+TEST_F(PostingTest, EntriesFromTheDocumentWindowLeaveItFreeToLeave) {
+  const int doc = AddDoc(1, "2026-02-01", "2026-02-10");
+  const int line = Line(doc, 5, "1000", "250");
+  OpenList();
+  bool left = false;
+  InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
+    EXPECT_TRUE(form->Lines->BtnMakeProv->isVisible());
+    amb::test::onModal([](QWidget* W) {
+      auto* dialog = qobject_cast<TFormHboSel*>(W);
+      ASSERT_NE(dialog, nullptr) << W->windowTitle().toStdString();
+      dialog->EDeb->SetKeyValue(Variant(QStringLiteral("401.20")));
+      ASSERT_TRUE(dialog->EDeb->PostToField());
+      dialog->ECre->SetKeyValue(Variant(QStringLiteral("104.3")));
+      ASSERT_TRUE(dialog->ECre->PostToField());
+      // Then the entries of the lines are shown.
+      amb::test::onModal([](QWidget* List) { List->close(); });
+      dialog->BtnOk->click();
+    });
+    form->Lines->nMakePrvAll->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->BtnCancel->isEnabled());
+    QTest::keyClick(form, Qt::Key_Escape);
+    QApplication::processEvents();
+    left = !form->isVisible();
+  });
+  EXPECT_TRUE(left);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Doc_Id=%1").arg(line)), QStringLiteral("1"));
+}
+
 TEST_F(PostingTest, ALineWithoutBudgetWritesNothingForTheDocument) {
   const int doc = AddDoc(1, "2026-02-01", "2026-02-10");
   const int a = Line(doc, 5, "1000", "250");
