@@ -138,7 +138,6 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Справки → Журнал списания → Акт → Счета-Фактуры → Утилиты → Экспорт в файл ГИС ГМП"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Сметы → Расчетные коды → "), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПусто» lies outside page 1")},
-      {QStringLiteral("Справочники → Номенклатура → Добавить"), QStringLiteral("the table changed though the window was closed without saving")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
