@@ -62,6 +62,24 @@ void SetControlVisible(QObject* Control, bool Visible) {
     W->setVisible(Visible);
 }
 
+// A control bound to a point without reports has nothing to run: it is disabled, and enabled
+// again once the point has reports (unless something else had disabled it).
+void SetRunnable(QObject* Control, bool Runnable) {
+  static const char* const kDisabledHere = "XLPointDisabled";
+  auto* A = qobject_cast<QAction*>(Control);
+  auto* W = qobject_cast<QWidget*>(Control);
+  if (!A && !W) return;
+  const bool enabled = A ? A->isEnabled() : W->isEnabled();
+  const auto set = [&](bool Value) { A ? A->setEnabled(Value) : W->setEnabled(Value); };
+  if (!Runnable && enabled) {
+    set(false);
+    Control->setProperty(kDisabledHere, true);
+  } else if (Runnable && Control->property(kDisabledHere).toBool()) {
+    set(true);
+    Control->setProperty(kDisabledHere, false);
+  }
+}
+
 QString TopOwner(QObject* Control, QString& Class) {
   QObject* O = Control->parent();
   if (auto* W = qobject_cast<QWidget*>(Control)) O = W->window();
@@ -359,6 +377,7 @@ void TXLPointControlItem::ApplyReports(const TXLReportObjectData& Source, bool H
       SetClick(C, FClick, [this] { ChooseAndRun(); });
     }
   }
+  if (!AsMenu || qobject_cast<QAbstractButton*>(C)) SetRunnable(C, Has);
   if (Hide) SetControlVisible(C, Has);
 }
 

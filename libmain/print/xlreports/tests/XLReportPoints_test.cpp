@@ -245,6 +245,26 @@ TEST_F(XLReportPointsTest, APointWithoutReportsHidesItsControls) {
   EXPECT_EQ(XLReportPoints()->UnbindControl(Point, &button), XLReportPoints()->FindPoint(Point.toLower()));
 }
 
+// Left visible, a control of a point without reports is disabled: it has nothing to run. Once
+// the point has a report it is enabled again; a button disabled by its window stays so.
+TEST_F(XLReportPointsTest, AControlOfAPointWithoutReportsIsDisabled) {
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Пусто"), false);
+  QPushButton button, locked;
+  locked.setEnabled(false);
+  QAction action(QStringLiteral("Отчет"));
+  for (QObject* c : {static_cast<QObject*>(&button), static_cast<QObject*>(&locked), static_cast<QObject*>(&action)})
+    ASSERT_TRUE(XLReportPoints()->BindControl(Point, c));
+  EXPECT_FALSE(button.isEnabled());
+  EXPECT_FALSE(action.isEnabled());
+  EXPECT_FALSE(locked.isEnabled());
+  AddReport(QStringLiteral("Отчет по точке"));
+  XLReportPoints()->ReloadReports(false);
+  EXPECT_TRUE(button.isEnabled());
+  EXPECT_TRUE(action.isEnabled());
+  EXPECT_FALSE(locked.isEnabled());
+  EXPECT_TRUE(action.isVisible());
+}
+
 TEST_F(XLReportPointsTest, AListWindowRunsTheReportsOfItsPointOnItsCurrentRow) {
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("out.xlsx"));
