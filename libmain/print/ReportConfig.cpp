@@ -11,6 +11,7 @@
 #include "FldEdit.h"
 #include "TableRec.h"
 #include "UsrRights.h"
+#include "WindowActions.h"
 #include "AmbSqlIniFile.h"
 #include "PreviewForm.h"
 #include "PrinterBackend.h"
@@ -291,7 +292,7 @@ TRepMenuItem* TRepCfgList::CreateMenuItem(QObject* Owner, const QString& ReportN
   auto* item = new TRepMenuItem(Owner);
   item->setText(cfg ? cfg->Caption : ReportName);
   item->ReportName = ReportName;
-  item->setProperty("Tag", 1000);
+  SetControlTag(item, 1000);
   auto connectClick = [&OnClick](TRepMenuItem* Item) {
     if (OnClick)
       QObject::connect(Item, &QAction::triggered, Item, [OnClick, Item] { OnClick(Item); });
@@ -314,7 +315,7 @@ TRepMenuItem* TRepCfgList::CreateMenuItem(QObject* Owner, const QString& ReportN
     if (kinds[kind - 1].Picture >= 0)
       DMBmp->AssignItemImage(sub, kinds[kind - 1].Picture, false);
     if (kind <= 5)
-      sub->setProperty("Tag", 2000);
+      SetControlTag(sub, 2000);
     if (kind >= 7)
       sub->setVisible(MayEditTemplates());
     connectClick(sub);

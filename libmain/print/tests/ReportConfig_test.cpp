@@ -3,13 +3,16 @@
 #include "ArmHooks.h"
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
+#include "GridTools.h"
 #include "GuiTest.h"
+#include "MTable.h"
 #include "PrForm.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
 #include "FldEdit.h"
 #include "ReportConfig.h"
 #include "TableRec.h"
+#include "WindowActions.h"
 #include "ScriptedPrompter.h"
 #include "SystemPrinter.h"
 
@@ -498,6 +501,45 @@ TEST_F(ReportConfigTest, FontsDialogStoresAndPrintUsesTheFonts) {
   EXPECT_EQ(sizes(), plain);
 }
 
+// A report's print items in a list's "Печать" menu are offered while the list has rows; its
+// set-up always.
+TEST_F(ReportConfigTest, ReportItemsOfAListFollowItsRows) {
+  Register();
+  class TList : public TGridTools {
+  public:
+    TList() {
+      Table.CreateField(QStringLiteral("Id"), ftInteger);
+      Table.Open();
+      SetDataSet(&Table);
+      KeyFields = QStringLiteral("Id");
+    }
+    ~TList() override {
+      Grid->SetDataSource(nullptr);
+      SetDataSet(nullptr);
+    }
+    void PrepareQuery() override {}
+    TMTable Table;
+  };
+  TList w;
+  RepCfgList().AddMenuItems(w.nPrints, kName, {}, {1, 2, 6});
+  w.show();
+  QApplication::processEvents();
+  QAction* item = nullptr;
+  for (QAction* a : w.nPrints->actions())
+    if (a->text() == QStringLiteral("Платежное поручение")) item = a;
+  ASSERT_TRUE(item && item->menu());
+  const auto offered = [&] {
+    QStringList out;
+    for (QAction* a : item->menu()->actions())
+      if (a->isEnabled()) out << a->text();
+    return out;
+  };
+  EXPECT_EQ(offered(), QStringList{QStringLiteral("Настройка")});
+  w.Table.AppendRecord({Variant(1)});
+  w.UpdateCommands();
+  EXPECT_EQ(offered(), (QStringList{QStringLiteral("Печать"), QStringLiteral("Просмотр"), QStringLiteral("Настройка")}));
+}
+
 TEST_F(ReportConfigTest, MenuItemsOfReports) {
   TRepCfg* cfg = Register();
   RepCfgList().AddCfg(nullptr, QStringLiteral("RepCfgTestBill"));
@@ -510,7 +552,7 @@ TEST_F(ReportConfigTest, MenuItemsOfReports) {
   EXPECT_EQ(setup->text(), cfg->Caption);
   EXPECT_EQ(setup->Kind, 6);
   EXPECT_EQ(setup->menu(), nullptr);
-  EXPECT_EQ(setup->property("Tag").toInt(), 1000);
+  EXPECT_EQ(ControlTag(setup), 1000);
   setup->trigger();
   EXPECT_EQ(clicked, QList<QObject*>{setup});
 
@@ -526,7 +568,7 @@ TEST_F(ReportConfigTest, MenuItemsOfReports) {
   EXPECT_EQ(subs[1]->text(), QStringLiteral("Просмотр"));
   EXPECT_EQ(subs[2]->text(), QStringLiteral("Редакция шаблона"));
   EXPECT_EQ(print->menu()->defaultAction(), subs[1]);
-  EXPECT_EQ(subs[0]->property("Tag").toInt(), 2000);
+  EXPECT_EQ(ControlTag(subs[0]), 2000);
   EXPECT_FALSE(subs[2]->isVisible()) << "no right to edit templates";
   EXPECT_EQ(RepCfgList().CreateMenuItem(&owner, kName, click, {2, 1})->Kind, 1) << "print first without the preview default";
   EXPECT_EQ(RepCfgList().CreateMenuItem(&owner, QStringLiteral("Нет такого"), click, {1})->text(), QStringLiteral("Нет такого"));
