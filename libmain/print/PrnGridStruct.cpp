@@ -280,10 +280,22 @@ void TPrnGridStruct::FitColumnsToPage() {
   QList<QPageLayout::Orientation> orientations{QPageLayout::Landscape};
   if (Parms->Orientation != 1)
     orientations.prepend(QPageLayout::Portrait);
+  const QList<int> content = ContentWidths();
+  // A column narrower on screen than its values takes their width while the page keeps its
+  // orientation, so that no value is squeezed into tiny type; lines that grow to their wrapped
+  // text keep the widths as shown.
+  TPrnPageColumns widened = natural;
+  if (!Parms->DetailAutoHeight())
+    for (int i = 0; i < widened.size(); ++i)
+      widened[i].Width = qMax(widened.at(i).Width, content.at(i));
+  std::swap(natural, widened);
   QList<int> full = widthsAt(1.0);
   if (sum(full) >= available(orientations.first())) {
+    std::swap(natural, widened);
+    full = widthsAt(1.0);
+  }
+  if (sum(full) >= available(orientations.first())) {
     // Too wide as shown: a column needs no more than its widest value.
-    const QList<int> content = ContentWidths();
     for (int i = 0; i < natural.size(); ++i)
       natural[i].Width = qMin(natural.at(i).Width, content.at(i));
     full = widthsAt(1.0);
@@ -419,6 +431,29 @@ void TPrnGridStruct::Print() {
       FFontScale = double(available) / total;
   }
   TFinally resetScale([&] { FFontScale = 1.0; });
+
+  // Cut into sheets, a column narrower on screen than its values prints as wide as they are,
+  // up to a third of a sheet, rather than squeezing them into tiny type; a longer text keeps
+  // the width it has.
+  QList<QPair<int, int>> widened;
+  TFinally restoreWidened([&] {
+    for (const auto& [index, width] : widened)
+      Grid->SetColumnWidth(index, width);
+  });
+  if (Parms->CutColumn && !Parms->ByPageWidth && !Parms->DetailAutoHeight()) {
+    PageColumns.clear();
+    for (int i = 0; i < Grid->GetColumnCount(); ++i)
+      if (Grid->GetColumnVisible(i) && Grid->GetColumnWidth(i) > 0)
+        PageColumns << TPrnPageColumn{i, nullptr, Grid->GetColumnWidth(i)};
+    const QList<int> content = ContentWidths();
+    const int widest = (PrinterToScreenX(printer->GetPageWidth()) - LayoutUnitsToScreen(Parms->LMargin) -
+                        LayoutUnitsToScreen(Parms->RMargin)) / 3;
+    for (int k = 0; k < PageColumns.size(); ++k)
+      if (content.at(k) > PageColumns.at(k).Width && content.at(k) <= widest) {
+        widened << qMakePair(PageColumns.at(k).Column, PageColumns.at(k).Width);
+        Grid->SetColumnWidth(PageColumns.at(k).Column, content.at(k));
+      }
+  }
 
   if (OnPrepare)
     OnPrepare(*this);

@@ -207,6 +207,37 @@ TEST_F(GridPrintTest, SmallGridPrintsTitleCaptionsRowsAndTotalsWithoutTheHiddenC
   EXPECT_GT(total->At.x(), name->At.x() + ScreenToPrinterX(250)) << "under the sum column";
 }
 
+// A column drawn narrower on screen than its values prints as wide as they are while the page
+// has room: its values keep the grid's type, none is squeezed to fit.
+TEST_F(GridPrintTest, NarrowColumnPrintsAsWideAsItsValues) {
+  const QString name = QStringLiteral("Наименование товара длиной в сорок символов");
+  TGoods goods(2, name);
+  goods.G->SetColumnWidth(1, 40);
+  TGridPrintParms parms;
+  PrintGrid(&goods.Grid, QStringLiteral("Товары"), &parms);
+  ASSERT_EQ(P().PageCount(), 1);
+  const QList<TDrawn> page = Page(0);
+  const auto row = FindText(page, name);
+  ASSERT_TRUE(row) << Texts(page).join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(row->PixelSize, PrintCanvasFont(QApplication::font()).pixelSize());
+  const auto sum = FindText(page, QStringLiteral("1,5"));
+  ASSERT_TRUE(sum);
+  EXPECT_GT(sum->At.x(), row->At.x() + ScreenToPrinterX(QFontMetrics(QApplication::font()).horizontalAdvance(name)) - 8)
+      << "the next column stands clear of the value";
+
+  // Cut into sheets, a short value widens its column too.
+  goods.G->SetColumnWidth(0, 12);
+  parms.CutColumn = true;
+  PrintGrid(&goods.Grid, QStringLiteral("Товары"), &parms);
+  const QList<TDrawn> cut = Page(0);
+  const auto code = FindText(cut, QStringLiteral("K001"));
+  const auto next = FindText(cut, name);
+  ASSERT_TRUE(code && next) << Texts(cut).join(QLatin1Char('|')).toStdString();
+  EXPECT_GT(next->At.x(), code->At.x() + ScreenToPrinterX(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("K001"))) - 8)
+      << "the code is not squeezed into its screen width";
+  EXPECT_EQ(goods.G->GetColumnWidth(0), 12) << "the grid keeps its own widths";
+}
+
 TEST_F(GridPrintTest, TotalsTakeTheFieldFormatAndANumericFirstColumnHasNoText) {
   TMTable t;
   t.CreateField(QStringLiteral("Qty"), ftInteger);
