@@ -8,6 +8,7 @@
 #include "Firm.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "InputValidation.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -348,7 +349,9 @@ TFormClrPay::TFormClrPay(QWidget* Parent) : TChildFormAvto(Parent) {
     h->addWidget(ERegion);
     h->addWidget(LRegionName, 1);
     h->addWidget(BtnRegionList);
-    g.Grid->addWidget(new QLabel(QStringLiteral("Район"), PMain), g.Row, 0);
+    auto* label = new QLabel(QStringLiteral("Район"), PMain);
+    label->setBuddy(ERegion);
+    g.Grid->addWidget(label, g.Row, 0);
     g.Grid->addWidget(box, g.Row, 1);
     ++g.Row;
   }
@@ -495,10 +498,20 @@ void TFormClrPay::ApplyModeToControls() {
     e->setReadOnly(true);
   if (TypesPart())
     for (TFldEdit* e : {EKorName, EKorINN, EKorKPP, EKorAccount, ESumAll, EComm}) e->setReadOnly(false);
+  // A typed part goes to a payer by name, with its sum, to its region.
+  for (TFldEdit* e : {EKorName, ESumAll}) e->Required = TypesPart();
   ERegion->setReadOnly(!TypesPart());
   BtnRegionList->setVisible(bool(ChooseRegion));
   BtnRegionList->setEnabled(TypesPart());
   BtnPayer->setEnabled(IsEditMode(Mode) && !FDeleted);
+}
+
+bool TFormClrPay::CheckMandatoryInput() {
+  if (!TChildFormAvto::CheckMandatoryInput()) return false;
+  if (!TypesPart() || FieldIntOf(Record, QStringLiteral("RegionCode")) > 0) return true;
+  ERegion->setFocus();
+  ShowControlMessage(QStringLiteral("Обязательный ввод!"), ERegion);
+  return false;
 }
 
 TFormClass TFormClrPay::GetPageFormClass(int Index) {

@@ -128,6 +128,7 @@ public:
 
   void SetRecord(TFldsRec* Rec) override;
   void ApplyModeToControls() override;
+  bool CheckMandatoryInput() override;
   bool InsertRecord(TFldsRec* Rec) override;
   bool DeleteRecord(TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;

@@ -184,4 +184,48 @@ TEST_F(ClrPayPartTest, WindowRefusesAnExcessAndKeepsTheClerksInput) {
   EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
 }
 
+// A typed part needs its region, its correspondent and its sum: "Сохранить" without one of them
+// names it, keeps the window open and writes nothing.
+TEST_F(ClrPayPartTest, WindowRequiresRegionNameAndSum) {
+  Admin->Exec(U("DELETE FROM ClrRegion WHERE Code=9; INSERT INTO ClrRegion (Code, Name) VALUES (9, 'Заречный')"));
+  TFormClrPay::EditsParts = true;
+  const struct {
+    const char* Region;
+    const char* Name;
+    const char* Sum;
+    const char* Message;
+  } cases[] = {
+      {"", "Гамма", "10", "Обязательный ввод!\r\nРайон"},
+      {"9", "", "10", "Обязательный ввод!\r\nКорреспондент"},
+      {"9", "Гамма", "", "Обязательное значение\r\nСумма"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Message);
+    auto rec = Part("0");
+    SetFieldOf(rec.get(), QStringLiteral("RegionCode"), Variant());
+    SetFieldOf(rec.get(), QStringLiteral("KorName"), Variant());
+    if (!*c.Sum) rec->FindField(QStringLiteral("SumAll"))->Clear();
+    TFormClrPay w;
+    w.SetModeAndRecord(actAdd, rec.get());
+    w.show();
+    QApplication::processEvents();
+    w.ERegion->setFocus();
+    QTest::keyClicks(w.ERegion, QString::fromLatin1(c.Region));
+    amb::test::typeText(w.EKorName, U(c.Name));
+    if (*c.Sum) {
+      w.ESumAll->setFocus();
+      w.ESumAll->selectAll();
+      amb::test::typeText(w.ESumAll, QString::fromLatin1(c.Sum));
+    }
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    QTest::mouseClick(w.BtnOk, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM ClrPay WHERE BnkCode=9001")), QStringLiteral("3"));
+    w.BtnCancelClick();
+  }
+}
+
 }  // namespace
