@@ -107,9 +107,6 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   // Merging cards asks first; an estimate needs its contract's correspondent.
   for (const char* text : {"Объединить одинаковые карточки", "Заполните корреспондента"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
-  // The demo document types name no print variants: their print items do nothing.
-  for (const char* name : {"NPrintDoc", "NPrintSelDocs"})
-    options.Silent << amb::test::WalkSkip{QString::fromLatin1(name), QStringLiteral("a document type without print variants")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
       {QStringLiteral("Картотека → Запасные части (средняя цена) → Утилиты → Пересчет остатков по отмеченным"), QStringLiteral("opens nothing and says nothing")},
