@@ -946,6 +946,8 @@ QList<WalkSkip> CommonWalkSilent() {
   QList<WalkSkip> silent;
   for (const char* name : {"NSelAll", "nSelAll", "NUnSelAll", "nInvertSel", "nCopyToClip", "NCellCopy", "nSet", "nReset", "BtnArea", "BtnCity"})
     silent << WalkSkip{QString::fromLatin1(name), marks};
+  // A window's own "Выделение" menu that runs the list's mark commands under these captions.
+  for (const char* path : {"* → Выделение → Отметить все", "* → Выделение → Обратить выделение"}) silent << WalkSkip{QString::fromUtf8(path), marks};
   // The grouped report's view: which columns and totals show, and the grouping kept for next time.
   for (const char* name : {"BtnMark", "BtnAllOn", "BtnAllOff", "BtnAlled", "NSavPath"}) silent << WalkSkip{QString::fromLatin1(name), look};
   // The report designer's filter: each item adds a field of its kind to the filter being designed.
@@ -957,7 +959,8 @@ QList<WalkSkip> CommonWalkSilent() {
   for (const char* text : {"Добавить", "Копия", "Изменить", "Просмотр", "Удалить", "Фильтр", "Обновить", "Сортировка"})
     for (const char* bar : {"Панель управления", "Общий стиль...", "Настройка шрифтов...", "Cтиль отображения ..."})
       silent << WalkSkip{QStringLiteral("* → ") + QString::fromUtf8(bar) + QStringLiteral(" → ") + QString::fromUtf8(text), sample};
-  silent << WalkSkip{QStringLiteral("BtnRefresh"), QStringLiteral("reads the list again")};
+  silent << WalkSkip{QStringLiteral("BtnRefresh"), QStringLiteral("reads the list again")}
+         << WalkSkip{QStringLiteral("* → Обновить"), QStringLiteral("reads the list again")};
   for (const char* text : {"Свернуть все", "Развернуть все", "Крупные значки", "Мелкие значки", "Список", "Таблица"})
     silent << WalkSkip{QStringLiteral("* → ") + QString::fromUtf8(text), QStringLiteral("folds the tree or changes how the pictures show")};
   // The report designer adds a query, a parameter or a field to the report it holds, and marks
