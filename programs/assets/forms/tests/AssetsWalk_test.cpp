@@ -65,7 +65,6 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
                    << amb::test::WalkMessage{QString(), QString::fromUtf8("Типовая операция не проставлена")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Картотека → Добавить → Краткая индивидуальная характеристика объекта → Сортировка"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Начисленный износ → Начисленный износ → Просмотр → Проводки"), QStringLiteral("the page does not open")},
       {QStringLiteral("Начисленный износ → Суммарный начисленный износ"), QStringLiteral("the caption «Суммарный начисленный износ\\r(Городской бюджет)» holds a line break")},
       {QStringLiteral("Движение → Перемещения → Утилиты → Проставить вхождение в оборотную ведомость"), QStringLiteral("opens nothing and says nothing")},

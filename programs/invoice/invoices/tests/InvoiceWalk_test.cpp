@@ -101,6 +101,9 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   for (const char* list : {"Настройка шаблонов налогов по счетам", "Настройка шаблонов начислений по счетам"})
     for (const char* button : {"Копия", "Изменить", "Шаблон", "Удалить"})
       options.Silent.push_back({U("* → ") + U(list) + U(" → ") + U(button), U("a head row takes only add")});
+  // A document's entries page opens on its head row, where change and view do nothing.
+  for (const char* button : {"Изменить", "Просмотр"})
+    options.Silent.push_back({U("* → Изменить → Проводки → ") + U(button), U("a piece row of the entries page takes no change or view")});
   // Two items of the menus have no action of their own.
   options.Silent.push_back({U("Ведомости → Сводная для начисления процента"), U("no action")});
   options.Silent.push_back({U("Утилиты → Копирование начисления за месяц"), U("no action")});
@@ -109,18 +112,9 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
                    << amb::test::WalkMessage{QString(), U("Остаток для таких клиента и КБК и даты уже")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Справочники → Коды бюджетной классификации → Утилиты → Создать фильтр по выделенным записям → Печать → Печать выделенного фрагмента"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Счета → Изменить → Проводки → Изменить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Счета → Изменить → Проводки → Просмотр"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Счета → Изменить"), QStringLiteral("message «Сохранить?»")},
       {QStringLiteral("Счета → Изменить"), QStringLiteral("the table changed though the window was closed without saving")},
-      {QStringLiteral("Счета → Отчет"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Счета → Суммы выделенного"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Счета → Выделение → Суммы выделенного"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Счета → Печать → Мульти-отчет"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Платежи → Изменить → Удалить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Платежи → Изменить → Проводки → Изменить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Платежи → Изменить → Проводки → Просмотр"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Платежи → Изменить"), QStringLiteral("message «Сохранить?»")},
       {QStringLiteral("Платежи → Изменить"), QStringLiteral("the table changed though the window was closed without saving")},
       {QStringLiteral("Справки → Карточка корреспондента"), QStringLiteral("the caption «Карточка корреспондента\\n\\nс 01.12.2026 по 29.12.2026» holds a line break")},
@@ -143,12 +137,8 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
     buh.Skips.push_back({QStringLiteral("nExit"), U("closes the menu")});
     // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
     buh.OpenFaults = {
-        {QStringLiteral("Счета → Проводки по блокам счетов → Изменить → Проводки → Изменить"), QStringLiteral("opens nothing and says nothing")},
-        {QStringLiteral("Счета → Проводки по блокам счетов → Изменить → Проводки → Просмотр"), QStringLiteral("opens nothing and says nothing")},
         {QStringLiteral("Счета → Проводки по блокам счетов → Изменить"), QStringLiteral("message «Сохранить?»")},
         {QStringLiteral("Счета → Проводки по блокам счетов → Генерация"), QStringLiteral("opens nothing and says nothing")},
-        {QStringLiteral("Оплата → Проводки по оплатам → Изменить → Проводки → Изменить"), QStringLiteral("opens nothing and says nothing")},
-        {QStringLiteral("Оплата → Проводки по оплатам → Изменить → Проводки → Просмотр"), QStringLiteral("opens nothing and says nothing")},
         {QStringLiteral("Оплата → Проводки по оплатам → Изменить"), QStringLiteral("message «Сохранить?»")},
         {QStringLiteral("Оплата → Проводки по оплатам → Генерация"), QStringLiteral("opens nothing and says nothing")},
     };

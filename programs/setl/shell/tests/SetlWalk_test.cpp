@@ -73,6 +73,12 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
   options.Silent << amb::test::WalkSkip{QStringLiteral("nDeskWrk"), QStringLiteral("opens no window of its own")}
                  << amb::test::WalkSkip{QStringLiteral("nMaketWrd"), QStringLiteral("opens no window of its own")}
                  << amb::test::WalkSkip{QStringLiteral("nActSprList"), QStringLiteral("its print is not defined")};
+  // A document's entries page opens on its head row, where change and view do nothing.
+  for (const char* button : {"Изменить", "Просмотр"})
+    options.Silent << amb::test::WalkSkip{QStringLiteral("* → Изменить → Проводки → ") + QString::fromUtf8(button),
+                                          QStringLiteral("a piece row of the entries page takes no change or view")};
+  // The bill lists renumber only when more than one bill is marked.
+  options.Silent << amb::test::WalkSkip{QStringLiteral("* → Утилиты → Нумерация ..."), QStringLiteral("renumbers the marked bills only")};
   // Rolling back and exporting contracts ask first; the demo clients have not agreed to e-mail.
   for (const char* text : {"Вы хотите откатить последнее", "Экспортировать", "У клиента"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
@@ -81,17 +87,7 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Объекты → Договоры → Копия"), QStringLiteral("a row is written before «Сохранить»")},
       {QStringLiteral("Объекты → Договоры → Копия → Объекты"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Договоры → Копия → Ср-ва охр."), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Договоры → Копия → Выделение → Суммы выделенного"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Квартиры → Договоры → Копия"), QStringLiteral("a row is written before «Сохранить»")},
-      {QStringLiteral("Требования → Охрана объектов → Изменить → Проводки → Изменить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Требования → Охрана объектов → Изменить → Проводки → Просмотр"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Требования → Охрана объектов → Утилиты → Нумерация ..."), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Требования → Возмещение убытков (штраф) об. → Утилиты → Нумерация ..."), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Требования → Пеня по охране объектов → Утилиты → Нумерация ..."), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Требования → Охрана квартир → Утилиты → Нумерация ..."), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Требования → Возмещение убытков (штраф) кв. → Утилиты → Нумерация ..."), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Платежи → Охрана объектов → Изменить → Проводки → Изменить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Платежи → Охрана объектов → Изменить → Проводки → Просмотр"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Платежи → Охрана объектов → Разноска → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Платежи → Охрана объектов → Разноска → Удалить"), QStringLiteral("the table changed though the windows were closed without saving")},
       {QStringLiteral("Платежи → Охрана объектов → Разноска"), QStringLiteral("the table changed though the windows were closed without saving")},
