@@ -118,7 +118,6 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Отчеты по пров. → Справка об исполнении принятых на учет бюджетных обязательств → Печать → *"), QStringLiteral("the printed file: «Д» lies outside page 2")},
       {QStringLiteral("Отчеты по пров. → Отчет о состоянии лицевого счета получателя бюджетных средств (2016) → Печать → *"), QStringLiteral("the printed file: «расходо» lies outside page 1")},
       {QStringLiteral("2005 → Журнал операций → Печать → *"), QStringLiteral("the printed file: «о» lies outside page 2")},
-      {QStringLiteral("Справочники → Коды бюджетной классификации → Утилиты → Создать фильтр по выделенным записям → Печать → Печать выделенного фрагмента"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("the table changed though the windows were closed without saving")},
   };

@@ -32,7 +32,6 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Справочники → Коды бюджетной классификации → Утилиты → Создать фильтр по выделенным записям → Печать → Печать выделенного фрагмента"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Закупки → Добавить → Печать → *"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт документов (для казначейства вер.2005.08)"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт документов (для казначейства вер.2007.03)"), QStringLiteral("opens nothing and says nothing")},
