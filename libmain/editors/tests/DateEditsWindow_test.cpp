@@ -140,3 +140,29 @@ TEST(DateEditsWindow, EditedDatesAreWrittenByTheSaveCheck) {
   w.EDocDate->setFocus();
   EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/date-edits.png")));
 }
+
+// A dialog over no record keeps the dates the clerk typed once "Сохранить" closes it: the caller
+// reads them from its editors afterwards.
+TEST(DateEditsWindow, DatesTypedInADialogWithoutARecordSurviveOk) {
+  TPayDateWindow w;
+  w.SetModeAndRecord(actChange, nullptr);
+  amb::test::onModal([&w](QWidget*) {
+    w.EDocDate->setFocus();
+    w.EDocDate->selectAll();
+    typeText(w.EDocDate, QStringLiteral("14032005"));
+    w.EPosted->DateEdit->setFocus();
+    w.EPosted->DateEdit->selectAll();
+    typeText(w.EPosted->DateEdit, QStringLiteral("15042005"));
+    w.EPosted->TimeEdit->setFocus();
+    w.EPosted->TimeEdit->selectAll();
+    typeText(w.EPosted->TimeEdit, QStringLiteral("1430"));
+    w.EPeriod->YearEdit->setFocus();
+    w.EPeriod->YearEdit->selectAll();
+    typeText(w.EPeriod->YearEdit, QStringLiteral("2005"));
+    w.BtnOk->click();
+  });
+  ASSERT_EQ(w.ShowModal(), mrOk);
+  EXPECT_EQ(w.EDocDate->Date(), D(2005, 3, 14));
+  EXPECT_EQ(w.EPosted->GetValue(), DT(2005, 4, 15, 14, 30));
+  EXPECT_EQ(w.EPeriod->GetYear(), 2005);
+}
