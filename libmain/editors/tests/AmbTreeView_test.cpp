@@ -178,3 +178,31 @@ TEST(AmbTreeView, SplitterDrag) {
   EXPECT_EQ(splitter->sizes().at(0), allowed);
   EXPECT_EQ(changed, 2);
 }
+
+// A node drawn in the colour its host gives the marked nodes shows it on the screen, and a node
+// leaving the marks is drawn plain again.
+TEST(AmbTreeView, MarkedNodesAreDrawnAsTheHostSays) {
+  TAmbTreeView view;
+  view.SetMultiSelect(true);
+  view.OnCustomDrawItem = [](TAmbTreeNode* Node, QStyleOptionViewItem& Option) {
+    if (Node->Selected()) Option.palette.setColor(QPalette::Text, QColor(0, 0, 128));
+  };
+  TAmbTreeNode* first = view.AddNode(nullptr, QStringLiteral("WWWWWWWW"));
+  view.AddNode(nullptr, QStringLiteral("WWWWWWWW"));
+  view.resize(200, 100);
+  view.show();
+  const auto navyIn = [&](int Row) {
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect rect = view.visualItemRect(view.topLevelItem(Row));
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        if (image.pixelColor(x, y) == QColor(0, 0, 128)) return true;
+    return false;
+  };
+  EXPECT_FALSE(navyIn(0));
+  first->SetSelected(true);
+  EXPECT_TRUE(navyIn(0));
+  EXPECT_FALSE(navyIn(1));
+  first->SetSelected(false);
+  EXPECT_FALSE(navyIn(0));
+}
