@@ -87,6 +87,8 @@ TFormStorCard::TFormStorCard(QWidget* Parent) : TChildFormAvto(Parent) {
     return Editor;
   };
   ENomCode = add(new TAmbFldRefLookup(attrs), QStringLiteral("Наименование"), "ENomCode", "NomCode", true);
+  // A card is a stock of one nomenclature item: it is never stored without one.
+  ENomCode->Required = true;
   EPacCode = add(new TAmbFldRefLookup(attrs), QStringLiteral("Ед.изм."), "EPacCode", "PacCode", true);
   EBudCode = add(new TAmbFldRefLookup(attrs), QStringLiteral("Бюджет"), "EBudCode", "BudCode", true);
   EAccount = add(new TAmbFldRefLookup(attrs), QStringLiteral("Балансовый счет"), "EAccount", "Account", true);

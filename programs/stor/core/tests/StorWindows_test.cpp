@@ -383,6 +383,36 @@ TEST_F(StorWindowsTest, NewCardSumsFollowQuantityAndPrice) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("5"));
 }
 
+// A new card without its nomenclature item is not saved: "Сохранить" names "Наименование" and
+// the window stays open with nothing written.
+TEST_F(StorWindowsTest, NewCardNeedsItsItem) {
+  auto g = CardList(1);
+  g->BudCode = 1;
+  QString during;
+  bool open = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormStorCard*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    ASSERT_TRUE(form->ENomCode->isEnabled());
+    form->ENomCode->setFocus();
+    form->ENomCode->clear();
+    form->ERestCntPac->setFocus();
+    amb::test::typeText(form->ERestCntPac, QStringLiteral("3"));
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+    QApplication::processEvents();
+    during = prompter.Texts().join(QLatin1Char('|'));
+    open = form->isVisible();
+    form->reject();
+  });
+  g->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(during, U("Обязательный ввод!\r\nНаименование"));
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("5"));
+}
+
 // ---- card-file definitions ----
 
 class StorCardDefTest : public StorWindowsTest {
