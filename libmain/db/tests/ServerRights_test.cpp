@@ -91,6 +91,8 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       // Centres and actions.
       {"changes another centre's order", {"UPDATE plp SET sumdoc = 1 WHERE regcode = 20"}, "refused"},
       {"changes an order with Просмотр only", {"UPDATE plp SET sumdoc = sumdoc WHERE regcode = 7"}, "refused"},
+      {"claims every centre for the transaction", {"SET LOCAL amb.centres = 'all'", "UPDATE buhprov SET comm = 'x' WHERE reg = 20"},
+       "refused"},
       {"deletes another centre's entries", {"DELETE FROM buhprov WHERE reg = 20"}, "refused"},
       {"adds an entry to another centre", {"INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 20, 1)"}, "refused"},
       {"moves its entry to another centre", {"INSERT INTO buhprov (keyprov, plan_id, reg) VALUES (9001, 'ПЛАН', 7)",
@@ -153,6 +155,88 @@ TEST_F(ServerRights, RightsHeldInTheDatabaseLetTheWritesThrough) {
   const QString longName = QString(63, QLatin1Char('u'));
   Admin->Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName) VALUES (51, %1)").arg(SqlStrLiteral(longName)));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT UsrName FROM UsrList WHERE UsrCode = 51")), longName);
+}
+
+
+// A document table of each program, written as the clerk: refused while his rights in that
+// program stop at viewing, let through once they allow the action. Rights the demo rows lack
+// are added as a site would add them.
+TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES"
+      "  (9302, 'Платежные требования', 'Бланкорий', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
+      "  (9310, 'Касса', '', 0, NULL, NULL, 1),"
+      "  (9311, 'Ордера', 'Касса', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
+      "  (9312, 'Непроведенные ордера', 'Касса', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
+      "  (9313, 'Документы', 'Касса', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
+      "  (9314, 'В подотчет', 'Касса', 3, 'Непроведенные;Проведенные', '', 0),"
+      "  (9320, 'Подотчетные лица', '', 0, NULL, NULL, 1),"
+      "  (9321, 'Документы', 'Подотчетные лица', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
+      "  (9330, 'Складской учет', '', 0, NULL, NULL, 1),"
+      "  (9331, 'Документы', 'Складской учет', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
+      "  (9351, 'Документы', 'АРМ \"Итогар\"', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0);"));
+  struct TCase {
+    const char* What;
+    const char* Allow;  // the clerk's values that allow the write: (defcode, value) rows
+    QStringList Sql;
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"paydoc adds a payment demand", "(9302, 'Просмотр;Добавление')", {"INSERT INTO plt DEFAULT VALUES RETURNING 1"}, "1"},
+      {"tender distributes a limit", "(391, 'Просмотр;Добавление')", {"INSERT INTO ZakLimDistr (Id) VALUES (990001) RETURNING 1"}, "1"},
+      {"till adds an unposted order", "(9312, 'Добавление')", {"INSERT INTO KASSORDER (Stat) VALUES (1) RETURNING 1"}, "1"},
+      {"till adds a posted order", "(9311, 'Просмотр;Добавление')", {"INSERT INTO KASSORDER (Stat) VALUES (0) RETURNING 1"}, "1"},
+      {"till unposts an order under the posted orders' right alone", "(9311, 'Просмотр;Добавление;Изменение')",
+       {"INSERT INTO KASSORDER (Code, Stat) VALUES (990001, 0)", "UPDATE KASSORDER SET Stat = 1 WHERE Code = 990001"}, "refused"},
+      {"advance adds a report under its own right", "(9321, 'Просмотр;Добавление')",
+       {"INSERT INTO RSPDOC DEFAULT VALUES RETURNING 1"}, "1"},
+      {"advance adds a report from a cash order", "(9314, 'Проведенные')", {"INSERT INTO RSPDOC DEFAULT VALUES RETURNING 1"}, "1"},
+      {"chiefacc adds a document", "(9351, 'Добавление')", {"INSERT INTO BUHUNIDOC DEFAULT VALUES RETURNING 1"}, "1"},
+      {"stor adds a stock document", "(361, 'Изменение')", {"INSERT INTO stordoc DEFAULT VALUES RETURNING 1"}, "1"},
+      {"assets adds a movement document", "(403, 'Добавление')", {"INSERT INTO MfMoveDoc DEFAULT VALUES RETURNING 1"}, "1"},
+      {"estimates add a contract", "(4501, 'Просмотр;Добавление')", {"INSERT INTO SmCnt (CntKey) VALUES (990001) RETURNING 1"}, "1"},
+      {"setl adds a contract of an individual", "(452, 'Изменение')", {"INSERT INTO AgrHdr (Kind) VALUES (2) RETURNING 1"}, "1"},
+      {"setl adds a firm's contract under the individuals' right", "(452, 'Подписание')",
+       {"INSERT INTO AgrHdr (Kind) VALUES (1) RETURNING 1"}, "refused"},
+      {"setl rewrites a signed state", "(451, 'Подписание')",
+       {"WITH u AS (UPDATE AgrHst SET Comm = Comm WHERE HstKey = (SELECT min(HstKey) FROM AgrHst) RETURNING 1) "
+        "SELECT count(*) FROM u"}, "1"},
+      {"setl rewrites a signed state with the right to edit only", "(451, 'Изменение')",
+       {"UPDATE AgrHst SET Comm = Comm WHERE HstKey = (SELECT min(HstKey) FROM AgrHst)"}, "refused"},
+      {"eng rewrites an object's history", "(4590, 'Изменение')",
+       {"WITH u AS (UPDATE EngHst SET Comm = Comm WHERE HstKey = (SELECT min(HstKey) FROM EngHst) RETURNING 1) "
+        "SELECT count(*) FROM u"}, "1"},
+      {"eng removes an equipment history row", "(4590, 'Изменение')",
+       {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "
+        "SELECT count(*) FROM d"}, "1"},
+  };
+  for (const TCase& c : cases) {
+    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode NOT IN (101, 301)"));
+    EXPECT_EQ(AsClerk(c.Sql), QStringLiteral("refused")) << c.What << ", viewing only";
+    Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
+                    .arg(QString::fromUtf8(c.Allow)));
+    EXPECT_EQ(AsClerk(c.Sql), QLatin1String(c.Answer)) << c.What;
+  }
+  // The refusal says what the programs say.
+  Clerk->Exec(QStringLiteral("BEGIN"));
+  try {
+    Clerk->Exec(QStringLiteral("INSERT INTO stordoc DEFAULT VALUES"));
+    ADD_FAILURE() << "a stock document added without the right";
+  } catch (const EPgError& e) {
+    EXPECT_EQ(e.SqlState(), QLatin1String("42501"));
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Нет доступа!"))) << qPrintable(e.Message());
+  }
+  Clerk->Exec(QStringLiteral("ROLLBACK"));
+}
+
+// An administrator passes every rule, and a database without a program's rights leaves its
+// tables open, as the programs do.
+TEST_F(ServerRights, AdministratorsAndMissingRightsPassTheActionRules) {
+  EXPECT_NO_THROW(Admin->Exec(QStringLiteral("INSERT INTO stordoc DEFAULT VALUES; INSERT INTO AgrHdr (Kind) VALUES (1);")));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO KASSORDER (Stat) VALUES (1) RETURNING 1")}), QStringLiteral("1"));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO BUHUNIDOC DEFAULT VALUES RETURNING 1")}), QStringLiteral("1"));
+  Admin->Exec(QStringLiteral("DELETE FROM DefRights WHERE rkey = 361"));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO stordoc DEFAULT VALUES RETURNING 1")}), QStringLiteral("1"));
 }
 
 }  // namespace
