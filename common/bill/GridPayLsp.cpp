@@ -103,6 +103,8 @@ bool TGridPayLsp::RunEditForm(int Action, Variant& Key) {
   if (Action != actDelete) return TGridToolBar::RunEditForm(Action, Key);
   TTableRec* rec = DataTableRec();
   if (!rec) return false;
+  // No edit window shows the allocation first: the clerk confirms it here.
+  if (!AskYesNo(QStringLiteral("Удалить запись?"), QStringLiteral("Удаление"), true)) return false;
   rec->ClearValues();
   if (!rec->ReadByKey(Key)) {
     ShowMessage(QStringLiteral("Невозможно прочитать запись!"));

@@ -145,11 +145,18 @@ TEST_F(GridPayLspTest, AddFollowsRestAndPlace) {
   }
 }
 
-// Delete removes the allocation's entries (only its own) and then the allocation with its sums;
-// the stand-alone list reads the payment again and says it changed.
+// Delete asks first; confirmed, it removes the allocation's entries (only its own) and then the
+// allocation with its sums; the stand-alone list reads the payment again and says it changed.
 TEST_F(GridPayLspTest, DeleteTakesTheEntries) {
   EXPECT_FALSE(Grid->Changed);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDNO);
+  EXPECT_FALSE(Grid->ExecuteAction(actDelete));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM listpay")), QStringLiteral("1"));
+  EXPECT_FALSE(Grid->Changed);
+  prompter.Answer(IDYES);
   EXPECT_TRUE(Grid->ExecuteAction(actDelete));
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Удалить запись?"), QStringLiteral("Удалить запись?")}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM listpay")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Table_Id||':'||Doc_Id, ',' ORDER BY KeyProv) FROM BUHPROV")),
             QStringLiteral("pay:5,paytax:5,listpay:8"));
