@@ -42,11 +42,9 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
       {QStringLiteral("Объекты → Список объектов → Добавить → Объекты → Утилиты → Переподписать (УУ по справочнику)..."), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → Обновить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → По приборам"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → По объектам"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → Паспорт"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Список объектов → Добавить → Раб.стол → Обновить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Регламент → Объект"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Замеры → Объект"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Копия"), QStringLiteral("a row is written before «Сохранить»")},
