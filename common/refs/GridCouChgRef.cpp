@@ -18,7 +18,11 @@ QString TGridCouChgRef::StageTable() const {
 
 void TGridCouChgRef::SetRef(TCustomRef* Ref) {
   TGridSpr::SetRef(Ref);
-  if (Ref) setWindowTitle(Ref->GetCaption() + QStringLiteral(" (Сведение)"));
+  if (!Ref) return;
+  setWindowTitle(Ref->GetCaption() + QStringLiteral(" (Сведение)"));
+  // The rows listed are the sent ones: the reference's own record actions would read and write
+  // the local row that happens to bear a sent key. Matching and adding are given by the caller.
+  SetActions(Actions & ~RecordActionSet());
 }
 
 QString TGridCouChgRef::GetSelectFields() {

@@ -163,4 +163,46 @@ TEST_F(GridConvTest, StagedSubdivisionsAreMatchedOnlyByChange) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT coalesce(newcouid, 0) FROM Cousubdivision")), QStringLiteral("0"));
 }
 
+// The employees' window opened without actions of its own offers no record action over the
+// sent rows: none of them reads a local employee by a sent key. Given "Добавить" and "Изменить",
+// Enter chooses the match and Insert opens the add window.
+TEST_F(GridConvTest, StagedEmployeesOfferOnlyTheActionsGiven) {
+  Exec(U("TRUNCATE CouEmployee; INSERT INTO CouEmployee (keyemp, tabnum, family, Name, Patronymic, del, path, flggrp, cou, newcouid)"
+         " VALUES (1, '1001', 'Петрова', 'Мария', 'Сергеевна', 0, '\\', ' ', 20, NULL)"));
+  QStringList offered, opened;
+  const auto run = [&](std::initializer_list<int> Actions) {
+    offered.clear();
+    opened.clear();
+    amb::test::onModal([&](QWidget* W) {
+      auto* list = qobject_cast<TGridCouChgRef*>(W);
+      ASSERT_NE(list, nullptr);
+      for (int a : {actAdd, actChange, actDelete, actView, actPrint, actCopy, actExport})
+        if (InActionSet(a, list->Actions)) offered << QString::number(a);
+      auto* grid = W->findChild<QAbstractItemView*>();
+      for (int key : {int(Qt::Key_Return), int(Qt::Key_Insert), int(Qt::Key_Delete)}) {
+        amb::test::onModal([&](QWidget* S) {
+          opened << QString::fromLatin1(S->metaObject()->className());
+          S->close();
+        });
+        QTest::keyClick(grid, Qt::Key(key));
+        QApplication::processEvents();
+        amb::test::cancelModalAnswers();
+      }
+      W->close();
+    });
+    if (Actions.size() == 0) RunCouChgRef(FindRefByNumber(3), 20);
+    else RunCouChgRef(FindRefByNumber(3), 20, Actions);
+  };
+  run({});
+  EXPECT_TRUE(offered.isEmpty()) << offered.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(Prompter->Texts().isEmpty()) << Prompter->Texts().join(QLatin1Char('|')).toStdString();
+
+  run({actAdd, actChange, actSort, actRefresh});
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("TGridEmpCou"), QStringLiteral("TFormEmpCou")}));
+  EXPECT_TRUE(Prompter->Texts().isEmpty()) << Prompter->Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT coalesce(newcouid, 0) FROM CouEmployee")), QStringLiteral("0"));
+}
+
 }  // namespace
