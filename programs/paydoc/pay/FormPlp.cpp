@@ -763,7 +763,9 @@ void TFormPlp::CntCodeChanged(int Key) {
     if (!UpdateOsnovFromContract(ShownCntCode, Key, kind, kindName)) return;
   }
   ShownCntCode = Key;
-  SetModified(true);
+  // Rewritten basis rows cannot be taken back; an exported order's new obligation is only a
+  // change of its fields, which "Выход" drops as any other.
+  if (!exported) SetModified(true);
 }
 
 QStringList OsnovFromContractSql(int KeyPlp, int OldKey, int NewKey, int KindCode, const QString& KindName) {

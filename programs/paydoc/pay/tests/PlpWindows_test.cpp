@@ -1102,8 +1102,8 @@ TEST_F(PlpFormTest, ObligationCondition) {
 }
 
 // An exported order keeps its basis rows when its obligation changes; the number follows.
-// Left open, not run: hangs when the program's cases run in one process.
-TEST_F(PlpFormTest, DISABLED_ExportedOrderKeepsItsBasisRows) {
+// Nothing was written, so "Выход" stays on and leaves without a question.
+TEST_F(PlpFormTest, ExportedOrderKeepsItsBasisRows) {
   Admin->Exec(QStringLiteral("INSERT INTO PlpOsnovanie (KeyPlp, VidDoc, NumDoc, DateDoc) VALUES (1, 'Договор', 'Э-17', '2026-01-15')"));
   auto form = Open(1, actChange);
   Rec->FieldByName(QStringLiteral("CntCode"))->SetAsInteger(2);
@@ -1111,7 +1111,12 @@ TEST_F(PlpFormTest, DISABLED_ExportedOrderKeepsItsBasisRows) {
   EXPECT_EQ(Rec->FieldByName(QStringLiteral("NumObyaz"))->GetAsString(), QStringLiteral("0356-18"));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(NumDoc, ',') FROM PlpOsnovanie WHERE KeyPlp = 1")), U("Э-17"));
   EXPECT_EQ(form->ShownCntCode, 2);
-  form->BtnCancelClick();
+  amb::test::ScriptedPrompter prompter;
+  ASSERT_TRUE(form->BtnCancel->isEnabled());
+  form->BtnCancel->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_FALSE(form->isVisible());
 }
 
 // A saved order leaves its request values for the next one of the centre.
