@@ -3,6 +3,8 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainterPath>
 
 QFont PrinterFont(const QFont& Font, int Resolution) {
   QFont f = Font;
@@ -10,6 +12,151 @@ QFont PrinterFont(const QFont& Font, int Resolution) {
     f.setPixelSize(qMax(1, qRound(Font.pointSizeF() * Resolution / 72.0)));
   return f;
 }
+
+namespace {
+
+// Passes a picture's drawing on to another painter inside a clip the picture cannot lift: a
+// picture played straight onto a painter begins by switching its clipping off, and its own clips
+// replace the one set before. Texts wholly outside the clip are left out, so that a sheet's file
+// holds no words of its neighbours.
+class TClipEngine final : public QPaintEngine {
+public:
+  TClipEngine(QPainter* Target, const QRectF& Clip)
+      : QPaintEngine(AllFeatures), FTarget(Target), FBase(Target->transform()), FClip(Clip) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override {
+    if (FSaved)
+      FTarget->restore();
+    FSaved = false;
+    return true;
+  }
+  Type type() const override { return User; }
+  void updateState(const QPaintEngineState&) override { FDirty = true; }
+
+  void drawPath(const QPainterPath& Path) override { Target()->drawPath(Path); }
+  void drawPolygon(const QPointF* Points, int Count, PolygonDrawMode Mode) override {
+    if (Mode == PolylineMode)
+      Target()->drawPolyline(Points, Count);
+    else
+      Target()->drawPolygon(Points, Count, Mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+  }
+  void drawLines(const QLineF* Lines, int Count) override { Target()->drawLines(Lines, Count); }
+  void drawRects(const QRectF* Rects, int Count) override { Target()->drawRects(Rects, Count); }
+  void drawEllipse(const QRectF& Rect) override { Target()->drawEllipse(Rect); }
+  void drawPoints(const QPointF* Points, int Count) override { Target()->drawPoints(Points, Count); }
+  void drawPixmap(const QRectF& Rect, const QPixmap& Pixmap, const QRectF& Source) override {
+    Target()->drawPixmap(Rect, Pixmap, Source);
+  }
+  void drawTiledPixmap(const QRectF& Rect, const QPixmap& Pixmap, const QPointF& Offset) override {
+    Target()->drawTiledPixmap(Rect, Pixmap, Offset);
+  }
+  void drawImage(const QRectF& Rect, const QImage& Image, const QRectF& Source, Qt::ImageConversionFlags Flags) override {
+    Target()->drawImage(Rect, Image, Source, Flags);
+  }
+  void drawTextItem(const QPointF& At, const QTextItem& Item) override {
+    QPainter* target = Target();
+    const QRectF box(At.x(), At.y() - Item.ascent(), Item.width(), Item.ascent() + Item.descent());
+    // A text that only touches the edge (a number right-aligned to its sheet's end) is outside.
+    if (!FVisible.intersects(painter()->combinedTransform().mapRect(box).adjusted(1, 1, -1, -1)))
+      return;
+    target->drawTextItem(At, Item);
+  }
+
+private:
+  // The target in the picture's state, its clip within the sheet's.
+  QPainter* Target() {
+    if (!FDirty)
+      return FTarget;
+    QPainter* source = painter();
+    if (FSaved)
+      FTarget->restore();
+    FTarget->save();
+    FSaved = true;
+    const QTransform transform = source->combinedTransform();
+    FTarget->setTransform(FBase);
+    FTarget->setClipRect(FClip, Qt::IntersectClip);
+    FVisible = FClip;
+    if (source->hasClipping()) {
+      const QPainterPath own = transform.map(source->clipPath());
+      FTarget->setClipPath(own, Qt::IntersectClip);
+      FVisible &= own.boundingRect();
+    }
+    FTarget->setTransform(transform * FBase);
+    FTarget->setPen(source->pen());
+    FTarget->setBrush(source->brush());
+    FTarget->setBrushOrigin(source->brushOrigin());
+    FTarget->setFont(source->font());
+    FTarget->setBackground(source->background());
+    FTarget->setBackgroundMode(source->backgroundMode());
+    FTarget->setOpacity(source->opacity());
+    FTarget->setRenderHints(source->renderHints());
+    FTarget->setCompositionMode(source->compositionMode());
+    FDirty = false;
+    return FTarget;
+  }
+
+  QPainter* FTarget;
+  QTransform FBase;
+  QRectF FClip;
+  QRectF FVisible;
+  bool FDirty = true;
+  bool FSaved = false;
+};
+
+// A device of the target's resolution whose engine is the one above.
+class TClipDevice final : public QPaintDevice {
+public:
+  TClipDevice(QPainter* Target, const QRectF& Clip) : FDevice(Target->device()), FEngine(Target, Clip) {}
+  QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+  int metric(PaintDeviceMetric Metric) const override {
+    switch (Metric) {
+      case PdmWidth:
+        return FDevice->width();
+      case PdmHeight:
+        return FDevice->height();
+      case PdmWidthMM:
+        return FDevice->widthMM();
+      case PdmHeightMM:
+        return FDevice->heightMM();
+      case PdmNumColors:
+        return FDevice->colorCount();
+      case PdmDepth:
+        return FDevice->depth();
+      case PdmDpiX:
+        return FDevice->logicalDpiX();
+      case PdmDpiY:
+        return FDevice->logicalDpiY();
+      case PdmPhysicalDpiX:
+        return FDevice->physicalDpiX();
+      case PdmPhysicalDpiY:
+        return FDevice->physicalDpiY();
+      case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+      default:
+        return 1;
+    }
+  }
+
+private:
+  QPaintDevice* FDevice;
+  mutable TClipEngine FEngine;
+};
+
+// ReplayPicture within Clip, given in the painter's coordinates.
+void ReplayPictureClipped(QPainter* Painter, const QPicture& Picture, int X, int Y, const QRect& Clip) {
+  if (!Painter->device())
+    return;
+  TClipDevice device(Painter, Clip);
+  QPainter player(&device);
+  player.translate(X, Y);
+  player.scale(96.0 / device.logicalDpiX(), 96.0 / device.logicalDpiY());
+  player.drawPicture(0, 0, Picture);
+  player.end();
+}
+
+}  // namespace
 
 void ReplayPicture(QPainter* Painter, const QPicture& Picture, int X, int Y) {
   const QPaintDevice* device = Painter->device();
@@ -256,12 +403,8 @@ void TPrinterPreview::DrawPage(QPainter* Canvas, int SheetNo) {
   if (page < 1 || page > PageCount())
     return;
   const QSize area = PageGeometry(page - 1).PagePixels;
-  Canvas->save();
-  Canvas->setClipRect(QRect(QPoint(LeftMargin, TopMargin),
-                            QPoint(area.width() - RightMargin, area.height() - BottomMargin)),
-                      Qt::IntersectClip);
-  ReplayPicture(Canvas, FPages[page - 1], LeftMargin - PrintableSheetWidth() * (sheet - 1), EffectiveTopMargin());
-  Canvas->restore();
+  ReplayPictureClipped(Canvas, FPages[page - 1], LeftMargin - PrintableSheetWidth() * (sheet - 1), EffectiveTopMargin(),
+                       QRect(QPoint(LeftMargin, TopMargin), QPoint(area.width() - RightMargin, area.height() - BottomMargin)));
 }
 
 void TPrinterPreview::DrawPageNumbers() {

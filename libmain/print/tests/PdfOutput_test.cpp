@@ -424,13 +424,16 @@ TEST_F(PdfOutputTest, CutModeGivesOnePdfPagePerSheetWithNumbers) {
   }
   P().EndDoc();
   P().EndCutMode();
-  // What each sheet shows: its clip from the left to the right margin.
-  const QList<TPdfPage> pages = ReadPdf(File("cut.pdf"), (130 + 300 - 1) * 72.0 / 600, (130 + 4676 - 300) * 72.0 / 600);
+  // Each sheet holds its own slice and nothing of its neighbours, not even hidden by its clip.
+  const QList<TPdfPage> pages = ReadPdf(File("cut.pdf"));
   ASSERT_EQ(pages.size(), 6);
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i + 1);
     const QString slice = QStringLiteral("Лист%1.%2").arg(i / 3 + 1).arg(i % 3 + 1);
-    EXPECT_TRUE(pages[i].Find(slice)) << pages[i].Texts().join(QLatin1Char('|')).toStdString();
+    QStringList texts{slice};
+    if (i > 0)
+      texts << QString::number(i + 1);
+    EXPECT_EQ(pages[i].Texts(), texts);
     // Each slice starts at the left margin of its own sheet.
     if (const TPdfLine* l = pages[i].Find(slice)) {
       EXPECT_NEAR(l->X, (130 + 300 + 100) * 72.0 / 600, 2);

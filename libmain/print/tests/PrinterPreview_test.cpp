@@ -227,6 +227,45 @@ TEST_F(PrinterPreviewTest, CutModeSlicesWidePagesIntoSheets) {
   EXPECT_EQ(p.SheetsPerPage(), 1);
 }
 
+// A sheet shows nothing in its margins, though the page's drawing sets clips of its own (as a
+// label's text does) and ends with clipping off.
+TEST_F(PrinterPreviewTest, CutSheetsKeepTheirMarginsClear) {
+  TFakePrinterBackend none;
+  TPrinterPreview& p = P();
+  p.LeftMargin = p.RightMargin = 300;
+  p.TopMargin = p.BottomMargin = 300;
+  p.VirtualWidth = p.GetPageWidth() * 2;
+  p.CutMode = true;
+  p.BeginDoc();
+  QPainter* c = p.GetCanvas();
+  c->save();
+  c->setClipRect(QRect(0, 0, p.VirtualWidth, 1000));
+  c->fillRect(QRect(0, 0, p.VirtualWidth, 1000), Qt::black);
+  c->restore();
+  c->fillRect(QRect(0, 2000, p.VirtualWidth, 1000), Qt::black);
+  p.EndDoc();
+  for (int sheet = 1; sheet <= 2; ++sheet) {
+    SCOPED_TRACE(sheet);
+    // A tenth of the printer's resolution, as the preview draws a sheet on the screen.
+    QImage image(QSize(p.GetPageWidth() / 10, p.GetPageHeight() / 10), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(600 / 0.0254));
+    image.setDotsPerMeterY(qRound(600 / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(0.1, 0.1);
+    p.DrawPage(&painter, sheet);
+    painter.end();
+    const int right = (p.GetPageWidth() - 150) / 10;
+    for (int y : {(300 + 500) / 10, (300 + 2500) / 10}) {
+      EXPECT_EQ(image.pixel(150 / 10, y), qRgb(255, 255, 255)) << "left margin at " << y;
+      EXPECT_EQ(image.pixel(right, y), qRgb(255, 255, 255)) << "right margin at " << y;
+      EXPECT_EQ(image.pixel(1000 / 10, y), qRgb(0, 0, 0)) << "inside at " << y;
+    }
+    EXPECT_EQ(image.pixel(1000 / 10, 150 / 10), qRgb(255, 255, 255)) << "top margin";
+  }
+  p.EndCutMode();
+}
+
 TEST_F(PrinterPreviewTest, CutModeNumbersSheetsButNotTheFirst) {
   TFakePrinterBackend none;
   TPrinterPreview& p = P();
