@@ -449,7 +449,13 @@ void TFormBill::SetRecord(TFldsRec* Rec) {
 
 void TFormBill::BindControls() {
   SetRecordTitle(Int("FlgDir") != 0 ? QStringLiteral("Входящий счет-фактура") : QStringLiteral("Исходящий счет-фактура"));
-  if (Has("SprCnt") && Int("SprCnt") == 0) SetInt("SprCnt", kServiceContracts);
+  if (Has("SprCnt") && Int("SprCnt") == 0) {
+    // The default kind comes with showing, not from the clerk: it is written with the invoice's
+    // next save, and an invoice left unchanged is not written for it.
+    const bool modified = Record->Modified();
+    SetInt("SprCnt", kServiceContracts);
+    Record->SetModified(modified);
+  }
   TChildFormAvto::BindControls();
   ShowRest();
   ShowSalesTax();

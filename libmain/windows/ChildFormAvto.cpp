@@ -13,6 +13,7 @@
 #include "Prompter.h"
 #include "RecSource.h"
 #include "SessionSettings.h"
+#include "SqlUtils.h"
 #include "TableRec.h"
 
 #include <QtGui/QKeyEvent>
@@ -508,9 +509,29 @@ void TChildFormAvto::CancelRecord(int CancelMode, TFldsRec* Rec) {
   UnlockRecord(Rec);
 }
 
+namespace {
+// A field's value as the clerk sees it: a null looks as an empty text, a zero or an empty date
+// does, so an editor that posts its blank over a null has changed nothing of the clerk's.
+QString SeenValue(const TFldRec* F) {
+  if (F->IsNull()) return QString();
+  const TFieldType t = F->DataType();
+  if ((IsIntegerFieldType(t) || IsFloatFieldType(t)) && F->GetAsFloat() == 0) return QString();
+  if (IsDateFieldType(t) && F->GetAsDateTime().IsZero()) return QString();
+  return F->GetAsString();
+}
+
+QStringList SeenValues(const TFldsRec* Rec) {
+  QStringList values;
+  for (const TFldRec* f : Rec->Fields()) values << SeenValue(f);
+  return values;
+}
+}  // namespace
+
 bool TChildFormAvto::SaveFromPage() {
   TFldsRec* rec = GetRecord();
   if (!rec || !IsEditMode(Mode)) return true;
+  const bool changed = rec->Modified() || RecordModified;
+  const QStringList seen = SeenValues(rec);
   bool checked = false;
   {
     const bool outer = gStoringForPage;
@@ -535,7 +556,14 @@ bool TChildFormAvto::SaveFromPage() {
     SetModified(true);
     return true;
   }
-  if (UpdateChangedOnly && !rec->Modified() && !RecordModified) return true;
+  // A page needs only the key of a record already stored: one the clerk did not change is not
+  // written again, and the window stays as unchanged as it was.
+  if (!changed && SeenValues(rec) == seen) {
+    rec->SetModified(false);
+    return true;
+  }
+  // A refused write leaves the record holding what is not stored: the next try writes it.
+  RecordModified = true;
   if (!UpdateRecord(rec)) return false;
   RecordModified = false;
   SetModified(true);

@@ -471,6 +471,36 @@ TEST_F(FormBillTest, PageChangesRefreshTheSums) {
   EXPECT_FALSE(f->EMP->isEnabled());
 }
 
+// A page that needs the stored invoice's key writes nothing of an invoice the clerk did not
+// change: leaving it by "Выход" then asks nothing and leaves its row as it was.
+TEST_F(FormBillTest, APaymentLookLeavesAnUnchangedInvoiceAlone) {
+  // A payment of the invoice's side with its whole sum unallocated.
+  Admin->Exec(QStringLiteral("INSERT INTO pay (keypay, FlgDir, Place, SprRec, CodeRec, SprPay, CodePay, Reg, DateReg, NumReg, SumPrc, SumPay, SumStr)"
+                             " VALUES (7, 1, 'P1', 1, 11, 1, 12, 7, '2024-03-10', '3', 100, 0, 0)"));
+  const QString row = QStringLiteral("SELECT row_to_json(b)::text FROM bill b WHERE keybill=50");
+  const QString before = Scalar(row);
+  TFormBill* f = Open(50);
+  amb::test::ScriptedPrompter prompter;
+  QTest::mouseClick(f->Pages->tabBar(), Qt::LeftButton, {}, f->Pages->tabBar()->tabRect(TFormBill::PgLsp).center());
+  QApplication::processEvents();
+  auto* payments = qobject_cast<TGridBilLsp*>(f->GetOrCreatePageForm(TFormBill::PgLsp));
+  ASSERT_NE(payments, nullptr);
+  int shown = 0;
+  amb::test::onModal([&](QWidget* Window) {
+    ++shown;
+    Window->close();
+  });
+  payments->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(shown, 1) << "the unpaid payments to choose from";
+  EXPECT_EQ(Scalar(row).toStdString(), before.toStdString());
+  QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_EQ(Scalar(row), before);
+}
+
 TEST_F(FormBillTest, Picture) {
   Admin->Exec(U("TRUNCATE Tax, Fee, Nomenclature, listnom, listfee, listtax;"
                 "DELETE FROM reference WHERE code=7; INSERT INTO reference (code, type, shifr, name, del) VALUES (7, 'ед.изм.', 'шт', 'Штука', 0);"

@@ -19,6 +19,7 @@
 #include "FldRec.h"
 #include "FormDataSet.h"
 #include "FormPay.h"
+#include "GridCustomDataSet.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -390,6 +391,39 @@ TEST_F(FormPayTest, PlainRecordOfPay) {
     Form.reset();
     if (c.Refuse) Admin->Exec(QStringLiteral("DROP TRIGGER t_refuse ON pay; DROP FUNCTION t_refuse();"));
   }
+}
+
+// A payment only looked at, page by page, is left by "Выход" without a question and without a
+// write, even where a page's command stores the payment first.
+TEST_F(FormPayTest, AnUnchangedPaymentIsLeftAlone) {
+  Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Reg, NumReg, DateReg, SumPrc, SumPay) VALUES (5, 0, 7, '5', '2024-03-01', 60, 60);"
+                             "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (1, 5, 10, '2024-03-15', 60)"));
+  const QString row = QStringLiteral("SELECT row_to_json(p)::text FROM pay p WHERE keypay=10");
+  const QString before = Scalar(row);
+  TFormPay* f = Open(10);
+  amb::test::ScriptedPrompter prompter;
+  EXPECT_FALSE(f->RecordModified);
+  for (int i = 0; i < f->Pages->count(); ++i) {
+    if (!f->Pages->isTabVisible(i)) continue;
+    QTest::mouseClick(f->Pages->tabBar(), Qt::LeftButton, {}, f->Pages->tabBar()->tabRect(i).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar(row).toStdString(), before.toStdString()) << "page " << i;
+    auto* list = qobject_cast<TGridCustomDataSet*>(f->GetPageForm(i));
+    if (!list) continue;
+    for (QAction* button : {list->BtnChange, list->BtnView}) {
+      if (!button || !button->isEnabled()) continue;
+      amb::test::onModal([](QWidget* Window) { Window->close(); });
+      button->trigger();
+      QApplication::processEvents();
+      amb::test::cancelModalAnswers();
+      EXPECT_EQ(Scalar(row).toStdString(), before.toStdString()) << "page " << i << ", " << button->text().toStdString();
+    }
+  }
+  QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_EQ(Scalar(row).toStdString(), before.toStdString());
 }
 
 }  // namespace
