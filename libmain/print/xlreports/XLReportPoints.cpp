@@ -1,5 +1,6 @@
 #include "XLReportPoints.h"
 
+#include "AmbApplication.h"
 #include "AmbDatabase.h"
 #include "AmbIniFile.h"
 #include "AmbError.h"
@@ -45,14 +46,24 @@ bool InToolBar(QAction* A) {
   return false;
 }
 
+// A report that fails is shown as every failure is, and never unwinds through the signal
+// that started it.
+void Guarded(const std::function<void()>& Handler) {
+  try {
+    Handler();
+  } catch (...) {
+    TAmbApplication::HandleException(std::current_exception());
+  }
+}
+
 void SetClick(QObject* Control, QMetaObject::Connection& Click, const std::function<void()>& Handler) {
   QObject::disconnect(Click);
   Click = {};
   if (!Handler) return;
   if (auto* A = qobject_cast<QAction*>(Control))
-    Click = QObject::connect(A, &QAction::triggered, A, [Handler] { Handler(); });
+    Click = QObject::connect(A, &QAction::triggered, A, [Handler] { Guarded(Handler); });
   else if (auto* B = qobject_cast<QAbstractButton*>(Control))
-    Click = QObject::connect(B, &QAbstractButton::clicked, B, [Handler] { Handler(); });
+    Click = QObject::connect(B, &QAbstractButton::clicked, B, [Handler] { Guarded(Handler); });
 }
 
 void SetControlVisible(QObject* Control, bool Visible) {
@@ -301,7 +312,7 @@ void TXLPointControlItem::FillMenu(QMenu* Menu, bool Toolbar) {
       Item->Kind = Kind;
       Item->ReportID = R->ReportID;
       Item->Copies = R->Copies;
-      QObject::connect(Item, &QAction::triggered, Item, [this, Item] { ItemClicked(Item); });
+      QObject::connect(Item, &QAction::triggered, Item, [this, Item] { Guarded([this, Item] { ItemClicked(Item); }); });
       return Item;
     };
     if (Direct) {
@@ -426,7 +437,8 @@ void TXLPointControlItem::RunReport(int ReportID, bool Print, int Copies, bool D
     OnRun(this);
     return;
   }
-  if (!Direct) return;
+  // Without a handler of its own the point runs the report itself: a direct point in the window
+  // shown to the clerk, any other one built at once as the clerk chose to show or print it.
   struct TEnd {
     TXLPointControlItem* B;
     ~TEnd() { B->EndReport(); }

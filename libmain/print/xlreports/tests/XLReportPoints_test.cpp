@@ -10,22 +10,28 @@
 #include "AmbDBGrid.h"
 #include "GridTools.h"
 #include "MTable.h"
+#include "OfficeSession.h"
+#include "OleContainer.h"
 #include "XLObject.h"
+#include "XLObjectSimple.h"
 #include "XLWorkbook.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -113,6 +119,41 @@ protected:
     q.SetParamValue(QStringLiteral("opt"), Variant(Options));
     RunQuery(&q, true);
     return q.Fields(0)->AsInteger();
+  }
+  // The demo template with its groups and items, filled by Items.
+  int AddTemplateReport(const QString& Name, const QString& Items) {
+    const int id = AddReport(Name);
+    TAmbQuery q;
+    q.SetParamCheck(true);
+    q.SQL().Assign({QStringLiteral("UPDATE XLReportHdr SET Template = :t WHERE ID = :id")});
+    QFile f(QStringLiteral(AMB_SOURCE_DIR "/docs/xlreports/demo.xlsx"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    q.SetParamValue(QStringLiteral("t"), Variant(f.readAll()));
+    q.SetParamValue(QStringLiteral("id"), Variant(id));
+    RunQuery(&q, false);
+    TXLObject x;
+    x.SetHdrCode(id);
+    auto* grp = static_cast<TXLQueryItem*>(x.Queries.AddItem());
+    grp->Name = QStringLiteral("Grp");
+    grp->RangeName = QStringLiteral("Groups");
+    grp->Lines = {QStringLiteral("SELECT 1 AS GrpId, 'Склад' AS Name")};
+    auto* item = static_cast<TXLQueryItem*>(x.Queries.AddItem());
+    item->Name = QStringLiteral("Item");
+    item->RangeName = QStringLiteral("Items");
+    item->MasterAlias = QStringLiteral("Grp");
+    item->ParentID = grp->ID;
+    item->Ord = 1;
+    item->Lines = {Items};
+    EXPECT_TRUE(x.SaveDefinition());
+    return id;
+  }
+  static QStringList Cells(const QString& File) {
+    TXLWorkbook book;
+    book.LoadFromFile(File);
+    QStringList cells;
+    for (pugi::xml_node r : book.SheetXml(0).child("worksheet").child("sheetData").children("row"))
+      for (pugi::xml_node c : r.children("c")) cells << book.CellString(c) + QString::fromUtf8(c.child("v").text().get());
+    return cells;
   }
   QString Arm, Point;
   static inline int Counter = 0;
@@ -230,6 +271,90 @@ TEST_F(XLReportPointsTest, SettingsOfOneReportAmongSeveral) {
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(runs.size(), 1u);
   SetShellUserSettingsFile(nullptr);
+}
+
+// A point of a main menu has no run handler of its own: the report the clerk chooses is built by
+// the point and shown or printed as chosen, whether the item asks "Выбор отчета" (stor, assets)
+// or carries a menu per report (setl); a failing report is shown as the suite shows failures.
+TEST_F(XLReportPointsTest, AMenuPointWithoutARunHandlerBuildsTheChosenReport) {
+  const int stock = AddTemplateReport(QStringLiteral("Остатки"), QStringLiteral("SELECT 'Бумага' AS Name, 12 AS Qty, 4200 AS Amount"));
+  const int broken = AddTemplateReport(QStringLiteral("Сбой"), QStringLiteral("SELECT Name FROM NoSuchStockTable"));
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Отчеты в главном меню"), false);
+  QMainWindow main;
+  QMenu* statements = main.menuBar()->addMenu(QStringLiteral("Ведомости"));
+  QAction* chooser = statements->addAction(QStringLiteral("Excel отчеты"));
+  QAction* menus = statements->addAction(QStringLiteral("Excel отчеты"));
+  ASSERT_TRUE(XLReportPoints()->BindControl(Point, chooser, nullptr, nullptr, false, nullptr, true));
+  ASSERT_TRUE(XLReportPoints()->BindControl(Point, menus, nullptr, nullptr, true, nullptr, true));
+
+  QStringList shown;
+  OleContainerHooks::OpenDocument = [&](const QUrl& U) {
+    shown << U.toLocalFile();
+    return true;
+  };
+  struct TPrint {
+    QStringList Cells;
+    int Copies;
+    bool Dialog;
+  };
+  std::vector<TPrint> printed;
+  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int Copies, bool Dialog, TOfficeSession*) {
+    printed.push_back({Cells(File), Copies, Dialog});
+    return true;
+  };
+  // The clerk picks the report in "Выбор отчета" and presses Button there.
+  auto choose = [&](int Report, const char* Button, int Copies = 0) {
+    amb::test::onModal([=](QWidget* W) {
+      auto* form = qobject_cast<TFormSelReport*>(W);
+      ASSERT_TRUE(form) << W->windowTitle().toStdString();
+      EXPECT_EQ(form->windowTitle(), QStringLiteral("Выбор отчета"));
+      form->eReport->setCurrentIndex(form->eReport->findData(Report));
+      if (Copies) form->eCopyCount->setValue(Copies);
+      for (QPushButton* b : {form->BtnOk, form->BtnPrint})
+        if (b->text() == QString::fromUtf8(Button)) QTest::mouseClick(b, Qt::LeftButton);
+    });
+    chooser->trigger();
+  };
+  amb::test::ScriptedPrompter prompter;
+
+  choose(stock, "Показать");
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(Cells(shown[0]).contains(QStringLiteral("Бумага"))) << Cells(shown[0]).join(u'|').toStdString();
+  EXPECT_TRUE(printed.empty());
+
+  choose(stock, "Печать", 2);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_TRUE(printed[0].Cells.contains(QStringLiteral("Бумага")));
+  EXPECT_EQ(printed[0].Copies, 2);
+  EXPECT_FALSE(printed[0].Dialog);
+  EXPECT_EQ(shown.size(), 1);
+
+  // "Показ" of a report's own menu.
+  QMenu* stockMenu = nullptr;
+  for (QAction* a : menus->menu()->actions())
+    if (a->text() == QStringLiteral("Остатки")) stockMenu = a->menu();
+  ASSERT_TRUE(stockMenu);
+  stockMenu->actions().value(0)->trigger();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(Cells(shown[1]).contains(QStringLiteral("Бумага")));
+  EXPECT_TRUE(prompter.Asked().isEmpty()) << prompter.Texts().join(u'\n').toStdString();
+
+  // The failing report names its fault, shows nothing and leaves the point free for the next run.
+  prompter.Answer(IDOK);
+  choose(broken, "Показать");
+  ASSERT_EQ(prompter.Asked().size(), 1);
+  EXPECT_TRUE(prompter.Asked()[0].Text.contains(QStringLiteral("nosuchstocktable"), Qt::CaseInsensitive))
+      << prompter.Asked()[0].Text.toStdString();
+  EXPECT_EQ(shown.size(), 2);
+  EXPECT_FALSE(XLReportPoints()->FindPoint(Point)->Controls.Binding(0)->Begun);
+  choose(stock, "Показать");
+  EXPECT_EQ(shown.size(), 3);
+  EXPECT_EQ(amb::test::cancelModalAnswers(), 0);
+
+  OleContainerHooks::OpenDocument = nullptr;
+  XLPrintWorkbookHook = nullptr;
+  for (QAction* a : {chooser, menus}) XLReportPoints()->UnbindControl(Point, a);
+  if (TOfficeSession* s = TOfficeSession::Active()) s->Quit();
 }
 
 TEST_F(XLReportPointsTest, APointWithoutReportsHidesItsControls) {
