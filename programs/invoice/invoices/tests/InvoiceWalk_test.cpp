@@ -112,11 +112,7 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
                    << amb::test::WalkMessage{QString(), U("Остаток для таких клиента и КБК и даты уже")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Счета → Изменить"), QStringLiteral("message «Сохранить?»")},
-      {QStringLiteral("Счета → Изменить"), QStringLiteral("the table changed though the window was closed without saving")},
       {QStringLiteral("Платежи → Изменить → Удалить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Платежи → Изменить"), QStringLiteral("message «Сохранить?»")},
-      {QStringLiteral("Платежи → Изменить"), QStringLiteral("the table changed though the window was closed without saving")},
       {QStringLiteral("Справки → Карточка корреспондента"), QStringLiteral("the caption «Карточка корреспондента\\n\\nс 01.12.2026 по 29.12.2026» holds a line break")},
       {QStringLiteral("Ведомости → Книга продаж по отгрузке → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Ведомости → Книга продаж по реализации → Удалить"), QStringLiteral("opens nothing and says nothing")},
@@ -137,9 +133,7 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
     buh.Skips.push_back({QStringLiteral("nExit"), U("closes the menu")});
     // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
     buh.OpenFaults = {
-        {QStringLiteral("Счета → Проводки по блокам счетов → Изменить"), QStringLiteral("message «Сохранить?»")},
         {QStringLiteral("Счета → Проводки по блокам счетов → Генерация"), QStringLiteral("opens nothing and says nothing")},
-        {QStringLiteral("Оплата → Проводки по оплатам → Изменить"), QStringLiteral("message «Сохранить?»")},
         {QStringLiteral("Оплата → Проводки по оплатам → Генерация"), QStringLiteral("opens nothing and says nothing")},
     };
     amb::test::ExpectWalkPasses(&menu, menu.MainMenu, buh);
