@@ -116,7 +116,7 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Справки → Карточка корреспондента"), QStringLiteral("the caption «Карточка корреспондента\\n\\nс 01.12.2026 по 29.12.2026» holds a line break")},
       {QStringLiteral("Ведомости → Книга продаж по отгрузке → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Ведомости → Книга продаж по реализации → Удалить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПусто» lies outside page 1")},
+      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
   };
   amb::test::ExpectWalkPasses(&main, options);
 
