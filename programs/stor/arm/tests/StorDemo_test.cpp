@@ -20,13 +20,18 @@
 #include "StorPrintMenu.h"
 #include "StorProgram.h"
 #include "WindowActions.h"
+#include "OleContainer.h"
+#include "OfficeSession.h"
 #include "XLReportPoints.h"
+#include "XLWorkbook.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
@@ -87,9 +92,31 @@ TEST(StorDemo, FirstDayOfAClerk) {
   EXPECT_EQ(admin.Scalar(U("SELECT count(*) FROM wrkplace WHERE place = '36'")), QStringLiteral("1"));
   SetCurrentBudCode(1);
 
-  // The demo's Excel report stands under "Ведомости".
+  // The demo's Excel report stands under "Ведомости": chosen and shown, its workbook opens on
+  // the desktop.
   EXPECT_TRUE(main.nVedExcel->isVisible());
   EXPECT_TRUE(main.nVed->menuAction()->isVisible());
+  QStringList shown;
+  OleContainerHooks::OpenDocument = [&](const QUrl& Url) {
+    shown << Url.toLocalFile();
+    return true;
+  };
+  amb::test::onModal([](QWidget* Window) {
+    auto* form = qobject_cast<TFormSelReport*>(Window);
+    ASSERT_NE(form, nullptr) << Window->windowTitle().toStdString();
+    EXPECT_EQ(form->eReport->currentText(), U("Список сотрудников"));
+    EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/stor_demo_select_report.png")));
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+  });
+  main.nVedExcel->trigger();
+  OleContainerHooks::OpenDocument = nullptr;
+  ASSERT_EQ(shown.size(), 1) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  {
+    TXLWorkbook book;
+    book.LoadFromFile(shown[0]);
+    EXPECT_GE(book.SheetCount(), 1);
+  }
+  if (TOfficeSession* s = TOfficeSession::Active()) s->Quit();
 
   // Документы → Приходная накладная, its filter applied as it comes.
   ASSERT_NE(main.nDocs, nullptr);
