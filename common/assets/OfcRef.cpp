@@ -61,7 +61,6 @@ QString TOfcRefClass::GetBaseWhere() const {
   if (FKind != 1) w = GetAliasPrefix() + QStringLiteral("OfType=") + SqlIntLiteral(FKind);
   if (Record() && Record()->FindField(QStringLiteral("Plan_Id")))
     AppendAndCond(w, GetAliasPrefix() + QStringLiteral("Plan_Id=") + SqlStrLiteral(CurrentPlanId()));
-  if (HasDelField()) AppendAndCond(w, QStringLiteral("COALESCE(") + GetAliasPrefix() + FieldName(RefRoleDel) + QStringLiteral(",0)<>2"));
   return w;
 }
 

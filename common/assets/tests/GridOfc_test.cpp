@@ -208,6 +208,24 @@ TEST_F(GridOfcTest, CarReferenceAddsCarsAndShowsItsPage) {
   EXPECT_FALSE(all->HasKindMenus());
 }
 
+// The objects' lists are narrowed by kind and chart only: a row of either reference whatever its
+// del value is there once the deletion filter is off.
+TEST_F(GridOfcTest, ListsKeepRowsOfAnyDelValue) {
+  Admin->Exec(U("UPDATE OfCard SET del=2 WHERE keyOfc IN (20, 30)"));
+  struct Case {
+    int Number;
+    const char* Group;
+    int Key;
+  } cases[] = {{kOfcRef, "G1", 20}, {kAvCardRef, "CARS", 30}};
+  for (const Case& c : cases) {
+    auto list = OpenList(c.Number);
+    list->SetCurrentPath(Path(QLatin1String(c.Group)));
+    list->FltDel->SetIsOn(false);
+    list->Reopen();
+    EXPECT_TRUE(list->GetDataSet()->Locate(QStringLiteral("keyOfc"), Variant(c.Key), 0)) << c.Number;
+  }
+}
+
 // A group's code is unique among the live groups beside it; a car group keeps its code in both
 // columns; a group saved with its code unchanged is no duplicate of itself.
 TEST_F(GridOfcTest, GroupsAreAddedByKindWithUniqueCodes) {
