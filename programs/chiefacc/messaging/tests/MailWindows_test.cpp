@@ -52,7 +52,7 @@ protected:
                                " (910,'amb_t_admin','Админ') ON CONFLICT DO NOTHING"));
     Admin->Exec(QStringLiteral("DELETE FROM PlMessagesLog; DELETE FROM PlMessages"));
     TMessageThread::Deliver = nullptr;
-    // One session for the whole run: the mailbox and the section live as long as the program.
+    // One session for the suite: the mailbox and the section live from its first case to its end.
     if (!Arm) {
       amb::test::OpenCurrentOnTest();
       Arm = new TCustomArm();
@@ -70,6 +70,15 @@ protected:
   void TearDown() override {
     TGridPlMessage::ViewHook = nullptr;
     if (TFormMessageList* w = TFormMessageList::Instance(false)) w->hide();
+    QApplication::processEvents();
+  }
+  // The session ends with the suite: its listener would hear the database renewed away under it
+  // and report the lost connection in a later suite's window.
+  static void TearDownTestSuite() {
+    delete TFormMessageList::Instance(false);
+    delete Arm;
+    Arm = nullptr;
+    Section = nullptr;
     QApplication::processEvents();
   }
   // A message from Src on SrcComp to Dst; its key.
