@@ -197,6 +197,33 @@ void TPrnGridStruct::LayoutColumns() {
     }
   }
   if (Parms->CutColumn) {
+    // The wide page is cut into sheets at fixed widths: a column that would run over a sheet's
+    // edge begins the next sheet, the column before it taking the room left, and a column wider
+    // than a sheet is printed a sheet wide, so that no value is split between two sheets.
+    const int sheet = PreviewPrinter()->GetPageWidth() - LayoutUnitsToPrinterX(Parms->LMargin) -
+                      LayoutUnitsToPrinterX(Parms->RMargin);
+    if (sheet > 0) {
+      int x = 0;
+      for (int i = 0; i < PageColumns.size(); ++i) {
+        TPrnPageColumn& column = PageColumns[i];
+        // A cell with side lines is one pixel wider than its column.
+        if (!UseSections && ScreenToPrinterX(column.Width + 1) > sheet) {
+          column.Width = PrinterToScreenX(sheet) - 1;
+          while (column.Width > 1 && ScreenToPrinterX(column.Width + 1) > sheet)
+            --column.Width;
+        }
+        const int left = ScreenToPrinterX(x);
+        const int edge = (left / sheet + 1) * sheet;
+        if (i > 0 && left % sheet != 0 && ScreenToPrinterX(x + column.Width + 1) > edge) {
+          int start = x;
+          while (ScreenToPrinterX(start) < edge)
+            ++start;
+          PageColumns[i - 1].Width += start - x;
+          x = start;
+        }
+        x += column.Width;
+      }
+    }
     PageWidth = 0;
     for (const TPrnPageColumn& column : PageColumns)
       PageWidth += column.Width;

@@ -313,22 +313,43 @@ TEST_F(GridPrintTest, WideGridSplitsIntoColumnGroupsOrCutsIntoSheets) {
   EXPECT_FALSE(P().CutMode) << "cut mode ends with the print";
   TPrinterPreview& p = P();
   p.CutMode = true;  // replay the recorded page as the preview cuts it
-  p.VirtualWidth = ScreenToPrinterX(80 + pageWidth - 90 + 120);
   p.LeftMargin = p.RightMargin = LayoutUnitsToPrinterX(1000);
   p.TopMargin = p.BottomMargin = LayoutUnitsToPrinterY(1000);
-  ASSERT_EQ(p.SheetsPerPage(), 2);
+  p.VirtualWidth = 2 * p.PrintableSheetWidth();
   const QList<TDrawn> sheet1 = WalkSheet(p, 1);
   const QList<TDrawn> sheet2 = WalkSheet(p, 2);
-  const int sheetWidth = p.PrintableSheetWidth();
   p.EndCutMode();
-  // Each sheet shows its own slice of the wide page: Code at the left of the first, Sum inside the second.
+  // Each sheet shows its own slice of the wide page: Code at the left of the first. Sum would
+  // begin 10 screen pixels before the end of the first sheet: it begins the second one whole.
   const auto code = FindText(sheet1, QStringLiteral("Код"));
   const auto sum = FindText(sheet2, QStringLiteral("Сумма"));
   ASSERT_TRUE(code && sum);
   EXPECT_NEAR(code->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
-  // Sum begins 10 screen pixels before the end of the first sheet: its caption goes on the second.
-  EXPECT_NEAR(sum->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(pageWidth - 10 + 3) - sheetWidth, 8);
+  EXPECT_NEAR(sum->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
+  EXPECT_FALSE(Texts(sheet1).contains(QStringLiteral("Сумма")));
   EXPECT_TRUE(Texts(sheet2).contains(QStringLiteral("2"))) << "the preview numbers the second sheet";
+
+  // A column wider than a sheet is printed a sheet wide, on a sheet of its own.
+  goods.G->SetColumnWidth(1, 2 * pageWidth);
+  PrintGrid(&goods.Grid, QStringLiteral("Широкая"), &parms);
+  p.CutMode = true;
+  p.LeftMargin = p.RightMargin = LayoutUnitsToPrinterX(1000);
+  p.TopMargin = p.BottomMargin = LayoutUnitsToPrinterY(1000);
+  p.VirtualWidth = 3 * p.PrintableSheetWidth();
+  const QList<QList<TDrawn>> sheets{WalkSheet(p, 1), WalkSheet(p, 2), WalkSheet(p, 3)};
+  p.EndCutMode();
+  const QString captions[] = {QStringLiteral("Код"), QStringLiteral("Наименование"), QStringLiteral("Сумма")};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    const auto caption = FindText(sheets[i], captions[i]);
+    ASSERT_TRUE(caption) << Texts(sheets[i]).join(QLatin1Char('|')).toStdString();
+    EXPECT_NEAR(caption->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
+    for (int j = 0; j < 3; ++j) {
+      if (j != i) {
+        EXPECT_FALSE(Texts(sheets[i]).contains(captions[j]));
+      }
+    }
+  }
 }
 
 // The grid view prints through the same interface: its two header levels stand over the
