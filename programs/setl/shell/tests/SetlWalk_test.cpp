@@ -88,10 +88,6 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Объекты → Договоры → Копия → Объекты"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Договоры → Копия → Ср-ва охр."), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Квартиры → Договоры → Копия"), QStringLiteral("a row is written before «Сохранить»")},
-      {QStringLiteral("Платежи → Охрана объектов → Разноска → Удалить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Платежи → Охрана объектов → Разноска → Удалить"), QStringLiteral("the table changed though the windows were closed without saving")},
-      {QStringLiteral("Платежи → Охрана объектов → Разноска"), QStringLiteral("the table changed though the windows were closed without saving")},
-      {QStringLiteral("Платежи → Расшифровка платежей"), QStringLiteral("the list «Разноски платежей» shows no rows (WHERE ((Pay.flgdir=0) AND (upper(Pay.Place)=upper('guard'))))")},
       {QStringLiteral("Справки → Карточка корреспондента"), QStringLiteral("the caption «Карточка корреспондента\\n\\nс 01.12.2026 по 29.12.2026» holds a line break")},
   };
   amb::test::ExpectWalkPasses(&main, options);
