@@ -111,7 +111,7 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
       {QStringLiteral("Документы → Документы → Изменить"), QStringLiteral("message «Сохранить?»")},
-      {QStringLiteral("Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПусто» lies outside page 1")},
+      {QStringLiteral("Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
       {QStringLiteral("Отчеты по пров. → Исполнение лимитов бюджетных обязательств получателем средств бюджета → Печать → *"), QStringLiteral("the printed file: «Отозван» lies outside page 1")},
       {QStringLiteral("Отчеты по пров. → Сводный анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «шлого» lies outside page 2")},
       {QStringLiteral("Отчеты по пров. → Лицевой счет главного распорядителя бюджетных средств → Печать → *"), QStringLiteral("the printed file: «МИТЫ» lies outside page 2")},

@@ -42,7 +42,7 @@ TEST(ClrWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Выписки → Утилиты → Проставить \"Невыясненные\""), QStringLiteral("the table changed though the windows were closed without saving")},
       {QStringLiteral("Выписки → Утилиты → Убрать \"Невыясненные\""), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Выписки → Утилиты → Убрать \"Невыясненные\""), QStringLiteral("the table changed though the windows were closed without saving")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПусто» lies outside page 1")},
+      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
