@@ -244,6 +244,12 @@ private:
     return false;
   }
 
+  bool Writes(const QString& ItemPath, const QString& ObjectName) const {
+    for (const WalkSkip& s : O.Writes)
+      if (PathMatches(s.Path, ItemPath, ObjectName)) return true;
+    return false;
+  }
+
   const WalkSkip* Skip(const QString& ItemPath, const QString& ObjectName) const {
     for (const WalkSkip& s : O.Skips)
       if (PathMatches(s.Path, ItemPath, ObjectName)) return &s;
@@ -567,7 +573,7 @@ private:
     if (R.Windows == windows && Asked == asked && R.Printed + R.Documents == printed && stays && !Switch && !Silent(Where, ObjectName))
       Fail(Where, QStringLiteral("opens nothing and says nothing"));
     if (list && !stays) Fail(Where, QStringLiteral("the list closed"));
-    if (list && !state.isEmpty() && TableState(list) != state)
+    if (list && !state.isEmpty() && !Writes(Where, ObjectName) && TableState(list) != state)
       Fail(Where, QStringLiteral("the table changed though the windows were closed without saving"));
     FControl = control;
     Path = saved;

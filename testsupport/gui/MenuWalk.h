@@ -56,6 +56,9 @@ struct WalkOptions {
   // Items and list buttons that do their work without a window or a word (paths as in WalkSkip,
   // with the reason): they are run, and their opening nothing is no failure.
   QList<WalkSkip> Silent;
+  // Items and list buttons whose work is to change their list's table at once, without a window
+  // or a question (paths as in WalkSkip, with the reason): that change is no failure.
+  QList<WalkSkip> Writes;
   QList<WalkFault> OpenFaults;
   int TimeoutMs = 10000;
 };

@@ -63,14 +63,15 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   // The demo documents' notice spans two periods; the first operation of the demo has no standard one.
   options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Даты документов попадают в разные периоды")}
                    << amb::test::WalkMessage{QString(), QString::fromUtf8("Типовая операция не проставлена")};
+  // The turnover flag of the marked lines is set and cleared at once.
+  for (const char* item : {"Проставить вхождение в оборотную ведомость", "Убрать вхождение в оборотную ведомость"})
+    options.Writes << amb::test::WalkSkip{QStringLiteral("Движение → Перемещения → Утилиты → ") + QString::fromUtf8(item), QStringLiteral("marks the lines at once")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
       {QStringLiteral("Начисленный износ → Начисленный износ → Просмотр → Проводки"), QStringLiteral("the page does not open")},
       {QStringLiteral("Начисленный износ → Суммарный начисленный износ"), QStringLiteral("the caption «Суммарный начисленный износ\\r(Городской бюджет)» holds a line break")},
       {QStringLiteral("Движение → Перемещения → Утилиты → Проставить вхождение в оборотную ведомость"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Движение → Перемещения → Утилиты → Проставить вхождение в оборотную ведомость"), QStringLiteral("the table changed though the windows were closed without saving")},
       {QStringLiteral("Движение → Перемещения → Утилиты → Убрать вхождение в оборотную ведомость"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Движение → Перемещения → Утилиты → Убрать вхождение в оборотную ведомость"), QStringLiteral("the table changed though the windows were closed without saving")},
       {QStringLiteral("Справочники → Типовые операции по ШПЗ → Удалить"), QStringLiteral("opens nothing and says nothing")},
   };
   amb::test::ExpectWalkPasses(&main, options);
