@@ -36,12 +36,13 @@ TEST(ClrWalk, EveryMenuItemAndWindow) {
   // The demo statement's first line is cancelled already, and a split takes one line.
   options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Разноска уже анулированна")}
                    << amb::test::WalkMessage{QString(), QString::fromUtf8("Множественный выбор не поддерживается")};
+  // The marked lines become, or stop being, unexplained at once.
+  for (const char* item : {"Проставить \"Невыясненные\"", "Убрать \"Невыясненные\""})
+    options.Writes << amb::test::WalkSkip{QStringLiteral("Выписки → Утилиты → ") + QString::fromUtf8(item), QStringLiteral("marks the lines at once")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
       {QStringLiteral("Выписки → Утилиты → Проставить \"Невыясненные\""), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Выписки → Утилиты → Проставить \"Невыясненные\""), QStringLiteral("the table changed though the windows were closed without saving")},
       {QStringLiteral("Выписки → Утилиты → Убрать \"Невыясненные\""), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Выписки → Утилиты → Убрать \"Невыясненные\""), QStringLiteral("the table changed though the windows were closed without saving")},
       {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
   };
   amb::test::ExpectWalkPasses(&main, options);
