@@ -124,21 +124,23 @@ int ChangeContractState(TAmbQuery* Query, int AgrCode, int Operation, const QStr
     const QString lst = LstColumns(q);
     const bool flat = hdr.Kind == 2;
     const QString lineStat = flat ? QStringLiteral("(l.SqnStat & 3) | ") + follow : QStringLiteral("(l.SqnStat & 15) | ") + s;
+    // A contract never signed has its pending copy as its current step: the new step takes it, so
+    // that rolling the step back leaves the objects and lines pending again.
     QStringList l;
     l << QStringLiteral("INSERT INTO AgrObjSch (HstCode, OldDate, OldStat, OldHstCode, Oper, SgnDate, SqnStat, ") + sch + QLatin1Char(')')
       << QStringLiteral("SELECT ") + n + QStringLiteral(", t.OldDate, o.SqnStat, ") + h + QStringLiteral(", 2, ") + date + QStringLiteral(", ") +
              (flat ? follow : QStringLiteral("(o.SqnStat & 15) | ") + s) + QStringLiteral(", ") + AgrPrefixColumns(sch, QStringLiteral("o."))
-      << QStringLiteral("FROM AgrObjSch o JOIN AgrHst t ON t.HstKey=") + n + QStringLiteral(" WHERE o.AgrCode=") + a + QStringLiteral(" AND o.HstCode=") + h +
-             QStringLiteral(" AND o.HstCode<>0 ORDER BY o.SchKey;")
+      << QStringLiteral("FROM AgrObjSch o JOIN AgrHst t ON t.HstKey=") + n + QStringLiteral(" WHERE o.AgrCode=") + a + QStringLiteral(" AND COALESCE(o.HstCode,0)=") + h +
+             QStringLiteral(" ORDER BY o.SchKey;")
       << QStringLiteral("INSERT INTO AgrObjLst (HstCode, SqnStat, ") + lst + QLatin1Char(')')
       << QStringLiteral("SELECT ") + n + QStringLiteral(", ") + lineStat + QStringLiteral(", ") + AgrPrefixColumns(lst, QStringLiteral("l."))
-      << QStringLiteral("FROM AgrObjLst l WHERE l.AgrCode=") + a + QStringLiteral(" AND l.HstCode=") + h + QStringLiteral(" AND l.HstCode<>0 ORDER BY l.LstKey;")
+      << QStringLiteral("FROM AgrObjLst l WHERE l.AgrCode=") + a + QStringLiteral(" AND COALESCE(l.HstCode,0)=") + h + QStringLiteral(" ORDER BY l.LstKey;")
       << QStringLiteral("INSERT INTO AgrObjLstCng (AgrCode, ObjCode, LstCode, OldHstCode, OldSqnStat, OldTimeQnt, OldTimeTrf, OldPlnQnt,")
       << QStringLiteral("  OldPlnTrf, OldLstSum, NewHstCode, NewSqnStat, NewTimeQnt, NewTimeTrf, NewPlnQnt, NewPlnTrf, NewLstSum, Oper, Comm)")
       << QStringLiteral("SELECT l.AgrCode, l.ObjCode, l.LstKey, l.HstCode, l.SqnStat, l.TimeQnt, l.TimeTrf, l.PlnQnt, l.PlnTrf, l.LstSum, ") + n +
              QStringLiteral(", ") + lineStat + QStringLiteral(",")
       << QStringLiteral("  l.TimeQnt, l.TimeTrf, l.PlnQnt, l.PlnTrf, l.LstSum, 2, l.Comm")
-      << QStringLiteral("FROM AgrObjLst l WHERE l.AgrCode=") + a + QStringLiteral(" AND l.HstCode=") + h + QStringLiteral(" AND l.HstCode<>0 ORDER BY l.LstKey;")
+      << QStringLiteral("FROM AgrObjLst l WHERE l.AgrCode=") + a + QStringLiteral(" AND COALESCE(l.HstCode,0)=") + h + QStringLiteral(" ORDER BY l.LstKey;")
       << QStringLiteral("UPDATE AgrObj SET CurStat=") + (flat ? follow : QStringLiteral("(CurStat & 15) | ") + s) + QStringLiteral(" WHERE AgrCode=") + a +
              QLatin1Char(';')
       // A removed object keeps the date it was removed on.

@@ -189,6 +189,25 @@ TEST_F(AgrScenario, EdgeCasesOfSigningAndStateChanges) {
             QStringLiteral("null/2.00"));
 }
 
+// A state change of a contract never signed takes its pending objects and lines into the new
+// step, as it takes a signed step's; rolling it back leaves them pending as they were.
+TEST_F(AgrScenario, StateChangeOfANeverSignedContractKeepsItsObjects) {
+  const int agr = Contract(1, "5", 0, "0");
+  const int obj = Object(agr, "5", "5", "0");
+  Line(agr, obj, "5", "5", "0");
+  const QString before = State(agr);
+  const int n = ChangeContractState(&Q, agr, 3, QString(), 0, Day(2, 1));
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM AgrObjSch WHERE HstCode=%1").arg(n)), QStringLiteral("1"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM AgrObjLst WHERE HstCode=%1").arg(n)), QStringLiteral("1"));
+  ASSERT_TRUE(RollBackLastStep(&Q, agr));
+  // The header takes the pending sums of its objects again; the objects and lines are as before.
+  const QString after = State(agr);
+  EXPECT_TRUE(after.startsWith(QStringLiteral("hdr 0 step 0 cur - sgn - lst 5.00 time 5.00"))) << after.toStdString();
+  EXPECT_EQ(after.section(QStringLiteral(" | "), 1).toStdString(), before.section(QStringLiteral(" | "), 1).toStdString());
+  EXPECT_EQ(after.section(QStringLiteral(" | "), 1).toStdString(), "obj 0@- | sch 0:0 | lst 0:0");
+}
+
 TEST_F(AgrScenario, ObjectStateProcSetsTheObjectBitsOfOneStep) {
   const int agr = Contract(1, "10", 0, "0");
   const int o = Object(agr, "10", "10", "0");
