@@ -170,7 +170,9 @@ QString OneLine(const QString& Caption) {
 }  // namespace
 
 void KeepTitleOnOneLine(QWidget* Window) {
-  if (!Window || !Window->isWindow()) return;
+  // A window inside an MDI area shows its title on its subwindow's frame.
+  if (!Window || !(Window->isWindow() || qobject_cast<QMdiSubWindow*>(Window) || qobject_cast<QMdiSubWindow*>(Window->parentWidget())))
+    return;
   const QString title = Window->windowTitle();
   if (title.contains(QLatin1Char('\r')) || title.contains(QLatin1Char('\n'))) {
     Window->setProperty(kCaptionLines, title);

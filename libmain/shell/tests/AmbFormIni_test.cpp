@@ -211,6 +211,16 @@ TEST_F(FormIniTest, TitleBarShowsOneLine) {
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8(row.Title));
     EXPECT_EQ(WindowCaptionLines(&form), QString::fromUtf8(row.Caption));
   }
+  // A window in an MDI area: its subwindow's frame shows the one line.
+  QMainWindow frame;
+  auto* area = new QMdiArea(&frame);
+  frame.setCentralWidget(area);
+  auto* child = new TPayForm;
+  QMdiSubWindow* sub = area->addSubWindow(child);
+  frame.show();
+  child->setWindowTitle(QString::fromUtf8("Отчет за 2026 г.\nс 01.01.2026"));
+  EXPECT_EQ(child->windowTitle(), QString::fromUtf8("Отчет за 2026 г. — с 01.01.2026"));
+  EXPECT_EQ(sub->windowTitle(), child->windowTitle());
 }
 
 // An MDI child keeps the placement of its sub-window; an embedded window keeps none.
