@@ -169,6 +169,7 @@ TEST_F(GridEngoCluTest, KeyOfAFrontierBeingAdded) {
   QStringList items;
   TDateTime withDate, withoutDate;
   int keyFrontier = -1;
+  QString nameWhenKeyed, shownWhenKeyed;
   amb::test::onModal([&](QWidget* W) {
     auto* f = qobject_cast<TformEngFrn*>(W);
     ASSERT_NE(f, nullptr);
@@ -193,12 +194,17 @@ TEST_F(GridEngoCluTest, KeyOfAFrontierBeingAdded) {
       k->BtnOk->click();
     });
     keys->BtnAdd->trigger();
+    nameWhenKeyed = Scalar(U("SELECT Name FROM EngObjFrn WHERE Number=3"));
+    shownWhenKeyed = f->eName->text();
     f->BtnOk->click();
   });
   frontiers.BtnAdd->trigger();
   const int frn = Int(U("SELECT FrnKey FROM EngObjFrn WHERE Number=3"));
   ASSERT_GT(frn, 0);
   EXPECT_EQ(keyFrontier, frn);
+  EXPECT_EQ(nameWhenKeyed, U("Второй этаж"));
+  EXPECT_EQ(shownWhenKeyed, U("Второй этаж"));
+  EXPECT_EQ(Scalar(U("SELECT Name FROM EngObjFrn WHERE FrnKey=") + QString::number(frn)), U("Второй этаж"));
   EXPECT_EQ(Int(U("SELECT FrnCode FROM EngObjClu WHERE Clue=11")), frn);
   EXPECT_EQ(Scalar(U("SELECT to_char(BegDate, 'YYYY-MM-DD') FROM EngObjClu WHERE Clue=11")), U("2025-03-15"));
   EXPECT_EQ(withoutDate, D(2025, 1, 1));
