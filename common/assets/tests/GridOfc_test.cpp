@@ -193,6 +193,21 @@ TEST_F(GridOfcTest, CarReferenceAddsCarsAndShowsItsPage) {
                     }));
   EXPECT_TRUE(carPage);
   EXPECT_EQ(Scalar(U("SELECT OfType||':'||AvType||':'||AvGrp FROM OfCard WHERE gosnum='Е777ЕЕ'")), QStringLiteral("2:901:902"));
+  // The car list refuses a second car with the same numbers, as the list of all objects does.
+  for (const char* inv : {"A7", "A8"}) {
+    Prompter->Clear();
+    Prompter->Answer(IDOK);
+    ASSERT_TRUE(Drive([&] { cars->BtnAdd->trigger(); },
+                      [&](TFormOfc* F) {
+                        Type(F->EShifr, QLatin1String(inv));
+                        F->Pages->setCurrentWidget(F->PgAvto);
+                        Type(F->EGosNum, U("Е777ЕЕ"));
+                        F->EAvType->SetKeyValue(Variant(901));
+                        F->EAvGrp->SetKeyValue(Variant(902));
+                      }));
+    EXPECT_EQ(Prompter->Texts(), QStringList{QLatin1String(inv) == QLatin1String("A7") ? U("Уже есть такой инв.№") : U("Уже есть такой гос.№")});
+  }
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM OfCard WHERE gosnum='Е777ЕЕ'")), QStringLiteral("1"));
 
   auto all = OpenList(kOfcRef);
   EXPECT_TRUE(all->HasKindMenus());
