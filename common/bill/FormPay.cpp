@@ -526,6 +526,13 @@ QStringList TFormPay::EntryHeaderSql() const {
   return lines;
 }
 
+bool TFormPay::InsertRecord(TFldsRec* Rec) {
+  auto* pay = dynamic_cast<TPayRec*>(Rec);
+  if (!CopyOf || !pay) return TChildFormAvto::InsertRecord(Rec);
+  InsertPaymentCopy(pay, CopyOf);
+  return true;
+}
+
 bool TFormPay::UpdateRecord(TFldsRec* Rec) {
   const QStringList tail = EntryHeaderSql();
   auto* pay = dynamic_cast<TPayRec*>(Rec);

@@ -17,6 +17,11 @@ class TAmbPageControl;
 class TDateEdit;
 class TFldComboBox;
 class TFldEdit;
+class TPayRec;
+
+// Inserts Pay as a copy of payment SourceKey with that payment's entries of the open period and
+// the current chart, in one transaction; raises after the rollback.
+void InsertPaymentCopy(TPayRec* Pay, int SourceKey);
 
 // "Сторно" of the payment window: the payments made from the payment by storno, as a rest or
 // by re-offset (its group other than itself). The master key is the payment's key.
@@ -43,6 +48,8 @@ public:
 
   // Comma list of the invoice workplaces the allocation page offers.
   QString PlaceText;
+  // The payment a copy is made of: the copy takes its entries when it is stored.
+  int CopyOf = 0;
 
   // The receipt number's key release (with the key) and its value written to the record; empty
   // unless a program fills them.
@@ -112,6 +119,7 @@ public:
   void SetChecking(bool Active) override;
   bool CheckBeforeSave() override;
   void AfterSaveClose(bool& CanClose) override;
+  bool InsertRecord(TFldsRec* Rec) override;
   bool UpdateRecord(TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;

@@ -558,8 +558,13 @@ void TGridPay::CheckAction(int& Action, const Variant& Key) {
   TBilCustomSection* section = BilSection();
   if (section->PlacePay.trimmed().isEmpty()) throw EAmbError(QStringLiteral("Не определено рабочее место"));
   if (Action == actCopy) {
+    // The copy is its own group with nothing allocated or reversed; its window's "Сохранить"
+    // stores it with the source's entries.
     Set(pay, "Reg", Variant(OwnCouNo()));
-    StoreCopy(Key.ToInt());
+    Set(pay, "KeyGroup", Variant(0));
+    Set(pay, "SumPay", Variant(Currency()));
+    Set(pay, "SumStr", Variant(Currency()));
+    FCopySource = Key.ToInt();
     return;
   }
   int dir = GetDirection();
@@ -595,12 +600,7 @@ void TGridPay::CheckAction(int& Action, const Variant& Key) {
   }
 }
 
-void TGridPay::StoreCopy(int SourceKey) {
-  auto* pay = dynamic_cast<TPayRec*>(DataRec);
-  if (!pay) return;
-  Set(pay, "KeyGroup", Variant(0));
-  Set(pay, "SumPay", Variant(Currency()));
-  Set(pay, "SumStr", Variant(Currency()));
+void InsertPaymentCopy(TPayRec* pay, int SourceKey) {
   TBuhSection* buh = BuhSection();
   const TDateTime open = buh ? buh->FirstOpenDate(IntOf(pay, "BudCode")) : TDateTime();
 
@@ -660,7 +660,7 @@ TAmbForm* TGridPay::CreateEditForm(int Action) {
   if (EditFormClass) return TGridTools::CreateEditForm(Action);
   auto* form = new TFormPay(this);
   form->PlaceText = PlaceText;
-  if (Action == actCopy) form->RecordStored = true;
+  if (Action == actCopy) form->CopyOf = FCopySource;
   return form;
 }
 

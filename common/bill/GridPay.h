@@ -142,9 +142,6 @@ public:
 private:
   void FltSqlValue(QString& Value);
   void EnsureRecord();
-  // Inserts the copy of the record read for the action and the entries of the source
-  // payment, in one transaction; raises after the rollback.
-  void StoreCopy(int SourceKey);
   void DrawCell(class TAmbDBGrid* G, int Col, int Row, class QPainter* P, const QRect& R, unsigned State);
   QString AdvanceCondition() const;
   // Marks the current row when nothing is marked; answers whether it did.
@@ -159,6 +156,8 @@ private:
   std::unique_ptr<TAmbQuery> QTmp;
   std::unique_ptr<TFldsRec> FOwnRec;
   int FAddDirection = -1;
+  // The payment the current copy is made of.
+  int FCopySource = 0;
   TTempTableBuild FTmpBuild;
   bool FHasCrucial = false;
   bool FHasEmpCode = false;

@@ -32,6 +32,7 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -232,61 +233,55 @@ TEST_F(GridPayTest, AddMenuOfBothDirections) {
   EXPECT_EQ(error, U("Не определено рабочее место"));
 }
 
-// A copy is its own group with nothing allocated or reversed, and takes the source's entries of
-// the open period and the current chart; everything or nothing is written.
-TEST_F(GridPayTest, CopyIsItsOwnGroupWithOpenPeriodEntries) {
+// A copy through the list's button is written by its window's "Сохранить", not when the window
+// opens: its own group with nothing allocated or reversed, with the source's entries of the open
+// period and the current chart; "Выход" leaves nothing, and a failure while the entries are
+// copied leaves neither the payment nor entries and keeps the window open.
+TEST_F(GridPayTest, CopyIsWrittenBySaveWithOpenPeriodEntries) {
   // Without balances the books open on 1 January of this year: entry 1 lies before it.
   Admin->Exec(QStringLiteral("UPDATE BUHPROV SET DateReg=make_date(extract(year from LOCALTIMESTAMP)::int, 3, 5) WHERE KeyProv<>1"));
-  TGridPay* g = Open(0);
-  g->LocateKey(Variant(20));
-  int action = actCopy;
-  g->CheckAction(action, Variant(20));
-  ASSERT_EQ(action, actCopy);
-  const QString key = g->DataRec->FieldByName(QStringLiteral("keypay"))->GetAsString();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT KeyGroup||' '||SumPay::numeric(5,0)||' '||SumStr::numeric(5,0)||' '||SumPrc::numeric(5,0)||' '||Comm FROM pay WHERE keypay=") + key),
-            key + QStringLiteral(" 0 0 100 a"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumPrv::numeric(5,0)||' '||Table_Id||' '||Doc_Id||' '||HDoc_Id, '; ' ORDER BY SumPrv) FROM BUHPROV WHERE HDoc_Id=") + key),
-            QStringLiteral("2 pay %1 %1; 3 pay %1 %1").arg(key));
-
-  // A failure while the entries are copied leaves neither the payment nor entries.
-  Admin->Exec(QStringLiteral("CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
-                             "CREATE TRIGGER t_refuse BEFORE INSERT ON BUHPROV FOR EACH ROW EXECUTE FUNCTION t_refuse();"));
-  const QString pays = Scalar(QStringLiteral("SELECT count(*) FROM pay"));
-  const QString entries = Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV"));
-  action = actCopy;
-  bool raised = false;
-  try {
-    g->CheckAction(action, Variant(20));
-  } catch (const std::exception&) {
-    raised = true;
-  }
-  EXPECT_TRUE(raised);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pay")), pays);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV")), entries);
-  Admin->Exec(QStringLiteral("DROP TRIGGER t_refuse ON BUHPROV; DROP FUNCTION t_refuse();"));
-}
-
-// The copy through the list's button: the window edits the stored copy; Cancel removes it with
-// its entries.
-TEST_F(GridPayTest, CancelledCopyLeavesNothing) {
   TGridPay* g = Open(0);
   g->LocateKey(Variant(20));
   g->Reopen();
   const QString pays = Scalar(QStringLiteral("SELECT count(*) FROM pay"));
   const QString entries = Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV"));
-  bool seen = false;
-  amb::test::onModal([&](QWidget* Window) {
-    auto* f = dynamic_cast<TFormPay*>(Window);
-    ASSERT_NE(f, nullptr);
-    seen = true;
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pay")).toInt(), pays.toInt() + 1);
-    f->BtnCancelClick();
-  });
-  g->BtnCopy->trigger();
-  QApplication::processEvents();
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pay")), pays);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV")), entries);
+  enum { Leave, Refused, Save };
+  for (const int step : {int(Leave), int(Refused), int(Save)}) {
+    SCOPED_TRACE(step);
+    if (step == Refused)
+      Admin->Exec(QStringLiteral("CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
+                                 "CREATE TRIGGER t_refuse BEFORE INSERT ON BUHPROV FOR EACH ROW EXECUTE FUNCTION t_refuse();"));
+    QString during;
+    bool stays = false;
+    amb::test::ScriptedPrompter prompter;
+    if (step == Refused) prompter.Answer(IDOK);
+    amb::test::onModal([&](QWidget* Window) {
+      auto* f = dynamic_cast<TFormPay*>(Window);
+      ASSERT_NE(f, nullptr);
+      during = Scalar(QStringLiteral("SELECT count(*) FROM pay"));
+      if (step != Leave) {
+        QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+        QApplication::processEvents();
+      }
+      stays = step != Leave && f->isVisible();
+      if (f->isVisible()) QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
+    });
+    g->BtnCopy->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(during, pays) << "nothing is written while the copy's window is open";
+    EXPECT_EQ(stays, step == Refused);
+    if (step == Refused) Admin->Exec(QStringLiteral("DROP TRIGGER t_refuse ON BUHPROV; DROP FUNCTION t_refuse();"));
+    if (step != Save) {
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pay")), pays);
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV")), entries);
+    }
+  }
+  const QString key = Scalar(QStringLiteral("SELECT max(keypay) FROM pay"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM pay")).toInt(), pays.toInt() + 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT KeyGroup||' '||SumPay::numeric(5,0)||' '||SumStr::numeric(5,0)||' '||SumPrc::numeric(5,0)||' '||Comm FROM pay WHERE keypay=") + key),
+            key + QStringLiteral(" 0 0 100 a"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumPrv::numeric(5,0)||' '||Table_Id||' '||Doc_Id||' '||HDoc_Id, '; ' ORDER BY SumPrv) FROM BUHPROV WHERE HDoc_Id=") + key),
+            QStringLiteral("2 pay %1 %1; 3 pay %1 %1").arg(key));
 }
 
 // "Сторно" asks the date under the document's number and date, reverses the payment and stands
