@@ -69,7 +69,6 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
       {QStringLiteral("Начисленный износ → Начисленный износ → Просмотр → Проводки"), QStringLiteral("the page does not open")},
-      {QStringLiteral("Начисленный износ → Суммарный начисленный износ"), QStringLiteral("the caption «Суммарный начисленный износ\\r(Городской бюджет)» holds a line break")},
       {QStringLiteral("Движение → Перемещения → Утилиты → Проставить вхождение в оборотную ведомость"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Движение → Перемещения → Утилиты → Убрать вхождение в оборотную ведомость"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Справочники → Типовые операции по ШПЗ → Удалить"), QStringLiteral("opens nothing and says nothing")},

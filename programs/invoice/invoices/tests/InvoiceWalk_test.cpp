@@ -112,7 +112,6 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
                    << amb::test::WalkMessage{QString(), U("Остаток для таких клиента и КБК и даты уже")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Справки → Карточка корреспондента"), QStringLiteral("the caption «Карточка корреспондента\\n\\nс 01.12.2026 по 29.12.2026» holds a line break")},
       {QStringLiteral("Ведомости → Книга продаж по отгрузке → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Ведомости → Книга продаж по реализации → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},

@@ -62,13 +62,9 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Документы → Платежные поручения → Добавить → Документы → Выделить все"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Выписки"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Утилиты → Убрать связь с ПП"), QStringLiteral("message «Нечего убирать»")},
-      {QStringLiteral("Отчеты → Исполнение лимитов бюджетных обязательств получателем средств бюджета"), QStringLiteral("the caption «Исполнение лимитов бюджетных обязательств получателем средств бюджета\\nза период с 01.01.2026 по 29.12.2026» holds a line break")},
       {QStringLiteral("Отчеты → Исполнение лимитов бюджетных обязательств получателем средств бюджета → Печать → *"), QStringLiteral("the printed file: «финансировани» lies outside page 1")},
       {QStringLiteral("Отчеты → Журнал операций → Печать → *"), QStringLiteral("the printed file: «на» lies outside page 1")},
-      {QStringLiteral("Отчеты → Лицевой счет главного распорядителя бюджетных средств"), QStringLiteral("the caption «Лицевой счет главного распорядителя бюджетных средств\\nза период с 01.01.2026 по 29.12.2026» holds a line break")},
       {QStringLiteral("Отчеты → Лицевой счет главного распорядителя бюджетных средств → Печать → *"), QStringLiteral("the printed file: «нсовый» lies outside page 2")},
-      {QStringLiteral("Отчеты → Справка об исполнении принятых на учет бюджетных обязательств"), QStringLiteral("the caption «Справка об исполнении принятых на учет бюджетных обязательств\\nс 01.01.2026 по 29.12.2026» holds a line break")},
-      {QStringLiteral("Отчеты → Отчет о состоянии лицевого счета получателя бюджетных средств (2016)"), QStringLiteral("the caption «Отчет о состоянии лицевого счета получателя бюджетных средств (2016)\\nза период с 01.01.2026 по 29.12.2026» holds a line break")},
       {QStringLiteral("Отчеты → Отчет о состоянии лицевого счета получателя бюджетных средств (2016) → Печать → *"), QStringLiteral("the printed file: «финанс» lies outside page 1")},
   };
   amb::test::ExpectWalkPasses(&main, options);

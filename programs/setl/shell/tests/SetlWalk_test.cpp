@@ -88,7 +88,6 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Объекты → Договоры → Копия → Объекты"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Договоры → Копия → Ср-ва охр."), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Квартиры → Договоры → Копия"), QStringLiteral("a row is written before «Сохранить»")},
-      {QStringLiteral("Справки → Карточка корреспондента"), QStringLiteral("the caption «Карточка корреспондента\\n\\nс 01.12.2026 по 29.12.2026» holds a line break")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
