@@ -107,17 +107,17 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   // Merging cards asks first; an estimate needs its contract's correspondent.
   for (const char* text : {"Объединить одинаковые карточки", "Заполните корреспондента"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
+  // The card file's empty cards go at once, without a question.
+  options.Writes << amb::test::WalkSkip{QStringLiteral("* → Удаление пустых карточек"), QStringLiteral("deletes the empty cards at once")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
       {QStringLiteral("Картотека → Запасные части (средняя цена) → Утилиты → Пересчет остатков по отмеченным"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Картотека → Запасные части (средняя цена) → Утилиты → Удаление пустых карточек"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Картотека → Запасные части (средняя цена) → Утилиты → Удаление пустых карточек"), QStringLiteral("the table changed though the windows were closed without saving")},
       {QStringLiteral("Картотека → Материалы на складе → Утилиты → Пересчет остатков по отмеченным"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Картотека → Материалы на складе → Утилиты → Удаление пустых карточек"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Приходная накладная → Извещения → Создать извещение по документу → Проводки отправителя → График"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Приходная накладная → Извещения → Создать извещение по документу → Проводки отправителя → По шаблону"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Пл.документы → Платежи → Добавить → Проводки → Просмотр"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Пл.документы → Платежи → Копия"), QStringLiteral("a row is written before «Сохранить»")},
       {QStringLiteral("Справки → Журнал списания → Акт → Счета-Фактуры → Утилиты → Экспорт отмеченных в DBF"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Справки → Журнал списания → Акт → Счета-Фактуры → Утилиты → Экспорт в файл ГИС ГМП"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Сметы → Расчетные коды → "), QStringLiteral("opens nothing and says nothing")},
