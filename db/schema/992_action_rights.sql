@@ -2,7 +2,8 @@
 -- document table's rows are added, changed and deleted. One table of rules for every program;
 -- a write passes when one rule of the table for the row allows it (every program that writes
 -- the table is a way the clerk could have taken), and a right the database lacks allows
--- everything, as in the programs.
+-- everything, as in the programs. The centre check of the rows of a centre moves to the same
+-- shape: once a statement over the rows it wrote, rather than once a row.
 
 -- Who the session is and what its rights say, as the checks before ask it, now in functions
 -- that keep their plans: every check of every statement asks them.
@@ -44,29 +45,35 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE FUNCTION AmbUserRight(p_path TEXT, p_name TEXT) RETURNS TEXT
+-- The value of a right for the user and group given (AmbUserCode, AmbUserGroupCode), so that a
+-- check asking several rights looks the session up once.
+CREATE OR REPLACE FUNCTION AmbUserRightOf(p_path TEXT, p_name TEXT, p_usr INTEGER, p_grp INTEGER) RETURNS TEXT
 LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
-DECLARE
-  v_usr INTEGER := AmbUserCode();
-  v_grp INTEGER := AmbUserGroupCode();
 BEGIN
   RETURN (
-  SELECT COALESCE(NULLIF(rtrim(own.value), ''), grp.value, rtrim(d.defval), '')
-    FROM (SELECT rkey, defval FROM DefRights
-           WHERE COALESCE(path, '') = COALESCE(p_path, '') AND name = p_name ORDER BY rkey LIMIT 1) d
-    LEFT JOIN LATERAL (SELECT u.value FROM UsrRights u WHERE u.defcode = d.rkey AND u.usr = v_usr
-                        ORDER BY u.urkey LIMIT 1) own ON true
-    LEFT JOIN LATERAL (SELECT rtrim(g.value) AS value FROM UsrRights g
-                        WHERE g.defcode = d.rkey AND g.usr = v_grp AND rtrim(g.value) <> ''
-                        ORDER BY g.urkey LIMIT 1) grp ON true);
+    SELECT COALESCE(NULLIF(rtrim(own.value), ''), grp.value, rtrim(d.defval), '')
+      FROM (SELECT rkey, defval FROM DefRights
+             WHERE COALESCE(path, '') = COALESCE(p_path, '') AND name = p_name ORDER BY rkey LIMIT 1) d
+      LEFT JOIN LATERAL (SELECT u.value FROM UsrRights u WHERE u.defcode = d.rkey AND u.usr = p_usr
+                          ORDER BY u.urkey LIMIT 1) own ON true
+      LEFT JOIN LATERAL (SELECT rtrim(g.value) AS value FROM UsrRights g
+                          WHERE g.defcode = d.rkey AND g.usr = p_grp AND rtrim(g.value) <> ''
+                          ORDER BY g.urkey LIMIT 1) grp ON true);
 END
 $$;
 
-CREATE OR REPLACE FUNCTION AmbOwnCou() RETURNS INTEGER
+CREATE OR REPLACE FUNCTION AmbUserRight(p_path TEXT, p_name TEXT) RETURNS TEXT
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+BEGIN
+  RETURN AmbUserRightOf(p_path, p_name, AmbUserCode(), AmbUserGroupCode());
+END
+$$;
+
+CREATE OR REPLACE FUNCTION AmbOwnCouOf(p_usr INTEGER, p_grp INTEGER) RETURNS INTEGER
 LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
-  v_branch TEXT := AmbUserRight('Филиал', 'Текущий');
-  v_centre TEXT := AmbUserRight('ЦОУ', 'Текущий');
+  v_branch TEXT := AmbUserRightOf('Филиал', 'Текущий', p_usr, p_grp);
+  v_centre TEXT := AmbUserRightOf('ЦОУ', 'Текущий', p_usr, p_grp);
   v_cou    INTEGER;
 BEGIN
   WITH names (Id, Short) AS (VALUES
@@ -85,45 +92,101 @@ BEGIN
 END
 $$;
 
--- The centres a session may change, kept for the rest of the transaction under a seal only the
--- check can make: the setting that keeps them is one a clerk may write himself.
-CREATE TABLE IF NOT EXISTS AmbCheckSeal (Secret TEXT NOT NULL);
-REVOKE ALL ON AmbCheckSeal FROM PUBLIC, amb_user, amb_admin;
-GRANT SELECT ON AmbCheckSeal TO amb_definer;
-INSERT INTO AmbCheckSeal (Secret)
-  SELECT gen_random_uuid()::text || gen_random_uuid()::text WHERE NOT EXISTS (SELECT 1 FROM AmbCheckSeal);
+CREATE OR REPLACE FUNCTION AmbOwnCou() RETURNS INTEGER
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+BEGIN
+  RETURN AmbOwnCouOf(AmbUserCode(), AmbUserGroupCode());
+END
+$$;
+
+-- The centres whose rows the session may change: 'all', or the codes between commas. Worked out
+-- afresh where asked, never kept in a setting: a setting is one a clerk may write himself.
+CREATE OR REPLACE FUNCTION AmbSessionCentres() RETURNS TEXT
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+DECLARE
+  v_usr  INTEGER;
+  v_id   INTEGER;
+  v_kind INTEGER;
+BEGIN
+  IF AmbIsAdmin() THEN RETURN 'all'; END IF;
+  v_usr := AmbUserCode();
+  SELECT Id, Kind INTO v_id, v_kind FROM CouHdrRights WHERE UsrCode = v_usr ORDER BY Id LIMIT 1;
+  RETURN CASE COALESCE(v_kind, 0)
+           WHEN 2 THEN 'all'
+           WHEN 0 THEN ',' || COALESCE(AmbOwnCouOf(v_usr, AmbUserGroupCode())::text, '') || ','
+           ELSE ',' || COALESCE((SELECT string_agg(l.CouCode::text, ',') FROM CouLstRights l WHERE l.HdrCode = v_id), '') || ','
+         END;
+END
+$$;
 
 CREATE OR REPLACE FUNCTION AmbCouAllowed(p_cou INTEGER) RETURNS BOOLEAN
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
-  v_kept    TEXT := current_setting('amb.centres', true);
-  v_secret  TEXT;
   v_centres TEXT;
-  v_id      INTEGER;
-  v_kind    INTEGER;
 BEGIN
   IF COALESCE(p_cou, 0) = 0 THEN RETURN true; END IF;
-  SELECT Secret INTO v_secret FROM AmbCheckSeal LIMIT 1;
-  IF COALESCE(v_kept, '') <> '' THEN
-    v_centres := split_part(v_kept, '/', 1);
-    IF v_kept <> v_centres || '/' || md5(v_secret || txid_current()::text || session_user || v_centres) THEN
-      v_centres := NULL;
-    END IF;
-  END IF;
-  IF v_centres IS NULL THEN
-    IF AmbIsAdmin() THEN
-      v_centres := 'all';
-    ELSE
-      SELECT Id, Kind INTO v_id, v_kind FROM CouHdrRights WHERE UsrCode = AmbUserCode() ORDER BY Id LIMIT 1;
-      v_centres := CASE COALESCE(v_kind, 0)
-                     WHEN 2 THEN 'all'
-                     WHEN 0 THEN ',' || COALESCE(AmbOwnCou()::text, '') || ','
-                     ELSE ',' || COALESCE((SELECT string_agg(l.CouCode::text, ',') FROM CouLstRights l WHERE l.HdrCode = v_id), '') || ','
-                   END;
-    END IF;
-    PERFORM set_config('amb.centres', v_centres || '/' || md5(v_secret || txid_current()::text || session_user || v_centres), true);
-  END IF;
+  v_centres := AmbSessionCentres();
   RETURN v_centres = 'all' OR strpos(v_centres, ',' || p_cou::text || ',') > 0;
+END
+$$;
+
+-- Rows of a centre, checked once a statement over the rows it wrote (arguments: the centre's
+-- column and the key column, empty for a table without a one-column key): every centre among
+-- the rows before and after the change must be one the session may change, and no document
+-- among them may be held locked by another login.
+CREATE OR REPLACE FUNCTION AmbCheckDocuments() RETURNS trigger
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+DECLARE
+  v_col     TEXT := TG_ARGV[0];
+  v_key     TEXT := TG_ARGV[1];
+  v_cous    INTEGER[];
+  v_centres TEXT;
+  v_holder  TEXT;
+  c         INTEGER;
+BEGIN
+  EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_new'
+                            WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_old'
+                            ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::integer AS x FROM amb_old'
+                                 ' UNION ALL SELECT %1$I::integer FROM amb_new) b' END, v_col)
+    INTO v_cous;
+  FOREACH c IN ARRAY COALESCE(v_cous, '{}') LOOP
+    CONTINUE WHEN COALESCE(c, 0) = 0;
+    v_centres := COALESCE(v_centres, AmbSessionCentres());
+    IF NOT (v_centres = 'all' OR strpos(v_centres, ',' || c::text || ',') > 0) THEN
+      RAISE EXCEPTION 'permission denied: rows of centre % of table % are not yours to change', c, TG_TABLE_NAME
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  END LOOP;
+  IF TG_OP <> 'INSERT' AND v_key <> '' AND EXISTS (SELECT 1 FROM AmbLocks) THEN
+    EXECUTE format('SELECT l.LoginName FROM AmbLocks l'
+                   ' WHERE lower(l.TblId) = lower($1) AND l.LoginName <> session_user::text'
+                   '   AND lower(l.DocID) IN (SELECT lower(%I::text) FROM amb_old)'
+                   '   AND AmbSessionAlive(l.SPID, l.LoginTime) LIMIT 1', v_key)
+      INTO v_holder USING TG_TABLE_NAME;
+    IF v_holder IS NOT NULL THEN
+      RAISE EXCEPTION 'permission denied: the document is locked by %', v_holder USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- Statement triggers of a check: one for each kind of write, since a trigger that sees the rows
+-- it wrote fires on one kind only.
+CREATE OR REPLACE FUNCTION AmbMakeStatementCheck(p_table REGCLASS, p_name TEXT, p_function TEXT, p_args TEXT[]) RETURNS VOID
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+DECLARE
+  e RECORD;
+BEGIN
+  FOR e IN SELECT * FROM (VALUES ('Add', 'INSERT', 'NEW TABLE AS amb_new'),
+                                 ('Change', 'UPDATE', 'OLD TABLE AS amb_old NEW TABLE AS amb_new'),
+                                 ('Delete', 'DELETE', 'OLD TABLE AS amb_old')) AS k (Suffix, Op, Rows)
+  LOOP
+    EXECUTE format('DROP TRIGGER IF EXISTS %I ON %s', p_name || e.Suffix, p_table);
+    EXECUTE format('CREATE TRIGGER %I AFTER %s ON %s REFERENCING %s FOR EACH STATEMENT EXECUTE FUNCTION %s(%s)',
+                   p_name || e.Suffix, e.Op, p_table, e.Rows, p_function,
+                   (SELECT string_agg(quote_literal(a), ', ') FROM unnest(p_args) a));
+  END LOOP;
 END
 $$;
 
@@ -213,8 +276,10 @@ LANGUAGE sql IMMUTABLE AS $$
     FROM rules r;
 $$;
 
--- Whether one right allows an action: p_names for a set right, p_level for any other.
-CREATE OR REPLACE FUNCTION AmbRightAllows(p_path TEXT, p_name TEXT, p_level INTEGER, p_names TEXT[]) RETURNS BOOLEAN
+-- Whether one right of the user and group given allows an action: p_names for a set right,
+-- p_level for any other.
+CREATE OR REPLACE FUNCTION AmbRightAllows(p_path TEXT, p_name TEXT, p_level INTEGER, p_names TEXT[],
+                                          p_usr INTEGER, p_grp INTEGER) RETURNS BOOLEAN
 LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
   v_kind  SMALLINT;
@@ -225,7 +290,7 @@ BEGIN
   SELECT kind, varlst INTO v_kind, v_list FROM DefRights
    WHERE COALESCE(path, '') = COALESCE(p_path, '') AND name = p_name ORDER BY rkey LIMIT 1;
   IF NOT FOUND THEN RETURN true; END IF;
-  v_value := upper(COALESCE(AmbUserRight(p_path, p_name), ''));
+  v_value := upper(COALESCE(AmbUserRightOf(p_path, p_name, p_usr, p_grp), ''));
   IF v_kind = 3 THEN
     RETURN COALESCE(string_to_array(v_value, ';') && (SELECT array_agg(upper(n)) FROM unnest(p_names) n), false);
   END IF;
@@ -240,18 +305,19 @@ END
 $$;
 
 -- Whether the session may do the action ('a' add, 'c' change, 'd' delete) to rows of the table
--- whose rule column holds p_value. Asked once a statement for each value, never kept past it: a
--- setting a clerk could write himself decides nothing.
-CREATE OR REPLACE FUNCTION AmbTableActionAllowed(p_table TEXT, p_action TEXT, p_value TEXT) RETURNS BOOLEAN
+-- whose rule column holds p_value, the session being the user and group given (administrators
+-- are let through before). Asked once a statement for each value, never kept past it: a setting
+-- a clerk could write himself decides nothing.
+CREATE OR REPLACE FUNCTION AmbTableActionAllowed(p_table TEXT, p_action TEXT, p_value TEXT, p_usr INTEGER, p_grp INTEGER)
+RETURNS BOOLEAN
 LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
   v_rules INTEGER;
   v_allow BOOLEAN;
 BEGIN
-  IF AmbIsAdmin() THEN RETURN true; END IF;
   -- Only the rules that name the action count for it; a row no rule holds for is no
   -- window's to refuse.
-  SELECT count(*), COALESCE(bool_or(AmbRightAllows(r.RPath, r.RName, r.Level, r.Names))
+  SELECT count(*), COALESCE(bool_or(AmbRightAllows(r.RPath, r.RName, r.Level, r.Names, p_usr, p_grp))
                               FILTER (WHERE r.Level IS NOT NULL OR r.Names IS NOT NULL), false)
     INTO v_rules, v_allow
     FROM (SELECT m.RPath, m.RName,
@@ -274,22 +340,28 @@ DECLARE
   v_col    TEXT := TG_ARGV[0];
   v_action TEXT := CASE TG_OP WHEN 'INSERT' THEN 'a' WHEN 'DELETE' THEN 'd' ELSE 'c' END;
   v_values TEXT[];
+  v_usr    INTEGER;
+  v_grp    INTEGER;
   v        TEXT;
 BEGIN
   IF AmbIsAdmin() THEN RETURN NULL; END IF;
-  IF TG_OP = 'INSERT' THEN
-    SELECT array_agg(DISTINCT CASE WHEN v_col <> '' THEN to_jsonb(n) ->> v_col END) INTO v_values FROM amb_new n;
-  ELSIF TG_OP = 'DELETE' THEN
-    SELECT array_agg(DISTINCT CASE WHEN v_col <> '' THEN to_jsonb(o) ->> v_col END) INTO v_values FROM amb_old o;
+  IF v_col = '' THEN
+    IF TG_OP = 'DELETE' THEN PERFORM FROM amb_old LIMIT 1; ELSE PERFORM FROM amb_new LIMIT 1; END IF;
+    -- No rows, nothing written.
+    IF NOT FOUND THEN RETURN NULL; END IF;
+    v_values := ARRAY[NULL::TEXT];
   ELSE
-    SELECT array_agg(DISTINCT x) INTO v_values
-      FROM (SELECT CASE WHEN v_col <> '' THEN to_jsonb(o) ->> v_col END AS x FROM amb_old o
-            UNION ALL SELECT CASE WHEN v_col <> '' THEN to_jsonb(n) ->> v_col END FROM amb_new n) b;
+    EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_new'
+                              WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_old'
+                              ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::text AS x FROM amb_old'
+                                   ' UNION ALL SELECT %1$I::text FROM amb_new) b' END, v_col)
+      INTO v_values;
+    IF v_values IS NULL THEN RETURN NULL; END IF;
   END IF;
-  -- No rows, nothing written.
-  IF v_values IS NULL THEN RETURN NULL; END IF;
+  v_usr := AmbUserCode();
+  v_grp := AmbUserGroupCode();
   FOREACH v IN ARRAY v_values LOOP
-    IF NOT AmbTableActionAllowed(TG_TABLE_NAME, v_action, v) THEN
+    IF NOT AmbTableActionAllowed(TG_TABLE_NAME, v_action, v, v_usr, v_grp) THEN
       RAISE EXCEPTION 'Нет доступа!' USING ERRCODE = 'insufficient_privilege',
         DETAIL = format('permission denied: the rights do not allow this %s of table %s', lower(TG_OP), TG_TABLE_NAME);
     END IF;
@@ -299,8 +371,8 @@ END
 $$;
 
 -- The upgrade's call of AmbServerRights() sets these checks up as well: the catalogue-wide part
--- made before runs first, then the tables of the rules get their check (plp's replaces the one
--- made there).
+-- made before runs first, its row checks of centres and of plp's actions give way to statement
+-- checks, then the tables of the rules get theirs.
 DO $$
 BEGIN
   IF to_regprocedure('ambserverrightsbase()') IS NULL THEN
@@ -313,23 +385,22 @@ CREATE OR REPLACE FUNCTION AmbServerRights() RETURNS VOID
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
   t RECORD;
-  e RECORD;
 BEGIN
   PERFORM AmbServerRightsBase();
+  -- The row checks made there give way to statement checks on the same tables.
+  FOR t IN SELECT tg.tgrelid::regclass AS Tbl, tg.tgname FROM pg_trigger tg
+            WHERE tg.tgname IN ('AmbCheckDocument', 'AmbCheckAction') AND NOT tg.tgisinternal
+  LOOP
+    EXECUTE format('DROP TRIGGER %I ON %s', t.tgname, t.Tbl);
+    IF t.tgname = 'AmbCheckDocument' THEN
+      PERFORM AmbMakeStatementCheck(t.Tbl, 'AmbCheckDocument', 'AmbCheckDocuments',
+                                    ARRAY[lower(AmbCentreColumn(t.Tbl)), COALESCE(AmbKeyColumn(t.Tbl), '')]);
+    END IF;
+  END LOOP;
   FOR t IN SELECT m.Tbl, COALESCE(max(m.RowColumn), '') AS Col FROM AmbActionRightMap() m
             WHERE to_regclass(m.Tbl) IS NOT NULL GROUP BY m.Tbl
   LOOP
-    -- The row check made before for plp gives way.
-    EXECUTE format('DROP TRIGGER IF EXISTS %I ON %s', 'AmbCheckAction', t.Tbl::regclass);
-    -- A trigger that sees the rows it wrote fires on one kind of write only.
-    FOR e IN SELECT * FROM (VALUES ('AmbCheckActionAdd', 'INSERT', 'NEW TABLE AS amb_new'),
-                                   ('AmbCheckActionChange', 'UPDATE', 'OLD TABLE AS amb_old NEW TABLE AS amb_new'),
-                                   ('AmbCheckActionDelete', 'DELETE', 'OLD TABLE AS amb_old')) AS k (Name, Op, Rows)
-    LOOP
-      EXECUTE format('DROP TRIGGER IF EXISTS %I ON %s', e.Name, t.Tbl::regclass);
-      EXECUTE format('CREATE TRIGGER %I AFTER %s ON %s REFERENCING %s FOR EACH STATEMENT EXECUTE FUNCTION AmbCheckActionRights(%L)',
-                     e.Name, e.Op, t.Tbl::regclass, e.Rows, t.Col);
-    END LOOP;
+    PERFORM AmbMakeStatementCheck(t.Tbl::regclass, 'AmbCheckAction', 'AmbCheckActionRights', ARRAY[t.Col]);
   END LOOP;
 END
 $$;
