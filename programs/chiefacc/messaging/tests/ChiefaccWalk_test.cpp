@@ -108,9 +108,10 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   // An entry typed by hand has no document to open.
   options.Messages << amb::test::WalkMessage{QStringLiteral("Проводки → Журнал проводок → Документ"), QStringLiteral("Без документа")};
   options.Silent << amb::test::WalkSkip{QStringLiteral("Конфигурация → Системные сообщения → Почистить"), QStringLiteral("clears the text being written")};
+  // A lost balance is deleted at once, without an edit window.
+  options.Writes << amb::test::WalkSkip{QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("deletes the balance at once")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Документы → Документы → Изменить"), QStringLiteral("message «Сохранить?»")},
       {QStringLiteral("Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
       {QStringLiteral("Отчеты по пров. → Исполнение лимитов бюджетных обязательств получателем средств бюджета → Печать → *"), QStringLiteral("the printed file: «Отозван» lies outside page 1")},
       {QStringLiteral("Отчеты по пров. → Сводный анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «шлого» lies outside page 2")},
@@ -119,7 +120,6 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Отчеты по пров. → Отчет о состоянии лицевого счета получателя бюджетных средств (2016) → Печать → *"), QStringLiteral("the printed file: «расходо» lies outside page 1")},
       {QStringLiteral("2005 → Журнал операций → Печать → *"), QStringLiteral("the printed file: «о» lies outside page 2")},
       {QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("the table changed though the windows were closed without saving")},
   };
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
   walk.Finish(&main);
