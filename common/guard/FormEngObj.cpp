@@ -21,6 +21,7 @@
 #include "DataSet.h"
 #include "GridEngObj.h"
 #include "EngRights.h"
+#include "EngTransaction.h"
 #include "EngSrb.h"
 #include "GridEngAgh.h"
 #include "GridEngIns.h"
@@ -257,6 +258,29 @@ void TFormEngObj::ShowEquipmentPage(int Index) {
       tree->CurAgrObjCode = agr->FieldByName(QStringLiteral("objkey"))->AsInteger();
   if (tree->SignedView) tree->HstCode = 0;
   tree->Refresh();
+}
+
+bool TFormEngObj::InsertRecord(TFldsRec* Rec) {
+  auto* obj = dynamic_cast<TTableRec*>(Rec);
+  if (!CopyOf || !obj) return TChildFormAvto::InsertRecord(Rec);
+  // The copy and its work desk are written together, or neither.
+  TAmbQuery q;
+  q.SetDatabaseName(obj->DatabaseName());
+  return RunEngTransaction(&q, [&] {
+    if (!TChildFormAvto::InsertRecord(Rec)) return false;
+    TGridEngObj::CopyWorkDesk(&q, CopyOf, FieldIntOf(Rec, QStringLiteral("ObjKey")));
+    return true;
+  });
+}
+
+void TFormEngObj::CancelRecord(int CancelMode, TFldsRec* Rec) {
+  // A copy a page stored goes with its work desk, unless rows of its own were written meanwhile.
+  if (CopyOf && Rec && ModeIn(Mode, {actCopy}) && ModeIn(CancelMode, {actChange})) {
+    TGridEngObj::DropUnsavedCopy(FieldIntOf(Rec, QStringLiteral("ObjKey")));
+    UnlockRecord(Rec);
+    return;
+  }
+  TChildFormAvto::CancelRecord(CancelMode, Rec);
 }
 
 void TFormEngObj::SetRecord(TFldsRec* Rec) {

@@ -86,7 +86,12 @@ public:
   // without a start date, the contract's signing date.
   void TakeAgreementObject(int AgrObjKey);
 
+  // The object a copy is made of: the copy takes its work desk when it is stored.
+  int CopyOf = 0;
+
   void SetRecord(TFldsRec* Rec) override;
+  bool InsertRecord(TFldsRec* Rec) override;
+  void CancelRecord(int CancelMode, TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;
   void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;
   void GetPageKeyFields(int Index, QString& Names) override;

@@ -517,30 +517,16 @@ void TGridEngObj::ReadRecordForAction(int& Action, const Variant& Key) {
 bool TGridEngObj::SetupEditForm(int Action, TAmbForm* Form) {
   if (!TGridTools::SetupEditForm(Action, Form)) return false;
   if (auto* f = qobject_cast<TFormEngObj*>(Form)) {
+    if (Action == actCopy) {
+      Variant source;
+      GetActionKey(source);
+      f->CopyOf = source.IsNull() || source.IsEmpty() ? 0 : source.ToInt();
+    }
     const int kind = FieldIntOf(DataRec, QStringLiteral("Kind"));
     QString title = Action == actAdd && ParentKey ? ParentName : QString();
     if (title.isEmpty()) title = kind == 2 ? QStringLiteral("Квартира") : QStringLiteral("Объект");
     f->DesignCaption = title;
   }
-  return true;
-}
-
-bool TGridEngObj::RunActionAndLocate(int Action) {
-  if (Action != actCopy) return TGridTools::RunActionAndLocate(Action);
-  Variant current;
-  GetActionKey(current);
-  const int key = CopyObject(current.ToInt());
-  if (!key) return false;
-  LocateKey(Variant(std::int64_t(key)));
-  Reopen();
-  Variant k{std::int64_t(key)};
-  if (!RunEditForm(actChange, k) && !IsTabMode() && DropUnsavedCopy(key)) {
-    // Cancelled: the list is as it was, on the source row.
-    LocateKey(current);
-    Reopen();
-    return false;
-  }
-  LocateKey(Variant(std::int64_t(key)));
   return true;
 }
 
@@ -577,41 +563,26 @@ bool TGridEngObj::DropUnsavedCopy(int Key) {
   return dropped;
 }
 
-int TGridEngObj::CopyObject(int Key) {
-  if (!Key) return 0;
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  TEngObjRec obj(q.DatabaseName());
-  TEngObjAprRec apr(q.DatabaseName());
-  QString objCols, aprCols;
-  obj.GetFieldListExcept(QStringLiteral("ObjKey"), QString(), objCols);
+void TGridEngObj::CopyWorkDesk(TAmbQuery* Query, int Key, int NewKey) {
+  TEngObjAprRec apr(Query->DatabaseName());
+  QString aprCols;
   apr.GetFieldListExcept(QStringLiteral("AprKey,ObjCode,HstCode,UniCode,GrpCode,AgrObjCode"), QString(), aprCols);
   QString aprSrc;
   apr.GetFieldListExcept(QStringLiteral("AprKey,ObjCode,HstCode,UniCode,GrpCode,AgrObjCode"), QStringLiteral("a"), aprSrc);
-  int newKey = 0;
-  const bool ok = RunEngTransaction(&q, [&] {
-    RunQueryLines(&q, true, {QStringLiteral("INSERT INTO EngObj (") + objCols + QStringLiteral(") SELECT ") + objCols +
-                                 QStringLiteral(" FROM EngObj WHERE ObjKey=") + SqlIntLiteral(Key) + QStringLiteral(" RETURNING ObjKey")});
-    if (q.IsEmpty()) return false;
-    newKey = q.Fields(0)->AsInteger();
-    q.Close();
-    if (EngObjHooks::CopyStepHook) EngObjHooks::CopyStepHook();
-    // Each copy gets its new key first, so that the group links can point at the copies.
-    RunQueryLines(&q, false,
-                  {QStringLiteral("DROP TABLE IF EXISTS tmp_EngAprMap;"),
-                   QStringLiteral("CREATE TEMP TABLE tmp_EngAprMap AS SELECT AprKey OldKey,"
-                                  " nextval(pg_get_serial_sequence('engobjapr','aprkey'))::INTEGER NewKey"
-                                  " FROM EngObjApr WHERE ObjCode=") +
-                       SqlIntLiteral(Key) + QStringLiteral(" AND HstCode=0;"),
-                   QStringLiteral("INSERT INTO EngObjApr (AprKey, ObjCode, HstCode, UniCode, GrpCode, AgrObjCode, ") + aprCols + QLatin1Char(')'),
-                   QStringLiteral("SELECT m.NewKey, ") + SqlIntLiteral(newKey) +
-                       QStringLiteral(", 0, m.NewKey, COALESCE(g.NewKey, a.GrpCode), 0, ") + aprSrc,
-                   QStringLiteral("FROM EngObjApr a JOIN tmp_EngAprMap m ON m.OldKey=a.AprKey"
-                                  " LEFT OUTER JOIN tmp_EngAprMap g ON g.OldKey=a.GrpCode;"),
-                   QStringLiteral("DROP TABLE tmp_EngAprMap;")});
-    return true;
-  });
-  return ok ? newKey : 0;
+  if (EngObjHooks::CopyStepHook) EngObjHooks::CopyStepHook();
+  // Each copy gets its new key first, so that the group links can point at the copies.
+  RunQueryLines(Query, false,
+                {QStringLiteral("DROP TABLE IF EXISTS tmp_EngAprMap;"),
+                 QStringLiteral("CREATE TEMP TABLE tmp_EngAprMap AS SELECT AprKey OldKey,"
+                                " nextval(pg_get_serial_sequence('engobjapr','aprkey'))::INTEGER NewKey"
+                                " FROM EngObjApr WHERE ObjCode=") +
+                     SqlIntLiteral(Key) + QStringLiteral(" AND HstCode=0;"),
+                 QStringLiteral("INSERT INTO EngObjApr (AprKey, ObjCode, HstCode, UniCode, GrpCode, AgrObjCode, ") + aprCols + QLatin1Char(')'),
+                 QStringLiteral("SELECT m.NewKey, ") + SqlIntLiteral(NewKey) +
+                     QStringLiteral(", 0, m.NewKey, COALESCE(g.NewKey, a.GrpCode), 0, ") + aprSrc,
+                 QStringLiteral("FROM EngObjApr a JOIN tmp_EngAprMap m ON m.OldKey=a.AprKey"
+                                " LEFT OUTER JOIN tmp_EngAprMap g ON g.OldKey=a.GrpCode;"),
+                 QStringLiteral("DROP TABLE tmp_EngAprMap;")});
 }
 
 bool TGridEngObj::EditFilter() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class TAmbQuery;
 class TDBFlt;
 class TEngObjRec;
 class TFltBits;
@@ -115,9 +116,9 @@ public:
   // "Кто обслуживает" on the marked rows (the current one without marks); Code from the
   // choice dialog. True when written.
   bool SetWhoServes(int Code);
-  // Copies the object Key with its work-desk equipment in one transaction; the new key, 0
-  // when nothing was written.
-  static int CopyObject(int Key);
+  // Copies the work-desk equipment of object Key to object NewKey with its group structure;
+  // runs inside the caller's transaction.
+  static void CopyWorkDesk(TAmbQuery* Query, int Key, int NewKey);
   // Removes a copy whose window was closed without saving, with its work desk, unless something
   // else was written for it meanwhile (children, states, keys, signings); true when removed.
   static bool DropUnsavedCopy(int Key);
@@ -129,7 +130,6 @@ public:
   void SetupFields(TDataSet* DataSet) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   void ReadRecordForAction(int& Action, const Variant& Key) override;
-  bool RunActionAndLocate(int Action) override;
   bool SetupEditForm(int Action, TAmbForm* Form) override;
   bool EditFilter() override;
   void ApplyRights() override;

@@ -5,6 +5,7 @@
 #include "AgrSets.h"
 #include "AmbDBGrid.h"
 #include "AmbPageControl.h"
+#include "AmbQuery.h"
 #include "AmbError.h"
 #include "AmbFormList.h"
 #include "AmbIniFile.h"
@@ -288,8 +289,9 @@ TEST(EngFlatName, Parts) {
         << c.Street << "|" << c.Building << "|" << c.Flat;
 }
 
-// The copy takes the work desk (not the signings) with its group structure; a failure after
-// the object was written leaves nothing.
+// "Копия" is written by its window's "Сохранить", not when the window opens: the copy takes the
+// work desk (not the signings) with its group structure. "Выход" leaves nothing, and a failure
+// while the work desk is copied leaves nothing either and keeps the window open.
 TEST_F(GridEngObjTest, CopyWithWorkDesk) {
   const int d1 = Apr(1, 0, 0, 1, 11, 1, 0.5, 5101);
   const int l1 = Apr(1, 0, d1, 2, 12, 1, 0.2, 5101);
@@ -297,23 +299,40 @@ TEST_F(GridEngObjTest, CopyWithWorkDesk) {
   Apr(1, 7, 0, 1, 14, 1, 0.5);
   const int objects = Count(QStringLiteral("EngObj"));
   const int rows = Count(QStringLiteral("EngObjApr"));
-
-  EngObjHooks::CopyStepHook = [] { throw EAmbError(QStringLiteral("injected")); };
-  {
-    const bool saved = RaiseRecordErrors;
-    RaiseRecordErrors = true;
-    EXPECT_THROW(TGridEngObj::CopyObject(1), EAmbError);
-    RaiseRecordErrors = saved;
+  auto g = List();
+  g->FltCollapsed->SetIsOn(false);
+  Open(*g);
+  enum { Leave, Refused, Save };
+  for (const int step : {int(Leave), int(Refused), int(Save)}) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(g->GetDataSet()->Locate(QStringLiteral("ObjKey"), Variant(std::int64_t(1)), {}));
+    if (step == Refused) EngObjHooks::CopyStepHook = [] { throw EAmbError(QStringLiteral("injected")); };
+    amb::test::ScriptedPrompter prompter;
+    if (step == Refused) prompter.Answer(IDOK);
+    int during = -1;
+    bool stays = false;
+    amb::test::onModal([&](QWidget* w) {
+      auto* form = qobject_cast<TFormEngObj*>(w);
+      ASSERT_NE(form, nullptr) << w->metaObject()->className();
+      during = Count(QStringLiteral("EngObj"));
+      if (step != Leave) QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+      QApplication::processEvents();
+      stays = step != Leave && form->isVisible();
+      if (form->isVisible()) QTest::mouseClick(form->BtnCancel, Qt::LeftButton);
+    });
+    g->BtnCopy->trigger();
+    QApplication::processEvents();
+    EngObjHooks::CopyStepHook = nullptr;
+    EXPECT_EQ(during, objects) << "nothing is written while the copy's window is open";
+    EXPECT_EQ(stays, step == Refused);
+    if (step != Save) {
+      EXPECT_EQ(Count(QStringLiteral("EngObj")), objects);
+      EXPECT_EQ(Count(QStringLiteral("EngObjApr")), rows);
+    }
   }
-  EXPECT_EQ(Count(QStringLiteral("EngObj")), objects);
-  EXPECT_EQ(Count(QStringLiteral("EngObjApr")), rows);
-
-  EngObjHooks::CopyStepHook = nullptr;
-  const bool saved = RaiseRecordErrors;
-  RaiseRecordErrors = true;
-  const int copy = TGridEngObj::CopyObject(1);
-  RaiseRecordErrors = saved;
+  const int copy = Int(QStringLiteral("SELECT max(ObjKey) FROM EngObj"));
   ASSERT_GT(copy, 6);
+  EXPECT_EQ(Count(QStringLiteral("EngObj")), objects + 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Name || '/' || Path || '/' || OwnCode FROM EngObj WHERE ObjKey=%1").arg(copy)), U("Банк//2"));
   // Parent's NomCode per row, the key as lineage, no contract object.
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(a.NomCode || '<' || COALESCE(p.NomCode::text, '-') || '/' || (a.UniCode=a.AprKey)"
@@ -324,33 +343,23 @@ TEST_F(GridEngObjTest, CopyWithWorkDesk) {
             QStringLiteral("11<-/true/0 12<11/true/0 13<12/true/0"));
 }
 
-// "Копия" closed without saving leaves neither the copy nor its work desk; a copy that got rows
-// of its own meanwhile stays.
-TEST_F(GridEngObjTest, CancelledCopyLeavesNothing) {
+// A copy stored for a page and left unsaved goes with its work desk, unless something else
+// was written for it meanwhile.
+TEST_F(GridEngObjTest, UnsavedCopyGoesUnlessUsed) {
   Apr(1, 0, 0, 1, 11, 1, 0.5, 5101);
   const int objects = Count(QStringLiteral("EngObj"));
   const int rows = Count(QStringLiteral("EngObjApr"));
-  auto g = List();
-  g->FltCollapsed->SetIsOn(false);
-  Open(*g);
-  ASSERT_TRUE(g->GetDataSet()->Locate(QStringLiteral("ObjKey"), Variant(std::int64_t(1)), {}));
-  bool shown = false;
-  amb::test::onModal([&](QWidget* w) {
-    auto* form = qobject_cast<TFormEngObj*>(w);
-    ASSERT_NE(form, nullptr) << w->metaObject()->className();
-    shown = true;
-    form->BtnCancel->click();
-  });
-  ASSERT_NE(g->BtnCopy, nullptr);
-  g->BtnCopy->trigger();
-  QApplication::processEvents();
-  EXPECT_TRUE(shown);
+  const auto copy = [&] {
+    const int key = Int(QStringLiteral("INSERT INTO EngObj (Kind, Path, Name) SELECT Kind, Path, Name FROM EngObj WHERE ObjKey=1 RETURNING ObjKey"));
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    TGridEngObj::CopyWorkDesk(&q, 1, key);
+    return key;
+  };
+  EXPECT_TRUE(TGridEngObj::DropUnsavedCopy(copy()));
   EXPECT_EQ(Count(QStringLiteral("EngObj")), objects);
   EXPECT_EQ(Count(QStringLiteral("EngObjApr")), rows);
-  EXPECT_EQ(g->GetDataSet()->FieldByName(QStringLiteral("ObjKey"))->AsInteger(), 1);
-
-  const int kept = TGridEngObj::CopyObject(1);
-  ASSERT_GT(kept, 0);
+  const int kept = copy();
   Admin->Exec(QStringLiteral("INSERT INTO EngHst (ObjCode, CluCode, HstDate, Oper) VALUES (%1, 0, '2024-07-01', 0)").arg(kept));
   EXPECT_FALSE(TGridEngObj::DropUnsavedCopy(kept));
   EXPECT_EQ(Count(QStringLiteral("EngObj")), objects + 1);
