@@ -277,14 +277,18 @@ TEST_F(XLReportPointsTest, SettingsOfOneReportAmongSeveral) {
 // the point and shown or printed as chosen, whether the item asks "Выбор отчета" (stor, assets)
 // or carries a menu per report (setl); a failing report is shown as the suite shows failures.
 TEST_F(XLReportPointsTest, AMenuPointWithoutARunHandlerBuildsTheChosenReport) {
-  const int stock = AddTemplateReport(QStringLiteral("Остатки"), QStringLiteral("SELECT 'Бумага' AS Name, 12 AS Qty, 4200 AS Amount"));
+  const int stock =
+      AddTemplateReport(QStringLiteral("Остатки"), QStringLiteral("SELECT 'Бумага' AS Name, <#Рабочее_место> AS Qty, 4200 AS Amount"));
   const int broken = AddTemplateReport(QStringLiteral("Сбой"), QStringLiteral("SELECT Name FROM NoSuchStockTable"));
-  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Отчеты в главном меню"), false);
+  XLReportPoints()->RegisterPoint(Point, QStringLiteral("Отчеты в главном меню"), false, {QStringLiteral("Рабочее_место")});
   QMainWindow main;
   QMenu* statements = main.menuBar()->addMenu(QStringLiteral("Ведомости"));
   QAction* chooser = statements->addAction(QStringLiteral("Excel отчеты"));
   QAction* menus = statements->addAction(QStringLiteral("Excel отчеты"));
-  ASSERT_TRUE(XLReportPoints()->BindControl(Point, chooser, nullptr, nullptr, false, nullptr, true));
+  // The program hands the point its parameter at each call, as assets does.
+  ASSERT_TRUE(XLReportPoints()->BindControl(
+      Point, chooser, [](TXLPointControlItem*, TXLPointParamData& P) { P.Param(0)->Value = Variant(12); }, nullptr, false,
+      nullptr, true));
   ASSERT_TRUE(XLReportPoints()->BindControl(Point, menus, nullptr, nullptr, true, nullptr, true));
 
   QStringList shown;
@@ -320,11 +324,13 @@ TEST_F(XLReportPointsTest, AMenuPointWithoutARunHandlerBuildsTheChosenReport) {
   choose(stock, "Показать");
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(Cells(shown[0]).contains(QStringLiteral("Бумага"))) << Cells(shown[0]).join(u'|').toStdString();
+  EXPECT_TRUE(Cells(shown[0]).contains(QStringLiteral("12"))) << Cells(shown[0]).join(u'|').toStdString();
   EXPECT_TRUE(printed.empty());
 
   choose(stock, "Печать", 2);
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_TRUE(printed[0].Cells.contains(QStringLiteral("Бумага")));
+  EXPECT_TRUE(printed[0].Cells.contains(QStringLiteral("12")));
   EXPECT_EQ(printed[0].Copies, 2);
   EXPECT_FALSE(printed[0].Dialog);
   EXPECT_EQ(shown.size(), 1);
