@@ -47,6 +47,23 @@ QString KeyFieldName(const TFldsRec* Rec) {
   return rec ? rec->PrimaryFields().section(QLatin1Char(','), 0, 0).trimmed() : QString();
 }
 
+// A mouse press on the OK button moves the focus to it first: when an editor's exit check kept
+// the focus (it has told the clerk why), the press goes no further, as F2 does not save then, so
+// the window neither closes nor repeats the editor's message by its own check.
+class TOkPressGuard : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) {
+      auto* button = static_cast<QWidget*>(Watched);
+      if ((button->focusPolicy() & Qt::ClickFocus) && button->window()->focusWidget() != button) return true;
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 // ---- creation ----
@@ -78,6 +95,7 @@ TChildFormAvto::TChildFormAvto(QWidget* Parent) : TAmbForm(Parent) {
   FLayout->addWidget(PanelBtn);
   SetButtonModalResult(BtnOk, mrOk);
   connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+  BtnOk->installEventFilter(new TOkPressGuard(BtnOk));
   connect(BtnCancel, &QToolButton::clicked, this, [this] { BtnCancelClick(); });
 
   AmbFormIni1 = new TAmbFormIni(this);

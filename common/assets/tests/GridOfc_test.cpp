@@ -22,6 +22,7 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -311,3 +312,31 @@ TEST_F(GridOfcTest, GroupsAreAddedByKindWithUniqueCodes) {
 }
 
 }  // namespace
+
+// A taken group code typed and OK clicked at once: the code's own check tells it once and keeps
+// the window open; the click saves nothing.
+TEST_F(GridOfcTest, ATakenCodeClickedAwayIsToldOnce) {
+  auto list = OpenList(kOfcRef);
+  Prompter->Clear();
+  Prompter->Answer(IDOK);
+  bool open = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormOfcGrp*>(W);
+    if (!form) {
+      W->close();
+      return;
+    }
+    QApplication::setActiveWindow(form);
+    Type(form->eName, QStringLiteral("Группа"));
+    Type(form->eShifr, QStringLiteral("G1"));
+    QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+    QApplication::processEvents();
+    open = form->isVisible();
+    if (open) form->BtnCancel->click();
+  });
+  list->AddOfKind(1, true);
+  QApplication::processEvents();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Prompter->Texts(), QStringList{U("Дублирование поля \"Шифр группы\"!")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM OfCard WHERE flggrp='*' AND shifr='G1'")), QStringLiteral("1"));
+}
