@@ -47,8 +47,6 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → Паспорт"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Регламент → Объект"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Замеры → Объект"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Список объектов → Копия"), QStringLiteral("a row is written before «Сохранить»")},
-      {QStringLiteral("Объекты → Список квартир → Копия"), QStringLiteral("a row is written before «Сохранить»")},
       {QStringLiteral("Обследование → Контроль → Договор → Объекты"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Обследование → Контроль → Договор → Ср-ва охр."), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Обследование → Контроль → Договор → Раб.стол → Объекты"), QStringLiteral("opens nothing and says nothing")},
