@@ -1,0 +1,117 @@
+// What the server's checks of a clerk's writes cost, on the office data set: a clerk of one
+// centre with the cash orders' rights writes cash orders into KASSORDER, which carries the
+// centre check and the action check, and into a copy of it with the same rows and indexes and
+// no checks. Figures: the order list's first screen (the checks run on writes only), one order
+// saved in its own transaction, and a thousand orders added by one statement (an import).
+#include "AmbDatabase.h"
+#include "BenchCluster.h"
+#include "PgConnection.h"
+#include "Verdict.h"
+
+#include <QtCore/QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+const QString kClerk = QStringLiteral("amb_bench_clerk");
+constexpr int kSaves = 100;
+constexpr int kImport = 1000;
+
+QStringList Joined(const std::vector<QStringList>& Rows) {
+  QStringList out;
+  for (const QStringList& r : Rows) out << r.join(QLatin1Char('|'));
+  return out;
+}
+
+// The clerk: a login of the suite's users, his own centre "Нагорный" (7) and every action on
+// cash orders, as a site gives them.
+void MakeClerk(amb::pg::PgConnection& Admin) {
+  Admin.Exec(QStringLiteral(
+      "DO $$ BEGIN"
+      "  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'amb_bench_clerk') THEN"
+      "    CREATE ROLE amb_bench_clerk LOGIN;"
+      "  END IF;"
+      "  GRANT amb_user TO amb_bench_clerk;"
+      "END $$;"
+      "DELETE FROM UsrList WHERE UsrCode = 9050;"
+      "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (9050, 'amb_bench_clerk', 'clerk', 'Кассир');"
+      "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp)"
+      "  SELECT 9310, 'Касса', '', 0, NULL, NULL, 1"
+      "   WHERE NOT EXISTS (SELECT 1 FROM DefRights WHERE COALESCE(path, '') = '' AND name = 'Касса');"
+      "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp)"
+      "  SELECT 9311, 'Ордера', 'Касса', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0"
+      "   WHERE NOT EXISTS (SELECT 1 FROM DefRights WHERE path = 'Касса' AND name = 'Ордера');"
+      "INSERT INTO UsrRights (usr, defcode, value)"
+      "  SELECT 9050, (SELECT min(rkey) FROM DefRights WHERE path = 'ЦОУ' AND name = 'Текущий'), 'Нагорный'"
+      "  UNION ALL SELECT 9050, (SELECT min(rkey) FROM DefRights WHERE path = 'Касса' AND name = 'Ордера'),"
+      "                  'Просмотр;Добавление;Изменение;Удаление';"
+      "DROP TABLE IF EXISTS kassorder_bare;"
+      "CREATE TABLE kassorder_bare (LIKE KASSORDER INCLUDING ALL);"
+      "INSERT INTO kassorder_bare SELECT * FROM KASSORDER;"
+      "GRANT SELECT, INSERT, UPDATE, DELETE ON kassorder_bare TO amb_user;"
+      "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO amb_user;"
+      "ANALYZE kassorder_bare;"));
+}
+
+QString Insert(const QString& Table, int Rows, int From) {
+  return QStringLiteral(
+             "INSERT INTO %1 (Code, RegCode, Stat, FlgDir, DateReg, DateDoc, NumDoc, SumDoc, Osnov)"
+             " SELECT %2 + g, 7, 0, mod(g, 2), DATE '2025-06-01' + mod(g, 30), DATE '2025-06-01' + mod(g, 30), g,"
+             "        100 + g, 'Выдача под отчет' FROM generate_series(1, %3) g")
+      .arg(Table)
+      .arg(From)
+      .arg(Rows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  int rc = 0;
+  try {
+    amb::bench::TBenchCluster cluster;
+    // The current database is the one whose sessions the timing pins to one CPU.
+    amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+    amb::pg::PgConnection admin(cluster.ConnInfo());
+    MakeClerk(admin);
+    amb::pg::PgConnection clerk(cluster.ConnInfo() + QStringLiteral(" user=") + kClerk);
+    const QString checked = QStringLiteral("KASSORDER"), bare = QStringLiteral("kassorder_bare");
+    // New orders take codes above the data set's.
+    int next = admin.Scalar(QStringLiteral("SELECT COALESCE(max(Code), 0) + 1000000 FROM KASSORDER")).toInt();
+
+    const auto screen = [](const QString& Table) {
+      return QStringLiteral("SELECT Code, DateReg, NumDoc, SumDoc, RegCode FROM %1 ORDER BY DateReg DESC, Code DESC LIMIT 40").arg(Table);
+    };
+    amb::bench::CheckSameRows(QStringLiteral("cash order list, first screen"), Joined(clerk.Rows(screen(checked))),
+                              Joined(clerk.Rows(screen(bare))));
+    amb::bench::Judge(
+        QStringLiteral("server checks: the cash order list's first screen as a clerk"), amb::bench::kListGoal,
+        [&] { clerk.Rows(screen(checked)); }, [&] { clerk.Rows(screen(bare)); });
+
+    // Both sides write the same rows; the check passes them.
+    const QString probe = QStringLiteral(" RETURNING RegCode, Stat, NumDoc, SumDoc");
+    clerk.Exec(QStringLiteral("BEGIN"));
+    const QStringList shown = Joined(clerk.Rows(Insert(checked, 3, next) + probe));
+    const QStringList hand = Joined(clerk.Rows(Insert(bare, 3, next) + probe));
+    clerk.Exec(QStringLiteral("ROLLBACK"));
+    amb::bench::CheckSameRows(QStringLiteral("cash orders added by the clerk"), shown, hand);
+
+    const auto saves = [&](const QString& Table) {
+      for (int i = 0; i < kSaves; ++i) clerk.Exec(Insert(Table, 1, next++));
+    };
+    amb::bench::Judge(QStringLiteral("server checks: %1 cash orders saved by a clerk, each in its own transaction").arg(kSaves),
+                      amb::bench::kListGoal, [&] { saves(checked); }, [&] { saves(bare); });
+
+    const auto import = [&](const QString& Table) {
+      clerk.Exec(Insert(Table, kImport, next));
+      next += kImport;
+    };
+    amb::bench::Judge(QStringLiteral("server checks: %1 cash orders added by a clerk in one statement").arg(kImport),
+                      amb::bench::kListGoal, [&] { import(checked); }, [&] { import(bare); });
+    rc = amb::bench::VerdictExitCode();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    rc = 1;
+  }
+  return rc;
+}
