@@ -456,8 +456,31 @@ bool TChildFormAvto::CheckMandatoryInput() {
   return CheckControlsRecursive(this) && ValidateControlsInput(this);
 }
 
+namespace {
+// A field's value as the clerk sees it: a null looks as an empty text, a zero or an empty date
+// does, so an editor that posts its blank over a null has changed nothing of the clerk's.
+QString SeenValue(const TFldRec* F) {
+  if (F->IsNull()) return QString();
+  const TFieldType t = F->DataType();
+  if ((IsIntegerFieldType(t) || IsFloatFieldType(t)) && F->GetAsFloat() == 0) return QString();
+  if (IsDateFieldType(t) && F->GetAsDateTime().IsZero()) return QString();
+  return F->GetAsString();
+}
+
+QStringList SeenValues(const TFldsRec* Rec) {
+  QStringList values;
+  for (const TFldRec* f : Rec->Fields()) values << SeenValue(f);
+  return values;
+}
+}  // namespace
+
 bool TChildFormAvto::CheckBeforeSave() {
   AdoptPages();
+  // The check posts every editor; one that writes its blank over a null changes nothing of the
+  // clerk's, and the record is no more changed than it was.
+  TFldsRec* rec = GetRecord();
+  const bool modified = rec && rec->Modified();
+  const QStringList seen = rec ? SeenValues(rec) : QStringList();
   SetChecking(true);
   bool result = true;
   try {
@@ -482,6 +505,7 @@ bool TChildFormAvto::CheckBeforeSave() {
     throw;
   }
   SetChecking(false);
+  if (rec && rec == GetRecord() && !modified && rec->Modified() && SeenValues(rec) == seen) rec->SetModified(false);
   return result;
 }
 
@@ -527,23 +551,6 @@ void TChildFormAvto::CancelRecord(int CancelMode, TFldsRec* Rec) {
   UnlockRecord(Rec);
 }
 
-namespace {
-// A field's value as the clerk sees it: a null looks as an empty text, a zero or an empty date
-// does, so an editor that posts its blank over a null has changed nothing of the clerk's.
-QString SeenValue(const TFldRec* F) {
-  if (F->IsNull()) return QString();
-  const TFieldType t = F->DataType();
-  if ((IsIntegerFieldType(t) || IsFloatFieldType(t)) && F->GetAsFloat() == 0) return QString();
-  if (IsDateFieldType(t) && F->GetAsDateTime().IsZero()) return QString();
-  return F->GetAsString();
-}
-
-QStringList SeenValues(const TFldsRec* Rec) {
-  QStringList values;
-  for (const TFldRec* f : Rec->Fields()) values << SeenValue(f);
-  return values;
-}
-}  // namespace
 
 bool TChildFormAvto::SaveFromPage() {
   TFldsRec* rec = GetRecord();

@@ -396,6 +396,34 @@ TEST_F(StatementWindowsTest, EntriesByObligationTemplate) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Doc_Id=11")), QStringLiteral("2"));
 }
 
+// A statement line only looked at, its entries' windows opened and closed unsaved, leaves by
+// F10 without a question and without a write.
+TEST_F(StatementWindowsTest, ALookedAtLineIsLeftAlone) {
+  const QString row = QStringLiteral("SELECT row_to_json(d)::text FROM BANKDORDER d WHERE code=11");
+  const QString before = Scalar(row);
+  auto rec = std::make_unique<TBnkDRec>(CurrentDatabaseName());
+  ASSERT_TRUE(rec->ReadByKey(Variant(11)));
+  std::unique_ptr<TFormDBank> form(TChildFormAvto::CreateForRecord<TFormDBank>(nullptr, actChange, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  TGridParProvBank* entries = form->EntriesPage();
+  ASSERT_NE(entries, nullptr);
+  amb::test::ScriptedPrompter prompter;
+  for (QAction* button : {entries->BtnCopy, entries->BtnChange, entries->BtnView, entries->BtnDelete}) {
+    if (!button || !button->isEnabled()) continue;
+    amb::test::onModal([](QWidget* Window) { Window->close(); });
+    button->trigger();
+    QApplication::processEvents();
+    amb::test::cancelModalAnswers();
+    EXPECT_EQ(Scalar(row).toStdString(), before.toStdString()) << button->text().toStdString();
+  }
+  QTest::keyClick(form.get(), Qt::Key_F10);
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(Scalar(row).toStdString(), before.toStdString());
+}
+
 // The documents page: orders marked in the list become documents (the flagged one passed over),
 // one message; the flag toggle swaps each row's flag. The day is saved with the new totals.
 TEST_F(StatementWindowsTest, DocumentsPageRuns) {
