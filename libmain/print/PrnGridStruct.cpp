@@ -103,6 +103,59 @@ void AutoHeightBand(TPrintPanel& Band) {
   SetClientHeight(Band, height);
 }
 
+// The room left at the end of a sheet cut from a wide page: no cell stands in it.
+bool IsGap(const TPrnPageColumn& Column) { return Column.Column < 0 && !Column.Section; }
+
+// A caller's band designed wider than the sheet is laid out to the sheet's printable width for
+// the print, its controls' places and widths shrunk in proportion and their texts squeezed to
+// them, so that nothing of it stands past the sheet's edge; it is put back after the print.
+class TFitBand {
+public:
+  TFitBand(TPrintPanel* Band, int Width) {
+    if (!Band || Width <= 0)
+      return;
+    QList<QWidget*> controls;
+    int extent = 0;
+    for (QWidget* control : Band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      // Hidden on purpose, a control does not print; never shown with its band, it does.
+      if (control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        continue;
+      controls << control;
+      extent = qMax(extent, control->x() + control->width());
+    }
+    if (extent <= Width)
+      return;
+    for (QWidget* control : controls) {
+      auto* label = dynamic_cast<TPrCustomLabel*>(control);
+      FSaved << TSaved{control, control->geometry(), label && label->FitWidth()};
+      const int left = MulDiv(control->x(), Width, extent);
+      const int right = MulDiv(control->x() + control->width(), Width, extent);
+      control->setGeometry(left, control->y(), qMax(1, right - left), control->height());
+      if (label)
+        label->SetFitWidth(true);
+    }
+  }
+  ~TFitBand() {
+    for (const TSaved& saved : FSaved) {
+      if (!saved.Control)
+        continue;
+      saved.Control->setGeometry(saved.Geometry);
+      if (auto* label = dynamic_cast<TPrCustomLabel*>(saved.Control.data()))
+        label->SetFitWidth(saved.FitWidth);
+    }
+  }
+  TFitBand(const TFitBand&) = delete;
+  TFitBand& operator=(const TFitBand&) = delete;
+
+private:
+  struct TSaved {
+    QPointer<QWidget> Control;
+    QRect Geometry;
+    bool FitWidth = false;
+  };
+  QList<TSaved> FSaved;
+};
+
 }  // namespace
 
 // ---- column groups ----
@@ -198,14 +251,14 @@ void TPrnGridStruct::LayoutColumns() {
   }
   if (Parms->CutColumn) {
     // The wide page is cut into sheets at fixed widths: a column that would run over a sheet's
-    // edge begins the next sheet, the column before it taking the room left, and a column wider
-    // than a sheet is printed a sheet wide, so that no value is split between two sheets.
+    // edge begins the next sheet after a gap, and a column wider than a sheet is printed a sheet
+    // wide, so that no value is split between two sheets and each sheet's table is closed.
     const int sheet = PreviewPrinter()->GetPageWidth() - LayoutUnitsToPrinterX(Parms->LMargin) -
                       LayoutUnitsToPrinterX(Parms->RMargin);
     if (sheet > 0) {
+      TPrnPageColumns laid;
       int x = 0;
-      for (int i = 0; i < PageColumns.size(); ++i) {
-        TPrnPageColumn& column = PageColumns[i];
+      for (TPrnPageColumn column : PageColumns) {
         // A cell with side lines is one pixel wider than its column.
         if (!UseSections && ScreenToPrinterX(column.Width + 1) > sheet) {
           column.Width = PrinterToScreenX(sheet) - 1;
@@ -214,15 +267,17 @@ void TPrnGridStruct::LayoutColumns() {
         }
         const int left = ScreenToPrinterX(x);
         const int edge = (left / sheet + 1) * sheet;
-        if (i > 0 && left % sheet != 0 && ScreenToPrinterX(x + column.Width + 1) > edge) {
+        if (x > 0 && left % sheet != 0 && ScreenToPrinterX(x + column.Width + 1) > edge) {
           int start = x;
           while (ScreenToPrinterX(start) < edge)
             ++start;
-          PageColumns[i - 1].Width += start - x;
+          laid << TPrnPageColumn{-1, nullptr, start - x};
           x = start;
         }
+        laid << column;
         x += column.Width;
       }
+      PageColumns = laid;
     }
     PageWidth = 0;
     for (const TPrnPageColumn& column : PageColumns)
@@ -558,6 +613,10 @@ void TPrnGridStruct::PrintGroup(int GroupIndex) {
   BuildPageHeader(GroupIndex);
   BuildDetail(GroupIndex);
   BuildFooter(GroupIndex);
+  const int sheetWidth = PrinterToScreenX(PreviewPrinter()->PrintableSheetWidth()) -
+                         (Parms->CutColumn ? 0 : LayoutUnitsToScreen(Parms->LMargin) + LayoutUnitsToScreen(Parms->RMargin));
+  const TFitBand title(TitlePanel, sheetWidth);
+  const TFitBand footer(FooterPanel, sheetWidth);
   TPrForm::RunPrint({}, false, form.get());
 }
 
@@ -680,7 +739,8 @@ void TPrnGridStruct::BuildPageHeader(int GroupIndex) {
           place(Grid->GetSection(below, i), Offset);
     };
     for (const TPrnPageColumn& column : group) {
-      place(column.Section, x - Grid->GetSectionRect(column.Section).left());
+      if (!IsGap(column))
+        place(column.Section, x - Grid->GetSectionRect(column.Section).left());
       x += column.Width;
     }
     SetClientHeight(*band, Grid->GetHeaderSectionHeight() * Grid->GetHeaderLineCount() * (Grid->GetSectionsMaxLevel() + 1));
@@ -694,7 +754,8 @@ void TPrnGridStruct::BuildPageHeader(int GroupIndex) {
   QStringList captions;
   for (const TPrnPageColumn& column : group) {
     QString caption;
-    Grid->GetColumnCaption(column.Column, caption);
+    if (!IsGap(column))
+      Grid->GetColumnCaption(column.Column, caption);
     captions << caption;
     lines = qMax(lines, int(CaptionLines(fm, caption, column.Width - 2 * hmargin).size()));
   }
@@ -702,6 +763,10 @@ void TPrnGridStruct::BuildPageHeader(int GroupIndex) {
   int x = 0;
   for (int i = 0; i < group.size(); ++i) {
     const TPrnPageColumn& column = group.at(i);
+    if (IsGap(column)) {
+      x += column.Width;
+      continue;
+    }
     auto* label = new TprLabel(band, captions.at(i));
     label->SetFrameType(frame);
     PlaceCell(label, x, 0, column.Width, height);
@@ -739,11 +804,13 @@ void TPrnGridStruct::BuildDetail(int GroupIndex) {
     height = Grid->GetRowHeight();
     int x = 0;
     for (const TPrnPageColumn& column : group) {
-      const int left = Grid->GetSectionRect(column.Section).left();
-      for (TGridHeaderSection* leaf : LeafSections(column.Section)) {
-        const QRect r = Grid->GetSectionRect(leaf);
-        const int index = Grid->GetSectionColumnIndex(leaf);
-        makeText(index, x + r.left() - left, r.width(), height, Grid->GetColumnWordWrap(index));
+      if (!IsGap(column)) {
+        const int left = Grid->GetSectionRect(column.Section).left();
+        for (TGridHeaderSection* leaf : LeafSections(column.Section)) {
+          const QRect r = Grid->GetSectionRect(leaf);
+          const int index = Grid->GetSectionColumnIndex(leaf);
+          makeText(index, x + r.left() - left, r.width(), height, Grid->GetColumnWordWrap(index));
+        }
       }
       x += column.Width;
     }
@@ -751,7 +818,8 @@ void TPrnGridStruct::BuildDetail(int GroupIndex) {
     height = LineHeight(PrintFont(Grid->GetFont())) + LayoutUnitsToScreen(Parms->BetweenLine);
     int x = 0;
     for (const TPrnPageColumn& column : group) {
-      makeText(column.Column, x, column.Width, height, Parms->DetailAutoHeight());
+      if (!IsGap(column))
+        makeText(column.Column, x, column.Width, height, Parms->DetailAutoHeight());
       x += column.Width;
     }
   }
@@ -779,13 +847,13 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
     QList<TCell> cells;
     int x = 0;
     for (const TPrnPageColumn& column : ColumnGroups.at(GroupIndex)) {
-      if (UseSections) {
+      if (UseSections && !IsGap(column)) {
         const int left = Grid->GetSectionRect(column.Section).left();
         for (TGridHeaderSection* leaf : LeafSections(column.Section)) {
           const QRect r = Grid->GetSectionRect(leaf);
           cells << TCell{Grid->GetSectionColumnIndex(leaf), x + r.left() - left, r.width()};
         }
-      } else {
+      } else if (!IsGap(column)) {
         cells << TCell{column.Column, x, column.Width};
       }
       x += column.Width;

@@ -585,6 +585,47 @@ TEST_F(GridPPFormTest, ReportWindowPrintsItsTitleOnceAndTheFooterAfterTheLastRow
   QFile::remove(P().PdfFileName);
 }
 
+// A treasury form's heading is designed wider than a landscape sheet between its margins, its
+// codes column at the right: it is printed laid out to the first sheet, nothing of it on the
+// next, and keeps its design for the window.
+TEST_F(GridPPFormTest, ReportTitleDesignedWiderThanTheSheetPrintsOnTheFirstSheet) {
+  TStockReport report(3, 30);
+  report.TitlePP->resize(1068, 60);
+  auto* codes = new TprLabel(report.TitlePP, QStringLiteral("КОДЫ"));
+  codes->SetAutoSize(false);
+  codes->setGeometry(948, 30, 97, 14);
+  codes->SetAlignment(taCenter);
+  auto* form = new TprLabel(report.TitlePP, QStringLiteral("Форма по ОКУД 0504071"));
+  form->SetAutoSize(false);
+  form->setGeometry(764, 44, 280, 14);
+  form->SetAlignment(taRightJustify);
+  P().PdfFileName = QDir(Temp.path()).filePath(QStringLiteral("wide-title.pdf"));
+  report.BtnPrint->trigger();
+  // Every word of each sheet stands between its margins (printer pixels in points).
+  const TPrinterGeometry g = SystemPrinter().Geometry(QPageLayout::Landscape);
+  const double left = (g.OffsetPixels.x() + LayoutUnitsToPrinterX(1000)) * 72.0 / g.DpiX;
+  const double right = (g.OffsetPixels.x() + g.PagePixels.width() - LayoutUnitsToPrinterX(1000)) * 72.0 / g.DpiX;
+  static const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"[-0-9.]+\" xMax=\"([-0-9.]+)\" yMax=\"[-0-9.]+\">([^<]*)</word>"));
+  const QStringList pages =
+      ::Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), P().PdfFileName, QStringLiteral("-")}).split(QStringLiteral("<page "));
+  ASSERT_GE(pages.size(), 3) << "two sheets at least";
+  QStringList heading;
+  for (int i = 1; i < pages.size(); ++i) {
+    for (QRegularExpressionMatchIterator it = word.globalMatch(pages[i]); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      EXPECT_GE(m.captured(1).toDouble(), left - 0.5) << "sheet " << i << ": " << m.captured(3).toStdString();
+      EXPECT_LE(m.captured(2).toDouble(), right + 0.5) << "sheet " << i << ": " << m.captured(3).toStdString();
+      if (QStringList{QStringLiteral("КОДЫ"), QStringLiteral("0504071")}.contains(m.captured(3)))
+        heading << QStringLiteral("%1:%2").arg(i).arg(m.captured(3));
+    }
+  }
+  EXPECT_EQ(heading, (QStringList{QStringLiteral("1:КОДЫ"), QStringLiteral("1:0504071")}));
+  EXPECT_EQ(codes->geometry(), QRect(948, 30, 97, 14));
+  EXPECT_FALSE(codes->FitWidth());
+  QFile::remove(P().PdfFileName);
+}
+
 TEST_F(GridPPFormTest, WideListAsColumnGroupsCutColumnsAndByPageWidth) {
   struct Row {
     const char* Name;
