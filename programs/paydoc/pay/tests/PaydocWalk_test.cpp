@@ -55,8 +55,6 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Выписки → Проводки → Изменить"), QStringLiteral("message «Сохранить?»")},
-      {QStringLiteral("Выписки → Проводки → Изменить"), QStringLiteral("the table changed though the window was closed without saving")},
       {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
       {QStringLiteral("Документы → Платежные поручения → Добавить → Документы → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Платежные поручения → Добавить → Документы → Выделить все"), QStringLiteral("opens nothing and says nothing")},
