@@ -5,12 +5,12 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BillFormPrepare.h"
-#include "MoneyWords.h"
 #include "PSFStdForm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "ReportConfig.h"
 #include "SFActPrForm.h"
+#include "SchBand.h"
 
 #include <QtGui/QPainter>
 
@@ -18,14 +18,6 @@ using namespace amb::setl::sf;
 
 namespace {
 
-constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
-// Columns of the account's table: 1 … 11.
-constexpr int kCols[] = {200, 40, 40, 60, 80, 50, 40, 70, 80, 58, 50};
-int AX(int I) {
-  int x = 0;
-  for (int i = 0; i < I; ++i) x += kCols[i];
-  return x;
-}
 constexpr int kRow = 14;
 constexpr int kCapW = 190;
 
@@ -101,72 +93,22 @@ TSchSfPrForm::TSchSfPrForm()
   caption(nullptr, QStringLiteral("в"), 0, 20);
   LBankName = Label(b, "LBankName", 20, y, kWidth - 20, kRow, QString(), kPx8, true);
   y += kRow;
-  caption(nullptr, QStringLiteral("Грузоотправитель и его адрес"));
-  lines(LsNameSrc, "LsNameSrc", 2);
-  TprLabel* dstCap = caption("LsDstCap", QStringLiteral("Грузополучатель и его адрес"));
-  lines(LsNameDst, "LsNameDst", 3);
-  TprLabel* payCap = caption("LsPayCap", QStringLiteral("Покупатель"));
-  lines(LsNamePay, "LsNamePay", 2);
-  TprLabel* payAdr = caption("LsAdrPay", QStringLiteral("Адрес"));
-  DBText(b, d, "LsAddressPay", "AddressPay", kCapW, y, kWidth - kCapW, kRow);
-  y += kRow;
-  caption(nullptr, QStringLiteral("ИНН"), 0, 30);
-  DBText(b, d, "LsInnPay", "InnPay", 30, y, 100, kRow);
-  caption(nullptr, QStringLiteral("КПП"), 134, 30);
-  DBText(b, d, "LsKPPPay", "KPPPay", 164, y, 80, kRow);
-  y += kRow + 4;
+  TSchParties parties;
+  y = BuildSchParties(b, d, y, "Ls", parties);
+  LsNameSrc = parties.NameSrc;
+  LsNameDst = parties.NameDst;
+  LsNamePay = parties.NamePay;
   lsNameRec.first()->setProperty("NextCaption", QVariant::fromValue<QObject*>(Child(b, "LsAdrRec")));
-  LsNameSrc.first()->setProperty("NextCaption", QVariant::fromValue<QObject*>(dstCap));
-  LsNameDst.first()->setProperty("NextCaption", QVariant::fromValue<QObject*>(payCap));
-  LsNamePay.first()->setProperty("NextCaption", QVariant::fromValue<QObject*>(payAdr));
 
-  // The table.
-  const int h = 60;
-  auto head = [&](int Col, const char* Text) {
-    Label(b, nullptr, AX(Col), y, kCols[Col], h, QString::fromUtf8(Text), kPx5, false, taCenter, kBox)->SetLayout(tlCenter);
-    Label(b, nullptr, AX(Col), y + h, kCols[Col], 12, QString::number(Col + 1), kPx5, false, taCenter, kBox);
-  };
-  head(0, "Наименование товара (описание выполненных работ, оказанных услуг), имущественного права");
-  head(1, "Едини- ца измере- ния");
-  head(2, "Коли- чест- во");
-  head(3, "Цена (тариф) за единицу измерения");
-  head(4, "Стоимость товаров (работ, услуг), имущественных прав, всего без налога");
-  head(5, "В том числе акциз");
-  head(6, "Нало- говая ставка");
-  head(7, "Сумма налога");
-  head(8, "Стоимость товаров (работ, услуг), имущественных прав, всего с учетом налога");
-  head(9, "Страна происхож- дения");
-  head(10, "Номер таможен- ной декларации");
-  y += h + 12;
-  const int line = 12;
-  for (int i = 0; i < 11; ++i) Label(b, nullptr, AX(i), y, kCols[i], 5 * line, QString(), kPx8, false, taLeftJustify, kBox);
-  for (int i = 0; i < 4; ++i) {
-    const QByteArray n = i == 0 ? QByteArray("LsNom") : "LsNom" + QByteArray::number(i);
-    LsNom << Label(b, n.constData(), 0, y + i * line, kCols[0], line);
-    const QByteArray c = i == 0 ? QByteArray("LsCountry") : "LsCountry" + QByteArray::number(i);
-    LsCountry << Label(b, c.constData(), AX(9), y + i * line, kCols[9], line, QString(), kPx6);
-  }
-  LsExtCode = Label(b, "LsExtCode", 0, y + 4 * line, kCols[0], line);
-  DBText(b, d, "LsBaseSum", "BaseSum", AX(4), y, kCols[4], line, taRightJustify, kPx8, false);
-  LsTaxRate = Label(b, "LsTaxRate", AX(6), y, kCols[6], line, QString(), kPx8, false, taCenter);
-  DBText(b, d, "LsTaxSum", "TaxSum", AX(7), y, kCols[7], line, taRightJustify, kPx8, false);
-  DBText(b, d, "LsAllSum", "AllSum", AX(8), y, kCols[8], line, taRightJustify, kPx8, false);
-  y += 5 * line;
-  Label(b, nullptr, 0, y, AX(1), 16, QStringLiteral("Всего к оплате"), kPx8, true, taLeftJustify, kBox);
-  LsSumPropis = Label(b, "LsSumPropis", AX(1), y, AX(7) - AX(1), 16, QString(), kPx6, false, taLeftJustify, kBox);
-  DBText(b, d, "LsFTaxSum", "TaxSum", AX(7), y, kCols[7], 16, taRightJustify)->SetFrameType(kBox);
-  DBText(b, d, "LsFAllSum", "AllSum", AX(8), y, kCols[8], 16, taRightJustify)->SetFrameType(kBox);
+  TSchTable table;
+  y = BuildSchTable(b, d, y, "Ls", table);
+  LsNom = table.Nom;
+  LsCountry = table.Country;
+  LsExtCode = table.ExtCode;
+  LsTaxRate = table.TaxRate;
+  LsSumPropis = table.SumPropis;
   y += 24;
-  Label(b, nullptr, 0, y, 150, 12, QStringLiteral("Руководитель организации"));
-  Label(b, nullptr, 150, y, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
-  lsBoss = Label(b, "lsBoss", 235, y, 140, 12, QString(), kPx8, false, taCenter, AmbFrBottom);
-  Label(b, nullptr, 395, y, 120, 12, QStringLiteral("Гл. бухгалтер"));
-  Label(b, nullptr, 520, y, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
-  lsGlBuh = Label(b, "lsGlBuh", 605, y, 160, 12, QString(), kPx8, false, taCenter, AmbFrBottom);
-  y += 12;
-  for (int x : {150, 520}) Label(b, nullptr, x, y, 80, 10, QStringLiteral("(подпись)"), kPx6, false, taCenter);
-  Label(b, nullptr, 235, y, 140, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
-  Label(b, nullptr, 605, y, 160, 10, QStringLiteral("(ф.и.о.)"), kPx6, false, taCenter);
+  y = BuildSchSigners(b, y, "lsBoss", "lsGlBuh", lsBoss, lsGlBuh);
   y += 14;
   Label(b, nullptr, 0, y, 150, 24, QStringLiteral("Индивидуальный предприниматель"));
   Label(b, nullptr, 150, y + 12, 80, 12, QString(), kPx8, false, taLeftJustify, AmbFrBottom);
@@ -249,36 +191,19 @@ void TSchSfPrForm::SFPPBeforePrint() {
 
 void TSchSfPrForm::SchPPBeforePrint() {
   using amb::bill::act::Split;
-  using amb::bill::act::Trimmed;
   TDataSet* t = SFTable.get();
   t->First();
   TPrintPanel* b = SchPP;
   amb::bill::act::RestoreLayout(b);
-  auto next = [](TprLabel* First) { return qobject_cast<QWidget*>(First->property("NextCaption").value<QObject*>()); };
   Split(lsNameRec, SellerName.trimmed());
-  CollapseLine(b, lsNameRec[1], next(lsNameRec[0]));
-  Split(LsNameSrc, Trimmed(t, "NameSrc"));
-  CollapseLine(b, LsNameSrc[1], next(LsNameSrc[0]));
-  Split(LsNameDst, Trimmed(t, "NameDst"));
-  CollapseLine(b, LsNameDst[1], LsNameDst[2]);
-  CollapseLine(b, LsNameDst[2], next(LsNameDst[0]));
-  Split(LsNamePay, Trimmed(t, "NamePay"));
-  CollapseLine(b, LsNamePay[1], next(LsNamePay[0]));
-  Split(LsNom, Trimmed(t, "NomName"));
-  LsExtCode->SetCaption(Trimmed(t, "ExtCode"));
-  Split(LsCountry, Trimmed(t, "Country"));
+  CollapseLine(b, lsNameRec[1], NextCaptionOf(lsNameRec[0]));
+  FillSchParties(b, t, {LsNameSrc, LsNameDst, LsNamePay});
+  FillSchTable(t, {LsNom, LsCountry, LsExtCode, LsTaxRate, LsSumPropis}, lsBoss, lsGlBuh);
   if (LsCountry[3]->Caption().isEmpty() && LsCountry[2]->Caption().isEmpty()) {
     LsCountry[2]->SetCaption(LsCountry[1]->Caption());
     LsCountry[1]->SetCaption(LsCountry[0]->Caption());
     LsCountry[0]->SetCaption(QString());
   }
-  const Currency all = amb::bill::act::Money(t, "AllSum").Round(2, TRoundMode::HalfAway);
-  LsSumPropis->SetCaption(all == Currency() ? QString() : MoneyInWords(all));
-  lsBoss->SetCaption(SignerText(Trimmed(t, "Boss")));
-  lsGlBuh->SetCaption(SignerText(Trimmed(t, "GlBuh")));
-  TField* rate = t->FindField(QStringLiteral("TaxRate"));
-  LsTaxRate->SetCaption(SFRateText(rate && !rate->IsNull() ? rate->AsFloat() : 0.0, QStringLiteral("%"),
-                                   amb::bill::act::Money(t, "TaxSum"), amb::bill::act::Money(t, "BaseSum")));
 }
 
 void TSchSfPrForm::PrintSheet() {
