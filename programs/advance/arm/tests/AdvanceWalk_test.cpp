@@ -22,11 +22,6 @@ TEST(AdvanceWalk, EveryMenuItemAndWindow) {
   amb::test::WalkOptions options = walk.Options();
   // A copied balance repeats its employee, КБК and date, which the list holds once.
   options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Остаток для такого сотрудника и КБК и даты уже")};
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
-      {QStringLiteral("Отчеты → Журнал операций → Печать → *"), QStringLiteral("the printed file: «о» lies outside page 2")},
-  };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

@@ -112,13 +112,6 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   options.Writes << amb::test::WalkSkip{QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("deletes the balance at once")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
-      {QStringLiteral("Отчеты по пров. → Исполнение лимитов бюджетных обязательств получателем средств бюджета → Печать → *"), QStringLiteral("the printed file: «Отозван» lies outside page 1")},
-      {QStringLiteral("Отчеты по пров. → Сводный анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «шлого» lies outside page 2")},
-      {QStringLiteral("Отчеты по пров. → Лицевой счет главного распорядителя бюджетных средств → Печать → *"), QStringLiteral("the printed file: «МИТЫ» lies outside page 2")},
-      {QStringLiteral("Отчеты по пров. → Справка об исполнении принятых на учет бюджетных обязательств → Печать → *"), QStringLiteral("the printed file: «Д» lies outside page 2")},
-      {QStringLiteral("Отчеты по пров. → Отчет о состоянии лицевого счета получателя бюджетных средств (2016) → Печать → *"), QStringLiteral("the printed file: «расходо» lies outside page 1")},
-      {QStringLiteral("2005 → Журнал операций → Печать → *"), QStringLiteral("the printed file: «о» lies outside page 2")},
       {QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("opens nothing and says nothing")},
   };
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);

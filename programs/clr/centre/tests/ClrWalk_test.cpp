@@ -43,7 +43,6 @@ TEST(ClrWalk, EveryMenuItemAndWindow) {
   options.OpenFaults = {
       {QStringLiteral("Выписки → Утилиты → Проставить \"Невыясненные\""), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Выписки → Утилиты → Убрать \"Невыясненные\""), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);

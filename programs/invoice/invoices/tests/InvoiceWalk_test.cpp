@@ -114,7 +114,6 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   options.OpenFaults = {
       {QStringLiteral("Ведомости → Книга продаж по отгрузке → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Ведомости → Книга продаж по реализации → Удалить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
   };
   amb::test::ExpectWalkPasses(&main, options);
 

@@ -55,15 +55,10 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
       {QStringLiteral("Документы → Платежные поручения → Добавить → Документы → Удалить"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Платежные поручения → Добавить → Документы → Выделить все"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Выписки"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Утилиты → Убрать связь с ПП"), QStringLiteral("message «Нечего убирать»")},
-      {QStringLiteral("Отчеты → Исполнение лимитов бюджетных обязательств получателем средств бюджета → Печать → *"), QStringLiteral("the printed file: «финансировани» lies outside page 1")},
-      {QStringLiteral("Отчеты → Журнал операций → Печать → *"), QStringLiteral("the printed file: «на» lies outside page 1")},
-      {QStringLiteral("Отчеты → Лицевой счет главного распорядителя бюджетных средств → Печать → *"), QStringLiteral("the printed file: «нсовый» lies outside page 2")},
-      {QStringLiteral("Отчеты → Отчет о состоянии лицевого счета получателя бюджетных средств (2016) → Печать → *"), QStringLiteral("the printed file: «финанс» lies outside page 1")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);

@@ -121,7 +121,6 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Справки → Журнал списания → Акт → Счета-Фактуры → Утилиты → Экспорт отмеченных в DBF"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Справки → Журнал списания → Акт → Счета-Фактуры → Утилиты → Экспорт в файл ГИС ГМП"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Сметы → Расчетные коды → "), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);

@@ -53,8 +53,6 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Закупки → Добавить → Спецификация → Из заявок"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Закупки → Добавить → Спецификация → Из stor"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Заявки → Просмотр → Просмотр"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Планирование → Планы-графики размещения заказов → Печать → *"), QStringLiteral("the printed file: «нения» lies outside page 2")},
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);

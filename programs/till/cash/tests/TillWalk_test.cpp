@@ -34,12 +34,6 @@ TEST(TillWalk, EveryMenuItemAndWindow) {
   ASSERT_EQ(CurrentBudCode(), 1);
 
   amb::test::WalkOptions options = walk.Options();
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Проводки → Отчеты по пров. → Анализ использования бюджета → Печать → *"), QStringLiteral("the printed file: «ФОМСПус» lies outside page 1")},
-      {QStringLiteral("Отчеты → Сальдо-оборотная ведомость по КБК → Печать → *"), QStringLiteral("the printed file: «000» lies outside page 1")},
-      {QStringLiteral("Отчеты → Журнал операций → Печать → *"), QStringLiteral("the printed file: «о» lies outside page 2")},
-  };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
