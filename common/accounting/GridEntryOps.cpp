@@ -4,6 +4,9 @@
 #include "BuhRecords.h"
 #include "BuhRights.h"
 #include "BuhSection.h"
+#include "CouSection.h"
+#include "DBFlt.h"
+#include "DataSet.h"
 #include "DMBmp.h"
 #include "FormBudSel.h"
 #include "GridProv.h"
@@ -12,7 +15,51 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 
+namespace {
+
+int IntOf(TDataSet* Ds, const char* Field) {
+  TField* f = Ds ? Ds->FindField(QLatin1String(Field)) : nullptr;
+  return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+}  // namespace
+
 TGridEntryOps::TGridEntryOps(QWidget* Parent) : TGridTools(Parent) {}
+
+void TGridEntryOps::AddHeadCouFilterOn(TDBFlt* Filter) {
+  if (TFltCou* cou = AddHeadCouFilter(Filter, QStringLiteral("Prv.Reg"))) {
+    cou->ToSQL = false;
+    FltHeadCou = cou;
+  }
+}
+
+void TGridEntryOps::AddColumn(QStringList& List, const QString& Title, const QString& FieldName) {
+  const QString field = FieldName.section(QLatin1Char(';'), 0, 0).trimmed();
+  const auto has = [&List](const QString& F) {
+    for (const QString& line : List)
+      if (line.section(QLatin1Char(';'), 1, 1).trimmed().compare(F, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  if (has(field)) return;
+  TGridTools::AddColumn(List, Title, FieldName);
+  const bool debit = field.compare(QLatin1String("Prv.Deb"), Qt::CaseInsensitive) == 0;
+  if (!debit && field.compare(QLatin1String("Prv.Cre"), Qt::CaseInsensitive) != 0) return;
+  const QString side = debit ? QStringLiteral("Дб") : QStringLiteral("Кр");
+  const QString col = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
+  if (!has(col + QStringLiteral("CBC"))) List << QStringLiteral("КБК (") + side + QStringLiteral(");") + col + QStringLiteral("CBC;20");
+  if (!has(col + QStringLiteral("COSGU"))) List << QStringLiteral("КОСГУ (") + side + QStringLiteral(");") + col + QStringLiteral("COSGU;6");
+}
+
+void TGridEntryOps::GetCommandEnabled(QObject* Control, bool& Enabled) {
+  TGridTools::GetCommandEnabled(Control, Enabled);
+  if (!Enabled) return;
+  const int action = TagAction(ControlTag(Control));
+  TDataSet* ds = GetDataSet();
+  const bool row = IsDataSetActive() && HasRecords() && IntOf(ds, "KeyProv") != 0;
+  if (action == actAdd || action == actAddOperation) Enabled = BudgetLimit != 0;
+  else if (action == actChange || action == actDelete) Enabled = row && CanChangeReg(IntOf(ds, "Reg"));
+  else if (action == actCopy || action == actView) Enabled = row;
+}
 
 bool TGridEntryOps::IsSelector() const { return InActionSet(actSelect, Actions); }
 

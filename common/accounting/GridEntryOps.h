@@ -1,6 +1,7 @@
 #pragma once
 #include "GridTools.h"
 
+class TDBFlt;
 class TFltBits;
 class TFltDate;
 class TFltSelect;
@@ -36,8 +37,16 @@ public:
   bool ExecuteAction(int Action) override;
   void CheckAction(int& Action, const Variant& Key) override;
   bool RunEditForm(int Action, Variant& Key) override;
+  // An account comes with its budget code and COSGU; a column the list has is not added again.
+  void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
+  // Adding needs a budget limit; changing a row, a centre CanChangeReg allows.
+  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
 
 protected:
+  // Whether the user may change or delete an entry added by centre Reg.
+  virtual bool CanChangeReg(int Reg) = 0;
+  // The head centre's ЦОУ filter on Prv.Reg; the list writes its condition itself.
+  void AddHeadCouFilterOn(TDBFlt* Filter);
   // "Доб.операцию" before the copy button.
   void AddOperationButton();
   // The menu "Бюджет", hidden until the list shows outside selection.

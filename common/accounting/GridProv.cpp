@@ -302,10 +302,7 @@ TGridProv::TGridProv(QWidget* Parent) : TGridEntryOps(Parent) {
   FltColor->ToSQL = false;
   FltDifCosgu = AddBoolean(flt, nullptr, QStringLiteral("FltDifCosgu"), QStringLiteral("Разные КОСГУ"), QString(), QStringLiteral("DifCosgu"));
   FltDifCosgu->ToSQL = false;
-  if (TFltCou* cou = AddHeadCouFilter(flt, QStringLiteral("Prv.Reg"))) {
-    cou->ToSQL = false;
-    FltHeadCou = cou;
-  }
+  AddHeadCouFilterOn(flt);
   FltKeyProv = CreateFltField(QStringLiteral("TFltInteger"), flt, nullptr, QStringLiteral("KeyProv"), QStringLiteral("Prv"),
                               QStringLiteral("Код"), QStringLiteral("FltKeyProv"), FltFieldCount(flt, nullptr));
   FltKeyProv->SetIsOn(false);
@@ -472,24 +469,6 @@ void TGridProv::GetColumns(QStringList& List) {
   List << QStringLiteral("Код;Prv.KeyProv;10;v");
 }
 
-void TGridProv::AddColumn(QStringList& List, const QString& Title, const QString& FieldName) {
-  const QString field = FieldName.section(QLatin1Char(';'), 0, 0).trimmed();
-  const auto has = [&List](const QString& F) {
-    for (const QString& line : List)
-      if (line.section(QLatin1Char(';'), 1, 1).trimmed().compare(F, Qt::CaseInsensitive) == 0) return true;
-    return false;
-  };
-  if (has(field)) return;
-  TGridTools::AddColumn(List, Title, FieldName);
-  // An account comes with its budget code and COSGU.
-  const bool debit = Same(field, "Prv.Deb");
-  if (!debit && !Same(field, "Prv.Cre")) return;
-  const QString side = debit ? QStringLiteral("Дб") : QStringLiteral("Кр");
-  const QString col = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
-  if (!has(col + QStringLiteral("CBC"))) List << QStringLiteral("КБК (") + side + QStringLiteral(");") + col + QStringLiteral("CBC;20");
-  if (!has(col + QStringLiteral("COSGU"))) List << QStringLiteral("КОСГУ (") + side + QStringLiteral(");") + col + QStringLiteral("COSGU;6");
-}
-
 void TGridProv::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
@@ -521,16 +500,11 @@ void TGridProv::SetupFields(TDataSet* DataSet) {
 // ---- rights and actions ----
 
 void TGridProv::GetCommandEnabled(QObject* Control, bool& Enabled) {
-  TGridTools::GetCommandEnabled(Control, Enabled);
-  if (!Enabled) return;
-  const int action = TagAction(ControlTag(Control));
-  TDataSet* ds = GetDataSet();
-  const bool row = IsDataSetActive() && HasRecords() && IntOf(ds, "KeyProv") != 0;
-  if (action == actAdd || action == actAddOperation) Enabled = BudgetLimit != 0;
-  else if (action == actChange || action == actDelete) Enabled = row && CouAllowed(IntOf(ds, "Reg"));
-  else if (action == actCopy || action == actView) Enabled = row;
-  else if (Control == NDoc || Control == NZhoChg) Enabled = row;
+  TGridEntryOps::GetCommandEnabled(Control, Enabled);
+  if (Enabled && (Control == NDoc || Control == NZhoChg)) Enabled = IsDataSetActive() && HasRecords() && IntOf(GetDataSet(), "KeyProv") != 0;
 }
+
+bool TGridProv::CanChangeReg(int Reg) { return CouAllowed(Reg); }
 
 // ---- showing ----
 

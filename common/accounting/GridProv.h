@@ -150,7 +150,6 @@ public:
 
   // ---- overrides ----
   void GetColumns(QStringList& List) override;
-  void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
   void BuildQuery() override;
   void GetWhere(QString& Text) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
@@ -161,6 +160,7 @@ public:
   void FormShow() override;
 
 protected:
+  bool CanChangeReg(int Reg) override;
   // Whether the group filter of a side writes a condition (its join is needed then).
   bool GroupJoinNeeded(TFltSelect* Group);
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);

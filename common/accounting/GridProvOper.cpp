@@ -50,10 +50,7 @@ TGridProvOper::TGridProvOper(QWidget* Parent) : TGridEntryOps(Parent) {
   FltDeb = f.Deb;
   FltCre = f.Cre;
   SetMainDateFilter(FltDateReg);
-  if (TFltCou* cou = AddHeadCouFilter(flt, QStringLiteral("Prv.Reg"))) {
-    cou->ToSQL = false;
-    FltHeadCou = cou;
-  }
+  AddHeadCouFilterOn(flt);
   flt->OnSqlValue = [this](TDBFlt* Sender, QString& Value) { FltSqlValue(Sender, Value); };
   flt->SetCanSave(true);
   flt->SetAutoRead(true);
@@ -157,23 +154,6 @@ void TGridProvOper::GetColumns(QStringList& List) {
        << QStringLiteral("Бюджет;BudName;15") << QStringLiteral("Добавил ЦОУ;Prv.Reg;12");
 }
 
-void TGridProvOper::AddColumn(QStringList& List, const QString& Title, const QString& FieldName) {
-  const QString field = FieldName.section(QLatin1Char(';'), 0, 0).trimmed();
-  const auto has = [&List](const QString& F) {
-    for (const QString& line : List)
-      if (line.section(QLatin1Char(';'), 1, 1).trimmed().compare(F, Qt::CaseInsensitive) == 0) return true;
-    return false;
-  };
-  if (has(field)) return;
-  TGridTools::AddColumn(List, Title, FieldName);
-  const bool debit = field.compare(QLatin1String("Prv.Deb"), Qt::CaseInsensitive) == 0;
-  if (!debit && field.compare(QLatin1String("Prv.Cre"), Qt::CaseInsensitive) != 0) return;
-  const QString side = debit ? QStringLiteral("Дб") : QStringLiteral("Кр");
-  const QString col = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
-  if (!has(col + QStringLiteral("CBC"))) List << QStringLiteral("КБК (") + side + QStringLiteral(");") + col + QStringLiteral("CBC;20");
-  if (!has(col + QStringLiteral("COSGU"))) List << QStringLiteral("КОСГУ (") + side + QStringLiteral(");") + col + QStringLiteral("COSGU;6");
-}
-
 void TGridProvOper::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
@@ -215,17 +195,8 @@ void TGridProvOper::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const
 
 // ---- rights and actions ----
 
-void TGridProvOper::GetCommandEnabled(QObject* Control, bool& Enabled) {
-  TGridTools::GetCommandEnabled(Control, Enabled);
-  if (!Enabled) return;
-  const int action = TagAction(ControlTag(Control));
-  TDataSet* ds = GetDataSet();
-  const bool row = IsDataSetActive() && HasRecords() && IntOf(ds, "KeyProv") != 0;
-  if (action == actAdd || action == actAddOperation) Enabled = BudgetLimit != 0;
-  // Stricter than the book: only the own centre's operations.
-  else if (action == actChange || action == actDelete) Enabled = row && IntOf(ds, "Reg") == OwnCouNo();
-  else if (action == actCopy || action == actView) Enabled = row;
-}
+// Stricter than the book: only the own centre's operations.
+bool TGridProvOper::CanChangeReg(int Reg) { return Reg == OwnCouNo(); }
 
 // ---- showing ----
 

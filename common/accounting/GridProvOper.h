@@ -20,7 +20,6 @@ public:
   Q_INVOKABLE explicit TGridProvOper(QWidget* Parent = nullptr);
   ~TGridProvOper() override;
 
-
   QString ListCaption() override;
   // Whether the row of the grid's row Row is drawn bold.
   bool RowIsBold(int Row);
@@ -28,14 +27,15 @@ public:
   void FltSqlValue(TDBFlt* Sender, QString& Value);
 
   void GetColumns(QStringList& List) override;
-  void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
   void BuildQuery() override;
   void SetQueryActive(bool Active) override;
   void GetWhere(QString& Text) override;
-  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   void SetupFields(TDataSet* DataSet) override;
   void DoAfterReopen() override;
   void FormShow() override;
+
+protected:
+  bool CanChangeReg(int Reg) override;
 
 private:
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
