@@ -370,6 +370,10 @@ void TGridAnIspBud::GetColumns(QStringList& List) {
 
 void TGridAnIspBud::SetupFields(TDataSet* DataSet) {
   TGridPrint::SetupFields(DataSet);
+  SetupLineFields(DataSet);
+}
+
+void TGridAnIspBud::SetupLineFields(TDataSet* DataSet) {
   if (!DataSet) return;
   const auto cbcPart = [DataSet](QString (*Part)(const QString&)) {
     return [DataSet, Part](TField&, QString& Text, bool) {
@@ -426,15 +430,19 @@ void TGridAnIspBud::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const
       // The cell is painted plain.
     }
   }
+  DrawLineCell(G, Col, Row, P, R, State, look);
+}
+
+void TGridAnIspBud::DrawLineCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State, const TLineLook& Look) {
   const bool selected = State & (gdSelected | gdFocused);
-  if ((!look.Back.isValid() || selected) && !look.StrikeOut) {
+  if ((!Look.Back.isValid() || selected) && !Look.StrikeOut) {
     G->DefaultDrawCell(P, {Col, Row}, R, State);
     return;
   }
   QFont font = G->font();
-  font.setStrikeOut(look.StrikeOut);
-  const QColor back = look.Back.isValid() && !selected ? look.Back : G->palette().color(selected ? QPalette::Highlight : QPalette::Base);
-  const QColor pen = look.Back.isValid() && !selected ? QColor(Qt::white) : G->palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+  font.setStrikeOut(Look.StrikeOut);
+  const QColor back = Look.Back.isValid() && !selected ? Look.Back : G->palette().color(selected ? QPalette::Highlight : QPalette::Base);
+  const QColor pen = Look.Back.isValid() && !selected ? QColor(Qt::white) : G->palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
   G->DrawCellStyled(P, {Col, Row}, R, back, pen, font);
 }
 
@@ -588,10 +596,14 @@ void TGridAnIspBud::GridDblClick() {
 
 void TGridAnIspBud::RebuildColumns() {
   TGridPrint::RebuildColumns();
+  SetLineHeader(Grid);
+}
+
+void TGridAnIspBud::SetLineHeader(TAmbDBGridView* G) {
   // One section per column, three strips high, so that the long titles wrap.
-  THeaderSections& top = Grid->HeaderSections();
+  THeaderSections& top = G->HeaderSections();
   top.Clear();
-  TDBGridColumns& columns = Grid->Columns();
+  TDBGridColumns& columns = G->Columns();
   for (int i = 0; i < columns.Count(); ++i) {
     THeaderSection* s = top.Add();
     s->Caption = columns[i]->Caption();
@@ -599,8 +611,8 @@ void TGridAnIspBud::RebuildColumns() {
     s->Alignment = taCenter;
     s->WordWrap = true;
   }
-  Grid->HeaderLines = 3;
-  Grid->HeaderChanged();
+  G->HeaderLines = 3;
+  G->HeaderChanged();
   // The code columns stay in place while the figures scroll sideways.
-  Grid->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("COSGU"))) + 1);
+  G->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("COSGU"))) + 1);
 }

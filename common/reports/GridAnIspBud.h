@@ -9,6 +9,7 @@
 class QPainter;
 class QRect;
 class TAmbDBGrid;
+class TAmbDBGridView;
 class TAmbQuery;
 
 // "Анализ использования бюджета": for every CBC and COSGU of the chart, the cash expense beside
@@ -58,6 +59,12 @@ public:
   };
   static TLineLook LineLook(const QString& Cgs, bool ChkNonZero, bool NotIt, bool CbcOld);
   TLineLook CurrentLineLook();
+  // What the analysis and its summary share: the code columns' texts (parts of the CBC, "Всего"
+  // on the total line), the header of wrapping titles with the code columns fixed, and a cell
+  // painted in its line's look.
+  static void SetupLineFields(TDataSet* DataSet);
+  static void SetLineHeader(TAmbDBGridView* G);
+  static void DrawLineCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State, const TLineLook& Look);
   // The short names of the two notifying bodies in titles and legend.
   static QString NotifierName3() { return QStringLiteral("Минфина"); }
   static QString NotifierName7() { return QStringLiteral("ФОМС"); }

@@ -149,39 +149,12 @@ void TGridAnIspBudSvod::GetColumns(QStringList& List) {
 
 void TGridAnIspBudSvod::RebuildColumns() {
   TGridPrint::RebuildColumns();
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  TDBGridColumns& columns = Grid->Columns();
-  for (int i = 0; i < columns.Count(); ++i) {
-    THeaderSection* s = top.Add();
-    s->Caption = columns[i]->Caption();
-    s->ColumnIndex = i;
-    s->Alignment = taCenter;
-    s->WordWrap = true;
-  }
-  Grid->HeaderLines = 3;
-  Grid->HeaderChanged();
-  Grid->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("COSGU"))) + 1);
+  TGridAnIspBud::SetLineHeader(Grid);
 }
 
 void TGridAnIspBudSvod::SetupFields(TDataSet* DataSet) {
   TGridPrint::SetupFields(DataSet);
-  if (!DataSet) return;
-  const auto part = [DataSet](QString (*Part)(const QString&)) {
-    return [DataSet, Part](TField&, QString& Text, bool) {
-      TField* c = DataSet->FindField(QStringLiteral("CBC"));
-      Text = c && !c->IsNull() ? Part(c->AsString().trimmed()) : QString();
-    };
-  };
-  if (TField* f = DataSet->FindField(QStringLiteral("PPP"))) f->OnGetText = part(&CbcPPP);
-  if (TField* f = DataSet->FindField(QStringLiteral("FKR"))) f->OnGetText = part(&CbcFKR);
-  if (TField* f = DataSet->FindField(QStringLiteral("KCSR"))) f->OnGetText = part(&CbcKCSR);
-  if (TField* f = DataSet->FindField(QStringLiteral("KVR"))) f->OnGetText = part(&CbcKVR);
-  if (TField* f = DataSet->FindField(QStringLiteral("COSGU")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* nn = DataSet->FindField(QStringLiteral("NN"));
-      Text = nn && nn->AsInteger() == 2 ? QStringLiteral("Всего") : F.AsString().trimmed();
-    };
+  TGridAnIspBud::SetupLineFields(DataSet);
 }
 
 void TGridAnIspBudSvod::AfterReopen() {
@@ -203,16 +176,7 @@ void TGridAnIspBudSvod::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, c
     look = TGridAnIspBud::LineLook(cgs && !cgs->IsNull() ? cgs->AsString() : QString(), chk && !chk->IsNull() && !chk->AsCurrency().IsZero(), false,
                                    old && !old->IsNull() && old->AsInteger() != 0);
   }
-  const bool selected = State & (gdSelected | gdFocused);
-  if ((!look.Back.isValid() || selected) && !look.StrikeOut) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  QFont font = G->font();
-  font.setStrikeOut(look.StrikeOut);
-  const bool own = look.Back.isValid() && !selected;
-  G->DrawCellStyled(P, {Col, Row}, R, own ? look.Back : G->palette().color(selected ? QPalette::Highlight : QPalette::Base),
-                    own ? QColor(Qt::white) : G->palette().color(selected ? QPalette::HighlightedText : QPalette::Text), font);
+  TGridAnIspBud::DrawLineCell(G, Col, Row, P, R, State, look);
 }
 
 bool TGridAnIspBudSvod::ImportAnalysisFromExcel(int& OutReg, QString& OutRegName, TDateTime& DateBeg, TDateTime& DateEnd) {
