@@ -6,7 +6,8 @@
 -- shape: once a statement over the rows it wrote, rather than once a row.
 
 -- Who the session is and what its rights say, as the checks before ask it, now in functions
--- that keep their plans: every check of every statement asks them.
+-- that keep their plans: every check of every statement asks them. (The functions below whose
+-- statements take arguments keep one plan for any argument, rather than planning anew.)
 CREATE OR REPLACE FUNCTION AmbIsAdmin() RETURNS BOOLEAN
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
@@ -48,7 +49,8 @@ $$;
 -- The value of a right for the user and group given (AmbUserCode, AmbUserGroupCode), so that a
 -- check asking several rights looks the session up once.
 CREATE OR REPLACE FUNCTION AmbUserRightOf(p_path TEXT, p_name TEXT, p_usr INTEGER, p_grp INTEGER) RETURNS TEXT
-LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   RETURN (
     SELECT COALESCE(NULLIF(rtrim(own.value), ''), grp.value, rtrim(d.defval), '')
@@ -63,14 +65,16 @@ END
 $$;
 
 CREATE OR REPLACE FUNCTION AmbUserRight(p_path TEXT, p_name TEXT) RETURNS TEXT
-LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   RETURN AmbUserRightOf(p_path, p_name, AmbUserCode(), AmbUserGroupCode());
 END
 $$;
 
 CREATE OR REPLACE FUNCTION AmbOwnCouOf(p_usr INTEGER, p_grp INTEGER) RETURNS INTEGER
-LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_branch TEXT := AmbUserRightOf('Филиал', 'Текущий', p_usr, p_grp);
   v_centre TEXT := AmbUserRightOf('ЦОУ', 'Текущий', p_usr, p_grp);
@@ -93,7 +97,8 @@ END
 $$;
 
 CREATE OR REPLACE FUNCTION AmbOwnCou() RETURNS INTEGER
-LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   RETURN AmbOwnCouOf(AmbUserCode(), AmbUserGroupCode());
 END
@@ -102,7 +107,8 @@ $$;
 -- The centres whose rows the session may change: 'all', or the codes between commas. Worked out
 -- afresh where asked, never kept in a setting: a setting is one a clerk may write himself.
 CREATE OR REPLACE FUNCTION AmbSessionCentres() RETURNS TEXT
-LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_usr  INTEGER;
   v_id   INTEGER;
@@ -120,7 +126,8 @@ END
 $$;
 
 CREATE OR REPLACE FUNCTION AmbCouAllowed(p_cou INTEGER) RETURNS BOOLEAN
-LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_centres TEXT;
 BEGIN
@@ -135,7 +142,8 @@ $$;
 -- the rows before and after the change must be one the session may change, and no document
 -- among them may be held locked by another login.
 CREATE OR REPLACE FUNCTION AmbCheckDocuments() RETURNS trigger
-LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_col     TEXT := TG_ARGV[0];
   v_key     TEXT := TG_ARGV[1];
@@ -280,7 +288,8 @@ $$;
 -- p_level for any other.
 CREATE OR REPLACE FUNCTION AmbRightAllows(p_path TEXT, p_name TEXT, p_level INTEGER, p_names TEXT[],
                                           p_usr INTEGER, p_grp INTEGER) RETURNS BOOLEAN
-LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_kind  SMALLINT;
   v_list  TEXT;
@@ -310,7 +319,8 @@ $$;
 -- a clerk could write himself decides nothing.
 CREATE OR REPLACE FUNCTION AmbTableActionAllowed(p_table TEXT, p_action TEXT, p_value TEXT, p_usr INTEGER, p_grp INTEGER)
 RETURNS BOOLEAN
-LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_rules INTEGER;
   v_allow BOOLEAN;
@@ -335,7 +345,8 @@ $$;
 -- action. A change needs the right to change under the rule of the row before and after it.
 -- The refusal says what the programs say when an action is not allowed.
 CREATE OR REPLACE FUNCTION AmbCheckActionRights() RETURNS trigger
-LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_col    TEXT := TG_ARGV[0];
   v_action TEXT := CASE TG_OP WHEN 'INSERT' THEN 'a' WHEN 'DELETE' THEN 'd' ELSE 'c' END;
