@@ -110,25 +110,71 @@ bool TBlcRec::DoDelete() { return DeleteWithBatch(*this); }
 
 // ---- lines ----
 
+void TBillLineRec::NoteStored() {
+  FStoredKey = SavedKey(*this);
+  FStoredBill = FieldIntOf(*this, QStringLiteral("keybill"));
+  FStoredBlock = FieldIntOf(*this, QStringLiteral("keyBlc"));
+}
+
+bool TBillLineRec::Read() {
+  const bool ok = TTableRec::Read();
+  if (ok) NoteStored();
+  return ok;
+}
+
+bool TBillLineRec::Insert() {
+  const bool ok = TTableRec::Insert();
+  if (ok) NoteStored();
+  return ok;
+}
+
+bool TBillLineRec::Update() {
+  const bool ok = TTableRec::Update();
+  if (ok) NoteStored();
+  return ok;
+}
+
+bool TBillLineRec::Delete() {
+  const bool ok = TTableRec::Delete();
+  if (ok) FStoredKey = 0;
+  return ok;
+}
+
 void TBillLineRec::AfterBuildSql(int Kind, QStringList& Lines) {
   TTableRec::AfterBuildSql(Kind, Lines);
   if (!RecalcBillOnWrite) return;
-  const TFldRec* bill = FindField(QStringLiteral("keybill"));
-  const int key = bill ? bill->GetAsInteger() : 0;
-  if (key == 0) return;
+  int key = FieldIntOf(*this, QStringLiteral("keybill"));
+  int block = FieldIntOf(*this, QStringLiteral("keyBlc"));
+  // Where the line was: as last read or written when that was this line; a line loaded
+  // otherwise is known only for a delete, which takes it out of the block it was loaded with.
+  int oldBill = key, oldBlock = block;
+  if (Kind != 1) {
+    const int lineKey = SavedKey(*this);
+    if (lineKey != 0 && lineKey == FStoredKey) {
+      oldBill = FStoredBill;
+      oldBlock = FStoredBlock;
+    } else if (Kind == 2) {
+      oldBlock = 0;
+    }
+    if (Kind == 3) {
+      key = oldBill;
+      block = oldBlock;
+    }
+  }
+  if (key == 0 && oldBill == 0) return;
   Terminate(Lines);
   // Only the blocks the line leaves and enters change: the invoice's other blocks are not read
-  // again. A line of no block, or one moved to another invoice, has the whole invoice worked out.
-  const int block = FieldIntOf(*this, QStringLiteral("keyBlc"));
-  const TFldsRec* saved = FldsSav();
-  const int oldBill = Kind == 1 || !saved ? key : FieldIntOf(*saved, QStringLiteral("keybill"));
-  const int oldBlock = Kind == 1 || !saved ? block : FieldIntOf(*saved, QStringLiteral("keyBlc"));
-  if (block == 0 || oldBlock == 0 || oldBill != key) {
-    AddCalcBillSql(Lines, key);
-    return;
-  }
-  if (oldBlock != block) Lines << QStringLiteral("SELECT AmbCalcBillBlock(") + Lit(key) + QLatin1Char(',') + Lit(oldBlock) + QStringLiteral(");");
-  Lines << QStringLiteral("SELECT AmbCalcBillBlock(") + Lit(key) + QLatin1Char(',') + Lit(block) + QStringLiteral(");");
+  // again. A line of no block, or one whose block is not known, has its whole invoice worked out.
+  QStringList whole;
+  const auto calc = [&](int Bill, int Blc) {
+    if (Bill == 0 || whole.contains(Lit(Bill))) return;
+    if (Blc == 0) whole << Lit(Bill);
+    const QString line = Blc == 0 ? QStringLiteral("SELECT Ambcalcbill(") + Lit(Bill) + QStringLiteral(");")
+                                  : QStringLiteral("SELECT AmbCalcBillBlock(") + Lit(Bill) + QLatin1Char(',') + Lit(Blc) + QStringLiteral(");");
+    if (!Lines.contains(line)) Lines << line;
+  };
+  if (oldBill != key || oldBlock != block) calc(oldBill, oldBlock);
+  calc(key, block);
 }
 
 TLsnRec::TLsnRec(const QString& DatabaseName) {

@@ -44,7 +44,19 @@ protected:
 class TBillLineRec : public TTableRec {
 public:
   bool RecalcBillOnWrite = false;
+  bool Read() override;
+  bool Insert() override;
+  bool Update() override;
+  bool Delete() override;
   void AfterBuildSql(int Kind, QStringList& Lines) override;
+
+private:
+  // The invoice and block of the line with key FStoredKey as last read or written: the block a
+  // change or a delete takes the line out of.
+  void NoteStored();
+  int FStoredKey = 0;
+  int FStoredBill = 0;
+  int FStoredBlock = 0;
 };
 
 // A nomenclature line (no entries of its own).

@@ -8,10 +8,12 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <libpq-fe.h>
 #include <memory>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -257,6 +259,47 @@ TEST_F(BilRecordsTest, LineWriteRecalculatesItsBlocksAndTheInvoice) {
   EXPECT_EQ(total(), QStringLiteral("123.90"));
 }
 
+// A line moved to another invoice leaves the first one worked out without it; a line loaded
+// without a read is deleted from the block it was loaded with, the invoice's other blocks kept.
+TEST_F(BilRecordsTest, LineMovedToAnotherInvoiceOrDeletedAfterALoad) {
+  const int first = NewBill(), second = NewBill();
+  const int a = NewBlock(first), kept = NewBlock(first), b = NewBlock(second);
+  FillBlock(first, a, 1);
+  Admin->Exec(QStringLiteral("INSERT INTO listnom (keylsn, KeyBill, keyBlc, SumAll) VALUES (2, %1, %2, 40);"
+                             "SELECT Ambcalcbill(%1); UPDATE listblc SET SumNom=50, SumBase=50, SumAll=50 WHERE keyBlc=%3;"
+                             "UPDATE bill SET SumPrc=SumPrc+50 WHERE keybill=%1")
+                  .arg(first)
+                  .arg(a)
+                  .arg(kept));
+  const auto total = [&](int Bill) { return Scalar(QStringLiteral("SELECT SumPrc::numeric(19,2)::text FROM bill WHERE keybill=") + N(Bill)); };
+  const auto block = [&](int Blc) { return Scalar(QStringLiteral("SELECT SumAll::numeric(19,2)::text FROM listblc WHERE keyBlc=") + N(Blc)); };
+  ASSERT_EQ(total(first), QStringLiteral("213.90"));
+
+  TLsnRec moved;
+  moved.RecalcBillOnWrite = true;
+  ASSERT_TRUE(moved.ReadByKey(Variant(2)));
+  moved.FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(second);
+  moved.FieldByName(QStringLiteral("keyBlc"))->SetAsInteger(b);
+  ASSERT_TRUE(moved.Update());
+  EXPECT_EQ(total(first), QStringLiteral("173.90"));
+  EXPECT_EQ(block(a), QStringLiteral("123.90"));
+  EXPECT_EQ(total(second), QStringLiteral("40.00"));
+
+  // The list loads its rows from its data set, not by a read.
+  TAmbQuery q;
+  q.SetDatabaseName(Db->DatabaseName);
+  q.SQL().Assign({QStringLiteral("SELECT * FROM listnom WHERE keylsn=1")});
+  RunQuery(&q, true);
+  TLsnRec loaded;
+  loaded.RecalcBillOnWrite = true;
+  loaded.LoadFromDataSet(q);
+  loaded.SaveKeyValues();
+  ASSERT_TRUE(loaded.Delete());
+  EXPECT_EQ(block(a), QStringLiteral("23.90"));
+  EXPECT_EQ(block(kept), QStringLiteral("50.00"));
+  EXPECT_EQ(total(first), QStringLiteral("73.90"));
+}
+
 TEST_F(BilRecordsTest, DeletingAPaymentTakesItsAllocationsAndEntries) {
   const int bill = NewBill();
   const int pay = NewPay("100"), pay2 = NewPay("50");
@@ -371,6 +414,140 @@ TEST_F(BilRecordsTest, CorrectionIsStamped) {
   ASSERT_TRUE(rec.Insert());
   const int id = rec.FieldByName(QStringLiteral("ID"))->GetAsInteger();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT (ChgDate IS NOT NULL)::text FROM AmbBillFix WHERE ID=") + N(id)), QStringLiteral("true"));
+}
+
+// Two workstations write lines of one invoice at once, each through the line's own save, in
+// transactions of their own: whichever saves second waits for the first one's commit and works
+// the sums out from every line then committed. Afterwards each block holds what its lines give,
+// a block without lines keeps what it held, and the invoice holds the sum of its blocks.
+TEST_F(BilRecordsTest, ConcurrentLineWritesKeepTheSums) {
+  // A save: a line of Kind ('n' nomenclature, 'f' fee, 't' tax) written into block Blc (an index
+  // into the invoice's blocks) with Sum, or, where Sum is null, the line of that kind with key
+  // Key deleted.
+  struct Save {
+    char Kind;
+    int Blc;
+    const char* Sum;
+    int Key;
+  };
+  struct Case {
+    const char* Name;
+    bool BInTransaction;  // else each of B's saves commits at once
+    std::vector<Save> A, ALater, B;  // ALater: A's saves made while B waits
+  };
+  const std::vector<Case> cases = {
+      {"both in transactions, one block",
+       true,
+       {{'n', 0, "10", 0}},
+       {{'n', 0, "1.25", 0}, {'n', 0, nullptr, 901}},
+       {{'n', 0, "20", 0}, {'f', 0, nullptr, 901}, {'t', 0, "3.10", 0}}},
+      {"both in transactions, crossing blocks",
+       true,
+       {{'n', 0, "10", 0}, {'t', 1, nullptr, 902}},
+       {{'f', 1, "2", 0}, {'n', 1, nullptr, 902}},
+       {{'n', 1, "7.50", 0}, {'n', 0, nullptr, 901}, {'f', 0, "4", 0}}},
+      {"B's saves commit one by one",
+       false,
+       {{'t', 0, "1", 0}},
+       {{'n', 1, "30", 0}, {'f', 0, nullptr, 901}},
+       {{'n', 0, "5", 0}, {'n', 1, nullptr, 902}, {'t', 1, "0.40", 0}}},
+  };
+  auto a = amb::test::ConnectOnTest(QStringLiteral("WsA"));
+  auto b = amb::test::ConnectOnTest(QStringLiteral("WsB"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Admin->Exec(QStringLiteral("TRUNCATE bill, listblc, listnom, listfee, listtax, BUHPROV;"));
+    const int bill = NewBill();
+    const int blocks[] = {NewBlock(bill), NewBlock(bill)};
+    const int kept = NewBlock(bill);
+    FillBlock(bill, blocks[0], 901);
+    FillBlock(bill, blocks[1], 902);
+    Admin->Exec(QStringLiteral("SELECT Ambcalcbill(%1); UPDATE listblc SET SumNom=50, SumBase=50, SumAll=50, SumStr=2 WHERE keyBlc=%2;"
+                               "UPDATE bill SET SumPrc=SumPrc+50, SumStr=SumStr+2 WHERE keybill=%1")
+                    .arg(bill)
+                    .arg(kept));
+
+    const auto text = [&](const QString& Sql) { return Scalar(Sql).toStdString(); };
+    const auto run = [&](const QString& Ws, const Save& S) {
+      std::unique_ptr<TBillLineRec> rec;
+      if (S.Kind == 'n') rec = std::make_unique<TLsnRec>(Ws);
+      else if (S.Kind == 'f') rec = std::make_unique<TLsfRec>(Ws);
+      else rec = std::make_unique<TLstRec>(Ws);
+      rec->RecalcBillOnWrite = true;
+      if (!S.Sum) return rec->ReadByKey(Variant(S.Key)) && rec->Delete();
+      rec->ClearValues();
+      rec->FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(bill);
+      rec->FieldByName(QStringLiteral("keyBlc"))->SetAsInteger(blocks[S.Blc]);
+      rec->FieldByName(QStringLiteral("SumAll"))->SetAsString(QString::fromLatin1(S.Sum));
+      rec->FieldByName(QStringLiteral("SumStr"))->SetAsString(QStringLiteral("0.5"));
+      return rec->Insert();
+    };
+    TAmbQuery qa, qb;
+    qa.SetDatabaseName(QStringLiteral("WsA"));
+    qb.SetDatabaseName(QStringLiteral("WsB"));
+    RunQueryLines(&qa, false, {QStringLiteral("BEGIN")});
+    for (const Save& s : c.A) EXPECT_TRUE(run(QStringLiteral("WsA"), s));
+
+    const int pidB = PQbackendPID(b->Handle());
+    std::atomic<int> bDone{0};
+    std::thread second([&] {
+      RaiseRecordErrors = true;
+      try {
+        if (c.BInTransaction) RunQueryLines(&qb, false, {QStringLiteral("BEGIN")});
+        for (const Save& s : c.B)
+          if (run(QStringLiteral("WsB"), s)) ++bDone;
+        if (c.BInTransaction) RunQueryLines(&qb, false, {QStringLiteral("COMMIT")});
+      } catch (const std::exception&) {
+      }
+    });
+    // B's first save waits on A's lock of the invoice; A saves more and commits meanwhile.
+    QElapsedTimer t;
+    t.start();
+    QString wait;
+    while (t.elapsed() < 10000) {
+      wait = Scalar(QStringLiteral("SELECT COALESCE(wait_event_type, '') FROM pg_stat_activity WHERE pid=") + N(pidB));
+      if (wait == QLatin1String("Lock")) break;
+      QThread::msleep(20);
+    }
+    EXPECT_EQ(wait, QStringLiteral("Lock"));
+    for (const Save& s : c.ALater) EXPECT_TRUE(run(QStringLiteral("WsA"), s));
+    RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
+    second.join();
+    EXPECT_EQ(bDone.load(), int(c.B.size()));
+
+    // Per block: nomenclature/fees/taxes/reversed/base/total.
+    const QString fmt = QStringLiteral("concat_ws('/', (%1)::numeric(19,2), (%2)::numeric(19,2), (%3)::numeric(19,2), (%4)::numeric(19,2), "
+                                       "(%1 + %2)::numeric(19,2), (%1 + %2 + %3)::numeric(19,2))");
+    const QString fromLines =
+        QStringLiteral("SELECT string_agg(k.keyBlc || ':' || ") +
+        fmt.arg(QStringLiteral("n.s"), QStringLiteral("f.s"), QStringLiteral("t.s"), QStringLiteral("n.r + f.r + t.r")) +
+        QStringLiteral(
+            ", ' ' ORDER BY k.keyBlc) FROM listblc k "
+            "CROSS JOIN LATERAL (SELECT COALESCE(SUM(SumAll), 0) s, COALESCE(SUM(SumStr), 0) r FROM listnom WHERE keyBlc = k.keyBlc) n "
+            "CROSS JOIN LATERAL (SELECT COALESCE(SUM(sumall), 0) s, COALESCE(SUM(sumstr), 0) r FROM listfee WHERE keyblc = k.keyBlc) f "
+            "CROSS JOIN LATERAL (SELECT COALESCE(SUM(sumall), 0) s, COALESCE(SUM(sumstr), 0) r FROM listtax WHERE keyblc = k.keyBlc) t "
+            "WHERE k.keyBlc <> %1");
+    const QString stored = QStringLiteral("SELECT string_agg(keyBlc || ':' || ") +
+                           fmt.arg(QStringLiteral("SumNom"), QStringLiteral("SumFee"), QStringLiteral("SumTax"), QStringLiteral("SumStr")) +
+                           QStringLiteral(", ' ' ORDER BY keyBlc) FROM listblc WHERE keyBlc <> %1");
+    EXPECT_EQ(text(stored.arg(kept)), text(fromLines.arg(kept)));
+    EXPECT_EQ(text(QStringLiteral("SELECT concat_ws('/', SumNom::numeric(19,2), SumStr::numeric(19,2), SumAll::numeric(19,2)) FROM listblc WHERE keyBlc=") +
+                   N(kept)),
+              "50.00/2.00/50.00");
+    EXPECT_EQ(text(QStringLiteral("SELECT concat_ws('/', SumPrc::numeric(19,2), SumStr::numeric(19,2), SumFee::numeric(19,2)) FROM bill WHERE keybill=") +
+                   N(bill)),
+              text(QStringLiteral("SELECT concat_ws('/', SUM(SumAll)::numeric(19,2), SUM(SumStr)::numeric(19,2), SUM(SumFee)::numeric(19,2)) "
+                                  "FROM listblc WHERE KeyBill=") +
+                   N(bill)));
+    // Every save of both landed.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT (SELECT count(*) FROM listnom) + (SELECT count(*) FROM listfee) + (SELECT count(*) FROM listtax)")),
+              N(6 + [&] {
+                int n = 0;
+                for (const auto* list : {&c.A, &c.ALater, &c.B})
+                  for (const Save& s : *list) n += s.Sum ? 1 : -1;
+                return n;
+              }()));
+  }
 }
 
 }  // namespace

@@ -409,6 +409,8 @@ TEST_F(GridBilListTest, LineAndInvoiceSumsCommitTogether) {
   const QString sums = QStringLiteral(
       "SELECT (SELECT SumPrc FROM bill WHERE keybill = 50) || '|' ||"
       " (SELECT SUM(SumAll) FROM listblc WHERE keybill = 50) || '|' || (SELECT SumAll FROM listnom WHERE keylsn = 2)");
+  // The line's write works out its own block only: the others hold their sums from the start.
+  Admin->Exec(QStringLiteral("SELECT Ambcalcbill(50)"));
   auto* line = dynamic_cast<TTableRec*>(Grid->LineRecord(TGridBilList::kindNom));
   ASSERT_NE(line, nullptr);
   ASSERT_TRUE(line->ReadByKey(Variant(2)));
