@@ -5,6 +5,7 @@
 #include "CouSection.h"
 #include "DataSet.h"
 #include "DateUtils.h"
+#include "GridPrintParms.h"
 #include "LimReport.h"
 #include "PrintPanel.h"
 #include "QueryUtils.h"
@@ -82,6 +83,10 @@ TGridLimBO::TGridLimBO(QWidget* Parent) : TGridLimReport(Parent) {
   caption(L("по ОКЕИ"), 172);
   code(nullptr, QStringLiteral("383"), 172);
   TitlePP->resize(kWidth, 190);
+  // The bases made their parameters before this class existed.
+  delete PrintParms;
+  PrintParms = CreatePrintParms();
+  LoadPrintParms();
 }
 
 void TGridLimBO::BeforePrintGrid() {
@@ -106,6 +111,14 @@ void TGridLimBO::BeforePrintGrid() {
   LBP->SetCaption(text("BP"));
   LBPName->SetCaption(text("BpName"));
   q.Close();
+}
+
+TCustomGridPrintParms* TGridLimBO::CreatePrintParms() {
+  TCustomGridPrintParms* parms = TGridLimReport::CreatePrintParms();
+  // The form is one sheet wide, like its heading: its columns are fitted to the page rather
+  // than cut onto a second sheet.
+  if (auto* p = dynamic_cast<TGridPrintParms*>(parms)) p->ByPageWidth = true;
+  return parms;
 }
 
 QStringList TGridLimBO::Figures() const {

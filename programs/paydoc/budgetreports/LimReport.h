@@ -268,6 +268,7 @@ public:
   void AfterReopen() override;
   // The heading of the form: the period and the own centre's treasury body and recipient.
   void BeforePrintGrid() override;
+  TCustomGridPrintParms* CreatePrintParms() override;
 
   TprLabel* LDateProp = nullptr;
   TprLabel* LDate = nullptr;

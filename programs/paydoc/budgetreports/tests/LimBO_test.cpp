@@ -8,6 +8,7 @@
 #include "PrnGridStruct.h"
 #include "SystemPrinter.h"
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include "AmbDatabase.h"
 #include "BuhRefs.h"
@@ -276,6 +277,12 @@ TEST_F(LimBOTest, PrintedHeading) {
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(text.waitForFinished(60000));
   const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+  // The form's table fits one landscape sheet: no column of it runs onto a second page.
+  EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << infoText.toStdString();
   for (const char* expected : {"Справка", "об исполнении принятых на учет бюджетных обязательств", "КОДЫ", "Форма по КФД", "0531707",
                                "Наименование ОФК", "УФК по области", "по КОФК", "9501", "Получатель бюджетных средств",
                                "Учреждение-получатель", "по Сводному реестру", "00123", "Федеральный бюджет",
