@@ -79,6 +79,12 @@ TCustomRef* FirmRef() {
 
 int CurrentFirmCode() { return State().CurrentCode; }
 
+const TTableRec* CurrentFirmRecord() {
+  TCustomRef* ref = FirmRef();
+  if (!ref || CurrentFirmCode() == 0 || !ref->ReadByCode(Variant(CurrentFirmCode()))) return nullptr;
+  return ref->Record();
+}
+
 void SetCurrentFirmCode(int Code) {
   TFirmState& s = State();
   if (Code == s.CurrentCode) return;

@@ -28,6 +28,8 @@ public:
 TCustomRef* FirmRef();
 
 int CurrentFirmCode();
+// The current legal entity's row, read afresh through its reference; null when there is none.
+const TTableRec* CurrentFirmRecord();
 // Makes Code current; a legal entity with empty signatories takes the workstation's names,
 // then the workstation shows the entity's own.
 void SetCurrentFirmCode(int Code);

@@ -628,14 +628,9 @@ void TGridJO0511802::BeforePrintGrid() {
   else if (FltAcc && FltAcc->GetIsOn()) acc = FltAcc->GetValueShifr();
   LAcc->SetCaption(acc.isEmpty() ? QString() : QStringLiteral("по ") + acc);
   LPeriod->SetCaption(PeriodText(false, TDateTime(FltDateReg->MinValue()), TDateTime(FltDateReg->MaxValue())));
-  QString okpo, name;
-  if (TCustomRef* ref = FirmRef(); ref && CurrentFirmCode() != 0 && ref->ReadByCode(Variant(CurrentFirmCode())))
-    if (const TTableRec* rec = ref->Record()) {
-      if (const TFldRec* f = rec->FindField(QStringLiteral("Okpo"))) okpo = f->GetAsString().trimmed();
-      if (const TFldRec* f = rec->FindField(QStringLiteral("name"))) name = f->GetAsString().trimmed();
-    }
-  LFirmShifr->SetCaption(okpo);
-  LFirmName->SetCaption(name);
+  const TTableRec* firm = CurrentFirmRecord();
+  LFirmShifr->SetCaption(FieldTextOf(firm, QStringLiteral("Okpo")).trimmed());
+  LFirmName->SetCaption(FieldTextOf(firm, QStringLiteral("name")).trimmed());
   LBudName->SetCaption(CurrentBudCode() != 0 ? CurrentBudName() : QString());
 }
 

@@ -825,12 +825,7 @@ void TGridMB0511811::BeforePrintGrid() {
   LAcc->SetCaption(BuhRepAcc().isEmpty() ? QString() : QStringLiteral("по ") + BuhRepAcc());
   LDateProp->SetCaption(PeriodText(false, BuhRepDateBeg(), BuhRepDateEnd()));
   LDate->SetCaption(DatePrint.IsZero() ? QString() : FormatDateTime(QStringLiteral("dd.mm.yyyy"), DatePrint));
-  QString okpo, name;
-  if (TCustomRef* ref = FirmRef(); ref && CurrentFirmCode() != 0 && ref->ReadByCode(Variant(CurrentFirmCode())))
-    if (const TTableRec* rec = ref->Record()) {
-      if (const TFldRec* f = rec->FindField(QStringLiteral("Okpo"))) okpo = f->GetAsString().trimmed();
-      if (const TFldRec* f = rec->FindField(QStringLiteral("name"))) name = f->GetAsString().trimmed();
-    }
-  LFirmShifr->SetCaption(okpo);
-  LFirmName->SetCaption(name);
+  const TTableRec* firm = CurrentFirmRecord();
+  LFirmShifr->SetCaption(FieldTextOf(firm, QStringLiteral("Okpo")).trimmed());
+  LFirmName->SetCaption(FieldTextOf(firm, QStringLiteral("name")).trimmed());
 }

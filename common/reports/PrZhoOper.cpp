@@ -139,12 +139,9 @@ bool TRepZhoOper::Prepare() {
     FLst->Close();
   };
 
-  QString name, okpo;
-  if (TCustomRef* ref = FirmRef(); ref && CurrentFirmCode() != 0 && ref->ReadByCode(Variant(CurrentFirmCode())))
-    if (const TTableRec* rec = ref->Record()) {
-      if (const TFldRec* f = rec->FindField(QStringLiteral("Name"))) name = f->GetAsString().trimmed();
-      if (const TFldRec* f = rec->FindField(QStringLiteral("Okpo"))) okpo = f->GetAsString().trimmed();
-    }
+  const TTableRec* firm = CurrentFirmRecord();
+  const QString name = FieldTextOf(firm, QStringLiteral("Name")).trimmed();
+  const QString okpo = FieldTextOf(firm, QStringLiteral("Okpo")).trimmed();
   r->SetParam(QStringLiteral("Period"), Variant(PeriodCaption));
   r->SetParam(QStringLiteral("ZHO"), Variant(ZhoShifr));
   r->SetParam(QStringLiteral("Acc"), Variant(ZhoName));

@@ -47,27 +47,10 @@ void TRepSprBuhOf::Prepare() {
   lst.RangeName = QStringLiteral("Lst_range");
   r->DataSources.push_back(lst);
 
-  TCustomRef* firm = FirmRef();
-  QString name, inn, kpp, okpo, buh;
-  const bool found = firm && CurrentFirmCode() != 0 && firm->ReadByCode(Variant(CurrentFirmCode()));
-  if (found) {
-    const TFldsRec* rec = firm->Record();
-    const auto text = [rec](const char* Field) {
-      const TFldRec* f = rec ? rec->FindField(QLatin1String(Field)) : nullptr;
-      return f ? f->GetAsString().trimmed() : QString();
-    };
-    name = text("Name");
-    inn = text("Inn");
-    kpp = text("Kpp");
-    okpo = text("Okpo");
-    buh = text("BuhFIO");
-  }
-  r->SetParam(QStringLiteral("Name"), Variant(name));
-  r->SetParam(QStringLiteral("Inn"), Variant(inn));
-  r->SetParam(QStringLiteral("Kpp"), Variant(kpp));
-  r->SetParam(QStringLiteral("Okpo"), Variant(okpo));
+  const TTableRec* firm = CurrentFirmRecord();
+  for (const char* name : {"Name", "Inn", "Kpp", "Okpo"}) r->SetParam(QLatin1String(name), Variant(FieldTextOf(firm, QLatin1String(name)).trimmed()));
   // Without the legal entity the signatory is left as the template has it.
-  if (found) r->SetParam(QStringLiteral("Buh"), Variant(buh));
+  if (firm) r->SetParam(QStringLiteral("Buh"), Variant(FieldTextOf(firm, QStringLiteral("BuhFIO")).trimmed()));
 
   const QString key = SqlIntLiteral(DocKey);
   TAmbQuery head;

@@ -279,12 +279,7 @@ void TGridJO0511802ByBil::BeforePrintGrid() {
   LAcc->SetCaption(FltCodeType && FltCodeType->GetIsOn() ? QStringLiteral("по ") + FltCodeType->GetSqlCaption() : QString());
   LDateProp->SetCaption(FltDateReg && FltDateReg->GetIsOn() ? FltDateReg->GetSqlCaption() : QString());
   LDate->SetCaption(FormatDateTime(QStringLiteral("dd.mm.yyyy"), TDateTime::Today()));
-  QString okpo, name;
-  if (TCustomRef* ref = FirmRef(); ref && CurrentFirmCode() != 0 && ref->ReadByCode(Variant(CurrentFirmCode())))
-    if (const TTableRec* rec = ref->Record()) {
-      if (const TFldRec* f = rec->FindField(QStringLiteral("Okpo"))) okpo = f->GetAsString().trimmed();
-      if (const TFldRec* f = rec->FindField(QStringLiteral("name"))) name = f->GetAsString().trimmed();
-    }
-  LFirmShifr->SetCaption(okpo);
-  LFirmName->SetCaption(name);
+  const TTableRec* firm = CurrentFirmRecord();
+  LFirmShifr->SetCaption(FieldTextOf(firm, QStringLiteral("Okpo")).trimmed());
+  LFirmName->SetCaption(FieldTextOf(firm, QStringLiteral("name")).trimmed());
 }

@@ -553,23 +553,10 @@ bool TPrPayIncome0::Run() {
 void TPrPayIncome0::TitleBeforePrint() {
   LYear->SetCaption(QStringLiteral("на ") + QString::number(Year) + QStringLiteral(" год"));
   LDate->SetCaption(FltDate->GetIsOn() ? DateToStrDmy(TDateTime(FltDate->Value())) : QString());
-  QString name, okpo, inn, kpp, address, account, bic, bank, corr;
-  if (TCustomRef* ref = FirmRef(); ref && CurrentFirmCode() != 0 && ref->ReadByCode(Variant(CurrentFirmCode())))
-    if (const TTableRec* rec = ref->Record()) {
-      const auto get = [rec](const char* Field) {
-        const TFldRec* f = rec->FindField(QLatin1String(Field));
-        return f ? f->GetAsString().trimmed() : QString();
-      };
-      name = get("name");
-      okpo = get("OKPO");
-      inn = get("INN");
-      kpp = get("KPP");
-      address = get("Address");
-      account = get("Account");
-      bic = get("Mfo");
-      bank = get("NameBank");
-      corr = get("KaBank");
-    }
+  const TTableRec* firm = CurrentFirmRecord();
+  const auto get = [firm](const char* Field) { return FieldTextOf(firm, QLatin1String(Field)).trimmed(); };
+  const QString name = get("name"), okpo = get("OKPO"), inn = get("INN"), kpp = get("KPP"), address = get("Address"),
+                account = get("Account"), bic = get("Mfo"), bank = get("NameBank"), corr = get("KaBank");
   SplitTextToLabels({LFIO, LFIO1}, name);
   LOKPO->SetCaption(okpo);
   // One character per cell: 12 for the INN, 9 for the KPP after the slash.
