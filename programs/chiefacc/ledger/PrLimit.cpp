@@ -1,13 +1,11 @@
 #include "PrLimit.h"
 
-#include "AmbDBGrid.h"
 #include "AmbQuery.h"
 #include "Budget.h"
 #include "BuhGetText.h"
 #include "BuhRecords.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
-#include "ChildFormAvto.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "CustomRef.h"
@@ -15,10 +13,10 @@
 #include "DateTexts.h"
 #include "FldRec.h"
 #include "FormSvedBO.h"
-#include "GridCustomDataSet.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
+#include "ReportDocuments.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
@@ -220,49 +218,10 @@ void TPr_Limit::ReportMenuClick(int K) {
   if (Kind == 3 && !(PrLimitHooks::EditSettings && PrLimitHooks::EditSettings(&settings))) return;
   rep.Settings = &settings;
   const bool dialog = rep.DialogPrint;
-  if (auto* list = qobject_cast<TGridCustomDataSet*>(OwnerWindow)) {
-    TDataSet* ds = list->GetDataSet();
-    if (!ds || !ds->Active()) return;
-    const auto keyOf = [ds] {
-      const TField* f = ds->FindField(QStringLiteral("Id"));
-      return f && !f->IsNull() ? f->AsInteger() : 0;
-    };
-    if (K == 1 || K == 2) {
-      rep.DocKey = keyOf();
-      rep.Execute(K != 2, dialog);
-      return;
-    }
-    const TBookmark here = ds->GetBookmark();
-    list->setEnabled(false);
-    try {
-      if (K == 3) {
-        if (TAmbDBGrid* grid = list->DataGrid())
-          for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
-            ds->GotoBookmark(grid->SelectedRows().Items(i));
-            rep.DocKey = keyOf();
-            rep.Execute(true, dialog);
-          }
-      } else {
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-          rep.DocKey = keyOf();
-          rep.Execute(true, dialog);
-        }
-      }
-    } catch (...) {
-      ds->GotoBookmark(here);
-      list->setEnabled(true);
-      throw;
-    }
-    ds->GotoBookmark(here);
-    list->setEnabled(true);
-    return;
-  }
-  if (auto* form = qobject_cast<TChildFormAvto*>(OwnerWindow)) {
-    if (form->IsEditMode(form->Mode) && !form->SaveFromPage()) return;
-    const TFldRec* key = form->Record ? form->Record->FindField(QStringLiteral("Id")) : nullptr;
-    rep.DocKey = key && !key->IsNull() ? key->GetAsInteger() : 0;
-    rep.Execute(K != 2, dialog);
-  }
+  ForEachReportDocument(OwnerWindow, K, QStringLiteral("Id"), [&rep, dialog](int Key, bool Print) {
+    rep.DocKey = Key;
+    rep.Execute(Print, dialog);
+  });
 }
 
 // ==== the demo templates ====

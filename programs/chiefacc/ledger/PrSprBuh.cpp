@@ -1,12 +1,10 @@
 #include "PrSprBuh.h"
 
-#include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhGetText.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
-#include "ChildFormAvto.h"
 #include "CustomArm.h"
 #include "CustomRef.h"
 #include "DataSet.h"
@@ -14,10 +12,10 @@
 #include "Firm.h"
 #include "FldRec.h"
 #include "FormDataSet.h"
-#include "GridCustomDataSet.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
+#include "ReportDocuments.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "UDRec.h"
@@ -136,50 +134,10 @@ void TPr_SprBuh::ReportMenuClick(int K) {
     return;
   }
   const bool dialog = rep.DialogPrint;
-  if (auto* list = qobject_cast<TGridCustomDataSet*>(OwnerWindow)) {
-    TDataSet* ds = list->GetDataSet();
-    if (!ds || !ds->Active()) return;
-    const auto keyOf = [ds] {
-      const TField* f = ds->FindField(QStringLiteral("KeyDoc"));
-      return f && !f->IsNull() ? f->AsInteger() : 0;
-    };
-    if (K == 1 || K == 2) {
-      rep.DocKey = keyOf();
-      rep.Execute(K != 2, dialog);
-      return;
-    }
-    const TBookmark here = ds->GetBookmark();
-    list->setEnabled(false);
-    try {
-      if (K == 3) {
-        if (TAmbDBGrid* grid = list->DataGrid())
-          for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
-            ds->GotoBookmark(grid->SelectedRows().Items(i));
-            rep.DocKey = keyOf();
-            rep.Execute(true, dialog);
-          }
-      } else {
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-          rep.DocKey = keyOf();
-          rep.Execute(true, dialog);
-        }
-      }
-    } catch (...) {
-      ds->GotoBookmark(here);
-      list->setEnabled(true);
-      throw;
-    }
-    ds->GotoBookmark(here);
-    list->setEnabled(true);
-    return;
-  }
-  if (auto* form = qobject_cast<TChildFormAvto*>(OwnerWindow)) {
-    // A document being entered is stored first; a refused store prints nothing.
-    if (form->IsEditMode(form->Mode) && !form->SaveFromPage()) return;
-    const TFldRec* key = form->Record ? form->Record->FindField(QStringLiteral("KeyDoc")) : nullptr;
-    rep.DocKey = key && !key->IsNull() ? key->GetAsInteger() : 0;
-    rep.Execute(K != 2, dialog);
-  }
+  ForEachReportDocument(OwnerWindow, K, QStringLiteral("KeyDoc"), [&rep, dialog](int Key, bool Print) {
+    rep.DocKey = Key;
+    rep.Execute(Print, dialog);
+  });
 }
 
 // ==== the demo template ====

@@ -386,6 +386,26 @@ TEST_F(LimitReportTest, MarkedRowsPrintOnceInMarkOrder) {
   EXPECT_TRUE(Rows(Printed.at(1)).join(QLatin1Char('|')).contains(QStringLiteral("№ B-2")));
 }
 
+// "All" prints every document of the list once and leaves the list on its row, enabled again.
+TEST_F(LimitReportTest, AllRowsPrintAndTheListStaysOnItsRow) {
+  const int a = AddHdr(0, "A-1", 6, 10);
+  const int b = AddHdr(0, "B-2", 6, 11);
+  AddLine(a, 0, "CBC1", "211", "1");
+  AddLine(b, 0, "CBC1", "211", "2");
+  StoreTemplate(0);
+  TGridBuhRbsHdr* list = OpenList(0);
+  // On the first row: the walk through the list ends on the last.
+  list->GetDataSet()->First();
+  const int first = list->GetDataSet()->FieldByName(QStringLiteral("Id"))->AsInteger();
+  list->PrLimit->ReportMenuClick(5);
+  ASSERT_EQ(Printed.size(), 2);
+  const QString all = Rows(Printed.at(0)).join(QLatin1Char('|')) + QLatin1Char('|') + Rows(Printed.at(1)).join(QLatin1Char('|'));
+  EXPECT_TRUE(all.contains(QStringLiteral("№ A-1"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("№ B-2"))) << all.toStdString();
+  EXPECT_EQ(list->GetDataSet()->FieldByName(QStringLiteral("Id"))->AsInteger(), first);
+  EXPECT_TRUE(list->isEnabled());
+}
+
 // An expense schedule asks the settings first; cancelled, nothing prints.
 TEST_F(LimitReportTest, ExpenseScheduleNeedsItsSettings) {
   const int hdr = AddHdr(3, "РР-1", 6, 10);
