@@ -107,10 +107,18 @@ QString TestDatabase::AddAlias(const QString& Alias, const QString& Catalog, con
   QFile f(test.AliasFolder() + QStringLiteral("/Aliases.ini"));
   if (!f.open(QIODevice::ReadWrite)) throw EAmbError(QStringLiteral("Aliases.ini cannot be written"));
   const QString admin = ClusterConnInfo();
-  f.seek(f.size());
-  f.write(QStringLiteral("[%1]\r\nData Source=%2:%3\r\nInitial Catalog=%4\r\nUser ID=%5\r\n")
-              .arg(Alias, ConnOption(admin, "host"), ConnOption(admin, "port"), Catalog, User)
-              .toUtf8());
+  // An alias added again points at its new catalog: the reader takes the first section of a name.
+  QStringList kept;
+  bool dropping = false;
+  for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
+    if (line.startsWith(QLatin1Char('['))) dropping = line.compare(QLatin1Char('[') + Alias + QLatin1Char(']'), Qt::CaseInsensitive) == 0;
+    if (!dropping && !line.isEmpty()) kept << line;
+  }
+  kept << QStringLiteral("[%1]\r\nData Source=%2:%3\r\nInitial Catalog=%4\r\nUser ID=%5")
+              .arg(Alias, ConnOption(admin, "host"), ConnOption(admin, "port"), Catalog, User);
+  f.resize(0);
+  f.seek(0);
+  f.write((kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
   f.close();
   CloseAliasesFile();
   return admin + QStringLiteral(" dbname=%1 user=postgres").arg(amb::pg::ConnInfoValue(Catalog));
