@@ -161,6 +161,9 @@ void TFormLossCard::InitPageForm(TAmbForm* Form, int Index) {
 
 void TFormLossCard::ApplyModeToControls() {
   TChildFormAvto::ApplyModeToControls();
+  // The pages sit inside the main panel: it stays enabled so that "Проводки" can be opened;
+  // the fields themselves are what stays shut.
+  SetControlEnabled(PMain, true);
   // A snapshot is the run's: it is only looked at.
   for (QWidget* w : FLabels.keys()) SetControlEnabled(w, false);
 }

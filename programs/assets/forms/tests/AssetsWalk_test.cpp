@@ -68,7 +68,6 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
     options.Writes << amb::test::WalkSkip{QStringLiteral("Движение → Перемещения → Утилиты → ") + QString::fromUtf8(item), QStringLiteral("marks the lines at once")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Начисленный износ → Начисленный износ → Просмотр → Проводки"), QStringLiteral("the page does not open")},
       {QStringLiteral("Движение → Перемещения → Утилиты → Проставить вхождение в оборотную ведомость"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Движение → Перемещения → Утилиты → Убрать вхождение в оборотную ведомость"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Справочники → Типовые операции по ШПЗ → Удалить"), QStringLiteral("opens nothing and says nothing")},

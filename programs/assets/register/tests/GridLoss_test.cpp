@@ -14,7 +14,9 @@
 #include "MFCalcAmort.h"
 #include "ScriptedPrompter.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 
 using namespace assetstest;
 
@@ -122,8 +124,18 @@ TEST_F(GridLossTest, SnapshotWindowShowsTheEntriesOfItsDistribution) {
     auto* pages = form->findChild<TAmbPageControl*>(QStringLiteral("Page"));
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->PageCaption(1), U("Проводки"));
-    pages->setCurrentIndex(1);
+    // The clerk clicks the page's tab.
+    auto* tabs = pages->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QApplication::processEvents();
+    EXPECT_EQ(pages->currentIndex(), 1);
+    // The snapshot itself stays shut.
+    for (const char* name : {"eName", "ELosCode", "eLastSum"}) {
+      auto* field = form->findChild<QWidget*>(QString::fromLatin1(name));
+      ASSERT_NE(field, nullptr) << name;
+      EXPECT_FALSE(field->isEnabled()) << name;
+    }
     auto* entries = qobject_cast<TGridLossProv*>(form->GetOrCreatePageForm(1));
     ASSERT_NE(entries, nullptr);
     entries->Reopen();
