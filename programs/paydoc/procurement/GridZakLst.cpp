@@ -361,8 +361,15 @@ TGridZakLstZak::TGridZakLstZak(QWidget* Parent) : TGridZakLst(Parent) {
   CollectActions();
 }
 
+// The lines hang on the procurement's key: a new procurement is stored first, as the page's own
+// add stores it; a refused save has said why.
+int TGridZakLstZak::StoredOwnerCode() {
+  if (!OwnerCode() && !SaveMaster()) return 0;
+  return OwnerCode();
+}
+
 bool TGridZakLstZak::AddFromClaims() {
-  const int zak = OwnerCode();
+  const int zak = StoredOwnerCode();
   if (!zak) return false;
   TGridZakClmWork selector;
   TActionSet actions;
@@ -389,7 +396,7 @@ bool TGridZakLstZak::AddFromClaims() {
 }
 
 bool TGridZakLstZak::AddFromStockDocument() {
-  const int zak = OwnerCode();
+  const int zak = StoredOwnerCode();
   if (!zak) return false;
   TGridStorDocSelect selector;
   if (OnStorSelector) OnStorSelector(selector);

@@ -103,6 +103,9 @@ public:
   std::function<void(class TGridZakClmWork& Selector)> OnClaimSelector;
   // Stands in for the COSGU dialog in tests.
   std::function<bool(Variant& Code)> OnCosguDialog;
+
+private:
+  int StoredOwnerCode();
 };
 
 // The page "Расшифровка" of the agreement window.

@@ -395,6 +395,64 @@ TEST_F(ZakTakeClaimsTest, FromTheItemLinesPageAndAgain) {
   form.BtnCancel->click();
 }
 
+// A new procurement is stored when its lines are first taken from claims, as the page's own add
+// stores it; a procurement that cannot be stored says why and offers no claims.
+TEST_F(ZakTakeClaimsTest, ANewProcurementIsStoredFirst) {
+  const struct {
+    const char* Name;
+    bool Typed;
+  } cases[] = {{"typed", true}, {"without a type", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Admin->Exec(U("DELETE FROM ZakLst WHERE HdrCode NOT IN (8201, 8202); DELETE FROM ZakHdr WHERE Id NOT IN (8201, 8202);"
+                  "UPDATE ZakClaim SET Status = 1, ZakCode = 0 WHERE Id = 1;"
+                  "DELETE FROM ZakType WHERE Id = 1; INSERT INTO ZakType (Id, name, del, ByKotir) VALUES (1, 'Котировки', 0, 1)"));
+    auto rec = std::make_unique<TLogRecAvto>(QStringLiteral("ZakHdr"));
+    rec->ClearValues();
+    rec->FindField(QStringLiteral("NumReg"))->SetAsInteger(7);
+    rec->FindField(QStringLiteral("DateReg"))->SetValue(Variant(TDateTime::Today()));
+    if (c.Typed) rec->FindField(QStringLiteral("TypeCode"))->SetAsInteger(1);
+    TFormZakHdr form;
+    form.SetModeAndRecord(actAdd, rec.get());
+    form.show();
+    QApplication::processEvents();
+    QTabBar* bar = form.Pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form.Pages->indexOf(form.PgLst)).center());
+    QApplication::processEvents();
+    auto* page = form.PgLst->findChild<TGridZakLstZak*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->BtnFromClaims, nullptr);
+    bool offered = false;
+    amb::test::ScriptedPrompter prompter;
+    if (!c.Typed) prompter.Answer(IDOK);
+    amb::test::onModal([&](QWidget* W) {
+      auto* selector = qobject_cast<TGridZakClmWork*>(W);
+      ASSERT_NE(selector, nullptr) << W->metaObject()->className();
+      offered = true;
+      ASSERT_TRUE(selector->GetDataSet()->Locate(QStringLiteral("Id"), Variant(1), 0));
+      selector->BtnSelect->trigger();
+    });
+    QTest::mouseClick(page->ButtonBar->widgetForAction(page->BtnFromClaims), Qt::LeftButton);
+    QApplication::processEvents();
+    const QString stored = Scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM ZakHdr WHERE Id NOT IN (8201, 8202)"));
+    if (c.Typed) {
+      EXPECT_TRUE(offered);
+      EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+      ASSERT_NE(stored, QStringLiteral("0"));
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Descr || '/' || SumAll, ',') FROM ZakLst WHERE HdrCode = ") + stored),
+                U("Бумага/20.0000"));
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT ZakCode FROM ZakClaim WHERE Id = 1")), stored);
+    } else {
+      EXPECT_FALSE(offered);
+      EXPECT_TRUE(prompter.Texts().value(0).contains(U("Тип закупки"))) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+      EXPECT_EQ(stored, QStringLiteral("0"));
+    }
+    amb::test::cancelModalAnswers();
+    form.BtnCancel->click();
+    QApplication::processEvents();
+  }
+}
+
 // A line without an item, a model, a code or an order merges into the equal line already taken.
 TEST_F(ZakTakeClaimsTest, LinesWithEmptyValuesMergeAsOthers) {
   Admin->Exec(U("INSERT INTO ZakClaim (Id, Reg, NumReg, DateReg, Status, ZakCode) VALUES (10, 20, 10, '2026-02-10', 1, 0),"
