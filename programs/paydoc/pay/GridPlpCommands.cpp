@@ -22,6 +22,7 @@
 #include "QueryUtils.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
+#include "WindowActions.h"
 
 #include <QtCore/QSet>
 #include <QtWidgets/QCheckBox>
@@ -47,8 +48,14 @@ void TGridPlp::AddCommandItems() {
   DopMenu = new TDopMenu(this);
   if (nPrints) {
     QAction* first = nPrints->actions().isEmpty() ? nullptr : nPrints->actions().first();
-    for (QAction* a : {AddCashRequestMenu(this, {1, 2, 3, 5, 6, 7}), AddRefundRequestMenu(this, {1, 2, 3, 5, 6, 7}), DopMenu->Item})
-      if (a) nPrints->insertAction(first, a);
+    for (QAction* a : {AddCashRequestMenu(this, {1, 2, 3, 5, 6, 7}), AddRefundRequestMenu(this, {1, 2, 3, 5, 6, 7}), DopMenu->Item}) {
+      if (!a) continue;
+      nPrints->insertAction(first, a);
+      // The requests print orders of the list: with none listed there is nothing to print.
+      if (a != DopMenu->Item && a->menu())
+        for (QAction* kind : a->menu()->actions())
+          if (kind->property("Kind").toInt() != 6 && kind->property("Kind").toInt() != 7) SetControlTag(kind, 2000);
+    }
   }
   connect(nSetBO, &QAction::triggered, this, [this] { RunCommand([this] { nSetBOClick(); }); });
   nSetCou = AddPopupItem("nSetCou", QStringLiteral("Установить ЦОУ"), 0);

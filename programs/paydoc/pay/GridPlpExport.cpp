@@ -17,7 +17,8 @@
 void TGridPlp::AddExportMenu() {
   nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
   for (const TExpCommand& c : ExpCommands()) {
-    QAction* a = AddMenuItem(nUtils, c.Item, QString::fromUtf8(c.Caption), 0);
+    // Each exports orders of the list, so it waits for the list to hold one.
+    QAction* a = AddMenuItem(nUtils, c.Item, QString::fromUtf8(c.Caption), 2000);
     connect(a, &QAction::triggered, this, [this, a] { RunCommand([this, a] { nExpSelClick(a); }); });
   }
   ChooseExportFolder = [](QString& Dir) {

@@ -41,6 +41,7 @@
 #include "PayRequests.h"
 #include "PaySection.h"
 #include "PlpDialogs.h"
+#include "PlpExport.h"
 #include "PlpRec.h"
 #include "RefClass.h"
 #include "Prompter.h"
@@ -63,6 +64,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -572,6 +574,43 @@ TEST_F(PlpWindowsTest, ExportFromTheList) {
   EXPECT_EQ(list->LastExpDir, dir.path());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
   EXPECT_EQ(list->DataGrid()->SelectedRows().Count(), 0);
+}
+
+// The exports and the request prints take orders of the list: with none listed they are off,
+// and the request settings stay on.
+TEST_F(PlpWindowsTest, ExportsAndRequestPrintsWaitForAnOrder) {
+  TGridPlp* list = OpenList();
+  ASSERT_GT(list->GetRecordCount(), 0);
+  QList<QAction*> rowItems;
+  for (const TExpCommand& c : ExpCommands()) {
+    QAction* item = list->findChild<QAction*>(QLatin1String(c.Item));
+    ASSERT_TRUE(item) << c.Item;
+    rowItems << item;
+  }
+  QList<QAction*> settings;
+  for (const char* name : {"nCashRequest", "nRefundRequest"}) {
+    auto* menu = list->findChild<QMenu*>(QLatin1String(name));
+    ASSERT_TRUE(menu) << name;
+    for (QAction* kind : menu->actions()) (kind->property("Kind").toInt() >= 6 ? settings : rowItems) << kind;
+  }
+  const auto enabled = [](const QList<QAction*>& Items) {
+    QStringList r;
+    for (QAction* a : Items) r << (a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+    r.removeDuplicates();
+    return r.join(QLatin1Char(','));
+  };
+  EXPECT_EQ(enabled(rowItems), QStringLiteral("on"));
+  EXPECT_EQ(enabled(settings), QStringLiteral("on"));
+  list->FixedCondition = QStringLiteral("Plp.keyplp IN (-1)");
+  list->Reopen();
+  QApplication::processEvents();
+  ASSERT_EQ(list->GetRecordCount(), 0);
+  EXPECT_EQ(enabled(rowItems), QStringLiteral("off"));
+  EXPECT_EQ(enabled(settings), QStringLiteral("on"));
+  list->FixedCondition.clear();
+  list->Reopen();
+  QApplication::processEvents();
+  EXPECT_EQ(enabled(rowItems), QStringLiteral("on"));
 }
 
 // The list's commands that need no dialog: a removed order gets its removal undone on yes; an
