@@ -24,11 +24,7 @@
 #include "WindowActions.h"
 #include "Workplace.h"
 
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QToolBar>
 #include <memory>
 
 namespace {
@@ -87,24 +83,9 @@ TGridBilProv::TGridBilProv(QWidget* Parent) : TGridTools(Parent) {
   for (TFltField* f : std::initializer_list<TFltField*>{FltUser, FltZho, FltDeb, FltCre})
     if (f) f->ToSQL = false;
 
-  BtnProv = new QAction(QStringLiteral("Проводки"), this);
-  BtnProv->setObjectName(QStringLiteral("BtnProv"));
-  BtnProv->setToolTip(QStringLiteral("Итого проводок"));
-  ButtonBar->addAction(BtnProv);
-  connect(BtnProv, &QAction::triggered, this, [this] { RunCommand([this] { ShowEntryTotals(); }); });
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("PSum"));
-  auto* row = new QHBoxLayout(panel);
-  row->setContentsMargins(4, 2, 4, 2);
-  row->addWidget(new QLabel(QStringLiteral("Сумма по проводкам"), panel));
-  eSumPrv = new QLineEdit(panel);
-  eSumPrv->setObjectName(QStringLiteral("eSumPrv"));
-  eSumPrv->setReadOnly(true);
-  eSumPrv->setFixedWidth(120);
-  eSumPrv->setAlignment(Qt::AlignRight);
-  row->addWidget(eSumPrv);
-  row->addStretch();
-  if (layout()) layout()->addWidget(panel);
+  BtnProv = AddPostingButton(this, "BtnProv", QStringLiteral("Проводки"), QStringLiteral("Итого проводок"),
+                             [this] { RunCommand([this] { ShowEntryTotals(); }); });
+  eSumPrv = AddPostingSumPanel(this);
 
   // Invoices bold, entries regular.
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {

@@ -191,16 +191,10 @@ TGridPrvBlc::TGridPrvBlc(QWidget* Parent) : TGridTools(Parent) {
                                                           QStringLiteral("Наличие проводок"), QStringLiteral("FltPrvExist"), FltFieldCount(flt, nullptr)));
   FltPrvExist->ToSQL = false;
 
-  BtnProv = new QAction(QStringLiteral("Проводки"), this);
-  BtnProv->setObjectName(QStringLiteral("BtnProv"));
-  BtnProv->setToolTip(QStringLiteral("Итого проводок"));
-  ButtonBar->addAction(BtnProv);
-  connect(BtnProv, &QAction::triggered, this, [this] { RunCommand([this] { ShowEntryTotals(); }); });
-  NProvStart = new QAction(QStringLiteral("Генерация"), this);
-  NProvStart->setObjectName(QStringLiteral("NProvStart"));
-  NProvStart->setToolTip(QStringLiteral("Запуск генерации проводок"));
-  ButtonBar->addAction(NProvStart);
-  connect(NProvStart, &QAction::triggered, this, [this] { RunCommand([this] { Generate(); }); });
+  BtnProv = AddPostingButton(this, "BtnProv", QStringLiteral("Проводки"), QStringLiteral("Итого проводок"),
+                             [this] { RunCommand([this] { ShowEntryTotals(); }); });
+  NProvStart = AddPostingButton(this, "NProvStart", QStringLiteral("Генерация"), QStringLiteral("Запуск генерации проводок"),
+                                [this] { RunCommand([this] { Generate(); }); });
 
   auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("PSum"));

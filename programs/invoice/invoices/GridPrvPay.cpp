@@ -23,11 +23,7 @@
 #include "WindowActions.h"
 #include "Workplace.h"
 
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QToolBar>
 #include <memory>
 
 namespace {
@@ -91,29 +87,11 @@ TGridPrvPay::TGridPrvPay(QWidget* Parent) : TGridTools(Parent) {
     }
   }
 
-  BtnProv = new QAction(QStringLiteral("Проводки"), this);
-  BtnProv->setObjectName(QStringLiteral("BtnProv"));
-  BtnProv->setToolTip(QStringLiteral("Итого проводок"));
-  ButtonBar->addAction(BtnProv);
-  connect(BtnProv, &QAction::triggered, this, [this] { RunCommand([this] { ShowEntryTotals(); }); });
-  NProvStart = new QAction(QStringLiteral("Генерация"), this);
-  NProvStart->setObjectName(QStringLiteral("NProvStart"));
-  NProvStart->setToolTip(QStringLiteral("Запуск генерации проводок"));
-  ButtonBar->addAction(NProvStart);
-  connect(NProvStart, &QAction::triggered, this, [this] { RunCommand([this] { Generate(); }); });
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("PSum"));
-  auto* row = new QHBoxLayout(panel);
-  row->setContentsMargins(4, 2, 4, 2);
-  row->addWidget(new QLabel(QStringLiteral("Сумма по проводкам"), panel));
-  eSumPrv = new QLineEdit(panel);
-  eSumPrv->setObjectName(QStringLiteral("eSumPrv"));
-  eSumPrv->setReadOnly(true);
-  eSumPrv->setFixedWidth(120);
-  eSumPrv->setAlignment(Qt::AlignRight);
-  row->addWidget(eSumPrv);
-  row->addStretch();
-  if (layout()) layout()->addWidget(panel);
+  BtnProv = AddPostingButton(this, "BtnProv", QStringLiteral("Проводки"), QStringLiteral("Итого проводок"),
+                             [this] { RunCommand([this] { ShowEntryTotals(); }); });
+  NProvStart = AddPostingButton(this, "NProvStart", QStringLiteral("Генерация"), QStringLiteral("Запуск генерации проводок"),
+                                [this] { RunCommand([this] { Generate(); }); });
+  eSumPrv = AddPostingSumPanel(this);
 
   // Entries in navy, payments in black.
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {

@@ -4,8 +4,15 @@
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "DataSet.h"
+#include "GridCustomDataSet.h"
 #include "QueryUtils.h"
 
+#include <QtGui/QAction>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolBar>
 #include <memory>
 
 void DropPostingWorkTable(const QString& Table) {
@@ -34,4 +41,31 @@ void DrawPostingCell(TAmbDBGrid* Grid, int Col, int Row, QPainter* P, const QRec
   }
   Grid->DrawCellStyled(P, {Col, Row}, R, Grid->palette().color(QPalette::Base), Entry ? QColor(0, 0, 128) : QColor(Qt::black),
                        Grid->font());
+}
+
+QAction* AddPostingButton(TGridCustomDataSet* List, const char* Name, const QString& Caption, const QString& Hint,
+                          const std::function<void()>& Click) {
+  auto* a = new QAction(Caption, List);
+  a->setObjectName(QLatin1String(Name));
+  a->setToolTip(Hint);
+  List->ButtonBar->addAction(a);
+  QObject::connect(a, &QAction::triggered, List, Click);
+  return a;
+}
+
+QLineEdit* AddPostingSumPanel(QWidget* List) {
+  auto* panel = new QWidget(List);
+  panel->setObjectName(QStringLiteral("PSum"));
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->addWidget(new QLabel(QStringLiteral("Сумма по проводкам"), panel));
+  auto* sum = new QLineEdit(panel);
+  sum->setObjectName(QStringLiteral("eSumPrv"));
+  sum->setReadOnly(true);
+  sum->setFixedWidth(120);
+  sum->setAlignment(Qt::AlignRight);
+  row->addWidget(sum);
+  row->addStretch();
+  if (List->layout()) List->layout()->addWidget(panel);
+  return sum;
 }

@@ -3,9 +3,14 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
+class QAction;
+class QLineEdit;
 class QPainter;
 class QRect;
 class TDataSet;
+class TGridCustomDataSet;
 
 // Drops a posting list's work table when its window goes; a lost connection is let be.
 void DropPostingWorkTable(const QString& Table);
@@ -13,3 +18,8 @@ void DropPostingWorkTable(const QString& Table);
 int PostingRowInt(TAmbDBGrid* Grid, TDataSet* Ds, int Row, const char* Field, int Missing = -1);
 // Entry rows in navy, the others in black, unless the cell is focused or selected.
 void DrawPostingCell(TAmbDBGrid* Grid, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State, bool Entry);
+// A button at the end of the list's bar that runs Click.
+QAction* AddPostingButton(TGridCustomDataSet* List, const char* Name, const QString& Caption, const QString& Hint,
+                          const std::function<void()>& Click);
+// The panel under the list with the read-only "Сумма по проводкам"; returns its edit.
+QLineEdit* AddPostingSumPanel(QWidget* List);
