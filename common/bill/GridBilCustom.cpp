@@ -166,10 +166,11 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
     nMultiReport->setObjectName(QStringLiteral("nMultiReport"));
     nMultiReport->setToolTip(QStringLiteral("Мульти Excel отчет"));
   }
-  // The files that leave the building and the log of the sent ones.
+  // The files that leave the building and the log of the sent ones; the exports take bills of
+  // the list, so with none listed they wait.
   DbfCodePage = &TTextCodec::Win1251();
   nUtils = AddMenu("nUtils", QStringLiteral("Утилиты"), 0);
-  nExportDbf = AddMenuItem(nUtils, "nExportDbf", QStringLiteral("Экспорт отмеченных в DBF"), 0);
+  nExportDbf = AddMenuItem(nUtils, "nExportDbf", QStringLiteral("Экспорт отмеченных в DBF"), 2000);
   connect(nExportDbf, &QAction::triggered, this, [this] {
     RunCommand([this] {
       TDataSet* rows = GetDataSet();
@@ -179,7 +180,7 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
       ExportBillsToDbfAndTell(keys, *DbfCodePage);
     });
   });
-  nExportGisGmp = AddMenuItem(nUtils, "nExportGisGmp", QStringLiteral("Экспорт в файл ГИС ГМП"), 0);
+  nExportGisGmp = AddMenuItem(nUtils, "nExportGisGmp", QStringLiteral("Экспорт в файл ГИС ГМП"), 2000);
   connect(nExportGisGmp, &QAction::triggered, this, [this] { RunCommand([this] { ExportGisGmpFile(Grid, GetDataSet(), false); }); });
   nGisGmpRegister = AddMenuItem(nUtils, "nGisGmpRegister", QStringLiteral("СФ, отправленные в ГИС ГМП"), 0);
   connect(nGisGmpRegister, &QAction::triggered, this, [this] { RunCommand([] { ShowGisGmpRegister(); }); });

@@ -372,6 +372,25 @@ TEST_F(StorBillWindowsTest, BillJournalShowsTheDocumentOfEachBill) {
   EXPECT_TRUE(columns.contains(U("№ док-та;StorNumReg;10")));
 }
 
+// The exports take bills of the journal: with none listed they are off.
+TEST_F(StorBillWindowsTest, BillJournalExportsWaitForABill) {
+  Admin->Exec(U("INSERT INTO bill (keybill, FlgDir, NumReg, Place, Reg, DateReg) VALUES (97, 0, '97', 'W1', 20, '2026-04-12');"));
+  Bil->SetFltPlaceBill(U("W1"));
+  TGridStorBil list;
+  list.AskFilter = false;
+  list.show();
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed);
+    if (!listed) Admin->Exec(QStringLiteral("DELETE FROM bill"));
+    list.Reopen();
+    QApplication::processEvents();
+    ASSERT_EQ(list.GetRecordCount() > 0, listed);
+    EXPECT_EQ(list.nExportDbf->isEnabled(), listed);
+    EXPECT_EQ(list.nExportGisGmp->isEnabled(), listed);
+    EXPECT_TRUE(list.nGisGmpRegister->isEnabled());
+  }
+}
+
 // The journal's "Утилиты" export the current bill to dBase in the DOS page and tell so; its
 // print menu holds the certificate right after "Печать выделенного фрагмента".
 TEST_F(StorBillWindowsTest, BillJournalExportsAndPrintsTheCertificate) {
