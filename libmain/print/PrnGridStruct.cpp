@@ -377,9 +377,14 @@ void TPrnGridStruct::FitColumnsToPage() {
     full = widthsAt(1.0);
   }
   if (sum(full) >= available(orientations.first())) {
-    // Too wide as shown: a column needs no more than its widest value.
-    for (int i = 0; i < natural.size(); ++i)
-      natural[i].Width = qMin(natural.at(i).Width, content.at(i));
+    // Too wide as shown: a column needs no more than its widest value, and one drawn narrower
+    // than its values takes their width up to a third of a landscape sheet, so that the table
+    // shrinks as a whole rather than one column's values into tiny type.
+    const int third = available(QPageLayout::Landscape) / 3;
+    for (int i = 0; i < natural.size(); ++i) {
+      const int shown = natural.at(i).Width;
+      natural[i].Width = Parms->DetailAutoHeight() || content.at(i) <= shown ? qMin(shown, content.at(i)) : qMin(content.at(i), qMax(shown, third));
+    }
     full = widthsAt(1.0);
   }
   for (QPageLayout::Orientation o : orientations) {

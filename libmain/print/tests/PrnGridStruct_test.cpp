@@ -238,6 +238,29 @@ TEST_F(GridPrintTest, NarrowColumnPrintsAsWideAsItsValues) {
   EXPECT_EQ(goods.G->GetColumnWidth(0), 12) << "the grid keeps its own widths";
 }
 
+// A table wider than a landscape sheet shrinks as a whole: a column drawn narrower than its
+// values is not the one whose values go into tiny type.
+TEST_F(GridPrintTest, TooWideTableShrinksItsNarrowColumnWithTheRest) {
+  const QString name = QStringLiteral("Командировочные расходы сотрудника");
+  TGoods goods(2, name);
+  goods.G->SetColumnWidth(0, 700);
+  goods.G->SetColumnWidth(1, 40);
+  goods.G->SetColumnWidth(2, 700);
+  TGridPrintParms parms;
+  PrintGrid(&goods.Grid, QStringLiteral("Товары"), &parms);
+  ASSERT_GE(P().PageCount(), 1);
+  const QList<TDrawn> page = Page(0);
+  const auto row = FindText(page, name);
+  const auto code = FindText(page, QStringLiteral("K001"));
+  const auto sum = FindText(page, QStringLiteral("1,5"));
+  ASSERT_TRUE(row && code && sum) << Texts(page).join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(row->PixelSize, code->PixelSize) << "the name is drawn in the type of the other columns";
+  QFont font = PrintCanvasFont(QApplication::font());
+  font.setPixelSize(row->PixelSize);
+  EXPECT_GT(sum->At.x() - row->At.x(), 0.8 * QFontMetrics(font).horizontalAdvance(name))
+      << "the name keeps its width in that type: the next column stands clear of it";
+}
+
 TEST_F(GridPrintTest, TotalsTakeTheFieldFormatAndANumericFirstColumnHasNoText) {
   TMTable t;
   t.CreateField(QStringLiteral("Qty"), ftInteger);
