@@ -48,7 +48,8 @@ TGridEngWorks::TGridEngWorks(const TEngWorkKind& Kind, QWidget* Parent) : TGridT
   TableName = QLatin1String(Kind.Table);
   SetStoreColumns(true);
   DefaultOrder = QStringLiteral("obj,srv.SrvDate,rname,EName");
-  BtnObject = AddButton("BtnObject", QStringLiteral("Объект"), QStringLiteral("Просмотр объекта"), 0);
+  // Enabled with a current row only: an empty list (a new object's page) has no object to show.
+  BtnObject = AddButton("BtnObject", QStringLiteral("Объект"), QStringLiteral("Просмотр объекта"), 2000);
   // "Объект" stands before the filter button.
   if (QAction* filter = FindActionControl(actFilter) ? qobject_cast<QAction*>(FindActionControl(actFilter)) : nullptr) {
     ButtonBar->removeAction(BtnObject);

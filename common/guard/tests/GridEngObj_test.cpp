@@ -25,6 +25,7 @@
 #include "FldMemoEdit.h"
 #include "FormEngObj.h"
 #include "GridEngObj.h"
+#include "GridEngZamer.h"
 #include "GuiTest.h"
 #include "IAmbDBGrid.h"
 #include "Prompter.h"
@@ -516,6 +517,45 @@ TEST_F(GridEngObjTest, CardAndScreens) {
   g->FltCollapsed->SetIsOn(false);
   Open(*g);
   EXPECT_TRUE(amb::test::grabPng(g.get(), amb::test::screensFolder() + QStringLiteral("/eng_objects.png")));
+}
+
+// "Объект" of the measurements and service works shows the current row's object; on a list
+// without rows, as an object's page before it has any, it is not offered.
+TEST_F(GridEngObjTest, WorksShowTheirObject) {
+  Admin->Exec(QStringLiteral("TRUNCATE EngObjZamer, EngObjSrv RESTART IDENTITY;"
+                             "INSERT INTO EngObjZamer (ObjCode, SrvDate, Value) VALUES (4, '2024-02-01', '12');"
+                             "INSERT INTO EngObjSrv (ObjCode, SrvDate, Comm) VALUES (4, '2024-02-01', 'Осмотр')"));
+  for (const bool zamer : {true, false}) {
+    SCOPED_TRACE(zamer ? "measurements" : "service works");
+    std::unique_ptr<TGridEngWorks> works;
+    if (zamer) works = std::make_unique<TGridEngZamer>();
+    else works = std::make_unique<TGridEngSrv>();
+    works->ShowPlain();
+    works->Reopen();
+    QApplication::processEvents();
+    ASSERT_EQ(works->GetDataSet()->RecordCount(), 1);
+    auto* button = qobject_cast<QToolButton*>(works->ButtonBar->widgetForAction(works->BtnObject));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    QString shown;
+    amb::test::onModal([&](QWidget* W) {
+      if (auto* f = qobject_cast<TFormEngObj*>(W)) shown = f->windowTitle();
+      W->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.startsWith(U("Объект"))) << shown.toStdString();
+
+    // A page of an object without works.
+    auto rec = std::make_unique<TEngObjRec>();
+    rec->FieldByName(QStringLiteral("ObjKey"))->SetAsInteger(1);
+    works->SetMasterRecord(rec.get());
+    works->Reopen();
+    QApplication::processEvents();
+    EXPECT_EQ(works->GetDataSet()->RecordCount(), 0);
+    EXPECT_FALSE(button->isEnabled());
+    works->SetMasterRecord(nullptr);
+  }
 }
 
 }  // namespace

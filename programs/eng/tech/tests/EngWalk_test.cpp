@@ -45,8 +45,6 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → По приборам"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → По объектам"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → Паспорт"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Список объектов → Добавить → Регламент → Объект"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Список объектов → Добавить → Замеры → Объект"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Обследование → Контроль → Договор → Объекты"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Обследование → Контроль → Договор → Ср-ва охр."), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Обследование → Контроль → Договор → Раб.стол → Объекты"), QStringLiteral("opens nothing and says nothing")},
