@@ -166,7 +166,8 @@ TGridEngObj::TGridEngObj(QWidget* Parent) : TGridTools(Parent) {
   nWhoSrv = AddMenuItem(nUtil, "nWhoSrv", QStringLiteral("Кто обслуживает"), 0);
   nWhoSrv->setToolTip(QStringLiteral("Проставление \"Кто обслуживает\" по отмеченным"));
   nWhoSrv->setStatusTip(nWhoSrv->toolTip());
-  nResign = AddMenuItem(nUtil, "nResign", QStringLiteral("Переподписать (УУ по справочнику)..."), 0);
+  // Re-signs rows of the list: offered only when it has some.
+  nResign = AddMenuItem(nUtil, "nResign", QStringLiteral("Переподписать (УУ по справочнику)..."), 2000);
   connect(nWhoSrv, &QAction::triggered, this, [this] { RunCommand([this] { WhoSrvClick(); }); });
   connect(nResign, &QAction::triggered, this, [this] { RunCommand([this] { ResignClick(); }); });
   EnsureAgrGridStyle().Attach(Grid);

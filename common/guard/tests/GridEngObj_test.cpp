@@ -558,4 +558,18 @@ TEST_F(GridEngObjTest, WorksShowTheirObject) {
   }
 }
 
+// "Переподписать (УУ по справочнику)..." works on the list's rows: a list without any, as the
+// sub-objects of an object that has none, does not offer it.
+TEST_F(GridEngObjTest, ResignIsOfferedWithRows) {
+  for (auto [parent, offered] : {std::pair{1, true}, std::pair{4, false}}) {
+    auto g = List();
+    g->FltCollapsed->SetIsOn(false);
+    g->ParentKey = parent;
+    g->ParentPath = QString();
+    Open(*g);
+    EXPECT_EQ(g->GetDataSet()->RecordCount() > 0, offered) << parent;
+    EXPECT_EQ(g->nResign->isEnabled(), offered) << parent;
+  }
+}
+
 }  // namespace

@@ -41,7 +41,6 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Объекты → Список объектов → Добавить → Объекты → Утилиты → Переподписать (УУ по справочнику)..."), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → По приборам"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → По объектам"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → Паспорт"), QStringLiteral("opens nothing and says nothing")},
