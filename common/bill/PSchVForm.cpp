@@ -73,26 +73,10 @@ TPSchVForm::TPSchVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::ma
   TDataSource* d = MTitleDS.get();
   TitlePP->SetQuery(MTitle.get());
   TPrintPanel* b = TitlePP;
-  int y = 0;
-  Label(b, "LDocName", 120, y, 250, 20, QStringLiteral("СЧЕТ №"), kPx14, true, taRightJustify);
-  lNumReg = Label(b, "lNumReg", 374, y + 2, 90, 18, QString(), kPx12, true, taCenter);
-  Label(b, nullptr, 466, y + 4, 20, 16, QStringLiteral("от"), kPx12);
-  lDateReg = Label(b, "lDateReg", 488, y + 4, 150, 16, QString(), kPx12, true);
-  LNoNDS = Label(b, "LNoNDS", 640, y + 4, 128, 16, QStringLiteral("(НДС не облагается)"), kPx8, true);
-  LNoNDS->hide();
-  y += 26;
-  auto caption = [&](const char* Name, const QString& Text, int X = 0, int W = kCapW) {
-    return Label(b, Name, X, y, W, kRow, Text);
-  };
-  auto lines = [&](QList<TprLabel*>& List, const char* Name, int Count) {
-    for (int i = 1; i <= Count; ++i) {
-      const QByteArray n = QByteArray(Name) + QByteArray::number(i);
-      List << Label(b, n.constData(), kCapW, y, kWidth - kCapW, kRow, QString(), kPx8, true);
-      y += kRow;
-    }
-  };
+  int y = BuildSchHeading(b, "L", lNumReg, lDateReg, LNoNDS);
+  auto caption = [&](const char* Name, const QString& Text, int X = 0, int W = kCapW) { return SchCaption(b, y, Name, Text, X, W); };
   caption(nullptr, QStringLiteral("Продавец"));
-  lines(LNameRec, "LNameRec", 2);
+  SchNameLines(b, y, LNameRec, "LNameRec", 2);
   caption("LAdrRec", QStringLiteral("Адрес"));
   DBText(b, d, "LAddressRec", "AddressRec", kCapW, y, kWidth - kCapW, kRow);
   y += kRow;

@@ -25,21 +25,39 @@ QByteArray Named(const char* Prefix, const char* Name) { return QByteArray(Prefi
 
 }  // namespace
 
+int BuildSchHeading(TPrintPanel* Band, const char* Prefix, TprLabel*& NumReg, TprLabel*& DateReg, TprLabel*& NoNds) {
+  TPrintPanel* b = Band;
+  const QByteArray lower = QByteArray(Prefix).toLower();
+  Label(b, Named(Prefix, "DocName").constData(), 120, 0, 250, 20, QStringLiteral("СЧЕТ №"), kPx14, true, taRightJustify);
+  NumReg = Label(b, (lower + "NumReg").constData(), 374, 2, 90, 18, QString(), kPx12, true, taCenter);
+  Label(b, nullptr, 466, 4, 20, 16, QStringLiteral("от"), kPx12);
+  DateReg = Label(b, (lower + "DateReg").constData(), 488, 4, 150, 16, QString(), kPx12, true);
+  NoNds = Label(b, Named(Prefix, "NoNDS").constData(), 640, 4, 128, 16, QStringLiteral("(НДС не облагается)"), kPx8, true);
+  NoNds->hide();
+  return 26;
+}
+
+TprLabel* SchCaption(TPrintPanel* Band, int Y, const char* Name, const QString& Text, int X, int W) {
+  return Label(Band, Name, X, Y, W, kRow, Text);
+}
+
+void SchNameLines(TPrintPanel* Band, int& Y, QList<TprLabel*>& Lines, const QByteArray& Name, int Count) {
+  for (int i = 1; i <= Count; ++i) {
+    const QByteArray n = Name + QByteArray::number(i);
+    Lines << Label(Band, n.constData(), kCapW, Y, kWidth - kCapW, kRow, QString(), kPx8, true);
+    Y += kRow;
+  }
+}
+
 QWidget* NextCaptionOf(TprLabel* First) { return qobject_cast<QWidget*>(First->property("NextCaption").value<QObject*>()); }
 
 int BuildSchParties(TPrintPanel* Band, TDataSource* Source, int Y, const char* Prefix, TSchParties& Parties) {
   TPrintPanel* b = Band;
   int y = Y;
   auto caption = [&](const char* Name, const QString& Text, int X = 0, int W = kCapW) {
-    return Label(b, Name ? Named(Prefix, Name).constData() : nullptr, X, y, W, kRow, Text);
+    return SchCaption(b, y, Name ? Named(Prefix, Name).constData() : nullptr, Text, X, W);
   };
-  auto lines = [&](QList<TprLabel*>& List, const char* Name, int Count) {
-    for (int i = 1; i <= Count; ++i) {
-      const QByteArray n = Named(Prefix, Name) + QByteArray::number(i);
-      List << Label(b, n.constData(), kCapW, y, kWidth - kCapW, kRow, QString(), kPx8, true);
-      y += kRow;
-    }
-  };
+  auto lines = [&](QList<TprLabel*>& List, const char* Name, int Count) { SchNameLines(b, y, List, Named(Prefix, Name), Count); };
   caption(nullptr, QStringLiteral("Грузоотправитель и его адрес"));
   lines(Parties.NameSrc, "NameSrc", 2);
   TprLabel* dstCap = caption("DstCap", QStringLiteral("Грузополучатель и его адрес"));

@@ -28,6 +28,14 @@ struct TSchTable {
   TprLabel* SumPropis = nullptr;
 };
 
+// The heading "СЧЕТ № … от …" with the hidden "(НДС не облагается)"; the number and date
+// labels take the prefix in lower case ("lNumReg", "lsNumReg"). Returns the Y below.
+int BuildSchHeading(TPrintPanel* Band, const char* Prefix, TprLabel*& NumReg, TprLabel*& DateReg, TprLabel*& NoNds);
+// A caption at the left of a party's line and the Count lines of a name beside it (Name1 …),
+// Y moving down past them.
+TprLabel* SchCaption(TPrintPanel* Band, int Y, const char* Name, const QString& Text, int X = 0, int W = 190);
+void SchNameLines(TPrintPanel* Band, int& Y, QList<TprLabel*>& Lines, const QByteArray& Name, int Count);
+
 // Each builds from Y on Band, the fields read through Source, and returns the Y below.
 int BuildSchParties(TPrintPanel* Band, TDataSource* Source, int Y, const char* Prefix, TSchParties& Parties);
 int BuildSchTable(TPrintPanel* Band, TDataSource* Source, int Y, const char* Prefix, TSchTable& Table);

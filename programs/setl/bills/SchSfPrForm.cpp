@@ -58,26 +58,10 @@ TSchSfPrForm::TSchSfPrForm()
   SchPP->setObjectName(QStringLiteral("SchPP"));
   SchPP->SetQuery(SFTable.get());
   TPrintPanel* b = SchPP;
-  int y = 0;
-  Label(b, "LsDocName", 120, y, 250, 20, QStringLiteral("СЧЕТ №"), kPx14, true, taRightJustify);
-  lsNumReg = Label(b, "lsNumReg", 374, y + 2, 90, 18, QString(), kPx12, true, taCenter);
-  Label(b, nullptr, 466, y + 4, 20, 16, QStringLiteral("от"), kPx12);
-  lsDateReg = Label(b, "lsDateReg", 488, y + 4, 150, 16, QString(), kPx12, true);
-  LsNoNDS = Label(b, "LsNoNDS", 640, y + 4, 128, 16, QStringLiteral("(НДС не облагается)"), kPx8, true);
-  LsNoNDS->hide();
-  y += 26;
-  auto caption = [&](const char* Name, const QString& Text, int X = 0, int W = kCapW) {
-    return Label(b, Name, X, y, W, kRow, Text);
-  };
-  auto lines = [&](QList<TprLabel*>& List, const char* Name, int Count) {
-    for (int i = 1; i <= Count; ++i) {
-      const QByteArray n = QByteArray(Name) + QByteArray::number(i);
-      List << Label(b, n.constData(), kCapW, y, kWidth - kCapW, kRow, QString(), kPx8, true);
-      y += kRow;
-    }
-  };
+  int y = BuildSchHeading(b, "Ls", lsNumReg, lsDateReg, LsNoNDS);
+  auto caption = [&](const char* Name, const QString& Text, int X = 0, int W = kCapW) { return SchCaption(b, y, Name, Text, X, W); };
   caption(nullptr, QStringLiteral("Продавец"));
-  lines(lsNameRec, "lsNameRec", 2);
+  SchNameLines(b, y, lsNameRec, "lsNameRec", 2);
   caption("LsAdrRec", QStringLiteral("Адрес"));
   DBText(b, d, "LsAddressRec", "AddressRec", kCapW, y, kWidth - kCapW, kRow);
   y += kRow;
