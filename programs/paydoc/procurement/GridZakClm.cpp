@@ -363,6 +363,12 @@ void TFormZakClm::SetRecord(TFldsRec* Rec) {
 
 void TFormZakClm::ApplyModeToControls() {
   TChildFormAvto::ApplyModeToControls();
+  // The header fields go with the mode; the lines list on the page follows it itself, so its
+  // "Просмотр" stays at hand in a viewed claim.
+  const bool editing = IsEditMode(Mode);
+  PMain->setEnabled(true);
+  for (QWidget* c : PMain->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (c != Pages) c->setEnabled(editing);
   const TFldRec* status = GetRecord() ? GetRecord()->FindField(QStringLiteral("Status")) : nullptr;
   if (status && !status->IsNull() && status->GetAsInteger() == 2 && !ZakProcurementRight()) EStatus->setEnabled(false);
 }

@@ -283,6 +283,35 @@ TEST_F(ZakClaimLinesTest, TwoVersionsAndBulkConfirmation) {
   form.BtnCancel->click();
 }
 
+// A viewed claim shows each of its lines read-only through "Просмотр".
+TEST_F(ZakClaimLinesTest, ViewedClaimShowsItsLine) {
+  TFormZakClm form;
+  form.SetModeAndRecord(actView, Rec.get());
+  form.show();
+  QApplication::processEvents();
+  QTabBar* bar = form.Pages->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form.Pages->indexOf(form.PgLst)).center());
+  QApplication::processEvents();
+  auto* lines = form.PgLst->findChild<TGridZakClmLst*>();
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(lines->BtnView->isVisible());
+  EXPECT_FALSE(form.EComm->isEnabled()) << "the header stays read-only";
+  lines->GetDataSet()->First();
+  QString shown;
+  amb::test::onModal([&](QWidget* W) {
+    auto* line = qobject_cast<TFormZakClmLst*>(W);
+    ASSERT_NE(line, nullptr) << W->metaObject()->className();
+    shown = line->Requested.EDescr->text();
+    EXPECT_FALSE(line->Requested.EDescr->isEnabled() && !line->Requested.EDescr->isReadOnly());
+    line->BtnCancel->click();
+  });
+  QTest::mouseClick(lines->ButtonBar->widgetForAction(lines->BtnView), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(shown, U("А4, 500 листов"));
+  amb::test::cancelModalAnswers();
+  form.BtnCancel->click();
+}
+
 TEST_F(ZakClaimLinesTest, LineWindowSumsAndConfirmedPanel) {
   Admin->Exec(U("DELETE FROM ZakClaimLst"));
   TFormZakClm form;
