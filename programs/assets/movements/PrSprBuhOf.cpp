@@ -1,5 +1,6 @@
 #include "PrSprBuhOf.h"
 
+#include "AccCertificate.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhGetText.h"
@@ -39,18 +40,7 @@ TRepSprBuhOf::~TRepSprBuhOf() = default;
 
 void TRepSprBuhOf::Prepare() {
   TXLReport* r = Report();
-  r->ClearParams();
-  r->DataSources.clear();
-  TXLDataSource lst;
-  lst.DataSet = FQuery.get();
-  lst.Alias = QStringLiteral("Lst");
-  lst.RangeName = QStringLiteral("Lst_range");
-  r->DataSources.push_back(lst);
-
-  const TTableRec* firm = CurrentFirmRecord();
-  for (const char* name : {"Name", "Inn", "Kpp", "Okpo"}) r->SetParam(QLatin1String(name), Variant(FieldTextOf(firm, QLatin1String(name)).trimmed()));
-  // Without the legal entity the signatory is left as the template has it.
-  if (firm) r->SetParam(QStringLiteral("Buh"), Variant(FieldTextOf(firm, QStringLiteral("BuhFIO")).trimmed()));
+  SetCertificateSources(r, FQuery.get(), false);
 
   const QString key = SqlIntLiteral(DocKey);
   TAmbQuery head;
@@ -60,15 +50,7 @@ void TRepSprBuhOf::Prepare() {
   const TField* udate = head.IsEmpty() ? nullptr : head.FieldByName(QStringLiteral("UDate"));
   const TDateTime date = udate && !udate->IsNull() ? udate->AsDateTime() : TDateTime();
   head.Close();
-  int y = 0, m = 0, d = 0;
-  if (!date.IsZero()) date.DecodeDate(y, m, d);
-  r->SetParam(QStringLiteral("DateStr"),
-              Variant(date.IsZero() ? QString() : QStringLiteral("за %1 %2 %3").arg(d).arg(MonthNameGenitive(m)).arg(y, 4, 10, QLatin1Char('0'))));
-  r->SetParam(QStringLiteral("Date"), Variant(date.IsZero() ? QString()
-                                                            : QStringLiteral("%1/%2/%3")
-                                                                  .arg(d, 2, 10, QLatin1Char('0'))
-                                                                  .arg(m, 2, 10, QLatin1Char('0'))
-                                                                  .arg(y % 100, 2, 10, QLatin1Char('0'))));
+  SetCertificateDate(r, date);
 
   FQuery->Close();
   TPlanRefClass* plan = BuhPlanRef();
@@ -141,17 +123,7 @@ QByteArray SprBuhOfDemoTemplate() {
   lxw_format* bold = workbook_add_format(wb);
   format_set_bold(bold);
   const auto put = [ws](int Row, int Col, const char* Text, lxw_format* F = nullptr) { worksheet_write_string(ws, Row, Col, Text, F); };
-  put(0, 0, "{@Name}", bold);
-  put(0, 6, "Коды");
-  put(1, 0, "ИНН {@Inn}  КПП {@Kpp}");
-  put(1, 6, "Форма по ОКУД");
-  put(1, 7, "0504833");
-  put(2, 6, "по ОКПО");
-  put(2, 7, "{@Okpo}");
-  put(3, 0, "БУХГАЛТЕРСКАЯ СПРАВКА", bold);
-  put(4, 0, "{@DateStr}");
-  put(4, 6, "Дата");
-  put(4, 7, "{@Date}");
+  WriteCertificateDemoHead(ws, bold);
   const char* heads[] = {"Документ", "Дата", "Содержание операции", "Дебет", "Кредит", "Сумма"};
   for (int c = 0; c < 6; ++c) put(6, c, heads[c], bold);
   const char* cells[] = {"{Lst.UDoc}", "{Lst.datereg}", "{Lst.Comm}", "{Lst.Deb}", "{Lst.Cre}", "{Lst.SumPrv}"};

@@ -1,0 +1,48 @@
+#include "AccCertificate.h"
+
+#include "DateTexts.h"
+#include "Firm.h"
+#include "FldRec.h"
+#include "XLReport.h"
+
+void SetCertificateSources(TXLReport* Report, TDataSet* Lines, bool BuhAlways) {
+  TXLReport* r = Report;
+  r->ClearParams();
+  r->DataSources.clear();
+  TXLDataSource lst;
+  lst.DataSet = Lines;
+  lst.Alias = QStringLiteral("Lst");
+  lst.RangeName = QStringLiteral("Lst_range");
+  r->DataSources.push_back(lst);
+
+  const TTableRec* firm = CurrentFirmRecord();
+  for (const char* name : {"Name", "Inn", "Kpp", "Okpo"}) r->SetParam(QLatin1String(name), Variant(FieldTextOf(firm, QLatin1String(name)).trimmed()));
+  if (BuhAlways || firm) r->SetParam(QStringLiteral("Buh"), Variant(FieldTextOf(firm, QStringLiteral("BuhFIO")).trimmed()));
+}
+
+void SetCertificateDate(TXLReport* Report, TDateTime Date) {
+  int y = 0, m = 0, d = 0;
+  if (!Date.IsZero()) Date.DecodeDate(y, m, d);
+  Report->SetParam(QStringLiteral("DateStr"),
+                   Variant(Date.IsZero() ? QString() : QStringLiteral("за %1 %2 %3").arg(d).arg(MonthNameGenitive(m)).arg(y, 4, 10, QLatin1Char('0'))));
+  Report->SetParam(QStringLiteral("Date"), Variant(Date.IsZero() ? QString()
+                                                                 : QStringLiteral("%1/%2/%3")
+                                                                       .arg(d, 2, 10, QLatin1Char('0'))
+                                                                       .arg(m, 2, 10, QLatin1Char('0'))
+                                                                       .arg(y % 100, 2, 10, QLatin1Char('0'))));
+}
+
+void WriteCertificateDemoHead(lxw_worksheet* Sheet, lxw_format* Bold) {
+  const auto put = [Sheet](int Row, int Col, const char* Text, lxw_format* F = nullptr) { worksheet_write_string(Sheet, Row, Col, Text, F); };
+  put(0, 0, "{@Name}", Bold);
+  put(0, 6, "Коды");
+  put(1, 0, "ИНН {@Inn}  КПП {@Kpp}");
+  put(1, 6, "Форма по ОКУД");
+  put(1, 7, "0504833");
+  put(2, 6, "по ОКПО");
+  put(2, 7, "{@Okpo}");
+  put(3, 0, "БУХГАЛТЕРСКАЯ СПРАВКА", Bold);
+  put(4, 0, "{@DateStr}");
+  put(4, 6, "Дата");
+  put(4, 7, "{@Date}");
+}

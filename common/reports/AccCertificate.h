@@ -1,0 +1,20 @@
+#pragma once
+#include "AmbDateTime.h"
+
+#include <xlsxwriter.h>
+
+class TDataSet;
+class TXLReport;
+
+// What the accounting certificates (form 0504833) of the ledger's documents and of the asset
+// distribution documents share.
+
+// Clears the report's parameters and sources; the certificate's lines are the source "Lst" over
+// Lines, filling "Lst_range". The own legal entity goes in as "Name", "Inn", "Kpp" and "Okpo",
+// and its chief accountant as "Buh" when BuhAlways or an entity is chosen (else the template's
+// signatory stays).
+void SetCertificateSources(TXLReport* Report, TDataSet* Lines, bool BuhAlways);
+// "DateStr" ("за 5 марта 2024") and "Date" ("05/03/24"), both empty for no date.
+void SetCertificateDate(TXLReport* Report, TDateTime Date);
+// The first five rows of a demo template: the legal entity, the form's codes, the title and the date.
+void WriteCertificateDemoHead(lxw_worksheet* Sheet, lxw_format* Bold);
