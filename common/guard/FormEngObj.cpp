@@ -242,6 +242,11 @@ void TFormEngObj::ShowEquipmentPage(int Index) {
     tree->OnChanged = [this] {
       if (SignedTree) SignedTree->HstCode = 0;
     };
+    tree->StoreObject = [this, t = tree] {
+      if (!SaveFromPage()) return false;
+      t->ObjCode = FieldIntOf(Record, QStringLiteral("ObjKey"));
+      return t->ObjCode != 0;
+    };
   }
   tree->ObjCode = FieldIntOf(Record, QStringLiteral("ObjKey"));
   // "Приборы" only views; the desk is edited only while the object itself may be.

@@ -147,6 +147,8 @@ TgridEngApr::TgridEngApr(QWidget* Parent) : QWidget(Parent), qSelect(std::make_u
   ActCard = ToolBar->addAction(U("Паспорт"));
   ActCard->setToolTip(U("Печать паспорта объекта"));
   connect(ActCard, &QAction::triggered, this, [this] {
+    // The card is of a stored object: a new one is stored first.
+    if (!ObjCode && (!StoreObject || !StoreObject())) return;
     if (PrintCard) PrintCard(this);
   });
   ToolbarStyle = new TGridToolBarStyle(this);

@@ -94,6 +94,9 @@ public:
 
   // Fired after every change of the device rows and after signing, restoring or rolling back.
   std::function<void()> OnChanged;
+  // Stores the owning object while it has no key yet (a new object's window); true when it is
+  // stored and ObjCode names it.
+  std::function<bool()> StoreObject;
   // Picks a device type (reference 113); 0 cancels. Replaced by tests.
   std::function<int()> ChooseDeviceType;
   // Opens the edit window on Rec in Mode (1 add, 2 change, 3 delete, 4 view, 8 copy); true on OK.

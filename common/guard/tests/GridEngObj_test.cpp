@@ -24,6 +24,7 @@
 #include "FldEdit.h"
 #include "FldMemoEdit.h"
 #include "FormEngObj.h"
+#include "GridEngApr.h"
 #include "GridEngObj.h"
 #include "GridEngZamer.h"
 #include "GuiTest.h"
@@ -36,6 +37,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtTest/QTest>
@@ -570,6 +572,55 @@ TEST_F(GridEngObjTest, ResignIsOfferedWithRows) {
     EXPECT_EQ(g->GetDataSet()->RecordCount() > 0, offered) << parent;
     EXPECT_EQ(g->nResign->isEnabled(), offered) << parent;
   }
+}
+
+// "Паспорт" of a new object's devices prints the card of a stored object: the object is stored
+// first, and without its name it is refused with the field named and nothing is printed.
+TEST_F(GridEngObjTest, NewObjectCardStoresTheObjectFirst) {
+  QList<int> printed;
+  const auto saved = TgridEngApr::PrintCard;
+  TgridEngApr::PrintCard = [&](TgridEngApr* Tree) { printed << Tree->ObjCode; };
+  auto g = List();
+  g->FltCollapsed->SetIsOn(false);
+  Open(*g);
+  const int before = Count(QStringLiteral("EngObj"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  amb::test::onModal([&](QWidget* w) {
+    auto* f = qobject_cast<TFormEngObj*>(w);
+    ASSERT_NE(f, nullptr) << w->metaObject()->className();
+    QApplication::setActiveWindow(f);
+    auto* tabs = f->Pages->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    int index = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == U("Приборы")) index = i;
+    ASSERT_GE(index, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QApplication::processEvents();
+    auto* tree = f->findChild<TgridEngApr*>();
+    ASSERT_NE(tree, nullptr);
+    auto* card = qobject_cast<QToolButton*>(tree->ToolBar->widgetForAction(tree->ActCard));
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(printed.isEmpty());
+    f->EName->setFocus();
+    for (QChar c : U("Гараж")) QTest::sendKeyEvent(QTest::Click, f->EName, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::mouseClick(card, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_NE(printed.at(0), 0);
+    EXPECT_EQ(Count(QStringLiteral("EngObj")), before + 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Name FROM EngObj WHERE ObjKey=") + QString::number(printed.at(0))), U("Гараж"));
+    f->close();
+  });
+  g->BtnAdd->trigger();
+  QApplication::processEvents();
+  TgridEngApr::PrintCard = saved;
+  ASSERT_FALSE(prompter.Texts().isEmpty());
+  EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!"))) << prompter.Texts().at(0).toStdString();
+  EXPECT_EQ(printed.size(), 1);
 }
 
 }  // namespace

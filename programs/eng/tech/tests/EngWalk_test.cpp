@@ -39,11 +39,11 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   // Nothing on the demo rows to complete or to key yet; a contract's roll-back asks first.
   for (const char* text : {"Нет однозначных связей!", "Не определен объект", "Договор будет возвращен в предыдущее состояние"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
+  // The devices tree's groupings rebuild the tree in place.
+  for (const char* button : {"По приборам", "По объектам"})
+    options.Silent << amb::test::WalkSkip{QStringLiteral("* → Приборы → ") + QString::fromUtf8(button), QStringLiteral("regroups the devices tree in place")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → По приборам"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → По объектам"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Список объектов → Добавить → Приборы → Паспорт"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Обследование → Контроль → Договор → Объекты"), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Обследование → Контроль → Договор → Ср-ва охр."), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Обследование → Контроль → Договор → Раб.стол → Объекты"), QStringLiteral("opens nothing and says nothing")},
