@@ -64,13 +64,17 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Даты документов попадают в разные периоды")}
                    << amb::test::WalkMessage{QString(), QString::fromUtf8("Типовая операция не проставлена")};
   // The turnover flag of the marked lines is set and cleared at once.
-  for (const char* item : {"Проставить вхождение в оборотную ведомость", "Убрать вхождение в оборотную ведомость"})
+  // Their work shows in the lines' check boxes, not in a window.
+  for (const char* item : {"Проставить вхождение в оборотную ведомость", "Убрать вхождение в оборотную ведомость"}) {
     options.Writes << amb::test::WalkSkip{QStringLiteral("Движение → Перемещения → Утилиты → ") + QString::fromUtf8(item), QStringLiteral("marks the lines at once")};
+    options.Silent << amb::test::WalkSkip{QStringLiteral("Движение → Перемещения → Утилиты → ") + QString::fromUtf8(item),
+                                          QStringLiteral("sets the flag of the marked lines; the grid's check boxes show it")};
+  }
+  // The first demo cost code has no operation linked: there is no link to take off.
+  options.Silent << amb::test::WalkSkip{QStringLiteral("Справочники → Типовые операции по ШПЗ → Удалить"),
+                                        QStringLiteral("a cost code without a linked operation has no link to delete")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Движение → Перемещения → Утилиты → Проставить вхождение в оборотную ведомость"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Движение → Перемещения → Утилиты → Убрать вхождение в оборотную ведомость"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Справочники → Типовые операции по ШПЗ → Удалить"), QStringLiteral("opens nothing and says nothing")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);

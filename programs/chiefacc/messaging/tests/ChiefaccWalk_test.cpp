@@ -110,9 +110,10 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   options.Silent << amb::test::WalkSkip{QStringLiteral("Конфигурация → Системные сообщения → Почистить"), QStringLiteral("clears the text being written")};
   // A lost balance is deleted at once, without an edit window.
   options.Writes << amb::test::WalkSkip{QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("deletes the balance at once")};
+  options.Silent << amb::test::WalkSkip{QStringLiteral("Сервис → Потерянные остатки → Удалить"),
+                                        QStringLiteral("the deleted balance leaves the list; no window belongs to it")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("opens nothing and says nothing")},
   };
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
   walk.Finish(&main);
