@@ -39,11 +39,9 @@ TEST(ClrWalk, EveryMenuItemAndWindow) {
   // The marked lines become, or stop being, unexplained at once.
   for (const char* item : {"Проставить \"Невыясненные\"", "Убрать \"Невыясненные\""})
     options.Writes << amb::test::WalkSkip{QStringLiteral("Выписки → Утилиты → ") + QString::fromUtf8(item), QStringLiteral("marks the lines at once")};
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Выписки → Утилиты → Проставить \"Невыясненные\""), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Выписки → Утилиты → Убрать \"Невыясненные\""), QStringLiteral("opens nothing and says nothing")},
-  };
+  // Their mark shows in the list's column; only when no line is left to change do they say so.
+  for (const char* item : {"Проставить \"Невыясненные\"", "Убрать \"Невыясненные\""})
+    options.Silent << amb::test::WalkSkip{QStringLiteral("Выписки → Утилиты → ") + QString::fromUtf8(item), QStringLiteral("the column shows the new mark")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
