@@ -111,10 +111,9 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   options.Messages << amb::test::WalkMessage{QString(), U("Печатать в реестр можно только выделенные")}
                    << amb::test::WalkMessage{QString(), U("Остаток для таких клиента и КБК и даты уже")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Ведомости → Книга продаж по отгрузке → Удалить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Ведомости → Книга продаж по реализации → Удалить"), QStringLiteral("opens nothing and says nothing")},
-  };
+  // A book's row leaves its working table only: the row goes from the list, the documents stay.
+  for (const char* book : {"Книга продаж по отгрузке", "Книга продаж по реализации"})
+    options.Silent.push_back({U("Ведомости → ") + U(book) + U(" → Удалить"), U("the row goes from the list")});
   amb::test::ExpectWalkPasses(&main, options);
 
   // The accounting menu of invoice, with automatic postings on, so its rule items are enabled.
@@ -128,11 +127,9 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
                                "NMB0511811", "NMB0511811ZhOp", "NGByCOSGU"})
       buh.Skips.push_back({U(common), U("common accounting menu")});
     buh.Skips.push_back({QStringLiteral("nExit"), U("closes the menu")});
-    // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-    buh.OpenFaults = {
-        {QStringLiteral("Счета → Проводки по блокам счетов → Генерация"), QStringLiteral("opens nothing and says nothing")},
-        {QStringLiteral("Оплата → Проводки по оплатам → Генерация"), QStringLiteral("opens nothing and says nothing")},
-    };
+    // The generation counts the rows as it goes, beeps at the end and reads the list again.
+    for (const char* grid : {"Счета → Проводки по блокам счетов", "Оплата → Проводки по оплатам"})
+      buh.Silent.push_back({U(grid) + U(" → Генерация"), U("the list shows the new entries")});
     amb::test::ExpectWalkPasses(&menu, menu.MainMenu, buh);
   }
   walk.Finish(&main);
