@@ -53,13 +53,17 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   // Exports ask before they write a file; the order sent to the treasury stays; no scanner here.
   for (const char* text : {"Создать файл выгрузки чека", "Экспортировать", "Экспортированные записи изменять нельзя", "Драйвер Twain не инсталлирован"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Документы → Платежные поручения → Добавить → Документы → Удалить"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Документы → Платежные поручения → Добавить → Документы → Выделить все"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Выписки"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Утилиты → Убрать связь с ПП"), QStringLiteral("message «Нечего убирать»")},
-  };
+  // The demo day's outgoing orders are linked to no payment order yet.
+  options.Messages << amb::test::WalkMessage{
+      QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Утилиты → Убрать связь с ПП"),
+      QStringLiteral("Нечего убирать")};
+  // A new order's folder holds no file: nothing to delete or to select.
+  for (const char* button : {"Удалить", "Выделить все"})
+    options.Silent << amb::test::WalkSkip{QStringLiteral("Документы → Платежные поручения → Добавить → Документы → ") + QString::fromUtf8(button),
+                                          QStringLiteral("the folder is empty")};
+  // The demo day's account is not among the settlement accounts: the export stops without a word.
+  options.Silent << amb::test::WalkSkip{QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Выписки"),
+                                        QStringLiteral("no settlement account of the day")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
