@@ -3,6 +3,7 @@
 #include "AccReportUtils.h"
 #include "AmbDBGrid.h"
 #include "AmbDBGridView.h"
+#include "BandedHeader.h"
 #include "AmbDatabase.h"
 #include "AmbMultiSelect.h"
 #include "AmbQuery.h"
@@ -535,35 +536,14 @@ void TGridJO0511802::GetColumns(QStringList& List) {
 
 void TGridJO0511802::RebuildColumns() {
   TGridPrint::RebuildColumns();
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  const auto band = [](const QString& F) -> QString {
-    const QString f = F.toLower();
+  const auto band = [](const QString& f) -> QString {
     if (f == QLatin1String("datedoc") || f == QLatin1String("numdoc") || f == QLatin1String("htable_id")) return QStringLiteral("Документ");
     if (f == QLatin1String("sumdebbeg") || f == QLatin1String("sumcrebeg")) return QStringLiteral("Сальдо на начало периода");
     if (f == QLatin1String("deb") || f == QLatin1String("cre")) return QStringLiteral("Номер счета");
     if (f == QLatin1String("sumdebend") || f == QLatin1String("sumcreend")) return QStringLiteral("Сальдо на конец периода");
     return {};
   };
-  TDBGridColumns& columns = Grid->Columns();
-  THeaderSection* group = nullptr;
-  for (int i = 0; i < columns.Count(); ++i) {
-    const QString b = band(columns[i]->FieldName());
-    if (b.isEmpty()) group = nullptr;
-    else if (!group || group->Caption != b) {
-      group = top.Add();
-      group->Caption = b;
-      group->Alignment = taCenter;
-      group->WordWrap = true;
-    }
-    THeaderSection* leaf = group ? group->Sections.Add() : top.Add();
-    leaf->Caption = columns[i]->Caption();
-    leaf->ColumnIndex = i;
-    leaf->Alignment = taCenter;
-    leaf->WordWrap = true;
-  }
-  Grid->HeaderLines = 3;
-  Grid->HeaderChanged();
+  SetBandedHeader(Grid, band, true, [](const QString&) { return true; });
 }
 
 void TGridJO0511802::AfterReopen() {

@@ -1,6 +1,7 @@
 #include "GridJO0511802ByBil.h"
 
 #include "AmbDBGridView.h"
+#include "BandedHeader.h"
 #include "AmbQuery.h"
 #include "BilCustomSection.h"
 #include "BilFlt.h"
@@ -209,33 +210,12 @@ void TGridJO0511802ByBil::GetColumns(QStringList& List) {
 
 void TGridJO0511802ByBil::RebuildColumns() {
   TGridPrint::RebuildColumns();
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  const auto band = [](const QString& F) -> QString {
-    const QString f = F.toLower();
+  const auto band = [](const QString& f) -> QString {
     if (f == QLatin1String("datedoc") || f == QLatin1String("numdoc") || f == QLatin1String("htable_id")) return QStringLiteral("Документ");
     if (f == QLatin1String("deb") || f == QLatin1String("cre")) return QStringLiteral("Номер счета");
     return {};
   };
-  TDBGridColumns& columns = Grid->Columns();
-  THeaderSection* group = nullptr;
-  for (int i = 0; i < columns.Count(); ++i) {
-    const QString b = band(columns[i]->FieldName());
-    if (b.isEmpty()) group = nullptr;
-    else if (!group || group->Caption != b) {
-      group = top.Add();
-      group->Caption = b;
-      group->Alignment = taCenter;
-    }
-    THeaderSection* leaf = group ? group->Sections.Add() : top.Add();
-    leaf->Caption = columns[i]->Caption();
-    leaf->ColumnIndex = i;
-    leaf->Alignment = taCenter;
-    const QString f = columns[i]->FieldName().toLower();
-    leaf->WordWrap = f == QLatin1String("ind") || f == QLatin1String("comm");
-  }
-  Grid->HeaderLines = 3;
-  Grid->HeaderChanged();
+  SetBandedHeader(Grid, band, false, [](const QString& f) { return f == QLatin1String("ind") || f == QLatin1String("comm"); });
 }
 
 void TGridJO0511802ByBil::SetupFields(TDataSet* DataSet) {

@@ -1,0 +1,29 @@
+#include "BandedHeader.h"
+
+#include "AmbDBGridView.h"
+
+void SetBandedHeader(TAmbDBGridView* Grid, const std::function<QString(const QString& Field)>& Band, bool WrapGroup,
+                     const std::function<bool(const QString& Field)>& WrapColumn) {
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  TDBGridColumns& columns = Grid->Columns();
+  THeaderSection* group = nullptr;
+  for (int i = 0; i < columns.Count(); ++i) {
+    const QString field = columns[i]->FieldName().toLower();
+    const QString b = Band(field);
+    if (b.isEmpty()) group = nullptr;
+    else if (!group || group->Caption != b) {
+      group = top.Add();
+      group->Caption = b;
+      group->Alignment = taCenter;
+      if (WrapGroup) group->WordWrap = true;
+    }
+    THeaderSection* leaf = group ? group->Sections.Add() : top.Add();
+    leaf->Caption = columns[i]->Caption();
+    leaf->ColumnIndex = i;
+    leaf->Alignment = taCenter;
+    leaf->WordWrap = WrapColumn(field);
+  }
+  Grid->HeaderLines = 3;
+  Grid->HeaderChanged();
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <QtCore/QString>
+
+#include <functional>
+
+class TAmbDBGridView;
+
+// The grid's header rebuilt over its columns, three strips high: neighbouring columns that Band
+// names alike stand under one centred section of that name, the others alone. WrapGroup says
+// whether those sections wrap their text, WrapColumn whether a column's own title does.
+void SetBandedHeader(TAmbDBGridView* Grid, const std::function<QString(const QString& Field)>& Band, bool WrapGroup,
+                     const std::function<bool(const QString& Field)>& WrapColumn);
