@@ -42,12 +42,12 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   // The devices tree's groupings rebuild the tree in place.
   for (const char* button : {"По приборам", "По объектам"})
     options.Silent << amb::test::WalkSkip{QStringLiteral("* → Приборы → ") + QString::fromUtf8(button), QStringLiteral("regroups the devices tree in place")};
+  // A contract's objects list shows or hides its guard-kind lines in place.
+  for (const char* path : {"Обследование → Контроль → Договор → Объекты", "Обследование → Контроль → Договор → Ср-ва охр.",
+                           "Обследование → Контроль → Договор → Раб.стол → Объекты", "Обследование → Контроль → Договор → Раб.стол → Ср-ва охр."})
+    options.Silent << amb::test::WalkSkip{QString::fromUtf8(path), QStringLiteral("shows or hides the guard-kind lines under the objects")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Обследование → Контроль → Договор → Объекты"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Обследование → Контроль → Договор → Ср-ва охр."), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Обследование → Контроль → Договор → Раб.стол → Объекты"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Обследование → Контроль → Договор → Раб.стол → Ср-ва охр."), QStringLiteral("opens nothing and says nothing")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);

@@ -491,4 +491,34 @@ TEST_F(FormAgrHeadTest, TechObjectsOfTheContract) {
   EXPECT_EQ(shown, QStringList{U("95077")});
 }
 
+// "Ср-ва охр." lists each object's guard kinds under it; "Объекты" lists the objects alone again.
+TEST_F(FormAgrHeadTest, GuardKindsShownUnderTheirObjects) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (2, 1, 2, '2-О', 9301, 1, 9302, 0, 0, 0);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name, StrCode, BldNum, AprNum) VALUES (1, 2, 1, 'Склад', 990001, '7', '');"
+                "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat) VALUES (2, 1, 0, 0);"
+                "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, MnsCode, SqnStat, LstSum) VALUES (2, 1, 0, 990006, 0, 1500)"));
+  QStringList shown;
+  WithWindow(2, actChange, [&](TFormAgrHead* W) {
+    OpenPage(W, TFormAgrHead::pgWorkDesk);
+    auto* list = qobject_cast<TGridAgoByAgh*>(W->GetPageForm(TFormAgrHead::pgWorkDesk));
+    ASSERT_NE(list, nullptr);
+    const auto names = [list] {
+      QStringList l;
+      TDataSet* ds = list->GetDataSet();
+      for (ds->First(); !ds->Eof(); ds->Next()) l << ds->FieldByName(QStringLiteral("Name"))->AsString().trimmed();
+      return l.join(QLatin1Char(','));
+    };
+    shown << names();
+    for (QAction* a : {list->BtnMns, list->BtnObj}) {
+      auto* button = qobject_cast<QToolButton*>(list->ButtonBar->widgetForAction(a));
+      ASSERT_NE(button, nullptr);
+      QTest::mouseClick(button, Qt::LeftButton);
+      QApplication::processEvents();
+      shown << names();
+    }
+  }, false);
+  EXPECT_EQ(shown, (QStringList{U("Склад"), U("Склад,Пульт"), U("Склад")}));
+}
+
 }  // namespace

@@ -82,11 +82,12 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
   // Rolling back and exporting contracts ask first; the demo clients have not agreed to e-mail.
   for (const char* text : {"Вы хотите откатить последнее", "Экспортировать", "У клиента"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
+  // A contract's objects list shows or hides its guard-kind lines in place.
+  for (const char* path : {"Объекты → Договоры → Копия → Объекты", "Объекты → Договоры → Копия → Ср-ва охр."})
+    options.Silent << amb::test::WalkSkip{QString::fromUtf8(path), QStringLiteral("shows or hides the guard-kind lines under the objects")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
       {QStringLiteral("Объекты → Договоры → Копия"), QStringLiteral("a row is written before «Сохранить»")},
-      {QStringLiteral("Объекты → Договоры → Копия → Объекты"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Договоры → Копия → Ср-ва охр."), QStringLiteral("opens nothing and says nothing")},
       {QStringLiteral("Квартиры → Договоры → Копия"), QStringLiteral("a row is written before «Сохранить»")},
   };
   amb::test::ExpectWalkPasses(&main, options);
