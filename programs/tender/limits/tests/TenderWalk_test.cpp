@@ -30,30 +30,6 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
   // Moving the marked КБК and КОСГУ into or out of the purchases asks first.
   for (const char* text : {"Убрать отмеченные КБК,КОСГУ из закупки?", "Добавить отмеченные КБК,КОСГУ в закупки?"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Закупки → Добавить → Печать → *"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт документов (для казначейства вер.2005.08)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт документов (для казначейства вер.2007.03)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт документов (для казначейства вер.2007.07)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.07.2010)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.01.2011)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (сокращенный)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.07.2012)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.07.2012 сокращенный)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.07.2012) для СУФД"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.07.2012) для СУФД(сокращенная)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.01.2014) для СУФД"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.01.2014) для СУФД(сокращенная)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.01.2015) для СУФД"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.01.2015) для СУФД(сокращенная)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.01.2016) для СУФД"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Утилиты → Экспорт заявок на кассовый расход (01.01.2016) для СУФД(сокращенная)"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Спецификация → Из заявок"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Закупки → Добавить → Спецификация → Из stor"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Заявки → Просмотр → Просмотр"), QStringLiteral("opens nothing and says nothing")},
-  };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   amb::test::ResetReferenceCaches();
