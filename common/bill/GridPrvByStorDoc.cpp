@@ -55,6 +55,9 @@ TGridPrvByStorDoc::TGridPrvByStorDoc(QWidget* Parent) : TGridTools(Parent) {
   connect(BtnGraph, &QAction::triggered, this, [this] { RunCommand([this] { RunActionAndLocate(actAdd); }); });
   BtnTemplate = AddButton("BtnTemplate", QStringLiteral("По шаблону"), QStringLiteral("Добавить по шаблону"), 0);
   connect(BtnTemplate, &QAction::triggered, this, [this] { RunCommand([this] { AddByTemplate(); }); });
+  // Both add: they are shown and enabled as "Добавить" is.
+  SetControlTag(BtnGraph, ControlTag(BtnAdd));
+  SetControlTag(BtnTemplate, ControlTag(BtnAdd));
   BtnTotal = AddButton("BtnTotal", QStringLiteral("Итого"), QStringLiteral("Показать сгруппированные проводки"), 0);
   connect(BtnTotal, &QAction::triggered, this, [this] { RunCommand([this] { ShowEntryTotals(); }); });
   LStatus = new QLabel(this);

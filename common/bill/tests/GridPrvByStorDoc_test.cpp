@@ -99,6 +99,20 @@ protected:
   std::unique_ptr<TGridPrvByStorDoc> Grid;
 };
 
+// "График" and "По шаблону" add as "Добавить" does: off while the document has no budget.
+TEST_F(GridPrvByStorDocTest, AddButtonsFollowTheBudget) {
+  for (const bool budget : {false, true}) {
+    SCOPED_TRACE(budget);
+    Admin->Exec(QStringLiteral("UPDATE stordoc SET BudCode=%1").arg(budget ? 1 : 0));
+    ASSERT_TRUE(Doc->ReadByKey(Variant(70)));
+    Open();
+    Grid->GetDataSet()->First();
+    EXPECT_EQ(Grid->BtnGraph->isEnabled(), budget);
+    EXPECT_EQ(Grid->BtnTemplate->isEnabled(), budget);
+    EXPECT_TRUE(Grid->BtnGraph->isVisible() && Grid->BtnTemplate->isVisible());
+  }
+}
+
 TEST_F(GridPrvByStorDocTest, GroupsTheirEntriesAndTheStatusLine) {
   Open();
   // No price difference group; a line's tax with the lines, a fee's with the fees, the document's last.
