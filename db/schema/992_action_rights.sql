@@ -137,47 +137,129 @@ BEGIN
 END
 $$;
 
--- Rows of a centre, checked once a statement over the rows it wrote (arguments: the centre's
--- column and the key column, empty for a table without a one-column key): every centre among
--- the rows before and after the change must be one the session may change, and no document
--- among them may be held locked by another login.
-CREATE OR REPLACE FUNCTION AmbCheckDocuments() RETURNS trigger
-LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp
-  SET plan_cache_mode = force_generic_plan AS $$
-DECLARE
-  v_col     TEXT := TG_ARGV[0];
-  v_key     TEXT := TG_ARGV[1];
-  v_cous    INTEGER[];
-  v_centres TEXT;
-  v_holder  TEXT;
-  c         INTEGER;
+-- What a check worked out for a session is kept until the rights change, so that a save does
+-- not look the user, his group, centres and rights up again: the generation below grows with
+-- every write of the tables the answers come from, in the writer's own transaction, and an
+-- answer counts only for the generation it was worked out in and for the login and the roles it
+-- belongs to as the server itself reports them. Only the definer functions write either table,
+-- so nothing a clerk sets or writes decides a check.
+CREATE TABLE IF NOT EXISTS AmbRightsGeneration (Id INTEGER PRIMARY KEY CHECK (Id = 1), N BIGINT NOT NULL);
+INSERT INTO AmbRightsGeneration (Id, N) VALUES (1, 1) ON CONFLICT DO NOTHING;
+CREATE UNLOGGED TABLE IF NOT EXISTS AmbRightsAnswer (
+  Who        TEXT NOT NULL,
+  Generation BIGINT NOT NULL,
+  Item       TEXT NOT NULL,
+  Answer     TEXT NOT NULL,
+  PRIMARY KEY (Who, Generation, Item));
+REVOKE ALL ON AmbRightsGeneration, AmbRightsAnswer FROM PUBLIC;
+REVOKE ALL ON AmbRightsGeneration, AmbRightsAnswer FROM amb_user;
+GRANT SELECT, UPDATE ON AmbRightsGeneration TO amb_definer;
+GRANT SELECT, INSERT, DELETE ON AmbRightsAnswer TO amb_definer;
+
+CREATE OR REPLACE FUNCTION AmbRightsChanged() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 BEGIN
-  EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_new'
-                            WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_old'
-                            ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::integer AS x FROM amb_old'
-                                 ' UNION ALL SELECT %1$I::integer FROM amb_new) b' END, v_col)
-    INTO v_cous;
-  FOREACH c IN ARRAY COALESCE(v_cous, '{}') LOOP
-    CONTINUE WHEN COALESCE(c, 0) = 0;
-    v_centres := COALESCE(v_centres, AmbSessionCentres());
-    IF NOT (v_centres = 'all' OR strpos(v_centres, ',' || c::text || ',') > 0) THEN
-      RAISE EXCEPTION 'permission denied: rows of centre % of table % are not yours to change', c, TG_TABLE_NAME
-        USING ERRCODE = 'insufficient_privilege';
-    END IF;
-  END LOOP;
-  IF TG_OP <> 'INSERT' AND v_key <> '' AND EXISTS (SELECT 1 FROM AmbLocks) THEN
-    EXECUTE format('SELECT l.LoginName FROM AmbLocks l'
-                   ' WHERE lower(l.TblId) = lower($1) AND l.LoginName <> session_user::text'
-                   '   AND lower(l.DocID) IN (SELECT lower(%I::text) FROM amb_old)'
-                   '   AND AmbSessionAlive(l.SPID, l.LoginTime) LIMIT 1', v_key)
-      INTO v_holder USING TG_TABLE_NAME;
-    IF v_holder IS NOT NULL THEN
-      RAISE EXCEPTION 'permission denied: the document is locked by %', v_holder USING ERRCODE = 'insufficient_privilege';
-    END IF;
-  END IF;
+  UPDATE AmbRightsGeneration SET N = N + 1 WHERE Id = 1;
   RETURN NULL;
 END
 $$;
+
+DO $$
+DECLARE
+  t TEXT;
+BEGIN
+  FOREACH t IN ARRAY ARRAY['usrlist', 'usrrights', 'defrights', 'couhdrrights', 'coulstrights', 'clrregion'] LOOP
+    CONTINUE WHEN to_regclass(t) IS NULL;
+    EXECUTE format('DROP TRIGGER IF EXISTS AmbRightsChanged ON %I', t);
+    EXECUTE format('CREATE TRIGGER AmbRightsChanged AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %I'
+                   ' FOR EACH STATEMENT EXECUTE FUNCTION AmbRightsChanged()', t);
+  END LOOP;
+END
+$$;
+
+-- Keeps an answer. A write that cannot be made now (a concurrent one, a read-only transaction)
+-- leaves the answer to be worked out again.
+CREATE OR REPLACE FUNCTION AmbKeepAnswer(p_who TEXT, p_gen BIGINT, p_item TEXT, p_answer TEXT) RETURNS VOID
+LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp AS $$
+BEGIN
+  IF p_who IS NULL OR p_gen IS NULL THEN RETURN; END IF;
+  DELETE FROM AmbRightsAnswer WHERE Who = p_who AND Generation < p_gen;
+  INSERT INTO AmbRightsAnswer (Who, Generation, Item, Answer) VALUES (p_who, p_gen, p_item, p_answer)
+    ON CONFLICT DO NOTHING;
+EXCEPTION
+  WHEN serialization_failure OR deadlock_detected OR read_only_sql_transaction OR unique_violation THEN NULL;
+END
+$$;
+
+-- What a write of the session needs, asked once a statement by the checks below: every centre
+-- among p_cous ('centre N' when one is not the session's) and, with p_rules, the action on rows
+-- of the table whose rule column holds each of p_values ('action' when one is not allowed).
+-- NULL when the write may go on. AmbKeepAnswer runs with the rights of its caller, so only
+-- this function can keep answers.
+CREATE OR REPLACE FUNCTION AmbCheckedWrite(p_table TEXT, p_action TEXT, p_cous INTEGER[], p_rules BOOLEAN, p_values TEXT[])
+RETURNS TEXT
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
+DECLARE
+  v_oid     OID;
+  v_who     TEXT;
+  v_gen     BIGINT;
+  v_centres TEXT;
+  v_first   TEXT;
+  v_usr     INTEGER;
+  v_grp     INTEGER;
+  v_looked  BOOLEAN := false;
+  v_item    TEXT;
+  v_answer  TEXT;
+  c         INTEGER;
+  i         INTEGER;
+BEGIN
+  IF NOT p_rules AND NOT EXISTS (SELECT FROM unnest(p_cous) x WHERE COALESCE(x, 0) <> 0) THEN RETURN NULL; END IF;
+  -- Administrators pass (a superuser is a member of every role). Answers are kept for the
+  -- login's role, its name and the roles it is a direct member of.
+  IF pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN RETURN NULL; END IF;
+  v_oid := to_regrole(quote_ident(session_user));
+  v_who := v_oid::text || ':' || session_user || ':' ||
+           COALESCE((SELECT string_agg(m.roleid::regrole::text, ',' ORDER BY m.roleid)
+                       FROM pg_auth_members m WHERE m.member = v_oid), '');
+  -- The generation, the centres and the first value's action at once: a save asks no more.
+  v_item := lower(p_table) || ' ' || p_action || ' ' || COALESCE(p_values[1], '');
+  SELECT g.N, max(a.Answer) FILTER (WHERE a.Item = 'centres'), max(a.Answer) FILTER (WHERE a.Item = v_item)
+    INTO v_gen, v_centres, v_first
+    FROM AmbRightsGeneration g
+    LEFT JOIN AmbRightsAnswer a ON a.Who = v_who AND a.Generation = g.N AND a.Item IN ('centres', v_item)
+   WHERE g.Id = 1 GROUP BY g.N;
+  FOREACH c IN ARRAY COALESCE(p_cous, '{}') LOOP
+    CONTINUE WHEN COALESCE(c, 0) = 0;
+    IF v_centres IS NULL THEN
+      v_centres := AmbSessionCentres();
+      PERFORM AmbKeepAnswer(v_who, v_gen, 'centres', v_centres);
+    END IF;
+    IF NOT (v_centres = 'all' OR strpos(v_centres, ',' || c::text || ',') > 0) THEN RETURN 'centre ' || c; END IF;
+  END LOOP;
+  IF NOT p_rules THEN RETURN NULL; END IF;
+  FOR i IN 1 .. COALESCE(cardinality(p_values), 0) LOOP
+    v_item := lower(p_table) || ' ' || p_action || ' ' || COALESCE(p_values[i], '');
+    IF i = 1 THEN
+      v_answer := v_first;
+    ELSE
+      SELECT a.Answer INTO v_answer FROM AmbRightsAnswer a WHERE a.Who = v_who AND a.Generation = v_gen AND a.Item = v_item;
+    END IF;
+    IF v_answer IS NULL THEN
+      IF NOT v_looked THEN
+        v_usr := AmbUserCode();
+        v_grp := AmbUserGroupCode();
+        v_looked := true;
+      END IF;
+      v_answer := AmbTableActionAllowed(p_table, p_action, p_values[i], v_usr, v_grp)::text;
+      PERFORM AmbKeepAnswer(v_who, v_gen, v_item, v_answer);
+    END IF;
+    IF v_answer <> 'true' THEN RETURN 'action'; END IF;
+  END LOOP;
+  RETURN NULL;
+END
+$$;
+REVOKE ALL ON FUNCTION AmbKeepAnswer(TEXT, BIGINT, TEXT, TEXT) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION AmbKeepAnswer(TEXT, BIGINT, TEXT, TEXT) TO amb_definer;
 
 -- Statement triggers of a check: one for each kind of write, since a trigger that sees the rows
 -- it wrote fires on one kind only.
@@ -340,80 +422,208 @@ BEGIN
 END
 $$;
 
--- The check of a table of the rules, once a statement over the rows it wrote (argument: the
--- rules' row column, empty for none): each value of that column among the rows needs the
--- action. A change needs the right to change under the rule of the row before and after it.
--- The refusal says what the programs say when an action is not allowed.
-CREATE OR REPLACE FUNCTION AmbCheckActionRights() RETURNS trigger
+-- The check of a write, once a statement over the rows it wrote (arguments: the centre's column
+-- and the key column, empty for none; 'rules' when the table has action rules, and their row
+-- column, empty for none). Every centre among the rows before and after the change must be one
+-- the session may change, and no document among them may be held locked by another login. Each
+-- value of the rules' column among the rows needs the action; a change needs the right to
+-- change under the rule of the row before and after it. The refusal of an action says what the
+-- programs say when an action is not allowed.
+CREATE OR REPLACE FUNCTION AmbCheckWrites() RETURNS trigger
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp
   SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
-  v_col    TEXT := TG_ARGV[0];
-  v_action TEXT := CASE TG_OP WHEN 'INSERT' THEN 'a' WHEN 'DELETE' THEN 'd' ELSE 'c' END;
-  v_values TEXT[];
-  v_usr    INTEGER;
-  v_grp    INTEGER;
-  v        TEXT;
+  v_col     TEXT := TG_ARGV[0];
+  v_key     TEXT := TG_ARGV[1];
+  v_rules   BOOLEAN := TG_NARGS > 2 AND TG_ARGV[2] = 'rules';
+  v_rcol    TEXT := CASE WHEN TG_NARGS > 3 THEN TG_ARGV[3] ELSE '' END;
+  v_action  TEXT := CASE TG_OP WHEN 'INSERT' THEN 'a' WHEN 'DELETE' THEN 'd' ELSE 'c' END;
+  v_old     INTEGER := 0;
+  v_new     INTEGER := 0;
+  v_cous    INTEGER[];
+  v_ncous   INTEGER[];
+  v_values  TEXT[];
+  v_nvalues TEXT[];
+  v_refusal TEXT;
+  v_holder  TEXT;
 BEGIN
-  IF AmbIsAdmin() THEN RETURN NULL; END IF;
-  IF v_col = '' THEN
-    IF TG_OP = 'DELETE' THEN PERFORM FROM amb_old LIMIT 1; ELSE PERFORM FROM amb_new LIMIT 1; END IF;
-    -- No rows, nothing written.
-    IF NOT FOUND THEN RETURN NULL; END IF;
-    v_values := ARRAY[NULL::TEXT];
-  ELSE
-    EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_new'
-                              WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_old'
-                              ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::text AS x FROM amb_old'
-                                   ' UNION ALL SELECT %1$I::text FROM amb_new) b' END, v_col)
-      INTO v_values;
-    IF v_values IS NULL THEN RETURN NULL; END IF;
+  -- A statement of one row, the usual save, has its columns read by name from the row's JSON,
+  -- whose statement keeps its plan; more rows take statements of their own.
+  IF TG_OP <> 'INSERT' THEN
+    SELECT count(*), array_agg((j ->> v_col)::integer), array_agg(j ->> v_rcol) INTO v_old, v_cous, v_values
+      FROM (SELECT to_jsonb(o) AS j FROM amb_old o LIMIT 2) r;
   END IF;
-  v_usr := AmbUserCode();
-  v_grp := AmbUserGroupCode();
-  FOREACH v IN ARRAY v_values LOOP
-    IF NOT AmbTableActionAllowed(TG_TABLE_NAME, v_action, v, v_usr, v_grp) THEN
-      RAISE EXCEPTION 'Нет доступа!' USING ERRCODE = 'insufficient_privilege',
-        DETAIL = format('permission denied: the rights do not allow this %s of table %s', lower(TG_OP), TG_TABLE_NAME);
+  IF TG_OP <> 'DELETE' AND v_old < 2 THEN
+    SELECT count(*), array_agg((j ->> v_col)::integer), array_agg(j ->> v_rcol) INTO v_new, v_ncous, v_nvalues
+      FROM (SELECT to_jsonb(n) AS j FROM amb_new n LIMIT 2) r;
+  END IF;
+  -- No rows, nothing written.
+  IF v_old + v_new = 0 THEN RETURN NULL; END IF;
+  IF v_old < 2 AND v_new < 2 THEN
+    v_cous := v_cous || v_ncous;
+    v_values := CASE WHEN v_values IS NULL THEN v_nvalues WHEN v_nvalues IS NULL OR v_nvalues = v_values THEN v_values
+                     ELSE v_values || v_nvalues END;
+  ELSE
+    IF v_col <> '' THEN
+      EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_new'
+                                WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_old'
+                                ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::integer AS x FROM amb_old'
+                                     ' UNION ALL SELECT %1$I::integer FROM amb_new) b' END, v_col)
+        INTO v_cous;
     END IF;
-  END LOOP;
+    IF v_rcol <> '' THEN
+      EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_new'
+                                WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_old'
+                                ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::text AS x FROM amb_old'
+                                     ' UNION ALL SELECT %1$I::text FROM amb_new) b' END, v_rcol)
+        INTO v_values;
+    END IF;
+  END IF;
+  IF v_col = '' THEN v_cous := NULL; END IF;
+  IF v_rcol = '' THEN v_values := ARRAY[NULL::TEXT]; END IF;
+  v_refusal := AmbCheckedWrite(TG_TABLE_NAME, v_action, v_cous, v_rules, v_values);
+  IF v_refusal = 'action' THEN
+    RAISE EXCEPTION 'Нет доступа!' USING ERRCODE = 'insufficient_privilege',
+      DETAIL = format('permission denied: the rights do not allow this %s of table %s', lower(TG_OP), TG_TABLE_NAME);
+  ELSIF v_refusal IS NOT NULL THEN
+    RAISE EXCEPTION 'permission denied: rows of % of table % are not yours to change', v_refusal, TG_TABLE_NAME
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF TG_OP <> 'INSERT' AND v_key <> '' AND EXISTS (SELECT 1 FROM AmbLocks) THEN
+    EXECUTE format('SELECT l.LoginName FROM AmbLocks l'
+                   ' WHERE lower(l.TblId) = lower($1) AND l.LoginName <> session_user::text'
+                   '   AND lower(l.DocID) IN (SELECT lower(%I::text) FROM amb_old)'
+                   '   AND AmbSessionAlive(l.SPID, l.LoginTime) LIMIT 1', v_key)
+      INTO v_holder USING TG_TABLE_NAME;
+    IF v_holder IS NOT NULL THEN
+      RAISE EXCEPTION 'permission denied: the document is locked by %', v_holder USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  END IF;
   RETURN NULL;
 END
 $$;
 
--- The upgrade's call of AmbServerRights() sets these checks up as well: the catalogue-wide part
--- made before runs first, its row checks of centres and of plp's actions give way to statement
--- checks, then the tables of the rules get theirs.
-DO $$
-BEGIN
-  IF to_regprocedure('ambserverrightsbase()') IS NULL THEN
-    ALTER FUNCTION AmbServerRights() RENAME TO AmbServerRightsBase;
-  END IF;
-END
-$$;
-
+-- The catalogue-wide part of the server's checks, as one function; the upgrade runs it after
+-- every later script. The row checks of centres and of plp's actions it made before give way to
+-- the statement checks above.
 CREATE OR REPLACE FUNCTION AmbServerRights() RETURNS VOID
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
-  t RECORD;
+  t   RECORD;
+  -- Tables with a check of their own, not the centre one.
+  v_own TEXT[] := ARRAY['coulstrights', 'couhdrrights', 'usrlist', 'usrrights', 'defrights', 'ambsqlinifile'];
+  -- The logs and the user columns the server fills.
+  v_logs TEXT[][] := ARRAY[
+    ['ambeventlog', 'Usr', 'code', 'UsrName', 'name'],
+    ['ambtableslog', 'UserName', 'name', '', ''],
+    ['buhplanhst', 'UserID', 'code', '', ''],
+    ['clragrhst', '', '', '', ''],
+    ['plmessageslog', 'UsrCode', 'code', '', ''],
+    ['amblogsql', 'Login', 'name', 'UsrCode', 'code'],
+    ['ambdelrec', '', '', '', ''],
+    ['ambprogramlog', 'UsrName', 'name', '', '']];
+  i   INTEGER;
+  j   INTEGER;
+  args TEXT;
 BEGIN
-  PERFORM AmbServerRightsBase();
-  -- The row checks made there give way to statement checks on the same tables.
-  FOR t IN SELECT tg.tgrelid::regclass AS Tbl, tg.tgname FROM pg_trigger tg
-            WHERE tg.tgname IN ('AmbCheckDocument', 'AmbCheckAction') AND NOT tg.tgisinternal
+  -- Read-only for clerks, written by the suite's administrators and the functions below (the
+  -- individuals' history only by its trigger).
+  FOR t IN SELECT c.oid::regclass AS tbl FROM pg_class c
+            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
+              AND c.relname IN ('usrlist', 'usrrights', 'defrights', 'ambversionlog', 'ambprocinfo', 'amblocks', 'flathistory')
   LOOP
-    EXECUTE format('DROP TRIGGER %I ON %s', t.tgname, t.Tbl);
-    IF t.tgname = 'AmbCheckDocument' THEN
-      PERFORM AmbMakeStatementCheck(t.Tbl, 'AmbCheckDocument', 'AmbCheckDocuments',
-                                    ARRAY[lower(AmbCentreColumn(t.Tbl)), COALESCE(AmbKeyColumn(t.Tbl), '')]);
+    EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %s FROM amb_user', t.tbl);
+    EXECUTE format('GRANT SELECT ON %s TO amb_user', t.tbl);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO amb_admin', t.tbl);
+  END LOOP;
+
+  FOR i IN 1 .. array_length(v_logs, 1) LOOP
+    CONTINUE WHEN to_regclass(v_logs[i][1]) IS NULL;
+    EXECUTE format('REVOKE UPDATE, DELETE, TRUNCATE ON %s FROM amb_user', v_logs[i][1]);
+    EXECUTE format('GRANT SELECT, INSERT ON %s TO amb_user', v_logs[i][1]);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO amb_admin', v_logs[i][1]);
+    args := '';
+    FOR j IN 2 .. 4 BY 2 LOOP
+      IF v_logs[i][j] <> '' THEN
+        args := concat_ws(', ', NULLIF(args, ''), quote_literal(lower(v_logs[i][j])) || ', ' || quote_literal(v_logs[i][j + 1]));
+      END IF;
+    END LOOP;
+    EXECUTE format('DROP TRIGGER IF EXISTS AmbLogUser ON %s', v_logs[i][1]);
+    IF args <> '' THEN
+      EXECUTE format('CREATE TRIGGER AmbLogUser BEFORE INSERT ON %s FOR EACH ROW EXECUTE FUNCTION AmbLogUser(%s)',
+                     v_logs[i][1], args);
     END IF;
   END LOOP;
-  FOR t IN SELECT m.Tbl, COALESCE(max(m.RowColumn), '') AS Col FROM AmbActionRightMap() m
-            WHERE to_regclass(m.Tbl) IS NOT NULL GROUP BY m.Tbl
+  -- A start replaces the program's own row of the same workstation and version.
+  IF to_regclass('ambprogramlog') IS NOT NULL THEN
+    GRANT DELETE ON AmbProgramLog TO amb_user;
+    ALTER TABLE AmbProgramLog ENABLE ROW LEVEL SECURITY;
+    DROP POLICY IF EXISTS amb_read ON AmbProgramLog;
+    DROP POLICY IF EXISTS amb_add ON AmbProgramLog;
+    DROP POLICY IF EXISTS amb_own ON AmbProgramLog;
+    CREATE POLICY amb_read ON AmbProgramLog FOR SELECT USING (true);
+    CREATE POLICY amb_add ON AmbProgramLog FOR INSERT WITH CHECK (true);
+    CREATE POLICY amb_own ON AmbProgramLog FOR DELETE USING (UsrName = session_user::text OR AmbIsAdmin());
+  END IF;
+
+  -- The row checks of databases set up before the statement checks, and the separate
+  -- statement checks of centres and of actions that came between.
+  FOR t IN SELECT tg.tgrelid::regclass AS Tbl, tg.tgname FROM pg_trigger tg
+            WHERE tg.tgname IN ('AmbCheckDocument', 'AmbCheckAction', 'AmbCheckDocumentAdd', 'AmbCheckDocumentChange',
+                                'AmbCheckDocumentDelete', 'AmbCheckActionAdd', 'AmbCheckActionChange', 'AmbCheckActionDelete')
+              AND NOT tg.tgisinternal
   LOOP
-    PERFORM AmbMakeStatementCheck(t.Tbl::regclass, 'AmbCheckAction', 'AmbCheckActionRights', ARRAY[t.Col]);
+    EXECUTE format('DROP TRIGGER %I ON %s', t.tgname, t.Tbl);
   END LOOP;
+
+  -- Rows of a centre are changed only by users with rights in that centre; the windows' own
+  -- action rights, beside the centre, decide the writes of the tables of the rules.
+  FOR t IN SELECT COALESCE(c.Tbl, r.Tbl) AS Tbl, c.Col, c.KeyCol, r.Tbl IS NOT NULL AS Rules, r.Col AS RuleCol
+             FROM (SELECT c.oid::regclass AS Tbl, lower(AmbCentreColumn(c.oid::regclass)) AS Col,
+                          COALESCE(AmbKeyColumn(c.oid::regclass), '') AS KeyCol
+                     FROM pg_class c
+                    WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
+                      AND NOT c.relname = ANY (v_own) AND AmbCentreColumn(c.oid::regclass) IS NOT NULL) c
+             FULL JOIN (SELECT to_regclass(m.Tbl) AS Tbl, COALESCE(max(m.RowColumn), '') AS Col FROM AmbActionRightMap() m
+                         WHERE to_regclass(m.Tbl) IS NOT NULL GROUP BY m.Tbl) r ON r.Tbl = c.Tbl
+  LOOP
+    PERFORM AmbMakeStatementCheck(t.Tbl, 'AmbCheck', 'AmbCheckWrites',
+                                  ARRAY[COALESCE(t.Col, ''), COALESCE(t.KeyCol, ''),
+                                        CASE WHEN t.Rules THEN 'rules' ELSE '' END, COALESCE(t.RuleCol, '')]);
+  END LOOP;
+
+  -- Shared Excel report definitions run under every user's role: written only with the right
+  -- to edit report templates.
+  FOR t IN SELECT c.oid::regclass AS tbl FROM pg_class c
+            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
+              AND c.relname IN ('xlreporthdr', 'xlreportqry', 'xlreportflt', 'xlreportpar', 'xlreportpoint')
+  LOOP
+    PERFORM AmbMakeCheck(t.tbl, 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['Справочники', 'Редакция шаблонов отчетов', 'missing']);
+  END LOOP;
+
+  -- The centre rights: kept by administrators and users holding chiefacc's right to change them.
+  PERFORM AmbMakeCheck('couhdrrights', 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['АРМ "Итогар"', 'Изменение доступов к ЦОУ']);
+  PERFORM AmbMakeCheck('coulstrights', 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['АРМ "Итогар"', 'Изменение доступов к ЦОУ']);
+
+  -- The SECURITY DEFINER functions run as the role made for them, with a fixed search path.
+  FOR t IN SELECT p.oid::regprocedure AS fn FROM pg_proc p
+            WHERE p.pronamespace = 'public'::regnamespace AND p.prosecdef
+  LOOP
+    EXECUTE format('ALTER FUNCTION %s OWNER TO amb_definer', t.fn);
+    EXECUTE format('ALTER FUNCTION %s SET search_path = pg_catalog, public, pg_temp', t.fn);
+  END LOOP;
+
+  -- The upgrade may have changed how answers are worked out: none kept so far counts.
+  UPDATE AmbRightsGeneration SET N = N + 1 WHERE Id = 1;
+  TRUNCATE AmbRightsAnswer;
 END
 $$;
+DROP FUNCTION IF EXISTS AmbServerRightsBase();
 
 SELECT AmbServerRights();
+
+-- The row checks and the action test they asked, with its cache in a setting, have no users left.
+DROP FUNCTION IF EXISTS AmbCheckDocument();
+DROP FUNCTION IF EXISTS AmbCheckAction();
+DROP FUNCTION IF EXISTS AmbActionAllowed(TEXT, TEXT, TEXT[]);
+DROP FUNCTION IF EXISTS AmbActionAllowedNow(TEXT, TEXT, TEXT[]);

@@ -229,6 +229,42 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
   Clerk->Exec(QStringLiteral("ROLLBACK"));
 }
 
+// What the server keeps of a clerk's checks between his writes follows the rights: a centre or an
+// action taken away or given takes effect at his next write in the same session, and what is
+// kept is nothing he can write or have kept himself.
+TEST_F(ServerRights, KeptAnswersFollowTheRightsOfAnOpenSession) {
+  const QString ownEntry = QStringLiteral("INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 7, 1) RETURNING reg");
+  const QString cityEntry = QStringLiteral("INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 20, 1) RETURNING reg");
+  const QString cityOrder = QStringLiteral("WITH u AS (UPDATE plp SET sumdoc = sumdoc WHERE regcode = 20 RETURNING 1) "
+                                           "SELECT count(*) > 0 FROM u");
+  EXPECT_EQ(AsClerk({ownEntry}), QStringLiteral("7"));
+  EXPECT_EQ(AsClerk({cityEntry}), QStringLiteral("refused"));
+  Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Город' WHERE usr = 50 AND defcode = 101"));
+  EXPECT_EQ(AsClerk({ownEntry}), QStringLiteral("refused"));
+  EXPECT_EQ(AsClerk({cityEntry}), QStringLiteral("20"));
+  EXPECT_EQ(AsClerk({cityOrder}), QStringLiteral("refused"));
+  Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Просмотр;Изменение' WHERE usr = 50 AND defcode = 301"));
+  EXPECT_EQ(AsClerk({cityOrder}), QStringLiteral("t"));
+  // A list of centres given to the user decides over his own centre.
+  Admin->Exec(QStringLiteral("INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (50, 1);"
+                             "INSERT INTO CouLstRights (HdrCode, CouCode) SELECT Id, 7 FROM CouHdrRights WHERE UsrCode = 50;"));
+  EXPECT_EQ(AsClerk({ownEntry}), QStringLiteral("7"));
+  EXPECT_EQ(AsClerk({cityEntry}), QStringLiteral("refused"));
+  const QString ownOrder = QStringLiteral("WITH u AS (UPDATE plp SET sumdoc = sumdoc WHERE regcode = 7 RETURNING 1) "
+                                          "SELECT count(*) > 0 FROM u");
+  EXPECT_EQ(AsClerk({ownOrder}), QStringLiteral("t"));
+  Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Просмотр' WHERE usr = 50 AND defcode = 301"));
+  EXPECT_EQ(AsClerk({ownOrder}), QStringLiteral("refused"));
+  // The kept answers and their generation are the server's own.
+  EXPECT_EQ(AsClerk({QStringLiteral("UPDATE AmbRightsGeneration SET N = 1")}), QStringLiteral("refused"));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO AmbRightsAnswer (Who, Generation, Item, Answer) "
+                                    "SELECT r.oid || ':amb_t_user1:', g.N, 'centres', 'all' FROM pg_roles r, AmbRightsGeneration g "
+                                    "WHERE r.rolname = 'amb_t_user1'")}),
+            QStringLiteral("refused"));
+  EXPECT_EQ(AsClerk({QStringLiteral("SELECT AmbKeepAnswer('x', 1, 'centres', 'all')")}), QStringLiteral("refused"));
+  EXPECT_EQ(AsClerk({cityEntry}), QStringLiteral("refused"));
+}
+
 // An administrator passes every rule, and a database without a program's rights leaves its
 // tables open, as the programs do.
 TEST_F(ServerRights, AdministratorsAndMissingRightsPassTheActionRules) {
