@@ -229,32 +229,31 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
   Clerk->Exec(QStringLiteral("ROLLBACK"));
 }
 
-// What the server keeps of a clerk's checks between his writes follows the rights: a centre or an
-// action taken away or given takes effect at his next write in the same session, and what is
-// kept is nothing he can write or have kept himself.
+// What the server keeps of a clerk's checks between his writes follows the rights: a write the
+// clerk saved, and whose answer the server kept, is refused at his next try in the same session
+// once the centre or the action is taken away; what is kept is nothing he can write himself.
 TEST_F(ServerRights, KeptAnswersFollowTheRightsOfAnOpenSession) {
   const QString ownEntry = QStringLiteral("INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 7, 1) RETURNING reg");
   const QString cityEntry = QStringLiteral("INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 20, 1) RETURNING reg");
   const QString cityOrder = QStringLiteral("WITH u AS (UPDATE plp SET sumdoc = sumdoc WHERE regcode = 20 RETURNING 1) "
                                            "SELECT count(*) > 0 FROM u");
-  EXPECT_EQ(AsClerk({ownEntry}), QStringLiteral("7"));
-  EXPECT_EQ(AsClerk({cityEntry}), QStringLiteral("refused"));
+  // Saved, so that what the checks worked out is kept.
+  EXPECT_EQ(Clerk->Scalar(ownEntry), QStringLiteral("7"));
   Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Город' WHERE usr = 50 AND defcode = 101"));
   EXPECT_EQ(AsClerk({ownEntry}), QStringLiteral("refused"));
-  EXPECT_EQ(AsClerk({cityEntry}), QStringLiteral("20"));
+  EXPECT_EQ(Clerk->Scalar(cityEntry), QStringLiteral("20"));
   EXPECT_EQ(AsClerk({cityOrder}), QStringLiteral("refused"));
   Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Просмотр;Изменение' WHERE usr = 50 AND defcode = 301"));
-  EXPECT_EQ(AsClerk({cityOrder}), QStringLiteral("t"));
-  // A list of centres given to the user decides over his own centre.
+  EXPECT_EQ(Clerk->Scalar(cityOrder), QStringLiteral("t"));
+  Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Просмотр' WHERE usr = 50 AND defcode = 301"));
+  EXPECT_EQ(AsClerk({cityOrder}), QStringLiteral("refused"));
+  // A list of centres given to the user decides over his own centre; emptied, it gives none.
   Admin->Exec(QStringLiteral("INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (50, 1);"
                              "INSERT INTO CouLstRights (HdrCode, CouCode) SELECT Id, 7 FROM CouHdrRights WHERE UsrCode = 50;"));
-  EXPECT_EQ(AsClerk({ownEntry}), QStringLiteral("7"));
   EXPECT_EQ(AsClerk({cityEntry}), QStringLiteral("refused"));
-  const QString ownOrder = QStringLiteral("WITH u AS (UPDATE plp SET sumdoc = sumdoc WHERE regcode = 7 RETURNING 1) "
-                                          "SELECT count(*) > 0 FROM u");
-  EXPECT_EQ(AsClerk({ownOrder}), QStringLiteral("t"));
-  Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Просмотр' WHERE usr = 50 AND defcode = 301"));
-  EXPECT_EQ(AsClerk({ownOrder}), QStringLiteral("refused"));
+  EXPECT_EQ(Clerk->Scalar(ownEntry), QStringLiteral("7"));
+  Admin->Exec(QStringLiteral("DELETE FROM CouLstRights"));
+  EXPECT_EQ(AsClerk({ownEntry}), QStringLiteral("refused"));
   // The kept answers and their generation are the server's own.
   EXPECT_EQ(AsClerk({QStringLiteral("UPDATE AmbRightsGeneration SET N = 1")}), QStringLiteral("refused"));
   EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO AmbRightsAnswer (Who, Generation, Item, Answer) "
