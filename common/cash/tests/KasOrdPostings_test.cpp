@@ -272,7 +272,8 @@ TEST_F(KasOrdPostingsTest, CloseCheck) {
     EXPECT_EQ(canClose, c.CanClose) << c.Name;
     EXPECT_EQ(opened, c.EntryOpened) << c.Name;
     prompter.Clear();
-    EXPECT_EQ(form->BtnCancel->isEnabled(), !c.EntryOpened) << c.Name << ": opening the entry stored the order first";
+    // The order was not changed: opening its entry does not store it again, so "Отказ" stays on.
+    EXPECT_TRUE(form->BtnCancel->isEnabled()) << c.Name;
     Leave(form);
   }
 }
