@@ -109,19 +109,15 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   // The card file's empty cards go at once, without a question.
   options.Writes << amb::test::WalkSkip{QStringLiteral("* → Удаление пустых карточек"), QStringLiteral("deletes the empty cards at once")};
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Картотека → Запасные части (средняя цена) → Утилиты → Пересчет остатков по отмеченным"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Картотека → Запасные части (средняя цена) → Утилиты → Удаление пустых карточек"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Картотека → Материалы на складе → Утилиты → Пересчет остатков по отмеченным"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Картотека → Материалы на складе → Утилиты → Удаление пустых карточек"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Документы → Приходная накладная → Извещения → Создать извещение по документу → Проводки отправителя → График"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Документы → Приходная накладная → Извещения → Создать извещение по документу → Проводки отправителя → По шаблону"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Пл.документы → Платежи → Добавить → Проводки → Просмотр"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Справки → Журнал списания → Акт → Счета-Фактуры → Утилиты → Экспорт отмеченных в DBF"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Справки → Журнал списания → Акт → Счета-Фактуры → Утилиты → Экспорт в файл ГИС ГМП"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Сметы → Расчетные коды → "), QStringLiteral("opens nothing and says nothing")},
-  };
+  // A card file's recount and its clearing of empty cards show their work in the reopened list.
+  for (const char* item : {"Пересчет остатков по отмеченным", "Удаление пустых карточек"})
+    options.Silent << amb::test::WalkSkip{QStringLiteral("* → Утилиты → ") + QString::fromUtf8(item), QStringLiteral("the list shows the balances")};
+  // The kind switches "Н", "У" and "Пр" stand on the toolbar as buttons, reached by the walk
+  // through their nameless actions; a click shows or hides that kind's codes.
+  options.Silent << amb::test::WalkSkip{QStringLiteral("Сметы → Расчетные коды → "), QStringLiteral("the kind switches")};
+  // A new payment's entries page opens on its head row, where view does nothing.
+  options.Silent << amb::test::WalkSkip{QStringLiteral("Пл.документы → Платежи → Добавить → Проводки → Просмотр"),
+                                        QStringLiteral("a piece row of the entries page takes no view")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
