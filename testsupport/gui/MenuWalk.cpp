@@ -1,4 +1,5 @@
 #include "MenuWalk.h"
+#include "XLObject.h"
 
 #include "AmbApplication.h"
 #include "AmbError.h"
@@ -1015,7 +1016,11 @@ DemoWalk::DemoWalk(const QByteArray& ExtraIni) {
   FConnInfo = PrepareDemoStart(ExtraIni);
 }
 
-DemoWalk::~DemoWalk() { ResetStartState(); }
+DemoWalk::~DemoWalk() {
+  // The report definitions' queries were bound to this start's database, which goes with it.
+  FreeXLObject();
+  ResetStartState();
+}
 
 void DemoWalk::Start(QWidget* Main) {
   CheckVersionOnStart = false;
