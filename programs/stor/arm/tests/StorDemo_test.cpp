@@ -35,6 +35,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtCore/QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,8 +76,16 @@ TEST(StorDemo, FirstDayOfAClerk) {
       chooserShown = true;
       Over->close();
     });
+    // The clerk types once the dialog is in front and the code's editor has the cursor.
     QApplication::setActiveWindow(form);
     form->EPlace->setFocus();
+    QElapsedTimer wait;
+    wait.start();
+    while ((!form->isActiveWindow() || !form->EPlace->hasFocus()) && wait.elapsed() < 3000) {
+      QApplication::setActiveWindow(form);
+      form->EPlace->setFocus();
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     amb::test::typeText(form->EPlace, QStringLiteral("36"));
     QTest::keyClick(form->EPlace, Qt::Key_Tab);
     QApplication::processEvents();
