@@ -62,7 +62,6 @@ function(amb_tests name)
   # The same program once more with all its cases in one process: a case that leans on what an
   # earlier one left (a cache, a table, a window) fails here though it passes alone. Started
   # first (the cost), as it is the longest of the program's tests.
-  # Off by default while some programs still hang run whole (-DAMB_WHOLE_RUNS=ON runs them).
   if(AMB_WHOLE_RUNS)
     add_test(NAME ${name}.whole COMMAND ${name})
     set_tests_properties(${name}.whole PROPERTIES
