@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kAttempts = 8;
-
 void Rollback(TAmbQuery* Query) {
   Query->Close();
   TAmbVirtualDatabase* db = Query->Connection();
@@ -20,11 +18,11 @@ void Rollback(TAmbQuery* Query) {
     PQclear(PQexec(db->Handle(), "ROLLBACK"));
 }
 
-bool Retryable(const EQueryException& e) {
+}  // namespace
+
+bool IsServerConflict(const EQueryException& e) {
   return e.SqlState() == QLatin1String("40001") || e.SqlState() == QLatin1String("40P01");
 }
-
-}  // namespace
 
 void RunAgrTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
   if (QueryInTransaction(Query)) {
@@ -43,7 +41,7 @@ void RunAgrTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
       return;
     } catch (const EQueryException& e) {
       Rollback(Query);
-      if (!Retryable(e) || attempt >= kAttempts) throw;
+      if (!IsServerConflict(e) || attempt >= kConflictAttempts) throw;
     } catch (...) {
       Rollback(Query);
       throw;

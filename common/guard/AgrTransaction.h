@@ -4,7 +4,13 @@
 #include <QtCore/QStringList>
 #include <functional>
 
+class EQueryException;
 class TAmbQuery;
+
+// The server cancelled a transaction for a conflict with another workstation (SQLSTATE 40001,
+// 40P01): run from the start, it may pass. Attempts at the most.
+bool IsServerConflict(const EQueryException& e);
+constexpr int kConflictAttempts = 8;
 
 // Runs Body on the query's connection in a transaction of its own, retried from the start when
 // the server cancels it for a serialization failure or a deadlock (SQLSTATE 40001, 40P01); inside

@@ -1,5 +1,7 @@
 #include "EngTransaction.h"
 
+#include "AgrTransaction.h"
+
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
@@ -11,17 +13,11 @@
 
 namespace {
 
-constexpr int kAttempts = 8;
-
 void Rollback(TAmbQuery* Query) {
   Query->Close();
   TAmbVirtualDatabase* db = Query->Connection();
   if (db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
     PQclear(PQexec(db->Handle(), "ROLLBACK"));
-}
-
-bool Retryable(const EQueryException& e) {
-  return e.SqlState() == QLatin1String("40001") || e.SqlState() == QLatin1String("40P01");
 }
 
 }  // namespace
@@ -48,7 +44,7 @@ bool RunEngTransaction(TAmbQuery* Query, const std::function<bool()>& Body) {
       if (!own) throw;
       Rollback(Query);
       // The server cancelled the transaction for a conflict with another workstation: run it again.
-      if (Retryable(e) && attempt < kAttempts) continue;
+      if (IsServerConflict(e) && attempt < kConflictAttempts) continue;
       if (RaiseRecordErrors) throw;
       ShowQueryError(e);
       return false;
