@@ -1,6 +1,7 @@
 #include "AmbError.h"
 #include "AmbFont.h"
 #include "ArmHooks.h"
+#include "AmbDBGrid.h"
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
 #include "GridTools.h"
