@@ -90,11 +90,14 @@ public:
     FServer = std::make_unique<TAmbLocalServer>(BenchServerOptions(FBase));
     FServer->Start();
     FName = QStringLiteral("bench_%1").arg(getpid());
+    amb::pg::PgConnection admin(FServer->ConnInfo(QStringLiteral("postgres")));
+    // A benchmark killed earlier under the same pid left its database on the shared cluster:
+    // an empty data set must not start with its rows.
+    admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FName));
     if (Data == TBenchData::Empty) {
       FServer->EnsureDatabase(FName, false);
       return;
     }
-    amb::pg::PgConnection admin(FServer->ConnInfo(QStringLiteral("postgres")));
     const QString tmpl = EnsureOfficeTemplate(
         admin, [this](const QString& Db) { return FServer->ConnInfo(Db); }, OfficeScaleFromEnvironment());
     admin.Exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(FName, tmpl));
