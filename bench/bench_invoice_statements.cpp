@@ -8,6 +8,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BenchCluster.h"
+#include "InvoiceBenchArm.h"
 #include "BilCustomSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -90,12 +91,7 @@ int main(int argc, char** argv) {
       AddQuarter(admin, count < 1 ? 1 : count);
     }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
-    TCustomArm arm;
-    arm.SetAsCurrent();
-    static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
-    static_cast<TBilCustomSection*>(arm.AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")))->SetDatabase(db);
-    BilBudgetsInUse = [] { return false; };
+    amb::bench::TInvoiceBenchArm arm(db);
     const auto firstScreen = [](TDataSet* Ds) {
       for (int i = 0; i < 40 && !Ds->Eof(); ++i) Ds->Next();
     };

@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BenchCluster.h"
+#include "InvoiceBenchArm.h"
 #include "BilCustomSection.h"
 #include "BookXml.h"
 #include "CouSection.h"
@@ -177,12 +178,7 @@ int main(int argc, char** argv) {
       AddQuarter(admin, count < 1 ? 1 : count);
     }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
-    TCustomArm arm;
-    arm.SetAsCurrent();
-    static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
-    static_cast<TBilCustomSection*>(arm.AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")))->SetDatabase(db);
-    BilBudgetsInUse = [] { return false; };
+    amb::bench::TInvoiceBenchArm arm(db);
     SetCurrentFirmCode(990001);
 
     TGridBilBook book;
