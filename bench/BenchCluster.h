@@ -4,6 +4,7 @@
 // figures of /proc/self/status, and the timing of their runs.
 #include "AmbDatabase.h"
 #include "AmbLocalServer.h"
+#include "DataSet.h"
 #include "OfficeData.h"
 #include "PgConnection.h"
 #include <QtCore/QDir>
@@ -40,6 +41,13 @@ inline TAmbDatabase* OpenCurrentDatabase(const QString& ConnInfo) {
   db->ConnectionString = QString(ConnInfo).replace(QLatin1Char(' '), QLatin1Char(';'));
   db->Open();
   return db;
+}
+
+// A list's first screen: the rows a clerk sees before scrolling.
+inline constexpr int kScreenRows = 40;
+
+inline void ReadScreen(TDataSet* Ds) {
+  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
 }
 
 // A kB figure of /proc/self/status ("VmRSS:", "VmHWM:").

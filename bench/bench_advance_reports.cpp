@@ -13,16 +13,6 @@
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
-namespace {
-
-constexpr int kScreenRows = 40;
-
-void ReadScreen(TDataSet* Ds) {
-  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -56,7 +46,7 @@ int main(int argc, char** argv) {
         QStringLiteral("advance: advance reports, first screen with its totals"), amb::bench::kListGoal,
         [&] {
           list.Reopen();
-          ReadScreen(list.GetDataSet());
+          amb::bench::ReadScreen(list.GetDataSet());
         },
         [&] {
           TAmbQuery t;
@@ -67,7 +57,7 @@ int main(int argc, char** argv) {
           q.SetDatabaseName(db->DatabaseName);
           q.SQL().SetText(bare);
           q.Open();
-          ReadScreen(&q);
+          amb::bench::ReadScreen(&q);
         },
         5, [&] { db->FinishPending(); });
     rc = amb::bench::VerdictExitCode();

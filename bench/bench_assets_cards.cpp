@@ -11,16 +11,6 @@
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
-namespace {
-
-constexpr int kScreenRows = 40;
-
-void ReadScreen(TDataSet* Ds) {
-  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -39,14 +29,14 @@ int main(int argc, char** argv) {
         QStringLiteral("assets: card file, first screen with its totals"), amb::bench::kListGoal,
         [&] {
           list.Reopen();
-          ReadScreen(list.GetDataSet());
+          amb::bench::ReadScreen(list.GetDataSet());
         },
         [&] {
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
           q.SQL().SetText(sql);
           q.Open();
-          ReadScreen(&q);
+          amb::bench::ReadScreen(&q);
           TAmbQuery t;
           t.SetDatabaseName(db->DatabaseName);
           t.SQL().SetText(totals);

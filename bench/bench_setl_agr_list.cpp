@@ -18,12 +18,7 @@
 
 namespace {
 
-constexpr int kScreenRows = 40;
 constexpr int kEmployeeRefNo = 3;  // the reference of employees, as the list names inspectors
-
-void ReadScreen(TDataSet* Ds) {
-  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
-}
 
 QString OrderClause(const QString& Sql) {
   const int at = Sql.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive);
@@ -97,14 +92,14 @@ int main(int argc, char** argv) {
           [&] {
             // Showing the window opens the list, as the menu does; a Reopen after it built it twice.
             w = make();
-            ReadScreen(w->GetDataSet());
+            amb::bench::ReadScreen(w->GetDataSet());
           },
           [&] {
             TAmbQuery q;
             q.SetDatabaseName(db->DatabaseName);
             q.SQL().SetText(bare);
             q.Open();
-            ReadScreen(&q);
+            amb::bench::ReadScreen(&q);
           },
           5, [&] {
             w.reset();

@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr int kScreenRows = 40;
-
-void ReadScreen(TDataSet* Ds) {
-  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
-}
-
 // The list's own statement with its condition, for the bare run: the same text the window sends.
 QString FromWhere(const QString& Sql) {
   const int from = Sql.indexOf(QStringLiteral("FROM bill Bil"), 0, Qt::CaseInsensitive);
@@ -72,14 +66,14 @@ int main(int argc, char** argv) {
         [&] {
           w = make();
           w->Reopen();
-          ReadScreen(w->GetDataSet());
+          amb::bench::ReadScreen(w->GetDataSet());
         },
         [&] {
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
           q.SQL().SetText(sql);
           q.Open();
-          ReadScreen(&q);
+          amb::bench::ReadScreen(&q);
           TAmbQuery t;
           t.SetDatabaseName(db->DatabaseName);
           t.SQL().SetText(QStringLiteral("SELECT count(*),SUM(Bil.SumPrc),SUM(Bil.sumpay),SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)) ") +

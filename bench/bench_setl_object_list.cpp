@@ -22,11 +22,6 @@
 namespace {
 
 constexpr int kContracts = 50000;
-constexpr int kScreenRows = 40;
-
-void ReadScreen(TDataSet* Ds) {
-  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
-}
 
 // More contracts in the office's own pattern, up to kContracts.
 void TopUp(amb::pg::PgConnection& Db) {
@@ -133,7 +128,7 @@ int main(int argc, char** argv) {
       list = std::make_unique<TGridAgo>();
       list->SetKind(1);
       list->ShowPlain();
-      ReadScreen(list->GetDataSet());
+      amb::bench::ReadScreen(list->GetDataSet());
     };
     openList();
     const QString sql = list->qSelect->SQL().Text();
@@ -148,7 +143,7 @@ int main(int argc, char** argv) {
           q.SetDatabaseName(db->DatabaseName);
           q.SQL().SetText(BareObjectList(order));
           q.Open();
-          ReadScreen(&q);
+          amb::bench::ReadScreen(&q);
         },
         5, [&] {
           list.reset();

@@ -16,16 +16,6 @@
 #include <QtWidgets/QApplication>
 #include <cstdio>
 
-namespace {
-
-constexpr int kScreenRows = 40;
-
-void ReadScreen(TDataSet* Ds) {
-  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -72,14 +62,14 @@ int main(int argc, char** argv) {
         QStringLiteral("stor: receipts journal of a month, first screen"), amb::bench::kListGoal,
         [&] {
           list.Reopen();
-          ReadScreen(list.GetDataSet());
+          amb::bench::ReadScreen(list.GetDataSet());
         },
         [&] {
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
           q.SQL().SetText(bare);
           q.Open();
-          ReadScreen(&q);
+          amb::bench::ReadScreen(&q);
         },
         5, [&] { db->FinishPending(); });
     rc = amb::bench::VerdictExitCode();

@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr int kScreenRows = 40;
-
-void ReadScreen(TDataSet* Ds) {
-  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
-}
-
 // The list's ORDER BY clause, reused by the bare statement over the same column names.
 QString OrderClause(const QString& Sql) {
   const int at = Sql.lastIndexOf(QStringLiteral("ORDER BY"), -1, Qt::CaseInsensitive);
@@ -66,14 +60,14 @@ int main(int argc, char** argv) {
         QStringLiteral("till: cash order journal of a year, first screen"), amb::bench::kListGoal,
         [&] {
           list.Reopen();
-          ReadScreen(list.GetDataSet());
+          amb::bench::ReadScreen(list.GetDataSet());
         },
         [&] {
           TAmbQuery q;
           q.SetDatabaseName(db->DatabaseName);
           q.SQL().SetText(bare);
           q.Open();
-          ReadScreen(&q);
+          amb::bench::ReadScreen(&q);
         },
         5, settle);
     TAmbQuery q;

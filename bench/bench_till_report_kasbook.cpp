@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr int kScreenRows = 40;
-
-void ReadScreen(TDataSet* Ds) {
-  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
-}
-
 void Bare(TAmbDatabase* Db, const QString& From, const QString& To) {
   const QString period = QStringLiteral("k.DateReg>='") + From + QStringLiteral("' AND k.DateReg<='") + To + QLatin1Char('\'');
   TAmbQuery q;
@@ -34,7 +28,7 @@ void Bare(TAmbDatabase* Db, const QString& From, const QString& To) {
                                  "Prv.Table_id='korder' WHERE ") +
                   period + QStringLiteral(" AND COALESCE(k.Stat,0)=0 ORDER BY k.DateReg,k.FlgDir,k.NumDoc,6,k.Code,Prv.KeyProv"));
   q.Open();
-  ReadScreen(&q);
+  amb::bench::ReadScreen(&q);
   q.Close();
 }
 
@@ -71,7 +65,7 @@ int main(int argc, char** argv) {
           QString::fromUtf8(c.What), amb::bench::kReportGoal,
           [&] {
             book.Reopen();
-            ReadScreen(book.GetDataSet());
+            amb::bench::ReadScreen(book.GetDataSet());
           },
           [&] { Bare(db, c.From.toString(Qt::ISODate), c.To.toString(Qt::ISODate)); }, 5, settle);
     }

@@ -18,12 +18,7 @@
 
 namespace {
 
-constexpr int kScreenRows = 40;
 constexpr int kCodes = 300;
-
-void ReadScreen(TDataSet* Ds) {
-  for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
-}
 
 // The statement's lines in one statement: the opening of each code (its receipts less its
 // expenses before the period, as a receipt or an expense) and the period's sums by day, code
@@ -61,7 +56,7 @@ QString BareSql(const QString& From, const QString& To) {
 QStringList ScreenRows(TDataSet* Ds) {
   QStringList rows;
   int n = 0;
-  for (Ds->First(); !Ds->Eof() && n < kScreenRows; Ds->Next(), ++n) {
+  for (Ds->First(); !Ds->Eof() && n < amb::bench::kScreenRows; Ds->Next(), ++n) {
     QStringList r;
     for (int i = 0; i < Ds->FieldCount(); ++i) {
       TField* f = Ds->Fields(i);
@@ -80,7 +75,7 @@ std::pair<int, int> Bare(TAmbDatabase* Db, const QString& Sql) {
   q.SQL().SetText(Sql);
   q.Open();
   int rows = 0;
-  for (q.First(); !q.Eof() && rows < kScreenRows; q.Next()) ++rows;
+  for (q.First(); !q.Eof() && rows < amb::bench::kScreenRows; q.Next()) ++rows;
   const int width = q.FieldCount();
   q.Close();
   return {rows, width};
@@ -132,7 +127,7 @@ int main(int argc, char** argv) {
           what, amb::bench::kReportGoal,
           [&] {
             w.Reopen();
-            ReadScreen(w.GetDataSet());
+            amb::bench::ReadScreen(w.GetDataSet());
           },
           [&] { Bare(db, bare); }, 5, settle);
     }
