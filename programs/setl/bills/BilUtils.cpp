@@ -200,11 +200,15 @@ QString BillPurposeText(const QString& Kind, bool AsDebt, int Month, int Year, c
   if (SameKind(kind, "fine") || SameKind(kind, "errguard") || SameKind(kind, "errflat"))
     PeriodText = bothDates ? ::PeriodText(false, PeriodStart, PeriodEnd) : QString();
   else if (Month != 0 && Year != 0)
-    PeriodText = QStringLiteral("за ") + MonthNameNominative(Month) + QLatin1Char(' ') + QString::number(Year) + QStringLiteral("г.");
+    PeriodText = QStringLiteral("за ") + MonthNameNominative(Month).toLower() + QLatin1Char(' ') + QString::number(Year) + QStringLiteral("г.");
   else
     PeriodText = ::PeriodText(false, PeriodStart, PeriodEnd);
 
-  text = (text + QLatin1Char(' ') + PeriodText + QLatin1Char('.'));
+  // The text is a sentence of a payment document: no blank before its full stop, and a part that
+  // already ends with "г." is not closed a second time.
+  if (!PeriodText.isEmpty()) text += QLatin1Char(' ') + PeriodText;
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
   qsizetype first = 0;
   while (first < text.size() && text.at(first).isSpace()) ++first;
   text = text.mid(first);

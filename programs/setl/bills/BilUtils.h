@@ -31,8 +31,8 @@ bool DeleteMarkedBills(TAmbQuery* Query, TAmbDBGrid* Grid);
 // What a bill of Kind is for ("за охрану объектов по договору", "пеня за охрану ..."), as a
 // debt when AsDebt.
 QString BillServiceText(const QString& Kind, bool AsDebt, const QString& ContractWord);
-// The purpose text of a bill: service text, contract number and date, period, closed by ".";
-// PeriodText receives the period part.
+// The purpose text of a bill: service text, contract number and date, period ("за март 2024г."),
+// closed by one "."; PeriodText receives the period part.
 QString BillPurposeText(const QString& Kind, bool AsDebt, int Month, int Year, const QString& ContractNumber,
                         TDateTime ContractDate, TDateTime PeriodStart, TDateTime PeriodEnd, const QString& ContractWord,
                         QString& PeriodText);
