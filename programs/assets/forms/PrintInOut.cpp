@@ -10,7 +10,6 @@
 #include "MfStatements.h"
 #include "MfUtils.h"
 #include "PreviewForm.h"
-#include "PrintInvoice.h"
 #include "PrinterPreview.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -23,20 +22,17 @@ using namespace mfband;
 
 // ---- the signatory window ----
 
-TFormCfgInOut::TFormCfgInOut(QWidget* Parent) : TFormMfAct(QStringLiteral("Акт приемки-передачи основных средств"), Parent) {
+TFormCfgInOut::TFormCfgInOut(QWidget* Parent) : TFormCfgMove(QStringLiteral("Акт приемки-передачи основных средств"), Parent) {
   setObjectName(QStringLiteral("FormCfgInOut"));
   QList<QLineEdit*> e;
   for (int i = 1; i <= 4; ++i)
     AddPanel(QStringLiteral("pMem%1").arg(i), i == 1 ? QStringLiteral("Члены комиссии") : QString(),
              {{QStringLiteral("EDol%1").arg(i), {}}, {QStringLiteral("EFIO%1").arg(i), {}}}, e);
-  AddPanel(QStringLiteral("pAdopt"), QStringLiteral("Принял"), {{QStringLiteral("EAdoptDol"), {}}, {QStringLiteral("EAdoptFIO"), {}}}, e);
-  AddPanel(QStringLiteral("pYield"), QStringLiteral("Сдал"), {{QStringLiteral("EYieldDol"), {}}, {QStringLiteral("EYieldFIO"), {}}}, e);
-  AddPanel(QStringLiteral("pBuh"), QStringLiteral("Главный бухгалтер"), {{QStringLiteral("EBuhFIO"), {}}}, e);
+  AddMovePanels();
   for (int i = 0; i < 4; ++i) {
     EDol << e[2 * i];
     EFIO << e[2 * i + 1];
   }
-  EAdoptDol = e[8], EAdoptFIO = e[9], EYieldDol = e[10], EYieldFIO = e[11], EBuhFIO = e[12];
 }
 
 void TFormCfgInOut::ReadTexts() {
@@ -45,11 +41,7 @@ void TFormCfgInOut::ReadTexts() {
     EDol[i]->setText(cfg->MemberDol(i + 1));
     EFIO[i]->setText(cfg->MemberFIO(i + 1));
   }
-  EAdoptDol->setText(cfg->AdoptDol());
-  EAdoptFIO->setText(AdoptName.isNull() ? cfg->AdoptFIO() : AdoptName);
-  EYieldDol->setText(cfg->YieldDol());
-  EYieldFIO->setText(YieldName.isNull() ? cfg->YieldFIO() : YieldName);
-  EBuhFIO->setText(cfg->BuhFIO());
+  ReadMoveTexts();
 }
 
 void TFormCfgInOut::WriteTexts() {
@@ -58,11 +50,7 @@ void TFormCfgInOut::WriteTexts() {
     cfg->SetMemberDol(i + 1, EDol[i]->text().trimmed());
     cfg->SetMemberFIO(i + 1, EFIO[i]->text().trimmed());
   }
-  cfg->SetAdoptDol(EAdoptDol->text().trimmed());
-  cfg->SetAdoptFIO(EAdoptFIO->text().trimmed());
-  cfg->SetYieldDol(EYieldDol->text().trimmed());
-  cfg->SetYieldFIO(EYieldFIO->text().trimmed());
-  cfg->SetBuhFIO(EBuhFIO->text().trimmed());
+  WriteMoveTexts();
 }
 
 // ---- the act ----
@@ -80,17 +68,7 @@ TPrintInOut::TPrintInOut() {
   TMargin = 1000;
   LMargin = 500;
   TPrintPanel* t = TitlePP;
-  Lbl(t, kW - 280, 0, 200, 14, QStringLiteral("Форма ОС-1 бюдж. по ОКУД"), 0, taRightJustify, 10);
-  Lbl(t, kW - 80, 0, 80, 14, QStringLiteral("0504101"), kBox, taCenter);
-  lCapt = Lbl(t, 0, 20, kW, 20, QString(), 0, taCenter, 14);
-  Lbl(t, 0, 40, kW, 16, QStringLiteral("о приеме-передаче основных средств"), 0, taCenter, 12);
-  Lbl(t, 206, 60, 34, 14, QStringLiteral("от «"), 0, taRightJustify);
-  lDay = Lbl(t, 240, 60, 30, 14, QString(), AmbFrBottom, taCenter);
-  Lbl(t, 270, 60, 10, 14, QStringLiteral("»"));
-  lMonth = Lbl(t, 280, 60, 100, 14, QString(), AmbFrBottom, taCenter);
-  lYear = Lbl(t, 380, 60, 60, 14, QString(), AmbFrBottom, taCenter);
-  Lbl(t, kW - 200, 60, 120, 14, QStringLiteral("Дата"), 0, taRightJustify);
-  lDate = Lbl(t, kW - 80, 60, 80, 14, QString(), kBox, taCenter);
+  Head.Build(t, kW, 206, QStringLiteral("Форма ОС-1 бюдж. по ОКУД"), QStringLiteral("0504101"), QStringLiteral("о приеме-передаче основных средств"));
   Lbl(t, 0, 80, 120, 14, QStringLiteral("Учреждение"));
   lCurrFirm = Lbl(t, 120, 80, kW - 120, 14, QString(), AmbFrBottom);
   Lbl(t, 0, 98, 120, 14, QStringLiteral("Основание"));
@@ -212,13 +190,7 @@ void TPrintInOut::PrepareDetail(bool Receipt) {
 
 void TPrintInOut::TitleQRAfterOpen() {
   TDataSet* q = TitleQR.get();
-  lCapt->SetCaption(QStringLiteral("АКТ № ") + Txt(q, "DocNum"));
-  const TDateTime d = RowDate(q, QStringLiteral("DocDate"));
-  const QDate date = d.IsZero() ? QDate() : d.ToDate();
-  lDate->SetCaption(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-  lDay->SetCaption(date.isValid() ? date.toString(QStringLiteral("dd")) : QString());
-  lMonth->SetCaption(date.isValid() ? MonthNameGenitive(date.month()) : QString());
-  lYear->SetCaption(date.isValid() ? date.toString(QStringLiteral("yyyy")) + QStringLiteral(" г.") : QString());
+  Head.Fill(q, QStringLiteral("АКТ № "));
   lCurrFirm->SetCaption(MfOrgName());
   lComm->SetCaption(Txt(q, "Comm"));
 }
@@ -249,11 +221,7 @@ void TPrintInOut::EndPagePPBeforePrint() {
     EDol[i]->SetCaption(cfg->MemberDol(i + 1));
     EFIO[i]->SetCaption(SlashWrap(ShortenPersonName(cfg->MemberFIO(i + 1))));
   }
-  EAdoptDol->SetCaption(cfg->AdoptDol());
-  EYieldDol->SetCaption(cfg->YieldDol());
-  EAdoptFIO->SetCaption(SlashWrap(ShortenPersonName(cfg->AdoptFIO())));
-  EYieldFIO->SetCaption(SlashWrap(ShortenPersonName(cfg->YieldFIO())));
-  EBuhFIO->SetCaption(SlashWrap(ShortenPersonName(cfg->BuhFIO())));
+  FillMoveSigns(EAdoptDol, EAdoptFIO, EYieldDol, EYieldFIO, EBuhFIO);
 }
 
 void TPrintInOut::ComputeMargins() {
@@ -322,27 +290,14 @@ void TPrintInOut::PrintAct() {
 void PrintActInOut(int DocKey, bool Receipt) {
   // Nothing is asked when nothing can be printed.
   if (PrinterUnavailable()) return;
-  QString adopt, yield;
-  ProposeMoveNames(DocKey, Receipt, adopt, yield);
   {
     TFormCfgInOut form;
-    form.AdoptName = adopt;
-    form.YieldName = yield;
-    form.ReadTexts();
-    const int result = MfActExecHook ? MfActExecHook(form) : form.exec();
-    if (result != QDialog::Accepted) return;
-    form.WriteTexts();
+    if (!AskMoveSignatories(form, DocKey, Receipt)) return;
   }
   TWaitCursor wait;
-  TPrinterPreview* printer = PreviewPrinter();
-  struct TRestore {
-    TPrinterPreview* P;
-    bool Mode;
-    ~TRestore() { P->PreviewMode = Mode; }
-  } restore{printer, printer->PreviewMode};
-  if (PrnDefaultShowPreview) printer->PreviewMode = PrnDefaultShowPreview();
+  TDefaultPreviewMode mode;
   TPrintInOut form;
-  printer->SetOrientation(QPageLayout::Portrait);
+  mode.Printer()->SetOrientation(QPageLayout::Portrait);
   form.PrepareTitle(DocKey);
   form.PrepareDetail(Receipt);
   form.PrintAct();

@@ -1,19 +1,16 @@
 #pragma once
-#include "MfDocReport.h"
-#include "PrForm.h"
+#include "MoveDocForms.h"
 
 #include <QtCore/QList>
 
 class QLineEdit;
 
 // "Акт приемки-передачи основных средств": the signatories of the act and its commission.
-class TFormCfgInOut : public TFormMfAct {
+class TFormCfgInOut : public TFormCfgMove {
   Q_OBJECT
 public:
   explicit TFormCfgInOut(QWidget* Parent = nullptr);
-  QLineEdit *EAdoptDol, *EAdoptFIO, *EYieldDol, *EYieldFIO, *EBuhFIO;
   QList<QLineEdit*> EDol, EFIO;  // members 1 to 4
-  QString AdoptName, YieldName;
   void ReadTexts() override;
   void WriteTexts() override;
 };
@@ -32,7 +29,8 @@ public:
   void PrintAct();
 
   TPrintPanel *PageHeaderPP1, *DetailPP1, *HeaderPP2, *PageHeaderPP2, *DetailPP2, *EndPagePP;
-  TprLabel *lCapt, *lDate, *lDay, *lMonth, *lYear, *lCurrFirm, *lComm, *lName;
+  mfband::TMoveDocHead Head;
+  TprLabel *lCurrFirm, *lComm, *lName;
   // Sender's and receiver's columns: subdivision, MOL, inventory number, analytic code, account,
   // each over two lines.
   QList<TprLabel*> lSend, lRecv;

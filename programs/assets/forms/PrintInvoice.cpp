@@ -21,40 +21,17 @@
 
 using namespace mfband;
 
-namespace {
-constexpr int kW = 720;
-}
-
-void ProposeMoveNames(int DocKey, bool ReceiptOrWaybill, QString& Adopt, QString& Yield) {
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT DISTINCT ") + EmployeeShortNameExpr(QStringLiteral("DbEmp")) + QStringLiteral(" DbEmpName, ") +
-                      EmployeeShortNameExpr(QStringLiteral("KrEmp")) + QStringLiteral(" KrEmpName FROM MFMove Mov"),
-                  QStringLiteral("LEFT OUTER JOIN employee DbEmp ON DbEmp.keyemp=Mov.DbEmpCode"),
-                  QStringLiteral("LEFT OUTER JOIN employee KrEmp ON KrEmp.keyemp=Mov.KrEmpCode"),
-                  QStringLiteral("WHERE Mov.DocCode=") + SqlIntLiteral(DocKey)});
-  RunQuery(&q, true);
-  if (q.RecordCount() == 1) {
-    const QString db = ShortenPersonName(Txt(&q, "DbEmpName")), kr = ShortenPersonName(Txt(&q, "KrEmpName"));
-    Yield = ReceiptOrWaybill ? db : kr;
-    Adopt = ReceiptOrWaybill ? kr : db;
-  }
-  q.Close();
-}
-
 // ---- the signatory window ----
 
 TFormCfgInvoice::TFormCfgInvoice(bool CardOnly, QWidget* Parent)
-    : TFormMfAct(QStringLiteral("НАКЛАДНАЯ на внутреннее перемещение основных средств"), Parent), FCardOnly(CardOnly) {
+    : TFormCfgMove(QStringLiteral("НАКЛАДНАЯ на внутреннее перемещение основных средств"), Parent), FCardOnly(CardOnly) {
   setObjectName(QStringLiteral("FormCfgInvoice"));
+  AddMovePanels();
   QList<QLineEdit*> e;
-  AddPanel(QStringLiteral("pAdopt"), QStringLiteral("Принял"), {{QStringLiteral("EAdoptDol"), {}}, {QStringLiteral("EAdoptFIO"), {}}}, e);
-  AddPanel(QStringLiteral("pYield"), QStringLiteral("Сдал"), {{QStringLiteral("EYieldDol"), {}}, {QStringLiteral("EYieldFIO"), {}}}, e);
-  AddPanel(QStringLiteral("pBuh"), QStringLiteral("Главный бухгалтер"), {{QStringLiteral("EBuhFIO"), {}}}, e);
   AddPanel(QStringLiteral("pBoss"), QStringLiteral("Руководитель"), {{QStringLiteral("EBossDol"), {}}, {QStringLiteral("EBossFio"), {}}}, e);
-  EAdoptDol = e[0], EAdoptFIO = e[1], EYieldDol = e[2], EYieldFIO = e[3], EBuhFIO = e[4], EBossDol = e[5], EBossFio = e[6];
+  EBossDol = e[0], EBossFio = e[1];
   pRAb = AddPanel(QStringLiteral("pRAb"), QStringLiteral("Карточку заполнил"), {{QStringLiteral("eRabDol"), {}}, {QStringLiteral("ERabFio"), {}}}, e);
-  eRabDol = e[7], ERabFio = e[8];
+  eRabDol = e[2], ERabFio = e[3];
   for (const char* p : {"pAdopt", "pYield", "pBuh", "pBoss"})
     if (auto* f = findChild<QFrame*>(QLatin1String(p))) f->setVisible(!CardOnly);
   pRAb->setVisible(CardOnly);
@@ -67,11 +44,7 @@ void TFormCfgInvoice::ReadTexts() {
     ERabFio->setText(cfg->RabFIO());
     return;
   }
-  EAdoptDol->setText(cfg->AdoptDol());
-  EAdoptFIO->setText(AdoptName.isNull() ? cfg->AdoptFIO() : AdoptName);
-  EYieldDol->setText(cfg->YieldDol());
-  EYieldFIO->setText(YieldName.isNull() ? cfg->YieldFIO() : YieldName);
-  EBuhFIO->setText(cfg->BuhFIO());
+  ReadMoveTexts();
   EBossFio->setText(cfg->BossFio());
   EBossDol->setText(cfg->BossDol());
 }
@@ -83,11 +56,7 @@ void TFormCfgInvoice::WriteTexts() {
     cfg->SetRabFIO(ERabFio->text().trimmed());
     return;
   }
-  cfg->SetAdoptDol(EAdoptDol->text().trimmed());
-  cfg->SetAdoptFIO(EAdoptFIO->text().trimmed());
-  cfg->SetYieldDol(EYieldDol->text().trimmed());
-  cfg->SetYieldFIO(EYieldFIO->text().trimmed());
-  cfg->SetBuhFIO(EBuhFIO->text().trimmed());
+  WriteMoveTexts();
   cfg->SetBossFio(EBossFio->text().trimmed());
   cfg->SetBossDol(EBossDol->text().trimmed());
 }
@@ -107,17 +76,8 @@ TPrintInvoice::TPrintInvoice() {
   TMargin = 1000;
   LMargin = 500;
   TPrintPanel* t = TitlePP;
-  Lbl(t, kTotalW - 280, 0, 200, 14, QStringLiteral("Форма ОС-2 бюдж. по ОКУД"), 0, taRightJustify, 10);
-  Lbl(t, kTotalW - 80, 0, 80, 14, QStringLiteral("0504102"), kBox, taCenter);
-  lCapt = Lbl(t, 0, 20, kTotalW, 20, QString(), 0, taCenter, 14);
-  Lbl(t, 0, 40, kTotalW, 16, QStringLiteral("на внутреннее перемещение основных средств"), 0, taCenter, 12);
-  Lbl(t, 236, 60, 34, 14, QStringLiteral("от «"), 0, taRightJustify);
-  lDay = Lbl(t, 270, 60, 30, 14, QString(), AmbFrBottom, taCenter);
-  Lbl(t, 300, 60, 10, 14, QStringLiteral("»"));
-  lMonth = Lbl(t, 310, 60, 100, 14, QString(), AmbFrBottom, taCenter);
-  lYear = Lbl(t, 410, 60, 60, 14, QString(), AmbFrBottom, taCenter);
-  Lbl(t, kTotalW - 200, 60, 120, 14, QStringLiteral("Дата"), 0, taRightJustify);
-  lDate = Lbl(t, kTotalW - 80, 60, 80, 14, QString(), kBox, taCenter);
+  Head.Build(t, kTotalW, 236, QStringLiteral("Форма ОС-2 бюдж. по ОКУД"), QStringLiteral("0504102"),
+             QStringLiteral("на внутреннее перемещение основных средств"));
   Lbl(t, 0, 80, 120, 14, QStringLiteral("Учреждение"));
   lCurrFirm = Lbl(t, 120, 80, kTotalW - 200, 14, QString(), AmbFrBottom);
   Lbl(t, 0, 98, 180, 14, QStringLiteral("Основание перемещения"));
@@ -197,13 +157,7 @@ void TPrintInvoice::PrepareQueries(int K) {
 
 void TPrintInvoice::TitleQRAfterOpen() {
   TDataSet* q = TitleQR.get();
-  lCapt->SetCaption(QStringLiteral("НАКЛАДНАЯ №  ") + Txt(q, "DocNum"));
-  const TDateTime d = RowDate(q, QStringLiteral("DocDate"));
-  const QDate date = d.IsZero() ? QDate() : d.ToDate();
-  lDate->SetCaption(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-  lDay->SetCaption(date.isValid() ? date.toString(QStringLiteral("dd")) : QString());
-  lMonth->SetCaption(date.isValid() ? MonthNameGenitive(date.month()) : QString());
-  lYear->SetCaption(date.isValid() ? date.toString(QStringLiteral("yyyy")) + QStringLiteral(" г.") : QString());
+  Head.Fill(q, QStringLiteral("НАКЛАДНАЯ №  "));
   lCurrFirm->SetCaption(MfOrgName());
   lComm->SetCaption(Txt(q, "Comm"));
 }
@@ -227,40 +181,22 @@ void TPrintInvoice::DetailPPBeforePrint() {
 }
 
 void TPrintInvoice::FooterPPBeforePrint() {
+  FillMoveSigns(LAdoptDol, LAdoptFIO, LYieldDol, LYieldFIO, LBuhFIO);
   TMfRepCfg* cfg = MfRepCfg();
-  LYieldDol->SetCaption(cfg->YieldDol());
-  LAdoptDol->SetCaption(cfg->AdoptDol());
   LBossDol->SetCaption(cfg->BossDol());
-  LYieldFIO->SetCaption(SlashWrap(ShortenPersonName(cfg->YieldFIO())));
-  LAdoptFIO->SetCaption(SlashWrap(ShortenPersonName(cfg->AdoptFIO())));
-  LBuhFIO->SetCaption(SlashWrap(ShortenPersonName(cfg->BuhFIO())));
   LBossFio->SetCaption(SlashWrap(ShortenPersonName(cfg->BossFio())));
 }
 
 void PrintInvoiceOS2(int DocKey) {
   // Nothing is asked when nothing can be printed.
   if (PrinterUnavailable()) return;
-  QString adopt, yield;
-  ProposeMoveNames(DocKey, true, adopt, yield);
   {
     TFormCfgInvoice form;
-    form.AdoptName = adopt;
-    form.YieldName = yield;
-    form.ReadTexts();
-    const int result = MfActExecHook ? MfActExecHook(form) : form.exec();
-    if (result != QDialog::Accepted) return;
-    form.WriteTexts();
+    if (!AskMoveSignatories(form, DocKey, true)) return;
   }
   TWaitCursor wait;
-  TPrinterPreview* printer = PreviewPrinter();
-  const bool saved = printer->PreviewMode;
-  struct TRestore {
-    TPrinterPreview* P;
-    bool Mode;
-    ~TRestore() { P->PreviewMode = Mode; }
-  } restore{printer, saved};
-  if (PrnDefaultShowPreview) printer->PreviewMode = PrnDefaultShowPreview();
+  TDefaultPreviewMode mode;
   TPrintInvoice form;
   form.PrepareQueries(DocKey);
-  TPrForm::RunPrintMode({}, printer->PreviewMode, &form);
+  TPrForm::RunPrintMode({}, mode.Printer()->PreviewMode, &form);
 }
