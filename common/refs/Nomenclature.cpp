@@ -2,10 +2,13 @@
 
 #include "AmbDatabase.h"
 #include "AmbError.h"
+#include "AmbQuery.h"
 #include "GridSpr.h"
 #include "GridEdIzm.h"
 #include "GridNom.h"
 #include "GridTreePath.h"
+#include "QueryException.h"
+#include "QueryUtils.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
 
@@ -62,6 +65,43 @@ bool TNomRec::WriteWithExt(bool Insert) {
     }
     if (saved) throw;
     return false;
+  }
+}
+
+bool TNomRec::DoDelete() {
+  if (!Ext) return TTableRec::DoDelete();
+  const bool saved = RaiseRecordErrors;
+  RaiseRecordErrors = true;
+  // A caller's open transaction is joined as it is.
+  const bool own = !QueryInTransaction(Query());
+  if (own) RunStep({QStringLiteral("BEGIN")}, false);
+  try {
+    const int key = FieldByName(QStringLiteral("keyNom"))->GetAsInteger();
+    RunStep({QStringLiteral("DELETE FROM ") + Ext->GetTableName() + QStringLiteral(" WHERE ") + NomExtKeyField(Ext) + QLatin1Char('=') +
+             SqlIntLiteral(key)},
+            false);
+    const bool ok = TTableRec::DoDelete();
+    if (own) RunStep({ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")}, false);
+    RaiseRecordErrors = saved;
+    return ok;
+  } catch (const EQueryException& E) {
+    RaiseRecordErrors = saved;
+    if (own) RollbackQuietly();
+    if (saved) throw;
+    ShowQueryError(E);
+    return false;
+  } catch (...) {
+    RaiseRecordErrors = saved;
+    if (own) RollbackQuietly();
+    if (saved) throw;
+    return false;
+  }
+}
+
+void TNomRec::RollbackQuietly() {
+  try {
+    RunStep({QStringLiteral("ROLLBACK")}, false);
+  } catch (...) {
   }
 }
 

@@ -19,9 +19,12 @@ public:
 protected:
   bool DoInsert() override;
   bool DoUpdate() override;
+  // The extension row goes with the row, in the same transaction.
+  bool DoDelete() override;
 
 private:
   bool WriteWithExt(bool Insert);
+  void RollbackQuietly();
 };
 
 // Reference 5, "Номенклатура", and its kinds registered as "Nomenclature<N>".

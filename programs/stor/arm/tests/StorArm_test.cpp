@@ -308,42 +308,54 @@ TEST_F(StorMainTest, MetalAddedOnAnItemStoresItsCode) {
 }
 
 // A new item is stored for its metals page when a metal is added there; when the metal's window
-// and then the item's are left by "Выход", neither is kept.
+// and then the item's are left by "Выход", neither is kept, nor the item's extension row where
+// its kind has one.
 TEST_F(StorMainTest, ANewItemLeftUnsavedAfterItsMetalsPageIsNotKept) {
-  Admin->Exec(U("DELETE FROM NomDragMet; DELETE FROM Nomenclature WHERE name = 'Контакт';"));
+  Admin->Exec(U("DROP TABLE IF EXISTS nom_side; CREATE TABLE nom_side (keyNom INTEGER PRIMARY KEY, note VARCHAR(10));"
+                "GRANT ALL ON nom_side TO amb_user;"));
   ASSERT_TRUE(Main->Arm->InitProgramObjects());
   TCustomRef* nom = FindRefByNumber(kNomenclatureRef);
   ASSERT_NE(nom, nullptr);
-  const QString before = Admin->Scalar(U("SELECT count(*) FROM Nomenclature"));
-  std::unique_ptr<TTableRec> item = nom->CreateRecord();
-  item->ClearValues();
-  amb::test::ScriptedPrompter prompter;
-  TFormNomStor form;
-  form.SetRef(nom);
-  form.SetModeAndRecord(actAdd, item.get());
-  form.show();
-  QApplication::processEvents();
-  amb::test::typeText(form.eShifr, U("К-1"));
-  amb::test::typeText(form.eName, U("Контакт"));
-  QTest::mouseClick(form.Pages->tabBar(), Qt::LeftButton, {}, form.Pages->tabBar()->tabRect(1).center());
-  QApplication::processEvents();
-  auto* grid = qobject_cast<TGridNomDragMet*>(form.GetOrCreatePageForm(1));
-  ASSERT_NE(grid, nullptr);
-  QString during;
-  amb::test::onModal([&](QWidget* Window) {
-    during = Admin->Scalar(U("SELECT count(*) FROM Nomenclature WHERE name = 'Контакт'"));
-    if (auto* metal = qobject_cast<TChildFormAvto*>(Window)) QTest::mouseClick(metal->BtnCancel, Qt::LeftButton);
-    else Window->close();
-  });
-  grid->BtnAdd->trigger();
-  QApplication::processEvents();
-  EXPECT_EQ(during, U("1")) << "the metal hangs on the item's key";
-  QTest::mouseClick(form.BtnCancel, Qt::LeftButton);
-  QApplication::processEvents();
-  EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM Nomenclature")), before);
-  EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM NomDragMet")), U("0"));
-  EXPECT_EQ(prompter.Texts(), QStringList()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  for (const bool withExt : {false, true}) {
+    SCOPED_TRACE(withExt ? "with an extension row" : "without one");
+    Admin->Exec(U("DELETE FROM NomDragMet; DELETE FROM Nomenclature WHERE name = 'Контакт'; DELETE FROM nom_side;"));
+    const QString before = Admin->Scalar(U("SELECT count(*) FROM Nomenclature"));
+    std::unique_ptr<TTableRec> item = nom->CreateRecord();
+    std::unique_ptr<TTableRec> ext = CreateTableRec(CurrentDatabaseName(), U("nom_side"), U("keyNom"), QString());
+    if (withExt) {
+      dynamic_cast<TNomRec&>(*item).Ext = ext.get();
+      ext->FieldByName(U("note"))->SetAsString(U("боковая"));
+    }
+    item->ClearValues();
+    amb::test::ScriptedPrompter prompter;
+    TFormNomStor form;
+    form.SetRef(nom);
+    form.SetModeAndRecord(actAdd, item.get());
+    form.show();
+    QApplication::processEvents();
+    amb::test::typeText(form.eShifr, U("К-1"));
+    amb::test::typeText(form.eName, U("Контакт"));
+    QTest::mouseClick(form.Pages->tabBar(), Qt::LeftButton, {}, form.Pages->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
+    auto* grid = qobject_cast<TGridNomDragMet*>(form.GetOrCreatePageForm(1));
+    ASSERT_NE(grid, nullptr);
+    QString during;
+    amb::test::onModal([&](QWidget* Window) {
+      during = Admin->Scalar(U("SELECT count(*) || '/' || (SELECT count(*) FROM nom_side) FROM Nomenclature WHERE name = 'Контакт'"));
+      if (auto* metal = qobject_cast<TChildFormAvto*>(Window)) QTest::mouseClick(metal->BtnCancel, Qt::LeftButton);
+      else Window->close();
+    });
+    grid->BtnAdd->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(during, withExt ? U("1/1") : U("1/0")) << "the metal hangs on the item's key";
+    QTest::mouseClick(form.BtnCancel, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM Nomenclature")), before);
+    EXPECT_EQ(Admin->Scalar(U("SELECT (SELECT count(*) FROM NomDragMet) || '/' || (SELECT count(*) FROM nom_side)")), U("0/0"));
+    EXPECT_EQ(prompter.Texts(), QStringList()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  }
+  Admin->Exec(U("DROP TABLE nom_side"));
   UseNomStorForm(false);
 }
 
