@@ -1,5 +1,6 @@
 // A clerk who reaches the server with a client of his own: logged in as a plain role with the
-// right "Просмотр" on payment orders and the centre "Нагорный" (7) only, on the demo rows.
+// right "Просмотр" on payment orders and the centre "Нагорный" (7) only, on the demo rows (the
+// other documents are of the centre "Город" (20), as are the bills of the individuals 4501, 4502).
 #include "PgConnection.h"
 #include "SqlUtils.h"
 #include "TestDatabase.h"
@@ -31,6 +32,7 @@ protected:
         // Payment links of a payment of the clerk's centre and of another one.
         "UPDATE pay SET Reg = 7 WHERE keypay = 2;"
         "INSERT INTO buhprov (keyprov, plan_id, reg) VALUES (9100, 'ПЛАН', 7);"
+        "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 1),"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 2);"));
@@ -89,17 +91,30 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"writes a shared section", {"INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) "
                                    "VALUES (2, 0, 'Mail', 'Server', 'smtp') RETURNING Value"}, "smtp"},
       // Centres and actions.
-      {"changes another centre's order", {"UPDATE plp SET sumdoc = 1 WHERE regcode = 20"}, "refused"},
+      {"changes another centre's order", {"WITH u AS (UPDATE plp SET sumdoc = 1 WHERE regcode = 20 RETURNING 1) "
+                                          "SELECT count(*) FROM u"}, "0"},
       {"changes an order with Просмотр only", {"UPDATE plp SET sumdoc = sumdoc WHERE regcode = 7"}, "refused"},
-      {"claims every centre for the transaction", {"SET LOCAL amb.centres = 'all'", "UPDATE buhprov SET comm = 'x' WHERE reg = 20"},
-       "refused"},
-      {"deletes another centre's entries", {"DELETE FROM buhprov WHERE reg = 20"}, "refused"},
+      {"claims every centre for the transaction", {"SET LOCAL amb.centres = 'all'", "SELECT count(*) FROM buhprov WHERE reg = 20"},
+       "0"},
+      {"deletes another centre's entries", {"WITH d AS (DELETE FROM buhprov WHERE reg = 20 RETURNING 1) SELECT count(*) FROM d"}, "0"},
       {"adds an entry to another centre", {"INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 20, 1)"}, "refused"},
       {"moves its entry to another centre", {"INSERT INTO buhprov (keyprov, plan_id, reg) VALUES (9001, 'ПЛАН', 7)",
                                              "UPDATE buhprov SET reg = 20 WHERE keyprov = 9001"}, "refused"},
       {"changes a document another user locked", {"UPDATE buhprov SET comm = 'x' WHERE keyprov = 9100"}, "refused"},
       {"adds an entry to its own centre", {"INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 7, 1) RETURNING reg"}, "7"},
-      {"reads every centre's orders", {"SELECT count(*) > 0 FROM plp WHERE regcode = 20"}, "t"},
+      // Reads: his centre's rows and rows of no centre; individuals no other centre's bills name.
+      {"reads another centre's orders", {"SELECT count(*) FROM plp WHERE regcode = 20"}, "0"},
+      {"reads his centre's orders", {"SELECT string_agg(DISTINCT regcode::text, ',') FROM plp"}, "7"},
+      {"reads entries of no centre", {"INSERT INTO buhprov (keyprov, plan_id) VALUES (9002, 'ПЛАН')",
+                                      "SELECT count(*) FROM buhprov WHERE keyprov = 9002"}, "1"},
+      {"reads another centre's payments", {"SELECT string_agg(keypay::text, ',') FROM pay"}, "2"},
+      {"reads the passport of another centre's individual", {"SELECT count(*) FROM Flat WHERE keycnt IN (4501, 4502)"}, "0"},
+      {"reads it through the correspondents' view", {"SELECT count(*) FROM AllRef WHERE CodeSpr = 2 AND Code = 4501"}, "0"},
+      {"reads it in the individuals' history", {"SELECT string_agg(Passport, ',') FROM FlatHistory"}, "4503 000003"},
+      {"reads an individual no centre's bill names", {"SELECT count(*) FROM Flat WHERE keycnt = 4503"}, "1"},
+      {"ties himself to an individual", {"INSERT INTO AmbIndividualCentre (KeyCnt, Cou) VALUES (4501, 7)"}, "refused"},
+      {"bills an individual in his centre", {"INSERT INTO bill (reg, sprpay, codepay) VALUES (7, 2, 4501)",
+                                             "SELECT count(*) FROM Flat WHERE keycnt = 4501"}, "1"},
       // Logs: added to and read, the user the server's own.
       {"wipes the event log", {"DELETE FROM AmbEventLog"}, "refused"},
       {"rewrites the table log", {"UPDATE AmbTablesLog SET UserName = 'admin'"}, "refused"},
@@ -147,10 +162,17 @@ TEST_F(ServerRights, RightsHeldInTheDatabaseLetTheWritesThrough) {
   EXPECT_EQ(AsClerk({QStringLiteral("WITH u AS (UPDATE plp SET sumdoc = sumdoc WHERE regcode = 20 RETURNING 1) "
                                     "SELECT count(*) > 0 FROM u")}),
             QStringLiteral("t"));
-  EXPECT_EQ(AsClerk({QStringLiteral("UPDATE plp SET sumdoc = sumdoc WHERE regcode = 7")}), QStringLiteral("refused"));
+  EXPECT_EQ(AsClerk({QStringLiteral("WITH u AS (UPDATE plp SET sumdoc = sumdoc WHERE regcode = 7 RETURNING 1) SELECT count(*) FROM u")}),
+            QStringLiteral("0"));
   EXPECT_EQ(AsClerk({QStringLiteral("UPDATE XLReportQry SET Body = 'SELECT 2' WHERE HdrCode = 9001 RETURNING Body")}),
             QStringLiteral("SELECT 2"));
   EXPECT_EQ(AsClerk({QStringLiteral("UPDATE CouHdrRights SET Kind = 2 WHERE UsrCode = 50 RETURNING Kind")}), QStringLiteral("2"));
+  // Every centre, and an administrator of the suite, read every centre's rows and individuals.
+  const QString everything = QStringLiteral("SELECT (SELECT count(*) FROM plp) || '/' || (SELECT count(*) FROM Flat)");
+  const QString all = Admin->Scalar(everything);
+  EXPECT_EQ(AsClerk({QStringLiteral("UPDATE CouHdrRights SET Kind = 2 WHERE UsrCode = 50"), everything}), all);
+  amb::pg::PgConnection suiteAdmin(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + FCatalog + QStringLiteral(" user=amb_t_admin"));
+  EXPECT_EQ(suiteAdmin.Scalar(everything), all);
   // A login name of 63 bytes is a user.
   const QString longName = QString(63, QLatin1Char('u'));
   Admin->Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName) VALUES (51, %1)").arg(SqlStrLiteral(longName)));
@@ -242,6 +264,7 @@ TEST_F(ServerRights, KeptAnswersFollowTheRightsOfAnOpenSession) {
   Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Город' WHERE usr = 50 AND defcode = 101"));
   EXPECT_EQ(AsClerk({ownEntry}), QStringLiteral("refused"));
   EXPECT_EQ(Clerk->Scalar(cityEntry), QStringLiteral("20"));
+  EXPECT_EQ(Clerk->Scalar(QStringLiteral("SELECT string_agg(DISTINCT regcode::text, ',') FROM plp")), QStringLiteral("20"));
   EXPECT_EQ(AsClerk({cityOrder}), QStringLiteral("refused"));
   Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Просмотр;Изменение' WHERE usr = 50 AND defcode = 301"));
   EXPECT_EQ(Clerk->Scalar(cityOrder), QStringLiteral("t"));
