@@ -46,7 +46,8 @@ const char* const kData[] = {
 };
 
 // The same rows in one statement: the chain walked by a recursive query, the latest notice by
-// LATERAL, lines and payments matched by code, the single payment of a line folded into it.
+// LATERAL (its lines, where it has any, in place of the order), lines and payments matched by
+// code, the single payment of a line folded into it.
 const char* const kBare =
     "WITH RECURSIVE bo AS (SELECT BO.KeyCnt, BO.BOCode, BO.DateCnt FROM AmbContract BO WHERE COALESCE(BO.Del,0)=0 AND COALESCE(BO.IsBO,0)<>0"
     "  AND EXISTS (SELECT 1 FROM AmbContractLst L WHERE L.HdrCode=BO.KeyCnt)),"
@@ -59,7 +60,7 @@ const char* const kBare =
     "  CASE WHEN u.Id IS NULL THEN p.SumDoc ELSE u.SumDoc END s, u.Id uid FROM cur JOIN plp p ON p.CntCode=cur.KeyCnt AND p.DateSend IS NOT NULL"
     "  AND COALESCE(p.FlgRemoved,0)=0 LEFT JOIN LATERAL (SELECT x.Id, x.CBC, x.SumDoc FROM BankUvedoml x WHERE x.PlpCode=p.KeyPlp"
     "  ORDER BY x.DateReg DESC NULLS LAST, x.Id DESC LIMIT 1) u ON true),"
-    " allpay AS (SELECT KeyCnt, KeyPlp, DateReg, NumDoc, code, s FROM pay"
+    " allpay AS (SELECT KeyCnt, KeyPlp, DateReg, NumDoc, code, s FROM pay WHERE NOT EXISTS (SELECT 1 FROM BankUvedomlLst l WHERE l.HdrCode=pay.uid)"
     "  UNION ALL SELECT pay.KeyCnt, pay.KeyPlp, pay.DateReg, pay.NumDoc, COALESCE(l.CBC,''), l.SumDoc FROM pay JOIN BankUvedomlLst l ON l.HdrCode=pay.uid),"
     " lines AS (SELECT L.HdrCode KeyCnt, COALESCE(L.Cbc,'')||COALESCE(L.Cosgu,'') code, SUM(L.Year0) r FROM AmbContractLst L"
     "  WHERE L.HdrCode IN (SELECT cv FROM cur) GROUP BY 1, 2),"
