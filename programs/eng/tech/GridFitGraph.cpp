@@ -15,6 +15,7 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StrUtils.h"
 #include "WindowActions.h"
 
 #include <QtCore/QDate>
@@ -27,8 +28,6 @@ namespace {
 
 const QString kTmp = QStringLiteral("tmp_FitGraph");
 
-const char* const kMonths[] = {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь",
-                               "Июль", "Август", "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
 QString U8(const char* s) { return QString::fromUtf8(s); }
 
@@ -63,7 +62,7 @@ TGridFitGraph::TGridFitGraph(QWidget* Parent)
   FltMonth = static_cast<TFltSelectValue*>(CreateFltField(QStringLiteral("TFltSelectValue"), flt, nullptr, QString(), QString(),
                                                           QStringLiteral("Месяц"), QStringLiteral("FltMonth"), end()));
   QStringList months;
-  for (int m = 0; m < 12; ++m) months << U8(kMonths[m]) + QLatin1Char('=') + QString::number(m + 1);
+  for (int m = 0; m < 12; ++m) months << MonthNameNominative(m + 1) + QLatin1Char('=') + QString::number(m + 1);
   FltMonth->SetStrings(months);
   const QDate today = QDate::currentDate();
   FltMonth->Value = Variant(today.month());
@@ -316,7 +315,7 @@ void TGridFitGraph::UpdateCommands() {
 void TGridFitGraph::UpdateCaption() {
   if (First.Value() == 0) return;
   const QDate d = First.ToDate();
-  setWindowTitle(QStringLiteral("График обслуживания за ") + U8(kMonths[d.month() - 1]).toLower() + QLatin1Char(' ') +
+  setWindowTitle(QStringLiteral("График обслуживания за ") + MonthNameNominative(d.month()).toLower() + QLatin1Char(' ') +
                  QString::number(d.year()) + QStringLiteral(" г."));
 }
 

@@ -27,6 +27,7 @@
 #include "SedNotices.h"
 #include "SprRef.h"
 #include "SqlUtils.h"
+#include "StrUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
 
@@ -248,14 +249,12 @@ TFormSvedBOLst::TFormSvedBOLst(QWidget* Parent) : TChildFormAvto(Parent) {
   rows.Add("Предмет по документу-основанию", EPredmet);
   EComm = Edit(w, "Comm");
   rows.Add("Примечание", EComm);
-  static const char* const kMonths[] = {"январь", "февраль", "март", "апрель", "май", "июнь",
-                                        "июль", "август", "сентябрь", "октябрь", "ноябрь", "декабрь"};
   auto* months = new QGroupBox(w);
   auto* mg = new QGridLayout(months);
   for (int i = 0; i < 12; ++i) {
     const QByteArray field = "Mes" + QByteArray::number(i + 1);
     EMes[i] = Edit(months, field.constData());
-    mg->addWidget(new QLabel(QStringLiteral("Сумма за ") + QString::fromUtf8(kMonths[i]), months), i % 6, (i / 6) * 2);
+    mg->addWidget(new QLabel(QStringLiteral("Сумма за ") + MonthNameNominative(i + 1).toLower(), months), i % 6, (i / 6) * 2);
     mg->addWidget(EMes[i], i % 6, (i / 6) * 2 + 1);
   }
   g->addWidget(months, rows.Row++, 0, 1, 2);

@@ -19,6 +19,7 @@
 #include "QueryUtils.h"
 #include "ReportConfig.h"
 #include "SqlUtils.h"
+#include "StrUtils.h"
 #include "TempTableBuild.h"
 #include "XLReport.h"
 
@@ -71,7 +72,12 @@ QString IkCaptExpr(const QString& A) {
   return QStringLiteral("CASE WHEN COALESCE(btrim(") + A + QStringLiteral(".KPP),'')<>'' THEN 'ИНН/КПП:' ELSE 'ИНН:' END");
 }
 
-const char* kMonthsSql = "(ARRAY['январь','февраль','март','апрель','май','июнь','июль','август','сентябрь','октябрь','ноябрь','декабрь'])";
+// The month names in lower case as an SQL array, indexed by month number.
+QString MonthsSql() {
+  QStringList names;
+  for (int m = 1; m <= 12; ++m) names << SqlStrLiteral(MonthNameNominative(m).toLower());
+  return QStringLiteral("(ARRAY[") + names.join(QLatin1Char(',')) + QStringLiteral("])");
+}
 
 QString Field(TDataSet* D, const char* Name) {
   TField* f = D->FindField(QLatin1String(Name));
@@ -228,7 +234,7 @@ void TRepPayPlp::PrepareBills() {
   const bool invoice = Kind == 3 || Kind == 4;
   const QString second = SecondPhrase.trimmed().isEmpty() ? QStringLiteral(" по договору") : SecondPhrase;
   const QString first = FirstPhrase.trimmed().isEmpty() ? QStringLiteral("За охрану объекта") : FirstPhrase;
-  const QString months = QLatin1String(kMonthsSql);
+  const QString months = MonthsSql();
   QStringList sql{
       QStringLiteral("DROP TABLE IF EXISTS ") + kLines + QLatin1Char(';'), QStringLiteral("DROP TABLE IF EXISTS ") + kBil + QLatin1Char(';'),
       QStringLiteral("CREATE TEMP TABLE ") + kBil +
@@ -298,7 +304,7 @@ void TRepPayPlp::PrepareBills() {
       const QString actDate = DateDmy(QPag.get(), "BilDateTrb").isEmpty() ? DateDmy(QPag.get(), "BilDateReg") : DateDmy(QPag.get(), "BilDateTrb");
       TField* m = QPag->FindField(QStringLiteral("BilPMonth"));
       const int month = m && !m->IsNull() ? m->AsInteger() : 0;
-      const QString monthName = month >= 1 && month <= 12 ? QLocale(QLocale::Russian).standaloneMonthName(month) : QString();
+      const QString monthName = month >= 1 && month <= 12 ? MonthNameNominative(month).toLower() : QString();
       set += QStringLiteral(", NameUsl=") +
              SqlStrLiteral(QStringLiteral(" №") + Field(QPag.get(), "BilNumDem") + QStringLiteral(" от ") + DateDmy(QPag.get(), "BilDateDem") +
                            QStringLiteral("г. за ") + monthName + QStringLiteral(", ") + Field(QPag.get(), "BilPYear")) +

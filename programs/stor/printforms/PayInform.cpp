@@ -34,11 +34,9 @@ const QString kSection = QStringLiteral("PayInform");
 
 QString MonthYear(TDateTime Date) {
   if (Date.IsZero()) return {};
-  static const char* const months[] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
-                                       "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
   int y = 0, m = 0, d = 0;
   Date.DecodeDate(y, m, d);
-  return QString::fromUtf8(months[m - 1]) + QLatin1Char(' ') + QString::number(y);
+  return MonthNameNominative(m).toLower() + QLatin1Char(' ') + QString::number(y);
 }
 
 // The journal an item of its print menu belongs to: the list holding the action whose menu

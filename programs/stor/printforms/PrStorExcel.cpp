@@ -90,9 +90,10 @@ void TReppActSpMC::Prepare() {
     q->Close();
     q->SetDatabaseName(CurrentDatabaseName());
   }
+  QStringList genitive;
+  for (int m = 1; m <= 12; ++m) genitive << SqlStrLiteral(MonthNameGenitive(m));
   FTitle->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("u.NumReg,u.DateReg,EXTRACT(DAY FROM u.DateReg)::int Day1,"),
-                        QStringLiteral("(ARRAY['января','февраля','марта','апреля','мая','июня','июля','августа','сентября','октября',"
-                                       "'ноября','декабря'])[EXTRACT(MONTH FROM u.DateReg)::int] Mes,"),
+                        QStringLiteral("(ARRAY[") + genitive.join(QLatin1Char(',')) + QStringLiteral("])[EXTRACT(MONTH FROM u.DateReg)::int] Mes,"),
                         QStringLiteral("EXTRACT(YEAR FROM u.DateReg)::int-2000 God,u.Comm,u.SumAll,r.Name Sklad,a.Name NameRsp,"),
                         CurFirmNameSql() + QStringLiteral(" CurFirmName"), QStringLiteral("FROM stordoc u"),
                         QStringLiteral("LEFT OUTER JOIN AllRef a ON a.Code=u.RspSrc AND a.CodeSpr=3"),

@@ -293,6 +293,18 @@ TEST_F(RepPayPlpTest, DemoTemplatesFill) {
   EXPECT_EQ(invoice.at(0), U("СЧЕТ-ФАКТУРА № 9 от « 05 » ноября 2026 г."));
   EXPECT_EQ(invoice.at(2), U("Покупатель: Плательщик|ИНН:|5900000601"));
   EXPECT_EQ(invoice.at(3), U("№ P71 от 01.11.2026"));
+  // The bill's service line names its month in lower case, as does the act's.
+  {
+    TRepPayPlp rep;
+    rep.SetKind(1, 3);
+    ASSERT_TRUE(rep.LoadTemplate());
+    rep.Keys = {1};
+    rep.Prepare();
+    ASSERT_FALSE(rep.QPag->IsEmpty());
+    EXPECT_EQ(rep.QPag->FieldByName(QStringLiteral("NomName"))->AsString().toStdString(), " по договору №  Д-1 от 10.01.2026 за ноябрь  2026г.");
+    rep.Cleanup();
+  }
+  EXPECT_EQ(fill(5).value(5), U(" №Д-1 от 10.01.2026г. за ноябрь, 2026"));
   const QStringList bill = fill(2);
   EXPECT_EQ(bill.value(0), U("СЧЕТ № 9 от « 05 » ноября 2026 г."));
   // The templates' macros have no stated effect: logged and skipped, the fill goes on.
