@@ -251,72 +251,13 @@ void TMfOS_1b::Prepare() {
             QStringLiteral("Lst_range3"));
 }
 
-TFormOS_1::TFormOS_1(QWidget* Parent) : TFormMfAct(kOS1Title, Parent) {
+TFormOS_1::TFormOS_1(QWidget* Parent) : TFormCommissionAct(kOS1Title, QStringLiteral("Заключение комиссии"), 4, Parent) {
   setObjectName(QStringLiteral("FormOS_1"));
-  QList<QLineEdit*> e;
-  AddPanel(QStringLiteral("PResOsm"), QString(),
-           {{QStringLiteral("EResOsm"), QStringLiteral("В результате осмотра...")},
-            {QStringLiteral("EPerPrilDoc"), QStringLiteral("Перечень прилагаемых документов")},
-            {QStringLiteral("EResSpis"), QStringLiteral("Заключение комиссии")}},
-           e);
-  AddPanel(QStringLiteral("PBoss"), QStringLiteral("Председатель комиссии"), {{QStringLiteral("EBossDol"), QString()}, {QStringLiteral("EBossFIO"), QString()}}, e);
-  AddPanel(QStringLiteral("PFirst"), QStringLiteral("1-й член комиссии"), {{QStringLiteral("EFirstDol"), QString()}, {QStringLiteral("EFirstFIO"), QString()}}, e);
-  AddPanel(QStringLiteral("PSecond"), QStringLiteral("2-й член комиссии"), {{QStringLiteral("ESecondDol"), QString()}, {QStringLiteral("ESecondFIO"), QString()}}, e);
   // Members 3 and 4 are filled and saved, not shown.
-  AddPanel(QStringLiteral("P3"), QStringLiteral("3-й член комиссии"), {{QStringLiteral("EDol3"), QString()}, {QStringLiteral("EFIO3"), QString()}}, e)->hide();
-  AddPanel(QStringLiteral("P4"), QStringLiteral("4-й член комиссии"), {{QStringLiteral("EDol4"), QString()}, {QStringLiteral("EFIO4"), QString()}}, e)->hide();
-  AddPanel(QStringLiteral("PBuh"), QStringLiteral("Главный бухгалтер"), {{QStringLiteral("EBuhFIO"), QString()}}, e);
-  POsnovanie = AddPanel(QStringLiteral("POsnovanie"), QString(), {{QStringLiteral("EOsnovanie"), QStringLiteral("Основание для составления акта")}}, e);
-  EResOsm = e[0];
-  EPerPrilDoc = e[1];
-  EResSpis = e[2];
-  EBossDol = e[3];
-  EBossFIO = e[4];
-  EFirstDol = e[5];
-  EFirstFIO = e[6];
-  ESecondDol = e[7];
-  ESecondFIO = e[8];
-  EDol3 = e[9];
-  EFIO3 = e[10];
-  EDol4 = e[11];
-  EFIO4 = e[12];
-  EBuhFIO = e[13];
-  EOsnovanie = e[14];
+  for (const char* p : {"P3", "P4"}) findChild<QFrame*>(QLatin1String(p))->hide();
 }
 
-void TFormOS_1::ReadTexts() {
-  TMfOS_1RepCfg* cfg = OS1Cfg();
-  TMfRepCfg* sign = MfRepCfg();
-  EResOsm->setText(cfg->ResOsm());
-  EPerPrilDoc->setText(cfg->PerPrilDoc());
-  EResSpis->setText(cfg->ResSpis());
-  EOsnovanie->setText(cfg->Osnovanie());
-  EBossDol->setText(sign->MainDol());
-  EBossFIO->setText(sign->MainFIO());
-  const QList<std::pair<QLineEdit*, QLineEdit*>> members = {{EFirstDol, EFirstFIO}, {ESecondDol, ESecondFIO}, {EDol3, EFIO3}, {EDol4, EFIO4}};
-  for (int i = 0; i < members.size(); ++i) {
-    members[i].first->setText(sign->MemberDol(i + 1));
-    members[i].second->setText(sign->MemberFIO(i + 1));
-  }
-  EBuhFIO->setText(sign->BuhFIO());
-}
-
-void TFormOS_1::WriteTexts() {
-  TMfOS_1RepCfg* cfg = OS1Cfg();
-  TMfRepCfg* sign = MfRepCfg();
-  cfg->SetResOsm(EResOsm->text().trimmed());
-  cfg->SetPerPrilDoc(EPerPrilDoc->text().trimmed());
-  cfg->SetResSpis(EResSpis->text().trimmed());
-  cfg->SetOsnovanie(EOsnovanie->text().trimmed());
-  sign->SetMainDol(EBossDol->text().trimmed());
-  sign->SetMainFIO(EBossFIO->text().trimmed());
-  const QList<std::pair<QLineEdit*, QLineEdit*>> members = {{EFirstDol, EFirstFIO}, {ESecondDol, ESecondFIO}, {EDol3, EFIO3}, {EDol4, EFIO4}};
-  for (int i = 0; i < members.size(); ++i) {
-    sign->SetMemberDol(i + 1, members[i].first->text().trimmed());
-    sign->SetMemberFIO(i + 1, members[i].second->text().trimmed());
-  }
-  sign->SetBuhFIO(EBuhFIO->text().trimmed());
-}
+TMfActRepCfg* TFormOS_1::ActCfg() const { return OS1Cfg(); }
 
 void PrintActOS1(bool GroupFlag, int Kind, const QString& Title, const QString& ReportName, int DocKey) {
   std::unique_ptr<TMfOS_1> rep = GroupFlag ? std::make_unique<TMfOS_1b>() : std::make_unique<TMfOS_1>();

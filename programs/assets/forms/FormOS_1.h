@@ -1,4 +1,5 @@
 #pragma once
+#include "CommissionActForm.h"
 #include "MfDocReport.h"
 
 #include <QtCore/QStringList>
@@ -41,30 +42,13 @@ public:
 };
 
 // "Акт приемки-передачи объектов основных средств (ОС-1)": the act texts and the commission.
-class TFormOS_1 : public TFormMfAct {
+class TFormOS_1 : public TFormCommissionAct {
   Q_OBJECT
 public:
   explicit TFormOS_1(QWidget* Parent = nullptr);
 
-  QFrame* POsnovanie;
-  QLineEdit* EOsnovanie;
-  QLineEdit* EResOsm;
-  QLineEdit* EPerPrilDoc;
-  QLineEdit* EResSpis;
-  QLineEdit* EBossDol;
-  QLineEdit* EBossFIO;
-  QLineEdit* EFirstDol;
-  QLineEdit* EFirstFIO;
-  QLineEdit* ESecondDol;
-  QLineEdit* ESecondFIO;
-  QLineEdit* EDol3;
-  QLineEdit* EFIO3;
-  QLineEdit* EDol4;
-  QLineEdit* EFIO4;
-  QLineEdit* EBuhFIO;
-
-  void ReadTexts() override;
-  void WriteTexts() override;
+protected:
+  TMfActRepCfg* ActCfg() const override;
 };
 
 // GroupFlag: OS-1b; a ReportName (OS_1a) replaces the name and Title the title.

@@ -227,74 +227,13 @@ void TMfOS_4B::PrepareLines() {
   AddSource(QStringLiteral("q1"), q1, QStringLiteral("q1_"), true);
 }
 
-TFormOS_4B::TFormOS_4B(QWidget* Parent) : TFormMfAct(kOS4BTitle, Parent) {
+TFormOS_4B::TFormOS_4B(QWidget* Parent) : TFormCommissionAct(kOS4BTitle, QStringLiteral("Результаты списания"), 5, Parent) {
   setObjectName(QStringLiteral("FormOS_4B"));
-  QList<QLineEdit*> e;
-  AddPanel(QStringLiteral("PResOsm"), QString(),
-           {{QStringLiteral("EResOsm"), QStringLiteral("В результате осмотра...")},
-            {QStringLiteral("EPerPrilDoc"), QStringLiteral("Перечень прилагаемых документов")},
-            {QStringLiteral("EResSpis"), QStringLiteral("Результаты списания")}},
-           e);
-  AddPanel(QStringLiteral("PBoss"), QStringLiteral("Председатель комиссии"), {{QStringLiteral("EBossDol"), QString()}, {QStringLiteral("EBossFIO"), QString()}}, e);
-  AddPanel(QStringLiteral("PFirst"), QStringLiteral("1-й член комиссии"), {{QStringLiteral("EFirstDol"), QString()}, {QStringLiteral("EFirstFIO"), QString()}}, e);
-  AddPanel(QStringLiteral("PSecond"), QStringLiteral("2-й член комиссии"), {{QStringLiteral("ESecondDol"), QString()}, {QStringLiteral("ESecondFIO"), QString()}}, e);
-  for (int n = 3; n <= 5; ++n)
-    AddPanel(QStringLiteral("P%1").arg(n), QStringLiteral("%1-й член комиссии").arg(n),
-             {{QStringLiteral("EDol%1").arg(n), QString()}, {QStringLiteral("EFIO%1").arg(n), QString()}}, e);
-  AddPanel(QStringLiteral("PBuh"), QStringLiteral("Главный бухгалтер"), {{QStringLiteral("EBuhFIO"), QString()}}, e);
-  POsnovanie = AddPanel(QStringLiteral("POsnovanie"), QString(), {{QStringLiteral("EOsnovanie"), QStringLiteral("Основание для составления акта")}}, e);
-  EResOsm = e[0];
-  EPerPrilDoc = e[1];
-  EResSpis = e[2];
-  EBossDol = e[3];
-  EBossFIO = e[4];
-  EFirstDol = e[5];
-  EFirstFIO = e[6];
-  ESecondDol = e[7];
-  ESecondFIO = e[8];
-  EDol3 = e[9];
-  EFIO3 = e[10];
-  EDol4 = e[11];
-  EFIO4 = e[12];
-  EDol5 = e[13];
-  EFIO5 = e[14];
-  EBuhFIO = e[15];
-  EOsnovanie = e[16];
+  EDol5 = FMembers[4].first;
+  EFIO5 = FMembers[4].second;
 }
 
-void TFormOS_4B::ReadTexts() {
-  TMfOS_4BRepCfg* cfg = OS4BCfg();
-  TMfRepCfg* sign = MfRepCfg();
-  EResOsm->setText(cfg->ResOsm());
-  EPerPrilDoc->setText(cfg->PerPrilDoc());
-  EResSpis->setText(cfg->ResSpis());
-  EOsnovanie->setText(cfg->Osnovanie());
-  EBossDol->setText(sign->MainDol());
-  EBossFIO->setText(sign->MainFIO());
-  const QList<std::pair<QLineEdit*, QLineEdit*>> m = {{EFirstDol, EFirstFIO}, {ESecondDol, ESecondFIO}, {EDol3, EFIO3}, {EDol4, EFIO4}, {EDol5, EFIO5}};
-  for (int i = 0; i < m.size(); ++i) {
-    m[i].first->setText(sign->MemberDol(i + 1));
-    m[i].second->setText(sign->MemberFIO(i + 1));
-  }
-  EBuhFIO->setText(sign->BuhFIO());
-}
-
-void TFormOS_4B::WriteTexts() {
-  TMfOS_4BRepCfg* cfg = OS4BCfg();
-  TMfRepCfg* sign = MfRepCfg();
-  cfg->SetResOsm(EResOsm->text().trimmed());
-  cfg->SetPerPrilDoc(EPerPrilDoc->text().trimmed());
-  cfg->SetResSpis(EResSpis->text().trimmed());
-  cfg->SetOsnovanie(EOsnovanie->text().trimmed());
-  sign->SetMainDol(EBossDol->text().trimmed());
-  sign->SetMainFIO(EBossFIO->text().trimmed());
-  const QList<std::pair<QLineEdit*, QLineEdit*>> m = {{EFirstDol, EFirstFIO}, {ESecondDol, ESecondFIO}, {EDol3, EFIO3}, {EDol4, EFIO4}, {EDol5, EFIO5}};
-  for (int i = 0; i < m.size(); ++i) {
-    sign->SetMemberDol(i + 1, m[i].first->text().trimmed());
-    sign->SetMemberFIO(i + 1, m[i].second->text().trimmed());
-  }
-  sign->SetBuhFIO(EBuhFIO->text().trimmed());
-}
+TMfActRepCfg* TFormOS_4B::ActCfg() const { return OS4BCfg(); }
 
 void PrintActOS4(bool GroupFlag, bool VehicleFlag, int DocKey, int Kind) {
   std::unique_ptr<TMfOS_4> rep;

@@ -1,4 +1,5 @@
 #pragma once
+#include "CommissionActForm.h"
 #include "MfDocReport.h"
 
 class TAmbQuery;
@@ -49,32 +50,16 @@ protected:
 
 // "Акт о списании групп объектов основных средств (ОС-4б)": the act texts and a commission of
 // five.
-class TFormOS_4B : public TFormMfAct {
+class TFormOS_4B : public TFormCommissionAct {
   Q_OBJECT
 public:
   explicit TFormOS_4B(QWidget* Parent = nullptr);
 
-  QFrame* POsnovanie;
-  QLineEdit* EOsnovanie;
-  QLineEdit* EResOsm;
-  QLineEdit* EPerPrilDoc;
-  QLineEdit* EResSpis;
-  QLineEdit* EBossDol;
-  QLineEdit* EBossFIO;
-  QLineEdit* EFirstDol;
-  QLineEdit* EFirstFIO;
-  QLineEdit* ESecondDol;
-  QLineEdit* ESecondFIO;
-  QLineEdit* EDol3;
-  QLineEdit* EFIO3;
-  QLineEdit* EDol4;
-  QLineEdit* EFIO4;
   QLineEdit* EDol5;
   QLineEdit* EFIO5;
-  QLineEdit* EBuhFIO;
 
-  void ReadTexts() override;
-  void WriteTexts() override;
+protected:
+  TMfActRepCfg* ActCfg() const override;
 };
 
 // GroupFlag: OS-4b; else VehicleFlag: OS-4a; else OS-4.
