@@ -1091,7 +1091,8 @@ void TGridDocReestr_::BuildFilter() {
 }
 
 void TGridDocReestr_::GetColumns(QStringList& List) {
-  List = QStringList{QStringLiteral("Рег.дата;datereg;10"), QStringLiteral("Рег.№;numreg;10"), QStringLiteral("Дебет;deb;10"),
+  // The date column is as wide as its subtotal caption "Всего по " + date.
+  List = QStringList{QStringLiteral("Рег.дата;datereg;17"), QStringLiteral("Рег.№;numreg;10"), QStringLiteral("Дебет;deb;10"),
                      QStringLiteral("Кредит;cre;10"), QStringLiteral("Сумма проводки;sumall;16"), QStringLiteral("Сумма документа;sumdoc;16")};
 }
 

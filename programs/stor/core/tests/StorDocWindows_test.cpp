@@ -944,6 +944,14 @@ TEST_F(StorDocWindowsTest, RegisterBlanksRepeatedDateAndNumber) {
                                              U("|2||||50,00;||105.36|302.34|30,00|;||401.20|302.34|20,00|;|Всего по 2|||50,00|50,00;|3||||7,00;Всего по ") +
                                              first.addDays(1).toString(QStringLiteral("dd.MM.yyyy")) + U("||||50,00|57,00;") +
                                              first.addDays(2).toString(QStringLiteral("dd.MM.yyyy")) + U("|5||||0,00"));
+  // A date's subtotal caption is shown whole in its column.
+  TAmbDBGrid* grid = reg->DataGrid();
+  int dateCol = -1;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (grid->model()->headerData(c, Qt::Horizontal).toString() == U("Рег.дата")) dateCol = c;
+  ASSERT_GE(dateCol, 0);
+  const QString subtotal = U("Всего по ") + first.addDays(1).toString(QStringLiteral("dd.MM.yyyy"));
+  EXPECT_GE(grid->columnWidth(dateCol), grid->fontMetrics().horizontalAdvance(subtotal) + 4);
   ds->First();
   EXPECT_TRUE(amb::test::grabPng(reg, amb::test::screensFolder() + QStringLiteral("/stor_document_register.png")));
   reg->close();
