@@ -1,8 +1,9 @@
 // What the server's checks of a clerk's writes cost, on the office data set: a clerk of one
 // centre with the cash orders' rights writes cash orders into KASSORDER, which carries the
 // centre check and the action check, and into a copy of it with the same rows and indexes and
-// no checks. Figures: the order list's first screen (the checks run on writes only), one order
-// saved in its own transaction, and a thousand orders added by one statement (an import).
+// no checks. Figures: the order list's first screen (the read policy against the copy asked for
+// the clerk's centre), one order saved in its own transaction, and a thousand orders added by
+// one statement (an import).
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
 #include "PgConnection.h"
@@ -79,8 +80,10 @@ int main(int argc, char** argv) {
     // New orders take codes above the data set's.
     int next = admin.Scalar(QStringLiteral("SELECT COALESCE(max(Code), 0) + 1000000 FROM KASSORDER")).toInt();
 
-    const auto screen = [](const QString& Table) {
-      return QStringLiteral("SELECT Code, DateReg, NumDoc, SumDoc, RegCode FROM %1 ORDER BY DateReg DESC, Code DESC LIMIT 40").arg(Table);
+    // The clerk reads the orders of his centre only: the copy without checks is asked for them.
+    const auto screen = [&](const QString& Table) {
+      return QStringLiteral("SELECT Code, DateReg, NumDoc, SumDoc, RegCode FROM %1%2 ORDER BY DateReg DESC, Code DESC LIMIT 40")
+          .arg(Table, Table == bare ? QStringLiteral(" WHERE COALESCE(RegCode, 0) IN (0, 7)") : QString());
     };
     amb::bench::CheckSameRows(QStringLiteral("cash order list, first screen"), Joined(clerk.Rows(screen(checked))),
                               Joined(clerk.Rows(screen(bare))));
