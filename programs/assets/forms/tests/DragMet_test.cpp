@@ -238,6 +238,7 @@ TEST_F(DragMetTest, TheInventoryListFillsItsTemplatePageByPage) {
     answered = true;
     EXPECT_EQ(f->windowTitle(), U("Инвентарная опись по драг. металлам"));
     EXPECT_EQ(f->EMainFIO->text(), U("Иванов И.И."));
+    EXPECT_EQ(f->BtnOk->text(), U("Печать")) << "not the edit window's \"Сохранить\"";
     EXPECT_EQ(f->Rec().FieldByName(QStringLiteral("Aurum"))->GetAsInteger(), 11);
     f->Pages->setCurrentIndex(1);
     EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/FormDragOpis.png")));
@@ -319,6 +320,7 @@ TEST_F(DragMetTest, TheMovementStatementFillsOneRangePerMetal) {
     EXPECT_EQ(f->EBegMY->MonthEdit->currentIndex(), 1);
     EXPECT_EQ(f->EEndMY->MonthEdit->currentIndex(), 12);
     EXPECT_EQ(f->ECou->isEnabled(), OwnCouNo() == HeadCouNo());
+    EXPECT_EQ(f->BtnOk->text(), U("Печать"));
     EXPECT_TRUE(amb::test::grabPng(f, amb::test::screensFolder() + QStringLiteral("/FormDragMove.png")));
     f->EBegMY->MonthEdit->setCurrentIndex(3);
     TypeOver(f->EBegMY->YearEdit, QStringLiteral("2024"));
