@@ -107,6 +107,42 @@ LANGUAGE sql IMMUTABLE AS $$
                 '              WHERE c.KeyCnt = %s), true)', p_key);
 $$;
 
+-- A new key the programs draw as the highest key they see plus one may be held by a row the
+-- session does not see: it then goes past the table's highest key. A key held by a row the
+-- session sees stays, and the insert fails as it always did.
+CREATE OR REPLACE FUNCTION AmbTopKeyIfTaken(p_table REGCLASS, p_key BIGINT) RETURNS BIGINT
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
+DECLARE
+  v_col TEXT;
+  v_top BIGINT;
+BEGIN
+  -- Only the key columns of the tables the read policies guard.
+  IF NOT EXISTS (SELECT 1 FROM pg_policy p WHERE p.polrelid = p_table AND p.polname = 'amb_centre') THEN RETURN NULL; END IF;
+  v_col := AmbKeyColumn(p_table);
+  IF v_col IS NULL THEN RETURN NULL; END IF;
+  EXECUTE format('SELECT max(%1$I) FROM %2$s WHERE EXISTS (SELECT 1 FROM %2$s WHERE %1$I = $1)', v_col, p_table)
+    INTO v_top USING p_key;
+  RETURN v_top;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION AmbFreeKey() RETURNS trigger
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+DECLARE
+  v_key  BIGINT := (to_jsonb(NEW) ->> TG_ARGV[0])::bigint;
+  v_seen BOOLEAN;
+  v_top  BIGINT;
+BEGIN
+  IF v_key IS NULL THEN RETURN NEW; END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.%I WHERE %I = $1)', TG_TABLE_SCHEMA, TG_TABLE_NAME, TG_ARGV[0])
+    INTO v_seen USING v_key;
+  IF v_seen THEN RETURN NEW; END IF;
+  v_top := AmbTopKeyIfTaken(TG_RELID, v_key);
+  IF v_top IS NULL THEN RETURN NEW; END IF;
+  RETURN jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], v_top + 1));
+END
+$$;
+
 -- The read policies of every table with a centre, of the individuals and their history, and
 -- the views over them reading as their caller, so that a view shows no more than its tables.
 CREATE OR REPLACE FUNCTION AmbServerReadRights() RETURNS VOID
@@ -131,6 +167,16 @@ BEGIN
     EXECUTE format('CREATE POLICY amb_centre ON %s AS RESTRICTIVE FOR SELECT USING (%s)', t.Tbl, v_seen);
     -- What a session may write is the statement checks' to say.
     EXECUTE format('CREATE POLICY amb_open ON %s FOR ALL USING (true) WITH CHECK (true)', t.Tbl);
+    -- Keys drawn by the programs rather than by the table.
+    EXECUTE format('DROP TRIGGER IF EXISTS AmbFreeKey ON %s', t.Tbl);
+    IF EXISTS (SELECT 1 FROM pg_attribute a
+                 LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+                WHERE a.attrelid = t.Tbl AND lower(a.attname) = AmbKeyColumn(t.Tbl) AND a.attidentity = '' AND d.adbin IS NULL
+                  AND a.atttypid IN ('integer'::regtype, 'smallint'::regtype, 'bigint'::regtype)) THEN
+      EXECUTE format('CREATE TRIGGER AmbFreeKey BEFORE INSERT ON %s FOR EACH ROW EXECUTE FUNCTION AmbFreeKey(%L)',
+                     t.Tbl, AmbKeyColumn(t.Tbl));
+      EXECUTE format('GRANT SELECT ON %s TO amb_definer', t.Tbl);
+    END IF;
   END LOOP;
 
   FOR t IN SELECT d.Tbl, d.CouCol, d.SprCol, d.CodeCol FROM AmbIndividualDocuments() d WHERE to_regclass(d.Tbl) IS NOT NULL

@@ -113,6 +113,15 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"reads it in the individuals' history", {"SELECT string_agg(Passport, ',') FROM FlatHistory"}, "4503 000003"},
       {"reads an individual no centre's bill names", {"SELECT count(*) FROM Flat WHERE keycnt = 4503"}, "1"},
       {"ties himself to an individual", {"INSERT INTO AmbIndividualCentre (KeyCnt, Cou) VALUES (4501, 7)"}, "refused"},
+      // A key the programs draw as the highest they see plus one, held by a row he does not see.
+      {"adds an employee under a key of another centre's", {"INSERT INTO employee (keyemp, family, reg) "
+                                                             "SELECT GREATEST(COALESCE(MAX(keyemp), 0) + 1, 1001), 'x', 7 FROM employee "
+                                                             "RETURNING keyemp > 1001"},
+       "t"},
+      {"adds an employee under a key of his own", {"INSERT INTO employee (keyemp, family, reg) VALUES (1, 'x', 7)",
+                                                   "WITH i AS (INSERT INTO employee (keyemp, family, reg) VALUES (1, 'y', 7) "
+                                                   "ON CONFLICT (keyemp) DO NOTHING RETURNING 1) SELECT count(*) FROM i"},
+       "0"},
       {"bills an individual in his centre", {"INSERT INTO bill (reg, sprpay, codepay) VALUES (7, 2, 4501)",
                                              "SELECT count(*) FROM Flat WHERE keycnt = 4501"}, "1"},
       // Logs: added to and read, the user the server's own.
