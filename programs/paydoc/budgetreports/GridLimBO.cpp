@@ -178,7 +178,7 @@ QString TGridLimBO::GroupingExpr(const QString& Figure) const {
 
 QString TGridLimBO::SelectList() const {
   return QStringLiteral("LBO_Year,LBO_Year1,LBO_Year2,BO_Uchten,BO_Uchten1,BO_Uchten2,BO_Ispoln,BO_NeIspoln,OstBO,OstBO1,OstBO2,"
-                        "PlanBO, COALESCE(OstBO,0)-COALESCE(PlanBO,0) PlanOst");
+                        "PlanBO, (COALESCE(OstBO,0)-COALESCE(PlanBO,0))::numeric(19,4) PlanOst");
 }
 
 QStringList TGridLimBO::FigureColumnLines() const {

@@ -141,6 +141,13 @@ TEST_F(LimBOTest, RowsByTheSwitch) {
     w.CouNo = 0;
     w.Reopen();
     EXPECT_EQ(Rows(w), c.Rows) << "switch " << c.Kazn;
+    // The expected remainder shows in the money format of the figures it is made from.
+    TDataSet* ds = w.GetDataSet();
+    ds->Last();
+    QString shown = ds->FieldByName(QStringLiteral("PlanOst"))->DisplayText();
+    for (QChar& ch : shown)
+      if (ch.isSpace()) ch = QLatin1Char(' ');
+    EXPECT_EQ(shown, c.Kazn ? U("479,00р") : U("1 179,00р"));
   }
 }
 
