@@ -9,6 +9,7 @@
 #include "FormNakl_M11.h"
 #include "FormOS_1.h"
 #include "FormOS_4B.h"
+#include "FormWorkbooks.h"
 #include "GridMoveDoc.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -21,10 +22,8 @@
 #include "TestDatabase.h"
 #include "XLObject.h"
 #include "XLReport.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
@@ -33,8 +32,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
-#include <pugixml.hpp>
-#include <xlsxwriter.h>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -42,42 +39,10 @@ QT_END_NAMESPACE
 
 namespace {
 
+using formstest::SheetRows;
+using formstest::Template;
+
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
-
-// A template: row 1 the parameter marks (and marks of sources without a range), one row below
-// for each range with its field marks.
-QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QStringList>>& Ranges = {}) {
-  QTemporaryDir dir;
-  const QByteArray file = dir.filePath(QStringLiteral("t.xlsx")).toLocal8Bit();
-  lxw_workbook* wb = workbook_new(file.constData());
-  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-  for (int c = 0; c < Marks.size(); ++c) worksheet_write_string(ws, 0, lxw_col_t(c), Marks[c].toUtf8().constData(), nullptr);
-  for (int r = 0; r < Ranges.size(); ++r) {
-    for (int c = 0; c < Ranges[r].second.size(); ++c)
-      worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), Ranges[r].second[c].toUtf8().constData(), nullptr);
-    workbook_define_name(wb, Ranges[r].first.toUtf8().constData(), QStringLiteral("=Sheet1!$A$%1:$Z$%1").arg(r + 2).toUtf8().constData());
-  }
-  workbook_close(wb);
-  QFile f(QString::fromLocal8Bit(file));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The filled sheet: each row's cells joined by "|", empty cells kept.
-QStringList Rows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      QString v = book.CellString(c);
-      if (v.isEmpty()) v = QString::fromUtf8(c.child("v").text().get());
-      cells << v;
-    }
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 class AssetsFormsTest : public ::testing::Test {
 protected:
@@ -155,7 +120,7 @@ protected:
     const QString file = Temp.filePath(QStringLiteral("out.xlsx"));
     Report.BuildReport(false, file, false, false);
     Messages = Report.Report()->Messages();
-    return Rows(file);
+    return SheetRows(file);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
@@ -278,7 +243,7 @@ TEST_F(AssetsFormsTest, TheCertificateListsTheEntriesOfAWriteOff) {
   rep.Prepare();
   const QString file = Temp.filePath(QStringLiteral("sprav.xlsx"));
   rep.BuildReport(false, file, false, false);
-  const QStringList r = Rows(file);
+  const QStringList r = SheetRows(file);
   ASSERT_EQ(r.size(), 4) << r.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(r[0], U("к документу \"Списание\" от 05.01.2024 № 12|за 5 января 2024|ГБУ Школа|Орлова О.О.")) << r[0].toStdString();
   EXPECT_EQ(r[1], U("Компьютер HP|7|1|1.104.34|1.101.34|200")) << r[1].toStdString();
@@ -310,7 +275,7 @@ TEST_F(AssetsFormsTest, TheListPrintsAnActThroughItsWindowAndSavesOnlyRealChange
 
   QStringList printed;
   XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    printed = Rows(File);
+    printed = SheetRows(File);
     return true;
   };
   // Only the letter case of a text changed, the first member's name emptied.
@@ -358,7 +323,7 @@ TEST_F(AssetsFormsTest, TheActWindowsKeepHiddenMembersAndTheBuildingActItsTempla
   StoreTemplate("OS_1", Template({"{@DocNum}"}));
   QStringList printed;
   XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    printed = Rows(File);
+    printed = SheetRows(File);
     return true;
   };
   QString title;

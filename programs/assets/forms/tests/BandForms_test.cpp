@@ -8,6 +8,7 @@
 #include "AmbSqlIniFile.h"
 #include "AssetsForms.h"
 #include "CustomArm.h"
+#include "FormWorkbooks.h"
 #include "GridCards.h"
 #include "GridMoveDoc.h"
 #include "DBFlt.h"
@@ -38,7 +39,6 @@
 #include "TestDatabase.h"
 #include "XLObject.h"
 #include "XLReport.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -53,11 +53,12 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <pugixml.hpp>
-#include <xlsxwriter.h>
 
 
 namespace {
+
+using formstest::SheetRows;
+using formstest::Template;
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
@@ -460,39 +461,6 @@ TEST_F(BandFormsTest, RevaluationRestartsPageSumsAndPrefersTheStoredCoefficient)
   EXPECT_TRUE(p.last().contains(QStringLiteral("Итого : 170,00 0,00 440,00"))) << p.last().toStdString();
 }
 
-// A template: row 1 the marks of the title, one row below for each range.
-QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QStringList>>& Ranges) {
-  QTemporaryDir dir;
-  const QByteArray file = dir.filePath(QStringLiteral("t.xlsx")).toLocal8Bit();
-  lxw_workbook* wb = workbook_new(file.constData());
-  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-  for (int c = 0; c < Marks.size(); ++c) worksheet_write_string(ws, 0, lxw_col_t(c), Marks[c].toUtf8().constData(), nullptr);
-  for (int r = 0; r < Ranges.size(); ++r) {
-    for (int c = 0; c < Ranges[r].second.size(); ++c)
-      worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), Ranges[r].second[c].toUtf8().constData(), nullptr);
-    workbook_define_name(wb, Ranges[r].first.toUtf8().constData(), QStringLiteral("=Sheet1!$A$%1:$Z$%1").arg(r + 2).toUtf8().constData());
-  }
-  workbook_close(wb);
-  QFile f(QString::fromLocal8Bit(file));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList Rows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      QString v = book.CellString(c);
-      if (v.isEmpty()) v = QString::fromUtf8(c.child("v").text().get());
-      cells << v;
-    }
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
 TEST_F(BandFormsTest, InventoryCardByItsCells) {
   EXPECT_EQ(FormatAccountPath(QStringLiteral("101.34.310.2"), QString(), QString()), QStringLiteral("310.101.34.2"));
   EXPECT_EQ(FormatAccountPath(QStringLiteral("101.34"), QStringLiteral("A"), QString()), QStringLiteral("A-101.34"));
@@ -516,7 +484,7 @@ TEST_F(BandFormsTest, InventoryCardByItsCells) {
     rep.Prepare();
     const QString file = Temp.filePath(QStringLiteral("card.xlsx"));
     rep.BuildReport(false, file, false, false);
-    return Rows(file);
+    return SheetRows(file);
   };
   // Charged once: the month of the last charge.
   QStringList r = fill(701);

@@ -13,6 +13,7 @@
 #include "FakePrinterBackend.h"
 #include "FltNumeric.h"
 #include "FormInvPrn.h"
+#include "FormWorkbooks.h"
 #include "GridMFInv.h"
 #include "GuiTest.h"
 #include "InventoryPrintState.h"
@@ -24,7 +25,6 @@
 #include "SetOrder.h"
 #include "SystemPrinter.h"
 #include "XLReport.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -34,12 +34,12 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <pugixml.hpp>
 #include <xlsxwriter.h>
 
 namespace {
 
 using assetstest::U;
+using formstest::SheetRows;
 
 QStringList PdfPages(const QString& Pdf) {
   QProcess text;
@@ -49,22 +49,6 @@ QStringList PdfPages(const QString& Pdf) {
   while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
   for (QString& p : pages) p = p.simplified();
   return pages;
-}
-
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      QString v = book.CellString(c);
-      if (v.isEmpty()) v = QString::fromUtf8(c.child("v").text().get());
-      cells << v;
-    }
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
 }
 
 class InventoryTest : public assetstest::AssetsTest {

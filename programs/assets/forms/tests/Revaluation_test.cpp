@@ -7,6 +7,7 @@
 #include "AssetsForms.h"
 #include "DataSet.h"
 #include "FormCfgReval.h"
+#include "FormWorkbooks.h"
 #include "GridMoveDoc.h"
 #include "GuiTest.h"
 #include "OleContainer.h"
@@ -15,7 +16,6 @@
 #include "XLObject.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -26,42 +26,12 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
-#include <pugixml.hpp>
-#include <xlsxwriter.h>
 
 namespace {
 
 using assetstest::U;
-
-// Row 1 the parameter marks, row 2 the range Range with its field marks.
-QByteArray Template(const QStringList& Marks, const QString& Range, const QStringList& Fields) {
-  QTemporaryDir dir;
-  const QByteArray file = dir.filePath(QStringLiteral("t.xlsx")).toLocal8Bit();
-  lxw_workbook* wb = workbook_new(file.constData());
-  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-  for (int c = 0; c < Marks.size(); ++c) worksheet_write_string(ws, 0, lxw_col_t(c), Marks[c].toUtf8().constData(), nullptr);
-  for (int c = 0; c < Fields.size(); ++c) worksheet_write_string(ws, 1, lxw_col_t(c), Fields[c].toUtf8().constData(), nullptr);
-  workbook_define_name(wb, Range.toUtf8().constData(), "=Sheet1!$A$2:$Z$2");
-  workbook_close(wb);
-  QFile f(QString::fromLocal8Bit(file));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      QString v = book.CellString(c);
-      if (v.isEmpty()) v = QString::fromUtf8(c.child("v").text().get());
-      cells << v;
-    }
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
+using formstest::SheetRows;
+using formstest::Template;
 
 class RevaluationTest : public assetstest::AssetsTest {
 protected:
@@ -134,7 +104,7 @@ TEST_F(RevaluationTest, EachActListsItsLinesUnderItsAccountCondition) {
   };
   for (const Case& c : cases) {
     std::unique_ptr<TReppReval> act = NewRevalAct(c.Act);
-    StoreTemplate(act->Name(), Template({"{@VidAktiv}", "{@Nom}", "{@RabDol}"}, QLatin1String(c.Range), c.Fields));
+    StoreTemplate(act->Name(), Template({"{@VidAktiv}", "{@Nom}", "{@RabDol}"}, {{QLatin1String(c.Range), c.Fields}}));
     ASSERT_TRUE(act->LoadTemplate()) << c.What;
     act->DocKeys = QStringLiteral("801,802,803");
     act->DocNumber = QStringLiteral("R-3");
@@ -170,7 +140,7 @@ TEST_F(RevaluationTest, EachActListsItsLinesUnderItsAccountCondition) {
 TEST_F(RevaluationTest, TheListsItemsChooseTheDocumentsAndTheBoxChoosesPrintOrShow) {
   ResetXLReportTablesExist();
   InstallAssetsForms();
-  StoreTemplate(TReppReval::ActName(2), Template({"{@Nom}"}, QStringLiteral("Lst_range"), {"{QLst.Name}"}));
+  StoreTemplate(TReppReval::ActName(2), Template({"{@Nom}"}, {{QStringLiteral("Lst_range"), {"{QLst.Name}"}}}));
   TGridMoveDoc list;
   list.NonModal = true;
   list.Execute();

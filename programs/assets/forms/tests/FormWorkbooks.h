@@ -1,0 +1,17 @@
+#pragma once
+// Workbooks of the forms' tests: templates written for a case, and the filled sheet read back.
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+#include <utility>
+
+namespace formstest {
+
+// A template: row 1 the parameter marks (and marks of sources without a range), one row below
+// for each range with its field marks.
+QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QStringList>>& Ranges = {});
+
+// The filled first sheet: each row's cells joined by "|", empty cells kept.
+QStringList SheetRows(const QString& File);
+
+}  // namespace formstest
