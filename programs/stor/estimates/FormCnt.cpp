@@ -24,6 +24,7 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SmBillGen.h"
+#include "SmControls.h"
 #include "SmFlt.h"
 #include "SmRec.h"
 #include "SmRefs.h"
@@ -66,14 +67,6 @@ void ShowMessageAndFocus(QWidget* Control, const QString& Text) {
 
 namespace {
 
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width > 0) e->setMinimumWidth(Width);
-  return e;
-}
-
 Currency CurrencyOf(TFldsRec* Rec, const char* Name) {
   TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
   return f && !f->IsNull() ? f->GetAsCurrency() : Currency();
@@ -103,37 +96,18 @@ TFormCnt::TFormCnt(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* g = new QGridLayout(hdr);
   int row = 0;
   auto* top = new QHBoxLayout;
-  ERegNum = Edit(hdr, "ERegNum", "RegNum", 90);
+  ERegNum = SmFieldEdit(hdr, "ERegNum", "RegNum", 90);
   top->addWidget(new QLabel(QStringLiteral("№ Рег."), hdr));
   top->addWidget(ERegNum);
   for (const auto& [caption, name, field] : {std::tuple{"от", "eRegDate", "RegDate"}, std::tuple{"подписан", "eBegDate", "BegDate"},
                                              std::tuple{"закрыт", "eEndDate", "EndDate"}}) {
     top->addWidget(new QLabel(QString::fromUtf8(caption), hdr));
-    top->addWidget(Edit(hdr, name, field, 90));
+    top->addWidget(SmFieldEdit(hdr, name, field, 90));
   }
   top->addStretch(1);
   g->addLayout(top, row++, 0, 1, 2);
-  ECorSpr = new TAmbFldCorRef(hdr);
-  ECorSpr->setObjectName(QStringLiteral("ECorSpr"));
-  ECorSpr->SetRefNumbers({1, 2, 205, 206});
-  ECorSpr->SetFieldName(QStringLiteral("CorSpr"));
-  ECorSpr->setFixedWidth(200);
-  ECorCode = new TAmbFldRefLookup(hdr);
-  ECorCode->setObjectName(QStringLiteral("ECorCode"));
-  ECorCode->RefControl = ECorSpr;
-  ECorCode->SetFieldName(QStringLiteral("CorCode"));
-  ECorCode->SetFieldNameRef(QStringLiteral("CorSpr"));
-  ECorCode->setFixedWidth(100);
-  auto* corName = new TAmbLabel(hdr);
-  corName->setObjectName(QStringLiteral("ECorCodeName"));
-  corName->SetBevelInner(bvLowered);
-  corName->setMinimumWidth(200);
-  ECorCode->SetDisplayControl(corName);
+  QHBoxLayout* cor = SmCorrespondentRow(hdr, QStringLiteral("ECor"), ECorSpr, ECorCode);
   ECorSpr->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ECorSprUpdateRecord(); };
-  auto* cor = new QHBoxLayout;
-  cor->addWidget(ECorSpr);
-  cor->addWidget(ECorCode);
-  cor->addWidget(corName, 1);
   g->addWidget(new QLabel(QStringLiteral("Корреспондент"), hdr), row, 0);
   g->addLayout(cor, row++, 1);
   ETypeCode = new TAmbFldRefLookup(hdr);
@@ -144,13 +118,13 @@ TFormCnt::TFormCnt(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(new QLabel(QStringLiteral("Тип"), hdr), row, 0);
   g->addWidget(LookupWithName(ETypeCode), row++, 1);
   g->addWidget(new QLabel(QStringLiteral("Комментарий"), hdr), row, 0);
-  g->addWidget(Edit(hdr, "eComm", "Comm", 300), row++, 1);
+  g->addWidget(SmFieldEdit(hdr, "eComm", "Comm", 300), row++, 1);
   auto* sums = new QHBoxLayout;
-  eSumBase = Edit(hdr, "eSumBase", "SumBase", 100);
-  ePrcNDS = Edit(hdr, "ePrcNDS", "PrcNDS", 50);
-  eSumNDS = Edit(hdr, "eSumNDS", "SumNDS", 100);
+  eSumBase = SmFieldEdit(hdr, "eSumBase", "SumBase", 100);
+  ePrcNDS = SmFieldEdit(hdr, "ePrcNDS", "PrcNDS", 50);
+  eSumNDS = SmFieldEdit(hdr, "eSumNDS", "SumNDS", 100);
   eSumNDS->setReadOnly(true);
-  EAllSum = Edit(hdr, "EAllSum", "AllSum", 100);
+  EAllSum = SmFieldEdit(hdr, "EAllSum", "AllSum", 100);
   for (const auto& [caption, edit] : {std::pair{"Сумма без НДС", eSumBase}, std::pair{"% НДС", ePrcNDS}, std::pair{"Сумма НДС", eSumNDS},
                                       std::pair{"Общая сумма", EAllSum}}) {
     auto* l = new QLabel(QString::fromUtf8(caption), hdr);

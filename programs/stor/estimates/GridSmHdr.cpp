@@ -29,6 +29,7 @@
 #include "QueryUtils.h"
 #include "SelectPanel.h"
 #include "SmBillGen.h"
+#include "SmControls.h"
 #include "SmCopy.h"
 #include "SmFlt.h"
 #include "SmRec.h"
@@ -93,14 +94,6 @@ QString HeaderWagesAndBillsSql() {
 }
 
 namespace {
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width > 0) e->setMinimumWidth(Width);
-  return e;
-}
 
 TAmbFldRefLookup* RefLookup(QWidget* Parent, const char* Name, const char* Field, int Ref) {
   // LookupWithName gives it its name label.
@@ -320,9 +313,9 @@ void TFormSmHdr::Build(int Kind) {
   auto* g = new QGridLayout(hdr);
   int row = 0;
   auto* top = new QHBoxLayout;
-  ERegNum = Edit(hdr, "ERegNum", "RegNum", 90);
-  eRegDate = Edit(hdr, "eRegDate", "RegDate", 90);
-  eCloseDate = Edit(hdr, "eCloseDate", "CloseDate", 90);
+  ERegNum = SmFieldEdit(hdr, "ERegNum", "RegNum", 90);
+  eRegDate = SmFieldEdit(hdr, "eRegDate", "RegDate", 90);
+  eCloseDate = SmFieldEdit(hdr, "eCloseDate", "CloseDate", 90);
   top->addWidget(new QLabel(QStringLiteral("№ Рег."), hdr));
   top->addWidget(ERegNum);
   top->addWidget(new QLabel(QStringLiteral("от"), hdr));
@@ -356,33 +349,14 @@ void TFormSmHdr::Build(int Kind) {
   cl->addWidget(LCntCor);
   g->addWidget(cntBox, row++, 0, 1, 2);
 
-  EOwnSpr = new TAmbFldCorRef(hdr);
-  EOwnSpr->setObjectName(QStringLiteral("EOwnSpr"));
-  EOwnSpr->SetRefNumbers({1, 2, 205, 206});
-  EOwnSpr->SetFieldName(QStringLiteral("CorSpr"));
-  EOwnSpr->setFixedWidth(200);
-  EOwnCode = new TAmbFldRefLookup(hdr);
-  EOwnCode->setObjectName(QStringLiteral("EOwnCode"));
-  EOwnCode->RefControl = EOwnSpr;
-  EOwnCode->SetFieldName(QStringLiteral("CorCode"));
-  EOwnCode->SetFieldNameRef(QStringLiteral("CorSpr"));
-  EOwnCode->setFixedWidth(100);
-  auto* ownName = new TAmbLabel(hdr);
-  ownName->setObjectName(QStringLiteral("EOwnCodeName"));
-  ownName->SetBevelInner(bvLowered);
-  ownName->setMinimumWidth(200);
-  EOwnCode->SetDisplayControl(ownName);
+  QHBoxLayout* own = SmCorrespondentRow(hdr, QStringLiteral("EOwn"), EOwnSpr, EOwnCode);
   EOwnSpr->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EOwnSprUpdateRecord(); };
-  auto* own = new QHBoxLayout;
-  own->addWidget(EOwnSpr);
-  own->addWidget(EOwnCode);
-  own->addWidget(ownName, 1);
   g->addWidget(new QLabel(QStringLiteral("Собственник"), hdr), row, 0);
   g->addLayout(own, row++, 1);
 
   auto* objBox = new QGroupBox(QStringLiteral(" Объект "), hdr);
   auto* og = new QGridLayout(objBox);
-  eObjName = Edit(objBox, "eObjName", "ObjName", 240);
+  eObjName = SmFieldEdit(objBox, "eObjName", "ObjName", 240);
   og->addWidget(new QLabel(QStringLiteral("Название"), objBox), 0, 0);
   og->addWidget(eObjName, 0, 1, 1, 5);
   int c = 0;
@@ -396,14 +370,14 @@ void TFormSmHdr::Build(int Kind) {
   for (const auto& [caption, name, field] : {std::tuple{"Дом", "eBldNum", "BldNum"}, std::tuple{"Этаж", "eFlrNum", "FlrNum"},
                                              std::tuple{"Кв.", "eAprNum", "AprNum"}}) {
     og->addWidget(new QLabel(QString::fromUtf8(caption), objBox), 4, c * 2);
-    og->addWidget(Edit(objBox, name, field, 50), 4, c * 2 + 1);
+    og->addWidget(SmFieldEdit(objBox, name, field, 50), 4, c * 2 + 1);
     ++c;
   }
   og->addWidget(new QLabel(QStringLiteral("Телефон"), objBox), 5, 0);
-  og->addWidget(Edit(objBox, "ePhone", "Phone", 120), 5, 1, 1, 2);
+  og->addWidget(SmFieldEdit(objBox, "ePhone", "Phone", 120), 5, 1, 1, 2);
   g->addWidget(objBox, row++, 0, 1, 2);
 
-  eComm = Edit(hdr, "eComm", "Comm", 300);
+  eComm = SmFieldEdit(hdr, "eComm", "Comm", 300);
   g->addWidget(new QLabel(QStringLiteral("Комментарий"), hdr), row, 0);
   g->addWidget(eComm, row++, 1);
   g->addWidget(new QLabel(QStringLiteral("Составил"), hdr), row, 0);
@@ -420,11 +394,11 @@ void TFormSmHdr::Build(int Kind) {
   QStringList srcFinList;
   FillSrcFinList(srcFinList);
   srcFin->SetChoiceList(srcFinList);
-  EBClasCode = Edit(hdr, "EBClasCode", "BClasCode", 160);
+  EBClasCode = SmFieldEdit(hdr, "EBClasCode", "BClasCode", 160);
   EBClasCode->SetButtonEditStyle(AmbBESCustom);
   EBClasCode->SetButtonImage(32);
   EBClasCode->OnButtonClick = [this](QObject*) { EBClasCodeButtonClick(); };
-  eAllSum = Edit(hdr, "eAllSum", "AllSum", 110);
+  eAllSum = SmFieldEdit(hdr, "eAllSum", "AllSum", 110);
   eAllSum->setReadOnly(true);
   fin->addWidget(new QLabel(QStringLiteral("Ист.фин."), hdr));
   fin->addWidget(srcFin);

@@ -1,0 +1,40 @@
+#include "SmControls.h"
+
+#include "AmbFldLookup.h"
+#include "AmbFldRefLookup.h"
+#include "AmbLabel.h"
+#include "FldEdit.h"
+
+#include <QtWidgets/QBoxLayout>
+
+TFldEdit* SmFieldEdit(QWidget* Parent, const char* Name, const char* Field, int Width) {
+  auto* e = new TFldEdit(Parent);
+  e->setObjectName(QLatin1String(Name));
+  e->SetFieldName(QLatin1String(Field));
+  if (Width > 0) e->setMinimumWidth(Width);
+  return e;
+}
+
+QHBoxLayout* SmCorrespondentRow(QWidget* Parent, const QString& Prefix, TAmbFldCorRef*& Spr, TAmbFldRefLookup*& Code) {
+  Spr = new TAmbFldCorRef(Parent);
+  Spr->setObjectName(Prefix + QStringLiteral("Spr"));
+  Spr->SetRefNumbers({1, 2, 205, 206});
+  Spr->SetFieldName(QStringLiteral("CorSpr"));
+  Spr->setFixedWidth(200);
+  Code = new TAmbFldRefLookup(Parent);
+  Code->setObjectName(Prefix + QStringLiteral("Code"));
+  Code->RefControl = Spr;
+  Code->SetFieldName(QStringLiteral("CorCode"));
+  Code->SetFieldNameRef(QStringLiteral("CorSpr"));
+  Code->setFixedWidth(100);
+  auto* name = new TAmbLabel(Parent);
+  name->setObjectName(Prefix + QStringLiteral("CodeName"));
+  name->SetBevelInner(bvLowered);
+  name->setMinimumWidth(200);
+  Code->SetDisplayControl(name);
+  auto* row = new QHBoxLayout;
+  row->addWidget(Spr);
+  row->addWidget(Code);
+  row->addWidget(name, 1);
+  return row;
+}
