@@ -48,24 +48,26 @@ QStringList ObjectCopySql(const QString& Lst, const QString& Sch, int NewAgr, in
 
 }  // namespace
 
-int CopyAgreement(int OldAgrKey, TAgrHRec* Header) {
-  if (!Header) return -1;
-  std::vector<Variant> kept(size_t(Header->FieldCount()));
-  for (int i = 0; i < Header->FieldCount(); ++i) Header->GetField(i)->GetValue(kept[size_t(i)]);
+int PrepareAgreementCopy(TAgrHRec* Header) {
+  if (!Header) return 0;
   const int oldHst = FieldIntOf(Header, QStringLiteral("HstCode"));
+  Header->FieldByName(QStringLiteral("AgrKey"))->Clear();
+  SetFieldOf(Header, QStringLiteral("BegDate"), Variant(TDateTime::Today()));
+  Header->FieldByName(QStringLiteral("SgnDate"))->Clear();
+  Header->FieldByName(QStringLiteral("CurDate"))->Clear();
+  SetFieldOf(Header, QStringLiteral("CurStat"), Variant(std::int64_t(0)));
+  SetFieldOf(Header, QStringLiteral("HstCode"), Variant(std::int64_t(0)));
+  return oldHst;
+}
+
+void StoreAgreementCopy(int OldAgrKey, int OldHst, TAgrHRec* Header) {
+  TFldRec* key = Header->FieldByName(QStringLiteral("AgrKey"));
   const int type = FieldIntOf(Header, QStringLiteral("TypeCode"));
   TAmbQuery q;
   q.SetDatabaseName(Header->DatabaseName());
-  int newKey = -1;
   try {
     RunAgrTransaction(&q, [&] {
-      TFldRec* key = Header->FieldByName(QStringLiteral("AgrKey"));
       key->Clear();
-      SetFieldOf(Header, QStringLiteral("BegDate"), Variant(TDateTime::Today()));
-      Header->FieldByName(QStringLiteral("SgnDate"))->Clear();
-      Header->FieldByName(QStringLiteral("CurDate"))->Clear();
-      SetFieldOf(Header, QStringLiteral("CurStat"), Variant(std::int64_t(0)));
-      SetFieldOf(Header, QStringLiteral("HstCode"), Variant(std::int64_t(0)));
       // The header is written with type -1 and only then given its type.
       SetFieldOf(Header, QStringLiteral("TypeCode"), Variant(std::int64_t(-1)));
       Header->InsertRaising();
@@ -108,25 +110,45 @@ int CopyAgreement(int OldAgrKey, TAgrHRec* Header) {
         const int newObj = q.IsEmpty() ? 0 : q.Fields(0)->AsInteger();
         q.Close();
         if (newObj == 0) continue;
-        RunQueryLines(&q, false, ObjectCopySql(lst, sch, agr, oldObj, newObj, oldHst));
+        RunQueryLines(&q, false, ObjectCopySql(lst, sch, agr, oldObj, newObj, OldHst));
         q.Close();
       }
-      newKey = agr;
     });
+  } catch (...) {
+    key->Clear();
+    SetFieldOf(Header, QStringLiteral("TypeCode"), Variant(std::int64_t(type)));
+    throw;
+  }
+}
+
+int CopyAgreement(int OldAgrKey, TAgrHRec* Header) {
+  if (!Header) return -1;
+  std::vector<Variant> kept(size_t(Header->FieldCount()));
+  for (int i = 0; i < Header->FieldCount(); ++i) Header->GetField(i)->GetValue(kept[size_t(i)]);
+  try {
+    StoreAgreementCopy(OldAgrKey, PrepareAgreementCopy(Header), Header);
   } catch (const std::exception& E) {
     for (int i = 0; i < Header->FieldCount(); ++i) Header->GetField(i)->SetValue(kept[size_t(i)]);
     if (AmbHooks::ShowMessage) AmbHooks::ShowMessage(QString::fromUtf8(E.what()));
     return -1;
   }
-  return newKey;
+  return FieldIntOf(Header, QStringLiteral("AgrKey"));
 }
 
-void RemoveAgreementCopy(int AgrKey) {
+void RemoveUnsavedAgreement(int AgrKey) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   const QString k = Int(AgrKey);
-  const QString objects = QStringLiteral("(SELECT ObjKey FROM AgrObj WHERE AgrCode=") + k + QLatin1Char(')');
   RunAgrTransaction(&q, [&] {
+    // Read under a lock, so that no workstation signs it between the check and the removal.
+    RunQueryLines(&q, true,
+                  {QStringLiteral("SELECT 1 FROM AgrHdr WHERE AgrKey=") + k +
+                   QStringLiteral(" AND COALESCE(CurStat,0)=0 AND NOT EXISTS (SELECT 1 FROM AgrHst WHERE AgrCode=") + k +
+                   QStringLiteral(") FOR UPDATE")});
+    const bool unsigned_ = !q.IsEmpty();
+    q.Close();
+    if (!unsigned_) return;
+    const QString objects = QStringLiteral("(SELECT ObjKey FROM AgrObj WHERE AgrCode=") + k + QLatin1Char(')');
     RunQueryLines(&q, false,
                   {QStringLiteral("DELETE FROM EngObjCluMns WHERE AgrObjLstCode IN ") + objects + QLatin1Char(';'),
                    QStringLiteral("DELETE FROM AgrObjPrp WHERE AgrCode=") + k + QLatin1Char(';'),
@@ -136,6 +158,7 @@ void RemoveAgreementCopy(int AgrKey) {
                    QStringLiteral("DELETE FROM AgrTrust WHERE AgrCode=") + k + QLatin1Char(';'),
                    QStringLiteral("DELETE FROM AgrPrvlg WHERE AgrCode=") + k + QLatin1Char(';'),
                    QStringLiteral("DELETE FROM AgrParValue WHERE AgrCode=") + k + QStringLiteral(" AND COALESCE(Agr_ID,0)=0;"),
-                   QStringLiteral("DELETE FROM AgrHdr WHERE AgrKey=") + k + QStringLiteral(" AND COALESCE(CurStat,0)=0;")});
+                   QStringLiteral("DELETE FROM AgrDoc WHERE AgrCode=") + k + QStringLiteral(" AND COALESCE(Agr_ID,0)=0;"),
+                   QStringLiteral("DELETE FROM AgrHdr WHERE AgrKey=") + k + QLatin1Char(';')});
   });
 }

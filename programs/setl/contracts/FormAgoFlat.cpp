@@ -218,8 +218,8 @@ void TFormAgoFlat::SetRecord(TFldsRec* Rec) {
       SetFieldOf(&sch, QStringLiteral("sqnstat"), Variant(std::int64_t(FieldIntOf(Rec, QStringLiteral("CurStat")))));
       for (const char* f : {"LstSum", "TimeSum", "PlnSum"})
         sch.FieldByName(QLatin1String(f))->SetAsCurrency(Rec->FieldByName(QLatin1String(f))->GetAsCurrency());
-      if (WorkDesk) {
-        // The work desk always has its row for the flat.
+      if (WorkDesk && FieldIntOf(Rec, QStringLiteral("objkey")) != 0) {
+        // The work desk always has its row for a stored flat.
         SetFieldOf(&sch, QStringLiteral("agrcode"), Variant(std::int64_t(FieldIntOf(Rec, QStringLiteral("AgrCode")))));
         SetNewRegimeDefaults(sch, AgrSets().DayInMonth, AgrSets().HolInMonth);
         SetFieldOf(&sch, QStringLiteral("objcode"), Variant(std::int64_t(FieldIntOf(Rec, QStringLiteral("objkey")))));
@@ -344,18 +344,49 @@ bool TFormAgoFlat::ValidateRecord() {
   return true;
 }
 
+bool TFormAgoFlat::StoreWithContract() {
+  auto* obj = dynamic_cast<TAgrObjRec*>(GetRecord());
+  if (!obj || !Header) return false;
+  const Variant agr(std::int64_t(FieldIntOf(Header, QStringLiteral("agrkey"))));
+  SetFieldOf(obj, QStringLiteral("AgrCode"), agr);
+  SetFieldOf(FSch.get(), QStringLiteral("agrcode"), agr);
+  UpdateName();
+  if (!WriteObjectWithHistory(1, *obj, *FSch)) return false;
+  FlatExists = true;
+  ResultMode = actChange;
+  return true;
+}
+
+void TFormAgoFlat::ForgetStored() {
+  if (TFldsRec* obj = GetRecord())
+    if (TFldRec* key = obj->FindField(QStringLiteral("objkey"))) key->Clear();
+  for (const char* f : {"SchKey", "objcode"})
+    if (TFldRec* key = FSch->FindField(QLatin1String(f))) key->Clear();
+  FlatExists = false;
+  ResultMode = Mode;
+}
+
+namespace {
+// The flat hangs on its contract's key: a contract not stored yet is stored first, and the
+// flat with it.
+bool StoreContractFirst(TFormAgoFlat* Page, TChildFormAvto* Host) { return Host && Host->SaveFromPage() && Page->FlatExists; }
+}  // namespace
+
 bool TFormAgoFlat::InsertRecord(TFldsRec* Rec) {
   auto* obj = dynamic_cast<TAgrObjRec*>(Rec);
-  if (!obj || !WriteObjectWithHistory(1, *obj, *FSch)) return false;
-  FlatExists = true;
-  return true;
+  if (!obj) return false;
+  if (Header && FieldIntOf(Header, QStringLiteral("agrkey")) == 0) return StoreContractFirst(this, HostWindow());
+  if (FlatExists) return UpdateRecord(Rec);
+  return StoreWithContract();
 }
 
 bool TFormAgoFlat::UpdateRecord(TFldsRec* Rec) {
   auto* obj = dynamic_cast<TAgrObjRec*>(Rec);
   if (!obj) return false;
   UpdateName();
-  return WriteObjectWithHistory(FlatExists || Mode == actChange ? 2 : 1, *obj, *FSch) && (FlatExists = true);
+  if (Header && FieldIntOf(Header, QStringLiteral("agrkey")) == 0) return StoreContractFirst(this, HostWindow());
+  if (!FlatExists && Mode != actChange) return StoreWithContract();
+  return WriteObjectWithHistory(2, *obj, *FSch) && (FlatExists = true);
 }
 
 bool TFormAgoFlat::DeleteRecord(TFldsRec* Rec) {

@@ -71,6 +71,11 @@ public:
   bool SaveAtOnce();
   // Both rows read again and shown, after a change of the contract's state rewrote them.
   void ReadStored();
+  // The new flat written as the stored contract's, inside the contract's transaction; false
+  // when the write failed (told).
+  bool StoreWithContract();
+  // The flat is new again: its contract's store was rolled back, or its contract removed.
+  void ForgetStored();
   // The contract's sum and VAT from its counted lines of the page's step.
   void ShowContractSums();
 

@@ -2,6 +2,7 @@
 
 #include "GridEngObj.h"
 
+#include "AgrCopy.h"
 #include "AgrRecords.h"
 #include "AgrRef.h"
 #include "AgrRights.h"
@@ -9,7 +10,9 @@
 #include "AgrStates.h"
 #include "AgrSums.h"
 #include "AgrTypeRef.h"
+#include "AgrTransaction.h"
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include "AmbDateTime.h"
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
@@ -167,8 +170,10 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   nEngSrb->setVisible(EngRightsInstance()->FalseAlarmsAbove(0));
   connect(nEngIns, &QAction::triggered, this, [this] {
     auto grid = std::make_unique<TGridEngIns>(this);
-    grid->AgrKey = FieldIntOf(Record, QStringLiteral("AgrKey"));
-    grid->SetActions(EngRightsInstance()->InspectActions);
+    // A contract not yet written has no acts: a key no row carries, to look at only.
+    const int key = FieldIntOf(Record, QStringLiteral("AgrKey"));
+    grid->AgrKey = key ? key : -1;
+    grid->SetActions(key ? EngRightsInstance()->InspectActions : EngRightsInstance()->InspectActions & MakeActionSet({actView}));
     grid->Execute();
   });
   connect(nEngSrb, &QAction::triggered, this, [this] {
@@ -549,14 +554,62 @@ bool TFormAgrHead::CheckBeforeSave() {
   return true;
 }
 
-int TFormAgrHead::ResolveMode(int RequestedMode, TFldsRec* Rec) {
-  // The flat work desk writes its object with the contract's key as the clerk fills it: a new
-  // contract is stored when its window opens.
-  if (ModeIn(RequestedMode, {actAdd, actCopy}) && WritesRecord && !NoModeCheck && !RecordStored) {
-    if (!InsertRecord(Rec)) return 0;
-    RecordStored = true;
+bool TFormAgrHead::Unstored() {
+  return Record && WritesRecord && IsEditMode(Mode) && ModeIn(ResultMode, {actAdd, actCopy});
+}
+
+bool TFormAgrHead::InsertRecord(TFldsRec* Rec) {
+  auto* header = dynamic_cast<TAgrHRec*>(Rec);
+  if (!header) return TChildFormAvto::InsertRecord(Rec);
+  auto* flat = qobject_cast<TFormAgoFlat*>(GetPageForm(pgFlatWorkDesk));
+  if (flat && !(flat->GetRecord() && ModeIn(flat->Mode, {actAdd, actChange}) && !flat->FlatExists)) flat = nullptr;
+  TAmbQuery q;
+  q.SetDatabaseName(header->DatabaseName());
+  try {
+    RunAgrTransaction(&q, [&] {
+      if (CopySource > 0) StoreAgreementCopy(CopySource, CopyStep, header);
+      else header->InsertRaising();
+      // The flat typed on the work desk is stored with its contract.
+      if (flat && !flat->StoreWithContract()) throw EAbort();
+    });
+  } catch (const std::exception& E) {
+    header->FieldByName(QStringLiteral("AgrKey"))->Clear();
+    if (flat) flat->ForgetStored();
+    if (!dynamic_cast<const EAbort*>(&E)) ShowQueryError(E);
+    return false;
   }
-  return TChildFormAvto::ResolveMode(RequestedMode, Rec);
+  AfterStored();
+  return true;
+}
+
+void TFormAgrHead::AfterStored() {
+  // The page in front reopens after the action that stored the contract; the others when they
+  // are opened again.
+  const int current = Pages->currentIndex();
+  for (int p = 0; p < pgCount; ++p)
+    if (p != current)
+      if (TAmbForm* form = GetPageForm(p)) SetFormNeedsRefresh(form, true);
+  FSumsStep = FSumsKey = -1;
+}
+
+bool TFormAgrHead::DeleteRecord(TFldsRec* Rec) {
+  if (!ModeIn(Mode, {actAdd, actCopy})) return TChildFormAvto::DeleteRecord(Rec);
+  const int key = FieldIntOf(Rec, QStringLiteral("AgrKey"));
+  try {
+    if (key != 0) RemoveUnsavedAgreement(key);
+  } catch (const std::exception& E) {
+    ShowQueryError(E);
+    return false;
+  }
+  // The flat went with its contract: its page has nothing left to take back.
+  if (auto* flat = qobject_cast<TFormAgoFlat*>(GetPageForm(pgFlatWorkDesk))) flat->ForgetStored();
+  if (TFldRec* f = Rec ? Rec->FindField(QStringLiteral("AgrKey")) : nullptr) f->Clear();
+  return true;
+}
+
+void TFormAgrHead::PageChanging(QObject* Sender, bool& AllowChange) {
+  TChildFormAvto::PageChanging(Sender, AllowChange);
+  if (AllowChange && Unstored()) AllowChange = SaveFromPage();
 }
 
 bool TFormAgrHead::UpdateRecord(TFldsRec* Rec) {
@@ -582,15 +635,19 @@ TFormClass TFormAgrHead::GetPageFormClass(int Index) {
 }
 
 void TFormAgrHead::EnsureObject() {
-  if (FObjRead) return;
+  const int agr = FieldIntOf(Record, QStringLiteral("AgrKey"));
+  // A copy's flat arrives with the copy when it is stored: the blank shown until then is read
+  // again.
+  if (FObjRead && !(agr != 0 && FieldIntOf(FObj.get(), QStringLiteral("ObjKey")) == 0 && FieldIntOf(FObj.get(), QStringLiteral("AgrCode")) != agr))
+    return;
   FObjRead = true;
-  FObj = std::make_unique<TAgrObjRec>(CurrentDatabaseName());
+  // The flat page may hold the record: it is read again in place.
+  if (!FObj) FObj = std::make_unique<TAgrObjRec>(CurrentDatabaseName());
   FObj->ClearValues();
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   RunQueryLines(&q, true,
-                {QStringLiteral("SELECT ObjKey FROM AgrObj WHERE agrcode=") + SqlIntLiteral(FieldIntOf(Record, QStringLiteral("AgrKey"))) +
-                 QStringLiteral(" ORDER BY ObjKey LIMIT 1")});
+                {QStringLiteral("SELECT ObjKey FROM AgrObj WHERE agrcode=") + SqlIntLiteral(agr) + QStringLiteral(" ORDER BY ObjKey LIMIT 1")});
   const int key = q.IsEmpty() ? 0 : q.Fields(0)->AsInteger();
   q.Close();
   if (key != 0) {
@@ -636,7 +693,11 @@ void TFormAgrHead::OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int Pa
     flat->HstCode = Index == pgFlatWorkDesk ? 0 : FieldIntOf(Record, QStringLiteral("HstCode"));
     flat->FlatExists = FObj && FieldIntOf(FObj.get(), QStringLiteral("ObjKey")) != 0 && ModeIn(Mode, {actAdd, actCopy});
     flat->SetMasterRecord(Record);
-    const int mode = Index == pgFlatWorkDesk ? PageMode : actView;
+    int mode = Index == pgFlatWorkDesk ? PageMode : actView;
+    // The flat of a new contract is a new flat, or the one stored with it; a copy's flat is only
+    // looked at until the copy brings it.
+    if (Index == pgFlatWorkDesk && ModeIn(PageMode, {actAdd, actCopy}))
+      mode = CopySource > 0 && FieldIntOf(Record, QStringLiteral("AgrKey")) == 0 ? actView : actAdd;
     TChildFormAvto::OpenPageForm(Form, Index, Rec, mode);
     ShowSums(false);
     return;
@@ -727,12 +788,16 @@ void TFormAgrHead::ngSuitClick() {
   ShowAgreementClaims(true, key, Kind(), ModeIn(Mode, {actAdd, actChange, actCopy}));
 }
 
-bool ShowAgrHeadForm(int Mode, TAgrHRec* Rec) {
+bool ShowAgrHeadForm(int Mode, TAgrHRec* Rec, int CopySource, int CopyStep) {
   auto form = std::make_unique<TFormAgrHead>(nullptr);
   struct TDetach {
     TFormAgrHead* F;
     ~TDetach() { F->SetRecord(nullptr); }
   } detach{form.get()};
+  if (Mode == actCopy) {
+    form->CopySource = CopySource;
+    form->CopyStep = CopyStep;
+  }
   form->SetModeAndRecord(Mode, Rec);
   if (form->Mode == actNone) return false;
   return form->ShowModal() == mrOk;
@@ -791,8 +856,8 @@ const bool kEngAghViewRegistered = [] {
 std::function<bool(TgridAgr* List, int Action)> ShowAgrHeadFormHook = [](TgridAgr* List, int Action) {
   auto* rec = dynamic_cast<TAgrHRec*>(List->DataRec);
   if (!rec) return false;
-  // A copy of a contract comes with its own routine.
-  if (Action == actCopy) return false;
+  // The list made the copy's header ready; the window stores it with what it copies.
+  if (Action == actCopy) return ShowAgrHeadForm(actCopy, rec, List->CopySource(), List->CopyStep());
   if (Action == actAdd && !PrepareNewContract(rec, List->Kind())) return false;
   return ShowAgrHeadForm(Action, rec);
 };

@@ -68,6 +68,11 @@ public:
   TAmbFldRefLookup* EBudCode;
   TFldEdit* EAgrName;
 
+  // A copy is stored with the contents of contract CopySource in its step CopyStep; 0 for any
+  // other contract. Set before the mode.
+  int CopySource = 0;
+  int CopyStep = 0;
+
   TAgrHRec* Header() const;
   int Kind() const;
   int State() const;
@@ -84,8 +89,14 @@ public:
   void BindControls() override;
   void ApplyModeToControls() override;
   bool CheckBeforeSave() override;
-  int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
+  // A new contract is stored in one transaction with what it copies and with the flat typed on
+  // its work desk.
+  bool InsertRecord(TFldsRec* Rec) override;
   bool UpdateRecord(TFldsRec* Rec) override;
+  // A new contract a page stored and the clerk left unsaved goes with all that hangs on it.
+  bool DeleteRecord(TFldsRec* Rec) override;
+  // The pages hang on the contract's key: a new contract is stored before another page opens.
+  void PageChanging(QObject* Sender, bool& AllowChange) override;
   TFormClass GetPageFormClass(int Index) override;
   TFldsRec* GetPageRecord(int Index) override;
   void InitPageForm(TAmbForm* Form, int Index) override;
@@ -115,6 +126,10 @@ private:
   void BindReportPoint();
   void OpenContractBills(const QString& Place);
   TAgrTypeRefClass* TypeRef() const;
+  // The new contract is not stored yet.
+  bool Unstored();
+  // The pages opened before the contract was stored show it anew.
+  void AfterStored();
 
   std::unique_ptr<TAgrObjRec> FObj;
   bool FObjRead = false;
@@ -124,8 +139,9 @@ private:
 };
 
 // Shows the contract Rec in Mode (1 add, 2 change, 3 delete, 4 view, 8 copy); true when the
-// window closed with OK. A mode the record refuses ends silently.
-bool ShowAgrHeadForm(int Mode, TAgrHRec* Rec);
+// window closed with OK. A mode the record refuses ends silently. A copy (Rec made ready by
+// PrepareAgreementCopy) names the contract CopySource it copies and that contract's step.
+bool ShowAgrHeadForm(int Mode, TAgrHRec* Rec, int CopySource = 0, int CopyStep = 0);
 
 // The agreement type of a new contract, chosen in reference 506 (tests replace the choice).
 extern std::function<bool(int& TypeCode)> ChooseNewContractType;

@@ -476,17 +476,11 @@ void TgridAgr::CheckAction(int& Action, const Variant& Key) {
     Action = actNone;
   } else if (Action == actCopy) {
     auto* header = dynamic_cast<TAgrHRec*>(DataRec);
-    const int copy = header && !Key.IsNull() && !Key.IsEmpty() ? CopyAgreement(Key.ToInt(), header) : -1;
-    Action = copy < 1 ? actNone : actChange;
-    FCopiedKey = copy < 1 ? 0 : copy;
+    FCopySource = header && !Key.IsNull() && !Key.IsEmpty() ? Key.ToInt() : 0;
+    FCopyStep = 0;
+    if (FCopySource == 0) Action = actNone;
+    else FCopyStep = PrepareAgreementCopy(header);
   }
-}
-
-void TgridAgr::AfterEditForm(bool Result, int Action) {
-  TGridTools::AfterEditForm(Result, Action);
-  const int copy = FCopiedKey;
-  FCopiedKey = 0;
-  if (copy != 0 && !Result) RemoveAgreementCopy(copy);
 }
 
 bool TgridAgr::ShowEditForm(int Action, TAmbForm* Form) {
@@ -530,7 +524,7 @@ void TgridAgr::ApplyKindRights() {
   if (BtnGenBill) BtnGenBill->setVisible(rights && rights->ClaimsAbove(2) && !IsSelector());
   if (nChangeMarked) nChangeMarked->setVisible(!IsSelector() && InActionSet(actChange, allowed & actions));
   if (nUtils) nUtils->menuAction()->setVisible(!IsSelector());
-  // A copy is written by CopyAgreement and then edited as the new contract.
+  // A copy is made in the header window and stored when it is saved.
   if (IsSelector() || !ShowAgrHeadFormHook) actions.reset(size_t(actCopy));
   else actions.set(size_t(actCopy));
   SetRights(allowed);

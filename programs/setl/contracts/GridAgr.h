@@ -81,11 +81,13 @@ public:
 
   // ---- overrides ----
   TFldsRec* CreateRecordFor(QObject* Owner) override;
-  // Delete only before signing; a copy is written first and then changed as the new contract.
+  // Delete only before signing; a copy's header is made ready in the record, to be stored with
+  // what it copies when its window saves it.
   void CheckAction(int& Action, const Variant& Key) override;
   bool ShowEditForm(int Action, TAmbForm* Form) override;
-  // A copy whose window was cancelled is removed again.
-  void AfterEditForm(bool Result, int Action) override;
+  // The contract the copy being made takes its contents from, and that contract's step.
+  int CopySource() const { return FCopySource; }
+  int CopyStep() const { return FCopyStep; }
   void GetColumns(QStringList& List) override;
   void AddColumn(QStringList& List, const QString& Title, const QString& FieldName) override;
   void SetupFields(TDataSet* DataSet) override;
@@ -170,7 +172,8 @@ private:
 
   std::unique_ptr<TAmbQuery> QTmp;
   int FKind = -1;
-  int FCopiedKey = 0;
+  int FCopySource = 0;
+  int FCopyStep = 0;
   bool FExportMarks = false;
   bool FHasAccount = false;
   bool FHasNotabene = false;

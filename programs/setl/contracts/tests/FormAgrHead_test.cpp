@@ -522,3 +522,171 @@ TEST_F(FormAgrHeadTest, GuardKindsShownUnderTheirObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+class AgrHeadCopyTest : public FormAgrHeadTest {
+protected:
+  void SetUp() override {
+    FormAgrHeadTest::SetUp();
+    Admin->Exec(U("TRUNCATE AgrTrust, AgrParValue, AgrDoc, AgrParm RESTART IDENTITY;"
+                  "INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                  " (1, 1, 2, '7-П', 9301, 1, 9302, 0, 0, 0);"
+                  "SELECT setval(pg_get_serial_sequence('agrhdr','agrkey'), 1);"
+                  "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, ObjName, CurStat) VALUES (10, 1, 1, 'Склад', 0);"
+                  "SELECT setval(pg_get_serial_sequence('agrobj','objkey'), 10);"
+                  "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, Oper, SqnStat) VALUES (1, 10, 0, 0, 0);"
+                  "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, MnsCode, SqnStat, LstSum) VALUES (1, 10, 0, 990006, 0, 100);"
+                  "INSERT INTO AgrTrust (AgrCode, TrsKind, Name) VALUES (1, 2, 'Орлов');"
+                  "INSERT INTO AgrParValue (AgrCode, ParName, ParValue, Agr_ID) VALUES (1, 'СРОК', '12', 0)"));
+  }
+  // Contracts, objects, terms, lines, trusted persons and parameter values, counted.
+  QString Counts() {
+    return Admin->Scalar(U("SELECT (SELECT count(*) FROM AgrHdr)||'/'||(SELECT count(*) FROM AgrObj)||'/'||(SELECT count(*) FROM AgrObjSch)"
+                           "||'/'||(SELECT count(*) FROM AgrObjLst)||'/'||(SELECT count(*) FROM AgrTrust)||'/'||(SELECT count(*) FROM AgrParValue)"));
+  }
+  // The legal entities' contract list, shown on the row of contract 1.
+  void OpenList(TgridAgr& List) {
+    List.SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
+    List.NonModal = true;
+    List.SetKind(1);
+    List.Execute();
+    QApplication::processEvents();
+    List.LocateKey(Variant(1));
+    ASSERT_EQ(List.GetDataSet()->FieldByName(U("AgrKey"))->AsInteger(), 1);
+  }
+};
+
+// "Копия" writes nothing while its window is open: "Сохранить" stores the copy with its objects,
+// terms, lines, trusted persons and parameters; "Отказ", Esc and the close box leave nothing, nor
+// does leaving after a page stored the copy; a copy the database refuses stores nothing at all
+// and keeps its window.
+TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
+  const QString source = Counts();
+  ASSERT_EQ(source, U("1/1/1/1/1/1"));
+  enum TLeave { kSave, kCancel, kEsc, kClose, kPageThenCancel, kRefusedThenCancel };
+  const struct {
+    const char* Name;
+    TLeave Leave;
+    bool Stored;
+  } cases[] = {{"Сохранить", kSave, true},          {"Отказ", kCancel, false},
+               {"Esc", kEsc, false},                {"the close box", kClose, false},
+               {"a page, then Отказ", kPageThenCancel, false}, {"refused, then Отказ", kRefusedThenCancel, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Leave == kRefusedThenCancel)
+      Admin->Exec(U("CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'отказ'; END $$;"
+                    "CREATE TRIGGER t_refuse BEFORE INSERT ON AgrObjLst FOR EACH ROW EXECUTE FUNCTION t_refuse();"));
+    amb::test::ScriptedPrompter prompter;
+    TgridAgr list;
+    OpenList(list);
+    QString opened, afterPage;
+    bool stayed = false;
+    amb::test::onModal([&](QWidget* Window) {
+      auto* W = qobject_cast<TFormAgrHead*>(Window);
+      ASSERT_NE(W, nullptr);
+      QApplication::processEvents();
+      opened = Counts();
+      EXPECT_EQ(W->Mode, int(actCopy));
+      EXPECT_EQ(W->EAgrNum->text(), U("7-П"));
+      switch (c.Leave) {
+        case kSave: QTest::mouseClick(W->BtnOk, Qt::LeftButton); break;
+        case kCancel: QTest::mouseClick(W->BtnCancel, Qt::LeftButton); break;
+        case kEsc: QTest::keyClick(W, Qt::Key_Escape); break;
+        case kClose: W->close(); break;
+        case kPageThenCancel:
+          OpenPage(W, TFormAgrHead::pgParams);
+          afterPage = Counts();
+          QTest::mouseClick(W->BtnCancel, Qt::LeftButton);
+          break;
+        case kRefusedThenCancel:
+          W->BtnOk->click();
+          QApplication::processEvents();
+          stayed = W->isVisible();
+          afterPage = Counts();
+          QTest::mouseClick(W->BtnCancel, Qt::LeftButton);
+          break;
+      }
+      QApplication::processEvents();
+      if (W->isVisible()) {
+        ADD_FAILURE() << "the copy's window stayed open";
+        W->SetModalResult(mrCancel);
+      }
+    });
+    list.BtnCopy->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(opened, source) << "nothing written while the window is open";
+    EXPECT_EQ(Counts(), c.Stored ? U("2/2/2/2/2/2") : source);
+    if (c.Leave == kPageThenCancel) {
+      EXPECT_EQ(afterPage, U("2/2/2/2/2/2")) << "the page needs the copy's key: it is stored with its contents";
+    }
+    if (c.Leave == kRefusedThenCancel) {
+      EXPECT_TRUE(stayed);
+      EXPECT_EQ(afterPage, source) << "neither the header nor part of its contents";
+      EXPECT_FALSE(prompter.Texts().isEmpty() && Messages.isEmpty()) << "the refusal is told";
+      Admin->Exec(U("DROP TRIGGER t_refuse ON AgrObjLst; DROP FUNCTION t_refuse();"));
+    }
+    if (c.Stored) {
+      EXPECT_EQ(Admin->Scalar(U("SELECT h.AgrNum||'/'||h.CurStat||'/'||h.TypeCode||'/'||o.ObjName||'/'||l.LstSum||'/'||p.ParValue"
+                                " FROM AgrHdr h JOIN AgrObj o ON o.AgrCode=h.AgrKey JOIN AgrObjLst l ON l.ObjCode=o.ObjKey"
+                                " JOIN AgrParValue p ON p.AgrCode=h.AgrKey WHERE h.AgrKey<>1")),
+                U("7-П/0/2/Склад/100.0000/12"));
+      Admin->Exec(U("DELETE FROM AgrObjLst WHERE AgrCode<>1; DELETE FROM AgrObjSch WHERE AgrCode<>1; DELETE FROM AgrObj WHERE AgrCode<>1;"
+                    "DELETE FROM AgrTrust WHERE AgrCode<>1; DELETE FROM AgrParValue WHERE AgrCode<>1; DELETE FROM AgrHdr WHERE AgrKey<>1"));
+    }
+    list.close();
+  }
+}
+
+// A new flat contract stored for its parameters page with the flat typed on its work desk goes
+// whole when the clerk closes its window unsaved: no header, flat, term or parameter value stays,
+// and nothing is told.
+TEST_F(AgrHeadCopyTest, ANewContractStoredForAPageAndLeftLeavesNothing) {
+  Admin->Exec(U("INSERT INTO AgrParm (KeyPar, AgrTypeCode, Name, DefValue) VALUES (1, 1, 'ЭТАЖ', '3')"));
+  ChooseNewContractType = [](int& Type) {
+    Type = 1;
+    return true;
+  };
+  const QString before = Counts();
+  amb::test::ScriptedPrompter prompter;
+  TGridAgrFlat list;
+  list.SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
+  list.NonModal = true;
+  list.SetKind(2);
+  list.Execute();
+  QApplication::processEvents();
+  QString opened, stored;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* W = qobject_cast<TFormAgrHead*>(Window);
+    ASSERT_NE(W, nullptr);
+    QApplication::processEvents();
+    amb::test::typeText(W->EAgrNum, U("18/К"));
+    W->ERecCode->SetKeyValue(Variant(std::int64_t(9301)));
+    W->EOwnCode->SetKeyValue(Variant(std::int64_t(9201)));
+    auto* flat = qobject_cast<TFormAgoFlat*>(W->GetPageForm(TFormAgrHead::pgFlatWorkDesk));
+    ASSERT_NE(flat, nullptr);
+    flat->EStrCode->SetKeyValue(Variant(std::int64_t(990001)));
+    amb::test::typeText(flat->EBldNum, U("5"));
+    opened = Counts();
+    OpenPage(W, TFormAgrHead::pgParams);
+    stored = Admin->Scalar(U("SELECT h.AgrNum||'/'||o.BldNum||'/'||(SELECT count(*) FROM AgrObjSch s WHERE s.ObjCode=o.ObjKey)"
+                             "||'/'||(SELECT string_agg(ParName||'='||ParValue, ',') FROM AgrParValue p WHERE p.AgrCode=h.AgrKey)"
+                             " FROM AgrHdr h JOIN AgrObj o ON o.AgrCode=h.AgrKey WHERE h.AgrNum='18/К'"));
+    W->close();
+    QApplication::processEvents();
+    if (W->isVisible()) {
+      ADD_FAILURE() << "the contract window stayed open";
+      W->SetModalResult(mrCancel);
+    }
+  });
+  list.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(opened, before) << "nothing written before a page needs the key";
+  EXPECT_EQ(stored, U("18/К/5/1/ЭТАЖ=3")) << "the header with its flat, its term and the type's parameters";
+  EXPECT_EQ(Counts(), before);
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_EQ(Messages, QStringList());
+  list.close();
+}
+
+}  // namespace

@@ -286,16 +286,23 @@ TEST_F(GridAgrTest, ScreensOverDemoRows) {
 
 namespace {
 
-// A signed contract is not deleted; a copy is written first and then changed as the new contract.
-TEST_F(GridAgrTest, DeleteBeforeSigningOnlyAndCopyThenChange) {
-  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode) VALUES (1, 1, '5', 16, 0), (2, 1, '6', 0, 0);"
+// A signed contract is not deleted; a copy reaches its window as a new contract of today, with
+// nothing written while the window is open.
+TEST_F(GridAgrTest, DeleteBeforeSigningOnlyAndCopyUnwritten) {
+  Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, HstCode, SgnDate) VALUES (1, 1, '5', 16, 7, '2025-01-10'),"
+                             " (2, 1, '6', 0, 0, NULL);"
                              "SELECT setval(pg_get_serial_sequence('agrhdr','agrkey'), 2);"));
   EnsureAgrRights().LegalContractsLevel = 3;
   const auto keep = ShowAgrHeadFormHook;
-  int shownAction = 0, shownKey = 0;
+  int shownAction = 0;
+  QString shown, during;
   ShowAgrHeadFormHook = [&](TgridAgr* L, int Action) {
     shownAction = Action;
-    shownKey = FieldIntOf(L->DataRec, QStringLiteral("AgrKey"));
+    shown = QStringLiteral("%1/%2/%3/%4/%5").arg(FieldTextOf(L->DataRec, QStringLiteral("AgrKey")), FieldTextOf(L->DataRec, QStringLiteral("AgrNum")))
+                .arg(FieldIntOf(L->DataRec, QStringLiteral("CurStat")))
+                .arg(L->CopySource())
+                .arg(L->CopyStep());
+    during = Admin->Scalar(QStringLiteral("SELECT count(*) FROM AgrHdr"));
     return false;
   };
   TgridAgr* list = Open(1);
@@ -313,13 +320,10 @@ TEST_F(GridAgrTest, DeleteBeforeSigningOnlyAndCopyThenChange) {
   EXPECT_EQ(shownAction, 0);
   ASSERT_TRUE(list->BtnCopy->isVisible());
   list->BtnCopy->trigger();
-  EXPECT_EQ(shownAction, int(actChange));
-  EXPECT_EQ(shownKey, 3);
-  // The copy's window was cancelled: the copy is gone again.
-  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AgrHdr WHERE AgrKey=3")), QStringLiteral("0"));
-  ShowAgrHeadFormHook = [&](TgridAgr*, int) { return true; };
-  list->BtnCopy->trigger();
-  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT AgrNum||'/'||CurStat FROM AgrHdr WHERE AgrKey=4")), QStringLiteral("5/0"));
+  EXPECT_EQ(shownAction, int(actCopy));
+  EXPECT_EQ(shown, U("/5/0/1/7")) << "no key, preliminary, copying contract 1 in its step 7";
+  EXPECT_EQ(during, U("2"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AgrHdr")), QStringLiteral("2"));
   ShowAgrHeadFormHook = keep;
   list->SetRecord(nullptr);
   FreeAgrRights();

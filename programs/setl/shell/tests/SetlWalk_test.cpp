@@ -85,11 +85,6 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
   // A contract's objects list shows or hides its guard-kind lines in place.
   for (const char* path : {"Объекты → Договоры → Копия → Объекты", "Объекты → Договоры → Копия → Ср-ва охр."})
     options.Silent << amb::test::WalkSkip{QString::fromUtf8(path), QStringLiteral("shows or hides the guard-kind lines under the objects")};
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-      {QStringLiteral("Объекты → Договоры → Копия"), QStringLiteral("a row is written before «Сохранить»")},
-      {QStringLiteral("Квартиры → Договоры → Копия"), QStringLiteral("a row is written before «Сохранить»")},
-  };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);
