@@ -22,9 +22,7 @@
 #include "GridZakHdr.h"
 #include "LogRecAvto.h"
 #include "PlanZakReports.h"
-#include "QueryUtils.h"
 #include "SqlUtils.h"
-#include "TempTableBuild.h"
 #include "WindowActions.h"
 #include "XLObject.h"
 #include "ZakRules.h"
@@ -244,7 +242,7 @@ void TGridZakPlanHdr::GetWhere(QString& Text) {
 
 void TGridZakPlanHdr::GetOrderBy(QString& Text) {
   TGridDBGridView::GetOrderBy(Text);
-  Text = QStringLiteral("Hdr.IsAll,") + (Text.trimmed().isEmpty() ? DefaultOrder : Text);
+  Text = ZakPlanOrder(Text, DefaultOrder);
 }
 
 void TGridZakPlanHdr::PrepareQuery() {
@@ -252,29 +250,17 @@ void TGridZakPlanHdr::PrepareQuery() {
   q.SetDatabaseName(qSelect->DatabaseName());
   QString where;
   GetWhere(where);
-  const QString columns = QString::fromLatin1(kColumns);
-  QStringList hdrColumns;
-  for (const QString& c : columns.split(QLatin1Char(','))) hdrColumns << QStringLiteral("Hdr.") + c;
-  DropTableQuiet(&q, kTmp);
-  RunDroppingTable(&q, kTmp, [&] {
-    RunQueryLines(&q, false,
-                  {QStringLiteral("CREATE TEMP TABLE tmp_ZakPlanHdr (IsAll SMALLINT NULL, Id INT NULL, NumReg INT NULL,"
+  FillZakPlanTable(&q, kTmp,
+                   QStringLiteral("CREATE TEMP TABLE tmp_ZakPlanHdr (IsAll SMALLINT NULL, Id INT NULL, NumReg INT NULL,"
                                   " DateReg TIMESTAMP(0) NULL, DateBeg TIMESTAMP(0) NULL, DateEnd TIMESTAMP(0) NULL, DateExec TIMESTAMP(0) NULL,"
                                   " Q SMALLINT NULL, TypeCode INT NULL, SrcFin INT NULL, COSGU VARCHAR(3) NULL, Cbc VARCHAR(25) NULL,"
                                   " Comm VARCHAR(250) NULL, BegCost NUMERIC(19,4) NULL, YearSum NUMERIC(19,4) NULL, OKPD VARCHAR(12) NULL,"
                                   " OKVED VARCHAR(8) NULL, MinComm VARCHAR(150) NULL, EDIzm INT NULL, Quantity NUMERIC(19,3) NULL,"
                                   " FinComm VARCHAR(150) NULL, DateIzm TIMESTAMP(0) NULL, IzmComm VARCHAR(150) NULL, ForGuard SMALLINT NULL,"
-                                  " DateRazm TIMESTAMP(0) NULL, Zakl SMALLINT NULL, UserID INT NULL, ChgDate TIMESTAMP(0) NULL, Reg INT NULL)")});
-    RunQueryLines(&q, false, {QStringLiteral("CREATE INDEX ON tmp_ZakPlanHdr (Id)")});
-    QStringList insert = {QStringLiteral("INSERT INTO tmp_ZakPlanHdr (IsAll,") + columns + QLatin1Char(')'),
-                          QStringLiteral("SELECT 0,") + hdrColumns.join(QLatin1Char(',')), QStringLiteral("FROM ZakPlanHdr Hdr")};
-    if (!where.trimmed().isEmpty()) insert << QStringLiteral("WHERE ") + where;
-    RunQueryLines(&q, false, insert);
-    RunQueryLines(&q, false,
-                  {QStringLiteral("INSERT INTO tmp_ZakPlanHdr (IsAll,Cbc,BegCost)"), QStringLiteral("SELECT 1,'',SUM(BegCost)"),
-                   QStringLiteral("FROM tmp_ZakPlanHdr"), QStringLiteral("HAVING COUNT(*)>0")});
-    PrepareAndOpenQuery();
-  });
+                                  " DateRazm TIMESTAMP(0) NULL, Zakl SMALLINT NULL, UserID INT NULL, ChgDate TIMESTAMP(0) NULL, Reg INT NULL)"),
+                   QString::fromLatin1(kColumns), where,
+                   QStringLiteral("INSERT INTO tmp_ZakPlanHdr (IsAll,Cbc,BegCost) SELECT 1,'',SUM(BegCost) FROM tmp_ZakPlanHdr HAVING COUNT(*)>0"),
+                   [this] { PrepareAndOpenQuery(); });
 }
 
 void TGridZakPlanHdr::BuildQuery() {

@@ -3,7 +3,9 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "TempTableBuild.h"
 
 
 namespace {
@@ -129,4 +131,25 @@ QStringList ZakRegisterSql(TZakVariant Variant, const QString& Where, int Master
       // The users reference names a user by its column Comm (the full name).
       QStringLiteral("LEFT OUTER JOIN UsrList Usr ON Usr.UsrCode = Hdr.UserID"),
       QStringLiteral("ORDER BY Hdr.IsAll, ") + (Order.isEmpty() ? QStringLiteral("Hdr.DateReg, Hdr.NumReg") : Order)};
+}
+
+void FillZakPlanTable(TAmbQuery* Query, const QString& Table, const QString& CreateSql, const QString& Columns,
+                      const QString& Where, const QString& TotalSql, const std::function<void()>& Open) {
+  QStringList hdrColumns;
+  for (const QString& c : Columns.split(QLatin1Char(','))) hdrColumns << QStringLiteral("Hdr.") + c;
+  DropTableQuiet(Query, Table);
+  RunDroppingTable(Query, Table, [&] {
+    RunQueryLines(Query, false, {CreateSql});
+    RunQueryLines(Query, false, {QStringLiteral("CREATE INDEX ON ") + Table + QStringLiteral(" (Id)")});
+    QStringList insert = {QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" (IsAll,") + Columns + QLatin1Char(')'),
+                          QStringLiteral("SELECT 0,") + hdrColumns.join(QLatin1Char(',')), QStringLiteral("FROM ZakPlanHdr Hdr")};
+    if (!Where.trimmed().isEmpty()) insert << QStringLiteral("WHERE ") + Where;
+    RunQueryLines(Query, false, insert);
+    RunQueryLines(Query, false, {TotalSql});
+    Open();
+  });
+}
+
+QString ZakPlanOrder(const QString& Order, const QString& DefaultOrder) {
+  return QStringLiteral("Hdr.IsAll,") + (Order.trimmed().isEmpty() ? DefaultOrder : Order);
 }

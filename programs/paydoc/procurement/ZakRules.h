@@ -4,6 +4,9 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <functional>
+
+class TAmbQuery;
 
 // Rules that the procurement windows share: the yearly number, the contracts of a procurement,
 // the payment orders paid under it, its counts and sums, and its links to contracts.
@@ -51,3 +54,11 @@ QList<int> ZakByContChain(int KeyCnt);
 // picks) with its counts and sums, in one set-based statement, then the totals row (IsAll 1)
 // when the list is not empty; ordered by IsAll and then Order.
 QStringList ZakRegisterSql(TZakVariant Variant, const QString& Where, int MasterKey, const QString& Order);
+
+// The plan-schedule lists read ZakPlanHdr (alias Hdr) through a temporary table: CreateSql makes
+// Table (indexed on Id), the rows Where admits come in by the comma list Columns, TotalSql adds
+// the totals row (IsAll 1), and Open opens the list while the table stands.
+void FillZakPlanTable(TAmbQuery* Query, const QString& Table, const QString& CreateSql, const QString& Columns,
+                      const QString& Where, const QString& TotalSql, const std::function<void()>& Open);
+// The order of a plan-schedule list: the totals row last, the rest by Order or else DefaultOrder.
+QString ZakPlanOrder(const QString& Order, const QString& DefaultOrder);

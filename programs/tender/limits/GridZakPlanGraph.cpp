@@ -16,10 +16,9 @@
 #include "GridRowLines.h"
 #include "GridTemplate.h"
 #include "LogRecAvto.h"
-#include "QueryUtils.h"
 #include "SqlUtils.h"
-#include "TempTableBuild.h"
 #include "WindowActions.h"
+#include "ZakRules.h"
 #include "ZakTypeRef.h"
 
 #include <xlsxwriter.h>
@@ -143,7 +142,7 @@ void TGridZakPlanGraph::GetWhere(QString& Text) {
 
 void TGridZakPlanGraph::GetOrderBy(QString& Text) {
   TGridPrint::GetOrderBy(Text);
-  Text = QStringLiteral("Hdr.IsAll,") + (Text.trimmed().isEmpty() ? DefaultOrder : Text);
+  Text = ZakPlanOrder(Text, DefaultOrder);
 }
 
 void TGridZakPlanGraph::PrepareQuery() {
@@ -151,26 +150,14 @@ void TGridZakPlanGraph::PrepareQuery() {
   q.SetDatabaseName(qSelect->DatabaseName());
   QString where;
   GetWhere(where);
-  const QString columns = QString::fromLatin1(kColumns);
-  QStringList hdrColumns;
-  for (const QString& c : columns.split(QLatin1Char(','))) hdrColumns << QStringLiteral("Hdr.") + c;
-  DropTableQuiet(&q, kTmp);
-  RunDroppingTable(&q, kTmp, [&] {
-    RunQueryLines(&q, false,
-                  {QStringLiteral("CREATE TEMP TABLE tmp_PlanGraph (IsAll SMALLINT NULL, Id INT NULL, DateReg TIMESTAMP(0) NULL, NumReg INT NULL,"
+  FillZakPlanTable(&q, kTmp,
+                   QStringLiteral("CREATE TEMP TABLE tmp_PlanGraph (IsAll SMALLINT NULL, Id INT NULL, DateReg TIMESTAMP(0) NULL, NumReg INT NULL,"
                                   " Code VARCHAR(40) NULL, Comm VARCHAR(250) NULL, BegCost NUMERIC(19,4) NULL, DateRazm TIMESTAMP(0) NULL,"
                                   " DateExec TIMESTAMP(0) NULL, TypeCode INT NULL, IzmComm VARCHAR(150) NULL, IzvNum VARCHAR(100) NULL,"
-                                  " Reg INT NULL)")});
-    RunQueryLines(&q, false, {QStringLiteral("CREATE INDEX ON tmp_PlanGraph (Id)")});
-    QStringList insert = {QStringLiteral("INSERT INTO tmp_PlanGraph (IsAll,") + columns + QLatin1Char(')'),
-                          QStringLiteral("SELECT 0,") + hdrColumns.join(QLatin1Char(',')), QStringLiteral("FROM ZakPlanHdr Hdr")};
-    if (!where.trimmed().isEmpty()) insert << QStringLiteral("WHERE ") + where;
-    RunQueryLines(&q, false, insert);
-    // No plan row, no total.
-    RunQueryLines(&q, false,
-                  {QStringLiteral("INSERT INTO tmp_PlanGraph (IsAll,BegCost) SELECT 1,SUM(BegCost) FROM tmp_PlanGraph HAVING COUNT(*)>0")});
-    PrepareAndOpenQuery();
-  });
+                                  " Reg INT NULL)"),
+                   QString::fromLatin1(kColumns), where,
+                   QStringLiteral("INSERT INTO tmp_PlanGraph (IsAll,BegCost) SELECT 1,SUM(BegCost) FROM tmp_PlanGraph HAVING COUNT(*)>0"),
+                   [this] { PrepareAndOpenQuery(); });
 }
 
 void TGridZakPlanGraph::BuildQuery() {
