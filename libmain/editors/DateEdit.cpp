@@ -114,6 +114,9 @@ TDateEdit::TDateEdit(QWidget* Parent) : TCustomSelEdit(Parent) {
   SetEditMask(QStringLiteral("!99/99/9999;1;_"));
   SetButtonImage(35);
   SetButtonWidth(std::max(ButtonWidth(), 20));
+  // A row that runs short squeezes its editors; a date must still be read whole beside its
+  // button (the frame and the line edit's own margins take about a dozen pixels).
+  setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + ButtonWidth() + 2 + 12);
 }
 
 void TDateEdit::ShowDate(TDateTime Value) {

@@ -12,7 +12,10 @@
 #include "SessionSettings.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyleOptionFrame>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 
@@ -293,6 +296,28 @@ TEST(DateEdit, UseCurrentDateShowsTodayWithoutWritingTheRecord) {
   r.Date->SetAsDateTime(D(2004, 1, 2));
   edit->LoadFromField();
   EXPECT_EQ(edit->Date(), D(2004, 1, 2));
+}
+
+// A row too narrow for all its editors squeezes the others, not the date: it is read whole.
+TEST(DateEdit, SqueezedRowStillShowsTheWholeDate) {
+  QWidget row;
+  auto* h = new QHBoxLayout(&row);
+  auto* wide = new QLineEdit(&row);
+  wide->setMinimumWidth(40);
+  h->addWidget(wide, 1);
+  auto* edit = new TDateEdit(&row);
+  h->addWidget(edit);
+  for (int i = 0; i < 4; ++i) h->addWidget(new QLabel(QStringLiteral("Дата получения"), &row));
+  row.resize(300, 40);
+  row.show();
+  edit->SetDate(D(2026, 12, 12));
+  QApplication::processEvents();
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.rect = edit->rect();
+  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+  const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit) - edit->textMargins();
+  EXPECT_GE(contents.width() - 4, edit->fontMetrics().horizontalAdvance(edit->text())) << edit->text().toStdString();
 }
 
 TEST(SelectEdit, ButtonAndPostGoToTheForm) {
