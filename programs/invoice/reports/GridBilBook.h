@@ -55,7 +55,8 @@ public:
   // The period of the filter: the first day of its start month, the last of its end month.
   TDateTime PeriodBegin() const;
   TDateTime PeriodEnd() const;
-  // " за март 2024г." or " за период с января 2024г. по март 2024г." after the title.
+  // " за Март 2024г." or " за период с января 2024г. по Март 2024г." after the title (the
+  // nominative month names as the session sets them).
   QString PeriodCaption() const;
 
   // ---- handlers ----

@@ -31,7 +31,7 @@ public:
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
 
-  // " март 2024г." or " период с января 2024г. по март 2024г."
+  // " Март 2024г." or " период с января 2024г. по Март 2024г."
   QString PeriodCaption() const;
 
   TFltPeriod* FltPeriod = nullptr;

@@ -45,7 +45,7 @@ public:
   // The first day of the first month and the last day of the last month of the period.
   QDate DateBeg() const;
   QDate DateEnd() const;
-  // "март 2024г." or "период с января 2024г. по март 2024г."
+  // "Март 2024г." or "период с января 2024г. по Март 2024г."
   QString PeriodCaption() const;
   // The main window's opening: the section's workplaces.
   void ApplySectionFilters();
