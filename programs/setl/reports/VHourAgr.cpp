@@ -21,7 +21,6 @@
 #include "Workplace.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -121,8 +120,7 @@ TVHourAgr::TVHourAgr(QWidget* Parent) : TFormReport(Parent) {
   h->setContentsMargins(0, 0, 0, 0);
   EMonth = new QComboBox(row);
   EMonth->setObjectName(QStringLiteral("EMonth"));
-  const QLocale ru(QLocale::Russian, QLocale::Russia);
-  for (int m = 1; m <= 12; ++m) EMonth->addItem(ru.standaloneMonthName(m));
+  for (int m = 1; m <= 12; ++m) EMonth->addItem(MonthNameNominative(m));
   EYear = new QSpinBox(row);
   EYear->setObjectName(QStringLiteral("EYear"));
   const int year = QDate::currentDate().year();
