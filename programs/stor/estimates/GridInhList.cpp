@@ -11,6 +11,7 @@
 #include "DBFlt.h"
 #include "FltDef.h"
 #include "SmFlt.h"
+#include "SmRec.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
@@ -108,6 +109,31 @@ void TGridInhList::FillSectionChoices(QStringList& Choices) {
   q.Close();
 }
 
+QStringList TGridInhList::LineSectionChoices() {
+  QStringList choices;
+  FillSectionChoices(choices);
+  if (!choices.isEmpty()) choices.removeFirst();
+  return choices;
+}
+
+QStringList LineSectionChoicesOf(QObject* ListWindow) {
+  auto* list = qobject_cast<TGridInhList*>(ListWindow);
+  return list ? list->LineSectionChoices() : QStringList();
+}
+
+QString TGridInhList::OwnLineTable(const QString& Table) const {
+  QString owner;
+  TFormSoder::GetOwnerTableName(Contents(), owner);
+  return !Contents() || owner.compare(QLatin1String("SmHdr"), Qt::CaseInsensitive) == 0 ? Table : QString();
+}
+
+int TGridInhList::SectionOfSet(int Set, int Otherwise) const { return Set > 0 && HasSection(Set) ? Set : Otherwise; }
+
+void TGridInhList::AddStandaloneColumns(QStringList& List) const {
+  if (GetEstimateKey() == 0)
+    List << QStringLiteral("Номер;RegNum;8") << QStringLiteral("Дата;RegDate;10") << QStringLiteral("Корреспондент;CorName;50");
+}
+
 void TGridInhList::CheckAction(int& Action, const Variant& Key) {
   TGridToolBar::CheckAction(Action, Key);
   if (Action != actAdd || !DataRec) return;
@@ -201,4 +227,15 @@ int TGridInhList::ChooseTemplate() {
   Variant key;
   if (!list.ExecuteSelect(key)) return 0;
   return key.ToInt();
+}
+
+void TGridInhList::CopyFromTemplate(const std::function<void(TFormTemplHdr& Form, int HdrKey, int TemplKey)>& Copy) {
+  if (!EstimateStored()) return;
+  const int templ = ChooseTemplate();
+  if (templ == 0) return;
+  TSmHdrRec rec(qSelect->DatabaseName());
+  TFormTemplHdr form(this);
+  form.Record = &rec;
+  Copy(form, GetEstimateKey(), templ);
+  if (TFormSoder* c = Contents()) c->RefreshContents();
 }

@@ -3,7 +3,10 @@
 
 #include <QtCore/QPointer>
 
+#include <functional>
+
 class QTreeWidget;
+class TFormTemplHdr;
 
 // The base list of a header's lines by section. Inside a contents window it follows the
 // section tree: a section selected shows that section's lines, the root all lines of the
@@ -35,6 +38,8 @@ public:
   // "text;number" lines: every tree node (the root as 0), or without a tree "---;0" and the
   // sections of the header of the list's record.
   void FillSectionChoices(QStringList& Choices);
+  // The choices without their first, the root or "---": the sections a line can be put in.
+  QStringList LineSectionChoices();
   // The section tree holds a node of that section number.
   bool HasSection(int IssNum) const;
   QString LineTableName() { QString t; GetLineTable(t); return t; }
@@ -58,6 +63,20 @@ public:
   virtual void TemplBtnClick() {}
   // Runs the typical estimates list as a selector; the chosen template's key, 0 for none.
   int ChooseTemplate();
+  // "Типовые" for one kind of line: Copy takes the chosen template's lines into the header,
+  // the contents are shown again.
+  void CopyFromTemplate(const std::function<void(TFormTemplHdr& Form, int HdrKey, int TemplKey)>& Copy);
   // The contents window this list sits in, if any.
   class TFormSoder* Contents() const;
+
+protected:
+  // Table, when the list stands alone or in an estimate's contents; none in other contents.
+  QString OwnLineTable(const QString& Table) const;
+  // The section Set of the settings where the tree has it, else Otherwise.
+  int SectionOfSet(int Set, int Otherwise) const;
+  // Alone, the columns of the line's header before its own.
+  void AddStandaloneColumns(QStringList& List) const;
 };
+
+// The sections a line window offers, from the list it was opened from (none without one).
+QStringList LineSectionChoicesOf(QObject* ListWindow);

@@ -92,11 +92,7 @@ TGridSmLsn::TGridSmLsn(QWidget* Parent) : TGridInhList(Parent) {
 
 bool TGridSmLsn::IsTemplate() const { return MasterRecord && FieldIntOf(MasterRecord, QStringLiteral("DocKind")) == smTemplate; }
 
-void TGridSmLsn::GetLineTable(QString& Name) {
-  QString owner;
-  TFormSoder::GetOwnerTableName(Contents(), owner);
-  Name = !Contents() || owner.compare(QLatin1String("SmHdr"), Qt::CaseInsensitive) == 0 ? QStringLiteral("SmLsn") : QString();
-}
+void TGridSmLsn::GetLineTable(QString& Name) { Name = OwnLineTable(QStringLiteral("SmLsn")); }
 
 void TGridSmLsn::AddSelectClause(QStringList& Lines) {
   Lines.clear();
@@ -108,14 +104,12 @@ void TGridSmLsn::AddJoinClause(QStringList& Lines) { Lines << QStringLiteral("LE
 
 int TGridSmLsn::GetDefaultSection() {
   const TSmSection* s = EstimateSection();
-  const int n = s ? s->IssueNomSet : 0;
-  return n > 0 && HasSection(n) ? n : TGridInhList::GetDefaultSection();
+  return SectionOfSet(s ? s->IssueNomSet : 0, TGridInhList::GetDefaultSection());
 }
 
 void TGridSmLsn::GetColumns(QStringList& List) {
   List.clear();
-  if (GetEstimateKey() == 0)
-    List << QStringLiteral("Номер;RegNum;8") << QStringLiteral("Дата;RegDate;10") << QStringLiteral("Корреспондент;CorName;50");
+  AddStandaloneColumns(List);
   List << QStringLiteral("Раздел;IssNum;7") << QStringLiteral("Этап;sPart;5") << QStringLiteral("Наименование;NomName;50")
        << QStringLiteral("Ед.Изм;EdIzm;7") << QStringLiteral("Цена;Cost;10") << QStringLiteral("Кол-во;Cnt;10")
        << QStringLiteral("Сумма;AllSum;10");
@@ -154,9 +148,7 @@ void TGridSmLsn::BtnAddCardClick() {
   if (action != actAdd || !DataRec) return;
   TGridStorEdit picking(this);
   picking.setWindowFlag(Qt::Window, true);
-  QStringList choices;
-  FillSectionChoices(choices);
-  if (!choices.isEmpty()) choices.removeFirst();
+  const QStringList choices = LineSectionChoices();
   if (choices.isEmpty()) throw EAmbError(QStringLiteral("Нет разделов"));
   picking.SetSections(choices, DataRec);
   if (OnPicking) OnPicking(&picking);
@@ -185,14 +177,7 @@ void TGridSmLsn::BtnAddCardClick() {
 }
 
 void TGridSmLsn::TemplBtnClick() {
-  if (!EstimateStored()) return;
-  const int templ = ChooseTemplate();
-  if (templ == 0) return;
-  TSmHdrRec rec(qSelect->DatabaseName());
-  TFormTemplHdr form(this);
-  form.Record = &rec;
-  form.CopyTemplateMaterials(GetEstimateKey(), templ);
-  if (TFormSoder* c = Contents()) c->RefreshContents();
+  CopyFromTemplate([](TFormTemplHdr& Form, int Hdr, int Templ) { Form.CopyTemplateMaterials(Hdr, Templ); });
 }
 
 // ==== the edit window ====
@@ -279,10 +264,7 @@ void TFormSmLsn::BtnCardClick() {
 }
 
 void TFormSmLsn::BindControls() {
-  QStringList choices;
-  if (auto* list = qobject_cast<TGridInhList*>(ListWindow.data())) list->FillSectionChoices(choices);
-  if (!choices.isEmpty()) choices.removeFirst();
-  eIssNum->SetChoiceList(choices);
+  eIssNum->SetChoiceList(LineSectionChoicesOf(ListWindow.data()));
   TChildFormAvto::BindControls();
 }
 

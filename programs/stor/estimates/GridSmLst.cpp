@@ -69,8 +69,7 @@ int TGridSmLst::Execute() {
 
 int TGridSmLst::GetDefaultSection() {
   const TSmSection* s = EstimateSection();
-  const int n = s ? s->IssueLstSet : 0;
-  return n > 0 && HasSection(n) ? n : 0;
+  return SectionOfSet(s ? s->IssueLstSet : 0, 0);
 }
 
 TFldsRec* TGridSmLst::CreateRecordFor(QObject* Owner) {
@@ -115,14 +114,7 @@ void TGridSmLst::CheckAction(int& Action, const Variant& Key) {
 }
 
 void TGridSmLst::TemplBtnClick() {
-  if (!EstimateStored()) return;
-  const int templ = ChooseTemplate();
-  if (templ == 0) return;
-  TSmHdrRec rec(qSelect->DatabaseName());
-  TFormTemplHdr form(this);
-  form.Record = &rec;
-  form.CopyTemplateCalcValues(GetEstimateKey(), templ);
-  if (TFormSoder* c = Contents()) c->RefreshContents();
+  CopyFromTemplate([](TFormTemplHdr& Form, int Hdr, int Templ) { Form.CopyTemplateCalcValues(Hdr, Templ); });
 }
 
 // ==== the edit window ====

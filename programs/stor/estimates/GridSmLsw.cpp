@@ -123,11 +123,7 @@ TGridSmLsw::TGridSmLsw(QWidget* Parent) : TGridInhList(Parent) {
   CollectActions();
 }
 
-void TGridSmLsw::GetLineTable(QString& Name) {
-  QString owner;
-  TFormSoder::GetOwnerTableName(Contents(), owner);
-  Name = !Contents() || owner.compare(QLatin1String("SmHdr"), Qt::CaseInsensitive) == 0 ? QStringLiteral("SmLsw") : QString();
-}
+void TGridSmLsw::GetLineTable(QString& Name) { Name = OwnLineTable(QStringLiteral("SmLsw")); }
 
 void TGridSmLsw::AddSelectClause(QStringList& Lines) {
   Lines.clear();
@@ -140,14 +136,12 @@ void TGridSmLsw::AddJoinClause(QStringList& Lines) { Lines << QStringLiteral("LE
 
 int TGridSmLsw::GetDefaultSection() {
   const TSmSection* s = EstimateSection();
-  const int n = s ? s->IssueWrkSet : 0;
-  return n > 0 && HasSection(n) ? n : TGridInhList::GetDefaultSection();
+  return SectionOfSet(s ? s->IssueWrkSet : 0, TGridInhList::GetDefaultSection());
 }
 
 void TGridSmLsw::GetColumns(QStringList& List) {
   List.clear();
-  if (GetEstimateKey() == 0)
-    List << QStringLiteral("Номер;RegNum;8") << QStringLiteral("Дата;RegDate;10") << QStringLiteral("Корреспондент;CorName;50");
+  AddStandaloneColumns(List);
   List << QStringLiteral("Раздел;IssNum;7") << QStringLiteral("Этап;sPart;5") << QStringLiteral("№ сборника;bNum;7")
        << QStringLiteral("Наименование;NomName;50") << QStringLiteral("Ед.Изм;EdIzm;7") << QStringLiteral("Цена;AllCost;10")
        << QStringLiteral("В т.ч.ЗП;ZpCost;10");
@@ -180,14 +174,7 @@ void TGridSmLsw::UpdateCommands() {
 }
 
 void TGridSmLsw::TemplBtnClick() {
-  if (!EstimateStored()) return;
-  const int templ = ChooseTemplate();
-  if (templ == 0) return;
-  TSmHdrRec rec(qSelect->DatabaseName());
-  TFormTemplHdr form(this);
-  form.Record = &rec;
-  form.CopyTemplateWorks(GetEstimateKey(), templ);
-  if (TFormSoder* c = Contents()) c->RefreshContents();
+  CopyFromTemplate([](TFormTemplHdr& Form, int Hdr, int Templ) { Form.CopyTemplateWorks(Hdr, Templ); });
 }
 
 void TGridSmLsw::BtnAddGrpClick() {
@@ -198,9 +185,7 @@ void TGridSmLsw::BtnAddGrpClick() {
   TGridLswGrp grp(this);
   grp.eCft->setText(QString::number(s ? s->GetWorkCoefficient(n) : 1, 'f', 2));
   grp.SetWorkType(s ? s->GetWorkType(n) : 0);
-  QStringList choices;
-  FillSectionChoices(choices);
-  if (!choices.isEmpty()) choices.removeFirst();
+  const QStringList choices = LineSectionChoices();
   grp.SetSections(choices, n);
   grp.Reopen();
   if (grp.ShowModal() != mrOk) return;
@@ -282,10 +267,7 @@ TFormSmLsw::TFormSmLsw(QWidget* Parent) : TChildFormAvto(Parent) {
 }
 
 void TFormSmLsw::BindControls() {
-  QStringList choices;
-  if (auto* list = qobject_cast<TGridInhList*>(ListWindow.data())) list->FillSectionChoices(choices);
-  if (!choices.isEmpty()) choices.removeFirst();
-  eIssNum->SetChoiceList(choices);
+  eIssNum->SetChoiceList(LineSectionChoicesOf(ListWindow.data()));
   TChildFormAvto::BindControls();
 }
 
