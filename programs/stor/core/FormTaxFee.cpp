@@ -57,18 +57,21 @@ QStringList StorCstTypeItems(const Currency (&Bases)[3], int HighIndex, bool Lab
   return items;
 }
 
-TFormTaxFee::TFormTaxFee(QWidget* Parent) : TChildFormAvto(Parent) {
-  setObjectName(QStringLiteral("FormTaxFee"));
-  DesignCaption = QStringLiteral("Налог");
-  setWindowTitle(DesignCaption);
-  // The row is written by OK; nothing is stored or locked before.
-  NoModeCheck = true;
+TFormTaxFeeRow::TFormTaxFeeRow(QWidget* Parent) : TChildFormAvto(Parent) {}
+
+TFormTaxFeeRow::~TFormTaxFeeRow() {
+  delete PMain;
+  PMain = nullptr;
+}
+
+TAmbFldRefLookup* TFormTaxFeeRow::BuildRows(const QString& CodeName, const QString& CodeField, int RefNo,
+                                            const std::function<void(QWidget* SumLine)>& SumLine) {
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
-  auto row = [&](QWidget* Host, const QString& Caption, QWidget* Editor, QWidget* Extra) {
-    auto* w = new QWidget(Host);
+  auto row = [&](const QString& Caption, QWidget* Editor, QWidget* Extra) {
+    auto* w = new QWidget(PMain);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(Caption, w);
@@ -83,61 +86,79 @@ TFormTaxFee::TFormTaxFee(QWidget* Parent) : TChildFormAvto(Parent) {
       h->addStretch(1);
     }
     if (auto* e = dynamic_cast<TAmbEditCustom*>(Editor)) e->SetLabelControl(label);
+    v->addWidget(w);
     return w;
   };
   constexpr int kWidth = 200;
-  ETaxCode = NewFldRefLookup(PMain, QStringLiteral("ETaxCode"), QStringLiteral("TaxCode"), kWidth);
-  ETaxCode->SetSysNo(kTaxRefNo);
-  ETaxCode->Required = true;
-  v->addWidget(row(PMain, QStringLiteral("Наименование"), ETaxCode, ETaxCode->DisplayControl()));
+  TAmbFldRefLookup* code = NewFldRefLookup(PMain, CodeName, CodeField, kWidth);
+  code->SetSysNo(RefNo);
+  code->Required = true;
+  row(QStringLiteral("Наименование"), code, code->DisplayControl());
   ECstType = new TFldComboBox();
   ECstType->setObjectName(QStringLiteral("ECstType"));
   ECstType->SetFieldName(QStringLiteral("CstType"));
   ECstType->SetIsNumeric(true);
   ECstType->setFixedWidth(kWidth);
-  v->addWidget(row(PMain, QStringLiteral("От суммы"), ECstType, nullptr));
+  row(QStringLiteral("От суммы"), ECstType, nullptr);
   eOper = new TFldEdit();
   eOper->setObjectName(QStringLiteral("eOper"));
   eOper->SetFieldName(QStringLiteral("operation"));
   eOper->Required = true;
   eOper->setFixedWidth(40);
-  v->addWidget(row(PMain, QStringLiteral("Операция"), eOper, nullptr));
+  row(QStringLiteral("Операция"), eOper, nullptr);
   eArg = new TFldEdit();
   eArg->setObjectName(QStringLiteral("eArg"));
   eArg->SetFieldName(QStringLiteral("argument"));
   eArg->Required = true;
   eArg->setFixedWidth(120);
-  v->addWidget(row(PMain, QStringLiteral("Аргумент"), eArg, nullptr));
+  row(QStringLiteral("Аргумент"), eArg, nullptr);
   eSum = new TFldEdit();
   eSum->setObjectName(QStringLiteral("eSum"));
   eSum->SetFieldName(QStringLiteral("sumall"));
   eSum->setFixedWidth(120);
   eSum->setFocusPolicy(Qt::NoFocus);
-  v->addWidget(row(PMain, QStringLiteral("Сумма"), eSum, nullptr));
+  QWidget* sum = row(QStringLiteral("Сумма"), eSum, nullptr);
+  if (SumLine) SumLine(sum);
   EHboCode = NewFldRefLookup(PMain, QStringLiteral("EHboCode"), QStringLiteral("Oper"), kWidth);
   EHboCode->SetSysNo(kOperRefNo);
-  PHboCode = row(PMain, QStringLiteral("Шбл. проводок"), EHboCode, EHboCode->DisplayControl());
+  PHboCode = row(QStringLiteral("Шбл. проводок"), EHboCode, EHboCode->DisplayControl());
   PHboCode->setObjectName(QStringLiteral("PHboCode"));
-  v->addWidget(PHboCode);
-  v->addStretch(1);
-  AddControl(PMain, 1);
-
   const auto recalc = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { RecalcSum(); };
   eOper->OnUpdateRecord = recalc;
   eArg->OnUpdateRecord = recalc;
-  ECstType->OnUpdateRecord = recalc;
-  ETaxCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ETaxCodeUpdateRecord(); };
-  resize(520, 10);
+  return code;
 }
 
-TFormTaxFee::~TFormTaxFee() {
-  delete PMain;
-  PMain = nullptr;
-}
-
-void TFormTaxFee::ApplyModeToControls() {
+void TFormTaxFeeRow::ApplyModeToControls() {
   TChildFormAvto::ApplyModeToControls();
   SetControlEnabled(eSum, false);
+}
+
+void TFormTaxFeeRow::ShowCodeValues(int Code, int Kind) {
+  eOper->ShowFieldValue();
+  eArg->ShowFieldValue();
+  RecalcSum();
+  if (!PHboCode->isHidden()) {
+    int code = Code;
+    QString name, shifr;
+    FindDefOperation(DocType, Kind, code, name, shifr);
+    SetFieldOf(Record, "Oper", Variant(code));
+    EHboCode->ShowFieldValue();
+  }
+}
+
+TFormTaxFee::TFormTaxFee(QWidget* Parent) : TFormTaxFeeRow(Parent) {
+  setObjectName(QStringLiteral("FormTaxFee"));
+  DesignCaption = QStringLiteral("Налог");
+  setWindowTitle(DesignCaption);
+  // The row is written by OK; nothing is stored or locked before.
+  NoModeCheck = true;
+  ETaxCode = BuildRows(QStringLiteral("ETaxCode"), QStringLiteral("TaxCode"), kTaxRefNo);
+  static_cast<QVBoxLayout*>(PMain->layout())->addStretch(1);
+  AddControl(PMain, 1);
+  ECstType->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { RecalcSum(); };
+  ETaxCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ETaxCodeUpdateRecord(); };
+  resize(520, 10);
 }
 
 void TFormTaxFee::BindControls() {
@@ -168,16 +189,7 @@ void TFormTaxFee::ETaxCodeUpdateRecord() {
       arg->SetAsCurrency(q.Fields(1)->IsNull() ? Currency() : q.Fields(1)->AsCurrency());
   }
   q.Close();
-  eOper->ShowFieldValue();
-  eArg->ShowFieldValue();
-  RecalcSum();
-  if (!PHboCode->isHidden()) {
-    int code = tax;
-    QString name, shifr;
-    FindDefOperation(DocType, 0, code, name, shifr);
-    SetFieldOf(Record, "Oper", Variant(code));
-    EHboCode->ShowFieldValue();
-  }
+  ShowCodeValues(tax, 0);
 }
 
 bool EditTax(TFldsRec* Record, const Currency (&Bases)[3], TStorDocType* DocType, int TaxCode, int Mode, int HighIndex, QWidget* Owner) {

@@ -3,6 +3,7 @@
 #include "Currency.h"
 
 #include <QtCore/QStringList>
+#include <functional>
 
 class QWidget;
 class TAmbFldRefLookup;
@@ -22,29 +23,49 @@ Currency StorTaxFeeSum(const QString& Operation, Currency Argument, Currency Bas
 // "По вых.цене", "По разнице цен"); LabelSingle labels a single base too.
 QStringList StorCstTypeItems(const Currency (&Bases)[3], int HighIndex, bool LabelSingle, Currency (&Kept)[3]);
 
-// "Налог": one tax row of a document, a line or a fee row. Nothing is stored or locked when the
-// window opens; the row is written by OK.
-class TFormTaxFee : public TChildFormAvto {
+// The window of one tax or fee row: on the panel PMain its code, "От суммы", "Операция",
+// "Аргумент", "Сумма" and "Шбл. проводок", each on a labelled line; the sum is not typed.
+class TFormTaxFeeRow : public TChildFormAvto {
   Q_OBJECT
 public:
-  Q_INVOKABLE explicit TFormTaxFee(QWidget* Parent = nullptr);
-  ~TFormTaxFee() override;
-
-  QWidget* PMain;
-  TAmbFldRefLookup* ETaxCode;
-  TFldComboBox* ECstType;
-  TFldEdit* eOper;
-  TFldEdit* eArg;
-  TFldEdit* eSum;
-  QWidget* PHboCode;
-  TAmbFldRefLookup* EHboCode;
+  QWidget* PMain = nullptr;
+  TFldComboBox* ECstType = nullptr;
+  TFldEdit* eOper = nullptr;
+  TFldEdit* eArg = nullptr;
+  TFldEdit* eSum = nullptr;
+  QWidget* PHboCode = nullptr;
+  TAmbFldRefLookup* EHboCode = nullptr;
 
   Currency Bases[3];
   TStorDocType* DocType = nullptr;
 
   void ApplyModeToControls() override;
+  // The sum again from the operation, the argument and the base of the price kind.
+  virtual void RecalcSum() = 0;
+
+protected:
+  explicit TFormTaxFeeRow(QWidget* Parent);
+  ~TFormTaxFeeRow() override;
+  // The lines on PMain, the code a lookup named CodeName on CodeField of reference RefNo; SumLine
+  // adds to the line "Сумма" as it is made. A changed operation or argument recalculates the sum.
+  TAmbFldRefLookup* BuildRows(const QString& CodeName, const QString& CodeField, int RefNo,
+                              const std::function<void(QWidget* SumLine)>& SumLine = {});
+  // The operation and argument just brought in for Code shown, the sum again, and the code's
+  // entry template (Kind 0 a tax, 1 a fee) where the template is shown.
+  void ShowCodeValues(int Code, int Kind);
+};
+
+// "Налог": one tax row of a document, a line or a fee row. Nothing is stored or locked when the
+// window opens; the row is written by OK.
+class TFormTaxFee : public TFormTaxFeeRow {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormTaxFee(QWidget* Parent = nullptr);
+
+  TAmbFldRefLookup* ETaxCode;
+
   void BindControls() override;
-  void RecalcSum();
+  void RecalcSum() override;
   void ETaxCodeUpdateRecord();
 
 private:

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kFeeRefNo = 7;
-constexpr int kOperRefNo = 126;
 // The taxes page keeps at least this height.
 constexpr int kTaxPageMinHeight = 200;
 
@@ -34,71 +33,17 @@ Currency CurOf(const TFldsRec* Rec, const char* Name) {
 
 }  // namespace
 
-TStorFormFee::TStorFormFee(QWidget* Parent) : TChildFormAvto(Parent) {
+TStorFormFee::TStorFormFee(QWidget* Parent) : TFormTaxFeeRow(Parent) {
   setObjectName(QStringLiteral("StorFormFee"));
   DesignCaption = QStringLiteral("Начисление");
   setWindowTitle(DesignCaption);
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
-  auto* v = new QVBoxLayout(PMain);
-  v->setContentsMargins(6, 6, 6, 6);
-  auto row = [&](const QString& Caption, QWidget* Editor, QWidget* Extra) {
-    auto* w = new QWidget(PMain);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(Caption, w);
-    label->setMinimumWidth(100);
-    h->addWidget(label);
-    Editor->setParent(w);
-    h->addWidget(Editor);
-    if (Extra) {
-      Extra->setParent(w);
-      h->addWidget(Extra, 1);
-    } else {
-      h->addStretch(1);
-    }
-    if (auto* e = dynamic_cast<TAmbEditCustom*>(Editor)) e->SetLabelControl(label);
-    v->addWidget(w);
-    return w;
-  };
-  constexpr int kWidth = 200;
-  EFeeCode = NewFldRefLookup(PMain, QStringLiteral("EFeeCode"), QStringLiteral("FeeCode"), kWidth);
-  EFeeCode->SetSysNo(kFeeRefNo);
-  EFeeCode->Required = true;
-  row(QStringLiteral("Наименование"), EFeeCode, EFeeCode->DisplayControl());
-  ECstType = new TFldComboBox();
-  ECstType->setObjectName(QStringLiteral("ECstType"));
-  ECstType->SetFieldName(QStringLiteral("CstType"));
-  ECstType->SetIsNumeric(true);
-  ECstType->setFixedWidth(kWidth);
-  row(QStringLiteral("От суммы"), ECstType, nullptr);
-  eOper = new TFldEdit();
-  eOper->setObjectName(QStringLiteral("eOper"));
-  eOper->SetFieldName(QStringLiteral("operation"));
-  eOper->Required = true;
-  eOper->setFixedWidth(40);
-  row(QStringLiteral("Операция"), eOper, nullptr);
-  eArg = new TFldEdit();
-  eArg->setObjectName(QStringLiteral("eArg"));
-  eArg->SetFieldName(QStringLiteral("argument"));
-  eArg->Required = true;
-  eArg->setFixedWidth(120);
-  row(QStringLiteral("Аргумент"), eArg, nullptr);
-  eSum = new TFldEdit();
-  eSum->setObjectName(QStringLiteral("eSum"));
-  eSum->SetFieldName(QStringLiteral("sumall"));
-  eSum->setFixedWidth(120);
-  eSum->setFocusPolicy(Qt::NoFocus);
-  QWidget* sumRow = row(QStringLiteral("Сумма"), eSum, nullptr);
-  EPersNlg = new TFldCheckBox(sumRow);
-  EPersNlg->setObjectName(QStringLiteral("EPersNlg"));
-  EPersNlg->setText(QStringLiteral("Налоги отдельно"));
-  EPersNlg->SetFieldName(QStringLiteral("PersNlg"));
-  if (auto* h = qobject_cast<QHBoxLayout*>(sumRow->layout())) h->insertWidget(2, EPersNlg);
-  EHboCode = NewFldRefLookup(PMain, QStringLiteral("EHboCode"), QStringLiteral("Oper"), kWidth);
-  EHboCode->SetSysNo(kOperRefNo);
-  PHboCode = row(QStringLiteral("Шбл. проводок"), EHboCode, EHboCode->DisplayControl());
-  PHboCode->setObjectName(QStringLiteral("PHboCode"));
+  EFeeCode = BuildRows(QStringLiteral("EFeeCode"), QStringLiteral("FeeCode"), kFeeRefNo, [this](QWidget* SumLine) {
+    EPersNlg = new TFldCheckBox(SumLine);
+    EPersNlg->setObjectName(QStringLiteral("EPersNlg"));
+    EPersNlg->setText(QStringLiteral("Налоги отдельно"));
+    EPersNlg->SetFieldName(QStringLiteral("PersNlg"));
+    if (auto* h = qobject_cast<QHBoxLayout*>(SumLine->layout())) h->insertWidget(2, EPersNlg);
+  });
   AddControl(PMain, 0);
 
   PageControl1 = new TAmbPageControl(this);
@@ -109,9 +54,6 @@ TStorFormFee::TStorFormFee(QWidget* Parent) : TChildFormAvto(Parent) {
   SetPageControl(PageControl1);
   AutoOpenPages << 0;
 
-  const auto recalc = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { RecalcSum(); };
-  eOper->OnUpdateRecord = recalc;
-  eArg->OnUpdateRecord = recalc;
   ECstType->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ECstTypeUpdateRecord(); };
   EFeeCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EFeeCodeUpdateRecord(); };
   connect(EPersNlg, &QCheckBox::clicked, this, [this] { EPersNlgAfterUpdateRecord(); });
@@ -122,8 +64,6 @@ TStorFormFee::~TStorFormFee() {
   delete PageControl1;
   PageControl = nullptr;
   PageControl1 = nullptr;
-  delete PMain;
-  PMain = nullptr;
 }
 
 TGridStorLst* TStorFormFee::TaxesPage() { return qobject_cast<TGridStorLst*>(GetPageForm(0)); }
@@ -156,11 +96,6 @@ bool TStorFormFee::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result,
   return editing;
 }
 
-void TStorFormFee::ApplyModeToControls() {
-  TChildFormAvto::ApplyModeToControls();
-  SetControlEnabled(eSum, false);
-}
-
 void TStorFormFee::BindControls() {
   TChildFormAvto::BindControls();
   FAppliedFee = FieldIntOf(Record, "FeeCode");
@@ -188,16 +123,7 @@ void TStorFormFee::EFeeCodeUpdateRecord() {
       arg->SetAsCurrency(q.Fields(1)->IsNull() ? Currency() : Currency::FromDouble(q.Fields(1)->AsFloat()));
   }
   q.Close();
-  eOper->ShowFieldValue();
-  eArg->ShowFieldValue();
-  RecalcSum();
-  if (!PHboCode->isHidden()) {
-    int code = fee;
-    QString name, shifr;
-    FindDefOperation(DocType, 1, code, name, shifr);
-    SetFieldOf(Record, "Oper", Variant(code));
-    EHboCode->ShowFieldValue();
-  }
+  ShowCodeValues(fee, 1);
 }
 
 void TStorFormFee::ECstTypeUpdateRecord() {

@@ -1,6 +1,5 @@
 #pragma once
-#include "ChildFormAvto.h"
-#include "Currency.h"
+#include "FormTaxFee.h"
 
 class TAmbFldRefLookup;
 class TFldCheckBox;
@@ -12,35 +11,25 @@ class TStorDocType;
 
 // "Начисление": one fee row of a stock document with its own taxes on the page "Налоги". A new
 // fee row is stored when the window opens, so that its taxes can refer to it.
-class TStorFormFee : public TChildFormAvto {
+class TStorFormFee : public TFormTaxFeeRow {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TStorFormFee(QWidget* Parent = nullptr);
   ~TStorFormFee() override;
 
-  QWidget* PMain;
   TAmbFldRefLookup* EFeeCode;
-  TFldComboBox* ECstType;
-  TFldEdit* eOper;
-  TFldEdit* eArg;
-  TFldEdit* eSum;
   TFldCheckBox* EPersNlg;
-  QWidget* PHboCode;
-  TAmbFldRefLookup* EHboCode;
   TAmbPageControl* PageControl1;
 
-  Currency Bases[3];
-  TStorDocType* DocType = nullptr;
   bool WithTaxes = false;
 
   TGridStorLst* TaxesPage();
   TFormClass GetPageFormClass(int Index) override;
   void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
-  void ApplyModeToControls() override;
   void BindControls() override;
 
-  void RecalcSum();
+  void RecalcSum() override;
   void EFeeCodeUpdateRecord();
   void ECstTypeUpdateRecord();
   void EPersNlgAfterUpdateRecord();
