@@ -16,6 +16,7 @@
 #include "PrnGridStruct.h"
 #include "GuiTest.h"
 #include "LimReport.h"
+#include "LimTestFixture.h"
 #include "MenuBuh.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -40,13 +41,12 @@ const QStringList kCols = QStringLiteral("BA_Year BA_Month LBO_Year LBO_Month Pr
                                          "WaitVypl_Year BnkChk")
                               .split(QLatin1Char(' '));
 
-class LimAccTest : public ::testing::Test {
+const std::map<QString, QString> kNames{{QLatin1String(kA), QStringLiteral("A")}, {QLatin1String(kB), QStringLiteral("B")}};
+
+class LimAccTest : public LimTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, plp, PlpOsnovanie, AmbSedHdr, AmbSedLst, BankChek, BankChekLst;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (100,'100','Головной',0);"
                   "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc_503_12, Acc503_05, Acc503_03, Acc_501_12, Acc501_05, Acc501_03, AccZabDt, AccZabKt,"
@@ -83,44 +83,13 @@ protected:
                                "INSERT INTO BankChek (ID, DateSend, PrvDate, Reg, RegDate, RegNum) VALUES (1, '2024-02-11', NULL, 100, '2024-02-10', '1');"
                                "INSERT INTO BankChekLst (HdrCode, Cbc, Cosgu, AllSum, Osnov) VALUES (1, '@A', '211', 7, 'x'), (1, '@A211', NULL, 3, 'y');")
                     .replace(QStringLiteral("@A"), QLatin1String(kA)));
-    Db = amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 100;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkstation();
     LimAccState().DateBeg = D(2024, 1, 1);
     LimAccState().DateEnd = D(2024, 3, 15);
     LimAccState().CouClosedMode = 2;
   }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
 
-  static std::map<std::string, std::string> Rows(TGridLimReport& W) {
-    std::map<std::string, std::string> rows;
-    TDataSet* ds = W.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      const QString cbc = ds->FieldByName(QStringLiteral("CBC"))->AsString();
-      const QString key = ds->FieldByName(QStringLiteral("NN"))->AsString() + QLatin1Char(' ') +
-                          (cbc == QLatin1String(kA) ? QStringLiteral("A") : cbc == QLatin1String(kB) ? QStringLiteral("B") : cbc) +
-                          QLatin1Char('/') + ds->FieldByName(QStringLiteral("COSGU"))->DisplayText();
-      QStringList values;
-      for (const QString& c : kCols) {
-        TField* f = ds->FieldByName(c);
-        values << (f->IsNull() ? QStringLiteral("-") : QString::number(f->AsCurrency().ToDouble(), 'f', 0));
-      }
-      rows[key.toStdString()] = values.join(QLatin1Char(' ')).toStdString();
-    }
-    return rows;
-  }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 // The hand-computed table: the orders and check lines with and without their own COSGU land in
@@ -135,7 +104,7 @@ TEST_F(LimAccTest, RowsAgainstTheHandTable) {
                                                     {"0 B/", "- - 70 - 0 - 0 - 70 70 - - 0 - -"},
                                                     {"1 /Итого", total},
                                                     {"2 /Всего", total}};
-  EXPECT_EQ(Rows(w), expected);
+  EXPECT_EQ(Rows(w, kCols, kNames), expected);
   EXPECT_TRUE(w.GetDataSet()->FieldByName(QStringLiteral("Otozvano"))->IsNull());
   EXPECT_EQ(w.Grid->Columns()[5]->Caption(), QStringLiteral("1"));
   EXPECT_EQ(w.Grid->Columns()[19]->Caption(), QStringLiteral("15"));
@@ -146,7 +115,7 @@ TEST_F(LimAccTest, RowsAgainstTheHandTable) {
   ResetBuhState();
   SetCurrentPlanId(QStringLiteral("P1"));
   w.Reopen();
-  EXPECT_EQ(Rows(w)["0 A/211"], "800 300 600 200 580 800 320 30 1080 750 650 250 330 140 10");
+  EXPECT_EQ(Rows(w, kCols, kNames)["0 A/211"], "800 300 600 200 580 800 320 30 1080 750 650 250 330 140 10");
 }
 
 // Each entries list pair sums to its cell (the cash payments before restorations, as labelled),
@@ -161,33 +130,12 @@ TEST_F(LimAccTest, DrillDowns) {
   w.Reopen();
   QApplication::processEvents();
   QStringList seen;
-  LimShowEntriesHook = [&](TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& TopTitle, const QString& BottomTitle) {
-    QStringList sums;
-    for (TGridProvDblClick* d : {Top, Bottom}) {
-      if (d->ExtraWhere == QLatin1String("0=1")) {
-        sums << QStringLiteral("empty");
-        continue;
-      }
-      d->Prepare();
-      int count = 0;
-      Currency sum;
-      d->ProvList()->FilterTotals(count, sum);
-      sums << QString::number(sum.ToDouble(), 'f', 0);
-    }
-    seen << TopTitle + QStringLiteral(" | ") + BottomTitle + QStringLiteral(" | ") + sums.join(QLatin1Char('/'));
-  };
+  RecordDrillSums(seen);
   QStringList orders;
   ShowWaitOrdersHook = [&](QWidget*, const QString&) { orders << QStringLiteral("wait"); };
   ShowAccOrdersHook = [&](QWidget*, const QString& Condition) { orders << Condition; };
-  const auto dbl = [&](int Row, const char* Field) {
-    TDataSet* ds = w.GetDataSet();
-    ds->First();
-    for (int i = 0; i < Row; ++i) ds->Next();
-    w.Grid->SetSelectedField(ds->FieldByName(QLatin1String(Field)));
-    w.GridDblClick();
-  };
-  for (const char* f : {"LBO_Year", "LBO_Month", "BA_Year", "Polucheno", "Vosstanov", "Rashod", "BO_Uchten", "BO_Ispoln", "PredFin"}) dbl(0, f);
-  dbl(2, "LBO_Year");  // "Итого"
+  for (const char* f : {"LBO_Year", "LBO_Month", "BA_Year", "Polucheno", "Vosstanov", "Rashod", "BO_Uchten", "BO_Ispoln", "PredFin"}) DblClickCell(w, 0, f);
+  DblClickCell(w, 2, "LBO_Year");  // "Итого"
   const QStringList want{U("ЛБО за год : Дебет 501.12 Кредит 501.13 | : Дебет 501.15 Кредит 501.13 | 400/200"),
                          U("ЛБО за месяц : Дебет 501.12 Кредит 501.13 | : Дебет 501.15 Кредит 501.13 | 0/200"),
                          U("Бюджетные обязательства за год : Дебет 503.12 Кредит 503.13 | : Дебет 503.15 Кредит 503.13 | 500/300"),
@@ -200,12 +148,12 @@ TEST_F(LimAccTest, DrillDowns) {
   EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString());
   for (const char* f : {"OstFin", "OstLBO", "OstBO"}) {
     prompter.Answer(IDOK);
-    dbl(0, f);
+    DblClickCell(w, 0, f);
   }
   EXPECT_EQ(prompter.Texts(), QStringList(3, U("Нельзя развернуть")));
   LimShowEntriesHook = nullptr;
 
-  dbl(0, "WaitVypl_Year");
+  DblClickCell(w, 0, "WaitVypl_Year");
   ASSERT_EQ(orders.size(), 1);
   EXPECT_EQ(orders[0], w.WaitOrdersCondition(QLatin1String(kA), QStringLiteral("211")));
   ShowWaitOrdersHook = nullptr;

@@ -24,6 +24,7 @@
 #include "PrintTestSupport.h"
 #include "LibMainHooks.h"
 #include "LimReport.h"
+#include "LimTestFixture.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -39,13 +40,14 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
-class LimBOTest : public ::testing::Test {
+const QStringList kCols =
+    QStringLiteral("LBO_Year LBO_Year1 LBO_Year2 BO_Uchten BO_Uchten1 BO_Uchten2 BO_Ispoln BO_NeIspoln OstBO OstBO1 OstBO2 PlanBO PlanOst")
+        .split(QLatin1Char(' '));
+
+class LimBOTest : public LimTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, ZakPlanHdr;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (100,'100','Головной',0), (7,'007','Седьмой',0);"
                   "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc501_05, Acc_501_12, Acc501_03, Acc502_01, Acc502_17, Acc502_12)"
@@ -70,49 +72,13 @@ protected:
                   " (1,'A','211',90,'2024-02-01','2024-01-15',0), (2,'A','211',1000,'2024-02-01','2024-01-15',1),"
                   " (3,'A','211',7,'2025-01-10','2024-01-15',0), (4,NULL,NULL,11,'2024-03-01','2024-03-01',NULL),"
                   " (5,'A','211',5,'2024-02-01','2024-04-02',0);"));
-    Db = amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 100;
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkstation();
     LimBOState().DateBeg = D(2024, 1, 1);
     LimBOState().DateEnd = D(2024, 3, 31);
     LimBOState().IsKazn = true;
   }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
 
-  static std::map<std::string, std::string> Rows(TGridLimReport& W) {
-    static const QStringList cols =
-        QStringLiteral("LBO_Year LBO_Year1 LBO_Year2 BO_Uchten BO_Uchten1 BO_Uchten2 BO_Ispoln BO_NeIspoln OstBO OstBO1 OstBO2 PlanBO PlanOst")
-            .split(QLatin1Char(' '));
-    std::map<std::string, std::string> rows;
-    TDataSet* ds = W.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      const QString key = ds->FieldByName(QStringLiteral("NN"))->AsString() + QLatin1Char(' ') + ds->FieldByName(QStringLiteral("CBC"))->AsString() +
-                          QLatin1Char('/') + ds->FieldByName(QStringLiteral("COSGU"))->DisplayText();
-      QStringList values;
-      for (const QString& c : cols) {
-        TField* f = ds->FieldByName(c);
-        values << (f->IsNull() ? QStringLiteral("-") : QString::number(f->AsCurrency().ToDouble(), 'f', 0));
-      }
-      rows[key.toStdString()] = values.join(QLatin1Char(' ')).toStdString();
-    }
-    return rows;
-  }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
 };
 
 // The planning years come from the derived accounts; the plan positions counted are those of
@@ -140,7 +106,7 @@ TEST_F(LimBOTest, RowsByTheSwitch) {
     TGridLimBO w;
     w.CouNo = 0;
     w.Reopen();
-    EXPECT_EQ(Rows(w), c.Rows) << "switch " << c.Kazn;
+    EXPECT_EQ(Rows(w, kCols), c.Rows) << "switch " << c.Kazn;
     // The expected remainder shows in the money format of the figures it is made from.
     TDataSet* ds = w.GetDataSet();
     ds->Last();
@@ -204,46 +170,25 @@ TEST_F(LimBOTest, DrillDown) {
   w.Reopen();
   QApplication::processEvents();
   QStringList seen;
-  LimShowEntriesHook = [&](TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& TopTitle, const QString& BottomTitle) {
-    QStringList sums;
-    for (TGridProvDblClick* d : {Top, Bottom}) {
-      if (d->ExtraWhere == QLatin1String("0=1")) {
-        sums << QStringLiteral("empty");
-        continue;
-      }
-      d->Prepare();
-      int count = 0;
-      Currency sum;
-      d->ProvList()->FilterTotals(count, sum);
-      sums << QString::number(sum.ToDouble(), 'f', 0);
-    }
-    seen << TopTitle + QStringLiteral(" | ") + BottomTitle + QStringLiteral(" | ") + sums.join(QLatin1Char('/'));
-  };
+  RecordDrillSums(seen);
   QString plan;
   const auto oldPlan = ShowPlanPositionsHook;
   ShowPlanPositionsHook = [&](QWidget*, const QString& Condition) { plan = Condition; };
-  const auto dbl = [&](int Row, const char* Field) {
-    TDataSet* ds = w.GetDataSet();
-    ds->First();
-    for (int i = 0; i < Row; ++i) ds->Next();
-    w.Grid->SetSelectedField(ds->FieldByName(QLatin1String(Field)));
-    w.GridDblClick();
-  };
   // Rows: "/" first, then A/211, B/226, "Итого".
-  dbl(1, "LBO_Year");
-  dbl(1, "BO_Uchten");
-  dbl(1, "BO_Ispoln");
-  dbl(3, "LBO_Year");
+  DblClickCell(w, 1, "LBO_Year");
+  DblClickCell(w, 1, "BO_Uchten");
+  DblClickCell(w, 1, "BO_Ispoln");
+  DblClickCell(w, 3, "LBO_Year");
   EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(),
             U("ЛБО за год : Дебет 501.12 Кредит 501.13 | : Дебет 501.15 Кредит 501.13 | 200/1000\n"
               "Учтено : Дебет 502.17 Кредит 502.11 | : Дебет 501.13 Кредит 502.11 | 100/600\n"
               "Исполнено  | : Дебет 502.11 Кредит 502.12 | empty/450")
                 .toStdString());
-  dbl(1, "PlanBO");
+  DblClickCell(w, 1, "PlanBO");
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM ZakPlanHdr Hdr WHERE ") + plan), QStringLiteral("1"));
   EXPECT_TRUE(prompter.Texts().isEmpty());
   prompter.Answer(IDOK);
-  dbl(1, "OstBO");
+  DblClickCell(w, 1, "OstBO");
   EXPECT_EQ(prompter.Texts(), QStringList{U("Нельзя развернуть")});
   LimShowEntriesHook = nullptr;
   ShowPlanPositionsHook = oldPlan;

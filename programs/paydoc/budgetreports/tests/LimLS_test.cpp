@@ -10,6 +10,7 @@
 #include "GridProvDblClick.h"
 #include "GuiTest.h"
 #include "LimReport.h"
+#include "LimTestFixture.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -25,13 +26,13 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
-class LimLSTest : public ::testing::Test {
+const QStringList kCols =
+    QStringLiteral("Poluch Ispoln Ost Poluch1 Ispoln1 Ost1 Poluch2 Ispoln2 Ost2 PoluchBA IspolnBA OstBA PoluchPof IspolnPof OstPof").split(QLatin1Char(' '));
+
+class LimLSTest : public LimTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (100,'100','Головной',0);"
                   "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc501_05, Acc_501_12, Acc_501_14, Acc503_05, Acc_503_12, Acc_503_14, AccZabDtR, AccZabKt)"
@@ -43,41 +44,10 @@ protected:
                   " ('503.12','A','211','503.14',650), ('508.10','A','211','508.20',90), ('508.20','A','211','508.10',40),"
                   " ('501.15',NULL,NULL,'501.12',25), ('501.25','A','211','401.20',9)"  // no movement between the two
                   ") v(Deb, c, g, Cre, SumPrv);"));
-    Db = amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 100;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkstation();
     LimLSState().DateBeg = D(2024, 1, 1);
     LimLSState().DateEnd = D(2024, 3, 31);
   }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
-  static std::map<std::string, std::string> Rows(TGridLimReport& W) {
-    static const QStringList cols =
-        QStringLiteral("Poluch Ispoln Ost Poluch1 Ispoln1 Ost1 Poluch2 Ispoln2 Ost2 PoluchBA IspolnBA OstBA PoluchPof IspolnPof OstPof").split(QLatin1Char(' '));
-    std::map<std::string, std::string> rows;
-    TDataSet* ds = W.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      const QString key = ds->FieldByName(QStringLiteral("NN"))->AsString() + QLatin1Char(' ') + ds->FieldByName(QStringLiteral("CBC"))->AsString() +
-                          QLatin1Char('/') + ds->FieldByName(QStringLiteral("COSGU"))->DisplayText();
-      QStringList values;
-      for (const QString& c : cols) {
-        TField* f = ds->FieldByName(c);
-        values << (f->IsNull() ? QStringLiteral("-") : QString::number(f->AsCurrency().ToDouble(), 'f', 0));
-      }
-      rows[key.toStdString()] = values.join(QLatin1Char(' ')).toStdString();
-    }
-    return rows;
-  }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 // The planning years from the derived accounts, a negative remainder, the null code with the
@@ -94,7 +64,7 @@ TEST_F(LimLSTest, Rows) {
     TGridLimLS w;
     w.CouNo = 0;
     w.Reopen();
-    EXPECT_EQ(Rows(w), full) << kazn;
+    EXPECT_EQ(Rows(w, kCols), full) << kazn;
   }
   Admin->Exec(QStringLiteral("UPDATE BuhSetAnIspBud SET Acc_501_12 = '501.42'"));
   ResetBuhState();
@@ -102,7 +72,7 @@ TEST_F(LimLSTest, Rows) {
   TGridLimLS w;
   w.CouNo = 0;
   w.Reopen();
-  EXPECT_EQ(Rows(w).at("1 /Итого"), "- - 0 - - 0 - - 0 700 650 50 90 40 50");
+  EXPECT_EQ(Rows(w, kCols).at("1 /Итого"), "- - 0 - - 0 - - 0 700 650 50 90 40 50");
 }
 
 // The header of three levels, the legend, the drill-down labels and the cells they sum to.
@@ -128,39 +98,18 @@ TEST_F(LimLSTest, HeaderLegendAndDrillDown) {
   ASSERT_EQ(w.LegendLines().size(), 7);
   EXPECT_EQ(w.LegendLines()[2], U("Распределено ЛИМИТЫ тек год=Дебет 501.12 Кредит 501.14"));
   QStringList seen;
-  LimShowEntriesHook = [&](TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& TopTitle, const QString& BottomTitle) {
-    QStringList sums;
-    for (TGridProvDblClick* d : {Top, Bottom}) {
-      if (d->ExtraWhere == QLatin1String("0=1")) {
-        sums << QStringLiteral("empty");
-        continue;
-      }
-      d->Prepare();
-      int count = 0;
-      Currency sum;
-      d->ProvList()->FilterTotals(count, sum);
-      sums << QString::number(sum.ToDouble(), 'f', 0);
-    }
-    seen << TopTitle + QStringLiteral("|") + BottomTitle + QStringLiteral("|") + sums.join(QLatin1Char('/'));
-  };
-  const auto dbl = [&](int Row, const char* Field) {
-    TDataSet* ds = w.GetDataSet();
-    ds->First();
-    for (int i = 0; i < Row; ++i) ds->Next();
-    w.Grid->SetSelectedField(ds->FieldByName(QLatin1String(Field)));
-    w.GridDblClick();
-  };
-  dbl(1, "Ispoln1");
-  dbl(1, "Poluch1");
-  dbl(1, "PoluchPof");
-  dbl(2, "Poluch");  // "Итого"
+  RecordDrillSums(seen, QStringLiteral("|"));
+  DblClickCell(w, 1, "Ispoln1");
+  DblClickCell(w, 1, "Poluch1");
+  DblClickCell(w, 1, "PoluchPof");
+  DblClickCell(w, 2, "Poluch");  // "Итого"
   EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(),
             U("Распределено план  1 год |: Дебет 501.22 Кредит 501.24|100/empty\n"
               "Получено план на 1 год |: Дебет 501.25 Кредит 501.22|300/empty\n"
               "Получены Предельные объемы финансирования (ПОФ) |: Дебет 508.10 Кредит 508.20|90/empty")
                 .toStdString());
   prompter.Answer(IDOK);
-  dbl(1, "Ost");
+  DblClickCell(w, 1, "Ost");
   EXPECT_EQ(prompter.Texts(), QStringList{U("Нельзя развернуть")});
   LimShowEntriesHook = nullptr;
 }

@@ -16,6 +16,7 @@
 #include "FormFltLimExec.h"
 #include "FormLegend.h"
 #include "LimReport.h"
+#include "LimTestFixture.h"
 #include "WindowActions.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -42,13 +43,12 @@ TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 const char* const kA = "07501020000000000111";
 const char* const kB = "07501020000000000222";
 
-class LimReportTest : public ::testing::Test {
+const std::map<QString, QString> kNames{{QLatin1String(kA), QStringLiteral("A")}, {QLatin1String(kB), QStringLiteral("B")}};
+
+class LimReportTest : public LimTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     const QString a = QLatin1String(kA), b = QLatin1String(kB);
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, ZakHdr, ZakLst, plp, PlpOsnovanie, AmbSedHdr, AmbSedLst, BankChek, BankChekLst;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (100,'100','Головной',0), (7,'007','Закрытый',1);"
@@ -107,15 +107,8 @@ protected:
                     " (2, '@A211', 500, 'Проведен');")
                     .replace(QStringLiteral("@A"), a)
                     .replace(QStringLiteral("@B"), b));
-    Db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 100;
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkstation();
     for (TLimReportState* s : {&LimExecState(), &LimWaitState()}) {
       s->DateBeg = D(2024, 1, 1);
       s->DateEnd = D(2024, 3, 15);
@@ -123,37 +116,8 @@ protected:
       s->CouClosedMode = 0;
     }
   }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
 
-  // "NN CBC/COSGU" -> "Column=value" of the given columns; "-" for null.
-  static std::map<std::string, std::string> Rows(TGridLimReport& W, const QStringList& Columns) {
-    std::map<std::string, std::string> rows;
-    TDataSet* ds = W.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      const QString cbc = ds->FieldByName(QStringLiteral("CBC"))->AsString();
-      const QString key = ds->FieldByName(QStringLiteral("NN"))->AsString() + QLatin1Char(' ') +
-                          (cbc == QLatin1String(kA) ? QStringLiteral("A") : cbc == QLatin1String(kB) ? QStringLiteral("B") : cbc) +
-                          QLatin1Char('/') + ds->FieldByName(QStringLiteral("COSGU"))->DisplayText();
-      QStringList values;
-      for (const QString& c : Columns) {
-        TField* f = ds->FieldByName(c);
-        values << (f->IsNull() ? QStringLiteral("-") : QString::number(f->AsCurrency().ToDouble(), 'f', 0));
-      }
-      rows[key.toStdString()] = values.join(QLatin1Char(' ')).toStdString();
-    }
-    return rows;
-  }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
 };
 
 const QStringList kExecCols = QStringLiteral("LBO_Year LBO_Month BA_Year BA_Month Polucheno Otozvano Rashod VosstanovLbo RashodBA VosstanovBA OstLBO OstFin OstBA Zakup")
@@ -185,7 +149,7 @@ TEST_F(LimReportTest, ExecutionReportRows) {
     TGridLimExec w;
     w.CouNo = 0;
     w.Reopen();
-    const auto rows = Rows(w, kExecCols);
+    const auto rows = Rows(w, kExecCols, kNames);
     EXPECT_EQ(rows, c.Rows) << "switch " << c.Kazn;
     EXPECT_FALSE(TableExists(w.WorkTable())) << "the working table is dropped";
   }
@@ -221,7 +185,7 @@ TEST_F(LimReportTest, ExpectedPaymentsRows) {
     TGridLimWait w;
     w.CouNo = 0;
     w.Reopen();
-    EXPECT_EQ(Rows(w, kWaitCols), c.Rows) << "closed choice " << c.Closed;
+    EXPECT_EQ(Rows(w, kWaitCols, kNames), c.Rows) << "closed choice " << c.Closed;
   }
 }
 
@@ -255,7 +219,7 @@ TEST_F(LimReportTest, PeriodAndCentreEdges) {
     TGridLimExec w;
     w.CouNo = 0;
     w.Reopen();
-    EXPECT_EQ(Rows(w, kExecCols), c.Rows) << c.Name;
+    EXPECT_EQ(Rows(w, kExecCols, kNames), c.Rows) << c.Name;
   }
 }
 
@@ -270,38 +234,17 @@ TEST_F(LimReportTest, DrillDown) {
   w.Reopen();
   QApplication::processEvents();
   QStringList seen;
-  LimShowEntriesHook = [&](TGridProvDblClick* Top, TGridProvDblClick* Bottom, const QString& TopTitle, const QString& BottomTitle) {
-    QStringList sums;
-    for (TGridProvDblClick* d : {Top, Bottom}) {
-      if (d->ExtraWhere == QLatin1String("0=1")) {
-        sums << QStringLiteral("empty");
-        continue;
-      }
-      d->Prepare();
-      int count = 0;
-      Currency sum;
-      d->ProvList()->FilterTotals(count, sum);
-      sums << QString::number(sum.ToDouble(), 'f', 0);
-    }
-    seen << TopTitle + QStringLiteral(" | ") + BottomTitle + QStringLiteral(" | ") + sums.join(QLatin1Char('/'));
-  };
-  const auto dbl = [&](int Row, const char* Field) {
-    TDataSet* ds = w.GetDataSet();
-    ds->First();
-    for (int i = 0; i < Row; ++i) ds->Next();
-    w.Grid->SetSelectedField(ds->FieldByName(QLatin1String(Field)));
-    w.GridDblClick();
-  };
-  dbl(0, "Rashod");
-  dbl(0, "LBO_Year");
-  dbl(0, "VosstanovLbo");
-  dbl(2, "Rashod");  // "Итого"
+  RecordDrillSums(seen);
+  DblClickCell(w, 0, "Rashod");
+  DblClickCell(w, 0, "LBO_Year");
+  DblClickCell(w, 0, "VosstanovLbo");
+  DblClickCell(w, 2, "Rashod");  // "Итого"
   EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(), (QStringList{U("Расход ЛБО  : Кредит 304.51 | за вычетом  : Дебет 304.51 кроме Кредит 304.04 | 400/25"),
                                U("ЛБО за год : Дебет 501.12 Кредит 501.13 | : Дебет 501.15 Кредит 501.13 | 50/1211"),
                                U("Восстановлено ЛБО  | : Дебет 304.51 кроме Кредит 304.04 | empty/25")}).join(QLatin1Char('\n')).toStdString());
   EXPECT_TRUE(prompter.Texts().isEmpty());
   prompter.Answer(IDOK);
-  dbl(0, "OstLBO");
+  DblClickCell(w, 0, "OstLBO");
   EXPECT_EQ(prompter.Texts(), QStringList{U("Нельзя развернуть")});
   LimShowEntriesHook = nullptr;
   // The procurement register lists what the cell counts, DateBeg itself included.
