@@ -69,41 +69,58 @@ public:
 };
 
 // A register on landscape sheets: framed headings wrapped in their cells on every sheet, a row
-// per line of an in-memory table, page numbers, the total at the end.
+// per line of an in-memory table, page numbers, the total at the end. Wide, it adds the
+// accounts past a sheet's width for a print cut into sheets, which numbers them itself.
 class TRegisterForm : public TPrDetailForm {
 public:
-  TRegisterForm() {
+  explicit TRegisterForm(bool Wide = false) {
     Orientation = 1;
-    Pagination.Enabled = true;
+    Pagination.Enabled = !Wide;
+    if (Wide)
+      BMargin = 0;
+    const int width = Wide ? 1510 : 1000;
     Rows.CreateField(QStringLiteral("Name"), ftString, 80);
     Rows.CreateField(QStringLiteral("Sum"), ftFloat);
+    Rows.CreateField(QStringLiteral("Deb"), ftString, 40);
+    Rows.CreateField(QStringLiteral("Cre"), ftString, 40);
     Rows.Open();
     for (int i = 1; i <= 36; ++i)
-      Rows.AppendRecord({Variant(QStringLiteral("Охрана объекта № %1 за декабрь").arg(i)), Variant(1000.0 * i + 0.5)});
+      Rows.AppendRecord({Variant(QStringLiteral("Охрана объекта № %1 за декабрь").arg(i)), Variant(1000.0 * i + 0.5),
+                         Variant(QStringLiteral("00201040000000000244-302.2%1-221").arg(i % 10)),
+                         Variant(QStringLiteral("00201040000000000500-201.1%1-221").arg(i % 10))});
     TitlePP->SetQuery(nullptr);
     DetailPP->SetQuery(&Rows);
-    TitlePP->resize(1000, 40);
+    TitlePP->resize(width, 40);
     QFont bold = TitlePP->font();
     bold.setBold(true);
     Label(TitlePP, 10, 10, 600, 20, QStringLiteral("РЕЕСТР СЧЕТОВ ЗА ДЕКАБРЬ 2026 г."))->setFont(bold);
-    PageHeaderPP->resize(1000, 50);
+    PageHeaderPP->resize(width, 50);
+    DetailPP->resize(width, 24);
+    // The accounts begin past the first sheet's printable width (1002 screen pixels).
     const struct {
       const char* Caption;
+      const char* Field;
       int X, W;
-    } heads[] = {{"№ п/п", 10, 50}, {"Наименование товара (описание выполненных работ, оказанных услуг)", 60, 500},
-                 {"Сумма налога, предъявляемая покупателю", 560, 150}, {"Стоимость с налогом - всего", 710, 150}};
-    for (const auto& h : heads) {
-      TprLabel* head = Label(PageHeaderPP, h.X, 0, h.W, 50, QString::fromUtf8(h.Caption), kBox);
+      TAlignment Alignment;
+    } columns[] = {{"№ п/п", nullptr, 10, 50, taLeftJustify},
+                   {"Наименование товара (описание выполненных работ, оказанных услуг)", "Name", 60, 500, taLeftJustify},
+                   {"Сумма налога, предъявляемая покупателю", nullptr, 560, 150, taLeftJustify},
+                   {"Стоимость с налогом - всего", "Sum", 710, 150, taRightJustify},
+                   {"Дебет", "Deb", 1010, 250, taLeftJustify},
+                   {"Кредит", "Cre", 1260, 250, taLeftJustify}};
+    for (const auto& c : columns) {
+      if (c.X >= width)
+        continue;
+      TprLabel* head = Label(PageHeaderPP, c.X, 0, c.W, 50, QString::fromUtf8(c.Caption), kBox);
       head->SetWordWrap(true);
       head->SetAlignment(taCenter);
       head->SetLayout(tlCenter);
+      if (c.Field)
+        Field(QString::fromLatin1(c.Field), c.X, c.W, c.Alignment);
     }
-    DetailPP->resize(1000, 24);
-    Field(QStringLiteral("Name"), 60, 500, taLeftJustify);
-    Field(QStringLiteral("Sum"), 710, 150, taRightJustify);
-    PageFooterPP->resize(1000, 30);
+    PageFooterPP->resize(width, 30);
     Label(PageFooterPP, 10, 5, 300, 20, QStringLiteral("Продолжение на следующем листе"));
-    FooterPP->resize(1000, 30);
+    FooterPP->resize(width, 30);
     Label(FooterPP, 400, 5, 300, 20, QStringLiteral("Всего к оплате:"))->SetAlignment(taRightJustify);
     Label(FooterPP, 710, 5, 150, 20, QStringLiteral("666018,00"))->SetAlignment(taRightJustify);
   }
@@ -262,10 +279,12 @@ TEST(PreviewMatchesPdf, EachSheetShowsWhatItsPdfPageHolds) {
   const struct {
     const char* Name;
     TPrFormClass Make;
+    bool Cut;  // the page wider than a sheet, cut into sheets as a table with "Резать столбцы"
     int Sheets;
   } forms[] = {
-      {"a payment order", [] { return std::make_unique<TOrderForm>(); }, 1},
-      {"a register of landscape sheets", [] { return std::make_unique<TRegisterForm>(); }, 2},
+      {"a payment order", [] { return std::make_unique<TOrderForm>(); }, false, 1},
+      {"a register of landscape sheets", [] { return std::make_unique<TRegisterForm>(); }, false, 2},
+      {"a wide register cut into sheets", [] { return std::make_unique<TRegisterForm>(true); }, true, 4},
   };
   for (const auto& form : forms) {
     SCOPED_TRACE(form.Name);
@@ -276,6 +295,16 @@ TEST(PreviewMatchesPdf, EachSheetShowsWhatItsPdfPageHolds) {
     prompter.AnswerFile(pdf);
     SystemPrinter().SelectPrinter(-1);
     SystemPrinter().SetOrientation(QPageLayout::Portrait);
+    if (form.Cut) {
+      TPrinterPreview* p = PreviewPrinter();
+      p->VirtualWidth = ScreenToPrinterX(1510);
+      p->LeftMargin = p->RightMargin = LayoutUnitsToPrinterX(1000);
+      p->TopMargin = p->BottomMargin = LayoutUnitsToPrinterY(1000);
+      p->CutMode = true;
+      TPaginationOptions numbers;
+      numbers.Enabled = true;
+      p->SetPagination(&numbers);
+    }
     QList<TSeenSheet> shown;
     amb::test::onModal([&](QWidget* Window) {
       auto* f = qobject_cast<TPreviewForm*>(Window);
