@@ -24,6 +24,7 @@
 #include "Prompter.h"
 #include "StorBill.h"
 #include "StorDef.h"
+#include "StorDocFixture.h"
 #include "TestDatabase.h"
 
 #include <QtCore/QPointer>
@@ -38,27 +39,10 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
-
-// Like onModal, for a modal window of class T other than Other.
-template <class T>
-void OnModalOf(std::function<void(T*)> Action, QWidget* Other = nullptr) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(5);
-  QPointer<QWidget> other(Other);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, Action, other] {
-    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!window || window == other.data()) return;
-    timer->stop();
-    timer->deleteLater();
-    Action(window);
-  });
-  timer->start();
-}
+using stortest::OnModalOf;
+using stortest::U;
 
 // Type 31 issues from card file 1 with both prices; document 700 is its header, lines and
 // taxes added per test.

@@ -39,6 +39,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "StorDef.h"
+#include "StorDocFixture.h"
 #include "StorRec.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
@@ -60,41 +61,12 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
-
-void Trigger(QObject* Control) {
-  if (auto* a = qobject_cast<QAction*>(Control)) a->trigger();
-  else if (auto* b = qobject_cast<QAbstractButton*>(Control)) b->click();
-  else ADD_FAILURE() << "no such command";
-}
-
-// Like onModal, but waits for a modal window of class T: one window may close while the next
-// is still to come.
-template <class T>
-void OnModalOf(std::function<void(T*)> Action, QWidget* Other = nullptr) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(5);
-  QPointer<QWidget> other(Other);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, Action, other] {
-    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!window || window == other.data()) return;
-    timer->stop();
-    timer->deleteLater();
-    Action(window);
-  });
-  timer->start();
-}
-
-void Type(TAmbEditCustom* Edit, const QString& Text) {
-  Edit->setFocus();
-  Edit->selectAll();
-  amb::test::typeText(Edit, Text);
-  ASSERT_TRUE(Edit->PostToField()) << Edit->objectName().toStdString();
-}
+using stortest::OnModalOf;
+using stortest::Trigger;
+using stortest::Type;
+using stortest::U;
 
 // A card typed by the beginning of its nomenclature code, as a clerk picks it from the drop-down.
 void TypeCard(TFormStorLsn* L, const QString& Code) {
@@ -107,65 +79,26 @@ void TypeCard(TFormStorLsn* L, const QString& Code) {
 
 // Card file 1 priced per card; type 11 receives into it (with entries by the template the
 // document proposes), 12 issues from it. Template 1 posts a line three ways.
-class StorDocWindowsTest : public ::testing::Test {
+class StorDocWindowsTest : public stortest::StorDocTest {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn, storlst, storlsf, BUHPROV, buhdoper;"
-                  "DELETE FROM AmbIniFile; DELETE FROM AmbLocks;"
-                  "INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'Материалы', 1);"
-                  "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, acclstsrc, acclstdst,"
-                  " defaccs, defaccd, DefOper, sprsrc, rspsrc, sklsrc) VALUES"
-                  " (11, 'Приходная накладная', 0, 1, 1, 1, 0, 1, 0, 1, '302.34', '105.36', 1, 1, 0, 0),"
-                  " (12, 'Требование', 1, 0, 1, 1, 1, 0, 1, 0, '105.36', '401.20', 0, 0, 1, 1);"
-                  "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 2, 11), ('W1', 2, 12);"
-                  "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES (40, 'БУМ', 'Бумага', 0, '\\', ' ', 0)"
-                  " ON CONFLICT DO NOTHING;"
-                  "INSERT INTO buhdoper (code, hcode, Deb, Cre, Sign, Value, Comm) VALUES"
-                  " (1, 1, 'ДБ', 'КР', NULL, NULL, 'Поступление'), (2, 1, '401.20', 'КР', '%', 18, 'НДС'),"
-                  " (3, 1, 'ДБ', '302.00', '/', 0, 'Деление');"
-                  // Posting accounts, so that saving asks nothing about the entries.
-                  "DELETE FROM buhplan WHERE Plan_Id='P1';"
-                  "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub) VALUES ('P1','105.36','36','Запасы',0),"
-                  " ('P1','302.34','34','Расчеты',0), ('P1','401.20','20','Расходы',0), ('P1','302.00','00','Расчеты',0);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallStorDocEntriesHook();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    ASSERT_TRUE(Section->IsUsed());
-    SetCurrentPlanId(QStringLiteral("P1"));
-    SetCurrentBudCode(1);
-    RaiseRecordErrors = true;
-  }
-  void TearDown() override {
-    RaiseRecordErrors = false;
-    SetCurrentBudCode(0);
-    // The cached budget reference belongs to this test's database.
-    ResetBudgetState();
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
-  std::unique_ptr<TGridStorDoc> Journal(int Type) {
-    auto g = std::make_unique<TGridStorDoc>();
-    g->AskFilter = false;
-    g->SetDocType(Type);
-    g->resize(1000, 300);
-    g->show();
-    Rec.reset(g->CreateRecord());
-    g->SetRecord(Rec.get());
-    g->Reopen();
-    QApplication::processEvents();
-    return g;
+  QString FixtureSql() const override {
+    return U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn, storlst, storlsf, BUHPROV, buhdoper;"
+             "DELETE FROM AmbIniFile; DELETE FROM AmbLocks;"
+             "INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'Материалы', 1);"
+             "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, acclstsrc, acclstdst,"
+             " defaccs, defaccd, DefOper, sprsrc, rspsrc, sklsrc) VALUES"
+             " (11, 'Приходная накладная', 0, 1, 1, 1, 0, 1, 0, 1, '302.34', '105.36', 1, 1, 0, 0),"
+             " (12, 'Требование', 1, 0, 1, 1, 1, 0, 1, 0, '105.36', '401.20', 0, 0, 1, 1);"
+             "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 2, 11), ('W1', 2, 12);"
+             "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES (40, 'БУМ', 'Бумага', 0, '\\', ' ', 0)"
+             " ON CONFLICT DO NOTHING;"
+             "INSERT INTO buhdoper (code, hcode, Deb, Cre, Sign, Value, Comm) VALUES"
+             " (1, 1, 'ДБ', 'КР', NULL, NULL, 'Поступление'), (2, 1, '401.20', 'КР', '%', 18, 'НДС'),"
+             " (3, 1, 'ДБ', '302.00', '/', 0, 'Деление');"
+             // Posting accounts, so that saving asks nothing about the entries.
+             "DELETE FROM buhplan WHERE Plan_Id='P1';"
+             "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub) VALUES ('P1','105.36','36','Запасы',0),"
+             " ('P1','302.34','34','Расчеты',0), ('P1','401.20','20','Расходы',0), ('P1','302.00','00','Расчеты',0);");
   }
   QString Card() { return Scalar(QStringLiteral("SELECT COALESCE(string_agg(CntPac || '/' || CurSum::numeric(19,2), ';'), '') FROM storcard")); }
 
@@ -183,12 +116,6 @@ protected:
     Trigger(lines->FindActionControl(actAdd));
     QApplication::processEvents();
   }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
-  std::unique_ptr<TFldsRec> Rec;
 };
 
 TEST_F(StorDocWindowsTest, ReceiptThenIssuesThroughTheWindows) {

@@ -31,6 +31,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "StorDef.h"
+#include "StorDocFixture.h"
 #include "StorFormFee.h"
 #include "StorRec.h"
 #include "TestDatabase.h"
@@ -49,27 +50,15 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+using stortest::Trigger;
+using stortest::Type;
+using stortest::U;
+
 Currency C(const char* Text) { return Currency::Parse(QLatin1String(Text)); }
 // Lists show thousands apart by a no-break space, written "~" here.
 QString N(const char* Utf8) { return QString::fromUtf8(Utf8).replace(QLatin1Char('~'), QChar(0x00A0)); }
-
-void Trigger(QObject* Control) {
-  if (auto* a = qobject_cast<QAction*>(Control)) a->trigger();
-  else if (auto* b = qobject_cast<QAbstractButton*>(Control)) b->click();
-  else ADD_FAILURE() << "no such command";
-}
-
-void Type(TAmbEditCustom* Edit, const QString& Text) {
-  Edit->setFocus();
-  Edit->selectAll();
-  amb::test::typeText(Edit, Text);
-  ASSERT_TRUE(Edit->PostToField()) << Edit->objectName().toStdString();
-}
 
 void ClickTab(TAmbPageControl* Pages, int Index) {
   QTest::mouseClick(Pages->tabBar(), Qt::LeftButton, Qt::NoModifier, Pages->tabBar()->tabRect(Index).center());
@@ -111,48 +100,22 @@ TEST(StorTaxSum, PriceKindList) {
 }
 
 // Type 11 receives with taxes (default tax 9061, 18 %) and entries; type 13 has no taxes.
-class StorTaxesTest : public ::testing::Test {
+class StorTaxesTest : public stortest::StorDocTest {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn, storlst, storlsf, BUHPROV;"
-                  "DELETE FROM AmbIniFile; DELETE FROM AmbLocks;"
-                  "INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'Материалы', 1);"
-                  "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, nlg, nlgcode) VALUES"
-                  " (11, 'Приходная накладная', 0, 1, 1, 1, 1, 1, 1, 9061), (13, 'Без налогов', 0, 1, 0, 0, 1, 1, 0, 0);"
-                  "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 2, 11), ('W1', 2, 13);"
-                  "INSERT INTO Tax (keyTax, shifr, name, del, path, flggrp, Operation, Argument) VALUES"
-                  " (9061, 'НДС', 'НДС', 0, '\\', ' ', '%', 18), (9062, 'АКЦ', 'Акциз', 0, '\\', ' ', '%', 5) ON CONFLICT DO NOTHING;"
-                  "INSERT INTO Fee (keyFee, shifr, name, del, path, flggrp, Operation, Argument) VALUES"
-                  " (9071, 'ТР', 'Транспорт', 0, '\\', ' ', '%', 5) ON CONFLICT DO NOTHING;"
-                  "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES"
-                  " (40, 'БУМ', 'Бумага', 0, '\\', ' ', 0), (41, 'КЛЕЙ', 'Клей', 0, '\\', ' ', 0) ON CONFLICT DO NOTHING;"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallStorDocEntriesHook();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    ASSERT_TRUE(Section->IsUsed());
-    SetCurrentPlanId(QStringLiteral("P1"));
-    SetCurrentBudCode(1);
-    RaiseRecordErrors = true;
+  QString FixtureSql() const override {
+    return U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn, storlst, storlsf, BUHPROV;"
+             "DELETE FROM AmbIniFile; DELETE FROM AmbLocks;"
+             "INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'Материалы', 1);"
+             "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, accsrc, accdst, costsrc, costdst, nlg, nlgcode) VALUES"
+             " (11, 'Приходная накладная', 0, 1, 1, 1, 1, 1, 1, 9061), (13, 'Без налогов', 0, 1, 0, 0, 1, 1, 0, 0);"
+             "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 2, 11), ('W1', 2, 13);"
+             "INSERT INTO Tax (keyTax, shifr, name, del, path, flggrp, Operation, Argument) VALUES"
+             " (9061, 'НДС', 'НДС', 0, '\\', ' ', '%', 18), (9062, 'АКЦ', 'Акциз', 0, '\\', ' ', '%', 5) ON CONFLICT DO NOTHING;"
+             "INSERT INTO Fee (keyFee, shifr, name, del, path, flggrp, Operation, Argument) VALUES"
+             " (9071, 'ТР', 'Транспорт', 0, '\\', ' ', '%', 5) ON CONFLICT DO NOTHING;"
+             "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES"
+             " (40, 'БУМ', 'Бумага', 0, '\\', ' ', 0), (41, 'КЛЕЙ', 'Клей', 0, '\\', ' ', 0) ON CONFLICT DO NOTHING;");
   }
-  void TearDown() override {
-    RaiseRecordErrors = false;
-    SetCurrentBudCode(0);
-    ResetBudgetState();
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // "name sum nomname" of the rows the page of an owner shows, in the page's order.
   QString Rows(int Doc, int Owner, int ForLsf) {
     return Scalar(QStringLiteral("SELECT COALESCE(string_agg(tfname || ' ' || COALESCE(sumall::numeric(19,2)::text, '-') || ' ' ||"
@@ -161,24 +124,6 @@ protected:
                       .arg(Owner)
                       .arg(ForLsf));
   }
-  std::unique_ptr<TGridStorDoc> Journal(int Type) {
-    auto g = std::make_unique<TGridStorDoc>();
-    g->AskFilter = false;
-    g->SetDocType(Type);
-    g->resize(1000, 300);
-    g->show();
-    Rec.reset(g->CreateRecord());
-    g->SetRecord(Rec.get());
-    g->Reopen();
-    QApplication::processEvents();
-    return g;
-  }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
-  std::unique_ptr<TFldsRec> Rec;
 };
 
 TEST_F(StorTaxesTest, SharesOfTheDocumentTaxes) {
