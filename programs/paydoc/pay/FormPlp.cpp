@@ -435,8 +435,8 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   ENumDoc->OnButtonClick = [this](QObject*) {
     if (auto* tableRec = dynamic_cast<TTableRec*>(Record)) CheckPayDocNumber(tableRec, QStringLiteral("CodePay"), ENumDoc, true);
   };
-  EBCCFix->OnButtonClick = [this](QObject*) { ChooseCbc(EBCCFix, "BCCFix"); };
-  EBClasCode->OnButtonClick = [this](QObject*) { ChooseCbc(EBClasCode, "BClasCode"); };
+  EBCCFix->OnButtonClick = [this](QObject*) { ChoosePayDocCbc(Record, QStringLiteral("BCCFix"), EBCCFix); };
+  EBClasCode->OnButtonClick = [this](QObject*) { ChoosePayDocCbc(Record, QStringLiteral("BClasCode"), EBClasCode); };
   FrameDemand->EVidSrCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) {
     if (Record)
       if (TFldRec* f = Record->FindField(QStringLiteral("VidSredstv"))) {
@@ -679,50 +679,6 @@ void TFormPlp::EFixContextPopup() {
   if (!EFix->isEnabled() || EFix->isReadOnly()) return;
   if (!AskYesNo(QStringLiteral("Вставить КВК назначения из поля КВК получ.?"), QStringLiteral("Назначение"), true)) return;
   EFix->insertPlainText(EBCCFix->text().trimmed());
-}
-
-void TFormPlp::ChooseCbc(TFldEdit* Edit, const char* Field) {
-  if (!Record) return;
-  const QString code = Edit->text().trimmed();
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT Shifr, BegDate, EndDate FROM CBCRef WHERE COALESCE(Del,0) = 0 AND Shifr LIKE ") +
-                  SqlStrLiteral(code + QLatin1Char('%')) + QStringLiteral(" ORDER BY Shifr")});
-  RunQuery(&q, true);
-  QString chosen;
-  TDateTime beg, end;
-  int rows = 0;
-  for (q.First(); !q.Eof(); q.Next()) {
-    ++rows;
-    if (rows == 1 || q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed() == code) {
-      chosen = q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed();
-      beg = q.FieldByName(QStringLiteral("BegDate"))->AsDateTime();
-      end = q.FieldByName(QStringLiteral("EndDate"))->AsDateTime();
-      if (chosen == code) break;
-    }
-  }
-  q.Close();
-  if (rows != 1 && chosen != code) {
-    // Not one row: the reference's own choice.
-    TCustomRef* ref = CbcRef();
-    Variant key;
-    QString text;
-    if (!ref || !ref->SelectValue(key, text, true, true) || key.IsNull()) return;
-    q.SQL().Assign({QStringLiteral("SELECT Shifr, BegDate, EndDate FROM CBCRef WHERE Id = ") + SqlIntLiteral(key.ToInt())});
-    RunQuery(&q, true);
-    if (q.IsEmpty()) return;
-    chosen = q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed();
-    beg = q.FieldByName(QStringLiteral("BegDate"))->AsDateTime();
-    end = q.FieldByName(QStringLiteral("EndDate"))->AsDateTime();
-    q.Close();
-  }
-  if (chosen.isEmpty()) return;
-  TFldRec* date = Record->FindField(QStringLiteral("DateReg"));
-  const double d = date && !date->IsNull() ? std::floor(date->GetAsDateTime().Value()) : 0;
-  if ((!beg.IsZero() && std::floor(beg.Value()) > d) || (!end.IsZero() && std::floor(end.Value()) < d))
-    ShowMessage(QStringLiteral("Даты документа и КВК не соответствуют!"));
-  if (TFldRec* f = Record->FindField(QString::fromLatin1(Field))) f->SetAsString(chosen);
-  Edit->setText(chosen);
 }
 
 void TFormPlp::SetChecking(bool Active) {

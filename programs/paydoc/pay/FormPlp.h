@@ -118,9 +118,6 @@ public:
   void ShowPartyLabels();
   // The purpose popup: the purpose CBC inserted at the caret.
   void EFixContextPopup();
-  // The CBC button of Edit: the code found or chosen in the CBC reference, a warning when the
-  // order's date lies outside its validity.
-  void ChooseCbc(TFldEdit* Edit, const char* Field);
   void SetChecking(bool Active) override;
   // The receiver's requisites as a new legal entity, which becomes the order's receiver.
   void BtnExpRecClick();

@@ -188,7 +188,7 @@ TFormPlt::TFormPlt(QWidget* Parent) : TChildFormAvto(Parent) {
   AddControl(body, 1);
 
   ENumDoc->OnButtonClick = [this](QObject*) { eNumDocButtonClick(); };
-  EBClasCode->OnButtonClick = [this](QObject*) { eBClasCodeButtonClick(); };
+  EBClasCode->OnButtonClick = [this](QObject*) { ChoosePayDocCbc(Record, QStringLiteral("BClasCode"), EBClasCode); };
   connect(f2fix, &QPushButton::clicked, this, [this] { f2fixClick(); });
   ECodePay->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { PartyChosen(false); };
   ECodeRec->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { PartyChosen(true); };
@@ -253,49 +253,6 @@ void TFormPlt::f2fixClick() {
 
 void TFormPlt::eNumDocButtonClick() {
   if (auto* rec = dynamic_cast<TTableRec*>(Record)) CheckPayDocNumber(rec, QStringLiteral("CodeRec"), ENumDoc, true);
-}
-
-void TFormPlt::eBClasCodeButtonClick() {
-  if (!Record) return;
-  const QString typed = EBClasCode->text().trimmed();
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT Shifr, BegDate, EndDate FROM CBCRef WHERE COALESCE(Del,0) = 0 AND Shifr LIKE ") +
-                  SqlStrLiteral(SqlLikeEscape(typed, TLikeMode::Literal) + QLatin1Char('%')) + QStringLiteral(" ORDER BY Shifr")});
-  RunQuery(&q, true);
-  QString chosen;
-  TDateTime beg, end;
-  int rows = 0;
-  for (q.First(); !q.Eof(); q.Next()) {
-    if (++rows > 1 && chosen == typed) break;
-    const QString s = q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed();
-    if (rows == 1 || s == typed) {
-      chosen = s;
-      beg = q.FieldByName(QStringLiteral("BegDate"))->AsDateTime();
-      end = q.FieldByName(QStringLiteral("EndDate"))->AsDateTime();
-    }
-  }
-  q.Close();
-  if (rows != 1 && chosen != typed) {
-    TCustomRef* ref = CbcRef();
-    Variant key;
-    QString text;
-    if (!ref || !ref->SelectValue(key, text, true, true) || key.IsNull()) return;
-    q.SQL().Assign({QStringLiteral("SELECT Shifr, BegDate, EndDate FROM CBCRef WHERE Id = ") + SqlIntLiteral(key.ToInt())});
-    RunQuery(&q, true);
-    if (q.IsEmpty()) return;
-    chosen = q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed();
-    beg = q.FieldByName(QStringLiteral("BegDate"))->AsDateTime();
-    end = q.FieldByName(QStringLiteral("EndDate"))->AsDateTime();
-    q.Close();
-  }
-  if (chosen.isEmpty()) return;
-  TFldRec* date = Record->FindField(QStringLiteral("datereg"));
-  const double d = date && !date->IsNull() ? std::floor(date->GetAsDateTime().Value()) : 0;
-  if ((!beg.IsZero() && std::floor(beg.Value()) > d) || (!end.IsZero() && std::floor(end.Value()) < d))
-    ShowMessage(QStringLiteral("Даты документа и КВК не соответствуют!"));
-  if (TFldRec* f = Record->FindField(QStringLiteral("BClasCode"))) f->SetAsString(chosen);
-  EBClasCode->setText(chosen);
 }
 
 void TFormPlt::PartyChosen(bool Receiver) {

@@ -55,8 +55,6 @@ public:
   void f2fixClick();
   // The button of the number: the next number of the demands.
   void eNumDocButtonClick();
-  // The button of the budget classification code: a date mismatch only warns.
-  void eBClasCodeButtonClick();
 
 protected:
   void resizeEvent(QResizeEvent* Event) override;

@@ -1,17 +1,24 @@
 #include "PaySection.h"
 
+#include "AmbDatabase.h"
 #include "AmbEditCustom.h"
 #include "AmbError.h"
+#include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BnkRec.h"
 #include "BuhSection.h"
+#include "Budget.h"
 #include "CbSettings.h"
 #include "CustomRef.h"
 #include "Firm.h"
 #include "InputValidation.h"
 #include "PlpRec.h"
+#include "Prompter.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
 
 #include <QtWidgets/QLabel>
+#include <cmath>
 
 namespace {
 
@@ -115,6 +122,50 @@ bool CheckPayDocNumber(TTableRec* Rec, const QString& GroupField, TAmbEditCustom
   if (!ValidateEditInteger(value, NumberEdit, NumberEdit && NumberEdit->Required)) return false;
   num->SetAsInteger(value);
   return true;
+}
+
+void ChoosePayDocCbc(TFldsRec* Rec, const QString& Field, TAmbEditCustom* Edit) {
+  if (!Rec || !Edit) return;
+  const QString typed = Edit->text().trimmed();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT Shifr, BegDate, EndDate FROM CBCRef WHERE COALESCE(Del,0) = 0 AND Shifr LIKE ") +
+                  SqlStrLiteral(SqlLikeEscape(typed, TLikeMode::Literal) + QLatin1Char('%')) + QStringLiteral(" ORDER BY Shifr")});
+  RunQuery(&q, true);
+  QString chosen;
+  TDateTime beg, end;
+  int rows = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    ++rows;
+    const QString s = q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed();
+    if (rows == 1 || s == typed) {
+      chosen = s;
+      beg = q.FieldByName(QStringLiteral("BegDate"))->AsDateTime();
+      end = q.FieldByName(QStringLiteral("EndDate"))->AsDateTime();
+      if (chosen == typed) break;
+    }
+  }
+  q.Close();
+  if (rows != 1 && chosen != typed) {
+    TCustomRef* ref = CbcRef();
+    Variant key;
+    QString text;
+    if (!ref || !ref->SelectValue(key, text, true, true) || key.IsNull()) return;
+    q.SQL().Assign({QStringLiteral("SELECT Shifr, BegDate, EndDate FROM CBCRef WHERE Id = ") + SqlIntLiteral(key.ToInt())});
+    RunQuery(&q, true);
+    if (q.IsEmpty()) return;
+    chosen = q.FieldByName(QStringLiteral("Shifr"))->AsString().trimmed();
+    beg = q.FieldByName(QStringLiteral("BegDate"))->AsDateTime();
+    end = q.FieldByName(QStringLiteral("EndDate"))->AsDateTime();
+    q.Close();
+  }
+  if (chosen.isEmpty()) return;
+  TFldRec* date = Rec->FindField(QStringLiteral("DateReg"));
+  const double d = date && !date->IsNull() ? std::floor(date->GetAsDateTime().Value()) : 0;
+  if ((!beg.IsZero() && std::floor(beg.Value()) > d) || (!end.IsZero() && std::floor(end.Value()) < d))
+    ShowMessage(QStringLiteral("Даты документа и КВК не соответствуют!"));
+  if (TFldRec* f = Rec->FindField(Field)) f->SetAsString(chosen);
+  Edit->setText(chosen);
 }
 
 void FillFirmBankLabels(QLabel* InnLabel, QLabel* KppLabel, QLabel* BankNameLabel, QLabel* AccountLabel, QLabel* BicLabel,

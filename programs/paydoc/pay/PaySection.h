@@ -5,6 +5,7 @@
 #include <memory>
 
 class TAmbEditCustom;
+class TFldsRec;
 class QLabel;
 class TBankChekRec;
 class TPlpRec;
@@ -62,6 +63,11 @@ TBankChekRec* PaySectionChekRec();
 // The check of the number edit of a payment document: with Select the next number (shown,
 // not saved), else the typed text as a whole number into NumDoc.
 bool CheckPayDocNumber(TTableRec* Rec, const QString& GroupField, TAmbEditCustom* NumberEdit, bool Select);
+
+// The CBC button of a payment document: of the live codes starting with the edit's text, the one
+// equal to it or the only one, else the reference's own choice; the code goes into Field and onto
+// the edit, with a warning when the document's DateReg lies outside the code's validity.
+void ChoosePayDocCbc(TFldsRec* Rec, const QString& Field, TAmbEditCustom* Edit);
 
 // INN, KPP, bank name, account, BIC and correspondent account of the legal entity reference's
 // current row into six labels (any may be null).

@@ -6,6 +6,7 @@
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "AmbSpeedButton.h"
 #include "AmbSqlIniFile.h"
 #include "BankArm.h"
 #include "CntUslg.h"
@@ -1038,13 +1039,15 @@ TEST_F(PlpFormTest, CbcButtonAndMandatoryRequisites) {
   auto form = Open(2, actChange);
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
+  QApplication::setActiveWindow(form.get());
+  form->EBCCFix->setFocus();
   form->EBCCFix->setText(QStringLiteral("00201040000000000244"));
-  form->ChooseCbc(form->EBCCFix, "BCCFix");
+  form->EBCCFix->Button()->click();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Даты документа и КВК не соответствуют!")});
   EXPECT_EQ(Rec->FieldByName(QStringLiteral("BCCFix"))->GetAsString(), QStringLiteral("00201040000000000244"));
   prompter.Clear();
   form->EBCCFix->setText(QStringLiteral("00207020000000000500"));
-  form->ChooseCbc(form->EBCCFix, "BCCFix");
+  form->EBCCFix->Button()->click();
   EXPECT_TRUE(prompter.Texts().isEmpty());
   EXPECT_EQ(Rec->FieldByName(QStringLiteral("BCCFix"))->GetAsString(), QStringLiteral("00207020000000000500"));
   form->SetChecking(true);

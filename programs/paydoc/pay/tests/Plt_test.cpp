@@ -3,6 +3,7 @@
 // title filled from a demand, and the printed demand and collection order.
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
+#include "AmbSpeedButton.h"
 #include "BankArm.h"
 #include "FltNumeric.h"
 #include "GridPrintParms.h"
@@ -236,7 +237,7 @@ TEST_F(PltTest, EditWindow) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   form->EBClasCode->setText(QStringLiteral("1821060101003"));
-  form->eBClasCodeButtonClick();
+  form->EBClasCode->Button()->click();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Даты документа и КВК не соответствуют!")});
   EXPECT_EQ(rec->FieldByName(QStringLiteral("BClasCode"))->GetAsString(), QStringLiteral("18210601010031000110"));
 
