@@ -17,6 +17,7 @@
 #include "FltString.h"
 #include "FormBfp.h"
 #include "GridActHdr.h"
+#include "LinkedDocLists.h"
 #include "PBfpSchetForm.h"
 #include "Prompter.h"
 #include "SmBillGen.h"
@@ -183,15 +184,12 @@ void TGridBfp::GetWhere(QString& Text) {
     TGridTools::GetWhere(Text);
     return;
   }
-  Text = QStringLiteral("TTT.SrcTbl=") + SqlStrLiteral(GetSrcTbl().toLower()) + QStringLiteral(" AND TTT.SrcId=") + SqlIntLiteral(GetSrcId()) +
-         QStringLiteral(" AND TTT.DstTbl=") + SqlStrLiteral(GetDstTbl()) + QStringLiteral(" AND TTT.DstId=Bfp.KeyBill");
-  if (GetKind() != 0) Text += QStringLiteral(" AND TTT.Kind=") + SqlIntLiteral(GetKind());
+  Text = LinkedFromSourceSql({GetSrcTbl(), GetSrcId(), GetDstTbl(), 0, GetKind()}, QStringLiteral("Bfp.KeyBill"));
 }
 
 void TGridBfp::SetRights(const TActionSet& Set) {
   TActionSet rights = Set;
-  rights.set(actGenerate, InActionSet(actAdd, Set));
-  rights.set(actDisconnect, InActionSet(actDelete, Set));
+  SetLinkCommandRights(rights, actGenerate, actDisconnect);
   TGridTools::SetRights(rights);
 }
 
@@ -202,18 +200,7 @@ void TGridBfp::GetRecordActions(TActionSet& Set) {
 }
 
 bool TGridBfp::ExecuteAction(int Action) {
-  if (Action == actGenerate) {
-    if (!IsCommandAvailable(BtnGen)) return false;
-    GenerateMode = true;
-    try {
-      const bool done = ExecuteRecordAction(actAdd);
-      GenerateMode = false;
-      return done;
-    } catch (...) {
-      GenerateMode = false;
-      throw;
-    }
-  }
+  if (Action == actGenerate) return RunGeneration(*this, BtnGen, GenerateMode);
   if (Action == actDisconnect) {
     if (!IsCommandAvailable(BtnDisconnect)) return false;
     BtnDisconnectClick();

@@ -1,6 +1,7 @@
 #include "GridBilTTT.h"
 
 #include "GridSmHdr.h"
+#include "LinkedDocLists.h"
 #include "SmRec.h"
 
 #include "AmbQuery.h"
@@ -43,8 +44,7 @@ void TGridBilTTT::DeleteLink(int DstId) { ::DeleteLink(QTemp, {GetSrcTbl(), GetS
 
 void TGridBilTTT::SetRights(const TActionSet& Set) {
   TActionSet rights = Set;
-  rights.set(actGenerate, InActionSet(actAdd, Set));
-  rights.set(actDisconnect, InActionSet(actDelete, Set));
+  SetLinkCommandRights(rights, actGenerate, actDisconnect);
   TGridBilCustom::SetRights(rights);
 }
 
@@ -55,18 +55,7 @@ void TGridBilTTT::GetRecordActions(TActionSet& Set) {
 }
 
 bool TGridBilTTT::ExecuteAction(int Action) {
-  if (Action == actGenerate) {
-    if (!IsCommandAvailable(BtnGenerate)) return false;
-    GenerateMode = true;
-    try {
-      const bool done = ExecuteRecordAction(actAdd);
-      GenerateMode = false;
-      return done;
-    } catch (...) {
-      GenerateMode = false;
-      throw;
-    }
-  }
+  if (Action == actGenerate) return RunGeneration(*this, BtnGenerate, GenerateMode);
   if (Action == actDisconnect) {
     if (!IsCommandAvailable(BtnDisconnect)) return false;
     BtnDisconnectClick();
@@ -111,9 +100,7 @@ void TGridBilTTT::AfterEditForm(bool Result, int Action) {
 
 void TGridBilTTT::GetWhere(QString& Text) {
   TGridBilCustom::GetWhere(Text);
-  QString link = QStringLiteral("TTT.SrcTbl=") + SqlStrLiteral(GetSrcTbl().toLower()) + QStringLiteral(" AND TTT.SrcId=") + SqlIntLiteral(GetSrcId()) +
-                 QStringLiteral(" AND TTT.DstTbl=") + SqlStrLiteral(GetDstTbl().toLower()) + QStringLiteral(" AND TTT.DstId=Bil.KeyBill");
-  if (GetKind() != 0) link += QStringLiteral(" AND TTT.Kind=") + SqlIntLiteral(GetKind());
+  const QString link = LinkedFromSourceSql({GetSrcTbl(), GetSrcId(), GetDstTbl(), 0, GetKind()}, QStringLiteral("Bil.KeyBill"));
   Text = Text.trimmed().isEmpty() ? link : Text + QStringLiteral(" AND ") + link;
 }
 
