@@ -14,6 +14,7 @@
 #include "StartSignal.h"
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QPalette>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QMdiArea>
@@ -327,6 +328,13 @@ QToolBar* TCustomMainForm::NewStatusBar(const char* Name, bool DisplayOnly) {
   bar->setMovable(false);
   addToolBar(Qt::BottomToolBarArea, bar);
   bar->setEnabled(!DisplayOnly);
+  if (DisplayOnly) {
+    // Disabled so that no click reaches its items, yet read as plainly as the menu above it.
+    QPalette p = bar->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+    bar->setPalette(p);
+  }
   return bar;
 }
 

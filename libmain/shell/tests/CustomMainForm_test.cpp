@@ -41,6 +41,9 @@ class TTestMainForm : public TCustomMainForm {
 public:
   QList<int> Refs;
 
+  using TCustomMainForm::AddStatusItem;
+  using TCustomMainForm::NewStatusBar;
+
 protected:
   void ListMenuRefs(QMenu*, QList<int>& Numbers) override { Numbers = Refs; }
 };
@@ -284,6 +287,25 @@ TEST_F(MainFormTest, WindowsMenuOfAnMdiProgram) {
   const QString path = amb::test::screensFolder() + QStringLiteral("/main-window.png");
   QDir().mkpath(amb::test::screensFolder());
   EXPECT_TRUE(shot.save(path, "PNG"));
+}
+
+// The bar of the budget, the workplace and the user answers no click, yet reads as plainly as
+// the menu above it, not in the greyed type of a disabled control.
+TEST_F(MainFormTest, DisplayOnlyStatusBarReadsAsPlainText) {
+  TTestMainForm main;
+  QToolBar* bar = main.NewStatusBar("ButtonBar");
+  QAction* user = main.AddStatusItem(bar, "EShuser", QStringLiteral("Пользователь: admin"));
+  main.resize(600, 300);
+  main.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(bar->isEnabled());
+  QWidget* button = bar->widgetForAction(user);
+  ASSERT_NE(button, nullptr);
+  const QImage shot = button->grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+  EXPECT_LT(darkest, 100);
 }
 
 }  // namespace
