@@ -211,6 +211,9 @@ void TGridBilNoPay::BuildQuery() {
   const int kind = Kind();
   QString order;
   GetOrderByClause(order);
+  // Rows equal in the clerk's order come in one order whatever plan the server takes.
+  order += QStringLiteral(", Bil.SprPay, Bil.CodePay") + (kind != 1 ? QStringLiteral(", Bil.NumDem, Bil.DateDem") : QString()) +
+           (kind == 0 ? QStringLiteral(", Bil.KeyBill") : QString());
   QStringList q{QStringLiteral("SELECT Bil.SprPay, Bil.CodePay, Bil.SumPrc, Bil.SumTax, Bil.Argument, Bil.SumPay, Bil.SumPayTax,"
                                " Bil.SumRest, Bil.SumRestTax, Cor.Shifr AS CorShifr, Cor.Name AS CorName") +
                 (kind != 1 ? QStringLiteral(", Bil.NumDem, Bil.DateDem") : QString()) +

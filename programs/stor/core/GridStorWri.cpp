@@ -215,7 +215,9 @@ void TGridStorWri::BuildQuery() {
        QStringLiteral("rtrim(COALESCE(Cor.Shifr,''))||COALESCE(Cor.Name,'') CorName,rtrim(COALESCE(Mat.Shifr,''))||COALESCE(Mat.Name,'') MatName"),
        QStringLiteral("FROM ") + FTmp + QStringLiteral(" l"), QStringLiteral("LEFT OUTER JOIN Reference Ei ON l.PacSrc=Ei.Code"),
        QStringLiteral("LEFT OUTER JOIN AllRef Cor ON l.SmaCorSpr=Cor.codespr AND l.SmaCorCode=Cor.Code"),
-       QStringLiteral("LEFT OUTER JOIN AllRef Mat ON Mat.codespr=3 AND L.SmaRspCode=Mat.Code"), QStringLiteral("ORDER BY ") + order});
+       QStringLiteral("LEFT OUTER JOIN AllRef Mat ON Mat.codespr=3 AND L.SmaRspCode=Mat.Code"),
+       // Rows equal in the order follow the ties, so that a tie's first row is the one with its sums.
+       QStringLiteral("ORDER BY ") + order + QStringLiteral(",l.DocCode,l.LsnCode,L.HSrcId,L.SrcId")});
 }
 
 void TGridStorWri::GetColumns(QStringList& List) {
