@@ -76,6 +76,32 @@ QList<TprLabel*> Columns(TPrDetailForm* F, const QList<TCol>& Cols, int HeadH) {
   return cells;
 }
 
+// The form's title line at Y across Width, large and bold.
+TprLabel* TitleLine(TPrintPanel* Band, int Y, int Width) {
+  TprLabel* l = Lbl(Band, 0, Y, Width, 20, QString(), 0, taCenter);
+  QFont big = Band->font();
+  big.setPixelSize(14);
+  big.setBold(true);
+  l->setFont(big);
+  return l;
+}
+
+// "Итого:" right of X and its framed total cell W wide after it.
+TprLabel* TotalCell(TPrintPanel* Band, int X, int CaptionW, int W) {
+  Lbl(Band, X, 0, CaptionW, 18, QStringLiteral("Итого:"), 0, taRightJustify);
+  return Lbl(Band, X + CaptionW, 0, W, 18, QString(), kBox, taRightJustify);
+}
+
+// A line to sign for each caption from Y; the height they take up to the next.
+int SignLines(TPrintPanel* Band, int Y, std::initializer_list<const char*> Captions) {
+  for (const char* s : Captions) {
+    Lbl(Band, 0, Y, 150, 15, QString::fromUtf8(s));
+    Lbl(Band, 150, Y, 200, 15, QString(), AmbFrBottom);
+    Y += 25;
+  }
+  return Y;
+}
+
 // What the act's last confirmed dialog left for the titles of the series.
 struct TActOrder {
   QString Num, Day, Month, Year;
@@ -102,11 +128,7 @@ TprFactForm::TprFactForm() {
   TPrintPanel* t = TitlePP;
   Lbl(t, 0, 0, 170, 15, QStringLiteral("Наименование учреждения"));
   LCurFirm = Lbl(t, 170, 0, kW - 170, 15, QString(), AmbFrBottom);
-  LTitle = Lbl(t, 0, 25, kW, 20, QString(), 0, taCenter);
-  QFont big = t->font();
-  big.setPixelSize(14);
-  big.setBold(true);
-  LTitle->setFont(big);
+  LTitle = TitleLine(t, 25, kW);
   Lbl(t, 0, 55, 70, 15, QStringLiteral("От кого"));
   lSrcName = Lbl(t, 70, 55, kW - 70, 15, QString(), AmbFrBottom);
   Lbl(t, 0, 75, 70, 15, QStringLiteral("Кому"));
@@ -127,17 +149,10 @@ TprFactForm::TprFactForm() {
   CSum = c[4];
   DetailPP->BeforePrint = [this](TPrintPanel&) { DetailPPBeforePrint(); };
   TPrintPanel* f = FooterPP;
-  Lbl(f, 490, 0, 100, 18, QStringLiteral("Итого:"), 0, taRightJustify);
-  lTot = Lbl(f, 590, 0, 130, 18, QString(), kBox, taRightJustify);
+  lTot = TotalCell(f, 490, 100, 130);
   Lbl(f, 0, 26, 80, 15, QStringLiteral("Дополнение"));
   lComm = Lbl(f, 80, 26, kW - 80, 15, QString(), AmbFrBottom);
-  int y = 56;
-  for (const char* s : {"Отпустил", "Получил", "Начальник", "Гл.(ст.) бухгалтер"}) {
-    Lbl(f, 0, y, 150, 15, QString::fromUtf8(s));
-    Lbl(f, 150, y, 200, 15, QString(), AmbFrBottom);
-    y += 25;
-  }
-  f->resize(kW, y);
+  f->resize(kW, SignLines(f, 56, {"Отпустил", "Получил", "Начальник", "Гл.(ст.) бухгалтер"}));
   f->BeforePrint = [this](TPrintPanel&) { FooterPPBeforePrint(); };
   PageFooterPP->resize(kW, 0);
   PageFooterPP->hide();
@@ -183,11 +198,7 @@ TprInMoveForm::TprInMoveForm() {
   Lbl(t, 0, 0, 200, 15, QStringLiteral("Место для штампа"));
   Lbl(t, 0, 20, 170, 15, QStringLiteral("Наименование организации"));
   LFirmName = Lbl(t, 170, 20, kW - 170, 15, QString(), AmbFrBottom);
-  LTitle = Lbl(t, 0, 45, kW, 20, QString(), 0, taCenter);
-  QFont big = t->font();
-  big.setPixelSize(14);
-  big.setBold(true);
-  LTitle->setFont(big);
+  LTitle = TitleLine(t, 45, kW);
   int y = 75;
   for (auto [caption, label] : {std::pair{"От кого", &lSrcName}, std::pair{"Через кого", &LMedName}, std::pair{"Кому", &LRecipient}}) {
     Lbl(t, 0, y, 80, 15, QString::fromUtf8(caption));
@@ -217,15 +228,8 @@ TprInMoveForm::TprInMoveForm() {
   CSum = c[6];
   DetailPP->BeforePrint = [this](TPrintPanel&) { DetailPPBeforePrint(); };
   TPrintPanel* f = FooterPP;
-  Lbl(f, 530, 0, 80, 18, QStringLiteral("Итого:"), 0, taRightJustify);
-  lTot = Lbl(f, 610, 0, 110, 18, QString(), kBox, taRightJustify);
-  y = 30;
-  for (const char* s : {"Отпустил", "Начальник", "Получил", "Гл.(ст.) бухгалтер"}) {
-    Lbl(f, 0, y, 150, 15, QString::fromUtf8(s));
-    Lbl(f, 150, y, 200, 15, QString(), AmbFrBottom);
-    y += 25;
-  }
-  f->resize(kW, y);
+  lTot = TotalCell(f, 530, 80, 110);
+  f->resize(kW, SignLines(f, 30, {"Отпустил", "Начальник", "Получил", "Гл.(ст.) бухгалтер"}));
   f->BeforePrint = [this](TPrintPanel&) { FooterPPBeforePrint(); };
   PageFooterPP->resize(kW, 0);
   PageFooterPP->hide();
@@ -278,11 +282,7 @@ TprActSpForm::TprActSpForm() {
   EBoss = Lbl(t, 760, 18, 280, 15, QString(), AmbFrBottom, taRightJustify);
   Lbl(t, 760, 33, 100, 12, QStringLiteral("подпись"), 0, taCenter);
   Lbl(t, 880, 33, 160, 12, QStringLiteral("фамилия, и., о."), 0, taCenter);
-  LTitle = Lbl(t, 0, 50, kActW, 20, QString(), 0, taCenter);
-  QFont big = t->font();
-  big.setPixelSize(14);
-  big.setBold(true);
-  LTitle->setFont(big);
+  LTitle = TitleLine(t, 50, kActW);
   Lbl(t, 0, 70, kActW, 15, QStringLiteral("на списание материальных ценностей"), 0, taCenter);
   Lbl(t, 0, 92, 170, 15, QStringLiteral("Наименование учреждения"));
   LCurFirm = Lbl(t, 170, 92, 600, 15, QString(), AmbFrBottom);
@@ -318,8 +318,7 @@ TprActSpForm::TprActSpForm() {
   Lbl(PageHeaderPP, 280, 18, 70, 18, QStringLiteral("Код"), kBox, taCenter);
   DetailPP->BeforePrint = [this](TPrintPanel&) { DetailPPBeforePrint(); };
   TPrintPanel* f = FooterPP;
-  Lbl(f, 550, 0, 80, 18, QStringLiteral("Итого:"), 0, taRightJustify);
-  lTot = Lbl(f, 630, 0, 90, 18, QString(), kBox, taRightJustify);
+  lTot = TotalCell(f, 550, 80, 90);
   Lbl(f, 0, 25, 80, 15, QStringLiteral("Дополнение"));
   lComm = Lbl(f, 80, 25, 960, 15, QString(), AmbFrBottom);
   Lbl(f, 0, 48, 150, 15, QStringLiteral("Члены комиссии:"));
