@@ -1,8 +1,7 @@
 #pragma once
-// Stock documents on the real test cluster: the fixture's rows written behind the program's
-// back, then a workstation whose stock section works at workplace "W1" on chart P1 and budget 1,
-// the entries of a document proposed by its template; and the clerk's gestures the windows'
-// cases share.
+// The stock section on the real test cluster: the fixture's rows written behind the program's
+// back, then a workstation whose stock section works at workplace "W1"; and the clerk's gestures
+// the windows' cases share.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
@@ -66,7 +65,8 @@ void OnModalOf(std::function<void(T*)> Action, QWidget* Other = nullptr) {
   timer->start();
 }
 
-class StorDocTest : public ::testing::Test {
+// The fixture's rows, then the stock section at workplace "W1" on chart P1.
+class StorWorkplaceTest : public ::testing::Test {
 protected:
   // The rows of the cases, written before the database is opened.
   virtual QString FixtureSql() const = 0;
@@ -79,7 +79,6 @@ protected:
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallLibMainHooks();
-    InstallStorDocEntriesHook();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
@@ -88,20 +87,40 @@ protected:
     Section->SetPlace(U("W1"));
     ASSERT_TRUE(Section->IsUsed());
     SetCurrentPlanId(QStringLiteral("P1"));
-    SetCurrentBudCode(1);
     RaiseRecordErrors = true;
   }
   void TearDown() override {
     RaiseRecordErrors = false;
-    SetCurrentBudCode(0);
-    // The cached budget reference belongs to this test's database.
-    ResetBudgetState();
+    Rec.reset();
     Arm.reset();
     FreeSettingsStore();
     FreeCurrentDatabase();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
-  // The journal of a document type, shown, with the record its actions read into.
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TStorSection* Section = nullptr;
+  // The record the list's actions read into, made as Execute makes it.
+  std::unique_ptr<TFldsRec> Rec;
+};
+
+// Documents besides: budget 1, the entries a document's template proposes, the journals.
+class StorDocTest : public StorWorkplaceTest {
+protected:
+  void SetUp() override {
+    InstallStorDocEntriesHook();
+    StorWorkplaceTest::SetUp();
+    SetCurrentBudCode(1);
+  }
+  void TearDown() override {
+    SetCurrentBudCode(0);
+    // The cached budget reference belongs to this test's database.
+    ResetBudgetState();
+    StorWorkplaceTest::TearDown();
+  }
+  // The journal of a document type, shown.
   std::unique_ptr<TGridStorDoc> Journal(int Type) {
     auto g = std::make_unique<TGridStorDoc>();
     g->AskFilter = false;
@@ -114,12 +133,6 @@ protected:
     QApplication::processEvents();
     return g;
   }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
-  std::unique_ptr<TFldsRec> Rec;
 };
 
 }  // namespace stortest

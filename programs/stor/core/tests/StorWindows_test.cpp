@@ -26,6 +26,7 @@
 #include "ScriptedPrompter.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
+#include "StorDocFixture.h"
 #include "StorDefAP.h"
 #include "StorDocDef.h"
 #include "StorFlt.h"
@@ -47,51 +48,26 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+using stortest::U;
 
 // Card files: 1 "Материалы" priced, by person, no warehouse; 2 "Средние" at the average, by
 // account; 3 "Склад" by warehouse, unused. Workplace "W1" uses 1 and 2. Cards of chart P1
 // (card 4 is of another chart).
-class StorWindowsTest : public ::testing::Test {
+class StorWindowsTest : public stortest::StorWorkplaceTest {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn, storlst;"
-                  "DELETE FROM AmbIniFile;"
-                  "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account, ByCostDst, IsMesto) VALUES"
-                  " (1, 'Материалы', 1, 1, 0, 0, 0, 0), (2, 'Средние', 2, 0, 0, 1, 1, 0), (3, 'Склад', 0, 0, 1, 0, 0, 1);"
-                  "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 1, 2);"
-                  "INSERT INTO storcard (KeyCard, DefCode, Plan_Id, Cost, CntPac, Cnt, CurSum, InvNum, BudCode) VALUES"
-                  " (1, 1, 'P1', 10, 2, 2, 20, '10', 0), (2, 1, 'P1', 5, 0, 0, 0, '9', 0),"
-                  " (3, 1, 'P1', 5.25, 3, 3, 15.75, '100', 0), (4, 1, 'P2', 1, 1, 1, 1, '1', 0),"
-                  " (5, 2, 'P1', 7, 4, 4, 28, NULL, 0);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    ASSERT_TRUE(Section->IsUsed());
-    SetCurrentPlanId(QStringLiteral("P1"));
-    RaiseRecordErrors = true;
+  QString FixtureSql() const override {
+    return U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn, storlst;"
+             "DELETE FROM AmbIniFile;"
+             "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account, ByCostDst, IsMesto) VALUES"
+             " (1, 'Материалы', 1, 1, 0, 0, 0, 0), (2, 'Средние', 2, 0, 0, 1, 1, 0), (3, 'Склад', 0, 0, 1, 0, 0, 1);"
+             "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 1, 2);"
+             "INSERT INTO storcard (KeyCard, DefCode, Plan_Id, Cost, CntPac, Cnt, CurSum, InvNum, BudCode) VALUES"
+             " (1, 1, 'P1', 10, 2, 2, 20, '10', 0), (2, 1, 'P1', 5, 0, 0, 0, '9', 0),"
+             " (3, 1, 'P1', 5.25, 3, 3, 15.75, '100', 0), (4, 1, 'P2', 1, 1, 1, 1, '1', 0),"
+             " (5, 2, 'P1', 7, 4, 4, 28, NULL, 0);");
   }
-  void TearDown() override {
-    RaiseRecordErrors = false;
-    Rec.reset();
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   std::unique_ptr<TGridStorCard> CardList(int Code) {
     auto g = std::make_unique<TGridStorCard>();
     g->AskFilter = false;
@@ -112,11 +88,6 @@ protected:
     std::sort(keys.begin(), keys.end());
     return keys.join(QLatin1Char(','));
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
-  std::unique_ptr<TFldsRec> Rec;
 };
 
 // ---- filters ----
