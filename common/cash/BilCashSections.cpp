@@ -10,9 +10,7 @@
 #include "Workplace.h"
 
 #include <QtWidgets/QGridLayout>
-#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -50,45 +48,12 @@ void TBilRspSection::SaveSettings() {
   WritePlaceSetting(s, "FltPlaceBillOut", FltPlaceBillOut);
 }
 
-TBilKasSection::TBilKasSection() {
+TBilKasSection::TBilKasSection() : TBilKindPlacesSection(true) {
   SettingsFormClass = [](TBilCustomSection* Section) -> std::unique_ptr<TChildFormAvto> {
     auto form = std::make_unique<TFormBilKasCfg>();
     form->Setup(static_cast<TBilKasSection*>(Section));
     return form;
   };
-}
-
-QString TBilKasSection::PayPlaceOf(int KorrType) const {
-  return KorrType == 2 ? QPlacePayIn : KorrType == 3 ? EPlacePayIn : PlacePayIn;
-}
-
-QString TBilKasSection::BillPlacesOf(int KorrType) const {
-  return KorrType == 2 ? QFltPlaceBillOut : KorrType == 3 ? EFltPlaceBillOut : FltPlaceBillOut;
-}
-
-bool TBilKasSection::LoadSettings() {
-  TAmbSqlIniFile* s = SettingsStore();
-  if (!s) return true;
-  DefCodeTPay = s->ReadInteger(kBoot, QStringLiteral("DefCodeTPay"), 0);
-  PlacePayIn = ReadPlaceSetting(s, "PlacePayIn");
-  QPlacePayIn = ReadPlaceSetting(s, "QPlacePayIn");
-  EPlacePayIn = ReadPlaceSetting(s, "EPlacePayIn");
-  FltPlaceBillOut = ReadPlaceListSetting(s, "FltPlaceBillOut");
-  QFltPlaceBillOut = ReadPlaceListSetting(s, "QFltPlaceBillOut");
-  EFltPlaceBillOut = ReadPlaceListSetting(s, "EFltPlaceBillOut");
-  return true;
-}
-
-void TBilKasSection::SaveSettings() {
-  TAmbSqlIniFile* s = SettingsStore();
-  if (!s) return;
-  s->WriteInteger(kBoot, QStringLiteral("DefCodeTPay"), DefCodeTPay);
-  WritePlaceSetting(s, "PlacePayIn", PlacePayIn);
-  WritePlaceSetting(s, "QPlacePayIn", QPlacePayIn);
-  WritePlaceSetting(s, "EPlacePayIn", EPlacePayIn);
-  WritePlaceSetting(s, "FltPlaceBillOut", FltPlaceBillOut);
-  WritePlaceSetting(s, "QFltPlaceBillOut", QFltPlaceBillOut);
-  WritePlaceSetting(s, "EFltPlaceBillOut", EFltPlaceBillOut);
 }
 
 // ---- advance's window ----
@@ -146,66 +111,5 @@ bool TFormBilRspCfg::SaveRecord(int SaveMode, TFldsRec* Rec) {
 
 // ---- the cash desk's window ----
 
-TFormBilKasCfg::TFormBilKasCfg(QWidget* Parent) : TChildFormAvto(Parent) {
-  setObjectName(QStringLiteral("FormBilKasCfg"));
-  WritesRecord = false;
-  DesignCaption = QStringLiteral("Настройка платежей");
-  setWindowTitle(DesignCaption);
-  FRec.SetRecName(QStringLiteral("BilKasCfg"));
-  FRec.DeclareFields({"DefCodeTPay INT", "PlacePayIn VARCHAR(10)", "FltPlaceBillOut VARCHAR(250)", "QPlacePayIn VARCHAR(10)",
-                      "QFltPlaceBillOut VARCHAR(250)", "EPlacePayIn VARCHAR(10)", "EFltPlaceBillOut VARCHAR(250)"});
-  PTop = new QWidget(this);
-  PTop->setObjectName(QStringLiteral("PTop"));
-  auto* rows = new QVBoxLayout(PTop);
-  rows->setContentsMargins(4, 4, 4, 4);
-  auto* top = new QGridLayout;
-  top->setColumnStretch(2, 1);
-  EDefCodeTPay = AddCfgLookup(PTop, top, 0, QStringLiteral("Тип платежа"), QStringLiteral("EDefCodeTPay"), &LDefCodeTPay);
-  rows->addLayout(top);
-  GFirm = AddPlaceGroup(PTop, rows, QStringLiteral(" Юридические лица "), QStringLiteral("GFirm"), QString(), EPlacePayIn, EFltPlaceBillOut);
-  GFlat = AddPlaceGroup(PTop, rows, QStringLiteral(" Физические лица "), QStringLiteral("GFlat"), QStringLiteral("Q"), EQPlacePayIn,
-                        EQFltPlaceBillOut);
-  GEmp = AddPlaceGroup(PTop, rows, QStringLiteral(" Сотрудники "), QStringLiteral("GEmp"), QStringLiteral("E"), EEPlacePayIn,
-                       EEFltPlaceBillOut);
-  for (TFldEdit* e : {EFltPlaceBillOut, EQFltPlaceBillOut, EEFltPlaceBillOut}) e->OnButtonClick = [this, e](QObject*) { ChoosePlace(e); };
-  AddControl(PTop);
-  resize(600, 10);
-}
-
-TFormBilKasCfg::~TFormBilKasCfg() {
-  delete PTop;
-  PTop = nullptr;
-}
-
-void TFormBilKasCfg::Setup(TBilKasSection* Section) {
-  FSection = Section;
-  if (Section) {
-    FRec.FieldByName(QStringLiteral("DefCodeTPay"))->SetAsInteger(Section->DefCodeTPay);
-    SetText(FRec, "PlacePayIn", Section->PlacePayIn);
-    SetText(FRec, "FltPlaceBillOut", Section->FltPlaceBillOut);
-    SetText(FRec, "QPlacePayIn", Section->QPlacePayIn);
-    SetText(FRec, "QFltPlaceBillOut", Section->QFltPlaceBillOut);
-    SetText(FRec, "EPlacePayIn", Section->EPlacePayIn);
-    SetText(FRec, "EFltPlaceBillOut", Section->EFltPlaceBillOut);
-  }
-  FRec.SetModified(false);
-  EDefCodeTPay->SetupForRef(PayKindRef(), 90, LDefCodeTPay, true, 4);
-  for (TAmbFldRefLookup* e : {EPlacePayIn, EQPlacePayIn, EEPlacePayIn}) e->SetupForRef(WorkplaceRef(), 90, e->LabelControl(), true, 4);
-}
-
-void TFormBilKasCfg::ChoosePlace(TFldEdit* Edit) { PickPlace(Edit, FRec); }
-
-bool TFormBilKasCfg::SaveRecord(int SaveMode, TFldsRec* Rec) {
-  if (!TChildFormAvto::SaveRecord(SaveMode, Rec)) return false;
-  if (FSection) {
-    FSection->DefCodeTPay = FRec.FieldByName(QStringLiteral("DefCodeTPay"))->GetAsInteger();
-    FSection->PlacePayIn = Text(FRec, "PlacePayIn");
-    FSection->FltPlaceBillOut = Text(FRec, "FltPlaceBillOut");
-    FSection->QPlacePayIn = Text(FRec, "QPlacePayIn");
-    FSection->QFltPlaceBillOut = Text(FRec, "QFltPlaceBillOut");
-    FSection->EPlacePayIn = Text(FRec, "EPlacePayIn");
-    FSection->EFltPlaceBillOut = Text(FRec, "EFltPlaceBillOut");
-    FSection->SetModified(true);
-  }
-  return true;
-}
+TFormBilKasCfg::TFormBilKasCfg(QWidget* Parent)
+    : TFormBilKindPlacesCfg(Parent, QStringLiteral("FormBilKasCfg"), QStringLiteral("BilKasCfg"), true) {}

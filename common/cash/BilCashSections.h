@@ -1,11 +1,11 @@
 #pragma once
 #include "BilCustomSection.h"
+#include "BilKindPlaces.h"
 #include "ChildFormAvto.h"
 #include "TableRec.h"
 
 #include <QtCore/QString>
 
-class QGroupBox;
 class QLabel;
 class TAmbFldRefLookup;
 class TFldEdit;
@@ -27,16 +27,9 @@ public:
 
 // The cash desk's section: a pair of places for legal entities (correspondent kind 1),
 // individuals (2) and employees (3).
-class TBilKasSection : public TBilCustomSection {
+class TBilKasSection : public TBilKindPlacesSection {
 public:
   TBilKasSection();
-  int DefCodeTPay = 0;
-  QString PlacePayIn, QPlacePayIn, EPlacePayIn;
-  QString FltPlaceBillOut, QFltPlaceBillOut, EFltPlaceBillOut;
-  QString PayPlaceOf(int KorrType) const;
-  QString BillPlacesOf(int KorrType) const;
-  bool LoadSettings() override;
-  void SaveSettings() override;
 };
 
 // "Настройка платежей" of advance.
@@ -64,31 +57,8 @@ private:
 };
 
 // "Настройка платежей" of the cash desk.
-class TFormBilKasCfg : public TChildFormAvto {
+class TFormBilKasCfg : public TFormBilKindPlacesCfg {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormBilKasCfg(QWidget* Parent = nullptr);
-  ~TFormBilKasCfg() override;
-
-  QWidget* PTop;
-  QLabel* LDefCodeTPay;
-  TAmbFldRefLookup* EDefCodeTPay;
-  QGroupBox* GFirm;
-  TAmbFldRefLookup* EPlacePayIn;
-  TFldEdit* EFltPlaceBillOut;
-  QGroupBox* GFlat;
-  TAmbFldRefLookup* EQPlacePayIn;
-  TFldEdit* EQFltPlaceBillOut;
-  QGroupBox* GEmp;
-  TAmbFldRefLookup* EEPlacePayIn;
-  TFldEdit* EEFltPlaceBillOut;
-
-  void Setup(TBilKasSection* Section);
-  TFldsRec* GetRecord() override { return &FRec; }
-  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
-  void ChoosePlace(TFldEdit* Edit);
-
-private:
-  TBilKasSection* FSection = nullptr;
-  TTableRec FRec;
 };
