@@ -40,18 +40,6 @@ std::unique_ptr<TAmbQuery> RefQuery(const TCustomRef& Ref) {
   return q;
 }
 
-void Exec(TAmbQuery& Q, const QStringList& Lines) {
-  Q.Close();
-  Q.SQL().Assign(Lines);
-  RunQuery(&Q, false);
-}
-
-void Open(TAmbQuery& Q, const QStringList& Lines) {
-  Q.Close();
-  Q.SQL().Assign(Lines);
-  RunQuery(&Q, true);
-}
-
 QString CodeColumn(const TCustomRef& Ref) { return Ref.FieldName(RefRoleCode); }
 
 int UserCodeOf(const TCustomRef& Ref) {
@@ -90,10 +78,10 @@ QString CandidateTableName(const TCustomRef& Ref) { return TempTableName(QString
 void CreateCandidateTable(TCustomRef& Ref) {
   const QString table = CandidateTableName(Ref);
   auto q = RefQuery(Ref);
-  Exec(*q, {QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + table});
-  Exec(*q, {QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" (ID INTEGER NULL)")});
+  RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + table});
+  RunQueryLines(q.get(), false, {QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" (ID INTEGER NULL)")});
   // Unnamed: index names are shared by every session's temporary schema.
-  Exec(*q, {QStringLiteral("CREATE INDEX ON ") + table + QStringLiteral(" (ID)")});
+  RunQueryLines(q.get(), false, {QStringLiteral("CREATE INDEX ON ") + table + QStringLiteral(" (ID)")});
 }
 
 void DropCandidateTable(TCustomRef& Ref) {
@@ -105,11 +93,11 @@ void FillCandidates(TCustomRef& Ref, const QString& Where) {
   const QString table = CandidateTableName(Ref);
   auto q = RefQuery(Ref);
   RunInTransaction(*q, [&] {
-    Exec(*q, {QStringLiteral("TRUNCATE TABLE ") + table});
+    RunQueryLines(q.get(), false, {QStringLiteral("TRUNCATE TABLE ") + table});
     QStringList sql{QStringLiteral("INSERT INTO ") + table + QStringLiteral("(ID)"), QStringLiteral("SELECT"),
                     QStringLiteral("  ") + CodeColumn(Ref), QStringLiteral("FROM ") + Ref.GetTableName()};
     if (!Where.trimmed().isEmpty()) sql << Where;
-    Exec(*q, sql);
+    RunQueryLines(q.get(), false, sql);
   });
 }
 
@@ -119,14 +107,14 @@ void AddCandidates(TCustomRef& Ref, const std::vector<Variant>& Keys) {
     if (!RefKeyIsEmpty(k)) rows << QLatin1Char('(') + SqlVarLiteral(k) + QLatin1Char(')');
   if (rows.isEmpty()) return;
   auto q = RefQuery(Ref);
-  Exec(*q, {QStringLiteral("INSERT INTO ") + CandidateTableName(Ref) + QStringLiteral("(ID)"),
-            QStringLiteral("VALUES ") + rows.join(QLatin1Char(','))});
+  RunQueryLines(q.get(), false, {QStringLiteral("INSERT INTO ") + CandidateTableName(Ref) + QStringLiteral("(ID)"),
+                                 QStringLiteral("VALUES ") + rows.join(QLatin1Char(','))});
 }
 
 void RemoveCandidate(TCustomRef& Ref, const Variant& Key) {
   if (RefKeyIsEmpty(Key)) return;
   auto q = RefQuery(Ref);
-  Exec(*q, {QStringLiteral("DELETE FROM ") + CandidateTableName(Ref), QStringLiteral("WHERE ID = ") + SqlVarLiteral(Key)});
+  RunQueryLines(q.get(), false, {QStringLiteral("DELETE FROM ") + CandidateTableName(Ref), QStringLiteral("WHERE ID = ") + SqlVarLiteral(Key)});
 }
 
 std::vector<TDependItem> ReadMergeDependencies(TCustomRef& Ref) {
@@ -167,8 +155,8 @@ void MergeRefRow(TCustomRef& Ref, const std::vector<TDependItem>& Depends, const
   auto q = RefQuery(Ref);
   RunInTransaction(*q, [&] {
     RepointRefKey(*q, items, Key, ReceiverKey);
-    Exec(*q, {RefRowRemovalSql(Ref, Key)});
-    Exec(*q, {TablesLinkInsertSql(Ref, Ref.GetTableName(), Key, Guid, Ref.GetTableName(), ReceiverKey, ReceiverGuid)});
+    RunQueryLines(q.get(), false, {RefRowRemovalSql(Ref, Key)});
+    RunQueryLines(q.get(), false, {TablesLinkInsertSql(Ref, Ref.GetTableName(), Key, Guid, Ref.GetTableName(), ReceiverKey, ReceiverGuid)});
   });
 }
 
@@ -182,11 +170,11 @@ void CopyMergeFields(TCustomRef& Ref, const Variant& ReceiverKey, const std::vec
       if (RefKeyIsEmpty(source)) continue;
       // The column names come from the dialog's own list, checked against the record.
       if (!Ref.Record() || !Ref.Record()->FindField(column)) continue;
-      Exec(*q, {QStringLiteral("UPDATE ") + table + QStringLiteral(" Dst SET"),
-                QStringLiteral("  ") + column + QStringLiteral(" = Src.") + column,
-                QStringLiteral("FROM ") + table + QStringLiteral(" Src"),
-                QStringLiteral("WHERE Dst.") + code + QLatin1Char('=') + SqlVarLiteral(ReceiverKey) + QStringLiteral(" AND"),
-                QStringLiteral("      Src.") + code + QLatin1Char('=') + SqlVarLiteral(source)});
+      RunQueryLines(q.get(), false, {QStringLiteral("UPDATE ") + table + QStringLiteral(" Dst SET"),
+                                     QStringLiteral("  ") + column + QStringLiteral(" = Src.") + column,
+                                     QStringLiteral("FROM ") + table + QStringLiteral(" Src"),
+                                     QStringLiteral("WHERE Dst.") + code + QLatin1Char('=') + SqlVarLiteral(ReceiverKey) + QStringLiteral(" AND"),
+                                     QStringLiteral("      Src.") + code + QLatin1Char('=') + SqlVarLiteral(source)});
     }
   });
 }
@@ -194,8 +182,8 @@ void CopyMergeFields(TCustomRef& Ref, const Variant& ReceiverKey, const std::vec
 Variant RefRowGuid(TCustomRef& Ref, const Variant& Key) {
   if (RefKeyIsEmpty(Key) || !Ref.Record() || !Ref.Record()->FindField(QStringLiteral("GuidID"))) return Variant::Null();
   auto q = RefQuery(Ref);
-  Open(*q, {QStringLiteral("SELECT GuidID FROM ") + Ref.GetTableName(),
-            QStringLiteral("WHERE ") + CodeColumn(Ref) + QStringLiteral(" = ") + SqlVarLiteral(Key)});
+  RunQueryLines(q.get(), true, {QStringLiteral("SELECT GuidID FROM ") + Ref.GetTableName(),
+                                QStringLiteral("WHERE ") + CodeColumn(Ref) + QStringLiteral(" = ") + SqlVarLiteral(Key)});
   if (q->Eof() || q->Fields(0)->IsNull()) return Variant::Null();
   return q->Fields(0)->Value();
 }
@@ -724,9 +712,9 @@ void TFormMergeRef::Fill() {
     auto q = RefQuery(*Ref);
     std::vector<Variant> all = FKeys;
     all.push_back(FReceiver);
-    Open(*q, {QStringLiteral("SELECT"), QStringLiteral("  ") + CodeField + QLatin1Char(',') + columns.join(QLatin1Char(',')),
-              QStringLiteral("FROM ") + Ref->GetTableName(),
-              QStringLiteral("WHERE ") + CodeField + QStringLiteral(" IN (") + KeyListText(all) + QLatin1Char(')')});
+    RunQueryLines(q.get(), true, {QStringLiteral("SELECT"), QStringLiteral("  ") + CodeField + QLatin1Char(',') + columns.join(QLatin1Char(',')),
+                                  QStringLiteral("FROM ") + Ref->GetTableName(),
+                                  QStringLiteral("WHERE ") + CodeField + QStringLiteral(" IN (") + KeyListText(all) + QLatin1Char(')')});
     // Values by key, then by column.
     std::vector<std::pair<QString, QStringList>> rows;
     for (q->First(); !q->Eof(); q->Next()) {
