@@ -131,7 +131,10 @@ void TFormFltAccCustom::AddAccountRows(int RegRow, int AccRow, int GrpRow) {
   EReg->setEnabled(head);
   Grid->addWidget(lReg, RegRow, 0);
   Grid->addWidget(EReg, RegRow, 1, 1, 2);
+  AddAccountGroupRows(AccRow, GrpRow);
+}
 
+void TFormFltAccCustom::AddAccountGroupRows(int AccRow, int GrpRow) {
   auto* lAcc = new QLabel(QStringLiteral("Баз.счет"), PMain);
   EAcc = new TAmbFldRefLookup(PMain);
   EAcc->setObjectName(QStringLiteral("EAcc"));

@@ -78,6 +78,8 @@ protected:
   void AddSrcFinBoxes(int Row);
   // The rows below the period: ЦОУ, account, group, each at the given row.
   void AddAccountRows(int RegRow, int AccRow, int GrpRow);
+  // The account and group rows alone.
+  void AddAccountGroupRows(int AccRow, int GrpRow);
   void PlaceAt(QWidget* W, int Row);
   TFldRec* Field(const char* Name) const;
   QGridLayout* Grid = nullptr;

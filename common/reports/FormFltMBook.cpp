@@ -27,36 +27,7 @@ TFormFltMBook::TFormFltMBook(QWidget* Parent)
 
 TFormFltMBook::TFormFltMBook(QWidget* Parent, const char* Name, const QStringList& ExtraFields)
     : TFormFltAccCustom(Parent, Name, QStringLiteral("Фильтр"), QStringList{AccDecl("CurBaseAcc"), AccDecl("CurGrp")} + ExtraFields, false) {
-  auto* lAcc = new QLabel(QStringLiteral("Баз.счет"), PMain);
-  EAcc = new TAmbFldRefLookup(PMain);
-  EAcc->setObjectName(QStringLiteral("EAcc"));
-  EAcc->SetFieldName(QStringLiteral("CurBaseAcc"));
-  EAcc->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EAccUpdateRecord(); };
-  Grid->addWidget(lAcc, 1, 0);
-  Grid->addWidget(EAcc, 1, 1);
-  EAcc->SetupForRef(BuhPlanRef(), EDateBeg->width(), lAcc, true, 4);
-  if (QWidget* d = EAcc->DisplayControl()) Grid->addWidget(d, 1, 2);
-
-  PGrp = new QWidget(PMain);
-  PGrp->setObjectName(QStringLiteral("PGrp"));
-  auto* gl = new QHBoxLayout(PGrp);
-  gl->setContentsMargins(0, 0, 0, 0);
-  auto* lGrp = new QLabel(QStringLiteral("Группа"), PGrp);
-  lGrp->setMinimumWidth(lAcc->sizeHint().width());
-  ECurGrp = new TAmbFldRefLookup(PGrp);
-  ECurGrp->setObjectName(QStringLiteral("ECurGrp"));
-  ECurGrp->SetFieldName(QStringLiteral("CurGrp"));
-  ECurGrp->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ECurGrpUpdateRecord(); };
-  gl->addWidget(lGrp);
-  gl->addWidget(ECurGrp);
-  if (TBuhGrpRefClass* grp = BuhGrpRef()) {
-    ECurGrp->SetupForRef(grp, EDateBeg->width(), lGrp, true, 4);
-    if (QWidget* d = ECurGrp->DisplayControl()) gl->addWidget(d, 1);
-  } else {
-    ECurGrp->setFixedWidth(EDateBeg->width());
-    gl->addStretch(1);
-  }
-  PlaceAt(PGrp, 2);
+  AddAccountGroupRows(1, 2);
 
   AddSrcFinBoxes(3);
   EByBranch = AddCheck("EByBranch", QStringLiteral("Расшифровывать по ЦОУ"));
