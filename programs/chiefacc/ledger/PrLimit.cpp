@@ -23,6 +23,7 @@
 #include "WindowActions.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
+#include "XLReportItem.h"
 #include "XLRun.h"
 
 #include <QtCore/QFile>
@@ -186,18 +187,9 @@ TPr_Limit::TPr_Limit(QObject* Owner) : QObject(Owner) {}
 
 QAction* TPr_Limit::CreateReportMenuItem(int AKind, const QList<int>& Kinds) {
   Kind = AKind;
-  if (!XLReportTablesExist()) return nullptr;
-  TRepMenuItem* item = RepCfgList().CreateMenuItem(OwnerWindow ? static_cast<QObject*>(OwnerWindow) : this, BudDataKindName(Kind),
-                                                   [this](QObject* Sender) {
-                                                     auto* i = dynamic_cast<TRepMenuItem*>(Sender);
-                                                     if (!i) return;
-                                                     try {
-                                                       ReportMenuClick(i->Kind);
-                                                     } catch (const EAbort&) {
-                                                     }
-                                                   },
-                                                   Kinds);
-  item->setObjectName(QStringLiteral("nLimitReport"));
+  TRepMenuItem* item = CreateXLReportItem(OwnerWindow ? static_cast<QObject*>(OwnerWindow) : this, BudDataKindName(Kind), Kinds,
+                                          [this](int K) { ReportMenuClick(K); });
+  if (item) item->setObjectName(QStringLiteral("nLimitReport"));
   return item;
 }
 

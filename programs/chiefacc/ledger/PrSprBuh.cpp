@@ -24,6 +24,7 @@
 #include "XLObject.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
+#include "XLReportItem.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -91,18 +92,9 @@ TPr_SprBuh::TPr_SprBuh(QObject* Owner) : QObject(Owner) {}
 
 QAction* TPr_SprBuh::CreateReportMenuItem(int AKind, const QList<int>& Kinds) {
   Kind = AKind;
-  if (!XLReportTablesExist()) return nullptr;
-  TRepMenuItem* item = RepCfgList().CreateMenuItem(OwnerWindow ? static_cast<QObject*>(OwnerWindow) : this, SprBuhReportName(),
-                                                   [this](QObject* Sender) {
-                                                     auto* i = dynamic_cast<TRepMenuItem*>(Sender);
-                                                     if (!i) return;
-                                                     try {
-                                                       ReportMenuClick(i->Kind);
-                                                     } catch (const EAbort&) {
-                                                     }
-                                                   },
-                                                   Kinds);
-  item->setObjectName(QStringLiteral("nSprBuh"));
+  TRepMenuItem* item = CreateXLReportItem(OwnerWindow ? static_cast<QObject*>(OwnerWindow) : this, SprBuhReportName(), Kinds,
+                                          [this](int K) { ReportMenuClick(K); });
+  if (item) item->setObjectName(QStringLiteral("nSprBuh"));
   return item;
 }
 

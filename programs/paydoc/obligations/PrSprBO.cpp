@@ -21,6 +21,7 @@
 #include "XLObject.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
+#include "XLReportItem.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -153,18 +154,9 @@ TPr_SprBO::TPr_SprBO(QObject* Owner) : QObject(Owner) {}
 
 QAction* TPr_SprBO::CreateReportMenuItem(int AKind, const QList<int>& Actions) {
   Kind = AKind;
-  if (!XLReportTablesExist()) return nullptr;
-  TRepMenuItem* item = RepCfgList().CreateMenuItem(OwnerWindow ? static_cast<QObject*>(OwnerWindow) : this, SprBOReportName(Kind),
-                                                   [this](QObject* Sender) {
-                                                     auto* i = dynamic_cast<TRepMenuItem*>(Sender);
-                                                     if (!i) return;
-                                                     try {
-                                                       ReportMenuClick(i->Kind);
-                                                     } catch (const EAbort&) {
-                                                     }
-                                                   },
-                                                   Actions);
-  item->setObjectName(QStringLiteral("nSprBO%1").arg(Kind));
+  TRepMenuItem* item = CreateXLReportItem(OwnerWindow ? static_cast<QObject*>(OwnerWindow) : this, SprBOReportName(Kind), Actions,
+                                          [this](int K) { ReportMenuClick(K); });
+  if (item) item->setObjectName(QStringLiteral("nSprBO%1").arg(Kind));
   return item;
 }
 
