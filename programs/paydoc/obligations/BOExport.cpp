@@ -12,8 +12,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryFile>
-#include <libpq-fe.h>
 
 TBOWriteFn BOExportWrite = [](QIODevice& Dev, const QByteArray& Bytes) {
   return Dev.write(Bytes) == Bytes.size();
@@ -202,12 +200,6 @@ TFirst FirstSelected(const QList<int>& Keys) {
   return f;
 }
 
-void Exec(TAmbDatabase* Db, const char* Sql) { PQclear(PQexec(Db->Handle(), Sql)); }
-
-bool InTransaction(TAmbDatabase* Db) {
-  return Db && Db->Handle() && PQtransactionStatus(Db->Handle()) != PQTRANS_IDLE;
-}
-
 }  // namespace
 
 const QVector<TBOVersionItem>& BOVersionItems() {
@@ -339,41 +331,20 @@ TBOExportResult ExportObligations(const TBOExportInput& In) {
   if (date.IsZero()) date = TDateTime::EncodeDate(2000, 12, 30);
 
   const QString folder = QDir::cleanPath(In.Folder.trimmed());
-  QTemporaryFile tmp(folder + QStringLiteral("/.boexport-XXXXXX"));
-  if (!tmp.open() || !BOExportWrite(tmp, bytes) || !tmp.flush()) {
-    res.Message = QStringLiteral("Ошибка ввода/вывода: ") + (tmp.errorString().isEmpty() ? folder : tmp.errorString());
-    return res;
-  }
-
-  TAmbDatabase* db = CurrentDatabase();
-  db->FinishPending();
-  const bool own = !InTransaction(db);
-  if (own) Exec(db, "BEGIN");
-  try {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign(QStringList{QStringLiteral("UPDATE AmbContract SET DateSend = LOCALTIMESTAMP(0)"),
-                               QStringLiteral("WHERE KeyCnt IN (") + KeyList(In.Keys) + QLatin1Char(')')});
-    q.ExecSQL();
-    // The first counter of the day not taken in the folder: an earlier file stays as it was.
-    const QString name = MoveExportToFreeName(tmp, 32 * 32 - 1, [&](int attempt) {
-      return TxFileName(folder, sender, date, attempt + 1, kind);
-    });
-    if (name.isEmpty()) {
-      if (own) Exec(db, "ROLLBACK");
-      res.Message = QStringLiteral("Ошибка ввода/вывода: нет свободного имени файла в ") + folder;
-      return res;
-    }
-    if (!CommitExportStamps(db, own, name)) {
-      res.Message = QStringLiteral("Ошибка записи отметки об экспорте");
-      return res;
-    }
-    res.Ok = true;
-    res.FileName = name;
-    res.Message = QStringLiteral("Произведен экспорт в файл ") + name;
-    return res;
-  } catch (...) {
-    if (own && InTransaction(db)) Exec(db, "ROLLBACK");
-    throw;
-  }
+  const TStampedExport file = WriteStampedExport(
+      folder, QStringLiteral(".boexport-XXXXXX"), bytes, BOExportWrite,
+      [&] {
+        TAmbQuery q;
+        q.SetDatabaseName(CurrentDatabaseName());
+        q.SQL().Assign(QStringList{QStringLiteral("UPDATE AmbContract SET DateSend = LOCALTIMESTAMP(0)"),
+                                   QStringLiteral("WHERE KeyCnt IN (") + KeyList(In.Keys) + QLatin1Char(')')});
+        q.ExecSQL();
+        return QString();
+      },
+      // The first counter of the day not taken in the folder: an earlier file stays as it was.
+      32 * 32 - 1, [&](int attempt) { return TxFileName(folder, sender, date, attempt + 1, kind); });
+  res.Ok = file.Ok;
+  res.FileName = file.FileName;
+  res.Message = file.Ok ? QStringLiteral("Произведен экспорт в файл ") + file.FileName : file.Message;
+  return res;
 }

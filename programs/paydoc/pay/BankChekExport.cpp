@@ -11,8 +11,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QHash>
-#include <QtCore/QTemporaryFile>
-#include <libpq-fe.h>
 
 TChekWriteFn ChekExportWrite = [](QIODevice& Dev, const QByteArray& Bytes) {
   return Dev.write(Bytes) == Bytes.size();
@@ -31,12 +29,6 @@ TAmbQuery* NewQuery(const QStringList& Sql) {
   q->SetDatabaseName(CurrentDatabaseName());
   q->SQL().Assign(Sql);
   return q;
-}
-
-void Exec(TAmbDatabase* Db, const char* Sql) { PQclear(PQexec(Db->Handle(), Sql)); }
-
-bool InTransaction(TAmbDatabase* Db) {
-  return Db && Db->Handle() && PQtransactionStatus(Db->Handle()) != PQTRANS_IDLE;
 }
 
 QString Unscored(QString S) { return S.remove(QLatin1Char('_')); }
@@ -179,39 +171,17 @@ TChekExportResult ExportBankCheks(const TChekExportInput& In) {
     return res;
   }
   const QString folder = QDir::cleanPath(In.Folder.trimmed());
-  QTemporaryFile tmp(folder + QStringLiteral("/.chekexport-XXXXXX"));
-  if (!tmp.open() || !ChekExportWrite(tmp, bytes) || !tmp.flush()) {
-    res.Message = QStringLiteral("Ошибка ввода/вывода: ") + (tmp.errorString().isEmpty() ? folder : tmp.errorString());
-    return res;
-  }
-  tmp.close();
-
-  TAmbDatabase* db = CurrentDatabase();
-  db->FinishPending();
-  const bool own = !InTransaction(db);
-  if (own) Exec(db, "BEGIN");
-  try {
-    std::unique_ptr<TAmbQuery> q(NewQuery({QStringLiteral("UPDATE BankChek SET DateSend = LOCALTIMESTAMP(0)"),
-                                           QStringLiteral("WHERE ID IN (") + KeyList(In.Keys) + QLatin1Char(')')}));
-    q->ExecSQL();
-    const QString name = MoveExportToFreeName(tmp, 32 * 32 - 1, [&](int Attempt) {
-      return TxFileName(folder, Unscored(sender), date, Attempt + 1, QStringLiteral("zn"));
-    });
-    if (name.isEmpty()) {
-      if (own) Exec(db, "ROLLBACK");
-      res.Message = QStringLiteral("Ошибка ввода/вывода: нет свободного имени файла в ") + folder;
-      return res;
-    }
-    if (!CommitExportStamps(db, own, name)) {
-      res.Message = QStringLiteral("Ошибка записи отметки об экспорте");
-      return res;
-    }
-    res.Ok = true;
-    res.FileName = name;
-    res.Message = QStringLiteral("Произведен экспорт в файл ") + QDir::toNativeSeparators(name);
-    return res;
-  } catch (...) {
-    if (own && InTransaction(db)) Exec(db, "ROLLBACK");
-    throw;
-  }
+  const TStampedExport file = WriteStampedExport(
+      folder, QStringLiteral(".chekexport-XXXXXX"), bytes, ChekExportWrite,
+      [&] {
+        std::unique_ptr<TAmbQuery> q(NewQuery({QStringLiteral("UPDATE BankChek SET DateSend = LOCALTIMESTAMP(0)"),
+                                               QStringLiteral("WHERE ID IN (") + KeyList(In.Keys) + QLatin1Char(')')}));
+        q->ExecSQL();
+        return QString();
+      },
+      32 * 32 - 1, [&](int Attempt) { return TxFileName(folder, Unscored(sender), date, Attempt + 1, QStringLiteral("zn")); });
+  res.Ok = file.Ok;
+  res.FileName = file.FileName;
+  res.Message = file.Ok ? QStringLiteral("Произведен экспорт в файл ") + QDir::toNativeSeparators(file.FileName) : file.Message;
+  return res;
 }

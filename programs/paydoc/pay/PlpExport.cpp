@@ -12,8 +12,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryFile>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -329,12 +327,6 @@ QString SenderOf(const QList<int>& Keys) {
   return q.Eof() ? QString() : q.Fields(0)->AsString();
 }
 
-void Exec(TAmbDatabase* Db, const char* Sql) { PQclear(PQexec(Db->Handle(), Sql)); }
-
-bool InTransaction(TAmbDatabase* Db) {
-  return Db && Db->Handle() && PQtransactionStatus(Db->Handle()) != PQTRANS_IDLE;
-}
-
 }  // namespace
 
 const QVector<TExpCommand>& ExpCommands() {
@@ -449,49 +441,24 @@ TPlpExportResult ExportPlpOrders(const TPlpExportInput& In, int& Counter) {
   }
 
   const QString folder = QDir::cleanPath(In.Folder.trimmed());
-  QTemporaryFile tmp(folder + QStringLiteral("/.plpexport-XXXXXX"));
-  if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush()) {
-    res.Message = QStringLiteral("Ошибка ввода/вывода: ") + (tmp.errorString().isEmpty() ? folder : tmp.errorString());
-    return res;
-  }
-
-  TAmbDatabase* db = CurrentDatabase();
-  db->FinishPending();
-  const bool own = !InTransaction(db);
-  if (own) Exec(db, "BEGIN");
-  try {
-    // Stamped only when every order is still unsent, in the transaction that also names the file.
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign(QStringList{QStringLiteral("UPDATE plp SET DateSend = LOCALTIMESTAMP(0)"),
-                               QStringLiteral("WHERE KeyPlp IN (") + KeyList(In.Keys) +
-                                   QStringLiteral(") AND DateSend IS NULL")});
-    q.ExecSQL();
-    if (q.RowsAffected() != In.Keys.size()) {
-      if (own) Exec(db, "ROLLBACK");
-      res.Message = QStringLiteral("Операция невозможна с уже экспортироваными записями");
-      return res;
-    }
-    const QString ext = IsRequest(In.Command->Group) ? QStringLiteral("ZR") : QStringLiteral("PP");
-    const QString name = MoveExportToFreeName(tmp, 32, [&](int) {
-      Counter = (Counter < 1 || Counter >= 32) ? 1 : Counter + 1;
-      return TxFileName(folder, sender, In.Today, Counter, ext);
-    });
-    if (name.isEmpty()) {
-      if (own) Exec(db, "ROLLBACK");
-      res.Message = QStringLiteral("Ошибка ввода/вывода: нет свободного имени файла в ") + folder;
-      return res;
-    }
-    if (!CommitExportStamps(db, own, name)) {
-      res.Message = QStringLiteral("Ошибка записи отметки об экспорте");
-      return res;
-    }
-    res.Ok = true;
-    res.FileName = name;
-    res.Message = QStringLiteral("Произведен экспорт в файл ") + name;
-    return res;
-  } catch (...) {
-    if (own && InTransaction(db)) Exec(db, "ROLLBACK");
-    throw;
-  }
+  const QString ext = IsRequest(In.Command->Group) ? QStringLiteral("ZR") : QStringLiteral("PP");
+  const TStampedExport file = WriteStampedExport(
+      folder, QStringLiteral(".plpexport-XXXXXX"), bytes, nullptr,
+      [&] {
+        // Stamped only when every order is still unsent, in the transaction that also names the file.
+        TAmbQuery q;
+        q.SetDatabaseName(CurrentDatabaseName());
+        q.SQL().Assign(QStringList{QStringLiteral("UPDATE plp SET DateSend = LOCALTIMESTAMP(0)"),
+                                   QStringLiteral("WHERE KeyPlp IN (") + KeyList(In.Keys) + QStringLiteral(") AND DateSend IS NULL")});
+        q.ExecSQL();
+        return q.RowsAffected() != In.Keys.size() ? QStringLiteral("Операция невозможна с уже экспортироваными записями") : QString();
+      },
+      32, [&](int) {
+        Counter = (Counter < 1 || Counter >= 32) ? 1 : Counter + 1;
+        return TxFileName(folder, sender, In.Today, Counter, ext);
+      });
+  res.Ok = file.Ok;
+  res.FileName = file.FileName;
+  res.Message = file.Ok ? QStringLiteral("Произведен экспорт в файл ") + file.FileName : file.Message;
+  return res;
 }
