@@ -31,8 +31,9 @@ QString SchPlpPurpose(const QString& IncomeCode, const QString& IncomeSource, in
   if (!IncomeSource.isEmpty()) AppendDelimited(t, QStringLiteral(", "), QStringLiteral("источник дохода ") + IncomeSource);
   AppendDelimited(t, QStringLiteral(", "), BranchPurposeText(Branch));
   AppendDelimited(t, QStringLiteral(", "), Service);
-  t += QStringLiteral(", по счету ") + Number + QStringLiteral(" от ") +
-       (Date.IsZero() ? QString() : Date.ToDate().toString(QStringLiteral("dd.MM.yyyy"))) + QStringLiteral("г.");
+  t += QStringLiteral(", по счету ") + Number;
+  // A bill without a date reads "по счету 32", never "от г.".
+  if (!Date.IsZero()) t += QStringLiteral(" от ") + Date.ToDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("г.");
   t += QStringLiteral(" Сумма ") + FormatCurr(QStringLiteral("0.00"), AllSum.Round(2, TRoundMode::HalfAway));
   return t + (Taxed ? QString() : QStringLiteral(" без налога (НДС)"));
 }

@@ -202,6 +202,8 @@ TEST_F(BillPrintServiceTest, ComposedTexts) {
               " Сумма 1180,00"));
   EXPECT_EQ(SchPlpPurpose(QString(), QString(), 21, U("Оплата"), U("32"), d, M("500.005"), false),
             U("филиал-21, Оплата, по счету 32 от 31.03.2014г. Сумма 500,01 без налога (НДС)"));
+  EXPECT_EQ(SchPlpPurpose(QString(), QString(), 7, U("Оплата"), U("33"), TDateTime(), M("10"), true),
+            U("цоу-07, Оплата, по счету 33 Сумма 10,00"));
 }
 
 TEST_F(BillPrintServiceTest, AccountWithSample) {
