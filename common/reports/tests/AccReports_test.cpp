@@ -35,6 +35,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "QueryUtils.h"
+#include "ReportTestFixture.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -65,14 +66,10 @@ void OpenFebruaryStatementOf101(TGridProvAcc& W) {
 
 using TRows = std::map<std::string, std::string>;
 
-class AccReportsTest : public ::testing::Test {
+class AccReportsTest : public ReportTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    ResetBuhRepParams();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U(
         "TRUNCATE buhplan, buhost, BUHPROV;"
         "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo) VALUES"
@@ -97,25 +94,9 @@ protected:
         " (10,'P1','101.1','401.10.173',2.5,'2025-02-10',20,20,NULL,NULL,'K1','212','10','возврат');"
         // Every entry belongs to a budget.
         "UPDATE BUHPROV SET BudCode=1;"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkstation();
     BuhRepDateBeg() = D(2025, 2, 1);
     BuhRepDateEnd() = D(2025, 2, 28);
-  }
-  void TearDown() override {
-    AccReportDrillHook = [](TGridProvDblClick* Drill) { Drill->Execute(); };
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    ResetBuhRepParams();
-    FreeCurrentDatabase();
   }
 
   // Rows of a query as "c1|c2|…" keys (money with two decimals, null as "-").
@@ -138,32 +119,7 @@ protected:
       return QString::number(F->AsCurrency().Round(2, TRoundMode::HalfAway).ToDouble(), 'f', 2);
     return F->AsString().trimmed();
   }
-  static QStringList Rows(TDataSet* Ds, const QStringList& Fields) {
-    QStringList out;
-    for (Ds->First(); !Ds->Eof(); Ds->Next()) {
-      QStringList cells;
-      for (const QString& f : Fields) cells << Cell(Ds->FieldByName(f));
-      out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-  }
-  // The entries a drill-down's list would show, by key.
-  static QStringList DrillKeys(TGridProvDblClick* Drill) {
-    Drill->Prepare();
-    QStringList sql{QStringLiteral("SELECT Prv.KeyProv")};
-    sql << Drill->ProvList()->FromLines(false, false) << Drill->ProvList()->WhereClause() << QStringLiteral("ORDER BY 1");
-    std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-    RunQueryLines(q.get(), true, sql);
-    QStringList keys;
-    for (q->First(); !q->Eof(); q->Next()) keys << q->Fields(0)->AsString();
-    q->Close();
-    return keys;
-  }
-  bool NoWorkTables(const QStringList& Tables) {
-    for (const QString& t : Tables)
-      if (TableExists(t)) return false;
-    return true;
-  }
+  static QStringList Rows(TDataSet* Ds, const QStringList& Fields) { return ReportTestFixture::Rows(Ds, Fields, Cell); }
 
   // The leaf accounts' opening net balance, turnovers and closing net balance of February,
   // from the closing of 1 January and the entries alone.
@@ -185,12 +141,6 @@ protected:
         "  CASE WHEN tb=1 OR (tb=2 AND fin<0) THEN 0 ELSE fin END de, CASE WHEN tb=1 OR (tb=2 AND fin<0) THEN -fin ELSE 0 END ce FROM acc) ");
   }
   static QString M(const char* Col) { return QStringLiteral("to_char(") + QLatin1String(Col) + QStringLiteral(",'FM999999990.00')"); }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
 };
 
 const QStringList kOborCols = QStringLiteral("Path name DbBeg CrBeg DbObor CrObor DbEnd CrEnd").split(QLatin1Char(' '));

@@ -23,6 +23,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "PrAnIspBud.h"
+#include "ReportTestFixture.h"
 #include "ScriptedPrompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -40,14 +41,10 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
-class AnIspBudTest : public ::testing::Test {
+class AnIspBudTest : public ReportTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    ResetBuhRepParams();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U(
         "TRUNCATE buhplan, buhost, BUHPROV, BuhSetAnIspBud, BuhSetCbcAcc, CBCRef;"
         "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, SrcFin) VALUES"
@@ -81,22 +78,7 @@ protected:
         " ('P1','302.11','401.20',70,'2013-03-07',20,20,'C9','211','C9','211',1),"
         " ('P1','302.11','304.05',999,'2013-07-01',20,20,'C1','211','C1','211',1),"
         " ('P2','302.11','304.05',999,'2013-03-01',20,20,'C1','211','C1','211',1);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
-  }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    ResetBuhRepParams();
-    FreeCurrentDatabase();
+    OpenWorkstation();
   }
   static void Period(TGridAnIspBud& W) {
     W.DateBeg = D(2013, 1, 1);
@@ -108,21 +90,7 @@ protected:
       return QString::number(F->AsCurrency().Round(2, TRoundMode::HalfAway).ToDouble(), 'f', 0);
     return F->AsString().trimmed();
   }
-  static QStringList Rows(TDataSet* Ds, const QStringList& Fields) {
-    QStringList out;
-    for (Ds->First(); !Ds->Eof(); Ds->Next()) {
-      QStringList cells;
-      for (const QString& f : Fields) cells << Cell(Ds->FieldByName(f));
-      out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-  }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
+  static QStringList Rows(TDataSet* Ds, const QStringList& Fields) { return ReportTestFixture::Rows(Ds, Fields, Cell); }
 };
 
 const QStringList kCols{QStringLiteral("NN"),     QStringLiteral("CBC"),    QStringLiteral("COSGU"),      QStringLiteral("Acc"),

@@ -31,6 +31,7 @@
 #include "PrvFilters.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "ReportTestFixture.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "XLObject.h"
@@ -56,14 +57,10 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
-class JO0511802Test : public ::testing::Test {
+class JO0511802Test : public ReportTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    ResetBuhRepParams();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U(
         "TRUNCATE buhplan, buhost, BUHPROV, BUHZHO, BANKDORDER, plp CASCADE;"
         "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo) VALUES"
@@ -80,26 +77,14 @@ protected:
         " (1,'P1','401.10.1','201.01',40,'2025-02-03','2025-02-03','7',20,20,21,1,'border',501,'border',501,'a'),"
         " (2,'P1','401.10.2','201.01',60,'2025-02-03','2025-02-03','7',20,20,21,1,'border',501,'border',501,'a'),"
         " (3,'P1','201.01','401.10.1',30,'2025-02-05','2025-02-05','8',20,20,21,1,'border',503,'border',503,'b');"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkstation();
     SetCurrentBudCode(1);
     BuhRepDateBeg() = D(2025, 2, 1);
     BuhRepDateEnd() = D(2025, 2, 28);
   }
   void TearDown() override {
     SetCurrentBudCode(0);
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    ResetBuhRepParams();
-    FreeCurrentDatabase();
+    ReportTestFixture::TearDown();
   }
 
   static QString Money(TField* F) { return F->IsNull() ? QStringLiteral("0") : QString::number(F->AsCurrency().ToDouble()); }
@@ -124,12 +109,6 @@ protected:
     W.show();
     W.Reopen();
   }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
 };
 
 // The bank journal: every entry under 201.01 with the account's subtotal and balances; the

@@ -28,6 +28,7 @@
 #include "PrnGridStruct.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "ReportTestFixture.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -50,15 +51,11 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
-class MB0511811Test : public ::testing::Test {
+class MB0511811Test : public ReportTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    ResetBuhRepParams();
+    Connect();
     ResetMB0511811Options();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(
         "TRUNCATE buhplan, buhost, BUHPROV, BUHZHO;"
         "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, ByCosgu) VALUES"
@@ -73,29 +70,16 @@ protected:
         " (2,'P1','401.10','K2','211','201','K1',NULL,30,'2025-02-10',20,20,11,1),"
         " (3,'P1','401.10','K2','212','201','K1',NULL,20,'2025-02-20',7,7,12,1),"
         " (4,'P1','201','K1','130','401.10','K2','211',10,'2025-03-05',20,20,12,1);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkstation();
     SetCurrentBudCode(1);
     BuhRepDateBeg() = D(2025, 2, 1);
     BuhRepDateEnd() = D(2025, 3, 31);
     MB0511811Options().YearBeg = D(2025, 1, 1);
   }
   void TearDown() override {
-    AccReportDrillHook = [](TGridProvDblClick* Drill) { Drill->Execute(); };
     SetCurrentBudCode(0);
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    ResetBuhRepParams();
     ResetMB0511811Options();
-    FreeCurrentDatabase();
+    ReportTestFixture::TearDown();
   }
 
   static QString Money(TField* F) { return F->IsNull() ? QStringLiteral("0") : QString::number(F->AsCurrency().ToDouble()); }
@@ -116,23 +100,6 @@ protected:
     W.show();
     W.Reopen();
   }
-  static QStringList DrillKeys(TGridProvDblClick* Drill) {
-    Drill->Prepare();
-    QStringList sql{QStringLiteral("SELECT Prv.KeyProv")};
-    sql << Drill->ProvList()->FromLines(false, false) << Drill->ProvList()->WhereClause() << QStringLiteral("ORDER BY 1");
-    std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-    RunQueryLines(q.get(), true, sql);
-    QStringList keys;
-    for (q->First(); !q->Eof(); q->Next()) keys << q->Fields(0)->AsString();
-    q->Close();
-    return keys;
-  }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
 };
 
 // Rows and sides by hand. 201 is passive: its net debit of 100 at the period start shows as -100

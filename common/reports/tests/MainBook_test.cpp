@@ -24,6 +24,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "QueryUtils.h"
+#include "ReportTestFixture.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -45,14 +46,10 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
-class MainBookTest : public ::testing::Test {
+class MainBookTest : public ReportTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    ResetBuhRepParams();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U(
         "TRUNCATE buhplan, buhost, BUHPROV, BUHZHO;"
         "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo) VALUES"
@@ -75,25 +72,9 @@ protected:
         " (7,'P2','101.1','201',999,'2025-02-10',20,20,14,1),"
         // Reversed in another journal: no turnover in all, but in each journal.
         " (8,'P1','602','603',5,'2025-02-11',20,20,11,1), (9,'P1','602','603',-5,'2025-02-12',20,20,12,1);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkstation();
     BuhRepDateBeg() = D(2025, 2, 1);
     BuhRepDateEnd() = D(2025, 3, 31);
-  }
-  void TearDown() override {
-    AccReportDrillHook = [](TGridProvDblClick* Drill) { Drill->Execute(); };
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    ResetBuhRepParams();
-    FreeCurrentDatabase();
   }
 
   // Money as a plain number, an empty amount as 0.
@@ -105,42 +86,12 @@ protected:
     else text = F->AsString();
     return text.trimmed();
   }
-  static QStringList Rows(TDataSet* Ds, const QStringList& Fields) {
-    QStringList out;
-    for (Ds->First(); !Ds->Eof(); Ds->Next()) {
-      QStringList cells;
-      for (const QString& f : Fields) cells << Cell(Ds->FieldByName(f));
-      out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-  }
+  static QStringList Rows(TDataSet* Ds, const QStringList& Fields) { return ReportTestFixture::Rows(Ds, Fields, Cell); }
   static QStringList Titles(TAmbDBGrid* Grid) {
     QStringList out;
     for (int i = 0; i < Grid->Columns().Count(); ++i) out << Grid->Columns()[i]->Caption();
     return out;
   }
-  static QStringList DrillKeys(TGridProvDblClick* Drill) {
-    Drill->Prepare();
-    QStringList sql{QStringLiteral("SELECT Prv.KeyProv")};
-    sql << Drill->ProvList()->FromLines(false, false) << Drill->ProvList()->WhereClause() << QStringLiteral("ORDER BY 1");
-    std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-    RunQueryLines(q.get(), true, sql);
-    QStringList keys;
-    for (q->First(); !q->Eof(); q->Next()) keys << q->Fields(0)->AsString();
-    q->Close();
-    return keys;
-  }
-  bool NoWorkTables(const QStringList& Tables) {
-    for (const QString& t : Tables)
-      if (TableExists(t)) return false;
-    return true;
-  }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
 };
 
 const QStringList kBookCols =

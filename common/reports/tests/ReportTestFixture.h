@@ -1,0 +1,94 @@
+#pragma once
+// The workstation the accounting report tests run on, and how they read a report's rows and the
+// entries behind a drill-down.
+#include "AccReportUtils.h"
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbQuery.h"
+#include "BuhRefs.h"
+#include "BuhRepParams.h"
+#include "BuhSection.h"
+#include "CouSection.h"
+#include "CustomArm.h"
+#include "DataSet.h"
+#include "GridProv.h"
+#include "GridProvDblClick.h"
+#include "PgConnection.h"
+#include "QueryUtils.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+class ReportTestFixture : public ::testing::Test {
+protected:
+  // Drops what a former test left in the caches and opens the admin session; the test's SetUp
+  // fills its tables next, then opens the workstation.
+  void Connect() {
+    ResetBuhState();
+    ResetBuhRefs();
+    ResetCouCaches();
+    ResetBuhRepParams();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+  }
+  void OpenWorkstation() {
+    Db = amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    MakeArm();
+  }
+  // A new workstation of centre 20 with its accounting section, on chart P1.
+  void MakeArm() {
+    Arm.reset();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+    Cou->CouNo = 20;
+    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), QString::fromUtf8("Бухгалтерия")));
+    Section->SetDatabase(Db);
+    SetCurrentPlanId(QStringLiteral("P1"));
+  }
+  void TearDown() override {
+    AccReportDrillHook = [](TGridProvDblClick* Drill) { Drill->Execute(); };
+    Arm.reset();
+    ResetBuhRefs();
+    ResetBuhState();
+    ResetBuhRepParams();
+    FreeCurrentDatabase();
+  }
+
+  // A row per record: the cells of Fields as Cell shows them, joined by "|".
+  static QStringList Rows(TDataSet* Ds, const QStringList& Fields, const std::function<QString(TField*)>& Cell) {
+    QStringList out;
+    for (Ds->First(); !Ds->Eof(); Ds->Next()) {
+      QStringList cells;
+      for (const QString& f : Fields) cells << Cell(Ds->FieldByName(f));
+      out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+  }
+  // The entries a drill-down's list would show, by key.
+  static QStringList DrillKeys(TGridProvDblClick* Drill) {
+    Drill->Prepare();
+    QStringList sql{QStringLiteral("SELECT Prv.KeyProv")};
+    sql << Drill->ProvList()->FromLines(false, false) << Drill->ProvList()->WhereClause() << QStringLiteral("ORDER BY 1");
+    std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+    RunQueryLines(q.get(), true, sql);
+    QStringList keys;
+    for (q->First(); !q->Eof(); q->Next()) keys << q->Fields(0)->AsString();
+    q->Close();
+    return keys;
+  }
+  // None of a report's work tables is left behind.
+  static bool NoWorkTables(const QStringList& Tables) {
+    for (const QString& t : Tables)
+      if (TableExists(t)) return false;
+    return true;
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TCouSection* Cou = nullptr;
+  TBuhSection* Section = nullptr;
+};
