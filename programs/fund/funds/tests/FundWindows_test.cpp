@@ -77,11 +77,13 @@ protected:
     ResetClrRefState();
     FreeCurrentDatabase();
   }
-  // Expense document Id in its window, opened for a change from the expense list of Main.
-  static std::unique_ptr<TFormDisp> OpenExpense(TTestMainForm& Main, int Id) {
-    auto* list = qobject_cast<TGridDisp*>(Main.OpenDisp(1));
+  // Document Id in its window, opened for a change from Main's list of direction Dir
+  // (0 income, 1 expense).
+  static std::unique_ptr<TFormDisp> OpenDocument(TTestMainForm& Main, int Dir, int Id) {
+    auto* list = qobject_cast<TGridDisp*>(Main.OpenDisp(Dir));
     if (!list) return nullptr;
     auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
+    if (!rec) return nullptr;
     rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(Id);
     if (!rec->Read()) return nullptr;
     std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
@@ -134,15 +136,8 @@ TEST_F(FundWindowsTest, DistributionTableOfAnExpenseDocument) {
   TTestMainForm main;
   main.show();
   QApplication::processEvents();
-  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
-  ASSERT_TRUE(list);
-  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
-  ASSERT_TRUE(rec);
-  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
-  ASSERT_TRUE(rec->Read());
-  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
-  form->show();
-  QApplication::processEvents();
+  std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
+  ASSERT_TRUE(form);
   EXPECT_EQ(form->LineCount, 3);
   EXPECT_FALSE(form->EParCode->isEnabled());
   ClickTab(form->Pages, 1);
@@ -159,9 +154,7 @@ TEST_F(FundWindowsTest, DistributionTableOfAnExpenseDocument) {
   // Typed into the grid's cell, as the in-place editor hands it over.
   QApplication::processEvents();
   TAmbDBGridModel* model = lines->Grid->GridModel();
-  int column = -1;
-  for (int c = 0; c < model->columnCount(); ++c)
-    if (model->Column(c)->FieldName().compare(QLatin1String("An_0"), Qt::CaseInsensitive) == 0) column = c;
+  const int column = GridColumn(lines, "An_0");
   ASSERT_GE(column, 0) << model->columnCount();
   EXPECT_TRUE(model->setData(model->index(lines->Table.CurrentRow(), column), U("1 234,50"), Qt::EditRole));
   EXPECT_FALSE(lines->SetCellText(lines->Table.FieldByName(QStringLiteral("An_1")), QStringLiteral("abc")));
@@ -199,14 +192,8 @@ TEST_F(FundWindowsTest, SavingWritesOnlyWhatChanged) {
     TTestMainForm main;
     main.show();
     QApplication::processEvents();
-    auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
-    ASSERT_TRUE(list);
-    auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
-    rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
-    ASSERT_TRUE(rec->Read());
-    std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
-    form->show();
-    QApplication::processEvents();
+    std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
+    ASSERT_TRUE(form);
     QApplication::setActiveWindow(form.get());
     if (c.Typed) {
       form->ENPlt->setFocus();
@@ -229,7 +216,7 @@ TEST_F(FundWindowsTest, EditedCellStillLeavesTheWindow) {
   TTestMainForm main;
   main.show();
   QApplication::processEvents();
-  std::unique_ptr<TFormDisp> form = OpenExpense(main, 1);
+  std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
   ASSERT_TRUE(form);
   ClickTab(form->Pages, 1);
   TGridDispLst* lines = form->LinesPage();
@@ -252,14 +239,8 @@ TEST_F(FundWindowsTest, ArticleShowsItsName) {
   TTestMainForm main;
   main.show();
   QApplication::processEvents();
-  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
-  ASSERT_TRUE(list);
-  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
-  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
-  ASSERT_TRUE(rec->Read());
-  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
-  form->show();
-  QApplication::processEvents();
+  std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
+  ASSERT_TRUE(form);
   EXPECT_EQ(form->EParCode->text(), QStringLiteral("0100"));
   auto* name = qobject_cast<QLabel*>(form->EParCode->DisplayControl());
   ASSERT_NE(name, nullptr);
@@ -293,22 +274,14 @@ TEST_F(FundWindowsTest, TypingIntoALinesCell) {
   TTestMainForm main;
   main.show();
   QApplication::processEvents();
-  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
-  ASSERT_TRUE(list);
-  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
-  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
-  ASSERT_TRUE(rec->Read());
-  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
-  form->show();
-  QApplication::processEvents();
+  std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
+  ASSERT_TRUE(form);
   QApplication::setActiveWindow(form.get());
   ClickTab(form->Pages, 1);
   TGridDispLst* lines = form->LinesPage();
   ASSERT_NE(lines, nullptr);
   TAmbDBGridModel* model = lines->Grid->GridModel();
-  int column = -1;
-  for (int c = 0; c < model->columnCount(); ++c)
-    if (model->Column(c)->FieldName().compare(QLatin1String("An_0"), Qt::CaseInsensitive) == 0) column = c;
+  const int column = GridColumn(lines, "An_0");
   ASSERT_GE(column, 0);
   ASSERT_TRUE(lines->Table.Locate(QStringLiteral("Reg"), Variant(3), 0));
   const QModelIndex cell = model->index(lines->Table.CurrentRow(), column);
@@ -359,15 +332,9 @@ TEST_F(FundWindowsTest, IncomeDocumentAndTheArticleCheck) {
   TTestMainForm main;
   main.show();
   QApplication::processEvents();
-  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(0));
-  ASSERT_TRUE(list);
-  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
-  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(2);
-  ASSERT_TRUE(rec->Read());
   {
-    std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
-    form->show();
-    QApplication::processEvents();
+    std::unique_ptr<TFormDisp> form = OpenDocument(main, 0, 2);
+    ASSERT_TRUE(form);
     EXPECT_FALSE(form->Pages->isTabVisible(1));
     EXPECT_FALSE(form->ENPlt->isVisible());
     EXPECT_TRUE(form->ESumAll->isEnabled());
@@ -378,11 +345,8 @@ TEST_F(FundWindowsTest, IncomeDocumentAndTheArticleCheck) {
     form->BtnCancelClick();
   }
   Admin->Exec(QStringLiteral("INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll) VALUES (3, 1, '2026-10-07', NULL, 0)"));
-  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(3);
-  ASSERT_TRUE(rec->Read());
-  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
-  form->show();
-  QApplication::processEvents();
+  std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 3);
+  ASSERT_TRUE(form);
   EXPECT_TRUE(form->EParCode->isEnabled());
   EXPECT_FALSE(form->ESumAll->isEnabled());
   amb::test::ScriptedPrompter prompter;
@@ -399,13 +363,8 @@ TEST_F(FundWindowsTest, ClearingEveryCellFreesTheArticle) {
   TTestMainForm main;
   main.show();
   QApplication::processEvents();
-  auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
-  auto* rec = dynamic_cast<TDispRec*>(list->DataRec);
-  rec->FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
-  ASSERT_TRUE(rec->Read());
-  std::unique_ptr<TFormDisp> form(TChildFormAvto::CreateForRecord<TFormDisp>(nullptr, actChange, rec));
-  form->show();
-  QApplication::processEvents();
+  std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
+  ASSERT_TRUE(form);
   EXPECT_FALSE(form->EParCode->isEnabled());
   ClickTab(form->Pages, 1);
   TGridDispLst* lines = form->LinesPage();
