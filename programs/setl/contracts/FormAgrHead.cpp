@@ -583,12 +583,9 @@ bool TFormAgrHead::InsertRecord(TFldsRec* Rec) {
 }
 
 void TFormAgrHead::AfterStored() {
-  // The page in front reopens after the action that stored the contract; the others when they
-  // are opened again.
-  const int current = Pages->currentIndex();
+  // Marked only: the page in front may be in the middle of the action that stored the contract.
   for (int p = 0; p < pgCount; ++p)
-    if (p != current)
-      if (TAmbForm* form = GetPageForm(p)) SetFormNeedsRefresh(form, true);
+    if (TAmbForm* form = GetPageForm(p)) SetFormNeedsRefresh(form, true);
   FSumsStep = FSumsKey = -1;
 }
 

@@ -582,6 +582,7 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
     OpenList(list);
     QString opened, afterPage;
     bool stayed = false;
+    int deskRows = -1;
     amb::test::onModal([&](QWidget* Window) {
       auto* W = qobject_cast<TFormAgrHead*>(Window);
       ASSERT_NE(W, nullptr);
@@ -597,6 +598,8 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
         case kPageThenCancel:
           OpenPage(W, TFormAgrHead::pgParams);
           afterPage = Counts();
+          OpenPage(W, TFormAgrHead::pgWorkDesk);
+          if (auto* desk = qobject_cast<TGridAgoByAgh*>(W->GetPageForm(TFormAgrHead::pgWorkDesk))) deskRows = desk->GetRecordCount();
           QTest::mouseClick(W->BtnCancel, Qt::LeftButton);
           break;
         case kRefusedThenCancel:
@@ -619,6 +622,7 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
     EXPECT_EQ(Counts(), c.Stored ? U("2/2/2/2/2/2") : source);
     if (c.Leave == kPageThenCancel) {
       EXPECT_EQ(afterPage, U("2/2/2/2/2/2")) << "the page needs the copy's key: it is stored with its contents";
+      EXPECT_EQ(deskRows, 1) << "the work desk shows the copied object once the copy is stored";
     }
     if (c.Leave == kRefusedThenCancel) {
       EXPECT_TRUE(stayed);
@@ -634,6 +638,74 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
       Admin->Exec(U("DELETE FROM AgrObjLst WHERE AgrCode<>1; DELETE FROM AgrObjSch WHERE AgrCode<>1; DELETE FROM AgrObj WHERE AgrCode<>1;"
                     "DELETE FROM AgrTrust WHERE AgrCode<>1; DELETE FROM AgrParValue WHERE AgrCode<>1; DELETE FROM AgrHdr WHERE AgrKey<>1"));
     }
+    list.close();
+  }
+}
+
+// A flat contract's copy shows no flat of its own until it is stored; stored by "Сохранить" or
+// for another page, it brings the flat it copies once, and its flat page then shows that flat.
+TEST_F(AgrHeadCopyTest, AFlatContractsCopyBringsItsFlatOnce) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (4, 2, 1, '4-К', 9301, 2, 9201, 0, 0, 1);"
+                "SELECT setval(pg_get_serial_sequence('agrhdr','agrkey'), 4);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name, TwnCode, RgnCode, StrCode, BldNum, AprNum, CurStat)"
+                " VALUES (40, 4, 2, 'ул. Полевая 5-12', 990004, 990005, 990001, '5', '12', 0);"
+                "SELECT setval(pg_get_serial_sequence('agrobj','objkey'), 40);"
+                "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, Oper, SqnStat) VALUES (4, 40, 0, 0, 0);"));
+  const auto flats = [&] {
+    return Admin->Scalar(U("SELECT string_agg(o.BldNum||'-'||o.AprNum||':'||(SELECT count(*) FROM AgrObjSch s WHERE s.ObjCode=o.ObjKey), ',')"
+                           " FROM AgrObj o WHERE o.AgrCode NOT IN (1, 4)"));
+  };
+  for (const bool viaPage : {false, true}) {
+    SCOPED_TRACE(viaPage ? "stored for a page, then saved" : "saved at once");
+    amb::test::ScriptedPrompter prompter;
+    Admin->Exec(U("DELETE FROM AgrObjSch WHERE AgrCode NOT IN (1, 4); DELETE FROM AgrObj WHERE AgrCode NOT IN (1, 4);"
+                  "DELETE FROM AgrHdr WHERE AgrKey NOT IN (1, 4)"));
+    TGridAgrFlat list;
+    list.SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
+    list.NonModal = true;
+    list.SetKind(2);
+    list.Execute();
+    QApplication::processEvents();
+    list.LocateKey(Variant(4));
+    ASSERT_EQ(list.GetDataSet()->FieldByName(U("AgrKey"))->AsInteger(), 4);
+    QString shownBefore, shownAfter;
+    amb::test::onModal([&](QWidget* Window) {
+      auto* W = qobject_cast<TFormAgrHead*>(Window);
+      if (!W) {
+        auto* box = qobject_cast<QMessageBox*>(Window);
+        ADD_FAILURE() << Window->metaObject()->className() << " " << (box ? box->text().toStdString() : std::string());
+        Window->close();
+        return;
+      }
+      QApplication::processEvents();
+      auto* flat = qobject_cast<TFormAgoFlat*>(W->GetPageForm(TFormAgrHead::pgFlatWorkDesk));
+      if (!flat) {
+        ADD_FAILURE() << "no flat page";
+        W->SetModalResult(mrCancel);
+        return;
+      }
+      shownBefore = flat->EBldNum->text() + QLatin1Char('/') + QString::number(flat->Mode);
+      if (viaPage) {
+        OpenPage(W, TFormAgrHead::pgParams);
+        OpenPage(W, TFormAgrHead::pgFlatWorkDesk);
+        shownAfter = flat->EBldNum->text() + QLatin1Char('/') + QString::number(flat->Mode);
+      }
+      W->BtnOk->click();
+      QApplication::processEvents();
+      if (W->isVisible()) {
+        ADD_FAILURE() << "the copy was not saved";
+        W->SetModalResult(mrCancel);
+      }
+    });
+    list.BtnCopy->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shownBefore, U("/") + QString::number(actView)) << "nothing of its own yet, and nothing to type into";
+    if (viaPage) {
+      EXPECT_EQ(shownAfter, U("5/") + QString::number(actAdd));
+    }
+    EXPECT_EQ(flats(), U("5-12:1"));
+    EXPECT_EQ(Messages + prompter.Texts(), QStringList());
     list.close();
   }
 }
