@@ -612,23 +612,12 @@ void TFormPlp::PartyChosen(bool Receiver) {
 
 void TFormPlp::ShowPartyLabels() {
   for (bool receiver : {false, true}) {
-    QLabel* label = receiver ? LRecBank : LPayBank;
-    const int code = IntValue(receiver ? "CodeRec" : "CodePay");
-    QString text;
-    if (code != 0) {
-      TAmbQuery q;
-      q.SetDatabaseName(CurrentDatabaseName());
-      q.SQL().Assign({QStringLiteral("SELECT Inn, KPP, NameBank, Mfo, Kabank, Account FROM Firm WHERE code = ") + SqlIntLiteral(code)});
-      RunQuery(&q, true);
-      if (!q.IsEmpty()) {
-        const auto v = [&q](const char* F) { return q.FieldByName(QString::fromLatin1(F))->AsString().trimmed(); };
-        text = QStringLiteral("ИНН %1   КПП %2   Р/сч %3\n").arg(v("Inn"), v("KPP"), v("Account")) +
-               (receiver ? QString() : QStringLiteral("Банк плательщика: ")) +
-               QStringLiteral("%1   БИК %2   Кор/сч %3").arg(v("NameBank"), v("Mfo"), v("Kabank"));
-      }
-      q.Close();
-    }
-    label->setText(text);
+    const TFirmRequisites r = ReadFirmRequisites(IntValue(receiver ? "CodeRec" : "CodePay"));
+    (receiver ? LRecBank : LPayBank)
+        ->setText(r.Found ? QStringLiteral("ИНН %1   КПП %2   Р/сч %3\n").arg(r.Inn, r.Kpp, r.Account) +
+                                (receiver ? QString() : QStringLiteral("Банк плательщика: ")) +
+                                QStringLiteral("%1   БИК %2   Кор/сч %3").arg(r.NameBank, r.Mfo, r.Kabank)
+                          : QString());
   }
 }
 

@@ -271,22 +271,11 @@ void TFormPlt::PartyChosen(bool Receiver) {
 
 void TFormPlt::ShowPartyLabels() {
   for (bool receiver : {false, true}) {
-    QLabel* label = receiver ? LRec : LPay;
-    const int code = IntValue(receiver ? "CodeRec" : "CodePay");
-    QString text;
-    if (code != 0) {
-      TAmbQuery q;
-      q.SetDatabaseName(CurrentDatabaseName());
-      q.SQL().Assign({QStringLiteral("SELECT Inn, KPP, NameBank, Account, Mfo, Kabank FROM Firm WHERE code = ") + SqlIntLiteral(code)});
-      RunQuery(&q, true);
-      if (!q.IsEmpty()) {
-        const auto v = [&q](const char* F) { return q.FieldByName(QString::fromLatin1(F))->AsString().trimmed(); };
-        text = QStringLiteral("ИНН %1   КПП %2   Банк %3\nР/сч %4   БИК %5   Кор/сч %6")
-                   .arg(v("Inn"), v("KPP"), v("NameBank"), v("Account"), v("Mfo"), v("Kabank"));
-      }
-      q.Close();
-    }
-    label->setText(text);
+    const TFirmRequisites r = ReadFirmRequisites(IntValue(receiver ? "CodeRec" : "CodePay"));
+    (receiver ? LRec : LPay)
+        ->setText(r.Found ? QStringLiteral("ИНН %1   КПП %2   Банк %3\nР/сч %4   БИК %5   Кор/сч %6")
+                                .arg(r.Inn, r.Kpp, r.NameBank, r.Account, r.Mfo, r.Kabank)
+                          : QString());
   }
 }
 

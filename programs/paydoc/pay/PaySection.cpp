@@ -124,6 +124,25 @@ bool CheckPayDocNumber(TTableRec* Rec, const QString& GroupField, TAmbEditCustom
   return true;
 }
 
+TFirmRequisites ReadFirmRequisites(int Code) {
+  TFirmRequisites r;
+  if (Code == 0) return r;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT Inn, KPP, NameBank, Account, Mfo, Kabank FROM Firm WHERE code = ") + SqlIntLiteral(Code)});
+  RunQuery(&q, true);
+  if (q.IsEmpty()) return r;
+  const auto v = [&q](const char* F) { return q.FieldByName(QString::fromLatin1(F))->AsString().trimmed(); };
+  r.Found = true;
+  r.Inn = v("Inn");
+  r.Kpp = v("KPP");
+  r.NameBank = v("NameBank");
+  r.Account = v("Account");
+  r.Mfo = v("Mfo");
+  r.Kabank = v("Kabank");
+  return r;
+}
+
 void ChoosePayDocCbc(TFldsRec* Rec, const QString& Field, TAmbEditCustom* Edit) {
   if (!Rec || !Edit) return;
   const QString typed = Edit->text().trimmed();

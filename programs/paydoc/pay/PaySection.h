@@ -64,6 +64,13 @@ TBankChekRec* PaySectionChekRec();
 // not saved), else the typed text as a whole number into NumDoc.
 bool CheckPayDocNumber(TTableRec* Rec, const QString& GroupField, TAmbEditCustom* NumberEdit, bool Select);
 
+// The bank requisites of legal entity Code, trimmed; Found false for code 0 or an unknown one.
+struct TFirmRequisites {
+  bool Found = false;
+  QString Inn, Kpp, NameBank, Account, Mfo, Kabank;
+};
+TFirmRequisites ReadFirmRequisites(int Code);
+
 // The CBC button of a payment document: of the live codes starting with the edit's text, the one
 // equal to it or the only one, else the reference's own choice; the code goes into Field and onto
 // the edit, with a warning when the document's DateReg lies outside the code's validity.
