@@ -331,33 +331,6 @@ TBuhRbsLstRec::TBuhRbsLstRec(const QString& DatabaseName) { OpenRec(*this, Datab
 
 TBuhRbsHdrRec::TBuhRbsHdrRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("BuhRbsHdr"), QStringLiteral("Id")); }
 
-TBuhRbsHdrRec::~TBuhRbsHdrRec() = default;
-
-void TBuhRbsHdrRec::SaveSnapshot() { FSaved = std::make_unique<TFldsRec>(static_cast<const TFldsRec&>(*this)); }
-
-void TBuhRbsHdrRec::ClearValues() {
-  TTableRec::ClearValues();
-  SaveSnapshot();
-}
-
-bool TBuhRbsHdrRec::DoRead() {
-  const bool found = TTableRec::DoRead();
-  SaveSnapshot();
-  return found;
-}
-
-bool TBuhRbsHdrRec::DoInsert() {
-  const bool ok = TTableRec::DoInsert();
-  SaveSnapshot();
-  return ok;
-}
-
-bool TBuhRbsHdrRec::DoUpdate() {
-  const bool ok = TTableRec::DoUpdate();
-  SaveSnapshot();
-  return ok;
-}
-
 void TBuhRbsHdrRec::BuildSql(int Kind, QStringList& Lines) {
   const QString id = SqlIntStr(Int(*this, QStringLiteral("Id")));
   if (Kind == 3)
@@ -418,33 +391,6 @@ TDateTime DateOf(const TFldsRec& Rec, const QString& Name) {
 
 TBuhBOHdrRec::TBuhBOHdrRec(const QString& DatabaseName) {
   OpenRec(*this, DatabaseName, QStringLiteral("AmbContract"), QStringLiteral("KeyCnt"));
-}
-
-TBuhBOHdrRec::~TBuhBOHdrRec() = default;
-
-void TBuhBOHdrRec::SaveSnapshot() { FSaved = std::make_unique<TFldsRec>(static_cast<const TFldsRec&>(*this)); }
-
-void TBuhBOHdrRec::ClearValues() {
-  TTableRec::ClearValues();
-  SaveSnapshot();
-}
-
-bool TBuhBOHdrRec::DoRead() {
-  const bool found = TTableRec::DoRead();
-  SaveSnapshot();
-  return found;
-}
-
-bool TBuhBOHdrRec::DoInsert() {
-  const bool ok = TTableRec::DoInsert();
-  SaveSnapshot();
-  return ok;
-}
-
-bool TBuhBOHdrRec::DoUpdate() {
-  const bool ok = TTableRec::DoUpdate();
-  SaveSnapshot();
-  return ok;
 }
 
 void TBuhBOHdrRec::BuildSql(int Kind, QStringList& Lines) {

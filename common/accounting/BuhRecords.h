@@ -132,23 +132,13 @@ protected:
 class TBuhBOHdrRec : public TTableRec {
 public:
   explicit TBuhBOHdrRec(const QString& DatabaseName = QString());
-  ~TBuhBOHdrRec() override;
   bool RePost = false;
-  void ClearValues() override;
   void BuildSql(int Kind, QStringList& Lines) override;
   // The statements that replace the obligation's entries of the open periods.
   void PostEntries(QStringList& Lines);
 
-protected:
-  bool DoRead() override;
-  bool DoInsert() override;
-  bool DoUpdate() override;
-
 private:
-  void CompleteForInsert();
-  void SaveSnapshot();
   void PostStep(QStringList& Lines, const QString& Column, const QString& Amount, const QString& DateField, bool Referenced);
-  std::unique_ptr<TFldsRec> FSaved;
 };
 
 // A limits document (limits of budget obligations, budget allocations). An update with RePost
@@ -156,22 +146,10 @@ private:
 class TBuhRbsHdrRec : public TTableRec {
 public:
   explicit TBuhRbsHdrRec(const QString& DatabaseName = QString());
-  ~TBuhRbsHdrRec() override;
   bool RePost = false;
-  void ClearValues() override;
   void BuildSql(int Kind, QStringList& Lines) override;
   // The statements that replace the document's entries.
   void PostEntries(QStringList& Lines);
-
-protected:
-  bool DoRead() override;
-  bool DoInsert() override;
-  bool DoUpdate() override;
-
-private:
-  void CompleteForInsert();
-  void SaveSnapshot();
-  std::unique_ptr<TFldsRec> FSaved;
 };
 
 // A line of a limits document.
