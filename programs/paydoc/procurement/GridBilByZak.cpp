@@ -14,6 +14,7 @@
 #include "FltSelect.h"
 #include "FormBill.h"
 #include "FormZakHdr.h"
+#include "GridZakLst.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -161,30 +162,7 @@ void TGridBilByZak::GetCommandEnabled(QObject* Control, bool& Enabled) {
   if (Control == BtnAdd) Enabled = Enabled && ZakCode() != 0;
 }
 
-QList<int> TGridBilByZak::MarkedKeys() {
-  QList<int> keys;
-  TDataSet* ds = GetDataSet();
-  TAmbDBGrid* grid = DataGrid();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
-  const int count = grid ? grid->SelectedRows().Count() : 0;
-  auto key = [ds] {
-    TField* f = ds->FindField(QStringLiteral("KeyBill"));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-  };
-  if (count == 0) {
-    if (const int k = key()) keys << k;
-    return keys;
-  }
-  const TBookmark here = ds->GetBookmark();
-  ds->DisableControls();
-  for (int i = 0; i < count; ++i) {
-    ds->GotoBookmark(grid->SelectedRows().Items(i));
-    if (const int k = key()) keys << k;
-  }
-  ds->GotoBookmark(here);
-  ds->EnableControls();
-  return keys;
-}
+QList<int> TGridBilByZak::MarkedKeys() { return ZakMarkedKeys(*this, QStringLiteral("KeyBill")); }
 
 bool TGridBilByZak::AttachBill(Variant& Key) {
   const int zak = ZakCode();

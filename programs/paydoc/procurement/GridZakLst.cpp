@@ -301,13 +301,13 @@ bool TGridZakLst::RunEditForm(int Action, Variant& Key) {
   return TGridTools::RunEditForm(Action, Key);
 }
 
-QList<int> ZakMarkedKeys(TGridCustomDataSet& List) {
+QList<int> ZakMarkedKeys(TGridCustomDataSet& List, const QString& KeyField) {
   QList<int> keys;
   TDataSet* ds = List.GetDataSet();
   TAmbDBGrid* grid = List.DataGrid();
   if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
-  auto key = [ds] {
-    TField* f = ds->FindField(QStringLiteral("Id"));
+  auto key = [ds, &KeyField] {
+    TField* f = ds->FindField(KeyField);
     return f && !f->IsNull() ? f->AsInteger() : 0;
   };
   const int count = grid ? grid->SelectedRows().Count() : 0;

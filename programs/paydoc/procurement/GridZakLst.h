@@ -41,8 +41,8 @@ struct TNomOrderScope {
   ~TNomOrderScope();
 };
 
-// The Id keys of a list's marked rows; the current row's alone when none is marked.
-QList<int> ZakMarkedKeys(TGridCustomDataSet& List);
+// The keys (column KeyField) of a list's marked rows; the current row's alone when none is marked.
+QList<int> ZakMarkedKeys(TGridCustomDataSet& List, const QString& KeyField = QStringLiteral("Id"));
 
 // The bulk operations of the item-lines page, each one transaction.
 // The lines of stock document DocCode added to procurement ZakCode's item lines.
