@@ -21,6 +21,7 @@
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "MainForm.h"
+#include "PaydocWorkstation.h"
 #include "PaySection.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -63,14 +64,6 @@ QStringList SheetRows(const QString& File) {
   return rows;
 }
 
-class TTestMainForm : public TMainForm {
-public:
-  bool StartWorkstation() override {
-    ApplyVisibility();
-    return true;
-  }
-};
-
 const char* kRows =
     "DELETE FROM BankChekLst; DELETE FROM BankChek; DELETE FROM Firm; DELETE FROM reference WHERE type IN ('ОФК','БП');"
     "DELETE FROM XLReportHdr;"
@@ -88,36 +81,13 @@ const char* kRows =
     " (4, 'Бюджетные', '07502010000000000244', 'Почта', 40);"
     "SELECT setval(pg_get_serial_sequence('bankchek', 'id'), 100);";
 
-class BankChekTest : public ::testing::Test {
+class BankChekTest : public PaydocWorkstationTest {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
     Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Execute = MainFormHooks::ExecuteListWindow;
-    MainFormHooks::ExecuteListWindow = [this](QWidget* Form, int& Result) {
-      if (auto* list = qobject_cast<TFormDataSet*>(Form)) {
-        list->AskFilter = false;
-        list->KeepAskFilter = false;
-      }
-      return Execute ? Execute(Form, Result) : false;
-    };
-    Main = std::make_unique<TTestMainForm>();
-    Cou = static_cast<TCouSection*>(Main->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Main->Arm->AddSection(ArmSectionClass<TPaySection>(), QStringLiteral("Pay"));
-  }
-  void TearDown() override {
-    Main.reset();
-    MainFormHooks::ExecuteListWindow = Execute;
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    OpenWorkstation();
   }
   TGridBankChek* OpenList() {
     Main->show();
@@ -134,11 +104,6 @@ protected:
     List->RefreshActionControls();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TTestMainForm> Main;
-  TCouSection* Cou = nullptr;
-  std::function<bool(QWidget*, int&)> Execute;
 };
 
 // The menu item opens the list of the centre's checks, withdrawn ones struck out.

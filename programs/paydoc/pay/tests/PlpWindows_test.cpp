@@ -24,6 +24,7 @@
 #include "FldRec.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
+#include "PaydocWorkstation.h"
 #include "QueryUtils.h"
 #include "FltString.h"
 #include "FormPlp.h"
@@ -128,14 +129,6 @@ QAction* KindItem(QAction* Report, int Kind) {
 
 // The main window without the workstation's start (the test's database is already open); the
 // visibility rules run as the start would run them.
-class TTestMainForm : public TMainForm {
-public:
-  bool StartWorkstation() override {
-    ApplyVisibility();
-    return true;
-  }
-};
-
 const char* kRows =
     "DELETE FROM PlpOsnovanie; DELETE FROM plp; DELETE FROM AmbContract; DELETE FROM AmbSedLst; DELETE FROM Firm;"
     "INSERT INTO Firm (code, shifr, name, del, Inn, KPP, NameBank, Mfo, Account) VALUES"
@@ -160,38 +153,13 @@ const char* kRows =
     "SELECT setval(pg_get_serial_sequence('plp', 'keyplp'), 100);"
     "SELECT setval(pg_get_serial_sequence('ambcontract', 'keycnt'), 100);";
 
-class PlpWindowsTest : public ::testing::Test {
+class PlpWindowsTest : public PaydocWorkstationTest {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
     Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    // Lists open without asking for their filter first.
-    Execute = MainFormHooks::ExecuteListWindow;
-    MainFormHooks::ExecuteListWindow = [this](QWidget* Form, int& Result) {
-      if (auto* list = qobject_cast<TFormDataSet*>(Form)) {
-        list->AskFilter = false;
-        list->KeepAskFilter = false;
-      }
-      ++Executed;
-      return Execute ? Execute(Form, Result) : false;
-    };
-    Main = std::make_unique<TTestMainForm>();
-    Cou = static_cast<TCouSection*>(Main->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Main->Arm->AddSection(ArmSectionClass<TPaySection>(), QStringLiteral("Pay"));
-  }
-  void TearDown() override {
-    Main.reset();
-    MainFormHooks::ExecuteListWindow = Execute;
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    OpenWorkstation();
   }
   TGridPlp* OpenList() {
     Main->show();
@@ -221,12 +189,6 @@ protected:
     for (ds->First(); !ds->Eof(); ds->Next())
       if (ds->FieldByName(QStringLiteral("keyplp"))->AsInteger() == Key) return;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TTestMainForm> Main;
-  TCouSection* Cou = nullptr;
-  std::function<bool(QWidget*, int&)> Execute;
-  int Executed = 0;
 };
 
 bool Shown(QAction* A) { return A->isVisible(); }

@@ -7,6 +7,7 @@
 #include "BankArm.h"
 #include "FltNumeric.h"
 #include "GridPrintParms.h"
+#include "PaydocWorkstation.h"
 #include "PrnGridStruct.h"
 #include "AmbFormList.h"
 #include "AmbPreviewBox.h"
@@ -57,14 +58,6 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class TTestMainForm : public TMainForm {
-public:
-  bool StartWorkstation() override {
-    ApplyVisibility();
-    return true;
-  }
-};
-
 const char* kRows =
     "DELETE FROM plt; DELETE FROM Firm WHERE code IN (901, 902, 903); DELETE FROM CBCRef WHERE Shifr LIKE '182106%';"
     "INSERT INTO Firm (code, shifr, name, del, Inn, Kpp, Account, NameBank, Mfo, Kabank, Address) VALUES"
@@ -84,38 +77,19 @@ const char* kRows =
     "UPDATE plt SET BClasCode = '18210601010031000110', PayType = 'НС' WHERE keyplt = 3;"
     "SELECT setval(pg_get_serial_sequence('plt', 'keyplt'), 100);";
 
-class PltTest : public ::testing::Test {
+class PltTest : public PaydocWorkstationTest {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
     Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Execute = MainFormHooks::ExecuteListWindow;
-    MainFormHooks::ExecuteListWindow = [this](QWidget* Form, int& Result) {
-      if (auto* list = qobject_cast<TFormDataSet*>(Form)) {
-        list->AskFilter = false;
-        list->KeepAskFilter = false;
-      }
-      return Execute ? Execute(Form, Result) : false;
-    };
-    Main = std::make_unique<TTestMainForm>();
-    static_cast<TCouSection*>(Main->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 20;
-    Main->Arm->AddSection(ArmSectionClass<TPaySection>(), QStringLiteral("Pay"));
+    OpenWorkstation();
     SetCurrentFirmCode(901);
     SetPayNumbering(TPayNumbering::ByLastKey);
   }
   void TearDown() override {
     SetPayNumbering(TPayNumbering::ByLastKey);
-    Main.reset();
-    MainFormHooks::ExecuteListWindow = Execute;
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    PaydocWorkstationTest::TearDown();
   }
   TGridPlt* OpenList() {
     Main->show();
@@ -133,10 +107,6 @@ protected:
     for (ds->First(); !ds->Eof(); ds->Next())
       if (ds->FieldByName(QStringLiteral("keyPlt"))->AsInteger() == Key) return;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TTestMainForm> Main;
-  std::function<bool(QWidget*, int&)> Execute;
 };
 
 // The menu item opens the kept list; its "Получатель" column shows the payer; a new demand

@@ -18,6 +18,7 @@
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "MainForm.h"
+#include "PaydocWorkstation.h"
 #include "PaySection.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -37,14 +38,6 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class TTestMainForm : public TMainForm {
-public:
-  bool StartWorkstation() override {
-    ApplyVisibility();
-    return true;
-  }
-};
-
 const char* kRows =
     "DELETE FROM BankUvedomlLst; DELETE FROM BankUvedoml; DELETE FROM plp; DELETE FROM Firm;"
     "INSERT INTO Firm (code, shifr, name, del) VALUES (1, 'ЭН', 'Энергосбыт', 0), (2, 'ВК', 'Водоканал', 0);"
@@ -56,39 +49,19 @@ const char* kRows =
     "INSERT INTO BankUvedomlLst (HdrCode, CBC, SumDoc) VALUES (2, '00207020000000000244', 30000), (2, '00207020000000000247', 18250.5);"
     "SELECT setval(pg_get_serial_sequence('bankuvedoml', 'id'), 100);";
 
-class UvedomlTest : public ::testing::Test {
+class UvedomlTest : public PaydocWorkstationTest {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
     // The centre rights an earlier case loaded belong to another login and centre.
     ResetCouCaches();
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Execute = MainFormHooks::ExecuteListWindow;
-    MainFormHooks::ExecuteListWindow = [this](QWidget* Form, int& Result) {
-      if (auto* list = qobject_cast<TFormDataSet*>(Form)) {
-        list->AskFilter = false;
-        list->KeepAskFilter = false;
-      }
-      return Execute ? Execute(Form, Result) : false;
-    };
-    Main = std::make_unique<TTestMainForm>();
-    Cou = static_cast<TCouSection*>(Main->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Main->Arm->AddSection(ArmSectionClass<TPaySection>(), QStringLiteral("Pay"));
+    OpenWorkstation();
     Chooser = UvedomlHooks::ChooseOrder;
   }
   void TearDown() override {
     UvedomlHooks::ChooseOrder = Chooser;
-    Main.reset();
-    MainFormHooks::ExecuteListWindow = Execute;
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    PaydocWorkstationTest::TearDown();
   }
   // The list as the clerk opens it: "Документы", "Уведомления".
   TGridUvedoml* OpenList() {
@@ -114,11 +87,6 @@ protected:
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TTestMainForm> Main;
-  TCouSection* Cou = nullptr;
-  std::function<bool(QWidget*, int&)> Execute;
   std::function<bool(int&)> Chooser;
 };
 
