@@ -2,19 +2,13 @@
 // groups, kinds and causes, the month and running totals, the workbook's sheets of months, the
 // yearly running totals, and a period without a bound refused.
 #include "AmbDBGridView.h"
-#include "AmbDatabase.h"
-#include "CustomArm.h"
 #include "DataSet.h"
+#include "EngReportTest.h"
 #include "FltNumeric.h"
 #include "GridFalseCall.h"
 #include "GridFalseCallDetail.h"
 #include "GuiTest.h"
-#include "LibMainHooks.h"
 #include "MTable.h"
-#include "PgConnection.h"
-#include "Prompter.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
 #include "XLReport.h"
 #include "XLWorkbook.h"
 
@@ -31,14 +25,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class FalseCallsTest : public ::testing::Test {
+class FalseCallsTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  std::unique_ptr<amb::test::ScriptedPrompter> Prompts;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE EngSrb, EngObj, EngWhoSrv RESTART IDENTITY;"
+    Seed(U("TRUNCATE EngSrb, EngObj, EngWhoSrv RESTART IDENTITY;"
                   "DELETE FROM reference WHERE code IN (9701, 9702);"
                   "INSERT INTO reference (code, type, shifr, name, del) VALUES (9701, 'ПРИЧСРАБ', 'А1', 'Обрыв шлейфа', 0),"
                   " (9702, 'ПРИЧСРАБ', 'Б2', 'Ошибка персонала', 0);"
@@ -47,17 +37,6 @@ protected:
                   // counted apart without servicing, 4 an object serviced by nobody.
                   "INSERT INTO EngObj (ObjKey, Kind, Name, WhoSrvCode, MHIG) VALUES (1, 1, 'Склад', 91, 0), (2, 2, 'Кв', 92, 0),"
                   " (3, 2, 'Кв МХИГ', 0, 1), (4, 1, 'Гараж', NULL, 0)"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Prompts = std::make_unique<amb::test::ScriptedPrompter>();
-  }
-  void TearDown() override {
-    Prompts.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
   }
   void Triggers(const char* Values) {
     Admin->Exec(U("INSERT INTO EngSrb (SrbDate, ObjCode, CauCode) VALUES ") + U(Values));
@@ -65,12 +44,6 @@ protected:
   static void Period(TGridFalseCallDetail& Grid, int Y1, int M1, int D1, int Y2, int M2, int D2) {
     Grid.FltPer->SetMinValue(TDateTime::EncodeDate(Y1, M1, D1).Value());
     Grid.FltPer->SetMaxValue(TDateTime::EncodeDate(Y2, M2, D2).Value());
-  }
-  static void Open(TGridPrint& Grid) {
-    Grid.AskFilter = false;
-    Grid.ShowPlain();
-    Grid.Reopen();
-    QApplication::processEvents();
   }
   // The cell of the row of group, role, cause code and kind text; "-" when there is no such
   // row, "" when the cell is empty.

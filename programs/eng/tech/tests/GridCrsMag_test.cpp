@@ -1,16 +1,10 @@
 // The cross-connection journal on the real test cluster: keys at the date with their
 // agreements, removed keys out but their cross-connections kept keyless, flats named by their
 // owner, and the totals.
-#include "AmbDatabase.h"
-#include "CustomArm.h"
 #include "DataSet.h"
+#include "EngReportTest.h"
 #include "FltNumeric.h"
 #include "GridCrsMag.h"
-#include "LibMainHooks.h"
-#include "PgConnection.h"
-#include "Prompter.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
@@ -22,13 +16,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class GridCrsMagTest : public ::testing::Test {
+class GridCrsMagTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(
+    Seed(U(
         "TRUNCATE EngObj, EngObjClu, EngHst, EngObjCluMns, EngCross, AgrHdr, AgrObjLst RESTART IDENTITY;"
         "DELETE FROM reference WHERE code = 9602;"
         "INSERT INTO reference (code, type, shifr, name, del) VALUES (9602, 'позывные', 'А', 'Альфа', 0);"
@@ -45,22 +36,10 @@ protected:
         "INSERT INTO AgrObjLst (LstKey, HstCode, AgrCode, ObjCode) VALUES (11, 0, 7, 70), (11, 1, 7, 70), (12, 0, 8, 80);"
         "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 1, 11), (1, 1, 12);"
         "INSERT INTO EngCross (PswCode, Clue, FlgErr, FlgRez) VALUES (9602, 1, 1, 0), (9602, 2, 0, 1), (9602, 9, 0, 0);"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-  }
-  void TearDown() override {
-    Arm.reset();
-    FreeCurrentDatabase();
   }
   static void Open(TGridCrsMag& Grid) {
     Grid.FltDate->SetMinValue(TDateTime::EncodeDate(2025, 6, 1).Value());
-    Grid.AskFilter = false;
-    Grid.ShowPlain();
-    Grid.Reopen();
-    QApplication::processEvents();
+    EngReportTest::Open(Grid);
   }
 };
 

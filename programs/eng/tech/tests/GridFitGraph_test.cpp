@@ -1,29 +1,23 @@
 // The fitters' schedule on the real test cluster: the days of the month, which assignments bring
 // an object in, flats left out, the weight of the first day, the state on the last, and one
 // printed schedule per fitter, in landscape, until the progress window's cancel.
-#include "AmbDatabase.h"
-#include "AmbQuery.h"
 #include "AmbDBGrid.h"
 #include "AmbPreviewBox.h"
-#include "FakePrinterBackend.h"
+#include "AmbQuery.h"
 #include "ChildFormAvto.h"
-#include "CustomArm.h"
 #include "DataSet.h"
+#include "EngReportTest.h"
+#include "FakePrinterBackend.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "GridFitGraph.h"
 #include "GridPrintParms.h"
 #include "GuiTest.h"
-#include "LibMainHooks.h"
 #include "MessageForm.h"
-#include "PgConnection.h"
 #include "PreviewForm.h"
-#include "PrintTestSupport.h"
 #include "PrinterPreview.h"
+#include "PrintTestSupport.h"
 #include "PrnGridStruct.h"
-#include "Prompter.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
 #include <QtTest/QTest>
@@ -37,14 +31,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class GridFitGraphTest : public ::testing::Test {
+class GridFitGraphTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  std::unique_ptr<amb::test::ScriptedPrompter> Prompts;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(
+    Seed(U(
         "TRUNCATE EngObj, EngObjPrs, EngObjHst, EngHst, EngObjCluMns, AgrHdr, AgrObj RESTART IDENTITY;"
         "DELETE FROM Employee WHERE keyemp IN (7, 8, 9);"
         "INSERT INTO Employee (keyemp, family, Name) VALUES (7, 'Петров', 'Иван'), (8, 'Сидоров', 'Олег'), (9, 'Яковлев', 'Ян');"
@@ -67,26 +57,15 @@ protected:
         "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (7, 1, 'n7', 1, 1, 0);"
         "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName) VALUES (70, 7, 'a');"
         "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (4, 0, 70);"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Prompts = std::make_unique<amb::test::ScriptedPrompter>();
   }
   void TearDown() override {
     TGridFitGraph::OnPrintSchedule = nullptr;
-    Prompts.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
+    EngReportTest::TearDown();
   }
   static void Open(TGridFitGraph& Grid, int Year, int Month) {
     Grid.FltYear->SetValue(Year);
     Grid.FltMonth->Value = Variant(Month);
-    Grid.AskFilter = false;
-    Grid.ShowPlain();
-    Grid.Reopen();
-    QApplication::processEvents();
+    EngReportTest::Open(Grid);
   }
   static QStringList Column(TDataSet* Ds, const char* Field) {
     QStringList out;

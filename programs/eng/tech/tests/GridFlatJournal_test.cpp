@@ -1,14 +1,8 @@
 // The journal of guarded flats on the real test cluster: which flats stand in it, one row per
 // contract object with the flat's data on its first row only, and the device texts.
-#include "AmbDatabase.h"
-#include "CustomArm.h"
 #include "DataSet.h"
+#include "EngReportTest.h"
 #include "GridFlatJournal.h"
-#include "LibMainHooks.h"
-#include "PgConnection.h"
-#include "Prompter.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -19,15 +13,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class GridFlatJournalTest : public ::testing::Test {
+class GridFlatJournalTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  // Any message of the window fails the test.
-  std::unique_ptr<amb::test::ScriptedPrompter> Prompts;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(
+    Seed(
         U("TRUNCATE AgrHdr, AgrObj, AgrObjSch, EngObj, EngObjCluMns, EngHst, EngObjHst, EngObjApr, EngObjSrv RESTART IDENTITY;"
           "DELETE FROM nomops WHERE nomcode IN (9901, 9902, 9903);"
           "DELETE FROM Nomenclature WHERE keyNom IN (9901, 9902, 9903);"
@@ -50,17 +39,6 @@ protected:
           "INSERT INTO EngObjApr (ObjCode, HstCode, NomCode, Qnt) VALUES (1, 1, 9903, 7), (1, 2, 9901, 2), (1, 2, 9901, 3),"
           " (1, 2, 9902, 1), (1, 2, 9903, 1);"
           "INSERT INTO EngObjSrv (ObjCode, SrvDate) VALUES (1, '2022-05-01'), (1, '2023-06-01')"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Prompts = std::make_unique<amb::test::ScriptedPrompter>();
-  }
-  void TearDown() override {
-    Prompts.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
   }
 };
 

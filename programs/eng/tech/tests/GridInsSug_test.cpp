@@ -1,23 +1,17 @@
 // The control of inspections on the real test cluster: open suggestions only and the control
 // date bound, the next suggestion number, the month range, the half-year's "passed" switch and
 // the engineer's assignments.
-#include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "CustomArm.h"
 #include "DataSet.h"
 #include "EngRecords.h"
-#include "GridEngAgh.h"
-#include "GuiTest.h"
+#include "EngReportTest.h"
 #include "FldRec.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "GridEngAgh.h"
 #include "GridInsSug.h"
-#include "LibMainHooks.h"
-#include "PgConnection.h"
-#include "Prompter.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
+#include "GuiTest.h"
 #include "WindowActions.h"
 
 #include <QtCore/QDate>
@@ -30,14 +24,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class GridInsSugTest : public ::testing::Test {
+class GridInsSugTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  std::unique_ptr<amb::test::ScriptedPrompter> Prompts;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(
+    Seed(U(
         "TRUNCATE EngObj, EngObjPrs, EngHst, EngInspect, EngSug, AgrHdr RESTART IDENTITY;"
         "DELETE FROM Employee WHERE keyemp IN (7, 8);"
         "INSERT INTO Employee (keyemp, family, Name) VALUES (7, 'Петров', 'Иван'), (8, 'Сидоров', 'Олег');"
@@ -53,23 +43,6 @@ protected:
         // The engineer 7: Склад only until 2024, Офис from 2025.
         "INSERT INTO EngObjPrs (GrpCode, EmpCode, ObjCode, BegDate, EndDate) VALUES"
         " (2, 7, 1, '2024-01-01', '2024-12-31'), (2, 7, 2, '2025-01-01', NULL), (1, 7, 3, '2024-01-01', NULL);"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Prompts = std::make_unique<amb::test::ScriptedPrompter>();
-  }
-  void TearDown() override {
-    Prompts.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
-  }
-  static void Open(TGridTools& Grid) {
-    Grid.AskFilter = false;
-    Grid.ShowPlain();
-    Grid.Reopen();
-    QApplication::processEvents();
   }
   static QStringList Column(TDataSet* Ds, const char* Field) {
     QStringList out;

@@ -1,20 +1,14 @@
 // The reconciliation of objects with contract objects on the real test cluster: the rules of
 // agreement, the packed states decoded, one object's data once before its other contract
 // objects, a contract object beginning later counted as absent, and a cancel keeping the list.
-#include "AmbDatabase.h"
-#include "CustomArm.h"
 #include "DataSet.h"
+#include "EngReportTest.h"
 #include "FldEdit.h"
 #include "FltNumeric.h"
 #include "GaugeMessageForm.h"
 #include "GridEngoClu.h"
 #include "GridObjByAgr.h"
 #include "GuiTest.h"
-#include "LibMainHooks.h"
-#include "PgConnection.h"
-#include "Prompter.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -26,15 +20,11 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class GridObjByAgrTest : public ::testing::Test {
+class GridObjByAgrTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  std::unique_ptr<amb::test::ScriptedPrompter> Prompts;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     // Object n is "On" (its state) with contract objects k of packed states; the date is 1 June 2011.
-    Admin->Exec(U("TRUNCATE EngObj, EngHst, EngObjCluMns, AgrHdr, AgrObj, AgrObjSch RESTART IDENTITY;"
+    Seed(U("TRUNCATE EngObj, EngHst, EngObjCluMns, AgrHdr, AgrObj, AgrObjSch RESTART IDENTITY;"
                   "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (1, 1, 'Д1', 1, 1, 0);"
                   "INSERT INTO EngObj (ObjKey, Kind, Name, BegDate) SELECT n, 1, 'O' || n, DATE '2011-01-01' FROM generate_series(1, 10) n;"
                   "INSERT INTO EngObj (ObjKey, Kind, Name, BegDate) VALUES (11, 1, 'O11', DATE '2011-06-02');"
@@ -54,17 +44,6 @@ protected:
                   " (1, 10, '2011-07-01', 16, 'later'), (1, 20, '2011-02-01', 16, ''), (1, 21, '2011-02-01', 32, ''), (1, 30, '2011-02-01', 48, ''),"
                   " (1, 40, '2011-02-01', 0, ''), (1, 50, '2011-02-01', 16, ''), (1, 71, '2011-02-01', 32, ''), (1, 72, '2011-02-01', 48, ''),"
                   " (1, 80, '2011-02-01', 16, ''), (1, 90, '2011-02-01', 24, ''), (1, 100, '2011-02-01', 36, '')"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Prompts = std::make_unique<amb::test::ScriptedPrompter>();
-  }
-  void TearDown() override {
-    Prompts.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
   }
   static QString Rows(TDataSet* Ds) {
     QStringList rows;

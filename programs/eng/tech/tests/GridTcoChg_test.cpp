@@ -1,21 +1,15 @@
 // The state changes report on the real test cluster: key operations left out, the contract
 // numbers of an object on each of its operations, the operation texts and the caption.
 #include "AgrRef.h"
-#include "AmbDatabase.h"
-#include "CustomArm.h"
 #include "DataSet.h"
 #include "DateUtils.h"
+#include "EngReportTest.h"
 #include "Firm.h"
 #include "Flat.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "GridTcoChg.h"
-#include "LibMainHooks.h"
-#include "PgConnection.h"
-#include "Prompter.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -26,15 +20,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class GridTcoChgTest : public ::testing::Test {
+class GridTcoChgTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  // Any message of the window fails the test.
-  std::unique_ptr<amb::test::ScriptedPrompter> Prompts;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE AgrHdr, AgrObj, EngObj, EngObjCluMns, EngHst RESTART IDENTITY;"
+    Seed(U("TRUNCATE AgrHdr, AgrObj, EngObj, EngObjCluMns, EngHst RESTART IDENTITY;"
                   "DELETE FROM reference WHERE code = 9811;"
                   "INSERT INTO reference (code, type, shifr, name, del) VALUES (9811, 'причины', 'Р', 'Ремонт', 0);"
                   "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (7, 1, 'n7', 1, 1, 0), (3, 1, 'n3', 1, 1, 0);"
@@ -45,23 +34,6 @@ protected:
                   "INSERT INTO EngHst (HstKey, ObjCode, CluCode, HstDate, CauCode, Comm, Oper) VALUES"
                   " (1, 1, 0, '2025-03-01', 9811, 'взят', 0), (2, 1, NULL, '2025-03-05', 0, '', 2),"
                   " (3, 1, 4, '2025-03-06', 0, 'ключ', 3), (4, 2, 0, '2025-03-07', 0, '', 1), (5, 2, 0, '2025-03-08', 0, '', 9)"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Prompts = std::make_unique<amb::test::ScriptedPrompter>();
-  }
-  void TearDown() override {
-    Prompts.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
-  }
-  static void Open(TGridTcoChg& Grid) {
-    Grid.AskFilter = false;
-    Grid.ShowPlain();
-    Grid.Reopen();
-    QApplication::processEvents();
   }
   // "key:number:operation:cause" of every row in key order.
   static std::string Rows(TGridTcoChg& Grid) {

@@ -1,21 +1,15 @@
 // The reports of serviced installations and alarm means on the real test cluster: shares among
 // fitters, objects left out for their state or equipment, open assignments at any later date,
 // the group rows of the equipment set, the date check and the caption.
-#include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "CustomArm.h"
-#include "DBFlt.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "DBFlt.h"
+#include "EngReportTest.h"
 #include "FltSelect.h"
-#include "LibMainHooks.h"
-#include "WindowActions.h"
-#include "PgConnection.h"
-#include "Prompter.h"
 #include "QueryUtils.h"
 #include "RepSimpl.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
+#include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -28,13 +22,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class RepSimplTest : public ::testing::Test {
+class RepSimplTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(
+    Seed(U(
         "TRUNCATE EngObj, EngObjPrs, EngHst, EngObjHst, EngObjApr, EngObjCluMns, AgrHdr, AgrObj RESTART IDENTITY;"
         "DELETE FROM Employee WHERE keyemp IN (7, 8);"
         "INSERT INTO Employee (keyemp, family, Name) VALUES (7, 'Петров', 'Иван'), (8, 'Сидоров', 'Олег');"
@@ -55,15 +46,6 @@ protected:
         "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (7, 1, 'n7', 1, 1, 0);"
         "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName) VALUES (70, 7, 'a');"
         "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 70);"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-  }
-  void TearDown() override {
-    Arm.reset();
-    FreeCurrentDatabase();
   }
   // Runs the report's batches on the current connection and reads the base table there.
   static QStringList Rows(TrSimplReport& Report, const QString& Select) {

@@ -1,18 +1,12 @@
 // The alarm-trigger reports on the real test cluster: the rows per object and key with the
 // triggers that have a cause counted, the detail by object, the list's own conditions kept out
 // of the workbook, and the causes of two periods.
-#include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "CustomArm.h"
 #include "DataSet.h"
+#include "EngReportTest.h"
 #include "FltNumeric.h"
 #include "FltString.h"
 #include "GridRepEngSrbAll.h"
-#include "LibMainHooks.h"
-#include "PgConnection.h"
-#include "Prompter.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
 #include "XLReport.h"
 
 #include <QtWidgets/QApplication>
@@ -24,14 +18,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class RepSrabotkiTest : public ::testing::Test {
+class RepSrabotkiTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  std::unique_ptr<amb::test::ScriptedPrompter> Prompts;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE EngSrb, EngObj, AgrHdr, AgrObj, EngObjCluMns RESTART IDENTITY;"
+    Seed(U("TRUNCATE EngSrb, EngObj, AgrHdr, AgrObj, EngObjCluMns RESTART IDENTITY;"
                   "DELETE FROM reference WHERE code IN (9701, 9702);"
                   "INSERT INTO reference (code, type, shifr, name, del) VALUES (9701, 'ПРИЧСРАБ', 'А1', 'Обрыв шлейфа', 0),"
                   " (9702, 'ПРИЧСРАБ', 'Б2', 'Ошибка персонала', 0);"
@@ -44,17 +34,6 @@ protected:
                   " ('2010-03-01 10:00', 1, 1, 11, 9701, 'x'), ('2010-03-02 10:00', 1, 1, 11, 0, 'без причины'),"
                   " ('2010-03-03 10:00', 1, 1, 12, 9702, 'y'), ('2010-03-04 10:00', 1, 2, 21, 9701, 'z'),"
                   " ('2010-04-05 10:00', 1, 2, 21, 9702, 'w'), ('2010-04-06 10:00', 1, 2, 21, NULL, 'v')"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Prompts = std::make_unique<amb::test::ScriptedPrompter>();
-  }
-  void TearDown() override {
-    Prompts.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
   }
   static QStringList Rows(TDataSet* Ds, std::initializer_list<const char*> Fields) {
     QStringList rows;

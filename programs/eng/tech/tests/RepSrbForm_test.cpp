@@ -1,21 +1,15 @@
 // The false-alarm analysis on the real test cluster: a column per cause (unused ones too), one
 // row per trigger moment with its causes counted, drafts left out, the repeat filter, and the
 // grouped result with its work tables gone.
-#include "AmbDatabase.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
-#include "CustomArm.h"
-#include "DBFlt.h"
 #include "DataSet.h"
+#include "DBFlt.h"
+#include "EngReportTest.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
-#include "LibMainHooks.h"
-#include "PgConnection.h"
-#include "Prompter.h"
 #include "QueryUtils.h"
 #include "RepSrbForm.h"
-#include "ScriptedPrompter.h"
-#include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -26,14 +20,10 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class RepSrbFormTest : public ::testing::Test {
+class RepSrbFormTest : public EngReportTest {
 protected:
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  std::unique_ptr<amb::test::ScriptedPrompter> Prompts;
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE EngSrb, EngObj RESTART IDENTITY;"
+    Seed(U("TRUNCATE EngSrb, EngObj RESTART IDENTITY;"
                   "DELETE FROM reference WHERE upper(type)='ПРИЧСРАБ';"
                   "INSERT INTO reference (code, type, shifr, name, del) VALUES (9701, 'ПРИЧСРАБ', 'А1', 'Обрыв шлейфа', 0),"
                   " (9702, 'ПРИЧСРАБ', 'Б2', 'Ошибка персонала', 0), (9703, 'ПРИЧСРАБ', 'В3', 'Не было', 0), (9704, 'ПРИЧСРАБ', 'Г4', 'Удалена', 1);"
@@ -42,17 +32,6 @@ protected:
                   "INSERT INTO EngSrb (SrbDate, Kind, ObjCode, CauCode, FlgDraft) VALUES"
                   " ('2010-03-01 10:00:05', 1, 1, 9701, 0), ('2010-03-01 10:00:40', 1, 1, 9702, 0), ('2010-03-02 11:00', 1, 1, 9701, 0),"
                   " ('2010-03-03 12:00', 1, 1, 9701, 1), ('2010-03-04 10:00', 1, 2, 9702, 0), ('2010-03-05 10:00', 1, 2, NULL, 0)"));
-    amb::test::OpenCurrentOnTest();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Prompts = std::make_unique<amb::test::ScriptedPrompter>();
-  }
-  void TearDown() override {
-    Prompts.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
   }
   // "object date time total val0 val1 …" of the report rows, empty cells as "-".
   static QString Rows(TRepSrbForm& Form) {
