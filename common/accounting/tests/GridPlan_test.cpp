@@ -14,6 +14,7 @@
 #include "GridPlan.h"
 #include "AmbPageControl.h"
 #include <QtWidgets/QLabel>
+#include <functional>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include "GuiTest.h"
@@ -108,6 +109,24 @@ protected:
       if (ds->FieldByName(QStringLiteral("Path"))->AsString() == Path) return;
     ADD_FAILURE() << Path.toStdString();
   }
+  // The current account's window, opened for a change, handed to Check; any other window
+  // fails the test.
+  static void ChangeAccount(TGridPlan& W, const std::function<void(TFormPlan* Form)>& Check) {
+    bool seen = false;
+    amb::test::onModal([&](QWidget* Window) {
+      auto* form = qobject_cast<TFormPlan*>(Window);
+      if (!form) {
+        ADD_FAILURE() << Window->metaObject()->className() << " " << Window->windowTitle().toStdString();
+        for (QLabel* l : Window->findChildren<QLabel*>()) ADD_FAILURE() << l->text().toStdString();
+        Window->close();
+        return;
+      }
+      seen = true;
+      Check(form);
+    });
+    W.ExecuteAction(actChange);
+    EXPECT_TRUE(seen);
+  }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
   std::unique_ptr<TCustomArm> Arm;
@@ -197,16 +216,7 @@ TEST_F(GridPlanTest, AccountWindowOfALeaf) {
   Locate(*w, QStringLiteral("101"));
   w->ZoomIntoRow();
   Locate(*w, QStringLiteral("101.2"));
-  bool seen = false;
-  amb::test::onModal([&](QWidget* Window) {
-    auto* form = qobject_cast<TFormPlan*>(Window);
-    if (!form) {
-      ADD_FAILURE() << Window->metaObject()->className() << " " << Window->windowTitle().toStdString();
-      for (QLabel* l : Window->findChildren<QLabel*>()) ADD_FAILURE() << l->text().toStdString();
-      Window->close();
-      return;
-    }
-    seen = true;
+  ChangeAccount(*w, [&](TFormPlan* form) {
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Субсчет счета 101 ("))) << form->windowTitle().toStdString();
     QString lock;
     form->GetLockComment(form->Record, lock);
@@ -223,24 +233,13 @@ TEST_F(GridPlanTest, AccountWindowOfALeaf) {
     EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/account-budgets-page.png")));
     form->BtnCancel->click();
   });
-  w->ExecuteAction(actChange);
-  EXPECT_TRUE(seen);
 }
 
 // A parent's budgets page shows the sums of its sub-accounts and allows nothing.
 TEST_F(GridPlanTest, ParentBudgetsPageSums) {
   auto w = Open();
   Locate(*w, QStringLiteral("101"));
-  bool seen = false;
-  amb::test::onModal([&](QWidget* Window) {
-    auto* form = qobject_cast<TFormPlan*>(Window);
-    if (!form) {
-      ADD_FAILURE() << Window->metaObject()->className() << " " << Window->windowTitle().toStdString();
-      for (QLabel* l : Window->findChildren<QLabel*>()) ADD_FAILURE() << l->text().toStdString();
-      Window->close();
-      return;
-    }
-    seen = true;
+  ChangeAccount(*w, [&](TFormPlan* form) {
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Счет ("))) << form->windowTitle().toStdString();
     form->Pages->SetActivePage(form->PgBud);
     QApplication::processEvents();
@@ -253,8 +252,6 @@ TEST_F(GridPlanTest, ParentBudgetsPageSums) {
     for (int a : {actAdd, actChange, actDelete, actCopy}) EXPECT_FALSE(InActionSet(a, page->Actions)) << a;
     form->BtnCancel->click();
   });
-  w->ExecuteAction(actChange);
-  EXPECT_TRUE(seen);
 }
 
 }  // namespace
