@@ -109,6 +109,14 @@ QString RspTotalsText(int Count, const Currency& SumIn, const Currency& SumOut) 
          QStringLiteral(" Расход: ") + Money2(SumOut) + QStringLiteral(" Остаток: ") + Money2(SumIn - SumOut);
 }
 
+QString ReadRspTotals(TAmbQuery& Query, Currency& SumIn, Currency& SumOut) {
+  const int count = Query.Fields(0)->AsInteger();
+  SumIn = Query.Fields(1)->IsNull() ? Currency() : Query.Fields(1)->AsCurrency();
+  SumOut = Query.Fields(2)->IsNull() ? Currency() : Query.Fields(2)->AsCurrency();
+  Query.Close();
+  return RspTotalsText(count, SumIn, SumOut);
+}
+
 bool RenumberRspDocs(const QString& DatabaseName, const QList<int>& Codes, int Start) {
   if (Codes.isEmpty()) return true;
   QStringList values;
@@ -326,11 +334,7 @@ void TGridRspDoc::PrepareQuery() {
                    QStringLiteral("LEFT OUTER JOIN RspMission Mis ON Rsp.RspMis=Mis.Id"),
                    where.trimmed().isEmpty() ? QString() : QStringLiteral("WHERE ") + where});
     RunQueryLines(&q, true, {QStringLiteral("SELECT COUNT(*),SUM(SumIn) SumIn,SUM(SumOut) SumOut FROM ") + t});
-    const int count = q.Fields(0)->AsInteger();
-    SumIn = q.Fields(1)->IsNull() ? Currency() : q.Fields(1)->AsCurrency();
-    SumOut = q.Fields(2)->IsNull() ? Currency() : q.Fields(2)->AsCurrency();
-    q.Close();
-    FTotalsText = RspTotalsText(count, SumIn, SumOut);
+    FTotalsText = ReadRspTotals(q, SumIn, SumOut);
     LTotals->setText(FTotalsText);
     TGridTools::PrepareQuery();
     SetQueryActive(true);

@@ -7,6 +7,8 @@
 #include <QtCore/QPointer>
 #include <functional>
 
+class TAmbQuery;
+
 class QLabel;
 class TDBFlt;
 class TFltBoolean;
@@ -24,6 +26,9 @@ public:
 
 // The totals line of an advance documents or reports list.
 QString RspTotalsText(int Count, const Currency& SumIn, const Currency& SumOut);
+// The totals of a list read from the open Query's count, income and expense (in that order),
+// into SumIn and SumOut; the query is closed and the totals line returned.
+QString ReadRspTotals(TAmbQuery& Query, Currency& SumIn, Currency& SumOut);
 
 // New numbers for advance documents: the first of Codes gets Start, each next one more; their
 // own entries take the same numbers. One transaction: a failure changes nothing.

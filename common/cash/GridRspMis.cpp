@@ -298,11 +298,7 @@ void TGridRspMis::PrepareQuery() {
     RunQueryLines(&q, true,
                   {QStringLiteral("SELECT COUNT(*),SUM(Mis.SumIn) SumIn,SUM(Mis.SumOut) SumOut FROM ") + t + QStringLiteral(" Mis"),
                    SumCondition()});
-    const int count = q.Fields(0)->AsInteger();
-    SumIn = q.Fields(1)->IsNull() ? Currency() : q.Fields(1)->AsCurrency();
-    SumOut = q.Fields(2)->IsNull() ? Currency() : q.Fields(2)->AsCurrency();
-    q.Close();
-    FTotalsText = RspTotalsText(count, SumIn, SumOut);
+    FTotalsText = ReadRspTotals(q, SumIn, SumOut);
     LTotals->setText(FTotalsText);
     TGridTools::PrepareQuery();
     SetQueryActive(true);
