@@ -35,6 +35,7 @@
 #include "StorDef.h"
 #include "StorFlt.h"
 #include "StorRec.h"
+#include "StorListWindows.h"
 #include "StorUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -261,13 +262,7 @@ void TGridStorCard::CheckAction(int& Action, const Variant& Key) {
   };
   set("Reg", OwnCouNo());
   if (Action == actAdd) {
-    if (BudCode == 0) {
-      ShowMessage(QStringLiteral("Не определен бюджет"));
-      Action = actNone;
-      return;
-    }
-    if (CurrentPlanId().isEmpty()) {
-      ShowMessage(QStringLiteral("Не определен план счетов"));
+    if (!StorBudgetAndChartChosen(BudCode)) {
       Action = actNone;
       return;
     }
@@ -804,28 +799,13 @@ void TMICard_::Click() {
 }
 
 TGridStorCard* OpenStorCardList(int CardCode) {
-  // One list per card file, kept by the main window's window list: a window freed on close is
-  // made again on the next click, never run once more.
-  auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm());
-  TGridStorCard* g = nullptr;
-  bool made = true;
-  if (main) {
-    made = main->FindOrCreateWindow(g, CardCode);
-  } else {
-    g = new TGridStorCard(nullptr);
-    g->setAttribute(Qt::WA_DeleteOnClose);
-  }
-  if (!g) return nullptr;
-  if (made) {
-    g->SetCardType(CardCode);
+  return RunKeptList<TGridStorCard>(CardCode, [CardCode](TGridStorCard& G) {
+    G.SetCardType(CardCode);
     TActionSet actions;
-    g->GetActions(actions);
+    G.GetActions(actions);
     actions.reset(size_t(actSelect));
-    g->SetActions(actions);
-  }
-  QPointer<TGridStorCard> guard(g);
-  g->Execute();
-  return guard.data();
+    G.SetActions(actions);
+  });
 }
 
 namespace {

@@ -41,6 +41,7 @@
 #include "PrForm.h"
 #include "StorPrintHooks.h"
 #include "StorRec.h"
+#include "StorListWindows.h"
 #include "StorUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -539,13 +540,7 @@ void TGridStorDoc::CheckAction(int& Action, const Variant& Key) {
     IncomingSourceType = 0;
     IncomingSourceKey = 0;
   }
-  if (CurrentBudCode() == 0) {
-    ShowMessage(QStringLiteral("Не определен бюджет"));
-    Action = actNone;
-    return;
-  }
-  if (CurrentPlanId().isEmpty()) {
-    ShowMessage(QStringLiteral("Не определен план счетов"));
+  if (!StorBudgetAndChartChosen(CurrentBudCode())) {
     Action = actNone;
     return;
   }
@@ -1170,18 +1165,5 @@ void TMIDoc_::Click() {
 }
 
 TGridStorDoc* OpenStorDocJournal(int TypeKey) {
-  auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm());
-  TGridStorDoc* g = nullptr;
-  bool made = true;
-  if (main) {
-    made = main->FindOrCreateWindow(g, TypeKey);
-  } else {
-    g = new TGridStorDoc(nullptr);
-    g->setAttribute(Qt::WA_DeleteOnClose);
-  }
-  if (!g) return nullptr;
-  if (made) g->SetDocType(TypeKey);
-  QPointer<TGridStorDoc> guard(g);
-  g->Execute();
-  return guard.data();
+  return RunKeptList<TGridStorDoc>(TypeKey, [TypeKey](TGridStorDoc& G) { G.SetDocType(TypeKey); });
 }
