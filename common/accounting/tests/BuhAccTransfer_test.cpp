@@ -1,13 +1,9 @@
 // Moving, splitting, folding, deleting and copying accounts over a small chart with entries,
 // template lines, COSGU permissions and CBC link lists, on the real database.
-#include "AmbDatabase.h"
-#include "AmbQuery.h"
 #include "BuhAccTransfer.h"
 #include "BuhPosting.h"
-#include "BuhSection.h"
-#include "PgConnection.h"
+#include "BuhQueryTest.h"
 #include "ScriptedPrompter.h"
-#include "TestDatabase.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
@@ -45,22 +41,11 @@ const char* kChart =
     "INSERT INTO BuhPrvRule (Plan_Id, Deb, Cre) VALUES ('P1','205.2','301');"
     "INSERT INTO BuhSetCbcAcc (Id, Plan_Id, Acc) VALUES (1,'P1','302, 205.2,101.1,,205.1'), (2,'P1','301'), (3,'P2','205.1,101');";
 
-class BuhAccTransferTest : public ::testing::Test {
+class BuhAccTransferTest : public BuhQueryTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QString::fromUtf8(kChart));
-    amb::test::OpenCurrentOnTest();
-    SetCurrentPlanId(QStringLiteral("P1"));
-    Q.reset(NewBuhQuery());
+    Seed(QString::fromUtf8(kChart));
   }
-  void TearDown() override {
-    Q.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   QString Plan() {
     return Scalar(QStringLiteral("SELECT string_agg(Path||':'||Shifr||':'||TypeSub, ' ' ORDER BY Path) FROM buhplan WHERE Plan_Id='P1'"));
   }
@@ -86,8 +71,6 @@ protected:
     return Plan() + QLatin1Char('\n') + Entries() + QLatin1Char('\n') + Balances(QStringLiteral("%")) + QLatin1Char('\n') + Templates() +
            QLatin1Char('\n') + CbcLists();
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TAmbQuery> Q;
 };
 
 struct TCheck {

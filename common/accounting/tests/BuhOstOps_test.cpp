@@ -1,11 +1,7 @@
 // Balance rows moved to the head centre, CBC totals rebuilt, and CBC replacement with its
 // snapshot, on the real database.
-#include "AmbDatabase.h"
-#include "AmbQuery.h"
 #include "BuhOstOps.h"
-#include "BuhSection.h"
-#include "PgConnection.h"
-#include "TestDatabase.h"
+#include "BuhQueryTest.h"
 
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
@@ -17,12 +13,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class BuhOstOpsTest : public ::testing::Test {
+class BuhOstOpsTest : public BuhQueryTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral(
+    Seed(QStringLiteral(
         "TRUNCATE buhplan, buhost, TempCbcCng;"
         "INSERT INTO buhplan (Plan_Id, Path, Shifr, TypeSub, ByCosgu) VALUES ('P1','302','302',0,1);"
         "INSERT INTO buhost (Id, Plan_Id, Path, DateClose, BudCode, Reg, CBC, COSGU, DebBeg, CreBeg) VALUES"
@@ -31,22 +25,12 @@ protected:
         " (5,'P1','302','2025-01-01',2,5,'K2','211',7,0), (6,'P1','302','2025-01-01',1,6,'K1','211',2,0),"
         " (7,'P1','302','2025-01-01',1,5,'',NULL,3,0);"
         "SELECT setval(pg_get_serial_sequence('buhost','id'), 100);"));
-    amb::test::OpenCurrentOnTest();
-    SetCurrentPlanId(QStringLiteral("P1"));
-    Q.reset(NewBuhQuery());
-  }
-  void TearDown() override {
-    Q.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
   }
   // Budget/centre/CBC/COSGU=debit, in key order of the values.
   QString Rows() {
     return Admin->Scalar(QStringLiteral("SELECT string_agg(BudCode||'/'||Reg||'/'||COALESCE(CBC,'-')||'/'||COALESCE(COSGU,'-')||'='||DebBeg::numeric(19,0),"
                                         " ' ' ORDER BY BudCode, Reg, CBC, COSGU) FROM buhost"));
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TAmbQuery> Q;
 };
 
 TEST_F(BuhOstOpsTest, CbcTotalsAndHeadCentre) {

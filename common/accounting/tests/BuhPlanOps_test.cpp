@@ -1,11 +1,7 @@
 // Type change of accounts, clearing balances and the script that adds accounts, on the real
 // database.
-#include "AmbDatabase.h"
-#include "AmbQuery.h"
 #include "BuhPlanOps.h"
-#include "BuhSection.h"
-#include "PgConnection.h"
-#include "TestDatabase.h"
+#include "BuhQueryTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,12 +11,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class BuhPlanOpsTest : public ::testing::Test {
+class BuhPlanOpsTest : public BuhQueryTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral(
+    Seed(QStringLiteral(
         "TRUNCATE buhplan, buhost, BuhCOSGUByPlan;"
         "INSERT INTO buhplan (Code, Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, ByCosgu) VALUES"
         " (1,'P1','205','205','Счет ''205''',1,0,0,1), (2,'P1','205.1','1','Один',0,1,0,0), (3,'P1','205.2','2',NULL,0,0,0,0),"
@@ -29,21 +23,11 @@ protected:
         " ('P1','205','2025-01-01',1,5,10,4), ('P1','205.1','2025-01-01',1,5,10,4), ('P1','205.1','2024-01-01',1,5,10,4),"
         " ('P1','205.2','2025-01-01',1,6,1,3), ('P1','301','2025-01-01',1,5,10,4);"
         "INSERT INTO BuhCOSGUByPlan (Plan_Id, Path, COSGU, Deb, Cre) VALUES ('P1','205.1','212','1',NULL), ('P1','205.1','211','1','1');"));
-    amb::test::OpenCurrentOnTest();
-    SetCurrentPlanId(QStringLiteral("P1"));
-    Q.reset(NewBuhQuery());
-  }
-  void TearDown() override {
-    Q.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
   }
   QString Balances() {
     return Admin->Scalar(QStringLiteral("SELECT string_agg(Path||' '||to_char(DateClose,'YY')||' '||DebBeg::numeric(19,0)||'/'||CreBeg::numeric(19,0),"
                                         " '; ' ORDER BY Path, DateClose) FROM buhost"));
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TAmbQuery> Q;
 };
 
 // Leaves' balances at the opening date are netted by the type they get (205.1 was passive);

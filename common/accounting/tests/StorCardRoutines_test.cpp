@@ -1,13 +1,9 @@
 // The stock card routines on a small card file: recalculation from the lines, deletion of empty
 // cards, the merge of identical cards and the merge an account fold triggers, on the real
 // database.
-#include "AmbDatabase.h"
-#include "AmbQuery.h"
 #include "BuhAccTransfer.h"
-#include "BuhSection.h"
-#include "PgConnection.h"
+#include "BuhQueryTest.h"
 #include "StorCardRoutines.h"
-#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,25 +14,14 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // Card file 1 keeps fixed prices, 2 average prices.
-class StorCardRoutinesTest : public ::testing::Test {
+class StorCardRoutinesTest : public BuhQueryTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral("TRUNCATE storcarddef, storcard, stordoc, storlsn, buhplan, buhost;"
-                               "INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'fixed', 1), (2, 'average', 2);"
-                               "INSERT INTO stordoc (KeyDoc, DateReg) VALUES (1, '2026-01-10'), (2, '2026-02-10'), (3, NULL);"
-                               "UPDATE stordoc SET Plan_Id='P1';"));
-    amb::test::OpenCurrentOnTest();
-    SetCurrentPlanId(QStringLiteral("P1"));
-    Q.reset(NewBuhQuery());
+    Seed(QStringLiteral("TRUNCATE storcarddef, storcard, stordoc, storlsn, buhplan, buhost;"
+                        "INSERT INTO storcarddef (KeyCard, Name, Cost) VALUES (1, 'fixed', 1), (2, 'average', 2);"
+                        "INSERT INTO stordoc (KeyDoc, DateReg) VALUES (1, '2026-01-10'), (2, '2026-02-10'), (3, NULL);"
+                        "UPDATE stordoc SET Plan_Id='P1';"));
   }
-  void TearDown() override {
-    Q.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // Key: CntPac/Cnt/CurSum/Cost of each card.
   QString Cards() {
     return Scalar(QStringLiteral("SELECT string_agg(KeyCard||':'||COALESCE(CntPac,0)::float8||'/'||COALESCE(Cnt,0)::float8||'/'||"
@@ -45,8 +30,6 @@ protected:
   QString LineCards() {
     return Scalar(QStringLiteral("SELECT string_agg(KeyLsn||':'||CardSrc||'>'||CardDst, ' ' ORDER BY KeyLsn) FROM storlsn"));
   }
-  std::unique_ptr<TAmbQuery> Q;
-  std::unique_ptr<amb::pg::PgConnection> Admin;
 };
 
 // Each row: a card with its opening balance and lines; the balances the recalculation gives.

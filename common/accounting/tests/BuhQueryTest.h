@@ -1,0 +1,34 @@
+#pragma once
+// The fixture of the accounting routines' tests: the cluster seeded with each test's own rows,
+// the current database open on chart P1 and a query of the accounting section on it.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "BuhSection.h"
+#include "PgConnection.h"
+#include "TestDatabase.h"
+
+#include <QtCore/QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class BuhQueryTest : public ::testing::Test {
+protected:
+  // Runs Sql on the cluster with the section's caches cleared, then opens chart P1.
+  void Seed(const QString& Sql) {
+    ResetBuhState();
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(Sql);
+    amb::test::OpenCurrentOnTest();
+    SetCurrentPlanId(QStringLiteral("P1"));
+    Q.reset(NewBuhQuery());
+  }
+  void TearDown() override {
+    Q.reset();
+    ResetBuhState();
+    FreeCurrentDatabase();
+  }
+  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  std::unique_ptr<TAmbQuery> Q;
+};
