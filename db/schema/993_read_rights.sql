@@ -22,9 +22,9 @@ $$;
 REVOKE ALL ON FUNCTION AmbKeepAnswer(TEXT, BIGINT, TEXT, TEXT) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION AmbKeepAnswer(TEXT, BIGINT, TEXT, TEXT) TO amb_definer;
 
--- The session's centres as the write checks keep them ('all', or the codes between commas),
--- from the kept answer of the login when there is one.
-CREATE OR REPLACE FUNCTION AmbKeptCentres() RETURNS TEXT
+-- The centres whose rows the session sees, NULL when it sees every centre, from what the write
+-- checks keep for the login ('all', or the codes between commas) when they kept it.
+CREATE OR REPLACE FUNCTION AmbKeptCentres() RETURNS INTEGER[]
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE
   v_oid     OID := to_regrole(quote_ident(session_user));
@@ -32,7 +32,7 @@ DECLARE
   v_gen     BIGINT;
   v_centres TEXT;
 BEGIN
-  IF pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN RETURN 'all'; END IF;
+  IF pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN RETURN NULL; END IF;
   v_who := v_oid::text || ':' || session_user || ':' ||
            COALESCE((SELECT string_agg(m.roleid::regrole::text, ',' ORDER BY m.roleid)
                        FROM pg_auth_members m WHERE m.member = v_oid), '');
@@ -44,23 +44,18 @@ BEGIN
     v_centres := AmbSessionCentres();
     PERFORM AmbKeepAnswer(v_who, v_gen, 'centres', v_centres);
   END IF;
-  RETURN v_centres;
+  IF v_centres = 'all' THEN RETURN NULL; END IF;
+  RETURN COALESCE(string_to_array(NULLIF(btrim(v_centres, ','), ''), ',')::INTEGER[], '{}');
 END
 $$;
 
 -- The one function the read policies ask, once a statement for each table they guard (as an
--- uncorrelated subquery): the centres whose rows the session sees, NULL when it sees every
--- centre. The server's own definer functions see every row, as their checks need.
+-- uncorrelated subquery): the session's centres, NULL when it sees every centre. The server's
+-- own definer functions see every row, as their checks need. (Plain SQL, so that the policies
+-- call the definer function above directly.)
 CREATE OR REPLACE FUNCTION AmbMyCentres() RETURNS INTEGER[]
-LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp AS $$
-DECLARE
-  v_centres TEXT;
-BEGIN
-  IF current_user = 'amb_definer' THEN RETURN NULL; END IF;
-  v_centres := AmbKeptCentres();
-  IF v_centres = 'all' THEN RETURN NULL; END IF;
-  RETURN COALESCE(string_to_array(NULLIF(btrim(v_centres, ','), ''), ',')::INTEGER[], '{}');
-END
+LANGUAGE sql VOLATILE AS $$
+  SELECT CASE WHEN current_user = 'amb_definer' THEN NULL ELSE public.AmbKeptCentres() END
 $$;
 
 -- The centres an individual belongs to: those of the bills and payments he pays (reference 2 of
