@@ -205,13 +205,7 @@ void TGridZakClm::SetupFields(TDataSet* DataSet) {
     };
   if (TField* f = DataSet->FindField(QStringLiteral("ZakNumReg")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() || F.AsInteger() == 0 ? QString() : F.AsString(); };
-  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
-      const QString when = date && !date->IsNull() ? date->AsDateTime().ToDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")) : QString();
-      const QString who = PersonInitials(F.AsString().trimmed());
-      Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
-    };
+  ShowZakLastChange(DataSet, QStringLiteral("dd.MM.yyyy hh:mm"));
 }
 
 void TGridZakClm::RebuildColumnsIfNeeded() {

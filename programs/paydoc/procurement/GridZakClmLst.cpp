@@ -23,6 +23,7 @@
 #include "TableRec.h"
 #include "TempTableBuild.h"
 #include "WindowActions.h"
+#include "ZakRules.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
@@ -210,13 +211,7 @@ void TGridZakClmLst::SetupFields(TDataSet* DataSet) {
     f->OnGetText = [indented](TField& F, QString& Text, bool Display) {
       Text = (indented() ? QStringLiteral("  ") : QString()) + F.DefaultText(Display);
     };
-  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
-      const QString when = date && !date->IsNull() ? date->AsDateTime().ToDateTime().toString(QStringLiteral("dd.MM.yyyy")) : QString();
-      const QString who = PersonInitials(F.AsString().trimmed());
-      Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
-    };
+  ShowZakLastChange(DataSet, QStringLiteral("dd.MM.yyyy"));
 }
 
 int TGridZakClmLst::RowValue(const char* Field, int Row) const {

@@ -15,6 +15,7 @@
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
 #include "WindowActions.h"
+#include "ZakRules.h"
 #include "ZakSection.h"
 
 #include <QtWidgets/QGridLayout>
@@ -143,13 +144,7 @@ void TGridZakDop::SetupFields(TDataSet* DataSet) {
     f->OnGetText = [all](TField& F, QString& Text, bool) {
       Text = all->AsInteger() == 1 ? QStringLiteral("ИТОГО:") : ZakSoglRastText(F.IsNull() ? 0 : F.AsInteger());
     };
-  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
-      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
-      const QString who = PersonInitials(F.AsString().trimmed());
-      Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
-    };
+  ShowZakLastChange(DataSet);
 }
 
 bool TGridZakDop::OnTotalsRow() const {

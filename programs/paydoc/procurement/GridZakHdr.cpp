@@ -28,6 +28,7 @@
 #include "SqlUtils.h"
 #include "FormZakHdr.h"
 #include "WindowActions.h"
+#include "ZakRules.h"
 #include "ZakSection.h"
 #include "ZakTypeRef.h"
 
@@ -292,13 +293,7 @@ void TGridZakHdr::SetupFields(TDataSet* DataSet) {
       TField* single = DataSet->FindField(QStringLiteral("SingleSrc"));
       if (!totals() && single && single->AsInteger() != 0) Text += QStringLiteral("\nЕП");
     };
-  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
-      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
-      const QString who = PersonInitials(F.AsString().trimmed());
-      Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
-    };
+  ShowZakLastChange(DataSet);
   for (const char* n : {"Q", "LstCnt", "DopCnt"})
     if (TField* f = DataSet->FindField(QString::fromLatin1(n)))
       f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() || F.AsInteger() == 0 ? QString() : F.AsString(); };

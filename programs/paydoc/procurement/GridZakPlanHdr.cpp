@@ -312,13 +312,7 @@ void TGridZakPlanHdr::SetupFields(TDataSet* DataSet) {
   // The flags are drawn as a mark, never as a number.
   for (const char* n : {"ForGuard", "Zakl"})
     if (TField* f = DataSet->FindField(QString::fromLatin1(n))) f->OnGetText = [](TField&, QString& Text, bool) { Text.clear(); };
-  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
-      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
-      const QString who = PersonInitials(F.AsString().trimmed());
-      Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
-    };
+  ShowZakLastChange(DataSet);
 }
 
 void TGridZakPlanHdr::RebuildColumns() {

@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "AmbUtils.h"
 #include "DataSet.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -152,4 +153,17 @@ void FillZakPlanTable(TAmbQuery* Query, const QString& Table, const QString& Cre
 
 QString ZakPlanOrder(const QString& Order, const QString& DefaultOrder) {
   return QStringLiteral("Hdr.IsAll,") + (Order.trimmed().isEmpty() ? DefaultOrder : Order);
+}
+
+void ShowZakLastChange(TDataSet* DataSet, const QString& DateFormat) {
+  TField* f = DataSet ? DataSet->FindField(QStringLiteral("UsrName")) : nullptr;
+  if (!f) return;
+  f->OnGetText = [DataSet, DateFormat](TField& F, QString& Text, bool) {
+    TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
+    QString when;
+    if (date && !date->IsNull())
+      when = DateFormat.isEmpty() ? date->DisplayText() : date->AsDateTime().ToDateTime().toString(DateFormat);
+    const QString who = PersonInitials(F.AsString().trimmed());
+    Text = who.isEmpty() ? when : when.isEmpty() ? who : who + QLatin1Char(',') + when;
+  };
 }

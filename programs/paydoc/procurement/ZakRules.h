@@ -7,6 +7,7 @@
 #include <functional>
 
 class TAmbQuery;
+class TDataSet;
 
 // Rules that the procurement windows share: the yearly number, the contracts of a procurement,
 // the payment orders paid under it, its counts and sums, and its links to contracts.
@@ -62,3 +63,7 @@ void FillZakPlanTable(TAmbQuery* Query, const QString& Table, const QString& Cre
                       const QString& Where, const QString& TotalSql, const std::function<void()>& Open);
 // The order of a plan-schedule list: the totals row last, the rest by Order or else DefaultOrder.
 QString ZakPlanOrder(const QString& Order, const QString& DefaultOrder);
+
+// The column "Последнее изменение" (UsrName) of a procurement list: the user's initials and, after
+// a comma, the time of ChgDate, shown in DateFormat (the field's own display when empty).
+void ShowZakLastChange(TDataSet* DataSet, const QString& DateFormat = QString());
