@@ -17,6 +17,7 @@
 #include "FltSelect.h"
 #include "FormPlacement.h"
 #include "GridCorCard.h"
+#include "WorkbookRows.h"
 #include "Workplace.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -114,20 +115,6 @@ QByteArray ActTemplate() {
   workbook_close(wb);
   QFile f(QString::fromLocal8Bit(file));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The non-empty cells of each row, "|"-joined.
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
 }
 
 // Correspondent 1/11 "Вектор". Before March 2024: an outgoing bill of 100 and a payment of 250
@@ -408,7 +395,7 @@ TEST_F(GridCorCardTest, PrintedActWithRequisitesAndExcelActTables) {
   for (const bool client : {false, true}) {
     SetActSverClientVisible(client);
     w->PrintReconciliationActXL(2);
-    const QStringList rows = SheetRows(file);
+    const QStringList rows = prtest::SheetRows(file, true);
     ASSERT_GE(rows.size(), 16) << rows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rows.at(2), U("и бухгалтер предприятия|Вектор"));
     EXPECT_EQ(rows.at(4), U("ИНН:|ИНН:|7701000011")) << "the requisite lines, the own side empty without an own firm";

@@ -8,6 +8,7 @@
 #include "TestDatabase.h"
 
 #include "LibMainHooks.h"
+#include "WorkbookRows.h"
 #include "XLWorkbook.h"
 
 #include <QtCore/QFile>
@@ -56,20 +57,6 @@ QByteArray Template() {
   workbook_close(wb);
   QFile f(QString::fromLocal8Bit(file));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The non-empty cells of each row, "|"-joined.
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
 }
 
 // Bill 1 has two entries, two goods lines (the lower key added last) and one tax; bill 2 has an
@@ -153,7 +140,7 @@ TEST_F(Sprav0504833Test, FilledWorkbook) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("out.xlsx"));
   rep.BuildReport(false, file, false, false);
-  const QStringList rows = SheetRows(file);
+  const QStringList rows = prtest::SheetRows(file, true);
   ASSERT_GE(rows.size(), 8) << rows.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(rows.at(0), U("СПРАВКА (ф. 0504833)|к документу \"Счет\" от 05.03.2015 № 17"));
   EXPECT_EQ(rows.at(1), U("за 5 марта 2015"));

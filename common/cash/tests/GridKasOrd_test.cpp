@@ -23,6 +23,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "WindowActions.h"
+#include "WorkbookRows.h"
 #include "XLObjectSimple.h"
 #include "OfficeSession.h"
 #include "XLReport.h"
@@ -125,19 +126,6 @@ protected:
   TKasSection* Kas = nullptr;
   std::unique_ptr<TGridKasOrd> Grid;
 };
-
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (const QString v = book.CellString(c); !v.isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 // The state mode is the "Проведенные" filter; the window's rights are those of its mode, so the
 // posted journal of a user without add on posted orders adds preliminary ones.
@@ -440,7 +428,7 @@ TEST_F(GridKasOrdTest, KO3Register) {
   g->PrintKO3(1);
   XLPrintWorkbookHook = nullptr;
   ASSERT_FALSE(file.isEmpty());
-  const QStringList rows = SheetRows(file);
+  const QStringList rows = prtest::SheetRows(file);
   QStringList lines;
   for (const QString& r : rows)
     if (r.contains(U("Основание "))) lines << r;
@@ -470,7 +458,7 @@ TEST_F(GridKasOrdTest, KO3Register) {
     ASSERT_EQ(prompter.Texts().size(), 1);
     EXPECT_TRUE(prompter.Texts()[0].contains(QStringLiteral(".xlsx"))) << prompter.Texts()[0].toStdString();
     int viewed = 0;
-    for (const QString& r : SheetRows(kept))
+    for (const QString& r : prtest::SheetRows(kept))
       if (r.contains(U("Основание "))) ++viewed;
     EXPECT_EQ(viewed, 3);
   }

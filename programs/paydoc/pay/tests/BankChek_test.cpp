@@ -30,6 +30,7 @@
 #include "SessionSettings.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "WorkbookRows.h"
 #include "XLObjectSimple.h"
 #include "XLWorkbook.h"
 
@@ -50,19 +51,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (const QString v = book.CellString(c); !v.isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 const char* kRows =
     "DELETE FROM BankChekLst; DELETE FROM BankChek; DELETE FROM Firm; DELETE FROM reference WHERE type IN ('ОФК','БП');"
@@ -352,15 +340,15 @@ TEST_F(BankChekTest, PrintAll) {
   all->trigger();
   XLPrintWorkbookHook = nullptr;
   ASSERT_EQ(files.size(), 3);
-  const QStringList first = SheetRows(files[0]);
+  const QStringList first = prtest::SheetRows(files[0]);
   ASSERT_GE(first.size(), 5);
   EXPECT_EQ(first[0], U("ЧЕК № 1"));
   EXPECT_EQ(first[1], U("от «2» ноября 2026 г."));
   EXPECT_EQ(first[2], U("Клиент|Школа № 1|ИНН 5902290123|КПП 590201001"));
   EXPECT_TRUE(first.join(QLatin1Char('\n')).contains(U("Хозяйственные нужды"))) << first.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(first.join(QLatin1Char('\n')).contains(U("Командировки")));
-  EXPECT_EQ(SheetRows(files[1])[0], U("ЧЕК № 2"));
-  EXPECT_EQ(SheetRows(files[2])[0], U("ЧЕК № 4"));
+  EXPECT_EQ(prtest::SheetRows(files[1])[0], U("ЧЕК № 2"));
+  EXPECT_EQ(prtest::SheetRows(files[2])[0], U("ЧЕК № 4"));
   EXPECT_EQ(list->CurrentKey(), 2);
 }
 

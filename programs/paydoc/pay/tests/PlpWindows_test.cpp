@@ -51,6 +51,7 @@
 #include "SessionSettings.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "WorkbookRows.h"
 #include "XLObjectSimple.h"
 #include "XLWorkbook.h"
 
@@ -81,20 +82,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-// The non-empty cells of a workbook's first sheet, row by row, joined by "|".
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (const QString v = book.CellString(c); !v.isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 void StoreTemplate(const QString& Arm, const QString& Name, const QByteArray& Template) {
   TAmbQuery q;
@@ -776,7 +763,7 @@ TEST_F(PlpWindowsTest, RegisterOfTheListedOrders) {
   GoTo(list, 2);
   KindItem(item, 1)->trigger();
   ASSERT_EQ(printed.Files.size(), 1);
-  const QStringList rows = SheetRows(printed.Files.first());
+  const QStringList rows = prtest::SheetRows(printed.Files.first());
   ASSERT_FALSE(rows.isEmpty());
   EXPECT_EQ(rows.first(), U("Реестр заявок на кассовый расход с 01.03.2024 по 31.03.2024"));
   const QString all = rows.join(QLatin1Char('\n'));
@@ -1244,7 +1231,7 @@ TEST_F(PlpFormTest, RequestFromTheEditWindowSavesFirst) {
   EXPECT_EQ(prompter.Texts(), QStringList());
   EXPECT_EQ(Admin->Scalar(saved), QStringLiteral("223"));
   ASSERT_EQ(printed.Files.size(), 1);
-  EXPECT_TRUE(SheetRows(printed.Files.first()).contains(U("ЗАЯВКА НА КАССОВЫЙ РАСХОД № 77")));
+  EXPECT_TRUE(prtest::SheetRows(printed.Files.first()).contains(U("ЗАЯВКА НА КАССОВЫЙ РАСХОД № 77")));
   form->BtnCancelClick();
 }
 
