@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BandLabel.h"
 #include "BilCustomSection.h"
 #include "BilFlt.h"
 #include "Budget.h"
@@ -360,18 +361,6 @@ namespace {
 
 const TAmbFrameTypes kBox = AmbFrLeft | AmbFrRight | AmbFrTop | AmbFrBottom;
 
-TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0, TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(true);
-  return l;
-}
-
 QString PageText() {
   TPrinterPreview* p = PreviewPrinter();
   return QStringLiteral("- ") + Num(p ? p->GetPageNumber() : 1) + QStringLiteral(" -");
@@ -391,26 +380,26 @@ TPrObByNach::TPrObByNach() {
     band->setFont(font);
     band->resize(width, band->height());
   }
-  Tit = Lbl(TitlePP, 0, 0, width, 22, QStringLiteral("Оборотная ведомость за "), 0, taCenter);
+  Tit = BandLabel(TitlePP, 0, 0, width, 22, QStringLiteral("Оборотная ведомость за "), 0, taCenter);
   Tit->setFont(bold);
-  When = Lbl(TitlePP, 0, 26, width, 16, QString(), 0, taRightJustify);
+  When = BandLabel(TitlePP, 0, 26, width, 16, QString(), 0, taRightJustify);
   TitlePP->resize(width, 46);
   TitlePP->BeforePrint = [this](TPrintPanel&) { TitlePPBeforePrint(); };
 
-  Lbl(PageHeaderPP, 0, 0, wShifr, 36, QStringLiteral("Шифр"), kBox, taCenter);
-  Lbl(PageHeaderPP, wShifr, 0, wName, 36, QStringLiteral("Корреспондент"), kBox, taCenter);
+  BandLabel(PageHeaderPP, 0, 0, wShifr, 36, QStringLiteral("Шифр"), kBox, taCenter);
+  BandLabel(PageHeaderPP, wShifr, 0, wName, 36, QStringLiteral("Корреспондент"), kBox, taCenter);
   TprLabel** heads[3] = {&BegDate, &CurDate, &EndDate};
   for (int i = 0; i < 3; ++i) {
     const int x = wShifr + wName + i * 2 * wSum;
-    *heads[i] = Lbl(PageHeaderPP, x, 0, 2 * wSum, 18, QString(), kBox, taCenter);
-    Lbl(PageHeaderPP, x, 18, wSum, 18, QStringLiteral("Дебет"), kBox, taCenter);
-    Lbl(PageHeaderPP, x + wSum, 18, wSum, 18, QStringLiteral("Кредит"), kBox, taCenter);
+    *heads[i] = BandLabel(PageHeaderPP, x, 0, 2 * wSum, 18, QString(), kBox, taCenter);
+    BandLabel(PageHeaderPP, x, 18, wSum, 18, QStringLiteral("Дебет"), kBox, taCenter);
+    BandLabel(PageHeaderPP, x + wSum, 18, wSum, 18, QStringLiteral("Кредит"), kBox, taCenter);
   }
   PageHeaderPP->resize(width, 36);
 
-  FCells.push_back(Lbl(DetailPP, 0, 0, wShifr, 18, QString(), kBox, taRightJustify));
-  FCells.push_back(Lbl(DetailPP, wShifr, 0, wName, 18, QString(), kBox));
-  for (int i = 0; i < 6; ++i) FCells.push_back(Lbl(DetailPP, wShifr + wName + i * wSum, 0, wSum, 18, QString(), kBox, taRightJustify));
+  FCells.push_back(BandLabel(DetailPP, 0, 0, wShifr, 18, QString(), kBox, taRightJustify));
+  FCells.push_back(BandLabel(DetailPP, wShifr, 0, wName, 18, QString(), kBox));
+  for (int i = 0; i < 6; ++i) FCells.push_back(BandLabel(DetailPP, wShifr + wName + i * wSum, 0, wSum, 18, QString(), kBox, taRightJustify));
   DetailPP->resize(width, 18);
   DetailPP->BeforePrint = [this](TPrintPanel&) {
     const QString format = TotalsFormat;
@@ -427,13 +416,13 @@ TPrObByNach::TPrObByNach() {
     }
   };
 
-  PgNb = Lbl(PageFooterPP, 0, 0, width, 16, QString(), 0, taCenter);
+  PgNb = BandLabel(PageFooterPP, 0, 0, width, 16, QString(), 0, taCenter);
   PageFooterPP->resize(width, 18);
   PageFooterPP->BeforePrint = [this](TPrintPanel&) { PgNb->SetCaption(PageText()); };
 
-  Lbl(FooterPP, 0, 0, wShifr + wName, 18, QStringLiteral("Итого:"), kBox);
-  for (int i = 0; i < 6; ++i) FTotals[i] = Lbl(FooterPP, wShifr + wName + i * wSum, 0, wSum, 18, QString(), kBox, taRightJustify);
-  FootPgNb = Lbl(FooterPP, 0, 22, width, 16, QString(), 0, taCenter);
+  BandLabel(FooterPP, 0, 0, wShifr + wName, 18, QStringLiteral("Итого:"), kBox);
+  for (int i = 0; i < 6; ++i) FTotals[i] = BandLabel(FooterPP, wShifr + wName + i * wSum, 0, wSum, 18, QString(), kBox, taRightJustify);
+  FootPgNb = BandLabel(FooterPP, 0, 22, width, 16, QString(), 0, taCenter);
   FooterPP->resize(width, 40);
   FooterPP->BeforePrint = [this](TPrintPanel&) {
     const QString format = TotalsFormat;

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbUtils.h"
+#include "BandLabel.h"
 #include "BilCustomSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
@@ -32,18 +33,6 @@ const char* const kTotals[9] = {"SumAll", "SumAll18", "NDS18", "SumAll10", "NDS1
 QString FirmTitleSql() {
   return QStringLiteral("SELECT name, CASE WHEN COALESCE(KPP,'')='' THEN Inn ELSE Inn||'\\'||KPP END Inn FROM firm WHERE Code=") +
          SqlIntLiteral(CurrentFirmCode());
-}
-
-TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0, TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(true);
-  return l;
 }
 
 const TAmbFrameTypes kBox = AmbFrLeft | AmbFrRight | AmbFrTop | AmbFrBottom;
@@ -138,18 +127,18 @@ TPrNewBookSalesForm::TPrNewBookSalesForm(bool Purchase) : FPurchase(Purchase) {
 
   // ---- title ----
   TPrintPanel* t = TitlePP;
-  auto* title = Lbl(t, 0, 0, width, 22, Purchase ? U("Книга покупок") : U("Книга продаж"), 0, taCenter);
+  auto* title = BandLabel(t, 0, 0, width, 22, Purchase ? U("Книга покупок") : U("Книга продаж"), 0, taCenter);
   title->setFont(bold);
-  Lbl(t, 0, 28, 200, 16, Purchase ? U("Покупатель") : U("Продавец"));
-  LName = Lbl(t, 200, 28, width - 200, 16, QString());
-  Lbl(t, 0, 46, 600, 16,
+  BandLabel(t, 0, 28, 200, 16, Purchase ? U("Покупатель") : U("Продавец"));
+  LName = BandLabel(t, 200, 28, width - 200, 16, QString());
+  BandLabel(t, 0, 46, 600, 16,
       Purchase ? U("Идентификационный номер и код причины постановки на учет налогоплательщика-покупателя")
                : U("Идентификационный номер и код причины постановки на учет налогоплательщика-продавца"));
-  LInnTitle = Lbl(t, 600, 46, 300, 16, QString());
-  Lbl(t, 0, 64, 150, 16, Purchase ? U("Покупки за период с") : U("Продажа за период с"));
-  DateB = Lbl(t, 150, 64, 90, 16, QString());
-  Lbl(t, 240, 64, 30, 16, U("по"));
-  DateE = Lbl(t, 270, 64, 90, 16, QString());
+  LInnTitle = BandLabel(t, 600, 46, 300, 16, QString());
+  BandLabel(t, 0, 64, 150, 16, Purchase ? U("Покупки за период с") : U("Продажа за период с"));
+  DateB = BandLabel(t, 150, 64, 90, 16, QString());
+  BandLabel(t, 240, 64, 30, 16, U("по"));
+  DateE = BandLabel(t, 270, 64, 90, 16, QString());
   t->resize(width, 86);
   t->BeforePrint = [this](TPrintPanel&) { FillTitle(); };
 
@@ -159,8 +148,8 @@ TPrNewBookSalesForm::TPrNewBookSalesForm(bool Purchase) : FPurchase(Purchase) {
   for (const TColumn& c : columns) maxLines = qMax(maxLines, int(c.Fields.size()));
   int x = 0;
   for (const TColumn& c : columns) {
-    Lbl(PageHeaderPP, x, 0, c.Width, headH, U(c.Head), kBox, taCenter);
-    TprLabel* cell = Lbl(DetailPP, x, 0, c.Width, maxLines * line + 4, QString(), kBox, c.Money ? taRightJustify : taLeftJustify);
+    BandLabel(PageHeaderPP, x, 0, c.Width, headH, U(c.Head), kBox, taCenter);
+    TprLabel* cell = BandLabel(DetailPP, x, 0, c.Width, maxLines * line + 4, QString(), kBox, c.Money ? taRightJustify : taLeftJustify);
     FCells.emplace_back(cell, c.Fields);
     if (c.Fields.first() == QLatin1String("InnKpp")) LInn = cell;
     x += c.Width;
@@ -175,18 +164,18 @@ TPrNewBookSalesForm::TPrNewBookSalesForm(bool Purchase) : FPurchase(Purchase) {
   int money = 0;
   for (const TColumn& c : columns) {
     if (c.Money) {
-      LTotals[money] = Lbl(f, x, 0, c.Width, 18, QString(), kBox, taRightJustify);
+      LTotals[money] = BandLabel(f, x, 0, c.Width, 18, QString(), kBox, taRightJustify);
       ++money;
     } else if (money == 0 && x == 0) {
-      Lbl(f, 0, 0, 200, 18, U("ВСЕГО"));
+      BandLabel(f, 0, 0, 200, 18, U("ВСЕГО"));
     }
     x += c.Width;
   }
-  Lbl(f, 0, 40, 220, 16, U("Главный бухгалтер"));
-  Lbl(f, 220, 40, 150, 16, QString(), AmbFrBottom);
-  Lbl(f, 380, 40, 220, 16, QString(), AmbFrBottom);
-  Lbl(f, 220, 57, 150, 14, U("(подпись)"), 0, taCenter);
-  Lbl(f, 380, 57, 220, 14, U("(ф. и. о. )"), 0, taCenter);
+  BandLabel(f, 0, 40, 220, 16, U("Главный бухгалтер"));
+  BandLabel(f, 220, 40, 150, 16, QString(), AmbFrBottom);
+  BandLabel(f, 380, 40, 220, 16, QString(), AmbFrBottom);
+  BandLabel(f, 220, 57, 150, 14, U("(подпись)"), 0, taCenter);
+  BandLabel(f, 380, 57, 220, 14, U("(ф. и. о. )"), 0, taCenter);
   f->resize(width, 74);
   f->BeforePrint = [this](TPrintPanel&) { FillFooter(); };
   PageFooterPP->resize(width, 0);

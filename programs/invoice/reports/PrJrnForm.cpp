@@ -2,6 +2,7 @@
 
 #include "AmbQuery.h"
 #include "AmbDatabase.h"
+#include "BandLabel.h"
 #include "DataSet.h"
 #include "DisplayFormats.h"
 #include "PrintPanel.h"
@@ -12,18 +13,6 @@ QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 const TAmbFrameTypes kBox = AmbFrLeft | AmbFrRight | AmbFrTop | AmbFrBottom;
 const char* const kSums[3] = {"SumAll", "SumTax", "SumVT"};
-
-TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0, TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(true);
-  return l;
-}
 
 QString FieldText(TDataSet* D, const QString& Name) {
   TField* f = D && D->Active() ? D->FindField(Name) : nullptr;
@@ -81,20 +70,20 @@ TprJrnOutForm::TprJrnOutForm(bool Incoming) : FIncoming(Incoming) {
   }
 
   TPrintPanel* t = TitlePP;
-  auto* title = Lbl(t, 0, 0, width, 22,
+  auto* title = BandLabel(t, 0, 0, width, 22,
                     Incoming ? U("Журнал учета Счет-Фактур (входящих).") : U("Журнал учета Счет-Фактур (исходящих)."), 0, taCenter);
   title->setFont(bold);
-  Lbl(t, 150, 26, 100, 16, U("За период с"), 0, taRightJustify);
-  BDate = Lbl(t, 255, 26, 130, 16, QString());
-  Lbl(t, 385, 26, 30, 16, U("по"), 0, taCenter);
-  EDate = Lbl(t, 415, 26, 130, 16, QString());
+  BandLabel(t, 150, 26, 100, 16, U("За период с"), 0, taRightJustify);
+  BDate = BandLabel(t, 255, 26, 130, 16, QString());
+  BandLabel(t, 385, 26, 30, 16, U("по"), 0, taCenter);
+  EDate = BandLabel(t, 415, 26, 130, 16, QString());
   t->resize(width, 48);
 
   const int headH = 32, rowH = 30;
   int x = 0;
   for (const TJrnColumn& c : columns) {
-    Lbl(PageHeaderPP, x, 0, c.Width, headH, U(c.Head), kBox, taCenter);
-    TprLabel* cell = Lbl(DetailPP, x, 0, c.Width, rowH, QString(), kBox, c.Money ? taRightJustify : taLeftJustify);
+    BandLabel(PageHeaderPP, x, 0, c.Width, headH, U(c.Head), kBox, taCenter);
+    TprLabel* cell = BandLabel(DetailPP, x, 0, c.Width, rowH, QString(), kBox, c.Money ? taRightJustify : taLeftJustify);
     FCells.emplace_back(cell, c.Fields);
     x += c.Width;
   }
@@ -105,8 +94,8 @@ TprJrnOutForm::TprJrnOutForm(bool Incoming) : FIncoming(Incoming) {
   x = 0;
   int money = 0;
   for (const TJrnColumn& c : columns) {
-    if (c.Money) FTotals[money++] = Lbl(FooterPP, x, 0, c.Width, 18, QString(), kBox, taRightJustify);
-    else if (money == 0 && x == 0) Lbl(FooterPP, 0, 0, 120, 18, U("Итого:"));
+    if (c.Money) FTotals[money++] = BandLabel(FooterPP, x, 0, c.Width, 18, QString(), kBox, taRightJustify);
+    else if (money == 0 && x == 0) BandLabel(FooterPP, 0, 0, 120, 18, U("Итого:"));
     x += c.Width;
   }
   FooterPP->resize(width, 22);

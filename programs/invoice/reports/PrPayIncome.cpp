@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BandLabel.h"
 #include "BilCustomSection.h"
 #include "BilFlt.h"
 #include "BillKinds.h"
@@ -31,18 +32,6 @@ namespace {
 const TAmbFrameTypes kBox = AmbFrLeft | AmbFrRight | AmbFrTop | AmbFrBottom;
 const QString kTmpPays = QStringLiteral("tmp_IncPays");
 const QString kPayIncome3 = QStringLiteral("tmp_PayIncome3");
-
-TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0, TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(true);
-  return l;
-}
 
 TFltIntSimple* IntField(TDBFlt* Flt, const QString& Title, const QString& Key, bool On) {
   auto* f = static_cast<TFltIntSimple*>(CreateFltField(QStringLiteral("TFltIntSimple"), Flt, nullptr, Key.mid(3), QString(), Title, Key, FltFieldCount(Flt, nullptr)));
@@ -167,18 +156,18 @@ TPrPayIncome1::TPrPayIncome1(TPayIncomePeriod& Period, bool Correspondents) : TP
     band->setFont(font);
     band->resize(width, band->height());
   }
-  Lbl(TitlePP, 0, 0, width, 20, QStringLiteral("I. Доходы и расходы"), 0, taCenter);
+  BandLabel(TitlePP, 0, 0, width, 20, QStringLiteral("I. Доходы и расходы"), 0, taCenter);
   TitlePP->resize(width, 22);
   TitlePP->BeforePrint = [this](TPrintPanel&) { TitleBeforePrint(); };
 
-  Lbl(PageHeaderPP, 0, 0, widths[0] + widths[1] + widths[2], 16, QStringLiteral("Регистрация"), kBox, taCenter);
-  Lbl(PageHeaderPP, widths[0] + widths[1] + widths[2], 0, widths[3] + widths[4], 16, QStringLiteral("Сумма"), kBox, taCenter);
+  BandLabel(PageHeaderPP, 0, 0, widths[0] + widths[1] + widths[2], 16, QStringLiteral("Регистрация"), kBox, taCenter);
+  BandLabel(PageHeaderPP, widths[0] + widths[1] + widths[2], 0, widths[3] + widths[4], 16, QStringLiteral("Сумма"), kBox, taCenter);
   const char* heads[] = {"№ п/п", "Дата и номер первичного документа", "Содержание операции", "Доходы, учитываемые при исчислении налоговой базы",
                          "Расходы, учитываемые при исчислении налоговой базы"};
   int x = 0;
   for (int i = 0; i < 5; ++i) {
-    Lbl(PageHeaderPP, x, 16, widths[i], 40, QString::fromUtf8(heads[i]), kBox, taCenter);
-    Lbl(PageHeaderPP, x, 56, widths[i], 14, QString::number(i + 1), kBox, taCenter);
+    BandLabel(PageHeaderPP, x, 16, widths[i], 40, QString::fromUtf8(heads[i]), kBox, taCenter);
+    BandLabel(PageHeaderPP, x, 56, widths[i], 14, QString::number(i + 1), kBox, taCenter);
     x += widths[i];
   }
   PageHeaderPP->resize(width, 70);
@@ -186,29 +175,29 @@ TPrPayIncome1::TPrPayIncome1(TPayIncomePeriod& Period, bool Correspondents) : TP
   x = 0;
   TprLabel** cells[] = {&FLNumReg, &FLNumRec, &FLTypName, &FLSumIn, &FLSumOut};
   for (int i = 0; i < 5; ++i) {
-    *cells[i] = Lbl(DetailPP, x, 0, widths[i], 16, QString(), kBox, i >= 3 ? taRightJustify : taLeftJustify);
+    *cells[i] = BandLabel(DetailPP, x, 0, widths[i], 16, QString(), kBox, i >= 3 ? taRightJustify : taLeftJustify);
     x += widths[i];
   }
   DetailPP->resize(width, 16);
   DetailPP->BeforePrint = [this](TPrintPanel&) { DetailBeforePrint(); };
 
   const int sums = widths[0] + widths[1] + widths[2];
-  LAll = Lbl(FooterPP, 0, 0, sums, 16, QStringLiteral(" Итого за квартал"), kBox);
-  LSumInAllNal = Lbl(FooterPP, sums, 0, widths[3], 16, QString(), kBox, taRightJustify);
-  LSumOutAllNal = Lbl(FooterPP, sums + widths[3], 0, widths[4], 16, QString(), kBox, taRightJustify);
-  LItog = Lbl(FooterPP, 0, 16, sums, 16, QStringLiteral(" Итого за год"), kBox);
-  LSumInItogNal = Lbl(FooterPP, sums, 16, widths[3], 16, QString(), kBox, taRightJustify);
-  LSumOutItogNal = Lbl(FooterPP, sums + widths[3], 16, widths[4], 16, QString(), kBox, taRightJustify);
+  LAll = BandLabel(FooterPP, 0, 0, sums, 16, QStringLiteral(" Итого за квартал"), kBox);
+  LSumInAllNal = BandLabel(FooterPP, sums, 0, widths[3], 16, QString(), kBox, taRightJustify);
+  LSumOutAllNal = BandLabel(FooterPP, sums + widths[3], 0, widths[4], 16, QString(), kBox, taRightJustify);
+  LItog = BandLabel(FooterPP, 0, 16, sums, 16, QStringLiteral(" Итого за год"), kBox);
+  LSumInItogNal = BandLabel(FooterPP, sums, 16, widths[3], 16, QString(), kBox, taRightJustify);
+  LSumOutItogNal = BandLabel(FooterPP, sums + widths[3], 16, widths[4], 16, QString(), kBox, taRightJustify);
   int y = 40;
-  Lbl(FooterPP, 0, y, 300, 14, QStringLiteral("Справка к разделу I:"));
+  BandLabel(FooterPP, 0, y, 300, 14, QStringLiteral("Справка к разделу I:"));
   y += 16;
   const auto line = [this, &y, width](const QStringList& Texts, TprLabel** Value) {
     const int top = y;
     for (const QString& t : Texts) {
-      Lbl(FooterPP, 0, y, width - 130, 14, t);
+      BandLabel(FooterPP, 0, y, width - 130, 14, t);
       y += 14;
     }
-    if (Value) *Value = Lbl(FooterPP, width - 130, top, 130, 14, QString(), 0, taRightJustify);
+    if (Value) *Value = BandLabel(FooterPP, width - 130, top, 130, 14, QString(), 0, taRightJustify);
     y += 2;
   };
   line({QStringLiteral("010  Сумма полученных доходов за налоговый период")}, &spr010);
@@ -348,14 +337,14 @@ TPrPayIncome3::TPrPayIncome3() : TPrPayIncomeSection(RememberedPeriod(), false) 
     band->resize(width, band->height());
   }
   TPrintPanel* t = TitlePP;
-  Lbl(t, 0, 0, width, 18, QStringLiteral("III. Расчет налоговой базы по единому налогу"), 0, taCenter);
-  LDate = Lbl(t, 0, 18, width, 16, QString(), 0, taCenter);
-  Lbl(t, 0, 40, name, 46, QStringLiteral("Наименование показателя"), kBox, taCenter);
-  Lbl(t, name, 40, code, 46, QStringLiteral("Код строки"), kBox, taCenter);
-  Lbl(t, name + code, 40, 4 * cell, 16, QStringLiteral("отчетный (налоговый) период"), kBox, taCenter);
-  LYear = Lbl(t, name + code, 56, 4 * cell, 14, QString(), kBox, taCenter);
+  BandLabel(t, 0, 0, width, 18, QStringLiteral("III. Расчет налоговой базы по единому налогу"), 0, taCenter);
+  LDate = BandLabel(t, 0, 18, width, 16, QString(), 0, taCenter);
+  BandLabel(t, 0, 40, name, 46, QStringLiteral("Наименование показателя"), kBox, taCenter);
+  BandLabel(t, name, 40, code, 46, QStringLiteral("Код строки"), kBox, taCenter);
+  BandLabel(t, name + code, 40, 4 * cell, 16, QStringLiteral("отчетный (налоговый) период"), kBox, taCenter);
+  LYear = BandLabel(t, name + code, 56, 4 * cell, 14, QString(), kBox, taCenter);
   const char* periods[] = {"I квартал", "полугодие", "9 мес.", "год"};
-  for (int k = 0; k < 4; ++k) Lbl(t, name + code + k * cell, 70, cell, 16, QString::fromUtf8(periods[k]), kBox, taCenter);
+  for (int k = 0; k < 4; ++k) BandLabel(t, name + code + k * cell, 70, cell, 16, QString::fromUtf8(periods[k]), kBox, taCenter);
   struct Row {
     const char* Code;
     QStringList Texts;
@@ -368,9 +357,9 @@ TPrPayIncome3::TPrPayIncome3() : TPrPayIncomeSection(RememberedPeriod(), false) 
   int y = 86;
   for (const Row& r : rows) {
     const int h = 14 * int(r.Texts.size()) + 14;
-    Lbl(t, 0, y, name, h, r.Texts.join(QLatin1Char('\n')), kBox);
-    Lbl(t, name, y, code, h, QLatin1String(r.Code), kBox, taCenter);
-    for (int k = 0; k < 4; ++k) r.Cells[k] = Lbl(t, name + code + k * cell, y, cell, h, QString(), kBox, taRightJustify);
+    BandLabel(t, 0, y, name, h, r.Texts.join(QLatin1Char('\n')), kBox);
+    BandLabel(t, name, y, code, h, QLatin1String(r.Code), kBox, taCenter);
+    for (int k = 0; k < 4; ++k) r.Cells[k] = BandLabel(t, name + code + k * cell, y, cell, h, QString(), kBox, taRightJustify);
     y += h;
   }
   t->resize(width, y + 4);
@@ -465,62 +454,62 @@ TPrPayIncome0::TPrPayIncome0() : Flt(std::make_unique<TDBFlt>()) {
   TPrintPanel* t = TitlePP;
   int y = 0;
   for (const char* line : {"Приложение №1", "к приказу Министерства финансов", "Российской Федерации", "22.10.2012 №135н"}) {
-    Lbl(t, 450, y, 250, 14, QString::fromUtf8(line), 0, taRightJustify);
+    BandLabel(t, 450, y, 250, 14, QString::fromUtf8(line), 0, taRightJustify);
     y += 14;
   }
   y += 6;
-  Lbl(t, 0, y, width, 18, QStringLiteral("КНИГА УЧЕТА"), 0, taCenter);
+  BandLabel(t, 0, y, width, 18, QStringLiteral("КНИГА УЧЕТА"), 0, taCenter);
   y += 18;
-  Lbl(t, 0, y, width, 14, QStringLiteral("учета доходов и расходов организаций и индивидуальных предпринимателей,"), 0, taCenter);
+  BandLabel(t, 0, y, width, 14, QStringLiteral("учета доходов и расходов организаций и индивидуальных предпринимателей,"), 0, taCenter);
   y += 14;
-  Lbl(t, 0, y, width, 14, QStringLiteral("применяющих упрощенную систему налогообложения"), 0, taCenter);
+  BandLabel(t, 0, y, width, 14, QStringLiteral("применяющих упрощенную систему налогообложения"), 0, taCenter);
   y += 16;
-  LYear = Lbl(t, 0, y, width, 16, QString(), 0, taCenter);
+  LYear = BandLabel(t, 0, y, width, 16, QString(), 0, taCenter);
   y += 22;
-  Lbl(t, 600, y, 100, 14, QStringLiteral("Коды"), kBox, taCenter);
+  BandLabel(t, 600, y, 100, 14, QStringLiteral("Коды"), kBox, taCenter);
   const auto code = [&](const QString& Caption, TprLabel** Value, const QString& Text = QString()) {
     y += 14;
-    Lbl(t, 400, y, 196, 14, Caption, 0, taRightJustify);
-    TprLabel* v = Lbl(t, 600, y, 100, 14, Text, kBox, taCenter);
+    BandLabel(t, 400, y, 196, 14, Caption, 0, taRightJustify);
+    TprLabel* v = BandLabel(t, 600, y, 100, 14, Text, kBox, taCenter);
     if (Value) *Value = v;
   };
   code(QStringLiteral("Форма по ОКУД"), nullptr);
   code(QStringLiteral("Дата (год, месяц, число)"), &LDate);
   code(QStringLiteral("по ОКПО"), &LOKPO);
   y += 20;
-  Lbl(t, 0, y, 200, 14, QStringLiteral("Налогоплательщик (наименование"));
-  LFIO = Lbl(t, 200, y, 500, 14, QString());
+  BandLabel(t, 0, y, 200, 14, QStringLiteral("Налогоплательщик (наименование"));
+  LFIO = BandLabel(t, 200, y, 500, 14, QString());
   y += 14;
-  Lbl(t, 0, y, 200, 14, QStringLiteral("организации/фамилия, имя, отчество"));
-  LFIO1 = Lbl(t, 200, y, 500, 14, QString());
+  BandLabel(t, 0, y, 200, 14, QStringLiteral("организации/фамилия, имя, отчество"));
+  LFIO1 = BandLabel(t, 200, y, 500, 14, QString());
   y += 14;
-  Lbl(t, 0, y, 200, 14, QStringLiteral("индивидуального предпринимателя)"));
+  BandLabel(t, 0, y, 200, 14, QStringLiteral("индивидуального предпринимателя)"));
   y += 20;
-  Lbl(t, 0, y, 230, 16, QStringLiteral("Идентификационный номер налогоплательщика-организации/код причины постановки на учет в налоговом органе (ИНН/КПП)"));
+  BandLabel(t, 0, y, 230, 16, QStringLiteral("Идентификационный номер налогоплательщика-организации/код причины постановки на учет в налоговом органе (ИНН/КПП)"));
   for (int i = 1; i <= 22; ++i) {
-    Linn[i] = Lbl(t, 240 + (i - 1) * 20, y, 20, 16, i == 13 ? QStringLiteral("  /") : QString(), i == 13 ? 0 : kBox, taCenter);
+    Linn[i] = BandLabel(t, 240 + (i - 1) * 20, y, 20, 16, i == 13 ? QStringLiteral("  /") : QString(), i == 13 ? 0 : kBox, taCenter);
   }
   y += 40;
-  Lbl(t, 0, y, 200, 14, QStringLiteral("Объект налогообложения"));
-  LOKPD = Lbl(t, 200, y, 500, 14, QString());
+  BandLabel(t, 0, y, 200, 14, QStringLiteral("Объект налогообложения"));
+  LOKPD = BandLabel(t, 200, y, 500, 14, QString());
   y += 14;
-  LObjectNal = Lbl(t, 200, y, 500, 14, QString());
+  LObjectNal = BandLabel(t, 200, y, 500, 14, QString());
   y += 16;
-  Lbl(t, 0, y, 200, 14, QStringLiteral("Единица измерения: руб."));
-  Lbl(t, 400, y, 196, 14, QStringLiteral("по ОКЕИ"), 0, taRightJustify);
-  Lbl(t, 600, y, 100, 14, QStringLiteral("383"), kBox, taCenter);
+  BandLabel(t, 0, y, 200, 14, QStringLiteral("Единица измерения: руб."));
+  BandLabel(t, 400, y, 196, 14, QStringLiteral("по ОКЕИ"), 0, taRightJustify);
+  BandLabel(t, 600, y, 100, 14, QStringLiteral("383"), kBox, taCenter);
   y += 20;
-  Lbl(t, 0, y, 200, 14, QStringLiteral("Адрес места нахождения организации"));
-  LAddress = Lbl(t, 200, y, 500, 14, QString());
+  BandLabel(t, 0, y, 200, 14, QStringLiteral("Адрес места нахождения организации"));
+  LAddress = BandLabel(t, 200, y, 500, 14, QString());
   y += 14;
-  LADDRESS1 = Lbl(t, 200, y, 500, 14, QString());
+  LADDRESS1 = BandLabel(t, 200, y, 500, 14, QString());
   y += 20;
-  Lbl(t, 0, y, 200, 14, QStringLiteral("Номера расчетных и иных счетов"));
-  LAccount = Lbl(t, 200, y, 500, 14, QString());
+  BandLabel(t, 0, y, 200, 14, QStringLiteral("Номера расчетных и иных счетов"));
+  LAccount = BandLabel(t, 200, y, 500, 14, QString());
   y += 14;
-  LAccount1 = Lbl(t, 200, y, 500, 14, QString());
+  LAccount1 = BandLabel(t, 200, y, 500, 14, QString());
   y += 14;
-  LAccount2 = Lbl(t, 200, y, 500, 14, QString());
+  LAccount2 = BandLabel(t, 200, y, 500, 14, QString());
   y += 16;
   t->resize(width, y);
   t->BeforePrint = [this](TPrintPanel&) { TitleBeforePrint(); };
