@@ -136,22 +136,9 @@ QString TGridLimAcc::HeaderGroupOf(const QString& Field) const {
 
 void TGridLimAcc::RebuildColumns() {
   TGridPrint::RebuildColumns();
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  const auto section = [](THeaderSections& Owner, const QString& Caption) {
-    THeaderSection* s = Owner.Add();
-    s->Caption = Caption;
-    s->Alignment = taCenter;
-    s->WordWrap = true;
-    return s;
-  };
-  struct TPlace {
-    QString Group;
-    QString Middle;
-  };
   const QString year = L("На год"), month = L("В том числе тек. измен. за месяц"), ba = L("Бюджетные ассигнования (БА)"),
                 lbo = L("Лимиты бюджетных обязательств (ЛБО)"), cash = L("Кассовые выплаты");
-  const QHash<QString, TPlace> places{
+  const QHash<QString, THeaderPlace> places{
       {QStringLiteral("ppp"), {L("Код"), {}}},
       {QStringLiteral("ba_year"), {ba, year}},
       {QStringLiteral("ba_month"), {ba, month}},
@@ -169,31 +156,7 @@ void TGridLimAcc::RebuildColumns() {
       {QStringLiteral("waitvypl_year"), {L("Ожидаемые выплаты"), {}}},
       {QStringLiteral("bnkchk"), {L("Чеки"), {}}},
   };
-  // Each group is made once and found by the field, wherever its columns stand.
-  QHash<QString, THeaderSection*> groups;
-  QHash<QString, THeaderSection*> middles;
-  THeaderSection* last = nullptr;
-  TDBGridColumns& columns = Grid->Columns();
-  for (int i = 0; i < columns.Count(); ++i) {
-    TColumn* c = columns[i];
-    const auto it = places.constFind(c->FieldName().toLower());
-    THeaderSection* parent = last;
-    if (it != places.constEnd()) {
-      THeaderSection*& g = groups[it->Group];
-      if (!g) g = section(top, it->Group);
-      last = g;
-      parent = g;
-      if (!it->Middle.isEmpty()) {
-        THeaderSection*& m = middles[it->Group + QLatin1Char('|') + it->Middle];
-        if (!m) m = section(g->Sections, it->Middle);
-        parent = m;
-      }
-    }
-    THeaderSection* leaf = section(parent ? parent->Sections : top, c->Caption());
-    leaf->ColumnIndex = i;
-  }
-  Grid->HeaderLines = 2;
-  Grid->HeaderChanged();
+  BuildPlacedHeader(places);
 }
 
 QStringList TGridLimAcc::LegendTexts() {

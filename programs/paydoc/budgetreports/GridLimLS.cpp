@@ -101,24 +101,10 @@ QString TGridLimLS::HeaderGroupOf(const QString& Field) const {
 
 void TGridLimLS::RebuildColumns() {
   TGridPrint::RebuildColumns();
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  const auto section = [](THeaderSections& Owner, const QString& Caption) {
-    THeaderSection* s = Owner.Add();
-    s->Caption = Caption;
-    s->Alignment = taCenter;
-    s->WordWrap = true;
-    return s;
-  };
   const QString ba = L("Бюджетные ассигнования (БА) на текущий год"), lim = L("ЛИМИТЫ на текущ. финансовый год"),
                 y1 = L("на плановый период первый год"), y2 = L("на плановый период второй год");
-  // Field: its group and the cell between the group and the column title.
-  struct TPlace {
-    QString Group;
-    QString Middle;
-  };
   const QString got = L("Получено"), gave = L("Распределено"), left = L("Подлежит распределению"), pof = L("Предельные объемы финансирования (ПОФ)");
-  const QHash<QString, TPlace> places{
+  const QHash<QString, THeaderPlace> places{
       {QStringLiteral("ppp"), {L("Код"), {}}},
       {QStringLiteral("poluchba"), {got, ba}},
       {QStringLiteral("poluch"), {got, lim}},
@@ -136,24 +122,7 @@ void TGridLimLS::RebuildColumns() {
       {QStringLiteral("ispolnpof"), {pof, gave}},
       {QStringLiteral("ostpof"), {pof, L("Подлежит распределению гр.14-гр.15")}},
   };
-  QHash<QString, THeaderSection*> groups;
-  THeaderSection* last = nullptr;
-  TDBGridColumns& columns = Grid->Columns();
-  for (int i = 0; i < columns.Count(); ++i) {
-    TColumn* c = columns[i];
-    const auto it = places.constFind(c->FieldName().toLower());
-    THeaderSection* parent = last;
-    if (it != places.constEnd()) {
-      THeaderSection*& g = groups[it->Group];
-      if (!g) g = section(top, it->Group);
-      last = g;
-      parent = it->Middle.isEmpty() ? g : section(g->Sections, it->Middle);
-    }
-    THeaderSection* leaf = section(parent ? parent->Sections : top, c->Caption());
-    leaf->ColumnIndex = i;
-  }
-  Grid->HeaderLines = 2;
-  Grid->HeaderChanged();
+  BuildPlacedHeader(places);
 }
 
 QStringList TGridLimLS::LegendTexts() {

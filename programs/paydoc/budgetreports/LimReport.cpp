@@ -278,6 +278,42 @@ void TGridLimReport::RebuildColumns() {
   Grid->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("COSGU"))) + 1);
 }
 
+void TGridLimReport::BuildPlacedHeader(const QHash<QString, THeaderPlace>& Places) {
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  const auto section = [](THeaderSections& Owner, const QString& Caption) {
+    THeaderSection* s = Owner.Add();
+    s->Caption = Caption;
+    s->Alignment = taCenter;
+    s->WordWrap = true;
+    return s;
+  };
+  QHash<QString, THeaderSection*> groups;
+  QHash<QString, THeaderSection*> middles;
+  THeaderSection* last = nullptr;
+  TDBGridColumns& columns = Grid->Columns();
+  for (int i = 0; i < columns.Count(); ++i) {
+    TColumn* c = columns[i];
+    const auto it = Places.constFind(c->FieldName().toLower());
+    THeaderSection* parent = last;
+    if (it != Places.constEnd()) {
+      THeaderSection*& g = groups[it->Group];
+      if (!g) g = section(top, it->Group);
+      last = g;
+      parent = g;
+      if (!it->Middle.isEmpty()) {
+        THeaderSection*& m = middles[it->Group + QLatin1Char('|') + it->Middle];
+        if (!m) m = section(g->Sections, it->Middle);
+        parent = m;
+      }
+    }
+    THeaderSection* leaf = section(parent ? parent->Sections : top, c->Caption());
+    leaf->ColumnIndex = i;
+  }
+  Grid->HeaderLines = 2;
+  Grid->HeaderChanged();
+}
+
 void TGridLimReport::SetupFields(TDataSet* DataSet) {
   TGridPrint::SetupFields(DataSet);
   if (!DataSet) return;

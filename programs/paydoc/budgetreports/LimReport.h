@@ -2,6 +2,7 @@
 #include "AmbDateTime.h"
 #include "GridPrint.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -144,6 +145,15 @@ public:
 
 protected:
   void Caption();
+  // Where a column's title stands in a header of two or three lines: under Group and, when
+  // given, under Middle below it.
+  struct THeaderPlace {
+    QString Group;
+    QString Middle;
+  };
+  // The header by the columns' fields (lower case): each group and middle made once, wherever
+  // its columns stand; a column without a place stands under the group of the column before it.
+  void BuildPlacedHeader(const QHash<QString, THeaderPlace>& Places);
 };
 
 // "Исполнение лимитов бюджетных обязательств получателем средств бюджета".
