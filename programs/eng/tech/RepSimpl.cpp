@@ -113,12 +113,7 @@ void TrSimplReport::PrepareQuery() {
 
 void TrSimplReport::ShowResult() { ShowQueryGrid(Query.get(), ReportTitle()); }
 
-// ---- installations per fitter ----
-
-TrPltSimpl::TrPltSimpl(QWidget* Parent)
-    : TrSimplReport(Parent, "rPltSimpl", QStringLiteral("Список обслуживаемых условных установок"), QStringLiteral("На дату:")) {
-  FBaseTable = kPln;
-  flt->Title = QStringLiteral("Фильтр на Список обслуживаемых УУ");
+void TrSimplReport::AddObjectFilters() {
   const auto end = [this] { return FltFieldCount(flt, nullptr); };
   AddFltString(flt, nullptr, end(), QStringLiteral("FltObjName"), QStringLiteral("Объект"), QStringLiteral("Tco"), QStringLiteral("Name"),
                FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
@@ -131,13 +126,28 @@ TrPltSimpl::TrPltSimpl(QWidget* Parent)
   AddFltSelect(flt, nullptr, end(), QStringLiteral("FltPcnCode"), QStringLiteral("ПЦН"), QString(), QStringLiteral("Tco.PcnCode"), kPcnRef, false);
   AddFltSelect(flt, nullptr, end(), QStringLiteral("FltPrtCode"), QStringLiteral("Участок"), QString(), QStringLiteral("Tco.PrtCode"), kSiteRef,
                false);
-  FltMnt = AddFltSelect(flt, nullptr, end(), QStringLiteral("FltMnt"), QStringLiteral("Монтер"), QStringLiteral("Prs"), QStringLiteral("EmpCode"),
-                        3, false);
-  FltMnt->ToSQL = false;
+}
+
+void TrSimplReport::AddStateFilter() {
+  const auto end = [this] { return FltFieldCount(flt, nullptr); };
   FltObjStat = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, QStringLiteral("ObjStat"), QString(),
                                                      QStringLiteral("Состояние"), QStringLiteral("FltObjStat"), end()));
   FltObjStat->SetChoiceText(QStringLiteral("На охране;16, Приостановлен;32, Снят;48"));
   FltObjStat->ToSQL = false;
+}
+
+// ---- installations per fitter ----
+
+TrPltSimpl::TrPltSimpl(QWidget* Parent)
+    : TrSimplReport(Parent, "rPltSimpl", QStringLiteral("Список обслуживаемых условных установок"), QStringLiteral("На дату:")) {
+  FBaseTable = kPln;
+  flt->Title = QStringLiteral("Фильтр на Список обслуживаемых УУ");
+  const auto end = [this] { return FltFieldCount(flt, nullptr); };
+  AddObjectFilters();
+  FltMnt = AddFltSelect(flt, nullptr, end(), QStringLiteral("FltMnt"), QStringLiteral("Монтер"), QStringLiteral("Prs"), QStringLiteral("EmpCode"),
+                        3, false);
+  FltMnt->ToSQL = false;
+  AddStateFilter();
 
   Groups.BaseTable = QStringLiteral("#tmppln Tmp");
   Groups.GrpFields().LoadFromStrings({QStringLiteral("ПЦН;PcnName;PcnName"), QStringLiteral("Участок;PrtName;PrtName"),
@@ -204,26 +214,14 @@ TrAprSimpl::TrAprSimpl(QWidget* Parent) : TrSimplReport(Parent, "rAprSimpl", QSt
   FBaseTable = kApr;
   flt->Title = QStringLiteral("Фильтр на Средства ОПС");
   const auto end = [this] { return FltFieldCount(flt, nullptr); };
-  AddFltString(flt, nullptr, end(), QStringLiteral("FltObjName"), QStringLiteral("Объект"), QStringLiteral("Tco"), QStringLiteral("Name"),
-               FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
-  AddFltString(flt, nullptr, end(), QStringLiteral("FltAgrNum"), QStringLiteral("№ договора"), QStringLiteral("Agh"), QStringLiteral("AgrNum"),
-               FltOpt(fsoUpCase) | FltOpt(fsoSubLStr))
-      ->ToSQL = false;
-  if (EngObjHooks::AddOwnerFilter) EngObjHooks::AddOwnerFilter(flt, end(), QStringLiteral("Tco.OwnCode"), QStringLiteral("Tco.kind"));
-  if (EngObjHooks::AddAddressFilter) EngObjHooks::AddAddressFilter(flt, end(), QStringLiteral("Tco"));
-  AddFltSelect(flt, nullptr, end(), QStringLiteral("FltPcnCode"), QStringLiteral("ПЦН"), QString(), QStringLiteral("Tco.PcnCode"), kPcnRef, false);
-  AddFltSelect(flt, nullptr, end(), QStringLiteral("FltPrtCode"), QStringLiteral("Участок"), QString(), QStringLiteral("Tco.PrtCode"), kSiteRef,
-               false);
+  AddObjectFilters();
   FltNomCode = AddFltSelect(flt, nullptr, end(), QStringLiteral("FltNomCode"), QStringLiteral("Средство ОПС"), QStringLiteral("Apr"),
                             QStringLiteral("NomCode"), kDeviceNomRef, false);
   FltNomCode->ToSQL = false;
   FltNomCode->ByPath = FltNomCode->PathUsable();
   FltMnt = AddFltSelect(flt, nullptr, end(), QStringLiteral("FltMnt"), QStringLiteral("Монтер"), QString(), QStringLiteral("empcode"), 3, false);
   FltMnt->ToSQL = false;
-  FltObjStat = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, QStringLiteral("ObjStat"), QString(),
-                                                     QStringLiteral("Состояние"), QStringLiteral("FltObjStat"), end()));
-  FltObjStat->SetChoiceText(QStringLiteral("На охране;16, Приостановлен;32, Снят;48"));
-  FltObjStat->ToSQL = false;
+  AddStateFilter();
 
   Groups.BaseTable = QStringLiteral("#tmpapr Tmp");
   Groups.GrpFields().LoadFromStrings({QStringLiteral("ПЦН;PcnName;PcnName"), QStringLiteral("Участок;PrtName;PrtName"),

@@ -35,6 +35,10 @@ protected:
   TrSimplReport(QWidget* Parent, const char* Name, const QString& Caption, const QString& DateLabel);
   // The " AND code IN (…)" of the chosen states, empty when the field is off.
   QString StateCondition(const QString& Column) const;
+  // The filters on the object: its name, contract number, owner, address, station and site.
+  void AddObjectFilters();
+  // "Состояние", read by the report's own steps.
+  void AddStateFilter();
   QString FBaseTable;
 };
 
