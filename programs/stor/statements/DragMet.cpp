@@ -192,15 +192,74 @@ void InsertSamplePageBreaks(TXLWorkbook& Book) {
   (breaks.attribute("manualBreakCount") ? breaks.attribute("manualBreakCount") : breaks.append_attribute("manualBreakCount")).set_value(count);
 }
 
-// ---- inventory dialog ----
+// ---- the dialogs ----
 
-TFormStorDragOpis::TFormStorDragOpis(QWidget* Parent) : TChildFormAvto(Parent), FDefRec(std::make_unique<TStorCardDefRec>()) {
-  setObjectName(QStringLiteral("FormStorDragOpis"));
+TFormStorDragDialog::TFormStorDragDialog(QWidget* Parent, const QString& Caption, const QString& RecName) : TChildFormAvto(Parent) {
   WritesRecord = false;
   FixedCaptions = true;
-  DesignCaption = QStringLiteral("Инвентарная опись драгоценных металлов");
+  DesignCaption = Caption;
   setWindowTitle(DesignCaption);
-  FRec.SetRecName(QStringLiteral("StorDragOpis"));
+  FRec.SetRecName(RecName);
+}
+
+TFormStorDragDialog::~TFormStorDragDialog() { FreeFilterForm(); }
+
+void TFormStorDragDialog::FreeFilterForm() {
+  if (!FFltForm) return;
+  FFltForm->SetFilter(nullptr);
+  delete FFltForm;
+  FFltForm = nullptr;
+}
+
+QGridLayout* TFormStorDragDialog::BuildPages(const std::function<void()>& CardFilters) {
+  Pages = new QTabWidget(this);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  Flt = new TDBFlt(this);
+  Flt->setObjectName(QStringLiteral("Flt"));
+  AddStorCardDefFilter(Flt, QStringLiteral("ctab.defcode"));
+  if (CardFilters) CardFilters();
+  AddCouFilter(Flt, QStringLiteral("ctab.Reg"));
+  FFltForm = EmbedFilter(Pages);
+  auto* signs = new QWidget(Pages);
+  auto* g = new QGridLayout(signs);
+  g->addWidget(new QLabel(QStringLiteral("Должность"), signs), 0, 1);
+  g->addWidget(new QLabel(QStringLiteral("Расшифровка подписи"), signs), 0, 2);
+  return g;
+}
+
+void TFormStorDragDialog::AddMetalKinds(QGridLayout* Signs, int& Row) {
+  QWidget* signs = Signs->parentWidget();
+  eAurum = KindLookup(signs, "eAurum", "Aurum");
+  eArgentum = KindLookup(signs, "eArgentum", "Argentum");
+  ePlatinum = KindLookup(signs, "ePlatinum", "Platinum");
+  eMPG = KindLookup(signs, "eMPG", "MPG");
+  for (auto [caption, lookup] : {std::pair{"Золото", eAurum}, std::pair{"Серебро", eArgentum}, std::pair{"Платина", ePlatinum},
+                                 std::pair{"МПГ", eMPG}}) {
+    Signs->addWidget(new QLabel(QString::fromUtf8(caption), signs), Row, 0);
+    Signs->addWidget(lookup, Row++, 1);
+  }
+}
+
+void TFormStorDragDialog::FinishPages(QGridLayout* Signs, int Row) {
+  Signs->setColumnStretch(1, 1);
+  Signs->setColumnStretch(2, 1);
+  Signs->setRowStretch(Row, 1);
+  Pages->addTab(Signs->parentWidget(), QStringLiteral("Надписи"));
+  AddControl(Pages, 1);
+  resize(600, 420);
+}
+
+bool TFormStorDragDialog::Run() {
+  SetModeAndRecord(actChange, &FRec);
+  return ShowModal() == mrOk;
+}
+
+// ---- inventory dialog ----
+
+TFormStorDragOpis::TFormStorDragOpis(QWidget* Parent)
+    : TFormStorDragDialog(Parent, QStringLiteral("Инвентарная опись драгоценных металлов"), QStringLiteral("StorDragOpis")),
+      FDefRec(std::make_unique<TStorCardDefRec>()) {
+  setObjectName(QStringLiteral("FormStorDragOpis"));
   FRec.DeclareFields({"DateCalc SMALLDATETIME", "BossDol VARCHAR(100)", "BossFIO VARCHAR(100)", "FirstDol VARCHAR(100)",
                       "FirstFIO VARCHAR(100)", "SecondDol VARCHAR(100)", "SecondFIO VARCHAR(100)", "Dol3 VARCHAR(100)", "FIO3 VARCHAR(100)",
                       "BuhFIO VARCHAR(100)", "Aurum INT", "Argentum INT", "Platinum INT", "MPG INT"});
@@ -215,20 +274,12 @@ TFormStorDragOpis::TFormStorDragOpis(QWidget* Parent) : TChildFormAvto(Parent), 
   eNum->setObjectName(QStringLiteral("eNum"));
   h->addWidget(eNum, 1);
   AddControl(top);
-  Pages = new QTabWidget(this);
-  Pages->setObjectName(QStringLiteral("Pages"));
-  Flt = new TDBFlt(this);
-  Flt->setObjectName(QStringLiteral("Flt"));
-  AddStorCardDefFilter(Flt, QStringLiteral("ctab.defcode"));
-  FFltRsp = AddStorRspCodeFilter(FDefRec.get(), Flt, QStringLiteral("ctab."), QStringLiteral("rspcode"));
-  FFltSkl = AddStorSklCodeFilter(FDefRec.get(), Flt, QStringLiteral("ctab."), QStringLiteral("sklcode"));
-  FFltAcc = AddStorAccountFilter(FDefRec.get(), Flt, QStringLiteral("ctab."), QStringLiteral("account"));
-  AddCouFilter(Flt, QStringLiteral("ctab.Reg"));
-  FFltForm = EmbedFilter(Pages);
-  auto* signs = new QWidget(Pages);
-  auto* g = new QGridLayout(signs);
-  g->addWidget(new QLabel(QStringLiteral("Должность"), signs), 0, 1);
-  g->addWidget(new QLabel(QStringLiteral("Расшифровка подписи"), signs), 0, 2);
+  QGridLayout* g = BuildPages([this] {
+    FFltRsp = AddStorRspCodeFilter(FDefRec.get(), Flt, QStringLiteral("ctab."), QStringLiteral("rspcode"));
+    FFltSkl = AddStorSklCodeFilter(FDefRec.get(), Flt, QStringLiteral("ctab."), QStringLiteral("sklcode"));
+    FFltAcc = AddStorAccountFilter(FDefRec.get(), Flt, QStringLiteral("ctab."), QStringLiteral("account"));
+  });
+  QWidget* signs = g->parentWidget();
   int row = 1;
   const auto person = [&](const char* Caption, TFldEdit* Dol, TFldEdit* Fio) {
     g->addWidget(new QLabel(QString::fromUtf8(Caption), signs), row, 0);
@@ -249,29 +300,12 @@ TFormStorDragOpis::TFormStorDragOpis(QWidget* Parent) : TChildFormAvto(Parent), 
   person("2-й член комиссии", ESecondDol, ESecondFIO);
   person("3-й член комиссии", EDol3, EFIO3);
   person("Главный бухгалтер", nullptr, EBuhFIO);
-  eAurum = KindLookup(signs, "eAurum", "Aurum");
-  eArgentum = KindLookup(signs, "eArgentum", "Argentum");
-  ePlatinum = KindLookup(signs, "ePlatinum", "Platinum");
-  eMPG = KindLookup(signs, "eMPG", "MPG");
-  for (auto [caption, lookup] : {std::pair{"Золото", eAurum}, std::pair{"Серебро", eArgentum}, std::pair{"Платина", ePlatinum},
-                                 std::pair{"МПГ", eMPG}}) {
-    g->addWidget(new QLabel(QString::fromUtf8(caption), signs), row, 0);
-    g->addWidget(lookup, row++, 1);
-  }
-  g->setColumnStretch(1, 1);
-  g->setColumnStretch(2, 1);
-  g->setRowStretch(row, 1);
-  Pages->addTab(signs, QStringLiteral("Надписи"));
-  AddControl(Pages, 1);
-  resize(600, 420);
+  AddMetalKinds(g, row);
+  FinishPages(g, row);
 }
 
-TFormStorDragOpis::~TFormStorDragOpis() {
-  if (FFltForm) {
-    FFltForm->SetFilter(nullptr);
-    delete FFltForm;
-  }
-}
+// The filter's form goes before the card file's definition its fields read.
+TFormStorDragOpis::~TFormStorDragOpis() { FreeFilterForm(); }
 
 void TFormStorDragOpis::showEvent(QShowEvent* Event) {
   if (!FFltForm->Filter()) {
@@ -283,11 +317,6 @@ void TFormStorDragOpis::showEvent(QShowEvent* Event) {
     FFltForm->SetFilter(Flt);
   }
   TChildFormAvto::showEvent(Event);
-}
-
-bool TFormStorDragOpis::Run() {
-  SetModeAndRecord(actChange, &FRec);
-  return ShowModal() == mrOk;
 }
 
 // ---- inventory ----
@@ -498,13 +527,9 @@ void RunDragMetOpis(int Kind) {
 
 // ---- movement dialog ----
 
-TFormStorDragMove::TFormStorDragMove(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormStorDragMove::TFormStorDragMove(QWidget* Parent)
+    : TFormStorDragDialog(Parent, QStringLiteral("Сведения о движении драг. металлов"), QStringLiteral("StorDragMove")) {
   setObjectName(QStringLiteral("FormStorDragMove"));
-  WritesRecord = false;
-  FixedCaptions = true;
-  DesignCaption = QStringLiteral("Сведения о движении драг. металлов");
-  setWindowTitle(DesignCaption);
-  FRec.SetRecName(QStringLiteral("StorDragMove"));
   FRec.DeclareFields({"BegDate SMALLDATETIME", "EndDate SMALLDATETIME", "MainFio VARCHAR(100)", "BuhDol VARCHAR(100)",
                       "BuhFio VARCHAR(100)", "ZapChasty VARCHAR(255)", "Oborud VARCHAR(255)", "Aurum INT", "Argentum INT",
                       "Platinum INT", "MPG INT"});
@@ -519,17 +544,8 @@ TFormStorDragMove::TFormStorDragMove(QWidget* Parent) : TChildFormAvto(Parent) {
   h->addWidget(EndDate);
   h->addStretch(1);
   AddControl(top);
-  Pages = new QTabWidget(this);
-  Pages->setObjectName(QStringLiteral("Pages"));
-  Flt = new TDBFlt(this);
-  Flt->setObjectName(QStringLiteral("Flt"));
-  AddStorCardDefFilter(Flt, QStringLiteral("ctab.defcode"));
-  AddCouFilter(Flt, QStringLiteral("ctab.Reg"));
-  FFltForm = EmbedFilter(Pages);
-  auto* signs = new QWidget(Pages);
-  auto* g = new QGridLayout(signs);
-  g->addWidget(new QLabel(QStringLiteral("Должность"), signs), 0, 1);
-  g->addWidget(new QLabel(QStringLiteral("Расшифровка подписи"), signs), 0, 2);
+  QGridLayout* g = BuildPages({});
+  QWidget* signs = g->parentWidget();
   EMainFio = Edit(signs, "EMainFio", "MainFio");
   EBuhDol = Edit(signs, "EBuhDol", "BuhDol");
   EBuhFio = Edit(signs, "EBuhFio", "BuhFio");
@@ -539,15 +555,7 @@ TFormStorDragMove::TFormStorDragMove(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(EBuhDol, 2, 1);
   g->addWidget(EBuhFio, 2, 2);
   int row = 3;
-  eAurum = KindLookup(signs, "eAurum", "Aurum");
-  eArgentum = KindLookup(signs, "eArgentum", "Argentum");
-  ePlatinum = KindLookup(signs, "ePlatinum", "Platinum");
-  eMPG = KindLookup(signs, "eMPG", "MPG");
-  for (auto [caption, lookup] : {std::pair{"Золото", eAurum}, std::pair{"Серебро", eArgentum}, std::pair{"Платина", ePlatinum},
-                                 std::pair{"МПГ", eMPG}}) {
-    g->addWidget(new QLabel(QString::fromUtf8(caption), signs), row, 0);
-    g->addWidget(lookup, row++, 1);
-  }
+  AddMetalKinds(g, row);
   EZapChasty = Edit(signs, "EZapChasty", "ZapChasty");
   EOborud = Edit(signs, "EOborud", "Oborud");
   for (auto [caption, edit] : {std::pair{"Запчасти", EZapChasty}, std::pair{"Оборудование", EOborud}}) {
@@ -557,29 +565,12 @@ TFormStorDragMove::TFormStorDragMove(QWidget* Parent) : TChildFormAvto(Parent) {
     g->addWidget(new QLabel(QString::fromUtf8(caption), signs), row, 0);
     g->addWidget(edit, row++, 1, 1, 2);
   }
-  g->setColumnStretch(1, 1);
-  g->setColumnStretch(2, 1);
-  g->setRowStretch(row, 1);
-  Pages->addTab(signs, QStringLiteral("Надписи"));
-  AddControl(Pages, 1);
-  resize(600, 420);
-}
-
-TFormStorDragMove::~TFormStorDragMove() {
-  if (FFltForm) {
-    FFltForm->SetFilter(nullptr);
-    delete FFltForm;
-  }
+  FinishPages(g, row);
 }
 
 void TFormStorDragMove::showEvent(QShowEvent* Event) {
   if (!FFltForm->Filter()) FFltForm->SetFilter(Flt);
   TChildFormAvto::showEvent(Event);
-}
-
-bool TFormStorDragMove::Run() {
-  SetModeAndRecord(actChange, &FRec);
-  return ShowModal() == mrOk;
 }
 
 // ---- movement ----

@@ -5,8 +5,10 @@
 #include "XLObjectSimple.h"
 
 #include <QtCore/QString>
+#include <functional>
 #include <memory>
 
+class QGridLayout;
 class QLineEdit;
 class QTabWidget;
 class TAmbFldRefLookup;
@@ -46,20 +48,14 @@ void ResetStorDragMetRepCfg();
 // blanks and in any case, "ПО ОБРАЗЦУ 2-Й".
 void InsertSamplePageBreaks(TXLWorkbook& Book);
 
-// "Инвентарная опись драгоценных металлов": the date, number, card filter, signatories and the
-// four metal kinds of the inventory.
-class TFormStorDragOpis : public TChildFormAvto {
+// The dialog of a precious-metals report: a record of its own that nothing stores, the pages of
+// the card filter and of the signatures with the four metal kinds, "Печать" to print.
+class TFormStorDragDialog : public TChildFormAvto {
   Q_OBJECT
 public:
-  Q_INVOKABLE explicit TFormStorDragOpis(QWidget* Parent = nullptr);
-  ~TFormStorDragOpis() override;
-
-  TDateEdit* EDateCalc;
-  QLineEdit* eNum;
-  QTabWidget* Pages;
-  TDBFlt* Flt;
-  TFldEdit *EBossDol, *EBossFIO, *EFirstDol, *EFirstFIO, *ESecondDol, *ESecondFIO, *EDol3, *EFIO3, *EBuhFIO;
-  TAmbFldRefLookup *eAurum, *eArgentum, *ePlatinum, *eMPG;
+  QTabWidget* Pages = nullptr;
+  TDBFlt* Flt = nullptr;
+  TAmbFldRefLookup *eAurum = nullptr, *eArgentum = nullptr, *ePlatinum = nullptr, *eMPG = nullptr;
 
   TFldsRec* GetRecord() override { return &FRec; }
   bool SaveRecord(int, TFldsRec*) override { return true; }
@@ -70,12 +66,39 @@ public:
   bool Run();
 
 protected:
+  TFormStorDragDialog(QWidget* Parent, const QString& Caption, const QString& RecName);
+  ~TFormStorDragDialog() override;
+  // The filter's form let go of the filter and freed (again a no-op).
+  void FreeFilterForm();
+  // The pages: the filter on the card file, the fields CardFilters adds and the centre; then the
+  // signatures' page, whose grid (headings in row 0) is returned.
+  QGridLayout* BuildPages(const std::function<void()>& CardFilters);
+  // The four metal kinds from Row on.
+  void AddMetalKinds(QGridLayout* Signs, int& Row);
+  // The signatures' page closed after Row and shown as "Надписи".
+  void FinishPages(QGridLayout* Signs, int Row);
+
+  TTableRec FRec;
+  TFltForm* FFltForm = nullptr;
+};
+
+// "Инвентарная опись драгоценных металлов": the date, number, card filter, signatories and the
+// four metal kinds of the inventory.
+class TFormStorDragOpis : public TFormStorDragDialog {
+  Q_OBJECT
+public:
+  Q_INVOKABLE explicit TFormStorDragOpis(QWidget* Parent = nullptr);
+  ~TFormStorDragOpis() override;
+
+  TDateEdit* EDateCalc;
+  QLineEdit* eNum;
+  TFldEdit *EBossDol, *EBossFIO, *EFirstDol, *EFirstFIO, *ESecondDol, *ESecondFIO, *EDol3, *EFIO3, *EBuhFIO;
+
+protected:
   void showEvent(QShowEvent* Event) override;
 
 private:
-  TTableRec FRec;
   std::unique_ptr<TStorCardDefRec> FDefRec;
-  TFltForm* FFltForm = nullptr;
   TFltField *FFltRsp = nullptr, *FFltSkl = nullptr, *FFltAcc = nullptr;
 };
 
@@ -104,31 +127,16 @@ void RunDragMetOpis(int Kind);
 
 // "Сведения о движении драг. металлов": the period, card filter, signatories, metal kinds and
 // the account lists of spare parts and equipment.
-class TFormStorDragMove : public TChildFormAvto {
+class TFormStorDragMove : public TFormStorDragDialog {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormStorDragMove(QWidget* Parent = nullptr);
-  ~TFormStorDragMove() override;
 
   TDateEdit *BegDate, *EndDate;
-  QTabWidget* Pages;
-  TDBFlt* Flt;
   TFldEdit *EMainFio, *EBuhDol, *EBuhFio, *EZapChasty, *EOborud;
-  TAmbFldRefLookup *eAurum, *eArgentum, *ePlatinum, *eMPG;
-
-  TFldsRec* GetRecord() override { return &FRec; }
-  bool SaveRecord(int, TFldsRec*) override { return true; }
-  void GetModeName(QString& Text) override { Text.clear(); }
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Печать"); }
-  TTableRec& Rec() { return FRec; }
-  bool Run();
 
 protected:
   void showEvent(QShowEvent* Event) override;
-
-private:
-  TTableRec FRec;
-  TFltForm* FFltForm = nullptr;
 };
 
 // "Сведения об остатках, поступлении и расходе драг.металлов" into the template "StorDragMetMove":

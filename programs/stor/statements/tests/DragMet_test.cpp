@@ -8,6 +8,8 @@
 #include "DBFlt.h"
 #include "DragMet.h"
 #include "Firm.h"
+#include "FldEdit.h"
+#include "FldRec.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "MfSection.h"
@@ -24,6 +26,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pugixml.hpp>
@@ -273,3 +277,37 @@ TEST_F(DragMetTest, MovementByMetalSumAndGroup) {
 }
 
 }  // namespace
+
+// Both items ask their dialog first: the card filter, then "Надписи" with the metal kinds as
+// kept; a signatory typed there is kept after "Печать", and the form is printed.
+TEST_F(DragMetTest, DialogsAskTheFilterAndSignatoriesBeforePrinting) {
+  struct Case {
+    const char* Name;
+    void (*Run)(int);
+    const char* Edit;
+  } cases[] = {{"inventory", RunDragMetOpis, "EBossFIO"}, {"movement", RunDragMetMove, "EMainFio"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Book.clear();
+    QString tabs, aurum;
+    amb::test::onModal([&](QWidget* W) {
+      auto* dialog = qobject_cast<TFormStorDragDialog*>(W);
+      ASSERT_NE(dialog, nullptr) << W->windowTitle().toStdString();
+      for (int i = 0; i < dialog->Pages->count(); ++i) tabs += dialog->Pages->tabText(i) + QLatin1Char('|');
+      aurum = dialog->Rec().FieldByName(QStringLiteral("Aurum"))->GetAsString();
+      dialog->Pages->setCurrentIndex(1);
+      auto* edit = dialog->findChild<TFldEdit*>(QLatin1String(c.Edit));
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      edit->selectAll();
+      amb::test::typeText(edit, U("Орлов О.О."));
+      dialog->BtnOk->click();
+    });
+    c.Run(1);
+    EXPECT_TRUE(tabs.endsWith(U("|Надписи|"))) << tabs.toStdString();
+    EXPECT_EQ(tabs.count(QLatin1Char('|')), 2) << tabs.toStdString();
+    EXPECT_EQ(aurum, QStringLiteral("501"));
+    EXPECT_EQ(TMfRepCfg().MainFIO(), U("Орлов О.О."));
+    EXPECT_FALSE(Book.isEmpty());
+  }
+}
