@@ -7,6 +7,14 @@
 
 TDispRec::TDispRec() { SetRecName(QStringLiteral("AmbDisp")); }
 
+std::unique_ptr<TDispRec> OpenDispRec(const QString& DatabaseName) {
+  auto rec = std::make_unique<TDispRec>();
+  rec->SetDatabaseName(DatabaseName);
+  rec->Reopen();
+  rec->SetKeyFields(QStringLiteral("ID"), QString());
+  return rec;
+}
+
 void TDispRec::SetPendingLines(const QList<TDispLine>& Lines) {
   FLines = Lines;
   FLinesPending = true;

@@ -5,6 +5,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <memory>
 
 // One non-zero cell of an expense document: department, analytics code and amount.
 struct TDispLine {
@@ -32,6 +33,9 @@ private:
   QList<TDispLine> FLines;
   bool FLinesPending = false;
 };
+
+// A document record open on database DatabaseName, keyed by ID.
+std::unique_ptr<TDispRec> OpenDispRec(const QString& DatabaseName);
 
 // A line of an expense document (table AmbDispLst).
 class TDispLstRec : public TTableRec {

@@ -430,11 +430,7 @@ TVFinDblClick::TVFinDblClick(QWidget* Parent) : TGridTools(Parent) {
 
 TFldsRec* TVFinDblClick::CreateRecordFor(QObject* Owner) {
   (void)Owner;
-  auto rec = std::make_unique<TDispRec>();
-  rec->SetDatabaseName(CurrentDatabaseName());
-  rec->Reopen();
-  rec->SetKeyFields(QStringLiteral("ID"), QString());
-  return rec.release();
+  return OpenDispRec(CurrentDatabaseName()).release();
 }
 
 void TVFinDblClick::BuildQuery() {

@@ -87,11 +87,7 @@ void TGridDisp::SetDirection(int Direction) {
 
 TFldsRec* TGridDisp::CreateRecordFor(QObject* Owner) {
   (void)Owner;
-  auto rec = std::make_unique<TDispRec>();
-  rec->SetDatabaseName(CurrentDatabaseName());
-  rec->Reopen();
-  rec->SetKeyFields(QStringLiteral("ID"), QString());
-  return rec.release();
+  return OpenDispRec(CurrentDatabaseName()).release();
 }
 
 void TGridDisp::BuildQuery() {

@@ -29,11 +29,7 @@ protected:
   }
   void TearDown() override { FreeCurrentDatabase(); }
   std::unique_ptr<TDispRec> NewRec() {
-    auto rec = std::make_unique<TDispRec>();
-    rec->SetDatabaseName(Db->DatabaseName);
-    rec->Reopen();
-    rec->SetKeyFields(QStringLiteral("ID"), QString());
-    return rec;
+    return OpenDispRec(Db->DatabaseName);
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   std::unique_ptr<amb::pg::PgConnection> Admin;
