@@ -40,6 +40,16 @@ QString ScalarText(const QString& Database, const QStringList& Sql) {
   return value;
 }
 
+// Takes back the transaction the caller opened itself (Own); an error of the rollback is
+// dropped, the one that led to it is the one to report.
+void RollbackOwn(TAmbQuery& Q, bool Own) {
+  if (!Own) return;
+  try {
+    RunQueryLines(&Q, false, {QStringLiteral("ROLLBACK")});
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 // ==== TClrPayRec ====
@@ -110,12 +120,7 @@ QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QStr
                    QStringLiteral("UPDATE flCbTpHdr SET IsClr=1 WHERE Id=") + hdr + QLatin1Char(';')});
     if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
   } catch (...) {
-    if (own) {
-      try {
-        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
+    RollbackOwn(q, own);
     throw;
   }
   return QString();
@@ -186,12 +191,7 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
     q.Close();
     if (refused) return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
   } catch (...) {
-    if (own) {
-      try {
-        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
+    RollbackOwn(q, own);
     throw;
   }
   return QString();
@@ -230,12 +230,7 @@ QString TClrPayRec::SavePart(int Kind) {
     if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
   } catch (...) {
     StampChanges = false;
-    if (own) {
-      try {
-        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
+    RollbackOwn(q, own);
     throw;
   }
   return QString();
