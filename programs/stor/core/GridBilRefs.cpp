@@ -15,6 +15,7 @@
 #include "SqlUtils.h"
 #include "StorBill.h"
 #include "StorDef.h"
+#include "StorListWindows.h"
 #include "StorRec.h"
 #include "TextCodec.h"
 #include "WindowActions.h"
@@ -197,14 +198,8 @@ void TGridBilNotRefs::GetWhere(QString& Text) {
 namespace {
 template <class T>
 T* OpenList() {
-  auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm());
-  T* g = nullptr;
-  if (main) {
-    main->FindOrCreateWindow(g);
-  } else {
-    g = new T(nullptr);
-    g->setAttribute(Qt::WA_DeleteOnClose);
-  }
+  bool made = false;
+  T* g = KeptList<T>(0, made);
   if (!g) return nullptr;
   g->NonModal = true;
   if (TBilCustomSection* s = BilSectionOrNull()) g->PayPlaces = s->FltPlacePay;

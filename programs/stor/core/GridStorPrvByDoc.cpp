@@ -18,6 +18,7 @@
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorFlt.h"
+#include "StorListWindows.h"
 #include "StorRec.h"
 #include "StorUtils.h"
 #include "WindowActions.h"
@@ -226,17 +227,4 @@ void TGridStorPrvByDoc::BtnProvClick() {
   totals.Execute();
 }
 
-TGridStorPrvByDoc* OpenStorPrvByDoc() {
-  auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm());
-  TGridStorPrvByDoc* g = nullptr;
-  if (main) {
-    main->FindOrCreateWindow(g);
-  } else {
-    g = new TGridStorPrvByDoc(nullptr);
-    g->setAttribute(Qt::WA_DeleteOnClose);
-  }
-  if (!g) return nullptr;
-  QPointer<TGridStorPrvByDoc> guard(g);
-  g->Execute();
-  return guard.data();
-}
+TGridStorPrvByDoc* OpenStorPrvByDoc() { return RunKeptList<TGridStorPrvByDoc>(0); }

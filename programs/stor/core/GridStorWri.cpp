@@ -15,6 +15,7 @@
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorFlt.h"
+#include "StorListWindows.h"
 #include "StorRec.h"
 #include "WindowActions.h"
 
@@ -231,17 +232,4 @@ void TGridStorWri::GetColumns(QStringList& List) {
     List << QString::fromUtf8(c);
 }
 
-TGridStorWri* OpenStorWri() {
-  auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm());
-  TGridStorWri* g = nullptr;
-  if (main) {
-    main->FindOrCreateWindow(g);
-  } else {
-    g = new TGridStorWri(nullptr);
-    g->setAttribute(Qt::WA_DeleteOnClose);
-  }
-  if (!g) return nullptr;
-  QPointer<TGridStorWri> guard(g);
-  g->Execute();
-  return guard.data();
-}
+TGridStorWri* OpenStorWri() { return RunKeptList<TGridStorWri>(0); }

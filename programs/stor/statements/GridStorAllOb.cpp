@@ -12,6 +12,7 @@
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorFlt.h"
+#include "StorListWindows.h"
 #include "WindowActions.h"
 
 namespace {
@@ -78,13 +79,6 @@ void TGridStorAllOb::AfterReopen() {
 }
 
 void OpenStorAllOb() {
-  TGridStorAllOb* g = nullptr;
-  if (auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm())) {
-    main->FindOrCreateWindow(g);
-  } else {
-    g = new TGridStorAllOb(nullptr);
-    g->setAttribute(Qt::WA_DeleteOnClose);
-    g->NonModal = true;
-  }
-  if (g) g->Execute();
+  bool made = false;
+  RunList(KeptList<TGridStorAllOb>(0, made, true));
 }

@@ -16,6 +16,7 @@
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorFlt.h"
+#include "StorListWindows.h"
 #include "StorRec.h"
 #include "WindowActions.h"
 
@@ -135,13 +136,6 @@ void TVedMainBookDif::PrepareQuery() {
 }
 
 void OpenVedMainBookDif() {
-  TVedMainBookDif* g = nullptr;
-  if (auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm())) {
-    main->FindOrCreateWindow(g);
-  } else {
-    g = new TVedMainBookDif(nullptr);
-    g->setAttribute(Qt::WA_DeleteOnClose);
-    g->NonModal = true;
-  }
-  if (g) g->Execute();
+  bool made = false;
+  RunList(KeptList<TVedMainBookDif>(0, made, true));
 }

@@ -13,6 +13,7 @@
 #include "Prompter.h"
 #include "QGrpEdtForm.h"
 #include "QueryUtils.h"
+#include "StorListWindows.h"
 #include "WindowActions.h"
 
 #include <QtCore/QPointer>
@@ -213,17 +214,4 @@ bool TVedStorWriFlt::Run() {
   return false;
 }
 
-TVedStorWri* OpenVedStorWri() {
-  auto* main = qobject_cast<TCustomMainForm*>(TAmbApplication::MainForm());
-  TVedStorWri* g = nullptr;
-  if (main) {
-    main->FindOrCreateWindow(g);
-  } else {
-    g = new TVedStorWri(nullptr);
-    g->setAttribute(Qt::WA_DeleteOnClose);
-  }
-  if (!g) return nullptr;
-  QPointer<TVedStorWri> guard(g);
-  g->Execute();
-  return guard.data();
-}
+TVedStorWri* OpenVedStorWri() { return RunKeptList<TVedStorWri>(0); }
