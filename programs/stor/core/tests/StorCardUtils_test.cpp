@@ -26,6 +26,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "StorDef.h"
+#include "StorDocFixture.h"
 #include "StorRec.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
@@ -45,51 +46,29 @@
 #include <ostream>
 #include <thread>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+using stortest::U;
 
 // Card files: 1 "Материалы" at fixed prices, by person and account; 2 "Средние" at average
 // prices, by account; 3 "Склад" by warehouse. Workplace "W1" uses all three; chart P1.
-class StorCardUtilsTest : public ::testing::Test {
+class StorCardUtilsTest : public stortest::StorWorkplaceTest {
 protected:
+  QString FixtureSql() const override {
+    return U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn;"
+             "DELETE FROM AmbIniFile;"
+             "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account, ByCostDst, IsMesto) VALUES"
+             " (1, 'Материалы', 1, 1, 0, 1, 0, 0), (2, 'Средние', 2, 0, 0, 1, 1, 0), (3, 'Склад', 1, 0, 1, 0, 0, 0);"
+             "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 1, 2), ('W1', 1, 3);"
+             "INSERT INTO stordoc (KeyDoc, DefCode, DateReg, NumReg, Place) VALUES (1, 1, '2026-03-01', '7', 'W0'), (2, 1, '2026-03-05', '8', 'W0');"
+             "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst) VALUES (1, 'Списание', 1, 0);"
+             "INSERT INTO storapdef (DefCode, ApType, Src, Dst) VALUES (1, 8, 3, 0);"
+             "DELETE FROM OfCard; INSERT INTO OfCard (keyOfc, path, flggrp, shifr, name, OfType, Plan_Id) VALUES (1, '1', '0', '1', 'Станок', 1, 'P1')");
+  }
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE storcarddef, stordocdef, storplace, storapdef, storcard, stordoc, storlsn;"
-                  "DELETE FROM AmbIniFile;"
-                  "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account, ByCostDst, IsMesto) VALUES"
-                  " (1, 'Материалы', 1, 1, 0, 1, 0, 0), (2, 'Средние', 2, 0, 0, 1, 1, 0), (3, 'Склад', 1, 0, 1, 0, 0, 0);"
-                  "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 1, 2), ('W1', 1, 3);"
-                  "INSERT INTO stordoc (KeyDoc, DefCode, DateReg, NumReg, Place) VALUES (1, 1, '2026-03-01', '7', 'W0'), (2, 1, '2026-03-05', '8', 'W0');"
-                  "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst) VALUES (1, 'Списание', 1, 0);"
-                  "INSERT INTO storapdef (DefCode, ApType, Src, Dst) VALUES (1, 8, 3, 0);"
-                  "DELETE FROM OfCard; INSERT INTO OfCard (keyOfc, path, flggrp, shifr, name, OfType, Plan_Id) VALUES (1, '1', '0', '1', 'Станок', 1, 'P1')"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    ASSERT_TRUE(Section->IsUsed());
-    SetCurrentPlanId(QStringLiteral("P1"));
+    StorWorkplaceTest::SetUp();
     Own = OwnCouNo();
-    RaiseRecordErrors = true;
   }
-  void TearDown() override {
-    RaiseRecordErrors = false;
-    Rec.reset();
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // Cards as the clerk's centre keeps them: "key" plus Sql's columns.
   void Cards(const QString& Values) {
     Admin->Exec(QStringLiteral("TRUNCATE storcard, storlsn;"
@@ -130,11 +109,6 @@ protected:
       G.GetGridIntf()->SetCurrentRowSelected(true);
     }
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
-  std::unique_ptr<TFldsRec> Rec;
   int Own = 0;
 };
 
