@@ -4,11 +4,8 @@
 #include "Firm.h"
 #include "GridOptions.h"
 #include "HeadRight.h"
+#include "ProgramStart.h"
 #include "SessionSettings.h"
-
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEvent>
-#include <QtWidgets/QWidget>
 
 namespace ChiefaccHooks {
 std::function<void()> RegisterMesSection;
@@ -18,29 +15,6 @@ std::function<TMesAvailability()> MesAvailability;
 std::function<void()> OpenMessageList;
 std::function<void()> OpenSystemMessages;
 }  // namespace ChiefaccHooks
-
-namespace {
-
-// Qt shows a tip for 10 s (longer for long texts); chiefacc keeps them four times as long.
-constexpr int kHintHidePause = 4 * 10000;
-
-class TLongHints : public QObject {
-public:
-  using QObject::QObject;
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::ToolTip)
-      if (auto* w = qobject_cast<QWidget*>(Watched); w && w->toolTipDuration() < 0) w->setToolTipDuration(kHintHidePause);
-    return false;
-  }
-};
-
-bool Registered(const QString& Name) {
-  for (const TRegSection& s : RegSections())
-    if (s.Name.compare(Name, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
-}  // namespace
 
 TChiefaccMesOptions& ChiefaccMesOptions() {
   static TChiefaccMesOptions options;
@@ -65,10 +39,6 @@ bool HasAmbrelSwitch(const QStringList& Arguments) {
   return false;
 }
 
-void InstallLongHints() {
-  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(new TLongHints(app));
-}
-
 TChiefaccArm::TChiefaccArm(QObject* Owner) : TCustomArm(Owner), FRights(new THeadRight(this)) {
   // Date periods of filters are not synchronised unless the user's settings say so.
   VarFltSynchroDates = false;
@@ -78,10 +48,10 @@ TChiefaccArm::~TChiefaccArm() = default;
 
 bool TChiefaccArm::OpenSession() {
   if (!TCustomArm::OpenSession()) return false;
-  if (!Registered(QStringLiteral("Бухгалтерия")))
+  if (!ArmSectionRegistered(QStringLiteral("Бухгалтерия")))
     RegisterArmSection(ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия"), QStringLiteral("Бухгалтерия"));
-  if (ChiefaccHooks::RegisterMesSection && !Registered(QStringLiteral("MesSection"))) ChiefaccHooks::RegisterMesSection();
-  if (ChiefaccHooks::RegisterZakSection && !Registered(QStringLiteral("ZakSection"))) ChiefaccHooks::RegisterZakSection();
+  if (ChiefaccHooks::RegisterMesSection && !ArmSectionRegistered(QStringLiteral("MesSection"))) ChiefaccHooks::RegisterMesSection();
+  if (ChiefaccHooks::RegisterZakSection && !ArmSectionRegistered(QStringLiteral("ZakSection"))) ChiefaccHooks::RegisterZakSection();
   return true;
 }
 

@@ -42,8 +42,6 @@ TChiefaccMesOptions& ChiefaccMesOptions();
 void SetChiefaccOptions();
 // The switch "Ambrel" in any case, with or without a leading "/" or "-".
 bool HasAmbrelSwitch(const QStringList& Arguments);
-// The hint of every widget stays four times as long as by default.
-void InstallLongHints();
 
 // The chief accountant's workstation: its rights object, the accounting section and, through
 // the hooks, the message and procurement sections; the current legal entity with the section

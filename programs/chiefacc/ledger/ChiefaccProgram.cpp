@@ -11,6 +11,7 @@
 #include "MenuBuh.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
+#include "ProgramStart.h"
 #include "Prompter.h"
 #include "ZakSection.h"
 

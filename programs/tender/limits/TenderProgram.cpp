@@ -6,11 +6,12 @@
 #include "GridProv.h"
 #include "LibMainHooks.h"
 #include "PrnGridStruct.h"
+#include "ProgramStart.h"
 #include "Prompter.h"
 #include "ZakArm.h"
 
 void InstallTenderProgram() {
-  InstallTenderHints();
+  InstallLongHints();
   InstallPrompterHooks();
   InstallLibMainHooks();
   InstallDbToolsHooks();

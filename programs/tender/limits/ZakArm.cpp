@@ -10,40 +10,14 @@
 #include "FormSQLcall.h"
 #include "GridOptions.h"
 #include "PaySection.h"
+#include "ProgramStart.h"
 #include "SessionSettings.h"
 #include "StrUtils.h"
 #include "XLObject.h"
 #include "ZakSection.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEvent>
-#include <QtWidgets/QWidget>
-
 const QString TenderTitle = QStringLiteral("Тендер");
 const QString TenderSupportMailKey = QStringLiteral("SupportMail");
-
-namespace {
-
-// Qt shows a tip for 10 s (longer for long texts); tender keeps them four times as long.
-constexpr int kHintHidePause = 4 * 10000;
-
-class TLongHints : public QObject {
-public:
-  using QObject::QObject;
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::ToolTip)
-      if (auto* w = qobject_cast<QWidget*>(Watched); w && w->toolTipDuration() < 0) w->setToolTipDuration(kHintHidePause);
-    return false;
-  }
-};
-
-bool Registered(const QString& Name) {
-  for (const TRegSection& s : RegSections())
-    if (s.Name.compare(Name, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
-}  // namespace
 
 void SetTenderOptions() {
   if (!TokenInList(ProgramSwitches, QStringLiteral(";"), QStringLiteral("LocalAliases")))
@@ -59,10 +33,6 @@ void SetTenderOptions() {
   XLReportSwitches::HideAccessPage = true;
   ProgramId = TenderTitle;
   CheckVersionOnStart = true;
-}
-
-void InstallTenderHints() {
-  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(new TLongHints(app));
 }
 
 TZakArm::TZakArm(QObject* Owner) : TCustomArm(Owner) {
@@ -85,7 +55,7 @@ void TZakArm::CreateSections() {
       {ArmSectionClass<TPaySection>(), QStringLiteral("Pay"), QStringLiteral("Бланкорий")},
   };
   for (const auto& s : sections)
-    if (!Registered(s.Name)) RegisterArmSection(s.Class, s.Name, s.Caption);
+    if (!ArmSectionRegistered(s.Name)) RegisterArmSection(s.Class, s.Name, s.Caption);
   TCustomArm::CreateSections();
 }
 

@@ -10,8 +10,6 @@ extern const QString TenderSupportMailKey;
 
 // The program-wide options tender sets before the application object exists.
 void SetTenderOptions();
-// The hint of every widget stays four times as long as by default.
-void InstallTenderHints();
 
 // tender's workstation: the accounting, procurement, payments and payment-document sections;
 // the current legal entity and the support mail address come with the section settings.

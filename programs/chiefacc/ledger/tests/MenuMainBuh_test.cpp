@@ -17,6 +17,7 @@
 #include "GuiTest.h"
 #include "LedgerFixture.h"
 #include "MenuMainBuh.h"
+#include "ProgramStart.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
