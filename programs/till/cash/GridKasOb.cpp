@@ -167,14 +167,10 @@ void TGridKasOb::BuildTables(TAmbQuery* Q) {
 }
 
 void TGridKasOb::PrepareQuery() {
-  try {
+  kasrep::WithWorkTables(QTmp.get(), WorkTables(), [this] {
     BuildTables(QTmp.get());
     PrepareAndOpenQuery();
-  } catch (...) {
-    kasrep::DropQuiet(QTmp.get(), WorkTables());
-    throw;
-  }
-  kasrep::DropQuiet(QTmp.get(), WorkTables());
+  });
 }
 
 void TGridKasOb::BuildQuery() {

@@ -287,7 +287,7 @@ void TGridKasSOCBC::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q = std::make_unique<TAmbQuery>();
   q->SetDatabaseName(qSelect->DatabaseName());
   FNewRows.reset();
-  try {
+  kasrep::WithWorkTables(q.get(), WorkTables(), [this, &q] {
     BuildTables(q.get());
     if (FNewRows) {
       TGridPrint::PrepareQuery();
@@ -303,11 +303,7 @@ void TGridKasSOCBC::PrepareQuery() {
       }
       PrepareAndOpenQuery();
     }
-  } catch (...) {
-    kasrep::DropQuiet(q.get(), WorkTables());
-    throw;
-  }
-  kasrep::DropQuiet(q.get(), WorkTables());
+  });
 }
 
 void TGridKasSOCBC::BuildQuery() {

@@ -152,14 +152,10 @@ void TGridKasSo::BuildTables(TAmbQuery* Q) {
 }
 
 void TGridKasSo::PrepareQuery() {
-  try {
+  kasrep::WithWorkTables(QTmp.get(), WorkTables(), [this] {
     BuildTables(QTmp.get());
     PrepareAndOpenQuery();
-  } catch (...) {
-    kasrep::DropQuiet(QTmp.get(), WorkTables());
-    throw;
-  }
-  kasrep::DropQuiet(QTmp.get(), WorkTables());
+  });
 }
 
 void TGridKasSo::BuildQuery() {

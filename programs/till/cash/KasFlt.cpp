@@ -133,6 +133,16 @@ void DropQuiet(TAmbQuery* Query, const QStringList& Tables) {
   }
 }
 
+void WithWorkTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Run) {
+  try {
+    Run();
+  } catch (...) {
+    DropQuiet(Query, Tables);
+    throw;
+  }
+  DropQuiet(Query, Tables);
+}
+
 QString Scalar(TAmbQuery* Query, const QStringList& Lines) {
   Query->Close();
   RunQueryLines(Query, true, Lines);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <functional>
 
 class TAmbQuery;
 
@@ -27,6 +28,8 @@ QString KasAccCondition(const QString& Field);
 namespace kasrep {
 void Exec(TAmbQuery* Query, const QStringList& Lines);
 void DropQuiet(TAmbQuery* Query, const QStringList& Tables);
+// Runs Run, then drops the work tables Tables on Query, also when Run throws.
+void WithWorkTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Run);
 QString Scalar(TAmbQuery* Query, const QStringList& Lines);
 QString CashDatabaseName();
 QString KorrNameType();
