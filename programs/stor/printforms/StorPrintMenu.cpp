@@ -25,6 +25,7 @@
 #include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
+#include <algorithm>
 
 namespace {
 
@@ -185,18 +186,23 @@ TStorPrintComponent* StorPrintComponentOf(QObject* Owner) {
   return Owner ? Owner->findChild<TStorPrintComponent*>(QStringLiteral("StorPrintComponent"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+bool StorReportKindGoesOn(TXLObjectSimple& Report, int Kind, std::initializer_list<int> Kinds) {
+  const bool has = Report.LoadTemplate();
+  if (RunXLSetupKind(Report, Kind, has)) return false;
+  if (std::find(Kinds.begin(), Kinds.end(), Kind) == Kinds.end()) return false;
+  if (!has) {
+    ShowMessage(QStringLiteral("Нет шаблона"));
+    return false;
+  }
+  return true;
+}
+
 void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Source, const std::function<void(int Key)>& SetKey,
                         const std::function<bool()>& OwnDialog) {
   auto* item = dynamic_cast<TRepMenuItem*>(Sender);
   if (!item) return;
   const int kind = item->Kind;
-  const bool has = Report.LoadTemplate();
-  if (RunXLSetupKind(Report, kind, has)) return;
-  if (kind != 1 && kind != 2 && kind != 3 && kind != 5) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StorReportKindGoesOn(Report, kind, {1, 2, 3, 5})) return;
   if (OwnDialog && !OwnDialog()) return;
   const auto run = [&](const Variant& Key, bool Print) {
     if (Key.IsNull()) return;

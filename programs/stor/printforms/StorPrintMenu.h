@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QObject;
@@ -52,15 +53,20 @@ public:
   QPointer<QWidget> Source;
 };
 
+// The print component of the Excel items an Owner (a print menu) holds: the window that built
+// the menu. Null for an owner of no print menu.
+TStorPrintComponent* StorPrintComponentOf(QObject* Owner);
+
+// A report item's Kind up to the report's own work: the template read, the settings kinds 6 and
+// 7 run on it, a kind not among Kinds dropped, "Нет шаблона" without a template. True when the
+// item goes on with Kind.
+bool StorReportKindGoesOn(TXLObjectSimple& Report, int Kind, std::initializer_list<int> Kinds);
+
 // The click of an Excel form of stock documents (Sender: the report menu item clicked). Kinds
 // 1, 2, 3 and 5 need the template ("Нет шаблона") and OwnDialog's consent, then print the
 // source window's current, selected or every row, or its record (written first while edited);
 // SetKey hands the report each key before its run. Kind 6 is the print settings, 7 the
 // template editor.
-// The print component of the Excel items an Owner (a print menu) holds: the window that built
-// the menu. Null for an owner of no print menu.
-TStorPrintComponent* StorPrintComponentOf(QObject* Owner);
-
 void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Source, const std::function<void(int Key)>& SetKey,
                         const std::function<bool()>& OwnDialog = {});
 

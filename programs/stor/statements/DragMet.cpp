@@ -25,6 +25,7 @@
 #include "ReportConfig.h"
 #include "SqlUtils.h"
 #include "StorFlt.h"
+#include "StorPrintMenu.h"
 #include "StorRec.h"
 #include "StorUtils.h"
 #include "StrUtils.h"
@@ -484,13 +485,7 @@ void TStorDragMetOpisRep::Execute(bool Print, bool Dialog) {
 
 void RunDragMetOpis(int Kind) {
   TStorDragMetOpisRep rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StorReportKindGoesOn(rep, Kind, {1, 2})) return;
   TFormStorDragOpis dialog;
   dialog.SetRecordTitle(rep.Comm);
   TTableRec& rec = dialog.Rec();
@@ -721,13 +716,7 @@ void TStorDragMoveRep::Execute(bool Print, bool Dialog) {
 
 void RunDragMetMove(int Kind) {
   TStorDragMoveRep rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StorReportKindGoesOn(rep, Kind, {1, 2})) return;
   TFormStorDragMove dialog;
   TTableRec& rec = dialog.Rec();
   const int year = QDate::currentDate().year();

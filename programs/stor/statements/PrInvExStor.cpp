@@ -11,6 +11,7 @@
 #include "ReportConfig.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
+#include "StorPrintMenu.h"
 #include "StrUtils.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
@@ -130,13 +131,7 @@ void TpInvExc::Click(int Kind) {
   TReppInv rep;
   rep.Number = Window->eNum->text();
   rep.Date = Window->eDate->Date();
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2 && Kind != 3 && Kind != 5) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StorReportKindGoesOn(rep, Kind, {1, 2, 3, 5})) return;
   {
     TFormStorCfgInv params;
     if (!params.Run()) return;

@@ -20,6 +20,7 @@
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorPrintHooks.h"
+#include "StorPrintMenu.h"
 #include "StrUtils.h"
 #include "XLObject.h"
 #include "XLObjectSimple.h"
@@ -135,13 +136,7 @@ TpKart0504041::TpKart0504041(TGridStorCard* AWindow) : QObject(AWindow), Window(
 void TpKart0504041::Click(int Kind) {
   if (!Window) return;
   TRepKart0504041 rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2 && Kind != 3) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StorReportKindGoesOn(rep, Kind, {1, 2, 3})) return;
   TStorRepCfg* cfg = StorRepCfg();
   TFormStorCfgActSp dialog;
   dialog.PInvVed->hide();
