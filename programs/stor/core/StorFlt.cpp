@@ -211,3 +211,33 @@ TFltStorCardDef* AddStorCardDefFilter(TDBFlt* Flt, const QString& FieldName) {
   f->SetMultiSelected(MultiAllowed(f));
   return f;
 }
+
+TStorCardFilters AddStorCardFilters(const TFldsRec* DefRec, TDBFlt* Flt) {
+  TStorCardFilters f;
+  f.DefCode = AddStorCardDefFilter(Flt, QStringLiteral("ctab.defcode"));
+  AddStorNomListFilter(Flt, QStringLiteral("ctab.NomCode"));
+  AddStorNomShifrFilter(Flt, QStringLiteral("Nom.Shifr"));
+  AddStorNomNameFilter(Flt, QStringLiteral("Nom.Name"));
+  AddStorNomClassFilter(Flt, QStringLiteral("Nom.Classifier"));
+  f.RspCode = AddStorRspCodeFilter(DefRec, Flt, QStringLiteral("ctab."), QStringLiteral("rspcode"));
+  f.SklCode = AddStorSklCodeFilter(DefRec, Flt, QStringLiteral("ctab."), QStringLiteral("sklcode"));
+  f.Account = AddStorAccountFilter(DefRec, Flt, QStringLiteral("ctab."), QStringLiteral("account"));
+  return f;
+}
+
+void FixStorCardFile(TFltField* DefCode, int Code, TFltField* OwnCou, TFltField* Cou) {
+  if (auto* def = qobject_cast<TFltSelect*>(DefCode)) {
+    def->SetMultiSelected(false);
+    def->SetValue(Variant(Code));
+    def->SetIsOn(true);
+    def->SetUsrEdit(false);
+    def->CanRestored = false;
+  }
+  if (Cou && OwnCou) {
+    QStringList state;
+    if (Cou->SaveToStrings(&state)) {
+      bool partial = false;
+      OwnCou->LoadFromStrings(state, partial);
+    }
+  }
+}

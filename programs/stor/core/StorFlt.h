@@ -70,3 +70,12 @@ TFltString* AddStorNomShifrFilter(TDBFlt* Flt, const QString& FieldName);
 TFltString* AddStorNomNameFilter(TDBFlt* Flt, const QString& FieldName);
 TFltString* AddStorNomClassFilter(TDBFlt* Flt, const QString& FieldName);
 TFltStorCardDef* AddStorCardDefFilter(TDBFlt* Flt, const QString& FieldName);
+
+// The filters of a statement on the cards "ctab" and their items "Nom": the card file, the item
+// list, code, name and classifier, then the person, warehouse and account as DefRec has them.
+struct TStorCardFilters {
+  TFltField *DefCode = nullptr, *RspCode = nullptr, *SklCode = nullptr, *Account = nullptr;
+};
+TStorCardFilters AddStorCardFilters(const TFldsRec* DefRec, TDBFlt* Flt);
+// The card-file filter fixed to DefCode; OwnCou takes the centres chosen in Cou (when both are).
+void FixStorCardFile(TFltField* DefCode, int Code, TFltField* OwnCou, TFltField* Cou);

@@ -20,6 +20,7 @@
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "StorDef.h"
+#include "StorStatementParts.h"
 #include "StrUtils.h"
 #include "ReportConfig.h"
 #include "XLObject.h"
@@ -135,8 +136,7 @@ QString InvenStatementCaption(const QString& Number, TDateTime Date) {
   QString caption = QStringLiteral("Инвентаризационная ведомость");
   if (!Number.trimmed().isEmpty()) caption += QStringLiteral(" №") + Number.trimmed();
   caption += QStringLiteral(" на ") + DateTextLong(Date);
-  if (CurrentBudCode() != 0) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
-  return caption;
+  return WithBudgetName(caption);
 }
 
 TFFltInvenForm::TFFltInvenForm(QWidget* Parent) : TAmbForm(Parent), FDefRec(std::make_unique<TStorCardDefRec>()) {
@@ -194,22 +194,7 @@ TFFltInvenForm::~TFFltInvenForm() {
   if (FFltForm) FFltForm->SetFilter(nullptr);
 }
 
-void TFFltInvenForm::SetCardFile(int DefCode, TFltField* Cou) {
-  if (auto* def = qobject_cast<TFltSelect*>(FltDefCode)) {
-    def->SetMultiSelected(false);
-    def->SetValue(Variant(DefCode));
-    def->SetIsOn(true);
-    def->SetUsrEdit(false);
-    def->CanRestored = false;
-  }
-  if (Cou && FltCou) {
-    QStringList state;
-    if (Cou->SaveToStrings(&state)) {
-      bool partial = false;
-      FltCou->LoadFromStrings(state, partial);
-    }
-  }
-}
+void TFFltInvenForm::SetCardFile(int DefCode, TFltField* Cou) { FixStorCardFile(FltDefCode, DefCode, FltCou, Cou); }
 
 void TFFltInvenForm::showEvent(QShowEvent* Event) {
   if (!FFltForm->Filter()) {

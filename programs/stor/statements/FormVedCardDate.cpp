@@ -12,6 +12,7 @@
 #include "StorCardRoutines.h"
 #include "StorDef.h"
 #include "StorRec.h"
+#include "StorStatementParts.h"
 #include "StorUtils.h"
 #include "WindowActions.h"
 
@@ -67,9 +68,7 @@ void ResetCardOpeningDates(TAmbQuery* Query, const QList<QPair<int, TDateTime>>&
 TFormVedCardDate::TFormVedCardDate(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("FormVedCardDate"));
   DesignCaption = QStringLiteral("Карточки с подозрительными датами");
-  QString caption = DesignCaption;
-  if (CurrentBudCode() != 0) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
-  setWindowTitle(caption);
+  setWindowTitle(WithBudgetName(DesignCaption));
   qSelect->SetDatabaseName(CurrentDatabaseName());
   KeyFields = QStringLiteral("keycard");
   DefaultOrder = QStringLiteral("nname");

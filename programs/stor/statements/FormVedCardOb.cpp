@@ -20,6 +20,7 @@
 #include "StorCardRoutines.h"
 #include "StorFlt.h"
 #include "StorRec.h"
+#include "StorStatementParts.h"
 #include "StorUtils.h"
 
 #include <QtCore/QDate>
@@ -79,12 +80,7 @@ private:
 TFormVedCardOb::TFormVedCardOb(QWidget* Parent)
     : TFormReport(Parent), QTmp(std::make_unique<TAmbQuery>()), FDefRec(std::make_unique<TStorCardDefRec>()) {
   setObjectName(QStringLiteral("FormVedCardOb"));
-  QString caption = QStringLiteral("Оборотная ведомость");
-  if (CurrentBudCode() != 0) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
-  setWindowTitle(caption);
-  DesignCaption = caption;
-  Query->SetDatabaseName(CurrentDatabaseName());
-  Query->SetName(QStringLiteral("QVed"));
+  StartStorStatement(*this, QStringLiteral("Оборотная ведомость"));
   QTmp->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetName(QStringLiteral("QTmp"));
 
@@ -109,15 +105,11 @@ TFormVedCardOb::TFormVedCardOb(QWidget* Parent)
   CBDocs->setObjectName(QStringLiteral("CBDocs"));
   if (auto* l = qobject_cast<QBoxLayout*>(PgGrp->layout())) l->addWidget(CBDocs);
 
-  const TFldsRec* def = FDefRec.get();
-  FltDefCode = AddStorCardDefFilter(flt, QStringLiteral("ctab.defcode"));
-  AddStorNomListFilter(flt, QStringLiteral("ctab.NomCode"));
-  AddStorNomShifrFilter(flt, QStringLiteral("Nom.Shifr"));
-  AddStorNomNameFilter(flt, QStringLiteral("Nom.Name"));
-  AddStorNomClassFilter(flt, QStringLiteral("Nom.Classifier"));
-  FltRspCode = AddStorRspCodeFilter(def, flt, QStringLiteral("ctab."), QStringLiteral("rspcode"));
-  FltSklCode = AddStorSklCodeFilter(def, flt, QStringLiteral("ctab."), QStringLiteral("sklcode"));
-  FltAccount = AddStorAccountFilter(def, flt, QStringLiteral("ctab."), QStringLiteral("account"));
+  const TStorCardFilters cards = AddStorCardFilters(FDefRec.get(), flt);
+  FltDefCode = cards.DefCode;
+  FltRspCode = cards.RspCode;
+  FltSklCode = cards.SklCode;
+  FltAccount = cards.Account;
   FltSrcFin = AddSrcFinFilter(flt, nullptr, -1, QStringLiteral("Acc.SrcFin"));
   FltCou = AddCouFilter(flt, QStringLiteral("ctab.Reg"));
   FltCbc = AddAccCbcFilter(flt, nullptr, QStringLiteral("ctab.CBC"), QStringLiteral("FltCBC"), QStringLiteral("Код бюдж.класс."));

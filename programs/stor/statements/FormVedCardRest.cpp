@@ -13,6 +13,7 @@
 #include "QueryWindow.h"
 #include "StorFlt.h"
 #include "StorRec.h"
+#include "StorStatementParts.h"
 #include "StorUtils.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -21,12 +22,7 @@
 
 TFormVedCardRest::TFormVedCardRest(QWidget* Parent) : TFormReport(Parent), FDefRec(std::make_unique<TStorCardDefRec>()) {
   setObjectName(QStringLiteral("FormVedCardRest"));
-  QString caption = QStringLiteral("Ведомость наличия материалов");
-  if (CurrentBudCode() != 0) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
-  setWindowTitle(caption);
-  DesignCaption = caption;
-  Query->SetDatabaseName(CurrentDatabaseName());
-  Query->SetName(QStringLiteral("QVed"));
+  StartStorStatement(*this, QStringLiteral("Ведомость наличия материалов"));
   // "На дату" above the filter on its page.
   auto* row = new QWidget(PgFlt);
   auto* h = new QHBoxLayout(row);
@@ -40,15 +36,11 @@ TFormVedCardRest::TFormVedCardRest(QWidget* Parent) : TFormReport(Parent), FDefR
   h->addStretch(1);
   if (auto* l = qobject_cast<QBoxLayout*>(PgFlt->layout())) l->insertWidget(0, row);
 
-  const TFldsRec* def = FDefRec.get();
-  FltDefCode = AddStorCardDefFilter(flt, QStringLiteral("ctab.defcode"));
-  AddStorNomListFilter(flt, QStringLiteral("ctab.NomCode"));
-  AddStorNomShifrFilter(flt, QStringLiteral("Nom.Shifr"));
-  AddStorNomNameFilter(flt, QStringLiteral("Nom.Name"));
-  AddStorNomClassFilter(flt, QStringLiteral("Nom.Classifier"));
-  FltRspCode = AddStorRspCodeFilter(def, flt, QStringLiteral("ctab."), QStringLiteral("rspcode"));
-  FltSklCode = AddStorSklCodeFilter(def, flt, QStringLiteral("ctab."), QStringLiteral("sklcode"));
-  FltAccount = AddStorAccountFilter(def, flt, QStringLiteral("ctab."), QStringLiteral("account"));
+  const TStorCardFilters cards = AddStorCardFilters(FDefRec.get(), flt);
+  FltDefCode = cards.DefCode;
+  FltRspCode = cards.RspCode;
+  FltSklCode = cards.SklCode;
+  FltAccount = cards.Account;
   FltCou = AddCouFilter(flt, QStringLiteral("ctab.Reg"));
 
   Groups.BaseTable = QStringLiteral("#tmpcards t");
@@ -85,22 +77,7 @@ void TFormVedCardRest::BuildGroups() {
   Groups.SumFields().LoadFromStrings(sums);
 }
 
-void TFormVedCardRest::SetCardFile(int DefCode, TFltField* Cou) {
-  if (auto* def = qobject_cast<TFltSelect*>(FltDefCode)) {
-    def->SetMultiSelected(false);
-    def->SetValue(Variant(DefCode));
-    def->SetIsOn(true);
-    def->SetUsrEdit(false);
-    def->CanRestored = false;
-  }
-  if (Cou && FltCou) {
-    QStringList state;
-    if (Cou->SaveToStrings(&state)) {
-      bool partial = false;
-      FltCou->LoadFromStrings(state, partial);
-    }
-  }
-}
+void TFormVedCardRest::SetCardFile(int DefCode, TFltField* Cou) { FixStorCardFile(FltDefCode, DefCode, FltCou, Cou); }
 
 void TFormVedCardRest::FormShow() {
   if (UnionCardFileAttrs(FDefRec.get())) {

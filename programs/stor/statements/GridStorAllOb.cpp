@@ -13,6 +13,7 @@
 #include "StorDef.h"
 #include "StorFlt.h"
 #include "StorListWindows.h"
+#include "StorStatementParts.h"
 #include "WindowActions.h"
 
 namespace {
@@ -74,7 +75,7 @@ void TGridStorAllOb::AfterReopen() {
   QString t = QStringLiteral("Обороты по счетам за период");
   if (FltDate && FltDate->GetIsOn()) t += QLatin1Char(' ') + FltDate->GetValueCaption();
   if (FltPlace && FltPlace->GetIsOn()) t += QLatin1Char(' ') + FltPlace->GetValueCaption();
-  if (CurrentBudCode() != 0) t += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
+  t = WithBudgetName(t);
   setWindowTitle(t);
 }
 

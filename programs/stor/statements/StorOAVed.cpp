@@ -21,6 +21,7 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "StorFlt.h"
+#include "StorStatementParts.h"
 #include "WindowActions.h"
 
 #include <QtCore/QHash>
@@ -182,7 +183,7 @@ void TStorOAVed::DropWorkTables() {
 
 QString TStorOAVed::ReportTitle() {
   QString t = QStringLiteral("Обороты корреспондент-счета по счету ") + FRec.FieldByName(QStringLiteral("Account"))->GetAsString().trimmed();
-  if (CurrentBudCode() != 0) t += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
+  t = WithBudgetName(t);
   if (Flt->IsActive()) t += QStringLiteral("\nФильтр: ") + Flt->GetCaptionText();
   return t;
 }

@@ -16,6 +16,7 @@
 #include "SqlUtils.h"
 #include "StorFlt.h"
 #include "StorRec.h"
+#include "StorStatementParts.h"
 #include "StorUtils.h"
 
 #include <QtCore/QDate>
@@ -39,12 +40,7 @@ TDateEdit* DateBox(QWidget* Parent, const char* Name, const QDate& Date) {
 
 TStorVedAp::TStorVedAp(QWidget* Parent) : TFormReport(Parent), FDefRec(std::make_unique<TStorCardDefRec>()) {
   setObjectName(QStringLiteral("StorVedAp"));
-  QString caption = QStringLiteral("Ведомость списания на основные средства");
-  if (CurrentBudCode() != 0) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
-  setWindowTitle(caption);
-  DesignCaption = caption;
-  Query->SetDatabaseName(CurrentDatabaseName());
-  Query->SetName(QStringLiteral("QVed"));
+  StartStorStatement(*this, QStringLiteral("Ведомость списания на основные средства"));
   const QDate today = QDate::currentDate();
   auto* row = new QWidget(PgFlt);
   auto* h = new QHBoxLayout(row);

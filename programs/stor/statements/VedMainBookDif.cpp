@@ -18,6 +18,7 @@
 #include "StorFlt.h"
 #include "StorListWindows.h"
 #include "StorRec.h"
+#include "StorStatementParts.h"
 #include "WindowActions.h"
 
 namespace {
@@ -29,9 +30,7 @@ const QString kSv = QStringLiteral("#tmpsv");
 TVedMainBookDif::TVedMainBookDif(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("VedMainBookDif"));
   DesignCaption = QStringLiteral("Сверка с главной книгой");
-  QString caption = DesignCaption;
-  if (CurrentBudCode() != 0) caption += QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')');
-  setWindowTitle(caption);
+  setWindowTitle(WithBudgetName(DesignCaption));
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TStorSection* s = FindStorSection();
   DefaultOrder = QStringLiteral("DateReg,") + (s ? s->FormatNumReg(QStringLiteral("NumReg")) : QStringLiteral("NumReg"));

@@ -1,0 +1,18 @@
+#include "StorStatementParts.h"
+
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "FormReport.h"
+
+QString WithBudgetName(const QString& Caption) {
+  return CurrentBudCode() != 0 ? Caption + QStringLiteral(" (") + CurrentBudName() + QLatin1Char(')') : Caption;
+}
+
+void StartStorStatement(TFormReport& Form, const QString& Caption) {
+  const QString caption = WithBudgetName(Caption);
+  Form.setWindowTitle(caption);
+  Form.DesignCaption = caption;
+  Form.Query->SetDatabaseName(CurrentDatabaseName());
+  Form.Query->SetName(QStringLiteral("QVed"));
+}
