@@ -4,6 +4,7 @@
 #include "AmbDBGrid.h"
 #include "AmbIniFile.h"
 #include "DataSet.h"
+#include "FilledSheet.h"
 #include "FormPayInform.h"
 #include "GridMoveDoc.h"
 #include "GridNotice.h"
@@ -15,7 +16,6 @@
 #include "ShellSettings.h"
 #include "WindowActions.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -23,26 +23,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
-#include <pugixml.hpp>
 
 using namespace assetstest;
 
 namespace {
-
-QStringList Rows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      const QString v = QByteArray(c.attribute("t").value()).isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : book.CellString(c);
-      if (!v.isEmpty()) cells << v;
-    }
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 class MoveNoticeTest : public AssetsTest {
 protected:
@@ -204,7 +188,7 @@ TEST_F(PayInformTest, OneNoticeForDocumentsOfOneMonthCorrespondentAndBudget) {
   OpenList();
   PrintMarked({one, two});
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = Rows(Printed.first());
+  const QStringList cells = FilledSheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(cells.contains(U("ИЗВЕЩЕНИЕ № N5 от « 05 » марта 2026 г."))) << all.toStdString();
   EXPECT_TRUE(cells.contains(U("за февраль 2026 г."))) << all.toStdString();
@@ -245,7 +229,7 @@ TEST_F(PayInformTest, RefusalsAndADocumentWithoutEntries) {
   // Without entries: the parameters, no data rows.
   PrintMarked({base});
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = Rows(Printed.first());
+  const QStringList cells = FilledSheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(cells.contains(U("Получатель: ООО Получатель"))) << all.toStdString();
   EXPECT_FALSE(all.contains(QStringLiteral("101.3"))) << all.toStdString();

@@ -7,6 +7,7 @@
 #include "AmbPageControl.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "FilledSheet.h"
 #include "FldEdit.h"
 #include "FltSelect.h"
 #include "GridProvDoc.h"
@@ -20,7 +21,6 @@
 #include "ShzPostings.h"
 #include "WindowActions.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -29,7 +29,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
-#include <pugixml.hpp>
 
 #include <atomic>
 #include <thread>
@@ -37,21 +36,6 @@
 using namespace assetstest;
 
 namespace {
-
-QStringList Rows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      const QString v = QByteArray(c.attribute("t").value()).isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : book.CellString(c);
-      if (!v.isEmpty()) cells << v;
-    }
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 class ShzTest : public AssetsTest {
 protected:
@@ -539,7 +523,7 @@ protected:
     QApplication::processEvents();
     EXPECT_TRUE(list.GetDataSet()->Locate(QStringLiteral("i_Key"), Variant(Doc), 0));
     list.PrSprBuhOf->ReportMenuClick(1);
-    return Printed.isEmpty() ? QStringList() : Rows(Printed.takeLast());
+    return Printed.isEmpty() ? QStringList() : FilledSheetRows(Printed.takeLast());
   }
   QTemporaryDir Dir;
   QStringList Printed;
