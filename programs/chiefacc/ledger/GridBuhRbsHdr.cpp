@@ -7,6 +7,7 @@
 #include "AmbIniFile.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "BoundEditor.h"
 #include "Budget.h"
 #include "BuhCombos.h"
 #include "BuhRecords.h"
@@ -42,16 +43,8 @@ namespace {
 
 const QString kSection = QStringLiteral("BuhRbs");
 
-template <class T>
-T* Bound(QWidget* Parent, const char* Name, const char* Field) {
-  auto* w = new T(Parent);
-  w->setObjectName(QString::fromLatin1(Name));
-  w->SetFieldName(QString::fromLatin1(Field));
-  return w;
-}
-
 TAmbFldRefLookup* RefEdit(QWidget* Parent, const char* Name, const char* Field, int Ref) {
-  auto* e = Bound<TAmbFldRefLookup>(Parent, Name, Field);
+  auto* e = BoundEditor<TAmbFldRefLookup>(Parent, Name, Field);
   e->SetSysNo(Ref);
   auto* label = new QLabel(Parent);
   label->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Name"));
@@ -305,23 +298,23 @@ TFormBuhRbsHdr::TFormBuhRbsHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* g = new QGridLayout(w);
   EBudCode = RefEdit(w, "EBudCode", "BudCode", kBudgetRef);
   EBudCode->setEnabled(false);
-  ENumReg = Bound<TFldEdit>(w, "ENumReg", "NumReg");
-  EDateReg = Bound<TDateEdit>(w, "EDateReg", "DateReg");
-  ESumDoc = Bound<TFldEdit>(w, "ESumDoc", "SumDoc");
+  ENumReg = BoundEditor<TFldEdit>(w, "ENumReg", "NumReg");
+  EDateReg = BoundEditor<TDateEdit>(w, "EDateReg", "DateReg");
+  ESumDoc = BoundEditor<TFldEdit>(w, "ESumDoc", "SumDoc");
   ESumDoc->setReadOnly(true);
   EZho = RefEdit(w, "EZho", "ZhoCode", kBuhZhoRef);
-  EReg = Bound<TAmbFldLookup>(w, "EReg", "Reg");
-  EDebReg = Bound<TAmbFldLookup>(w, "EDebReg", "DebReg");
-  ECreReg = Bound<TAmbFldLookup>(w, "ECreReg", "CreReg");
+  EReg = BoundEditor<TAmbFldLookup>(w, "EReg", "Reg");
+  EDebReg = BoundEditor<TAmbFldLookup>(w, "EDebReg", "DebReg");
+  ECreReg = BoundEditor<TAmbFldLookup>(w, "ECreReg", "CreReg");
   EDebLBO = RefEdit(w, "EDebLBO", "DebLBO", kBuhPlanRef);
   ECreLBO = RefEdit(w, "ECreLBO", "CreLBO", kBuhPlanRef);
   EDebBA = RefEdit(w, "EDebBA", "DebBA", kBuhPlanRef);
   ECreBA = RefEdit(w, "ECreBA", "CreBA", kBuhPlanRef);
-  EComm = Bound<TFldEdit>(w, "EComm", "Comm");
-  EOsnovanie = Bound<TFldEdit>(w, "EOsnovanie", "Osnovanie");
-  EOtvIsp = Bound<TFldEdit>(w, "EOtvIsp", "OtvIsp");
-  EDol = Bound<TFldEdit>(w, "EDol", "Dol");
-  Etfn = Bound<TFldEdit>(w, "Etfn", "Tfn");
+  EComm = BoundEditor<TFldEdit>(w, "EComm", "Comm");
+  EOsnovanie = BoundEditor<TFldEdit>(w, "EOsnovanie", "Osnovanie");
+  EOtvIsp = BoundEditor<TFldEdit>(w, "EOtvIsp", "OtvIsp");
+  EDol = BoundEditor<TFldEdit>(w, "EDol", "Dol");
+  Etfn = BoundEditor<TFldEdit>(w, "Etfn", "Tfn");
   lPlan = new QLabel(w);
   lPlan->setObjectName(QStringLiteral("lPlan"));
   const auto name = [w](TAmbFldRefLookup* E) { return w->findChild<QLabel*>(E->objectName() + QStringLiteral("Name")); };
@@ -650,13 +643,13 @@ TFormBuhRbsLst::TFormBuhRbsLst(QWidget* Parent) : TChildFormAvto(Parent) {
   NoModeCheck = true;
   auto* w = new QWidget(this);
   auto* g = new QGridLayout(w);
-  ECBC = Bound<TFldEdit>(w, "ECBC", "CBC");
+  ECBC = BoundEditor<TFldEdit>(w, "ECBC", "CBC");
   ECBC->setMaxLength(70);
   ECBC->SetButtonEditStyle(TAmbButtonEditStyle(1));
   ECBC->OnButtonClick = [this](QObject*) { ECBCButtonClick(); };
   ECOSGU = RefEdit(w, "ECOSGU", "COSGU", kBuhCosguRef);
-  ESumLst = Bound<TFldEdit>(w, "ESumLst", "SumLst");
-  EComm = Bound<TFldEdit>(w, "EComm", "Comm");
+  ESumLst = BoundEditor<TFldEdit>(w, "ESumLst", "SumLst");
+  EComm = BoundEditor<TFldEdit>(w, "EComm", "Comm");
   lUserName = new QLabel(w);
   lUserName->setObjectName(QStringLiteral("lUserName"));
   g->addWidget(Label("КБК", w), 0, 0);

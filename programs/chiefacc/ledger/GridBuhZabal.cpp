@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
+#include "BoundEditor.h"
 #include "Budget.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
@@ -33,14 +34,6 @@
 #include <QtWidgets/QMenuBar>
 
 namespace {
-
-template <class T>
-T* Bound(QWidget* Parent, const char* Name, const char* Field) {
-  auto* w = new T(Parent);
-  w->setObjectName(QString::fromLatin1(Name));
-  w->SetFieldName(QString::fromLatin1(Field));
-  return w;
-}
 
 QLabel* NameLabel(QWidget* Parent, TAmbFldRefLookup* E) {
   auto* label = new QLabel(Parent);
@@ -217,17 +210,17 @@ TFormBuhZabal::TFormBuhZabal(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* w = new QWidget(this);
   w->setObjectName(QStringLiteral("PMain"));
   auto* g = new QGridLayout(w);
-  ERegCode = Bound<TAmbFldLookup>(w, "ERegCode", "RegCode");
-  EBudCode = Bound<TAmbFldRefLookup>(w, "EBudCode", "BudCode");
+  ERegCode = BoundEditor<TAmbFldLookup>(w, "ERegCode", "RegCode");
+  EBudCode = BoundEditor<TAmbFldRefLookup>(w, "EBudCode", "BudCode");
   EBudCode->SetSysNo(kBudgetRef);
-  EPath = Bound<TAmbFldRefLookup>(w, "EPath", "Path");
+  EPath = BoundEditor<TAmbFldRefLookup>(w, "EPath", "Path");
   EPath->SetSysNo(kBuhPlanRef);
-  ECodeFirm = Bound<TAmbFldRefLookup>(w, "ECodeFirm", "CodeFirm");
+  ECodeFirm = BoundEditor<TAmbFldRefLookup>(w, "ECodeFirm", "CodeFirm");
   ECodeFirm->SetSysNo(kFirmRef);
-  ESumAll = Bound<TFldEdit>(w, "ESumAll", "SumAll");
-  EDateBeg = Bound<TDateEdit>(w, "EDateBeg", "DateBeg");
-  EDateEnd = Bound<TDateEdit>(w, "EDateEnd", "DateEnd");
-  EComm = Bound<TFldEdit>(w, "EComm", "Comm");
+  ESumAll = BoundEditor<TFldEdit>(w, "ESumAll", "SumAll");
+  EDateBeg = BoundEditor<TDateEdit>(w, "EDateBeg", "DateBeg");
+  EDateEnd = BoundEditor<TDateEdit>(w, "EDateEnd", "DateEnd");
+  EComm = BoundEditor<TFldEdit>(w, "EComm", "Comm");
   int row = 0;
   const auto add = [&](const char* Caption, QWidget* Edit, QWidget* Name = nullptr) {
     g->addWidget(new QLabel(QString::fromUtf8(Caption), w), row, 0);

@@ -5,6 +5,7 @@
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
+#include "BoundEditor.h"
 #include "Budget.h"
 #include "BrsRef.h"
 #include "BuhRefs.h"
@@ -30,16 +31,8 @@ namespace {
 
 const QString kUved = QStringLiteral("Уведомления");
 
-template <class T>
-T* Bound(QWidget* Parent, const char* Name, const char* Field) {
-  auto* w = new T(Parent);
-  w->setObjectName(QString::fromLatin1(Name));
-  w->SetFieldName(QString::fromLatin1(Field));
-  return w;
-}
-
 TAmbFldRefLookup* Lookup(QWidget* Parent, const char* Name, const char* Field, int SysNo) {
-  auto* l = Bound<TAmbFldRefLookup>(Parent, Name, Field);
+  auto* l = BoundEditor<TAmbFldRefLookup>(Parent, Name, Field);
   l->SetSysNo(SysNo);
   if (TCustomRef* ref = l->Ref()) {
     l->SetDisplayFieldName(ref->FieldName(RefRoleName));
@@ -206,11 +199,11 @@ TFormBankChekLst::TFormBankChekLst(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(QStringLiteral("КБК"));
   auto* w = new QWidget(this);
   auto* g = new QGridLayout(w);
-  ECbc = Bound<TFldEdit>(w, "ECbc", "Cbc");
+  ECbc = BoundEditor<TFldEdit>(w, "ECbc", "Cbc");
   ECbc->SetButtonEditStyle(TAmbButtonEditStyle(1));
   ECbc->OnButtonClick = [this](QObject*) { ChooseCbc(); };
-  EOsnov = Bound<TFldEdit>(w, "EOsnov", "Osnov");
-  EAllSum = Bound<TFldEdit>(w, "EAllSum", "AllSum");
+  EOsnov = BoundEditor<TFldEdit>(w, "EOsnov", "Osnov");
+  EAllSum = BoundEditor<TFldEdit>(w, "EAllSum", "AllSum");
   EVidSrCode = Lookup(w, "EVidSrCode", "VidSrCode", kVidSrRef);
   if (TCustomRef* ref = EVidSrCode->Ref()) {
     EVidSrCode->SetDisplayFieldName(ref->FieldName(RefRoleName));
@@ -266,9 +259,9 @@ TFormBankChek::TFormBankChek(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(QStringLiteral("Чек"));
   auto* top = new QWidget(this);
   auto* h = new QHBoxLayout(top);
-  ERegNum = Bound<TFldEdit>(top, "ERegNum", "RegNum");
-  ERegDate = Bound<TDateEdit>(top, "ERegDate", "RegDate");
-  EPrvDate = Bound<TDateEdit>(top, "EPrvDate", "PrvDate");
+  ERegNum = BoundEditor<TFldEdit>(top, "ERegNum", "RegNum");
+  ERegDate = BoundEditor<TDateEdit>(top, "ERegDate", "RegDate");
+  EPrvDate = BoundEditor<TDateEdit>(top, "EPrvDate", "PrvDate");
   h->addWidget(Label("Номер", top));
   h->addWidget(ERegNum);
   h->addWidget(Label("Дата ", top));
@@ -283,7 +276,7 @@ TFormBankChek::TFormBankChek(QWidget* Parent) : TChildFormAvto(Parent) {
   QWidget* p1 = Pages->AddPage(QStringLiteral("Основные"), QStringLiteral("TabMain"));
   auto* g = new QGridLayout(p1);
   EBPCode = Lookup(p1, "EBPCode", "BPCode", 40);
-  ESubAccount = Bound<TFldEdit>(p1, "ESubAccount", "SubAccount");
+  ESubAccount = BoundEditor<TFldEdit>(p1, "ESubAccount", "SubAccount");
   EOFKCode = Lookup(p1, "EOFKCode", "OFKCode", 39);
   ECodeCor = Lookup(p1, "ECodeCor", "CodeCor", 1);
   ECodeCor->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ClientChosen(); };
@@ -306,10 +299,10 @@ TFormBankChek::TFormBankChek(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* holder = new QGroupBox(QStringLiteral("Реквизиты держателя банковской карты"), p1);
   holder->setObjectName(QStringLiteral("GHolder"));
   auto* hg = new QGridLayout(holder);
-  EFio = Bound<TFldEdit>(holder, "EFio", "Fio");
-  EDol = Bound<TFldEdit>(holder, "EDol", "Dol");
-  ECardNum = Bound<TFldEdit>(holder, "ECardNum", "CardNum");
-  EAllSum = Bound<TFldEdit>(holder, "EAllSum", "AllSum");
+  EFio = BoundEditor<TFldEdit>(holder, "EFio", "Fio");
+  EDol = BoundEditor<TFldEdit>(holder, "EDol", "Dol");
+  ECardNum = BoundEditor<TFldEdit>(holder, "ECardNum", "CardNum");
+  EAllSum = BoundEditor<TFldEdit>(holder, "EAllSum", "AllSum");
   hg->addWidget(Label("Ф.И.О.", holder), 0, 0);
   hg->addWidget(EFio, 0, 1);
   hg->addWidget(Label("Должность", holder), 1, 0);
@@ -336,22 +329,22 @@ TFormBankChek::TFormBankChek(QWidget* Parent) : TChildFormAvto(Parent) {
 
   QWidget* p3 = Pages->AddPage(QStringLiteral("Дополнительно"), QStringLiteral("TabMore"));
   auto* g3 = new QGridLayout(p3);
-  EDatePodp = Bound<TDateEdit>(p3, "EDatePodp", "DatePodp");
+  EDatePodp = BoundEditor<TDateEdit>(p3, "EDatePodp", "DatePodp");
   g3->addWidget(Label("Дата подписи", p3), 0, 0);
   g3->addWidget(EDatePodp, 0, 1);
   auto* buh = new QGroupBox(QStringLiteral("Главный бухгалтер(уполномоченное лицо)"), p3);
   auto* bg = new QGridLayout(buh);
   bg->addWidget(Label("Должность", buh), 0, 0);
-  bg->addWidget(Bound<TFldEdit>(buh, "EGlBuhDol", "GlBuhDol"), 0, 1);
+  bg->addWidget(BoundEditor<TFldEdit>(buh, "EGlBuhDol", "GlBuhDol"), 0, 1);
   bg->addWidget(Label("Ф.И.О.", buh), 1, 0);
-  bg->addWidget(Bound<TFldEdit>(buh, "EGlBuhFIO", "GlBuhFIO"), 1, 1);
+  bg->addWidget(BoundEditor<TFldEdit>(buh, "EGlBuhFIO", "GlBuhFIO"), 1, 1);
   g3->addWidget(buh, 1, 0, 1, 2);
   auto* boss = new QGroupBox(QStringLiteral("Руководитель(уполномоченное лицо)"), p3);
   auto* sg = new QGridLayout(boss);
   sg->addWidget(Label("Должность", boss), 0, 0);
-  sg->addWidget(Bound<TFldEdit>(boss, "EBossDol", "BossDol"), 0, 1);
+  sg->addWidget(BoundEditor<TFldEdit>(boss, "EBossDol", "BossDol"), 0, 1);
   sg->addWidget(Label("Ф.И.О.", boss), 1, 0);
-  sg->addWidget(Bound<TFldEdit>(boss, "EBossFIO", "BossFIO"), 1, 1);
+  sg->addWidget(BoundEditor<TFldEdit>(boss, "EBossFIO", "BossFIO"), 1, 1);
   g3->addWidget(boss, 2, 0, 1, 2);
   g3->setRowStretch(3, 1);
   g3->setColumnStretch(1, 1);

@@ -6,6 +6,7 @@
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
+#include "BoundEditor.h"
 #include "BrsRef.h"
 #include "CntUslg.h"
 #include "Budget.h"
@@ -47,14 +48,6 @@
 #include <cmath>
 
 namespace {
-
-template <class T>
-T* Bound(QWidget* Parent, const char* Name, const char* Field) {
-  auto* w = new T(Parent);
-  w->setObjectName(QString::fromLatin1(Name));
-  w->SetFieldName(QString::fromLatin1(Field));
-  return w;
-}
 
 QLabel* Label(const char* Text, QWidget* Parent) { return new QLabel(QString::fromUtf8(Text), Parent); }
 
@@ -147,39 +140,39 @@ TFrameDemand::TFrameDemand(QWidget* Parent) : QWidget(Parent) {
       ++row;
     }
   };
-  add("ГРБС", Bound<TFldEdit>(this, "EGRBS", "GRBS"));
-  add("Финансовый орган", Bound<TFldEdit>(this, "EFinOrgan", "FinOrgan"));
-  add("ОКПО фин.органа", Bound<TFldEdit>(this, "EOkpoFo", "OkpoFo"));
-  add("Приоритет исполнения", Bound<TFldEdit>(this, "EPriorExec", "PriorExec"));
-  add("Код валюты", Bound<TFldEdit>(this, "ECodeMoney", "CodeMoney"));
-  add("Сумма НДС", Bound<TFldEdit>(this, "ESummaNDS", "SummaNDS"));
-  EVidSrCode = Bound<TAmbFldRefLookup>(this, "EVidSrCode", "VidSrCode");
+  add("ГРБС", BoundEditor<TFldEdit>(this, "EGRBS", "GRBS"));
+  add("Финансовый орган", BoundEditor<TFldEdit>(this, "EFinOrgan", "FinOrgan"));
+  add("ОКПО фин.органа", BoundEditor<TFldEdit>(this, "EOkpoFo", "OkpoFo"));
+  add("Приоритет исполнения", BoundEditor<TFldEdit>(this, "EPriorExec", "PriorExec"));
+  add("Код валюты", BoundEditor<TFldEdit>(this, "ECodeMoney", "CodeMoney"));
+  add("Сумма НДС", BoundEditor<TFldEdit>(this, "ESummaNDS", "SummaNDS"));
+  EVidSrCode = BoundEditor<TAmbFldRefLookup>(this, "EVidSrCode", "VidSrCode");
   add("Вид средств", EVidSrCode);
-  add("Сводный реестр", Bound<TFldEdit>(this, "ESvodReg", "SvodReg"));
-  add("Глава по БК", Bound<TFldEdit>(this, "EGlavBK", "GlavBK"));
-  add("Предельная дата исп.", Bound<TDateEdit>(this, "EDateLastExec", "DateLastExec"));
-  add("Учетный № обязательства", Bound<TFldEdit>(this, "ENumObyaz", "NumObyaz"));
-  add("Код ОКАТО", Bound<TFldEdit>(this, "EOKATO", "OKATO"));
-  add("Примечание", Bound<TFldEdit>(this, "EDemComment", "DemComment"));
-  EDemType = Bound<TFldComboBox>(this, "EDemType", "DemType");
+  add("Сводный реестр", BoundEditor<TFldEdit>(this, "ESvodReg", "SvodReg"));
+  add("Глава по БК", BoundEditor<TFldEdit>(this, "EGlavBK", "GlavBK"));
+  add("Предельная дата исп.", BoundEditor<TDateEdit>(this, "EDateLastExec", "DateLastExec"));
+  add("Учетный № обязательства", BoundEditor<TFldEdit>(this, "ENumObyaz", "NumObyaz"));
+  add("Код ОКАТО", BoundEditor<TFldEdit>(this, "EOKATO", "OKATO"));
+  add("Примечание", BoundEditor<TFldEdit>(this, "EDemComment", "DemComment"));
+  EDemType = BoundEditor<TFldComboBox>(this, "EDemType", "DemType");
   EDemType->SetStyle(csDropDownList);
   EDemType->SetIsNumeric(true);
   EDemType->SetChoiceList({QStringLiteral("Заявка на кассовый расход;1"), QStringLiteral("Заявка на получение денег;2"),
                            QStringLiteral("Заявка на возврат;3")});
   add("Тип документа", EDemType);
-  add("Руководитель: Должность", Bound<TFldEdit>(this, "EBossDol", "BossDol"));
-  add("Расшифровка подписи", Bound<TFldEdit>(this, "EBossFIO", "BossFIO"));
-  add("Гл.бухгалтер: Должность", Bound<TFldEdit>(this, "EGlBuhDol", "GlBuhDol"));
-  add("Расшифровка подписи", Bound<TFldEdit>(this, "EGlBuhFIO", "GlBuhFIO"));
-  ENaznPlp = Bound<TFldEdit>(this, "ENaznPlp", "NaznPlp");
+  add("Руководитель: Должность", BoundEditor<TFldEdit>(this, "EBossDol", "BossDol"));
+  add("Расшифровка подписи", BoundEditor<TFldEdit>(this, "EBossFIO", "BossFIO"));
+  add("Гл.бухгалтер: Должность", BoundEditor<TFldEdit>(this, "EGlBuhDol", "GlBuhDol"));
+  add("Расшифровка подписи", BoundEditor<TFldEdit>(this, "EGlBuhFIO", "GlBuhFIO"));
+  ENaznPlp = BoundEditor<TFldEdit>(this, "ENaznPlp", "NaznPlp");
   add("Назначение платежа в расшифровке", ENaznPlp);
-  ECntCode = Bound<TAmbFldRefLookup>(this, "ECntCode", "CntCode");
+  ECntCode = BoundEditor<TAmbFldRefLookup>(this, "ECntCode", "CntCode");
   add("Договор услуг (БО)", ECntCode);
   auto* flags = new QHBoxLayout;
   for (auto [name, field, caption] : {std::tuple{"EPrAvans", "PrAvans", "Авансовый платеж"},
                                       std::tuple{"EPrTaxPay", "PrTaxPay", "Налоговый платеж"},
                                       std::tuple{"EFlgBudType", "FlgBudType", "Внебюджет"}}) {
-    auto* c = Bound<TFldCheckBox>(this, name, field);
+    auto* c = BoundEditor<TFldCheckBox>(this, name, field);
     c->setText(QString::fromUtf8(caption));
     flags->addWidget(c);
   }
@@ -199,13 +192,13 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* v = new QVBoxLayout(p1);
 
   auto* line = new QHBoxLayout;
-  ENumDoc = Bound<TFldEdit>(p1, "ENumDoc", "NumDoc");
-  EDateReg = Bound<TDateEdit>(p1, "EDateReg", "DateReg");
+  ENumDoc = BoundEditor<TFldEdit>(p1, "ENumDoc", "NumDoc");
+  EDateReg = BoundEditor<TDateEdit>(p1, "EDateReg", "DateReg");
   EDateReg->Required = true;
-  ESenderStatus = Bound<TFldComboBox>(p1, "ESenderStatus", "SenderStatus");
+  ESenderStatus = BoundEditor<TFldComboBox>(p1, "ESenderStatus", "SenderStatus");
   ESenderStatus->SetChoiceList({QStringLiteral("01;01"), QStringLiteral("02;02"), QStringLiteral("03;03"), QStringLiteral("04;04"),
                                 QStringLiteral("05;05"), QStringLiteral("06;06"), QStringLiteral("07;07"), QStringLiteral("08;08")});
-  EPost = Bound<TFldComboBox>(p1, "EPost", "Post");
+  EPost = BoundEditor<TFldComboBox>(p1, "EPost", "Post");
   EPost->SetStyle(csDropDown);
   EPost->SetChoiceList({QStringLiteral(";"), QStringLiteral("почтой;почтой"), QStringLiteral("телеграфом;телеграфом"),
                         QStringLiteral("электронно;электронно"), QStringLiteral("срочно;срочно")});
@@ -222,7 +215,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   const auto party = [&](const char* Title, const char* Name, const char* Field, QLabel*& Bank) {
     auto* box = new QGroupBox(QString::fromUtf8(Title), p1);
     auto* g = new QGridLayout(box);
-    auto* lookup = Bound<TAmbFldRefLookup>(box, Name, Field);
+    auto* lookup = BoundEditor<TAmbFldRefLookup>(box, Name, Field);
     lookup->SetSysNo(kFirmRef);
     g->addWidget(LookupWithName(lookup), 0, 0, 1, 2);
     Bank = new QLabel(box);
@@ -233,7 +226,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   };
   auto [pay, payGrid] = party("Плательщик", "ECodePay", "CodePay", LPayBank);
   ECodePay = pay;
-  ESumDoc = Bound<TFldEdit>(p1, "ESumDoc", "SumDoc");
+  ESumDoc = BoundEditor<TFldEdit>(p1, "ESumDoc", "SumDoc");
   ESumDoc->SetButtonEditStyle(TAmbButtonEditStyle(1));
   ESumDoc->SetButtonHint(QStringLiteral("Нажатие на кнопку обновляет сумму в поле назначения"));
   payGrid->addWidget(Label("Сумма документа", p1), 2, 0);
@@ -257,7 +250,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
         std::tuple{"EBank_Rec", "Bank_Rec", "Банк"}, std::tuple{"EKabank_Rec", "Kabank_Rec", "Кор/Счет"},
         std::tuple{"EBIC_Rec", "BIC_Rec", "Бик"}}) {
     tg->addWidget(Label(caption, pText), r / 2, (r % 2) * 2);
-    auto* e = Bound<TFldEdit>(pText, name, field);
+    auto* e = BoundEditor<TFldEdit>(pText, name, field);
     if (r > 0 && r != 4) e->IsNumeric = true;
     tg->addWidget(e, r / 2, (r % 2) * 2 + 1);
     ++r;
@@ -267,7 +260,7 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* fixRow = new QHBoxLayout;
   auto* fixBox = new QVBoxLayout;
   fixBox->addWidget(Label("Назначение", p1));
-  EFix = Bound<TFldMemoEdit>(p1, "EFix", "Fix");
+  EFix = BoundEditor<TFldMemoEdit>(p1, "EFix", "Fix");
   EFix->setMinimumHeight(60);
   fixBox->addWidget(EFix);
   fixRow->addLayout(fixBox, 1);
@@ -276,18 +269,18 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   for (auto [name, field, caption] : {std::tuple{"EOperPay", "OperPay", "Вид опер."}, std::tuple{"EFixPay", "FixPay", "Наз.пл."},
                                       std::tuple{"EDatePay", "DatePay", "Срок плат."}, std::tuple{"ETurnPay", "TurnPay", "Очер.плат."},
                                       std::tuple{"ENgBank", "NgBank", "Код"}, std::tuple{"ERezField", "RezField", "Рез. поле"}}) {
-    auto* e = Bound<TFldEdit>(p1, name, field);
+    auto* e = BoundEditor<TFldEdit>(p1, name, field);
     if (cr < 5) e->SetCharCase(ecUpperCase);
     codes->addWidget(Label(caption, p1), cr / 2, (cr % 2) * 2);
     codes->addWidget(e, cr / 2, (cr % 2) * 2 + 1);
     ++cr;
   }
-  EBCCFix = Bound<TFldEdit>(p1, "EBCCFix", "BCCFix");
+  EBCCFix = BoundEditor<TFldEdit>(p1, "EBCCFix", "BCCFix");
   EBCCFix->SetCharCase(ecUpperCase);
   EBCCFix->SetButtonEditStyle(TAmbButtonEditStyle(1));
   codes->addWidget(Label("КБК назн.", p1), 3, 0);
   codes->addWidget(EBCCFix, 3, 1, 1, 3);
-  ECOSGU = Bound<TAmbFldRefLookup>(p1, "ECOSGU", "COSGU");
+  ECOSGU = BoundEditor<TAmbFldRefLookup>(p1, "ECOSGU", "COSGU");
   ECOSGU->Required = true;
   ECOSGU->SetSysNo(kBuhCosguRef);
   codes->addWidget(Label("КОСГУ", p1), 4, 0);
@@ -297,24 +290,24 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
 
   auto* tax = new QGroupBox(QStringLiteral(" При перечислении налогов, сборов и иных  обязательных платежей в бюджетную систему РФ "), p1);
   auto* tx = new QGridLayout(tax);
-  EBClasCode = Bound<TFldEdit>(tax, "EBClasCode", "BClasCode");
+  EBClasCode = BoundEditor<TFldEdit>(tax, "EBClasCode", "BClasCode");
   EBClasCode->SetCharCase(ecUpperCase);
   EBClasCode->SetButtonEditStyle(TAmbButtonEditStyle(1));
-  auto* payOsn = Bound<TFldComboBox>(tax, "EPayOsn", "PayOsn");
+  auto* payOsn = BoundEditor<TFldComboBox>(tax, "EPayOsn", "PayOsn");
   QStringList osn;
   for (const char* s : {"ТП", "ЗД", "ТР", "РС", "ОТ", "РТ", "ВУ", "ПР", "АП", "АР"}) osn << QString::fromUtf8(s) + QLatin1Char(';') + QString::fromUtf8(s);
   payOsn->SetChoiceList(osn);
-  auto* payType = Bound<TFldComboBox>(tax, "EPayType", "PayType");
+  auto* payType = BoundEditor<TFldComboBox>(tax, "EPayType", "PayType");
   QStringList types;
   for (const char* s : {"НС", "АВ", "ПЕ", "ПЦ", "СА", "АШ", "ИШ"}) types << QString::fromUtf8(s) + QLatin1Char(';') + QString::fromUtf8(s);
   payType->SetChoiceList(types);
   const std::pair<const char*, QWidget*> taxItems[] = {
       {"КБК", EBClasCode},
-      {"Код муницип.обр.", Bound<TFldEdit>(tax, "EMOBCode", "MOBCode")},
+      {"Код муницип.обр.", BoundEditor<TFldEdit>(tax, "EMOBCode", "MOBCode")},
       {"Осн.платежа", payOsn},
-      {"Налоговый период", Bound<TFldEdit>(tax, "ETaxPeriod", "TaxPeriod")},
-      {"Номер требов.", Bound<TFldEdit>(tax, "ETrbNum", "TrbNum")},
-      {"Дата требования", Bound<TFldEdit>(tax, "ETrbDate", "TrbDate")},
+      {"Налоговый период", BoundEditor<TFldEdit>(tax, "ETaxPeriod", "TaxPeriod")},
+      {"Номер требов.", BoundEditor<TFldEdit>(tax, "ETrbNum", "TrbNum")},
+      {"Дата требования", BoundEditor<TFldEdit>(tax, "ETrbDate", "TrbDate")},
       {"Тип платежа", payType}};
   int ti = 0;
   for (const auto& [caption, w] : taxItems) {
@@ -327,11 +320,11 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   GNds = new QGroupBox(QStringLiteral(" Расшифровка НДС "), p1);
   GNds->setObjectName(QStringLiteral("GNds"));
   auto* nx = new QHBoxLayout(GNds);
-  EUseNDS = Bound<TFldCheckBox>(GNds, "EUseNDS", "UseNDS");
+  EUseNDS = BoundEditor<TFldCheckBox>(GNds, "EUseNDS", "UseNDS");
   EUseNDS->setText(QStringLiteral("Использовать"));
-  EPrcNDS = Bound<TFldEdit>(GNds, "EPrcNDS", "PrcNDS");
-  ESumNDS = Bound<TFldEdit>(GNds, "ESumNDS", "SumNDS");
-  EDopFix = Bound<TFldEdit>(GNds, "EDopFix", "DopFix");
+  EPrcNDS = BoundEditor<TFldEdit>(GNds, "EPrcNDS", "PrcNDS");
+  ESumNDS = BoundEditor<TFldEdit>(GNds, "ESumNDS", "SumNDS");
+  EDopFix = BoundEditor<TFldEdit>(GNds, "EDopFix", "DopFix");
   nx->addWidget(EUseNDS);
   nx->addWidget(Label("Ставка НДС", GNds));
   nx->addWidget(EPrcNDS);
@@ -342,24 +335,24 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
   v->addWidget(GNds);
 
   auto* tline = new QHBoxLayout;
-  ERegCode = Bound<TFldComboBox>(p1, "ERegCode", "RegCode");
+  ERegCode = BoundEditor<TFldComboBox>(p1, "ERegCode", "RegCode");
   ERegCode->SetIsNumeric(true);
-  ENumSed = Bound<TFldEdit>(p1, "ENumSed", "NumSed");
+  ENumSed = BoundEditor<TFldEdit>(p1, "ENumSed", "NumSed");
   tline->addWidget(Label("ЦОУ", p1));
   tline->addWidget(ERegCode, 1);
   tline->addWidget(Label("Казначейский №", p1));
   tline->addWidget(ENumSed);
   tline->addWidget(Label("по выписке от", p1));
-  tline->addWidget(Bound<TDateEdit>(p1, "EDateExec", "DateExec"));
-  auto* flgExec = Bound<TFldCheckBox>(p1, "EFlgExec", "FlgExec");
+  tline->addWidget(BoundEditor<TDateEdit>(p1, "EDateExec", "DateExec"));
+  auto* flgExec = BoundEditor<TFldCheckBox>(p1, "EFlgExec", "FlgExec");
   flgExec->setText(QStringLiteral("Принято банком"));
   tline->addWidget(flgExec);
   tline->addWidget(Label("Дата получения", p1));
-  tline->addWidget(Bound<TFldEdit>(p1, "EDService", "DService"));
+  tline->addWidget(BoundEditor<TFldEdit>(p1, "EDService", "DService"));
   v->addLayout(tline);
 
   // The draft box and the export state sit in the button bar.
-  ECurStat = Bound<TFldCheckBox>(PanelBtn, "ECurStat", "CurStat");
+  ECurStat = BoundEditor<TFldCheckBox>(PanelBtn, "ECurStat", "CurStat");
   ECurStat->setText(QStringLiteral("Черновик"));
   ECurStat->MaxValue = 0;
   ECurStat->MinValue = 1;
@@ -415,15 +408,15 @@ TFormPlp::TFormPlp(QWidget* Parent) : TChildFormAvto(Parent) {
 
   PageRemoved = Pages->AddPage(QStringLiteral("Снятие документа"), QStringLiteral("TabRemoved"));
   auto* g4 = new QGridLayout(PageRemoved);
-  auto* flgRemoved = Bound<TFldCheckBox>(PageRemoved, "EFlgRemoved", "FlgRemoved");
+  auto* flgRemoved = BoundEditor<TFldCheckBox>(PageRemoved, "EFlgRemoved", "FlgRemoved");
   flgRemoved->setText(QStringLiteral("Снятый платеж"));
   g4->addWidget(flgRemoved, 0, 1);
   g4->addWidget(Label("Дата снятия", PageRemoved), 1, 0);
-  g4->addWidget(Bound<TDateEdit>(PageRemoved, "EDateRemoved", "DateRemoved"), 1, 1);
+  g4->addWidget(BoundEditor<TDateEdit>(PageRemoved, "EDateRemoved", "DateRemoved"), 1, 1);
   g4->addWidget(Label("Кем снята", PageRemoved), 2, 0);
-  g4->addWidget(Bound<TFldEdit>(PageRemoved, "EUserRemoved", "UserRemoved"), 2, 1);
+  g4->addWidget(BoundEditor<TFldEdit>(PageRemoved, "EUserRemoved", "UserRemoved"), 2, 1);
   g4->addWidget(Label("Причина снятия", PageRemoved), 3, 0);
-  g4->addWidget(Bound<TFldEdit>(PageRemoved, "ECommRemoved", "CommRemoved"), 3, 1);
+  g4->addWidget(BoundEditor<TFldEdit>(PageRemoved, "ECommRemoved", "CommRemoved"), 3, 1);
   g4->setRowStretch(4, 1);
   g4->setColumnStretch(1, 1);
 

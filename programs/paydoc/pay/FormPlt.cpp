@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
+#include "BoundEditor.h"
 #include "BrsRef.h"
 #include "Budget.h"
 #include "CustomRef.h"
@@ -31,14 +32,6 @@
 
 namespace {
 
-template <class T>
-T* Bound(QWidget* Parent, const char* Name, const char* Field) {
-  auto* w = new T(Parent);
-  w->setObjectName(QString::fromLatin1(Name));
-  w->SetFieldName(QString::fromLatin1(Field));
-  return w;
-}
-
 QLabel* Label(const char* Text, QWidget* Parent) { return new QLabel(QString::fromUtf8(Text), Parent); }
 
 }  // namespace
@@ -58,23 +51,23 @@ TFormPlt::TFormPlt(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* v = new QVBoxLayout(body);
 
   auto* head = new QGridLayout;
-  ENumDoc = Bound<TFldEdit>(body, "ENumDoc", "NumDoc");
+  ENumDoc = BoundEditor<TFldEdit>(body, "ENumDoc", "NumDoc");
   ENumDoc->IsNumeric = true;
   ENumDoc->SetButtonEditStyle(TAmbButtonEditStyle(1));
   ENumDoc->SetButtonHint(QStringLiteral("Следующий номер"));
-  EDateReg = Bound<TDateEdit>(body, "EDateReg", "datereg");
+  EDateReg = BoundEditor<TDateEdit>(body, "EDateReg", "datereg");
   EDateReg->Required = true;
-  EPost = Bound<TFldComboBox>(body, "EPost", "Post");
+  EPost = BoundEditor<TFldComboBox>(body, "EPost", "Post");
   EPost->SetStyle(csDropDown);
   EPost->SetChoiceList({QStringLiteral(";"), QStringLiteral("почтой;почтой"), QStringLiteral("телеграфом;телеграфом"),
                         QStringLiteral("электронно;электронно"), QStringLiteral("срочно;срочно")});
-  ESenderStatus = Bound<TFldComboBox>(body, "ESenderStatus", "SenderStatus");
+  ESenderStatus = BoundEditor<TFldComboBox>(body, "ESenderStatus", "SenderStatus");
   QStringList statuses;
   for (int i = 1; i <= 8; ++i) statuses << QStringLiteral("%1;%1").arg(i, 2, 10, QLatin1Char('0'));
   ESenderStatus->SetChoiceList(statuses);
-  EPayCond = Bound<TFldEdit>(body, "EPayCond", "PayCond");
-  EAcceptDay = Bound<TFldEdit>(body, "EAcceptDay", "AcceptDay");
-  ESumDoc = Bound<TFldEdit>(body, "ESumDoc", "sumdoc");
+  EPayCond = BoundEditor<TFldEdit>(body, "EPayCond", "PayCond");
+  EAcceptDay = BoundEditor<TFldEdit>(body, "EAcceptDay", "AcceptDay");
+  ESumDoc = BoundEditor<TFldEdit>(body, "ESumDoc", "sumdoc");
   head->addWidget(Label("№", body), 0, 0);
   head->addWidget(ENumDoc, 0, 1);
   head->addWidget(Label("Дата", body), 0, 2);
@@ -95,7 +88,7 @@ TFormPlt::TFormPlt(QWidget* Parent) : TChildFormAvto(Parent) {
     auto* box = new QGroupBox(QString::fromUtf8(Title), Owner);
     box->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Box"));
     auto* g = new QVBoxLayout(box);
-    auto* lookup = Bound<TAmbFldRefLookup>(box, Name, Field);
+    auto* lookup = BoundEditor<TAmbFldRefLookup>(box, Name, Field);
     lookup->SetSysNo(kFirmRef);
     g->addWidget(LookupWithName(lookup));
     if (Info) {
@@ -122,7 +115,7 @@ TFormPlt::TFormPlt(QWidget* Parent) : TChildFormAvto(Parent) {
   v->addLayout(goods);
 
   auto* fixRow = new QHBoxLayout;
-  EFix = Bound<TFldMemoEdit>(body, "EFix", "Fix");
+  EFix = BoundEditor<TFldMemoEdit>(body, "EFix", "Fix");
   EFix->setMinimumHeight(56);
   f2fix = new QPushButton(QStringLiteral("?"), body);
   f2fix->setObjectName(QStringLiteral("f2fix"));
@@ -147,39 +140,39 @@ TFormPlt::TFormPlt(QWidget* Parent) : TChildFormAvto(Parent) {
         std::tuple{"EDatePay", "datepay", "Срок плат."}, std::tuple{"ETurnPay", "TurnPay", "Очер.плат."},
         std::tuple{"ENgBank", "ngbank", "Код"}, std::tuple{"ERezField", "RezField", "Рез. поле"},
         std::tuple{"ENumCnt", "NumCnt", "№ договора"}})
-    code(caption, Bound<TFldEdit>(body, name, field));
-  code("Дата договора", Bound<TDateEdit>(body, "EDateCnt", "datecnt"));
-  code("Дата отгрузки", Bound<TDateEdit>(body, "EDateLoad", "DateLoad"));
-  code("Отгрузка", Bound<TFldEdit>(body, "EStrLoad", "StrLoad"));
-  code("Дата отсылки", Bound<TDateEdit>(body, "EDateSend", "DateSend"));
-  ENdsRate = Bound<TFldEdit>(body, "ENdsRate", "NdsRate");
+    code(caption, BoundEditor<TFldEdit>(body, name, field));
+  code("Дата договора", BoundEditor<TDateEdit>(body, "EDateCnt", "datecnt"));
+  code("Дата отгрузки", BoundEditor<TDateEdit>(body, "EDateLoad", "DateLoad"));
+  code("Отгрузка", BoundEditor<TFldEdit>(body, "EStrLoad", "StrLoad"));
+  code("Дата отсылки", BoundEditor<TDateEdit>(body, "EDateSend", "DateSend"));
+  ENdsRate = BoundEditor<TFldEdit>(body, "ENdsRate", "NdsRate");
   ENdsRate->IsNumeric = true;
   code("Ставка НДС", ENdsRate);
-  code("Страна", Bound<TFldEdit>(body, "ECntr", "Cntr"));
-  code("№ ГТД", Bound<TFldEdit>(body, "ENumTam", "NumTam"));
-  code("Товар", Bound<TFldEdit>(body, "EStrList", "StrList"));
-  code("Номенкл. код", Bound<TFldEdit>(body, "EDService", "DService"));
-  code("ОКДП", Bound<TFldEdit>(body, "EOKDP", "OKDP"));
-  ETaxPayRate = Bound<TFldEdit>(body, "ETaxPayRate", "TaxPayRate");
+  code("Страна", BoundEditor<TFldEdit>(body, "ECntr", "Cntr"));
+  code("№ ГТД", BoundEditor<TFldEdit>(body, "ENumTam", "NumTam"));
+  code("Товар", BoundEditor<TFldEdit>(body, "EStrList", "StrList"));
+  code("Номенкл. код", BoundEditor<TFldEdit>(body, "EDService", "DService"));
+  code("ОКДП", BoundEditor<TFldEdit>(body, "EOKDP", "OKDP"));
+  ETaxPayRate = BoundEditor<TFldEdit>(body, "ETaxPayRate", "TaxPayRate");
   ETaxPayRate->IsNumeric = true;
   code("Ставка НсП", ETaxPayRate);
-  ETaxPaySum = Bound<TFldEdit>(body, "ETaxPaySum", "TaxPaySum");
+  ETaxPaySum = BoundEditor<TFldEdit>(body, "ETaxPaySum", "TaxPaySum");
   code("Сумма НсП", ETaxPaySum);
   v->addLayout(codes);
 
   auto* tax = new QGroupBox(QStringLiteral(" При перечислении налогов, сборов и иных обязательных платежей "), body);
   auto* tx = new QGridLayout(tax);
-  EBClasCode = Bound<TFldEdit>(tax, "EBClasCode", "BClasCode");
+  EBClasCode = BoundEditor<TFldEdit>(tax, "EBClasCode", "BClasCode");
   EBClasCode->SetCharCase(ecUpperCase);
   EBClasCode->SetButtonEditStyle(TAmbButtonEditStyle(1));
   int t = 0;
   for (auto [caption, w] : {std::pair<const char*, QWidget*>{"КБК", EBClasCode},
-                            {"Код муницип.обр.", Bound<TFldEdit>(tax, "EMOBCode", "MOBCode")},
-                            {"Осн.платежа", Bound<TFldEdit>(tax, "EPayOsn", "PayOsn")},
-                            {"Налоговый период", Bound<TFldEdit>(tax, "ETaxPeriod", "TaxPeriod")},
-                            {"Номер требов.", Bound<TFldEdit>(tax, "ETrbNum", "TrbNum")},
-                            {"Дата требования", Bound<TFldEdit>(tax, "ETrbDate", "TrbDate")},
-                            {"Тип платежа", Bound<TFldEdit>(tax, "EPayType", "PayType")}}) {
+                            {"Код муницип.обр.", BoundEditor<TFldEdit>(tax, "EMOBCode", "MOBCode")},
+                            {"Осн.платежа", BoundEditor<TFldEdit>(tax, "EPayOsn", "PayOsn")},
+                            {"Налоговый период", BoundEditor<TFldEdit>(tax, "ETaxPeriod", "TaxPeriod")},
+                            {"Номер требов.", BoundEditor<TFldEdit>(tax, "ETrbNum", "TrbNum")},
+                            {"Дата требования", BoundEditor<TFldEdit>(tax, "ETrbDate", "TrbDate")},
+                            {"Тип платежа", BoundEditor<TFldEdit>(tax, "EPayType", "PayType")}}) {
     tx->addWidget(Label(caption, tax), t / 4, (t % 4) * 2);
     tx->addWidget(w, t / 4, (t % 4) * 2 + 1);
     ++t;

@@ -8,6 +8,7 @@
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "AmbUtils.h"
+#include "BoundEditor.h"
 #include "Budget.h"
 #include "CouSection.h"
 #include "CustomRef.h"
@@ -40,14 +41,6 @@ std::function<bool(int& Key)> ChooseOrder;
 }  // namespace UvedomlHooks
 
 namespace {
-
-template <class T>
-T* Bound(QWidget* Parent, const char* Name, const char* Field) {
-  auto* w = new T(Parent);
-  w->setObjectName(QString::fromLatin1(Name));
-  w->SetFieldName(QString::fromLatin1(Field));
-  return w;
-}
 
 QLabel* Label(const char* Text, QWidget* Parent) { return new QLabel(QString::fromUtf8(Text), Parent); }
 
@@ -262,7 +255,7 @@ TFormUvedoml::TFormUvedoml(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* w = new QWidget(this);
   w->setObjectName(QStringLiteral("PMain"));
   auto* g = new QGridLayout(w);
-  EBudCode = Bound<TAmbFldRefLookup>(w, "EBudCode", "BudCode");
+  EBudCode = BoundEditor<TAmbFldRefLookup>(w, "EBudCode", "BudCode");
   EBudCode->SetSysNo(kBudgetRef);
   auto* budName = new QLabel(w);
   budName->setObjectName(QStringLiteral("EBudCodeName"));
@@ -273,14 +266,14 @@ TFormUvedoml::TFormUvedoml(QWidget* Parent) : TChildFormAvto(Parent) {
     EBudCode->SetByShifr(ref->HasShifrField());
   }
   EBudCode->SetDisplayControl(budName);
-  ERegCode = Bound<TAmbFldLookup>(w, "ERegCode", "RegCode");
-  ENumReg = Bound<TFldEdit>(w, "ENumReg", "NumReg");
-  EDateReg = Bound<TDateEdit>(w, "EDateReg", "DateReg");
-  EComm = Bound<TFldEdit>(w, "EComm", "Comm");
-  ECBC = Bound<TFldEdit>(w, "ECBC", "CBC");
+  ERegCode = BoundEditor<TAmbFldLookup>(w, "ERegCode", "RegCode");
+  ENumReg = BoundEditor<TFldEdit>(w, "ENumReg", "NumReg");
+  EDateReg = BoundEditor<TDateEdit>(w, "EDateReg", "DateReg");
+  EComm = BoundEditor<TFldEdit>(w, "EComm", "Comm");
+  ECBC = BoundEditor<TFldEdit>(w, "ECBC", "CBC");
   ECBC->SetButtonEditStyle(TAmbButtonEditStyle(1));
   ECBC->OnButtonClick = [this](QObject*) { ECBCButtonClick(); };
-  ESumDoc = Bound<TFldEdit>(w, "ESumDoc", "SumDoc");
+  ESumDoc = BoundEditor<TFldEdit>(w, "ESumDoc", "SumDoc");
   // The order's text, not a column: the button chooses the order.
   EPlpCode = new TFldEdit(w);
   EPlpCode->setObjectName(QStringLiteral("EPlpCode"));
@@ -456,12 +449,12 @@ TFormUvedomlLst::TFormUvedomlLst(QWidget* Parent) : TChildFormAvto(Parent) {
   NoModeCheck = true;
   auto* w = new QWidget(this);
   auto* g = new QGridLayout(w);
-  ECBC = Bound<TFldEdit>(w, "ECBC", "CBC");
+  ECBC = BoundEditor<TFldEdit>(w, "ECBC", "CBC");
   ECBC->SetButtonEditStyle(TAmbButtonEditStyle(1));
   ECBC->OnButtonClick = [this](QObject*) {
     if (ChooseNoticeCbc(Record, QStringLiteral("CBC"), ECBC->text())) ECBC->ShowFieldValue();
   };
-  ESumDoc = Bound<TFldEdit>(w, "ESumDoc", "SumDoc");
+  ESumDoc = BoundEditor<TFldEdit>(w, "ESumDoc", "SumDoc");
   g->addWidget(Label("КБК", w), 0, 0);
   g->addWidget(ECBC, 0, 1);
   g->addWidget(Label("Сумма", w), 1, 0);
