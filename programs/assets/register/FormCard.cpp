@@ -8,6 +8,7 @@
 #include "AmbUtils.h"
 #include "AssetsSettings.h"
 #include "BuhCombos.h"
+#include "CardFormGrid.h"
 #include "CardNumbers.h"
 #include "CardUtils.h"
 #include "CustomArm.h"
@@ -82,32 +83,10 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
   auto* top = new QWidget(PMain);
-  auto* grid = new QGridLayout(top);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setColumnStretch(2, 1);
-  grid->setColumnStretch(5, 1);
-  // Labelled editors in columns, a lookup with the chosen row's name beside it.
+  QGridLayout* grid = CardFormGrid(top);
+  // Labelled editors in columns, each on a row of its own.
   auto add = [&](QWidget* Owner, QGridLayout* G, int& Row, int Col, auto* Editor, const QString& Caption, const char* Name,
-                 const char* Field) {
-    auto* label = new QLabel(Caption, Owner);
-    Editor->setObjectName(QString::fromLatin1(Name));
-    Editor->SetFieldName(QString::fromLatin1(Field));
-    if constexpr (requires { Editor->SetLabelControl(label); }) Editor->SetLabelControl(label);
-    Editor->setFixedWidth(110);
-    G->addWidget(label, Row, Col * 3);
-    G->addWidget(Editor, Row, Col * 3 + 1);
-    FLabels.insert(Editor, label);
-    if constexpr (std::is_same_v<std::remove_pointer_t<decltype(Editor)>, TAmbFldRefLookup>) {
-      auto* name = new TAmbLabel(Owner);
-      name->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Name"));
-      name->SetBevelInner(bvLowered);
-      name->setMinimumWidth(140);
-      Editor->SetDisplayControl(name);
-      G->addWidget(name, Row, Col * 3 + 2);
-    }
-    ++Row;
-    return Editor;
-  };
+                 const char* Field) { return PlaceCardEditor(Owner, G, Row++, Col, Editor, Caption, Name, Field, FLabels); };
   const auto monthYear = [&](QWidget* Owner, QGridLayout* G, int& Row, int Col, const QString& Caption, const char* Name,
                              const char* Field) {
     auto* label = new QLabel(Caption, Owner);

@@ -3,6 +3,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
 #include "AmbLabel.h"
+#include "CardFormGrid.h"
 #include "CustomRef.h"
 #include "BuhCombos.h"
 #include "FldEdit.h"
@@ -26,28 +27,11 @@ TFormLossCard::TFormLossCard(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
   auto* top = new QWidget(PMain);
-  auto* grid = new QGridLayout(top);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setColumnStretch(2, 1);
-  grid->setColumnStretch(5, 1);
+  QGridLayout* grid = CardFormGrid(top);
+  // Two editors a row: the second column ends it.
   auto add = [this](QWidget* Owner, QGridLayout* G, int& Row, int Col, auto* Editor, const QString& Caption, const char* Name,
                     const char* Field) {
-    auto* label = new QLabel(Caption, Owner);
-    Editor->setObjectName(QString::fromLatin1(Name));
-    Editor->SetFieldName(QString::fromLatin1(Field));
-    Editor->SetLabelControl(label);
-    Editor->setFixedWidth(110);
-    G->addWidget(label, Row, Col * 3);
-    G->addWidget(Editor, Row, Col * 3 + 1);
-    FLabels.insert(Editor, label);
-    if constexpr (std::is_same_v<std::remove_pointer_t<decltype(Editor)>, TAmbFldRefLookup>) {
-      auto* name = new TAmbLabel(Owner);
-      name->setObjectName(QString::fromLatin1(Name) + QStringLiteral("Name"));
-      name->SetBevelInner(bvLowered);
-      name->setMinimumWidth(140);
-      Editor->SetDisplayControl(name);
-      G->addWidget(name, Row, Col * 3 + 2);
-    }
+    PlaceCardEditor(Owner, G, Row, Col, Editor, Caption, Name, Field, FLabels);
     if (Col == 1) ++Row;
     return Editor;
   };
