@@ -145,16 +145,6 @@ QString BudgetNameOf(int Code) {
   return name;
 }
 
-TDBFlt* EnsureDBFlt(TFormDataSet* Window) {
-  if (auto* flt = qobject_cast<TDBFlt*>(Window->Flt)) return flt;
-  TCustomDBFlt* old = Window->Flt;
-  auto* flt = new TDBFlt(Window);
-  flt->setObjectName(QStringLiteral("Flt"));
-  Window->Flt = flt;
-  delete old;
-  return flt;
-}
-
 TEntryListFilters AddEntryListFilters(TDBFlt* Flt, bool WithGroups) {
   TEntryListFilters f;
   f.DateReg = AddPrvDateRegFilter(Flt, QStringLiteral("DateReg"));

@@ -68,8 +68,6 @@ struct TEntryListFilters {
 TEntryListFilters AddEntryListFilters(TDBFlt* Flt, bool WithGroups);
 // The name of a budget; empty when it is not found.
 QString BudgetNameOf(int Code);
-// The filter of a list window as a TDBFlt (made so when the window got a plain one).
-TDBFlt* EnsureDBFlt(TFormDataSet* Window);
 
 // "КНИГА УЧЕТА ХОЗЯЙСТВЕННЫХ ОПЕРАЦИЙ": every entry of the current chart within the filter, the
 // budget limit and the centres the user sees. Entries and operations are added, changed, viewed

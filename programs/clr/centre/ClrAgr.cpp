@@ -158,13 +158,7 @@ TGridClrAgr::TGridClrAgr(QWidget* Parent) : TGridTools(Parent) {
 TGridClrAgr::~TGridClrAgr() = default;
 
 TDBFlt* TGridClrAgr::Filter() {
-  if (auto* own = qobject_cast<TDBFlt*>(Flt)) return own;
-  TCustomDBFlt* old = Flt;
-  auto* flt = new TDBFlt(this);
-  flt->setObjectName(QStringLiteral("Flt"));
-  Flt = flt;
-  delete old;
-  return flt;
+  return EnsureDBFlt(this);
 }
 
 void TGridClrAgr::ApplyMode() {

@@ -236,13 +236,7 @@ TGridBankLst::~TGridBankLst() {
 }
 
 TDBFlt* TGridBankLst::Filter() {
-  if (auto* own = qobject_cast<TDBFlt*>(Flt)) return own;
-  TCustomDBFlt* old = Flt;
-  auto* flt = new TDBFlt(this);
-  flt->setObjectName(QStringLiteral("Flt"));
-  Flt = flt;
-  delete old;
-  return flt;
+  return EnsureDBFlt(this);
 }
 
 TFldsRec* TGridBankLst::CreateRecordFor(QObject* Owner) {

@@ -111,13 +111,7 @@ TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
 TGridClrPay::~TGridClrPay() = default;
 
 TDBFlt* TGridClrPay::Filter() {
-  if (auto* own = qobject_cast<TDBFlt*>(Flt)) return own;
-  TCustomDBFlt* old = Flt;
-  auto* flt = new TDBFlt(this);
-  flt->setObjectName(QStringLiteral("Flt"));
-  Flt = flt;
-  delete old;
-  return flt;
+  return EnsureDBFlt(this);
 }
 
 void TGridClrPay::SetMasterRecord(TFldsRec* Rec) {

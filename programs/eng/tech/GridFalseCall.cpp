@@ -22,12 +22,7 @@ TGridFalseCall::TGridFalseCall(QWidget* Parent) : TGridPrint(Parent) {
   setObjectName(QStringLiteral("GridFalseCall"));
   setWindowTitle(U("Ложные сработки . Годовой отчет"));
   UseStandardPrint = true;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   SetActions(MakeActionSet({actPrint, actFilter, actRefresh}));
   SetStoreColumns(true);
   AskFilter = true;

@@ -184,12 +184,7 @@ TGridFalseCallDetail::TGridFalseCallDetail(QWidget* Parent) : TGridPrint(Parent)
   setObjectName(QStringLiteral("GridFalseCallDetail"));
   setWindowTitle(U("Детализация ложных сработок"));
   UseStandardPrint = true;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   SetActions(MakeActionSet({actPrint, actFilter, actRefresh}));
   SetStoreColumns(true);
   // Hundreds of day columns are not measured cell by cell.

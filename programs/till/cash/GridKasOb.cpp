@@ -50,12 +50,7 @@ TGridKasOb::TGridKasOb(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_uni
   setObjectName(QStringLiteral("GridKasOb"));
   DesignCaption = QStringLiteral("Оборотная ведомость");
   setWindowTitle(DesignCaption);
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(kasrep::CashDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
   SetStoreColumns(true);

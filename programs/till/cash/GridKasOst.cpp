@@ -52,12 +52,7 @@ TGridKasOst::TGridKasOst(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridKasOst"));
   DesignCaption = QStringLiteral("Остатки по кассе");
   setWindowTitle(DesignCaption);
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(kasrep::CashDatabaseName());
   TableName = QStringLiteral("KassOst");
   KeyFields = QStringLiteral("Id");

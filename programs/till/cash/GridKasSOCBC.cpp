@@ -39,12 +39,7 @@ int TGridKasSOCBC::ServerCodeLimit = 530;
 TGridKasSOCBC::TGridKasSOCBC(QWidget* Parent) : TGridPrint(Parent), QCols(std::make_unique<TAmbQuery>()) {
   setObjectName(QStringLiteral("GridKasSOCBC"));
   UseStandardPrint = true;
-  if (!qobject_cast<TDBFlt*>(Flt)) {
-    TCustomDBFlt* old = Flt;
-    Flt = new TDBFlt(this);
-    Flt->setObjectName(QStringLiteral("Flt"));
-    delete old;
-  }
+  EnsureDBFlt(this);
   qSelect->SetDatabaseName(kasrep::CashDatabaseName());
   QCols->SetDatabaseName(qSelect->DatabaseName());
   SetActions(MakeActionSet({actFilter}));
