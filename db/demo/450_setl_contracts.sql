@@ -6,7 +6,8 @@
 INSERT INTO Firm (code, shifr, name, del, path, flggrp, Kind, Inn, KPP, Phone, address) VALUES
   (4501, 'ТЦ', 'ООО "Торговый центр Северный"', 0, '\', '', 0, '5906450101', '590601001', '220-45-01', 'ул. Северная, 1'),
   (4502, 'БАНК', 'АО "Прикамский банк"', 0, '\', '', 0, '5906450202', '590601001', '220-45-02', 'ул. Банковская, 2'),
-  (4503, 'СКЛАД', 'ООО "Склад-Логистик"', 0, '\', '', 0, '5906450303', '590601001', '220-45-03', 'ул. Складская, 3')
+  (4503, 'СКЛАД', 'ООО "Склад-Логистик"', 0, '\', '', 0, '5906450303', '590601001', '220-45-03', 'ул. Складская, 3'),
+  (4500, 'ОВО', 'Отдел вневедомственной охраны', 0, '\', '', 0, '5906450000', '590601001', '220-45-00', 'ул. Охранная, 1')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Flat (keycnt, numcnt, family, Name, Patronymic, FIO, del, path, flggrp, Address, Phone) VALUES
@@ -175,6 +176,9 @@ SELECT v.* FROM (VALUES (4501, 4501, 4531, DATE '2025-09-20', 'И-1', 1002, 'А�
 SELECT setval(pg_get_serial_sequence('agrsuit', 'suikey'), GREATEST((SELECT max(SuiKey) FROM AgrSuit), 1));
 
 SELECT setval(pg_get_serial_sequence('agrhdr', 'agrkey'), GREATEST((SELECT max(AgrKey) FROM AgrHdr), 1));
+-- Every contract's executor is the guarding department (firm 4500), as a new contract's is.
+UPDATE AgrHdr SET RecCode = 4500 WHERE AgrKey BETWEEN 4501 AND 4599 AND RecCode IS NULL;
+
 SELECT setval(pg_get_serial_sequence('agrhst', 'hstkey'), GREATEST((SELECT max(HstKey) FROM AgrHst), 1));
 SELECT setval(pg_get_serial_sequence('agrobj', 'objkey'), GREATEST((SELECT max(ObjKey) FROM AgrObj), 1));
 SELECT setval(pg_get_serial_sequence('agrobjlst', 'lstkey'), GREATEST((SELECT max(LstKey) FROM AgrObjLst), 1));

@@ -95,6 +95,9 @@ SELECT v.* FROM (VALUES
   (5012, 2, 4502, 'К-202', DATE '2025-02-25', 2, 4502, 32, DATE '2025-10-01', DATE '2025-03-01', 0)
 ) AS v
  WHERE NOT EXISTS (SELECT 1 FROM AgrHdr WHERE AgrKey BETWEEN 5001 AND 5099);
+-- Their executor is the guarding department of setl's demo.
+UPDATE AgrHdr SET RecCode = 4500 WHERE AgrKey BETWEEN 5001 AND 5099 AND RecCode IS NULL
+   AND EXISTS (SELECT 1 FROM Firm WHERE code = 4500);
 INSERT INTO AgrObj (ObjKey, AgrCode, Kind, ObjName, SgnDate)
 SELECT v.* FROM (VALUES
   (5001, 5001, 1, 'Банк', DATE '2025-02-01'), (5002, 5002, 1, 'Торговый центр', DATE '2025-02-01'),
