@@ -19,6 +19,7 @@
 #include "RspReportPeriod.h"
 #include "RspSection.h"
 #include "RspSettings.h"
+#include "RspStatements.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -38,22 +39,6 @@ void Exec(TAmbQuery* Q, const QStringList& Lines) {
   Q->Close();
   RunQueryLines(Q, false, Lines);
 }
-
-bool CardsPerBudget() {
-  try {
-    return RspSection()->CardByBudget();
-  } catch (...) {
-    return false;
-  }
-}
-
-TDateTime FirstOfThisMonth() {
-  const QDate today = QDate::currentDate();
-  return TDateTime::EncodeDate(today.year(), today.month(), 1);
-}
-
-// The period's last day counts whole: documents carry a time of day.
-QString DayAfter(TDateTime D) { return SqlDateLiteral(TDateTime(D.Value() + 1)); }
 
 QString EmpNameSql(const QString& Alias) {
   TEmpRefClass* emp = EmployeeRef();
@@ -124,20 +109,7 @@ TGridRspZho::TGridRspZho(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(DesignCaption);
   auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр для Оборотной ведомости");
-  const auto date = [&](const QString& Caption, const QString& Key) {
-    auto* f = qobject_cast<TCustomFltDate*>(
-        CreateFltField(QStringLiteral("TFltDateSimple"), flt, nullptr, QStringLiteral("DateReg"), QString(), Caption, Key, FltFieldCount(flt, nullptr)));
-    // The dates are the period of the build, never a condition of the list's own.
-    f->ToSQL = false;
-    f->CanRestored = false;
-    f->SetIsOn(true);
-    return f;
-  };
-  FltBeg = date(QStringLiteral("Начало"), QStringLiteral("FltBeg"));
-  FltEnd = date(QStringLiteral("Окончание"), QStringLiteral("FltEnd"));
-  const TRspReportPeriod& p = ReportPeriod();
-  FltBeg->SetValue(p.Start.IsZero() ? FirstOfThisMonth().Value() : p.Start.Value());
-  FltEnd->SetValue(p.End.IsZero() ? FirstOfThisMonth().Value() : p.End.Value());
+  AddStatementPeriod(flt, FltBeg, FltEnd);
   FltCou = AddCouFilter(flt, QStringLiteral("Reg"));
   if (FltCou) FltCou->ToSQL = false;
 

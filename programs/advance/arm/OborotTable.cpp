@@ -26,6 +26,7 @@
 #include "RspReportPeriod.h"
 #include "RspSection.h"
 #include "RspSettings.h"
+#include "RspStatements.h"
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
 #include "WindowActions.h"
@@ -42,21 +43,6 @@ const QString kTmpOborot = QStringLiteral("#Oborot");
 
 void Run(TAmbQuery& Q, const QStringList& Lines) { RunQueryLines(&Q, false, Lines); }
 
-bool CardsPerBudget() {
-  try {
-    return RspSection()->CardByBudget();
-  } catch (...) {
-    return false;
-  }
-}
-
-TDateTime FirstOfThisMonth() {
-  const QDate today = QDate::currentDate();
-  return TDateTime::EncodeDate(today.year(), today.month(), 1);
-}
-
-QString DayAfter(TDateTime D) { return SqlDateLiteral(TDateTime(D.Value() + 1)); }
-
 QString MoneyTotal(Currency C) { return FormatCurr(QStringLiteral("#,##0.00"), C.Round(2, TRoundMode::HalfAway)); }
 
 }  // namespace
@@ -66,20 +52,7 @@ TFormOborotTable::TFormOborotTable(QWidget* Parent) : TGridTools(Parent) {
   ByBudget = CardsPerBudget();
   auto* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр для Оборотной ведомости");
-  FltBeg = qobject_cast<TCustomFltDate*>(CreateFltField(QStringLiteral("TFltDateSimple"), flt, nullptr, QStringLiteral("DateReg"), QString(),
-                                                       QStringLiteral("Начало"), QStringLiteral("FltBeg"), FltFieldCount(flt, nullptr)));
-  FltEnd = qobject_cast<TCustomFltDate*>(CreateFltField(QStringLiteral("TFltDateSimple"), flt, nullptr, QStringLiteral("DateReg"), QString(),
-                                                       QStringLiteral("Окончание"), QStringLiteral("FltEnd"), FltFieldCount(flt, nullptr)));
-  // The dates are the period of the batch, never a condition of the list's own.
-  for (TCustomFltDate* f : {FltBeg, FltEnd}) {
-    f->ToSQL = false;
-    f->CanRestored = false;
-  }
-  const TRspReportPeriod& p = ReportPeriod();
-  FltBeg->SetValue(p.Start.IsZero() ? FirstOfThisMonth().Value() : p.Start.Value());
-  FltEnd->SetValue(p.End.IsZero() ? FirstOfThisMonth().Value() : p.End.Value());
-  FltBeg->SetIsOn(true);
-  FltEnd->SetIsOn(true);
+  AddStatementPeriod(flt, FltBeg, FltEnd);
   FltCou = AddCouFilter(flt, QStringLiteral("Reg"));
   if (FltCou) FltCou->ToSQL = false;
 

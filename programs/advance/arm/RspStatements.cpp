@@ -1,0 +1,45 @@
+#include "RspStatements.h"
+
+#include "DBFlt.h"
+#include "FltField.h"
+#include "FltNumeric.h"
+#include "RspReportPeriod.h"
+#include "RspSection.h"
+#include "SqlUtils.h"
+
+#include <QtCore/QDate>
+
+namespace {
+
+TDateTime FirstOfThisMonth() {
+  const QDate today = QDate::currentDate();
+  return TDateTime::EncodeDate(today.year(), today.month(), 1);
+}
+
+TCustomFltDate* AddPeriodDate(TDBFlt* Flt, const QString& Caption, const QString& Key, TDateTime Value) {
+  auto* f = qobject_cast<TCustomFltDate*>(CreateFltField(QStringLiteral("TFltDateSimple"), Flt, nullptr, QStringLiteral("DateReg"), QString(),
+                                                         Caption, Key, FltFieldCount(Flt, nullptr)));
+  f->ToSQL = false;
+  f->CanRestored = false;
+  f->SetValue(Value.IsZero() ? FirstOfThisMonth().Value() : Value.Value());
+  f->SetIsOn(true);
+  return f;
+}
+
+}  // namespace
+
+void AddStatementPeriod(TDBFlt* Flt, TCustomFltDate*& Beg, TCustomFltDate*& End) {
+  const TRspReportPeriod& p = ReportPeriod();
+  Beg = AddPeriodDate(Flt, QStringLiteral("Начало"), QStringLiteral("FltBeg"), p.Start);
+  End = AddPeriodDate(Flt, QStringLiteral("Окончание"), QStringLiteral("FltEnd"), p.End);
+}
+
+bool CardsPerBudget() {
+  try {
+    return RspSection()->CardByBudget();
+  } catch (...) {
+    return false;
+  }
+}
+
+QString DayAfter(TDateTime D) { return SqlDateLiteral(TDateTime(D.Value() + 1)); }
