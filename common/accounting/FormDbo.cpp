@@ -43,6 +43,18 @@ bool IsDocAccountMarker(const QString& Text) {
   return t == QStringLiteral("дб") || t == QStringLiteral("кр");
 }
 
+void AcceptDocAccountMarkers(TAmbFldRefLookup* Edit) {
+  Edit->OnRefChkRecords = [](QObject* Sender, bool& Accept, bool& Result, Variant& Code, QString& Shifr, QString& Name, bool, bool, bool, bool) {
+    auto* edit = qobject_cast<TAmbFldRefLookup*>(Sender);
+    if (!edit || !IsDocAccountMarker(edit->text())) return;
+    Accept = true;
+    Result = true;
+    Shifr = edit->text();
+    Code = Variant(Shifr);
+    Name.clear();
+  };
+}
+
 TFormDbo::TFormDbo(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormDbo"));
   DesignCaption = QStringLiteral("Шаблон проводки");
@@ -125,17 +137,8 @@ TFormDbo::TFormDbo(QWidget* Parent) : TChildFormAvto(Parent) {
   PZho->setVisible(!EZho->isHidden());
 
   // The markers of the document's accounts are taken as typed.
-  auto markers = [](QObject* Sender, bool& Accept, bool& Result, Variant& Code, QString& Shifr, QString& Name, bool, bool, bool, bool) {
-    auto* edit = qobject_cast<TAmbFldRefLookup*>(Sender);
-    if (!edit || !IsDocAccountMarker(edit->text())) return;
-    Accept = true;
-    Result = true;
-    Shifr = edit->text();
-    Code = Variant(Shifr);
-    Name.clear();
-  };
-  EDeb->OnRefChkRecords = markers;
-  ECre->OnRefChkRecords = markers;
+  AcceptDocAccountMarkers(EDeb);
+  AcceptDocAccountMarkers(ECre);
   EDeb->OnUpdateRecord = [this](QObject* s, TFldsRec*, TFldRec*, const QString&) { EDebUpdateRecord(s); };
   ECre->OnUpdateRecord = [this](QObject* s, TFldsRec*, TFldRec*, const QString&) { EDebUpdateRecord(s); };
   for (QWidget* w : std::initializer_list<QWidget*>{EDebCBC, ECreCBC})

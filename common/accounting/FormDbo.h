@@ -49,3 +49,5 @@ private:
 
 // "дб" or "кр" in any letter case: the document's own debit or credit account.
 bool IsDocAccountMarker(const QString& Text);
+// Edit, an account field of a template line, takes a document account marker as typed.
+void AcceptDocAccountMarkers(TAmbFldRefLookup* Edit);

@@ -54,16 +54,8 @@ void TGridChange::BuildQuery() {
 void TGridChange::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
-  auto acc = [DataSet](const char* Side) {
-    auto t = std::make_unique<TAccGetText>();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(DataSet);
-    return t;
-  };
-  FDebText = acc("Deb");
-  FCreText = acc("Cre");
+  FDebText = TAccGetText::ForSide(DataSet, "Deb");
+  FCreText = TAccGetText::ForSide(DataSet, "Cre");
   for (const char* name : {"Reg", "DebReg", "CreReg"})
     if (TField* f = DataSet->FindField(QLatin1String(name)))
       f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };

@@ -126,16 +126,8 @@ void TGridDbo::BuildQuery() {
 void TGridDbo::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
-  auto acc = [DataSet](const char* Side) {
-    auto* t = new TAccGetText();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(DataSet);
-    return t;
-  };
-  FDebText.reset(acc("Deb"));
-  FCreText.reset(acc("Cre"));
+  FDebText = TAccGetText::ForSide(DataSet, "Deb");
+  FCreText = TAccGetText::ForSide(DataSet, "Cre");
   if (TField* f = DataSet->FindField(QStringLiteral("Value"))) f->SetDisplayFormat(QStringLiteral("#,##0.###;; "));
 }
 
@@ -224,17 +216,8 @@ TFormDboChg::TFormDboChg(QWidget* Parent) : TChildFormAvto(Parent) {
   ECreCOSGU->SetupForRef(BuhCosguRef(), ECreCOSGU->width(), nullptr, true, 4);
   EZho->SetupForRef(BuhZhoRef(), EZho->width(), nullptr, true, 4);
   // The markers of the document's accounts are accepted here as in the line window.
-  auto markers = [](QObject* Sender, bool& Accept, bool& Result, Variant& Code, QString& Shifr, QString& Name, bool, bool, bool, bool) {
-    auto* edit = qobject_cast<TAmbFldRefLookup*>(Sender);
-    if (!edit || !IsDocAccountMarker(edit->text())) return;
-    Accept = true;
-    Result = true;
-    Shifr = edit->text();
-    Code = Variant(Shifr);
-    Name.clear();
-  };
-  EDeb->OnRefChkRecords = markers;
-  ECre->OnRefChkRecords = markers;
+  AcceptDocAccountMarkers(EDeb);
+  AcceptDocAccountMarkers(ECre);
   EDeb->OnUpdateRecord = [this](QObject* s, TFldsRec*, TFldRec*, const QString&) { EDebUpdateRecord(s); };
   ECre->OnUpdateRecord = [this](QObject* s, TFldsRec*, TFldRec*, const QString&) { EDebUpdateRecord(s); };
   EDebCBC->OnButtonClick = [this](QObject*) {

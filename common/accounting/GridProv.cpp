@@ -465,16 +465,8 @@ void TGridProv::SetupFields(TDataSet* DataSet) {
   FTableIdText = std::make_unique<TTableIdGetText>();
   FTableIdText->FieldNames = QStringLiteral("Table_Id");
   FTableIdText->SetQuery(DataSet);
-  auto acc = [DataSet](const char* Side) {
-    auto t = std::make_unique<TAccGetText>();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(DataSet);
-    return t;
-  };
-  FDebText = acc("Deb");
-  FCreText = acc("Cre");
+  FDebText = TAccGetText::ForSide(DataSet, "Deb");
+  FCreText = TAccGetText::ForSide(DataSet, "Cre");
   for (const char* name : {"Reg", "DebReg", "CreReg"})
     if (TField* f = DataSet->FindField(QLatin1String(name)))
       f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
