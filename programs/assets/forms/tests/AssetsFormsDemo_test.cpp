@@ -3,6 +3,7 @@
 #include "AmbQuery.h"
 #include "AmbDatabase.h"
 #include "AssetsArm.h"
+#include "AssetsDemoStart.h"
 #include "AssetsForms.h"
 #include "AssetsProgram.h"
 #include "Rep504031.h"
@@ -41,21 +42,15 @@
 
 namespace {
 
+using assetstest::EndDemoAssets;
+using assetstest::InstallDemoAssets;
+
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
   ASSERT_TRUE(walk.Ready());
-  // The enterprise settings an earlier start loaded read a database that is gone.
-  ResetAssetsSettings();
-  SetAssetsOptions();
-  InstallAssetsProgram();
-  InstallAssetsMovements();
-  InstallAssetsForms();
-  ChooseWorkplaceHook = [](QString& Place) {
-    Place = QStringLiteral("04");
-    return true;
-  };
+  InstallDemoAssets();
   TFormMain main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
@@ -147,8 +142,7 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   EXPECT_TRUE(cells.contains(admin.Scalar(QStringLiteral("SELECT Name FROM MFCard WHERE OfcKey = %1").arg(card)))) << cells.toStdString();
   EXPECT_FALSE(cells.contains(QLatin1Char('{'))) << cells.toStdString();
   walk.Finish(&main);
-  ChooseWorkplaceHook = nullptr;
-  ResetAssetsSettings();
+  EndDemoAssets();
 }
 
 // The demo register on its calculation period, November: the wear statement shows the printer
@@ -157,16 +151,7 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
 TEST(AssetsFormsDemo, TheDemoRegisterMovesAMonthOnAndBackExactly) {
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
   ASSERT_TRUE(walk.Ready());
-  ResetAssetsSettings();
-  SetAssetsOptions();
-  InstallAssetsProgram();
-  InstallAssetsMovements();
-  InstallAssetsForms();
-  InstallAssetsStatements();
-  ChooseWorkplaceHook = [](QString& Place) {
-    Place = QStringLiteral("04");
-    return true;
-  };
+  InstallDemoAssets();
   TFormMain main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
@@ -239,8 +224,7 @@ TEST(AssetsFormsDemo, TheDemoRegisterMovesAMonthOnAndBackExactly) {
             QStringLiteral("2026-10-01 1 1508.33 48266.67"));
   EXPECT_EQ(prompter.Pending(), 0) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   walk.Finish(&main);
-  ChooseWorkplaceHook = nullptr;
-  ResetAssetsSettings();
+  EndDemoAssets();
 }
 
 }  // namespace

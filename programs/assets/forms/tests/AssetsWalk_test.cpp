@@ -1,5 +1,6 @@
 // assets walked through its menus and windows on the demo rows, as a clerk would.
 #include "AssetsArm.h"
+#include "AssetsDemoStart.h"
 #include "AssetsForms.h"
 #include "AssetsProgram.h"
 #include "AssetsSettings.h"
@@ -21,18 +22,8 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   // The program's label, as the executable "assets" has it: its report definitions are found by it.
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
   ASSERT_TRUE(walk.Ready());
-  // The enterprise settings an earlier start loaded read a database that is gone.
-  ResetAssetsSettings();
-  SetAssetsOptions();
-  InstallAssetsProgram();
-  InstallAssetsMovements();
-  InstallAssetsStatements();
-  InstallAssetsForms();
   // The first start asks for the workplace: the demo one of the asset register.
-  ChooseWorkplaceHook = [](QString& Place) {
-    Place = QStringLiteral("04");
-    return true;
-  };
+  assetstest::InstallDemoAssets();
   TFormMain main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
@@ -78,8 +69,7 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
-  ChooseWorkplaceHook = nullptr;
-  ResetAssetsSettings();
+  assetstest::EndDemoAssets();
 }
 
 }  // namespace
