@@ -6,6 +6,7 @@
 #include "AmbFormList.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
+#include "BuhSectionTest.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FldEdit.h"
@@ -33,33 +34,19 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class BuhRefWindowsTest : public ::testing::Test {
+class BuhRefWindowsTest : public BuhSectionTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE BUHZHO, buhorved;"
-                  "INSERT INTO BUHZHO (Plan_Id, Shifr, Name, Kind, Path) VALUES ('P1', '1', 'Банк', 2, '201.11.2.5'),"
-                  " ('P2', '9', 'Чужой', 1, NULL);"
-                  "INSERT INTO buhorved (shifr, name, type, place, Filter) VALUES ('1', 'ЖО 1', 1, '01', '201'),"
-                  " ('2', 'Ведомость', 0, '01', '101');"));
-    Db = amb::test::OpenCurrentOnTest();
+    Seed(U("TRUNCATE BUHZHO, buhorved;"
+           "INSERT INTO BUHZHO (Plan_Id, Shifr, Name, Kind, Path) VALUES ('P1', '1', 'Банк', 2, '201.11.2.5'),"
+           " ('P2', '9', 'Чужой', 1, NULL);"
+           "INSERT INTO buhorved (shifr, name, type, place, Filter) VALUES ('1', 'ЖО 1', 1, '01', '201'),"
+           " ('2', 'Ведомость', 0, '01', '101');"));
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallRefWindowHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    StartSection();
     SetCurrentPlace(QStringLiteral("01"));
-  }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
   }
   // The caption of the list's column of Field.
   static QString ColumnCaption(TGridSpr& W, const QString& Field) {
@@ -88,10 +75,6 @@ protected:
     });
     W.ExecuteAction(actAdd);
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TBuhSection* Section = nullptr;
 };
 
 TEST_F(BuhRefWindowsTest, JournalsOfTheChartWithKindAndAccount) {

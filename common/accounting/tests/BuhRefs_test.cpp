@@ -6,6 +6,7 @@
 #include "BuhRecords.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
+#include "BuhSectionTest.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "GuiTest.h"
@@ -26,36 +27,25 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class BuhRefsTest : public ::testing::Test {
+class BuhRefsTest : public BuhSectionTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE buhplan, BUHZHO, buhorved, buhhoper, BuhCOSGU;"
-                  "INSERT INTO buhplan (Plan_Id, Path, Name, CouDel) VALUES ('P1', '201.01', 'Касса', 0),"
-                  " ('P1', '201.34', 'Снято', 1), ('P2', '201.01', 'Другой план', 0);"
-                  "INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) VALUES (1, 'P1', '7', 'Ж7'), (2, 'P2', '8', 'Ж8');"
-                  "INSERT INTO buhorved (shifr, name, type, place) VALUES ('1', 'ЖО места 01', 1, '01'),"
-                  " ('2', 'ЖО места 02', 1, '02'), ('3', 'Ведомость 01', 0, '01');"
-                  "INSERT INTO buhhoper (Plan_Id, shifr, name, BudCode) VALUES ('P1', '1', 'Без бюджета', NULL),"
-                  " ('P1', '2', 'Бюджет 5', 5), ('P1', '3', 'Бюджет 6', 6), ('P2', '4', 'Другой план', 0);"
-                  "INSERT INTO BuhCOSGU (Shifr, Name) VALUES ('211', 'Заработная плата');"));
-    Db = amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    Seed(U("TRUNCATE buhplan, BUHZHO, buhorved, buhhoper, BuhCOSGU;"
+           "INSERT INTO buhplan (Plan_Id, Path, Name, CouDel) VALUES ('P1', '201.01', 'Касса', 0),"
+           " ('P1', '201.34', 'Снято', 1), ('P2', '201.01', 'Другой план', 0);"
+           "INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) VALUES (1, 'P1', '7', 'Ж7'), (2, 'P2', '8', 'Ж8');"
+           "INSERT INTO buhorved (shifr, name, type, place) VALUES ('1', 'ЖО места 01', 1, '01'),"
+           " ('2', 'ЖО места 02', 1, '02'), ('3', 'Ведомость 01', 0, '01');"
+           "INSERT INTO buhhoper (Plan_Id, shifr, name, BudCode) VALUES ('P1', '1', 'Без бюджета', NULL),"
+           " ('P1', '2', 'Бюджет 5', 5), ('P1', '3', 'Бюджет 6', 6), ('P2', '4', 'Другой план', 0);"
+           "INSERT INTO BuhCOSGU (Shifr, Name) VALUES ('211', 'Заработная плата');"));
+    StartSection();
     SetCurrentPlace(QStringLiteral("01"));
   }
   void TearDown() override {
     GlbHboUsesBudget = false;
     SetTemplateBudget(0);
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    BuhSectionTest::TearDown();
   }
   // The codes the reference's permanent condition lets through, in order.
   QStringList Codes(TCustomRef* Ref) { return Codes(Ref, Ref->GetBaseWhere()); }
@@ -71,10 +61,6 @@ protected:
     for (q.First(); !q.Eof(); q.Next()) out << q.Fields(0)->AsString().trimmed();
     return out;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TBuhSection* Section = nullptr;
 };
 
 TEST_F(BuhRefsTest, RegisteredNumbersNamesAndCaptions) {

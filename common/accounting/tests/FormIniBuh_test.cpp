@@ -8,6 +8,7 @@
 #include "BuhRefs.h"
 #include "BuhRights.h"
 #include "BuhSection.h"
+#include "BuhSectionTest.h"
 #include "CustomArm.h"
 #include "FldEdit.h"
 #include "FormIniBuh.h"
@@ -31,27 +32,19 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class FormIniBuhTest : public ::testing::Test {
+class FormIniBuhTest : public BuhSectionTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE buhplan, buhost, BUHZHO, wrkplace;"
-                  "INSERT INTO buhplan (Plan_Id, Path, Name) VALUES ('P1', '201.01', 'Касса P1'),"
-                  " ('P2', '201.01', 'Банк P2'), ('P2', '201.04', 'Касса P2');"
-                  "INSERT INTO wrkplace (place, name, GrpPlace) VALUES ('01', 'Бухгалтерия', 'СЧЕТА'),"
-                  " ('02', 'Касса', 'СЧЕТА');"
-                  "INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) VALUES (1, 'P1', '7', 'Ж7'), (2, 'P2', '7', 'Ж7 P2');"));
-    Db = amb::test::OpenCurrentOnTest();
+    Seed(U("TRUNCATE buhplan, buhost, BUHZHO, wrkplace;"
+           "INSERT INTO buhplan (Plan_Id, Path, Name) VALUES ('P1', '201.01', 'Касса P1'),"
+           " ('P2', '201.01', 'Банк P2'), ('P2', '201.04', 'Касса P2');"
+           "INSERT INTO wrkplace (place, name, GrpPlace) VALUES ('01', 'Бухгалтерия', 'СЧЕТА'),"
+           " ('02', 'Касса', 'СЧЕТА');"
+           "INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) VALUES (1, 'P1', '7', 'Ж7'), (2, 'P2', '7', 'Ж7 P2');"));
     ASSERT_TRUE(OpenSettingsStore());
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    StartSection();
     SetCurrentPlace(QStringLiteral("01"));
     BuhState().CurBaseAcc = QStringLiteral("201.01");
     BuhState().CurZhoCode = 1;
@@ -64,10 +57,6 @@ protected:
     FreeCurrentDatabase();
   }
   QString Setting(const char* Name) { return SettingsStore()->ReadString(QStringLiteral("buh"), QLatin1String(Name), QString()); }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TBuhSection* Section = nullptr;
 };
 
 TEST_F(FormIniBuhTest, ConfirmTakesAndStoresTheChoice) {

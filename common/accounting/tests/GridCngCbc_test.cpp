@@ -5,6 +5,7 @@
 #include "AmbFormList.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
+#include "BuhSectionTest.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FltFlags.h"
@@ -28,32 +29,18 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class GridCngCbcTest : public ::testing::Test {
+class GridCngCbcTest : public BuhSectionTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral(
+    Seed(QStringLiteral(
         "TRUNCATE buhplan, buhost, TempCbcCng;"
         "INSERT INTO buhost (Id, Plan_Id, Path, DateClose, BudCode, Reg, CBC, DebBeg, CreBeg) VALUES"
         " (1,'P1','101.1','2025-01-01',1,0,'K1',10,0), (2,'P1','101.2','2025-01-01',1,0,'K2',20,0),"
         " (3,'P1','101.3','2025-01-01',1,0,'',30,0), (4,'P1','101.1','2024-01-01',1,0,'K1',40,0),"
         " (5,'P2','101.1','2025-01-01',1,0,'K1',50,0);"));
-    Db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
-  }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    StartSection();
   }
   std::unique_ptr<TGridCngCbc> Open() {
     auto w = std::make_unique<TGridCngCbc>();
@@ -88,10 +75,6 @@ protected:
     QApplication::processEvents();
     EXPECT_TRUE(W.isVisible());
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TBuhSection* Section = nullptr;
 };
 
 // Rows of the chart at the opening date with a code; the snapshot keeps the first code through

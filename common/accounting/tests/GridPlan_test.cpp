@@ -6,6 +6,7 @@
 #include "Budget.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
+#include "BuhSectionTest.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FltFlags.h"
@@ -42,13 +43,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class GridPlanTest : public ::testing::Test {
+class GridPlanTest : public BuhSectionTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral(
+    Seed(QStringLiteral(
         "TRUNCATE buhplan, buhost, BUHPROV;"
         "INSERT INTO buhplan (Code, Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance) VALUES"
         " (1,'P1','101','101','Основные средства',1,0), (2,'P1','101.1','1','Здания',1,0), (3,'P1','101.1.1','1','Жилые',0,0),"
@@ -58,22 +56,11 @@ protected:
         " ('P1','101.1.1','2025-01-01',1,0,150,0), ('P1','101.2','2025-01-01',1,0,50,0),"
         " ('P1','301','2025-01-01',1,0,0,70), ('P1','201','2024-01-01',1,0,999,0);"
         "SELECT setval(pg_get_serial_sequence('buhplan','code'), 100);"));
-    Db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallRefWindowHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    StartSection();
     SetCurrentBudCode(1);
-  }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
   }
   std::unique_ptr<TGridPlan> Open(bool Selector = false) {
     auto w = std::make_unique<TGridPlan>();
@@ -127,10 +114,6 @@ protected:
     W.ExecuteAction(actChange);
     EXPECT_TRUE(seen);
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TBuhSection* Section = nullptr;
 };
 
 // One level at a time: the top level lists accounts without a dot; an open level lists itself
