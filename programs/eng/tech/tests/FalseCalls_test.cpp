@@ -29,14 +29,14 @@ class FalseCallsTest : public EngReportTest {
 protected:
   void SetUp() override {
     Seed(U("TRUNCATE EngSrb, EngObj, EngWhoSrv RESTART IDENTITY;"
-                  "DELETE FROM reference WHERE code IN (9701, 9702);"
-                  "INSERT INTO reference (code, type, shifr, name, del) VALUES (9701, 'ПРИЧСРАБ', 'А1', 'Обрыв шлейфа', 0),"
-                  " (9702, 'ПРИЧСРАБ', 'Б2', 'Ошибка персонала', 0);"
-                  "INSERT INTO EngWhoSrv (FrmCode, FGUP) VALUES (91, 1), (92, 0);"
-                  // 1 an object of the unitary enterprise, 2 a flat serviced by another, 3 a flat
-                  // counted apart without servicing, 4 an object serviced by nobody.
-                  "INSERT INTO EngObj (ObjKey, Kind, Name, WhoSrvCode, MHIG) VALUES (1, 1, 'Склад', 91, 0), (2, 2, 'Кв', 92, 0),"
-                  " (3, 2, 'Кв МХИГ', 0, 1), (4, 1, 'Гараж', NULL, 0)"));
+           "DELETE FROM reference WHERE code IN (9701, 9702);"
+           "INSERT INTO reference (code, type, shifr, name, del) VALUES (9701, 'ПРИЧСРАБ', 'А1', 'Обрыв шлейфа', 0),"
+           " (9702, 'ПРИЧСРАБ', 'Б2', 'Ошибка персонала', 0);"
+           "INSERT INTO EngWhoSrv (FrmCode, FGUP) VALUES (91, 1), (92, 0);"
+           // 1 an object of the unitary enterprise, 2 a flat serviced by another, 3 a flat
+           // counted apart without servicing, 4 an object serviced by nobody.
+           "INSERT INTO EngObj (ObjKey, Kind, Name, WhoSrvCode, MHIG) VALUES (1, 1, 'Склад', 91, 0), (2, 2, 'Кв', 92, 0),"
+           " (3, 2, 'Кв МХИГ', 0, 1), (4, 1, 'Гараж', NULL, 0)"));
   }
   void Triggers(const char* Values) {
     Admin->Exec(U("INSERT INTO EngSrb (SrbDate, ObjCode, CauCode) VALUES ") + U(Values));

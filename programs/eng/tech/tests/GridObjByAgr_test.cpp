@@ -25,25 +25,25 @@ protected:
   void SetUp() override {
     // Object n is "On" (its state) with contract objects k of packed states; the date is 1 June 2011.
     Seed(U("TRUNCATE EngObj, EngHst, EngObjCluMns, AgrHdr, AgrObj, AgrObjSch RESTART IDENTITY;"
-                  "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (1, 1, 'Д1', 1, 1, 0);"
-                  "INSERT INTO EngObj (ObjKey, Kind, Name, BegDate) SELECT n, 1, 'O' || n, DATE '2011-01-01' FROM generate_series(1, 10) n;"
-                  "INSERT INTO EngObj (ObjKey, Kind, Name, BegDate) VALUES (11, 1, 'O11', DATE '2011-06-02');"
-                  "INSERT INTO EngHst (ObjCode, CluCode, HstDate, Oper, ObjStat) VALUES"
-                  " (1, 0, '2011-02-01', 0, 16), (1, 0, '2011-07-01', 3, 48), (2, 0, '2011-02-01', 0, 16), (3, NULL, '2011-02-01', 2, 32),"
-                  " (4, 0, '2011-02-01', 2, 32), (5, 0, '2011-02-01', 2, 32), (6, 0, '2011-02-01', 0, 16), (7, 0, '2011-02-01', 0, 16),"
-                  " (8, 0, '2011-02-01', 0, 16), (9, 0, '2011-02-01', 0, 16), (10, 0, '2011-06-01 15:00', 0, 16), (11, 0, '2011-06-02', 0, 16),"
-                  // A key's own history never counts for its object.
-                  " (2, 4, '2011-03-01', 3, 48);"
-                  "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName, BegDate) SELECT k, 1, 'A' || k, DATE '2011-01-01'"
-                  " FROM unnest(ARRAY[10, 20, 21, 30, 40, 50, 71, 72, 73, 90, 100]) k;"
-                  "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName, BegDate) VALUES (80, 1, 'A80', DATE '2011-07-01');"
-                  "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 10), (2, 0, 20), (2, NULL, 21), (3, 0, 30),"
-                  " (4, 0, 40), (5, 0, 50), (7, 0, 73), (7, 0, 72), (7, 0, 71), (8, 0, 80), (9, 0, 90), (10, 0, 100);"
-                  // C in bits 4-5: 16 on guard, 32 suspended, 48 removed; 24 is B 2 over C 1, 36 is B 1 under C 2.
-                  "INSERT INTO AgrObjSch (AgrCode, ObjCode, SgnDate, SqnStat, Phone) VALUES (1, 10, '2011-02-01', 32, 't10'),"
-                  " (1, 10, '2011-07-01', 16, 'later'), (1, 20, '2011-02-01', 16, ''), (1, 21, '2011-02-01', 32, ''), (1, 30, '2011-02-01', 48, ''),"
-                  " (1, 40, '2011-02-01', 0, ''), (1, 50, '2011-02-01', 16, ''), (1, 71, '2011-02-01', 32, ''), (1, 72, '2011-02-01', 48, ''),"
-                  " (1, 80, '2011-02-01', 16, ''), (1, 90, '2011-02-01', 24, ''), (1, 100, '2011-02-01', 36, '')"));
+           "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (1, 1, 'Д1', 1, 1, 0);"
+           "INSERT INTO EngObj (ObjKey, Kind, Name, BegDate) SELECT n, 1, 'O' || n, DATE '2011-01-01' FROM generate_series(1, 10) n;"
+           "INSERT INTO EngObj (ObjKey, Kind, Name, BegDate) VALUES (11, 1, 'O11', DATE '2011-06-02');"
+           "INSERT INTO EngHst (ObjCode, CluCode, HstDate, Oper, ObjStat) VALUES"
+           " (1, 0, '2011-02-01', 0, 16), (1, 0, '2011-07-01', 3, 48), (2, 0, '2011-02-01', 0, 16), (3, NULL, '2011-02-01', 2, 32),"
+           " (4, 0, '2011-02-01', 2, 32), (5, 0, '2011-02-01', 2, 32), (6, 0, '2011-02-01', 0, 16), (7, 0, '2011-02-01', 0, 16),"
+           " (8, 0, '2011-02-01', 0, 16), (9, 0, '2011-02-01', 0, 16), (10, 0, '2011-06-01 15:00', 0, 16), (11, 0, '2011-06-02', 0, 16),"
+           // A key's own history never counts for its object.
+           " (2, 4, '2011-03-01', 3, 48);"
+           "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName, BegDate) SELECT k, 1, 'A' || k, DATE '2011-01-01'"
+           " FROM unnest(ARRAY[10, 20, 21, 30, 40, 50, 71, 72, 73, 90, 100]) k;"
+           "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName, BegDate) VALUES (80, 1, 'A80', DATE '2011-07-01');"
+           "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 10), (2, 0, 20), (2, NULL, 21), (3, 0, 30),"
+           " (4, 0, 40), (5, 0, 50), (7, 0, 73), (7, 0, 72), (7, 0, 71), (8, 0, 80), (9, 0, 90), (10, 0, 100);"
+           // C in bits 4-5: 16 on guard, 32 suspended, 48 removed; 24 is B 2 over C 1, 36 is B 1 under C 2.
+           "INSERT INTO AgrObjSch (AgrCode, ObjCode, SgnDate, SqnStat, Phone) VALUES (1, 10, '2011-02-01', 32, 't10'),"
+           " (1, 10, '2011-07-01', 16, 'later'), (1, 20, '2011-02-01', 16, ''), (1, 21, '2011-02-01', 32, ''), (1, 30, '2011-02-01', 48, ''),"
+           " (1, 40, '2011-02-01', 0, ''), (1, 50, '2011-02-01', 16, ''), (1, 71, '2011-02-01', 32, ''), (1, 72, '2011-02-01', 48, ''),"
+           " (1, 80, '2011-02-01', 16, ''), (1, 90, '2011-02-01', 24, ''), (1, 100, '2011-02-01', 36, '')"));
   }
   static QString Rows(TDataSet* Ds) {
     QStringList rows;

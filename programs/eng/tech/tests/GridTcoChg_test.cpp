@@ -24,16 +24,16 @@ class GridTcoChgTest : public EngReportTest {
 protected:
   void SetUp() override {
     Seed(U("TRUNCATE AgrHdr, AgrObj, EngObj, EngObjCluMns, EngHst RESTART IDENTITY;"
-                  "DELETE FROM reference WHERE code = 9811;"
-                  "INSERT INTO reference (code, type, shifr, name, del) VALUES (9811, 'причины', 'Р', 'Ремонт', 0);"
-                  "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (7, 1, 'n7', 1, 1, 0), (3, 1, 'n3', 1, 1, 0);"
-                  "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName) VALUES (70, 7, 'a'), (30, 3, 'b');"
-                  "INSERT INTO EngObj (ObjKey, Kind, Name, OwnCode) VALUES (1, 1, 'Склад', 1), (2, 2, 'Квартира', 5);"
-                  "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 70), (1, 0, 30);"
-                  // Object 1: taken, suspended, and a key of it removed; flat 2 resumed and an unknown code.
-                  "INSERT INTO EngHst (HstKey, ObjCode, CluCode, HstDate, CauCode, Comm, Oper) VALUES"
-                  " (1, 1, 0, '2025-03-01', 9811, 'взят', 0), (2, 1, NULL, '2025-03-05', 0, '', 2),"
-                  " (3, 1, 4, '2025-03-06', 0, 'ключ', 3), (4, 2, 0, '2025-03-07', 0, '', 1), (5, 2, 0, '2025-03-08', 0, '', 9)"));
+           "DELETE FROM reference WHERE code = 9811;"
+           "INSERT INTO reference (code, type, shifr, name, del) VALUES (9811, 'причины', 'Р', 'Ремонт', 0);"
+           "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (7, 1, 'n7', 1, 1, 0), (3, 1, 'n3', 1, 1, 0);"
+           "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName) VALUES (70, 7, 'a'), (30, 3, 'b');"
+           "INSERT INTO EngObj (ObjKey, Kind, Name, OwnCode) VALUES (1, 1, 'Склад', 1), (2, 2, 'Квартира', 5);"
+           "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 70), (1, 0, 30);"
+           // Object 1: taken, suspended, and a key of it removed; flat 2 resumed and an unknown code.
+           "INSERT INTO EngHst (HstKey, ObjCode, CluCode, HstDate, CauCode, Comm, Oper) VALUES"
+           " (1, 1, 0, '2025-03-01', 9811, 'взят', 0), (2, 1, NULL, '2025-03-05', 0, '', 2),"
+           " (3, 1, 4, '2025-03-06', 0, 'ключ', 3), (4, 2, 0, '2025-03-07', 0, '', 1), (5, 2, 0, '2025-03-08', 0, '', 9)"));
   }
   // "key:number:operation:cause" of every row in key order.
   static std::string Rows(TGridTcoChg& Grid) {

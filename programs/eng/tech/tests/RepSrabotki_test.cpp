@@ -22,18 +22,18 @@ class RepSrabotkiTest : public EngReportTest {
 protected:
   void SetUp() override {
     Seed(U("TRUNCATE EngSrb, EngObj, AgrHdr, AgrObj, EngObjCluMns RESTART IDENTITY;"
-                  "DELETE FROM reference WHERE code IN (9701, 9702);"
-                  "INSERT INTO reference (code, type, shifr, name, del) VALUES (9701, 'ПРИЧСРАБ', 'А1', 'Обрыв шлейфа', 0),"
-                  " (9702, 'ПРИЧСРАБ', 'Б2', 'Ошибка персонала', 0);"
-                  "INSERT INTO EngObj (ObjKey, Kind, Name) VALUES (1, 1, 'Склад'), (2, 1, 'Гараж');"
-                  "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (7, 1, 'n7', 1, 1, 0), (3, 1, 'n3', 1, 1, 0);"
-                  "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName) VALUES (70, 7, 'a'), (30, 3, 'b');"
-                  "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 70), (1, 0, 30), (2, 5, 70);"
-                  // Object 1: two keys, one trigger without a cause; object 2 one key.
-                  "INSERT INTO EngSrb (SrbDate, Kind, ObjCode, Clue, CauCode, CauComm) VALUES"
-                  " ('2010-03-01 10:00', 1, 1, 11, 9701, 'x'), ('2010-03-02 10:00', 1, 1, 11, 0, 'без причины'),"
-                  " ('2010-03-03 10:00', 1, 1, 12, 9702, 'y'), ('2010-03-04 10:00', 1, 2, 21, 9701, 'z'),"
-                  " ('2010-04-05 10:00', 1, 2, 21, 9702, 'w'), ('2010-04-06 10:00', 1, 2, 21, NULL, 'v')"));
+           "DELETE FROM reference WHERE code IN (9701, 9702);"
+           "INSERT INTO reference (code, type, shifr, name, del) VALUES (9701, 'ПРИЧСРАБ', 'А1', 'Обрыв шлейфа', 0),"
+           " (9702, 'ПРИЧСРАБ', 'Б2', 'Ошибка персонала', 0);"
+           "INSERT INTO EngObj (ObjKey, Kind, Name) VALUES (1, 1, 'Склад'), (2, 1, 'Гараж');"
+           "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CorSpr, CorCode, AppCode) VALUES (7, 1, 'n7', 1, 1, 0), (3, 1, 'n3', 1, 1, 0);"
+           "INSERT INTO AgrObj (ObjKey, AgrCode, ObjName) VALUES (70, 7, 'a'), (30, 3, 'b');"
+           "INSERT INTO EngObjCluMns (EngObjCode, EngCluCode, AgrObjLstCode) VALUES (1, 0, 70), (1, 0, 30), (2, 5, 70);"
+           // Object 1: two keys, one trigger without a cause; object 2 one key.
+           "INSERT INTO EngSrb (SrbDate, Kind, ObjCode, Clue, CauCode, CauComm) VALUES"
+           " ('2010-03-01 10:00', 1, 1, 11, 9701, 'x'), ('2010-03-02 10:00', 1, 1, 11, 0, 'без причины'),"
+           " ('2010-03-03 10:00', 1, 1, 12, 9702, 'y'), ('2010-03-04 10:00', 1, 2, 21, 9701, 'z'),"
+           " ('2010-04-05 10:00', 1, 2, 21, 9702, 'w'), ('2010-04-06 10:00', 1, 2, 21, NULL, 'v')"));
   }
   static QStringList Rows(TDataSet* Ds, std::initializer_list<const char*> Fields) {
     QStringList rows;

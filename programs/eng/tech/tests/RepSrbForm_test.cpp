@@ -24,14 +24,14 @@ class RepSrbFormTest : public EngReportTest {
 protected:
   void SetUp() override {
     Seed(U("TRUNCATE EngSrb, EngObj RESTART IDENTITY;"
-                  "DELETE FROM reference WHERE upper(type)='ПРИЧСРАБ';"
-                  "INSERT INTO reference (code, type, shifr, name, del) VALUES (9701, 'ПРИЧСРАБ', 'А1', 'Обрыв шлейфа', 0),"
-                  " (9702, 'ПРИЧСРАБ', 'Б2', 'Ошибка персонала', 0), (9703, 'ПРИЧСРАБ', 'В3', 'Не было', 0), (9704, 'ПРИЧСРАБ', 'Г4', 'Удалена', 1);"
-                  "INSERT INTO EngObj (ObjKey, Kind, Name) VALUES (1, 1, 'Склад'), (2, 1, 'Гараж');"
-                  // Object 1: two causes in one minute, one more trigger and a draft; object 2: two triggers.
-                  "INSERT INTO EngSrb (SrbDate, Kind, ObjCode, CauCode, FlgDraft) VALUES"
-                  " ('2010-03-01 10:00:05', 1, 1, 9701, 0), ('2010-03-01 10:00:40', 1, 1, 9702, 0), ('2010-03-02 11:00', 1, 1, 9701, 0),"
-                  " ('2010-03-03 12:00', 1, 1, 9701, 1), ('2010-03-04 10:00', 1, 2, 9702, 0), ('2010-03-05 10:00', 1, 2, NULL, 0)"));
+           "DELETE FROM reference WHERE upper(type)='ПРИЧСРАБ';"
+           "INSERT INTO reference (code, type, shifr, name, del) VALUES (9701, 'ПРИЧСРАБ', 'А1', 'Обрыв шлейфа', 0),"
+           " (9702, 'ПРИЧСРАБ', 'Б2', 'Ошибка персонала', 0), (9703, 'ПРИЧСРАБ', 'В3', 'Не было', 0), (9704, 'ПРИЧСРАБ', 'Г4', 'Удалена', 1);"
+           "INSERT INTO EngObj (ObjKey, Kind, Name) VALUES (1, 1, 'Склад'), (2, 1, 'Гараж');"
+           // Object 1: two causes in one minute, one more trigger and a draft; object 2: two triggers.
+           "INSERT INTO EngSrb (SrbDate, Kind, ObjCode, CauCode, FlgDraft) VALUES"
+           " ('2010-03-01 10:00:05', 1, 1, 9701, 0), ('2010-03-01 10:00:40', 1, 1, 9702, 0), ('2010-03-02 11:00', 1, 1, 9701, 0),"
+           " ('2010-03-03 12:00', 1, 1, 9701, 1), ('2010-03-04 10:00', 1, 2, 9702, 0), ('2010-03-05 10:00', 1, 2, NULL, 0)"));
   }
   // "object date time total val0 val1 …" of the report rows, empty cells as "-".
   static QString Rows(TRepSrbForm& Form) {
