@@ -24,7 +24,7 @@
 #include "StorRec.h"
 #include "TestDatabase.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
+#include "StorSheets.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -35,7 +35,6 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
-#include <pugixml.hpp>
 
 namespace {
 
@@ -140,20 +139,6 @@ TEST_F(PrKartM17Test, RowsPerDocumentWithTheBalanceOfTheirDate) {
             QStringLiteral("0"));
 }
 
-// The filled rows of the first sheet, cells joined by "|".
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
 TEST_F(PrKartM17Test, MarkedCardsAfterOneDialog) {
   LoadDemoTemplates();
   // The card file lists the cards of the chart in use.
@@ -197,7 +182,7 @@ TEST_F(PrKartM17Test, MarkedCardsAfterOneDialog) {
   }
   QList<QStringList> books;
   XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    books << SheetRows(File);
+    books << stortest::FilledSheetRows(File);
     return true;
   };
   int dialogs = 0;

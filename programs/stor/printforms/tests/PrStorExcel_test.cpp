@@ -19,7 +19,7 @@
 #include "StorPrintMenu.h"
 #include "TestDatabase.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
+#include "StorSheets.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -30,7 +30,6 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
-#include <pugixml.hpp>
 
 namespace {
 
@@ -103,18 +102,7 @@ protected:
     FreeCurrentDatabase();
   }
   // The filled rows of the first sheet, cells joined by "|".
-  static QString Rows(const QString& File) {
-    TXLWorkbook book;
-    book.LoadFromFile(File);
-    QStringList rows;
-    for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-      QStringList cells;
-      for (pugi::xml_node c : row.children("c"))
-        if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-      if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-    }
-    return rows.join(QLatin1Char('\n'));
-  }
+  static QString Rows(const QString& File) { return stortest::FilledSheetRows(File).join(QLatin1Char('\n')); }
   template <class TReport>
   QString Build(int Key) {
     TReport rep;

@@ -30,6 +30,7 @@
 #include "XLWorkbook.h"
 #include "PayInform.h"
 #include "AmbDBGrid.h"
+#include "StorSheets.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
@@ -42,7 +43,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <xlsxwriter.h>
 
 namespace {
@@ -479,19 +479,6 @@ QByteArray PayInformTemplate() {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList PayInformRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
 // Two March documents in one notice: a row per material, document and pair of accounts, a line
 // posted twice giving two rows, the name made of the label, number, date and material; a
 // document of April refused; no marks taking the current document; the first document's
@@ -546,7 +533,7 @@ TEST_F(StorPrintFormsTest, PayInformOfMarkedDocuments) {
   rep.Prepare();
   const QString file = Temp.filePath(QStringLiteral("inform.xlsx"));
   rep.BuildReport(false, file, false, false);
-  EXPECT_EQ(PayInformRows(file),
+  EXPECT_EQ(stortest::FilledSheetRows(file),
             (QStringList{U("16|за март 2026 г.|15"), U("шаблон 15 от 01.03.2026 Бумага|302.00|105.36|125"),
                          U("шаблон 15 от 01.03.2026 Бумага|401.20|105.36|125"), U("шаблон 15 от 01.03.2026 Картон|401.20|105.36|100"),
                          U("шаблон 16 от 20.03.2026 Бумага|401.20|105.36|5")}));

@@ -22,6 +22,7 @@
 #include "XLWorkbook.h"
 #include "XLReport.h"
 #include "OfficeSession.h"
+#include "../../printforms/tests/StorSheets.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -36,20 +37,6 @@
 namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
-
-// Filled rows of sheet Sheet, cells joined by "|".
-QStringList SheetRows(const QString& File, int Sheet) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(Sheet).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 // Metal kinds: gold 501, silver 502, platinum 503, platinum-group 504; 509 is configured as none.
 class DragMetTest : public ::testing::Test {
@@ -129,7 +116,7 @@ protected:
     rep.Filter = &flt;
     Book.clear();
     rep.Execute(true, false);
-    return Book.isEmpty() ? QStringList() : SheetRows(Book, 0) + QStringList{QStringLiteral("--")} + SheetRows(Book, 1);
+    return Book.isEmpty() ? QStringList() : stortest::FilledSheetRows(Book, 0) + QStringList{QStringLiteral("--")} + stortest::FilledSheetRows(Book, 1);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
@@ -262,7 +249,7 @@ TEST_F(DragMetTest, MovementByMetalSumAndGroup) {
     Book.clear();
     rep.Execute(true, false);
     ASSERT_FALSE(Book.isEmpty());
-    const QStringList rows = SheetRows(Book, 0);
+    const QStringList rows = stortest::FilledSheetRows(Book, 0);
     QStringList gold;
     for (const QString& r : rows)
       if (r.startsWith(U("Золото|"))) gold << r;

@@ -33,11 +33,11 @@
 #include "SystemPrinter.h"
 #include "TestDatabase.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 #include "XLReport.h"
 #include "OfficeSession.h"
 #include "PrInvExStor.h"
 #include "ScriptedPrompter.h"
+#include "../../printforms/tests/StorSheets.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -53,7 +53,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -314,20 +313,6 @@ TEST_F(PrInvenTest, ParametersWindowPicture) {
   EXPECT_TRUE(amb::test::grabPng(&d, amb::test::screensFolder() + QStringLiteral("/FormStorCfgInv.png")));
 }
 
-// The filled rows of one sheet of a workbook, cells joined by "|".
-QStringList SheetRows(const QString& File, int Sheet) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(Sheet).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
 TEST_F(PrInvenTest, Inv3SheetsOfTwentyFiveLines) {
   LoadDemoTemplates();
   struct Case {
@@ -358,11 +343,11 @@ TEST_F(PrInvenTest, Inv3SheetsOfTwentyFiveLines) {
     });
     EXPECT_EQ(Items.value(2), U("Инвентаризационная опись № ИНВ-3"));
     ASSERT_FALSE(file.isEmpty());
-    const QStringList title = SheetRows(file, 0);
+    const QStringList title = stortest::FilledSheetRows(file, 0);
     EXPECT_TRUE(title.contains(U("ИНВЕНТАРИЗАЦИОННАЯ ОПИСЬ № 7 от 01/06/2026"))) << title.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(title.contains(U("Основание для проведения инвентаризации: приказ №  12-к от 25.05.2026")))
         << title.join(QLatin1Char('\n')).toStdString();
-    const QStringList rows = SheetRows(file, 1);
+    const QStringList rows = stortest::FilledSheetRows(file, 1);
     QStringList sheets;
     for (const QString& r : rows)
       if (r.startsWith(U("Лист "))) sheets << r;
@@ -402,7 +387,7 @@ TEST_F(PrInvenTest, Inv3WithoutTemplateOrLines) {
   };
   Print("nInvExc", U("Печать"), FillCommission);
   ASSERT_FALSE(file.isEmpty());
-  const QStringList rows = SheetRows(file, 1);
+  const QStringList rows = stortest::FilledSheetRows(file, 1);
   for (const QString& r : rows) EXPECT_FALSE(r.contains(QStringLiteral("105.3"))) << r.toStdString();
   EXPECT_TRUE(rows.contains(U("порядковых номеров"))) << rows.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(rows.contains(U("Лист"))) << rows.join(QLatin1Char('\n')).toStdString();

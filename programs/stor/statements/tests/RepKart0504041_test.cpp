@@ -15,14 +15,13 @@
 #include "RepKart0504041.h"
 #include "StorDef.h"
 #include "TestDatabase.h"
-#include "XLWorkbook.h"
+#include "../../printforms/tests/StorSheets.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <pugixml.hpp>
 #include <xlsxwriter.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -50,19 +49,6 @@ QByteArray Template() {
   workbook_close(wb);
   QFile f(QString::fromLocal8Bit(file));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
 }
 
 class RepKart0504041Test : public ::testing::Test {
@@ -110,7 +96,7 @@ protected:
     rep.Prepare();
     const QString file = Temp.filePath(QStringLiteral("out.xlsx"));
     rep.BuildReport(false, file, false, false);
-    return SheetRows(file);
+    return stortest::FilledSheetRows(file);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
