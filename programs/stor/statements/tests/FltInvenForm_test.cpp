@@ -15,6 +15,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "QueryWindow.h"
+#include "StatementFixture.h"
 #include "StorDef.h"
 #include "TestDatabase.h"
 
@@ -35,7 +36,7 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 // without lines, so their balances are their opening values. Cards 1 and 2: one item at 10.004
 // and 10.001; card 3: the same item at 12; card 4: a sum only; card 5: a quantity only, in
 // pieces; card 6: negative; card 7: an unused card file.
-class FltInvenFormTest : public ::testing::Test {
+class FltInvenFormTest : public stortest::StatementTest<::testing::Test> {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -55,25 +56,11 @@ protected:
                   " (5, 1, 9142, 9105, 1, '105.36', 'P1', 0, '2026-01-01', 4, 4, 0),"
                   " (6, 1, 9143, 0, 1, '105.36', 'P1', 10, '2026-01-01', -1, -1, -10),"
                   " (7, 3, 9143, 0, 1, '105.36', 'P1', 10, '2026-01-01', 1, 1, 10);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    Section->CardDefs().SetActive(true);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkplace();
   }
   void TearDown() override {
     TFFltInvenForm::OnResult = nullptr;
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWorkplace();
   }
   // Fills the window, clicks "Составить" and answers the rows and caption of the result window.
   QStringList Compose(TFFltInvenForm& Form, bool Clear, const QString& Number, QString& Caption) {
@@ -95,10 +82,6 @@ protected:
     QTest::mouseClick(Form.ButOk, Qt::LeftButton);
     return rows;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
 };
 
 TEST_F(FltInvenFormTest, ListsMergesAndBlanks) {

@@ -14,6 +14,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
+#include "StatementFixture.h"
 #include "StorDef.h"
 #include "TestDatabase.h"
 
@@ -33,7 +34,7 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 // early issue (1 February) and a later receipt; card 2: an early receipt (15 January) and an
 // early issue (1 February); card 3: lines only after its opening date; card 4: an early receipt
 // and a later issue of the same quantity.
-class FormVedCardDateTest : public ::testing::Test {
+class FormVedCardDateTest : public stortest::StatementTest<::testing::Test> {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -51,25 +52,11 @@ protected:
                   " (1, 0, 2, 0, 0, 0, 0, 3.5, 3.5, 10, 35), (2, 2, 0, 1.25, 1.25, 10, 12.5, 0, 0, 0, 0),"
                   " (3, 0, 3, 0, 0, 0, 0, 1, 1, 10, 10),"
                   " (2, 0, 4, 0, 0, 0, 0, 2, 2, 10, 20), (3, 4, 0, 2, 2, 10, 20, 0, 0, 0, 0);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    Section->CardDefs().SetActive(true);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkplace();
   }
   void TearDown() override {
     Admin->Exec(QStringLiteral("DROP TRIGGER IF EXISTS t_fail ON storcard; DROP FUNCTION IF EXISTS t_fail()"));
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWorkplace();
   }
   std::unique_ptr<TFormVedCardDate> List() {
     auto g = std::make_unique<TFormVedCardDate>();
@@ -94,11 +81,7 @@ protected:
                                         "RestSum::float8||'/'||CntPac::float8||'/'||Cnt::float8||'/'||CurSum::float8||'/'||Cost::float8,"
                                         " ' ' ORDER BY KeyCard) FROM storcard"));
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
   std::unique_ptr<TFldsRec> Rec;
-  TStorSection* Section = nullptr;
 };
 
 TEST_F(FormVedCardDateTest, ListsEarlyCardsAndResetsThem) {

@@ -15,6 +15,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ShowReportForm.h"
+#include "StatementFixture.h"
 #include "StorDef.h"
 #include "TestDatabase.h"
 
@@ -43,7 +44,7 @@ struct TRow {
 // 10, 12 and 20 March; an issue on 25 March of 2 units at the source (4 at the destination).
 // Card 2 "Клей" opens on 15 March with 5 and has a receipt of 1 dated 12 March. Card 3
 // "Скрепки" (7) never moves.
-class FormVedCardObTest : public ::testing::TestWithParam<int> {
+class FormVedCardObTest : public stortest::StatementTest<::testing::TestWithParam<int>> {
 protected:
   void SetUp() override {
     const int a = GetParam();
@@ -64,25 +65,11 @@ protected:
                   " (1, 0, 1, 4, 4, 40, 0, 0, 0), (2, 0, 1, 1, 1, 10, 0, 0, 0), (3, 0, 1, 2, 2, 20, 0, 0, 0), (4, 0, 1, 3, 3, 30, 0, 0, 0),"
                   " (5, 1, 0, 4, 4, 0, 2, 2, 20), (6, 0, 2, 1, 1, 10, 0, 0, 0);")
                     .arg(a));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    Section->CardDefs().SetActive(true);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkplace();
   }
   void TearDown() override {
     TFormVedCardOb::OnResultShown = nullptr;
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWorkplace();
   }
   // The result rows of one run; Columns gets the result's field names.
   std::vector<TRow> Compose(TDateTime B, TDateTime E, bool Docs, QStringList* Columns = nullptr, bool* Shown = nullptr,
@@ -132,10 +119,6 @@ protected:
       if (r.Type == 0 && r.Item.startsWith(Item) && r.Doc.isEmpty()) return &r;
     return nullptr;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
 };
 
 TEST_P(FormVedCardObTest, OpeningTurnoverAndClosingPerCard) {

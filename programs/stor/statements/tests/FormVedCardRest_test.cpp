@@ -13,6 +13,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "QueryWindow.h"
+#include "StatementFixture.h"
 #include "StorDef.h"
 #include "TestDatabase.h"
 
@@ -32,7 +33,7 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // Card file 1 of workplace W1, priced (Cost) as the row says. Cards 1 and 2 of "Бумага" open on
 // 1 March with 2 and 3 packages; a receipt of 4 into card 1 on 10 March.
-class FormVedCardRestTest : public ::testing::TestWithParam<int> {
+class FormVedCardRestTest : public stortest::StatementTest<::testing::TestWithParam<int>> {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -45,24 +46,10 @@ protected:
                   "INSERT INTO stordoc (KeyDoc, DateReg) VALUES (1, '2026-03-10');"
                   "INSERT INTO storlsn (DocCode, CardSrc, CardDst, CntPac, Cnt, SumDst) VALUES (1, 0, 1, 4, 4, 40);")
                     .arg(GetParam()));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    Section->CardDefs().SetActive(true);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkplace();
   }
   void TearDown() override {
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWorkplace();
   }
   // Columns and rows of the result window for the date.
   QStringList Compose(TDateTime Date, bool Shown = false) {
@@ -89,10 +76,6 @@ protected:
     QApplication::processEvents();
     return rows;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
 };
 
 TEST_P(FormVedCardRestTest, BalancesAtTheDate) {
@@ -115,7 +98,9 @@ TEST_P(FormVedCardRestTest, BalancesAtTheDate) {
 TEST_P(FormVedCardRestTest, ShowsNumbersAsTheLists) {
   const QString all = Compose(TDateTime::EncodeDate(2026, 3, 11), true).join(QLatin1Char('\n'));
   EXPECT_FALSE(all.contains(QStringLiteral("10.0000"))) << all.toStdString();
-  if (GetParam() != 0) EXPECT_TRUE(all.contains(U("|Бумага||1,0|10,00р|9,0|9,0|90,00р"))) << all.toStdString();
+  if (GetParam() != 0) {
+    EXPECT_TRUE(all.contains(U("|Бумага||1,0|10,00р|9,0|9,0|90,00р"))) << all.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PricedOrNot, FormVedCardRestTest, ::testing::Values(0, 1));

@@ -15,6 +15,7 @@
 #include "GridTools.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
+#include "StatementFixture.h"
 #include "StorDef.h"
 #include "StorOAVed.h"
 #include "FltSelect.h"
@@ -32,7 +33,7 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // Card file 1 at workplace W1; type 1 takes from a supplier (source side), type 2 names a
 // correspondent on both sides. Legal entities 10 "Альфа" and 20 "Бета".
-class StorOAVedTest : public ::testing::Test {
+class StorOAVedTest : public stortest::StatementTest<::testing::Test> {
 public:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -41,26 +42,12 @@ public:
                   "INSERT INTO storcarddef (KeyCard, Name) VALUES (1, 'Материалы');"
                   "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1);"
                   "INSERT INTO stordocdef (KeyDoc, Name, CDefSrc, CDefDst, SprSrc, SprDst) VALUES (1, 'Приход', 0, 1, 1, 0), (2, 'Обмен', 1, 1, 1, 1);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    Section->CardDefs().SetActive(true);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkplace();
   }
   void TearDown() override {
     TStorOAVed::BeforeSecondBatch = nullptr;
     TStorOAVed::OnResultShown = nullptr;
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWorkplace();
   }
   void Doc(int Key, int Def, int Src, int Dst) {
     Admin->Exec(QStringLiteral("INSERT INTO stordoc (KeyDoc, DefCode, Place, Plan_Id, NumReg, DateReg, SprSrc, CodeSrc, SprDst, CodeDst)"
@@ -103,10 +90,6 @@ public:
   int TempTables() {
     return Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname IN ('tmp_tmpdoc','tmp_tmpprov','tmp_tmpaccs','tmp_rez')")).toInt();
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
 };
 
 TEST_F(StorOAVedTest, CorrespondentsByAccountColumns) {

@@ -14,6 +14,7 @@
 #include "Prompter.h"
 #include "QueryWindow.h"
 #include "ScriptedPrompter.h"
+#include "StatementFixture.h"
 #include "StorDef.h"
 #include "StorVedAp.h"
 #include "TestDatabase.h"
@@ -32,7 +33,7 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 // Card file 1 (priced as the parameter says). Type 21 carries the asset attribute: its line 11
 // took 2 of "Бумага" at 10 from asset 501 and put them on asset 502; its line 13 put 3 more on
 // 502. Type 22 has no attributes: its line 12 on asset 503 never counts.
-class StorVedApTest : public ::testing::TestWithParam<int> {
+class StorVedApTest : public stortest::StatementTest<::testing::TestWithParam<int>> {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -50,24 +51,10 @@ protected:
                   " (8, 'storlsn', 11, 0, 501, '7', '2026-03-10', 2, 10, 20, 9140), (8, 'storlsn', 11, 1, 502, '7', '2026-03-10', 2, 10, 20, 9140),"
                   " (8, 'storlsn', 13, 1, 502, '7', '2026-03-10', 3, 10, 30, 9140), (8, 'storlsn', 12, 1, 503, '8', '2026-03-11', 5, 10, 50, 9140);")
                     .arg(GetParam()));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
-    Section->CardDefs().SetActive(true);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    OpenWorkplace();
   }
   void TearDown() override {
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWorkplace();
   }
   // The columns and rows of the result for the period, by documents when asked.
   QStringList Compose(TDateTime Beg, TDateTime End, bool ByDocs = false) {
@@ -105,10 +92,6 @@ protected:
     amb::test::cancelModalAnswers();
     return rows;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
 };
 
 TEST_P(StorVedApTest, AssetsOfThePeriod) {

@@ -1,0 +1,52 @@
+#pragma once
+// The statements' cases on the real test cluster: an admin connection writes the case's rows
+// behind the program's back, then the current database opens with the stock section working at
+// workplace "W1", every card file active, on chart P1.
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbSqlIniFile.h"
+#include "BuhSection.h"
+#include "CustomArm.h"
+#include "LibMainHooks.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "StorDef.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace stortest {
+
+template <class Base = ::testing::Test>
+class StatementTest : public Base {
+protected:
+  // After the case's rows are written.
+  void OpenWorkplace() {
+    Db = amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore());
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
+    Section->SetDatabase(Db);
+    ASSERT_TRUE(Section->Open());
+    Section->SetPlace(QStringLiteral("W1"));
+    Section->CardDefs().SetActive(true);
+    SetCurrentPlanId(QStringLiteral("P1"));
+  }
+  void CloseWorkplace() {
+    Arm.reset();
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  std::unique_ptr<TCustomArm> Arm;
+  TStorSection* Section = nullptr;
+};
+
+}  // namespace stortest
