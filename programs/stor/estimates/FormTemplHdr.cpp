@@ -12,6 +12,7 @@
 #include "GridSmLst.h"
 #include "LookupWithName.h"
 #include "Prompter.h"
+#include "SmControls.h"
 #include "SmCopy.h"
 #include "SmFlt.h"
 #include "SmRec.h"
@@ -28,17 +29,8 @@
 // ==== the journal ====
 
 TGridTemplHdr::TGridTemplHdr(QWidget* Parent) : TGridToolBar(Parent) {
-  setObjectName(QStringLiteral("GridTemplHdr"));
-  DesignCaption = QStringLiteral("Типовые сметы");
-  setWindowTitle(DesignCaption);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  TableName = QStringLiteral("SmHdr");
-  KeyFields = QStringLiteral("HdrKey");
-  DefaultOrder = QStringLiteral("Hdr.RegNum,Hdr.RegDate");
+  StartHeaderJournal(*this, "GridTemplHdr", QStringLiteral("Типовые сметы"), QStringLiteral("Hdr.RegNum,Hdr.RegDate"), QStringLiteral("3"));
   EditFormClass = TFormClass::Of<TFormTemplHdr>();
-  LockDocuments = true;
-  SetStoreColumns(true);
-  SetFormSubType(QStringLiteral("3"));
   RegisterEstimateFilterDefs();
   TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр Типовых смет");

@@ -12,6 +12,7 @@
 #include "FormSoder.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "SmControls.h"
 #include "SmFlt.h"
 #include "SmRec.h"
 #include "SmRefs.h"
@@ -44,16 +45,7 @@ bool WrittenOff(const QString& DatabaseName, int Key) {
 // ==== the journal ====
 
 TGridActHdr::TGridActHdr(QWidget* Parent) : TGridToolBar(Parent) {
-  setObjectName(QStringLiteral("GridActHdr"));
-  DesignCaption = QStringLiteral("Акты");
-  setWindowTitle(DesignCaption);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  TableName = QStringLiteral("SmHdr");
-  KeyFields = QStringLiteral("HdrKey");
-  DefaultOrder = QStringLiteral("RegNum,RegDate");
-  LockDocuments = true;
-  SetStoreColumns(true);
-  SetFormSubType(QStringLiteral("2"));
+  StartHeaderJournal(*this, "GridActHdr", QStringLiteral("Акты"), QStringLiteral("RegNum,RegDate"), QStringLiteral("2"));
   CreateFilters();
   TActionSet set = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort, actPrint});
   SetActions(set);

@@ -109,17 +109,8 @@ TAmbFldRefLookup* RefLookup(QWidget* Parent, const char* Name, const char* Field
 // ==== the journal ====
 
 TGridSmHdr::TGridSmHdr(QWidget* Parent) : TGridToolBar(Parent) {
-  setObjectName(QStringLiteral("GridSmHdr"));
-  DesignCaption = QStringLiteral("Сметы");
-  setWindowTitle(DesignCaption);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  TableName = QStringLiteral("SmHdr");
-  KeyFields = QStringLiteral("HdrKey");
-  DefaultOrder = QStringLiteral("RegNum,RegDate");
+  StartHeaderJournal(*this, "GridSmHdr", QStringLiteral("Сметы"), QStringLiteral("RegNum,RegDate"), QStringLiteral("1"));
   EditFormClass = TFormClass::Of<TFormSmHdr>();
-  LockDocuments = true;
-  SetStoreColumns(true);
-  SetFormSubType(QStringLiteral("1"));
   RegisterEstimateFilterDefs();
   TDBFlt* flt = EnsureDBFlt(this);
   flt->Title = QStringLiteral("Фильтр Смет");

@@ -3,7 +3,10 @@
 #include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
 #include "FldEdit.h"
+#include "FormDataSet.h"
 
 #include <QtWidgets/QBoxLayout>
 
@@ -37,4 +40,17 @@ QHBoxLayout* SmCorrespondentRow(QWidget* Parent, const QString& Prefix, TAmbFldC
   row->addWidget(Code);
   row->addWidget(name, 1);
   return row;
+}
+
+void StartHeaderJournal(TFormDataSet& Journal, const char* Name, const QString& Caption, const QString& Order, const QString& Kind) {
+  Journal.setObjectName(QLatin1String(Name));
+  Journal.DesignCaption = Caption;
+  Journal.setWindowTitle(Caption);
+  Journal.qSelect->SetDatabaseName(CurrentDatabaseName());
+  Journal.TableName = QStringLiteral("SmHdr");
+  Journal.KeyFields = QStringLiteral("HdrKey");
+  Journal.DefaultOrder = Order;
+  Journal.LockDocuments = true;
+  Journal.SetStoreColumns(true);
+  Journal.SetFormSubType(Kind);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// Field controls the estimate and contract windows build alike.
+// What the estimate and contract windows build alike.
 class QHBoxLayout;
 class QString;
 class QWidget;
 class TAmbFldCorRef;
 class TAmbFldRefLookup;
 class TFldEdit;
+class TFormDataSet;
 
 // An edit named Name on Field, at least Width wide (0: its own width).
 TFldEdit* SmFieldEdit(QWidget* Parent, const char* Name, const char* Field, int Width = 0);
@@ -13,3 +14,8 @@ TFldEdit* SmFieldEdit(QWidget* Parent, const char* Name, const char* Field, int 
 // A correspondent on CorSpr and CorCode in one row: <Prefix>Spr offering the organisations and
 // persons of both kinds, <Prefix>Code and its sunken name <Prefix>CodeName taking the rest.
 QHBoxLayout* SmCorrespondentRow(QWidget* Parent, const QString& Prefix, TAmbFldCorRef*& Spr, TAmbFldRefLookup*& Code);
+
+// A journal of estimate headers (SmHdr by HdrKey on the current database) named Name, locked
+// while a header is edited, its columns kept: its caption, default order and the kind of header
+// it lists as its subtype ("1" estimates, "2" acts, "3" typical estimates).
+void StartHeaderJournal(TFormDataSet& Journal, const char* Name, const QString& Caption, const QString& Order, const QString& Kind);
