@@ -51,7 +51,7 @@ void AddPairGroup(TDBFlt* Flt, const char* Name, const char* Title, const char* 
 
 }  // namespace
 
-TGridCrsMag::TGridCrsMag(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<TAmbQuery>()) {
+TGridCrsMag::TGridCrsMag(QWidget* Parent) : TGridWorkTable(Parent) {
   setObjectName(QStringLiteral("GridCrsMag"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
@@ -220,19 +220,7 @@ void TGridCrsMag::BuildQuery() {
 }
 
 void TGridCrsMag::PrepareQuery() {
-  FTmpBuild.Run(QTmp.get(), kTmp, [this] {
-    QTmp->Close();
-    RunQueryLines(QTmp.get(), false, FillStatements());
-    PrepareAndOpenQuery();
-  });
-}
-
-void TGridCrsMag::SetQueryActive(bool Active) {
-  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
-    PrepareQuery();
-    return;
-  }
-  TGridTools::SetQueryActive(Active);
+  BuildAndOpen(kTmp, [this] { return FillStatements(); });
 }
 
 QString TGridCrsMag::TotalsText() {

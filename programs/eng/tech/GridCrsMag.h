@@ -2,8 +2,7 @@
 // "Журнал кроссировки": at a date, every key in use with its state, agreement, object and owner
 // beside its line and station pairs, and every cross-connection record that no key holds.
 #include "AmbDateTime.h"
-#include "GridTools.h"
-#include "TempTableBuild.h"
+#include "GridWorkTable.h"
 
 #include <memory>
 
@@ -11,7 +10,7 @@ class TAmbQuery;
 class TFltDateSimple;
 class TFltField;
 
-class TGridCrsMag : public TGridTools {
+class TGridCrsMag : public TGridWorkTable {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridCrsMag(QWidget* Parent = nullptr);
@@ -32,12 +31,7 @@ public:
   void GetDefaultSortFields(QStringList& List) override;
   void PrepareQuery() override;
   void BuildQuery() override;
-  void SetQueryActive(bool Active) override;
 
 protected:
   void DoShow() override;
-
-private:
-  std::unique_ptr<TAmbQuery> QTmp;
-  TTempTableBuild FTmpBuild;
 };

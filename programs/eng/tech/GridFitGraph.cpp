@@ -40,7 +40,7 @@ int MonthOf(const TFltSelectValue* F) { return F->GetIsOn() ? F->Value.ToInt() :
 }  // namespace
 
 TGridFitGraph::TGridFitGraph(QWidget* Parent)
-    : TGridTools(Parent), QFit(std::make_unique<TAmbQuery>()), QTmp(std::make_unique<TAmbQuery>()),
+    : TGridWorkTable(Parent), QFit(std::make_unique<TAmbQuery>()),
       FFitSource(std::make_unique<TDataSource>(QFit.get())) {
   setObjectName(QStringLiteral("GridFitGraph"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
@@ -264,26 +264,16 @@ void TGridFitGraph::PrepareQuery() {
   FShownFitter = fitter;
   RunDroppingTable(QTmp.get(), QStringLiteral("tmp_TcoAghSrc"), [&] {
     RunDroppingTable(QTmp.get(), QStringLiteral("tmp_TcoAghDst"), [&] {
-      FTmpBuild.Run(QTmp.get(), kTmp, [&] {
-        QTmp->Close();
+      BuildAndOpen(kTmp, [&] {
         QStringList sql = FillStatements(fitter);
         // No fitter: the table stays empty, its columns still make the grid's.
         if (fitter == 0) sql = sql.mid(0, 2) << QStringLiteral("CREATE TEMP TABLE tmp_TcoAghDst (TcoCode INT, AghCode INT, AgrNum VARCHAR(255));")
                                               << QStringLiteral("CREATE TEMP TABLE tmp_TcoAghSrc (TcoCode INT);");
-        RunQueryLines(QTmp.get(), false, sql);
-        PrepareAndOpenQuery();
+        return sql;
       });
     });
   });
   UpdateCaption();
-}
-
-void TGridFitGraph::SetQueryActive(bool Active) {
-  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
-    PrepareQuery();
-    return;
-  }
-  TGridTools::SetQueryActive(Active);
 }
 
 void TGridFitGraph::SetupFields(TDataSet* DataSet) {

@@ -3,8 +3,7 @@
 // fitter services that month with one empty narrow column per day), with the fitters of the
 // month listed beside it.
 #include "AmbDateTime.h"
-#include "GridTools.h"
-#include "TempTableBuild.h"
+#include "GridWorkTable.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +17,7 @@ class TFltIntSimple;
 class TFltSelect;
 class TFltSelectValue;
 
-class TGridFitGraph : public TGridTools {
+class TGridFitGraph : public TGridWorkTable {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridFitGraph(QWidget* Parent = nullptr);
@@ -59,7 +58,6 @@ public:
   void GetColumns(QStringList& List) override;
   void PrepareQuery() override;
   void BuildQuery() override;
-  void SetQueryActive(bool Active) override;
   void SetupFields(TDataSet* DataSet) override;
   void UpdateCommands() override;
   void LoadPrintParms() override;
@@ -68,9 +66,7 @@ protected:
   void FormClose(TCloseAction& Action) override;
 
 private:
-  std::unique_ptr<TAmbQuery> QTmp;
   std::unique_ptr<TDataSource> FFitSource;
-  TTempTableBuild FTmpBuild;
   int FShownFitter = -1;
   bool FMonthTaken = false;
 };

@@ -27,7 +27,7 @@ QString RefName(const char* Alias, const char* Column) {
 
 }  // namespace
 
-TGridFlatJournal::TGridFlatJournal(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<TAmbQuery>()) {
+TGridFlatJournal::TGridFlatJournal(QWidget* Parent) : TGridWorkTable(Parent) {
   setObjectName(QStringLiteral("GridFlatJournal"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
@@ -142,20 +142,8 @@ void TGridFlatJournal::PrepareQuery() {
   RunDroppingTable(QTmp.get(), QStringLiteral("tmp_TcoAghSrc"), [this] {
     RunDroppingTable(QTmp.get(), QStringLiteral("tmp_TcoAghDst"), [this] {
       RunDroppingTable(QTmp.get(), kNomOps, [this] {
-        FTmpBuild.Run(QTmp.get(), kTmp, [this] {
-          QTmp->Close();
-          RunQueryLines(QTmp.get(), false, FillStatements());
-          PrepareAndOpenQuery();
-        });
+        BuildAndOpen(kTmp, [this] { return FillStatements(); });
       });
     });
   });
-}
-
-void TGridFlatJournal::SetQueryActive(bool Active) {
-  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
-    PrepareQuery();
-    return;
-  }
-  TGridTools::SetQueryActive(Active);
 }

@@ -2,14 +2,13 @@
 // "Журнал учета охраняемых квартир": every top-level flat on guard or suspended today, with its
 // owner, address, contracts and their objects' telephone, the last overhaul and regulation
 // service, its control devices and its detectors with quantities.
-#include "GridTools.h"
-#include "TempTableBuild.h"
+#include "GridWorkTable.h"
 
 #include <memory>
 
 class TAmbQuery;
 
-class TGridFlatJournal : public TGridTools {
+class TGridFlatJournal : public TGridWorkTable {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridFlatJournal(QWidget* Parent = nullptr);
@@ -22,9 +21,4 @@ public:
   void GetDefaultSortFields(QStringList& List) override;
   void PrepareQuery() override;
   void BuildQuery() override;
-  void SetQueryActive(bool Active) override;
-
-private:
-  std::unique_ptr<TAmbQuery> QTmp;
-  TTempTableBuild FTmpBuild;
 };

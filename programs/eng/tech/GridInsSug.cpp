@@ -182,7 +182,7 @@ void TGridInsSug::EditAct() {
 TgridPrsObs::TgridPrsObs(QWidget* Parent) : TgridPrsObs(Parent, false) {}
 
 TgridPrsObs::TgridPrsObs(QWidget* Parent, bool HalfYear)
-    : TGridTools(Parent), FHalfYear(HalfYear), QTmp(std::make_unique<TAmbQuery>()) {
+    : TGridWorkTable(Parent), FHalfYear(HalfYear) {
   setObjectName(HalfYear ? QStringLiteral("gridPrsScr") : QStringLiteral("gridPrsObs"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
@@ -366,20 +366,8 @@ void TgridPrsObs::BuildQuery() {
 void TgridPrsObs::PrepareQuery() {
   RebuildColumnsIfNeeded();
   RunDroppingTable(QTmp.get(), kEng, [this] {
-    FTmpBuild.Run(QTmp.get(), kTmp, [this] {
-      QTmp->Close();
-      RunQueryLines(QTmp.get(), false, FillStatements());
-      PrepareAndOpenQuery();
-    });
+    BuildAndOpen(kTmp, [this] { return FillStatements(); });
   });
-}
-
-void TgridPrsObs::SetQueryActive(bool Active) {
-  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
-    PrepareQuery();
-    return;
-  }
-  TGridTools::SetQueryActive(Active);
 }
 
 void TgridPrsObs::SetupFields(TDataSet* DataSet) {

@@ -4,7 +4,7 @@
 // of inspections against the number each object requires ("Экран-график обследований").
 #include "AmbDateTime.h"
 #include "GridEngIns.h"
-#include "TempTableBuild.h"
+#include "GridWorkTable.h"
 
 #include <memory>
 
@@ -36,7 +36,7 @@ public:
 };
 
 // "Статистика обследования": per object, the inspection acts of each month of a range of a year.
-class TgridPrsObs : public TGridTools {
+class TgridPrsObs : public TGridWorkTable {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TgridPrsObs(QWidget* Parent = nullptr);
@@ -62,7 +62,6 @@ public:
   void GetColumns(QStringList& List) override;
   void PrepareQuery() override;
   void BuildQuery() override;
-  void SetQueryActive(bool Active) override;
   void SetupFields(TDataSet* DataSet) override;
 
 protected:
@@ -75,8 +74,6 @@ protected:
   TFltBoolean* FPassed = nullptr;
 
 private:
-  std::unique_ptr<TAmbQuery> QTmp;
-  TTempTableBuild FTmpBuild;
 };
 
 // "Экран-график обследований": a half-year of the statistics with the inspections required.

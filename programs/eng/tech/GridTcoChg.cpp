@@ -31,7 +31,7 @@ QString Col(const char* Title, const char* Field, int Width) {
 
 }  // namespace
 
-TGridTcoChg::TGridTcoChg(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<TAmbQuery>()) {
+TGridTcoChg::TGridTcoChg(QWidget* Parent) : TGridWorkTable(Parent) {
   setObjectName(QStringLiteral("GridTcoChg"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
   QTmp->SetDatabaseName(qSelect->DatabaseName());
@@ -140,22 +140,10 @@ void TGridTcoChg::PrepareQuery() {
   // The contract numbers' tables go with the work table, whatever the build's end.
   RunDroppingTable(QTmp.get(), QStringLiteral("tmp_TcoAghSrc"), [this] {
     RunDroppingTable(QTmp.get(), QStringLiteral("tmp_TcoAghDst"), [this] {
-      FTmpBuild.Run(QTmp.get(), kTmp, [this] {
-        QTmp->Close();
-        RunQueryLines(QTmp.get(), false, FillStatements());
-        PrepareAndOpenQuery();
-      });
+      BuildAndOpen(kTmp, [this] { return FillStatements(); });
     });
   });
   UpdateCaption();
-}
-
-void TGridTcoChg::SetQueryActive(bool Active) {
-  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
-    PrepareQuery();
-    return;
-  }
-  TGridTools::SetQueryActive(Active);
 }
 
 void TGridTcoChg::UpdateCaption() {

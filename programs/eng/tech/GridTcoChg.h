@@ -1,8 +1,7 @@
 #pragma once
 // "Изменение состояний объектов": the state operations of objects and flats over a period, with
 // the cause, the owner and the contract numbers of the object; key operations are left out.
-#include "GridTools.h"
-#include "TempTableBuild.h"
+#include "GridWorkTable.h"
 
 #include <memory>
 
@@ -11,7 +10,7 @@ class TFltBits;
 class TFltDate;
 class TFltSelect;
 
-class TGridTcoChg : public TGridTools {
+class TGridTcoChg : public TGridWorkTable {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridTcoChg(QWidget* Parent = nullptr);
@@ -29,12 +28,7 @@ public:
   void GetDefaultSortFields(QStringList& List) override;
   void PrepareQuery() override;
   void BuildQuery() override;
-  void SetQueryActive(bool Active) override;
 
 protected:
   void DoShow() override;
-
-private:
-  std::unique_ptr<TAmbQuery> QTmp;
-  TTempTableBuild FTmpBuild;
 };
