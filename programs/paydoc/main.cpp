@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
   TAmbApplication app(argc, argv);
   TAmbApplication::LoadRussianTranslations();
   InstallPaydocProgram();
-  TMainForm main;
+  paydoc::TMainForm main;
   main.show();
   return app.exec();
 }

@@ -44,6 +44,8 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 
+namespace paydoc {
+
 namespace {
 
 QAction* Separator(QMenu* Menu, const char* Name = nullptr) {
@@ -384,6 +386,8 @@ TGridBankChek* TMainForm::OpenBankChekList() {
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(FGridBankChek, result);
   return FGridBankChek;
 }
+
+}  // namespace paydoc
 
 void ShowLimWaitOrders(const QString& SubType, const QString& Condition) {
   // One list of each sub-type for the whole run: a later drill-down reuses it with its place and size.

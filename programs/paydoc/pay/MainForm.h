@@ -12,7 +12,11 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class TBankArm;
+class TGridSedHdr;
 class TRecSource;
+
+// In a namespace: tender and clr load this library beside a main window class of their own name.
+namespace paydoc {
 
 // The main window of paydoc: statements, entries, documents, reports and blank prints, with
 // the items the user's rights, the database's tables and the workstation's centre allow, and
@@ -95,7 +99,7 @@ public:
   // "Входящие П/П": the list of tag 1 (side 1, the status filter off and locked).
   TGridPlp* OpenIncomingPlpList();
   // The register of received days of Kind (0 statements, 1 queries), one window per kind.
-  class TGridSedHdr* OpenSedRegister(int Kind);
+  TGridSedHdr* OpenSedRegister(int Kind);
   TGridPlp* PlpList() const { return FGridPlp; }
 
 private:
@@ -107,6 +111,8 @@ private:
   QPointer<TGridBankChek> FGridBankChek;
   QPointer<TGridPlt> FGridPlt;
 };
+
+}  // namespace paydoc
 
 // The payment orders behind a cell of expected payments: the list kept for the program run,
 // view and sort only, on Condition as its whole selection.

@@ -36,7 +36,7 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
     form->EAccount->SetKeyValue(Variant(1));
     form->BtnOk->click();
   });
-  TMainForm main;
+  paydoc::TMainForm main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
 

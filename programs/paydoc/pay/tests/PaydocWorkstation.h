@@ -19,7 +19,7 @@
 #include <memory>
 
 // The main window without its start-up questions.
-class TTestMainForm : public TMainForm {
+class TTestMainForm : public paydoc::TMainForm {
 public:
   bool StartWorkstation() override {
     ApplyVisibility();
