@@ -50,6 +50,12 @@ void SetupForm(TPrForm* Form, int Width) {
   if (auto* d = dynamic_cast<TPrDetailForm*>(Form)) d->DetailQR->SetDatabaseName(CurrentDatabaseName());
 }
 
+void SetupFormWithoutPageFooter(TPrDetailForm* Form, int Width) {
+  Form->PageFooterPP->resize(Width, 0);
+  Form->PageFooterPP->hide();
+  SetupForm(Form, Width);
+}
+
 QString Txt(TDataSet* D, const char* Field) { return CorrField(D, QLatin1String(Field)); }
 
 double Num(TDataSet* D, const char* Field) {

@@ -8,6 +8,7 @@
 
 class TDataSet;
 class TPrForm;
+class TPrDetailForm;
 
 // Small helpers the band forms of asset documents share: labels placed on a band and the texts
 // of a band's data set.
@@ -21,6 +22,8 @@ TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text = Q
 QList<TprLabel*> LblLines(QWidget* Band, int X, int Y, int W, int H, int Count, TAmbFrameTypes Frame = AmbFrBottom);
 // The form's bands at Width, the detail queries on the current database.
 void SetupForm(TPrForm* Form, int Width);
+// The same for a form whose pages have no footer.
+void SetupFormWithoutPageFooter(TPrDetailForm* Form, int Width);
 
 // A column of the set's current row trimmed; empty without a row, column or value.
 QString Txt(TDataSet* D, const char* Field);

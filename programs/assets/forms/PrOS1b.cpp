@@ -45,6 +45,21 @@ QString SingleValue(const QStringList& Sql) {
   return v;
 }
 
+// The handing-over side signs the page: its responsible person Person and the chief accountant.
+void SignHandingOver(TprLabel* Emp, TprLabel* Buh, const QString& Person) {
+  Emp->SetCaption(SlashWrap(Person));
+  Buh->SetCaption(SlashWrap(MfRepCfg()->BuhFIO()));
+}
+
+// A signed page's new key: the signatures blank, the title without a query, the detail closed.
+void ResetSignedPage(TPrDetailForm* Page, TprLabel* Emp, TprLabel* Buh) {
+  Emp->SetCaption(QString());
+  Buh->SetCaption(QString());
+  Page->TitleQR->Close();
+  Page->TitlePP->SetQuery(nullptr);
+  Page->DetailQR->Close();
+}
+
 void Heading(TPrintPanel* Band, int Y, const QString& Page) {
   Lbl(Band, kW - 260, Y, 260, 14, QStringLiteral("Унифицированная форма № ОС-1б"), 0, taRightJustify, 10);
   Lbl(Band, 0, Y, 300, 14, Page, 0, taLeftJustify, 10);
@@ -247,9 +262,7 @@ TPrOS1b_2::TPrOS1b_2() {
     prLabelSecond->SetCaption(SlashWrap(cfg->MemberFIO(2)));
     SplitTextToLabels(EZaklCom, OS1BCfg()->ZaklCom());
   };
-  PageFooterPP->resize(kW, 0);
-  PageFooterPP->hide();
-  SetupForm(this, kW);
+  SetupFormWithoutPageFooter(this, kW);
 }
 
 void TPrOS1b_2::SetDocKey(int K) {
@@ -331,23 +344,14 @@ TPrOS1b_3::TPrOS1b_3() {
     LCost2->SetCaption(MoneyTxt(q, "Cost"));
     LCost3->SetCaption(MoneyTxt(q, "Cost"));
     LTerm->SetCaption(ServiceTermText(start, RowDate(q, QStringLiteral("LastMY"))));
-    if (RowInt(q, QStringLiteral("FlgDir")) == 3) {
-      prLabelEmp->SetCaption(SlashWrap(GetMatResponPerson()));
-      LBuhFIO->SetCaption(SlashWrap(MfRepCfg()->BuhFIO()));
-    }
+    if (RowInt(q, QStringLiteral("FlgDir")) == 3) SignHandingOver(prLabelEmp, LBuhFIO, GetMatResponPerson());
   };
-  PageFooterPP->resize(kW, 0);
-  PageFooterPP->hide();
-  SetupForm(this, kW);
+  SetupFormWithoutPageFooter(this, kW);
 }
 
 void TPrOS1b_3::SetDocKey(int K) {
   TPrDetailForm::SetDocKey(K);
-  prLabelEmp->SetCaption(QString());
-  LBuhFIO->SetCaption(QString());
-  TitleQR->Close();
-  TitlePP->SetQuery(nullptr);
-  DetailQR->Close();
+  ResetSignedPage(this, prLabelEmp, LBuhFIO);
   DetailQR->SQL().Assign({QStringLiteral("SELECT Card.BegDate,Card.ActMY,Card.FlgExit,Card.ExitMY,MV.FlgDir,Card.Loss,"
                                          "COALESCE(Card.Cost,0)-COALESCE(Card.Loss,0) SumRest,Card.Cost,Card.LastMY,Doc.DocDate DocDate FROM MFMove MV"),
                           QStringLiteral("LEFT OUTER JOIN MFCard Card ON Card.OfcKey=MV.OfcCode"),
@@ -393,23 +397,14 @@ TPrOS1b_4::TPrOS1b_4() {
     LName8->SetCaption(Txt(q, "Name8"));
     LName10->SetCaption(Txt(q, "Name10"));
     LName11->SetCaption(Txt(q, "Name11"));
-    if (RowInt(q, QStringLiteral("FlgDir")) == 1) {
-      prLabelEmp->SetCaption(SlashWrap(GetMatResponPerson()));
-      LBuhFIO->SetCaption(SlashWrap(MfRepCfg()->BuhFIO()));
-    }
+    if (RowInt(q, QStringLiteral("FlgDir")) == 1) SignHandingOver(prLabelEmp, LBuhFIO, GetMatResponPerson());
   };
-  PageFooterPP->resize(kW, 0);
-  PageFooterPP->hide();
-  SetupForm(this, kW);
+  SetupFormWithoutPageFooter(this, kW);
 }
 
 void TPrOS1b_4::SetDocKey(int K) {
   TPrDetailForm::SetDocKey(K);
-  prLabelEmp->SetCaption(QString());
-  LBuhFIO->SetCaption(QString());
-  TitleQR->Close();
-  TitlePP->SetQuery(nullptr);
-  DetailQR->Close();
+  ResetSignedPage(this, prLabelEmp, LBuhFIO);
   // The characteristics by their order, then the metals, in one query.
   DetailQR->SQL().Assign(CharacteristicListSql(
       K, QStringLiteral("Lst.Name7, Lst.Name8, Lst.Name9, Lst.Name10, Lst.Name11, (SELECT D.FlgDir FROM MfMoveDoc D WHERE D.i_key=") +

@@ -158,9 +158,7 @@ TPrintInOut::TPrintInOut() {
   EndPagePP->resize(kW, 142);
   EndPagePP->BeforePrint = [this](TPrintPanel&) { EndPagePPBeforePrint(); };
   t->BeforePrint = [this](TPrintPanel&) { TitleQRAfterOpen(); };
-  PageFooterPP->resize(kW, 0);
-  PageFooterPP->hide();
-  SetupForm(this, kW);
+  SetupFormWithoutPageFooter(this, kW);
 }
 
 TPrintInOut::~TPrintInOut() = default;

@@ -132,9 +132,7 @@ TPrintInvoice::TPrintInvoice() {
   f->resize(kTotalW, 104);
   f->BeforePrint = [this](TPrintPanel&) { FooterPPBeforePrint(); };
   t->BeforePrint = [this](TPrintPanel&) { TitleQRAfterOpen(); };
-  PageFooterPP->resize(kTotalW, 0);
-  PageFooterPP->hide();
-  SetupForm(this, kTotalW);
+  SetupFormWithoutPageFooter(this, kTotalW);
 }
 
 void TPrintInvoice::PrepareQueries(int K) {

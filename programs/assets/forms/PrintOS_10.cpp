@@ -96,9 +96,7 @@ TPrintOS_10::TPrintOS_10() {
   Lbl(f, 290, 34, 100, 12, QStringLiteral("(подпись)"), 0, taCenter, 9);
   Lbl(f, 400, 34, 200, 12, QStringLiteral("(расшифровка подписи)"), 0, taCenter, 9);
   f->resize(kW, 50);
-  PageFooterPP->resize(kW, 0);
-  PageFooterPP->hide();
-  SetupForm(this, kW);
+  SetupFormWithoutPageFooter(this, kW);
   TitlePP->SetQuery(nullptr);
 }
 
