@@ -23,14 +23,6 @@
 
 namespace {
 
-TKasSection* KasOrNull() {
-  try {
-    return KasSection();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
-
 Currency CurrOf(TAmbQuery* Q, int Index) { return Q->Fields(Index)->IsNull() ? Currency() : Q->Fields(Index)->AsCurrency(); }
 
 constexpr int kCityCou = 20;

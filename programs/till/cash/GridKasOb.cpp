@@ -24,14 +24,6 @@ namespace {
 
 const QString kTmp = QStringLiteral("tmp_Tmp");
 
-TKasSection* KasOrNull() {
-  try {
-    return KasSection();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
-
 QString CondOf(TFltField* Field) {
   if (!Field || !Field->GetIsOn()) return {};
   QString cond = Field->BuildSql();

@@ -34,14 +34,6 @@
 
 namespace {
 
-TKasSection* KasOrNull() {
-  try {
-    return KasSection();
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
-
 void Set(TFldsRec* Rec, const char* Name, const Variant& Value) {
   if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetValue(Value);
 }

@@ -25,8 +25,6 @@ void ResetKasFlt() {
   CurSrcFinSet().clear();
 }
 
-namespace {
-
 TKasSection* KasOrNull() {
   try {
     return KasSection();
@@ -34,6 +32,8 @@ TKasSection* KasOrNull() {
     return nullptr;
   }
 }
+
+namespace {
 
 QString Col(const QString& Prefix, const char* Name) {
   return Prefix.isEmpty() ? QLatin1String(Name) : Prefix + QLatin1Char('.') + QLatin1String(Name);

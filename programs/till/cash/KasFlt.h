@@ -4,6 +4,7 @@
 #include <functional>
 
 class TAmbQuery;
+class TKasSection;
 
 // The filter values the cashier's report, the saldo-turnover statement and the daily window
 // share for the program run. The sources of finance are the accounting reports' own set.
@@ -13,6 +14,9 @@ extern bool KasFltWithReg;
 extern int KasFltRegCode;
 QList<int>& CurSrcFinSet();
 void ResetKasFlt();
+
+// The cash desk's section of the workstation; none when it has none.
+TKasSection* KasOrNull();
 
 // "AND …" over the cash orders aliased Prefix (none when empty): budget, sources, workplaces,
 // with WithState the state and fund flag, and the centre; empty when nothing applies.
