@@ -16,6 +16,7 @@
 #include "GridStorDocLsn.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "StorArmStart.h"
 #include "StorDef.h"
 #include "StorRec.h"
 #include "ScriptedPrompter.h"
@@ -65,12 +66,8 @@ protected:
                   "INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('mfcard', 9904, 'storlsn', 7001);"));
     Db = amb::test::OpenCurrentOnTest();
     InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
+    Section = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(Section, nullptr);
     ASSERT_TRUE(Section->IsUsed());
     ASSERT_NE(Type(), nullptr);
     SetCurrentPlanId(QStringLiteral("P1"));

@@ -15,6 +15,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
+#include "StorArmStart.h"
 #include "StorDef.h"
 #include "StorRec.h"
 #include "TestDatabase.h"
@@ -60,12 +61,8 @@ protected:
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    auto* s = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    s->SetDatabase(Db);
-    ASSERT_TRUE(s->Open());
-    s->SetPlace(U("W1"));
+    auto* s = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(s, nullptr);
     ASSERT_TRUE(s->IsUsed());
   }
   void TearDown() override {

@@ -17,6 +17,7 @@
 #include "Prompter.h"
 #include "RefClass.h"
 #include "ScriptedPrompter.h"
+#include "StorArmStart.h"
 #include "StorDef.h"
 #include "TestDatabase.h"
 
@@ -60,12 +61,8 @@ protected:
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
+    Section = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(Section, nullptr);
     ASSERT_TRUE(Section->IsUsed());
     SetCurrentPlanId(QStringLiteral("P1"));
     SavedSelect = RefDialogHooks::RunSelectValue;

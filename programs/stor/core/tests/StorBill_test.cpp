@@ -14,6 +14,7 @@
 #include "FldEdit.h"
 #include "GridBilRefs.h"
 #include "ScriptedPrompter.h"
+#include "StorArmStart.h"
 #include "StorBilSection.h"
 #include "CustomArm.h"
 #include "FldRec.h"
@@ -63,12 +64,8 @@ protected:
     ASSERT_TRUE(OpenSettingsStore());
     InstallPrompterHooks();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
+    Section = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(Section, nullptr);
     ASSERT_TRUE(Section->IsUsed());
     SetCurrentFirmCode(1);
   }

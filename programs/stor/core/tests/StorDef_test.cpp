@@ -8,6 +8,7 @@
 #include "CustomRef.h"
 #include "Firm.h"
 #include "PgConnection.h"
+#include "StorArmStart.h"
 #include "StorDef.h"
 #include "StorRec.h"
 #include "TestDatabase.h"
@@ -43,12 +44,8 @@ protected:
                   "INSERT INTO storapdef (DefCode, ApType, Src, Dst) VALUES (13, 31, 1, 3), (13, 9999, 0, 2);"));
     Db = amb::test::OpenCurrentOnTest();
     ASSERT_TRUE(OpenSettingsStore());
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
+    Section = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(Section, nullptr);
     RaiseRecordErrors = true;
     InstallStorDefHooks();
   }

@@ -10,6 +10,7 @@
 #include "PgConnection.h"
 #include "QueryException.h"
 #include "SessionSettings.h"
+#include "StorArmStart.h"
 #include "StorDef.h"
 #include "StorRec.h"
 #include "StorUtils.h"
@@ -58,12 +59,8 @@ protected:
                   " ('storlst', 9202, 'stordoc', 900, '5', '2024-03-15', '401.20', '302.11', 2, 'Налог начисления', 1);"));
     Db = amb::test::OpenCurrentOnTest();
     RaiseRecordErrors = true;
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    auto* s = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    s->SetDatabase(Db);
-    ASSERT_TRUE(s->Open());
-    s->SetPlace(U("W1"));
+    auto* s = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(s, nullptr);
     SetCurrentPlanId(QStringLiteral("P1"));
   }
   void TearDown() override {

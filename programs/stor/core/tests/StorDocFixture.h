@@ -13,6 +13,7 @@
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "StorArmStart.h"
 #include "StorDef.h"
 #include "StorRec.h"
 #include "TestDatabase.h"
@@ -79,12 +80,8 @@ protected:
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
+    Section = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(Section, nullptr);
     ASSERT_TRUE(Section->IsUsed());
     SetCurrentPlanId(QStringLiteral("P1"));
     RaiseRecordErrors = true;

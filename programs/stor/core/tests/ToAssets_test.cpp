@@ -14,6 +14,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
+#include "StorArmStart.h"
 #include "StorDef.h"
 #include "TestDatabase.h"
 
@@ -46,12 +47,8 @@ protected:
                   " (9001, 900, 1, 940, 3, 123.45), (9002, 900, 1, 941, 2.5, 10), (9003, 901, 2, 942, 1, 80.99);"));
     Db = amb::test::OpenCurrentOnTest();
     InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    auto* s = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    s->SetDatabase(Db);
-    ASSERT_TRUE(s->Open());
-    s->SetPlace(U("W1"));
+    auto* s = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(s, nullptr);
     SetCurrentPlanId(QStringLiteral("P1"));
     Form = std::make_unique<TFormToMFCard>();
     Card = Form->Card();

@@ -1,5 +1,6 @@
 // The print forms of stock documents on the real test cluster: the print menus the type's
 // variants give, the invoice variant, and the PDF texts of each form for one fixture document.
+#include "../../core/tests/StorArmStart.h"
 #include "AmbDatabase.h"
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
@@ -95,12 +96,8 @@ protected:
     InstallPrintHooks();
     SystemPrinter().SelectPrinter(0);
     FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
+    Section = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(Section, nullptr);
     ASSERT_TRUE(Section->IsUsed());
     ASSERT_NE(Type21(), nullptr);
     SetCurrentFirmCode(1);

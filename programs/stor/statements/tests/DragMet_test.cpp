@@ -23,6 +23,7 @@
 #include "XLReport.h"
 #include "OfficeSession.h"
 #include "../../printforms/tests/StorSheets.h"
+#include "../../core/tests/StorArmStart.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -55,12 +56,8 @@ protected:
     ASSERT_TRUE(OpenSettingsStore(Temp.path()));
     InstallPrompterHooks();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
+    Section = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(Section, nullptr);
     ASSERT_TRUE(Section->IsUsed());
     Section->CardDefs().SetActive(true);
     Plan = CurrentPlanId();

@@ -38,6 +38,7 @@
 #include "PrInvExStor.h"
 #include "ScriptedPrompter.h"
 #include "../../printforms/tests/StorSheets.h"
+#include "../../core/tests/StorArmStart.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -92,12 +93,8 @@ protected:
     InstallPrintHooks();
     SystemPrinter().SelectPrinter(0);
     FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
+    Section = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(Section, nullptr);
     Section->CardDefs().SetActive(true);
     SetCurrentPlanId(QStringLiteral("P1"));
     SetCurrentFirmCode(1);

@@ -2,6 +2,7 @@
 // The statements' cases on the real test cluster: an admin connection writes the case's rows
 // behind the program's back, then the current database opens with the stock section working at
 // workplace "W1", every card file active, on chart P1.
+#include "../../core/tests/StorArmStart.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
@@ -28,12 +29,8 @@ protected:
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(QStringLiteral("W1"));
+    Section = stortest::StartStorArm(Arm, Db, QStringLiteral("W1"));
+    ASSERT_NE(Section, nullptr);
     Section->CardDefs().SetActive(true);
     SetCurrentPlanId(QStringLiteral("P1"));
   }

@@ -1,6 +1,7 @@
 // The reconciliation with the ledger and the turnovers by accounts on the real test cluster:
 // stock lines against the entries made from them, and the entries of the chosen documents as a
 // chess-table of accounts.
+#include "../../core/tests/StorArmStart.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
@@ -39,12 +40,8 @@ protected:
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    Section->SetDatabase(Db);
-    ASSERT_TRUE(Section->Open());
-    Section->SetPlace(U("W1"));
+    Section = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(Section, nullptr);
     Section->DocDefs().SetActive(true);
     SetCurrentPlanId(QStringLiteral("P1"));
   }

@@ -1,5 +1,6 @@
 // The write-off statement on the real test cluster: its first layout, rows that differ only in
 // the act price, and a cancelled filter dialog.
+#include "../../core/tests/StorArmStart.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
@@ -55,12 +56,8 @@ protected:
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    auto* s = static_cast<TStorSection*>(Arm->AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
-    s->SetDatabase(Db);
-    ASSERT_TRUE(s->Open());
-    s->SetPlace(U("W1"));
+    auto* s = stortest::StartStorArm(Arm, Db, U("W1"));
+    ASSERT_NE(s, nullptr);
   }
   void TearDown() override {
     Rec.reset();
