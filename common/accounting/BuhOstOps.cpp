@@ -1,5 +1,6 @@
 #include "BuhOstOps.h"
 #include "AmbQuery.h"
+#include "BuhPosting.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "SqlUtils.h"
@@ -11,21 +12,6 @@ QString Q(const QString& S) { return QuoteSqlStr(S); }
 void Exec(TAmbQuery* Query, const QStringList& Lines) {
   Query->Close();
   RunQueryLines(Query, false, Lines);
-}
-
-template <class F>
-void InTransaction(TAmbQuery* Query, F&& Work) {
-  Exec(Query, {QStringLiteral("BEGIN")});
-  try {
-    Work();
-    Exec(Query, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    try {
-      Exec(Query, {QStringLiteral("ROLLBACK")});
-    } catch (...) {
-    }
-    throw;
-  }
 }
 
 QString OpeningDateCond(const QString& Field) { return Field + QLatin1Char('=') + SqlDateLiteral(OpeningBalanceDate()); }
@@ -55,11 +41,11 @@ void RebuildCbcTotalsSql(TAmbQuery* Query, const QString& Path) {
 }  // namespace
 
 void RebuildCbcTotals(TAmbQuery* Query, const QString& Path) {
-  InTransaction(Query, [&] { RebuildCbcTotalsSql(Query, Path); });
+  RunInTransaction(Query, [&] { RebuildCbcTotalsSql(Query, Path); });
 }
 
 void MoveBalanceToHeadCentre(TAmbQuery* Query, int Id) {
-  InTransaction(Query, [&] {
+  RunInTransaction(Query, [&] {
     Query->Close();
     RunQueryLines(Query, true, {QStringLiteral("SELECT Path, BudCode, COALESCE(Reg,0) AS Reg FROM buhost WHERE Id=") + SqlIntStr(Id) +
                                 QStringLiteral(" FOR UPDATE")});
@@ -116,7 +102,7 @@ void ReplaceBalanceCbc(TAmbQuery* Query, const QList<int>& Ids, const QString& N
     Query->ExecSQL();
     Query->SetParamCheck(false);
   };
-  InTransaction(Query, [&] {
+  RunInTransaction(Query, [&] {
     run(QStringLiteral("UPDATE buhost SET CBC=COALESCE(CAST(:Cbc AS VARCHAR),'') WHERE Id = ANY(CAST(:Ids AS INTEGER[]))"));
     run(QStringLiteral("UPDATE TempCbcCng SET NewCbc=COALESCE(CAST(:Cbc AS VARCHAR),'') WHERE Id_Ost = ANY(CAST(:Ids AS INTEGER[]))"));
   });

@@ -1,6 +1,7 @@
 #include "BuhPlanOps.h"
 #include "AmbQuery.h"
 #include "BuhOstCalc.h"
+#include "BuhPosting.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "SqlUtils.h"
@@ -38,8 +39,7 @@ QString ValuesExpr(const QStringList& Columns, const QString& Alias) {
 }  // namespace
 
 void ChangeAccountTypes(TAmbQuery* Query, const QList<int>& Codes, int NewType) {
-  Exec(Query, {QStringLiteral("BEGIN")});
-  try {
+  RunInTransaction(Query, [&] {
     for (int code : Codes) {
       Query->Close();
       RunQueryLines(Query, true, {QStringLiteral("SELECT Path, COALESCE(TypeSub,0), COALESCE(TypeBalance,0), COALESCE(TypeSaldo,0) FROM buhplan"),
@@ -61,14 +61,7 @@ void ChangeAccountTypes(TAmbQuery* Query, const QList<int>& Codes, int NewType) 
                    QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")) + QStringLiteral(" AND Path=") + Q(path) + QStringLiteral(" AND ") +
                        OpeningCond()});
     }
-    Exec(Query, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    try {
-      Exec(Query, {QStringLiteral("ROLLBACK")});
-    } catch (...) {
-    }
-    throw;
-  }
+  });
 }
 
 void ClearAccountBalances(TAmbQuery* Query, const QString& Path) {

@@ -73,6 +73,23 @@ void RollbackQuietly(TAmbQuery* Query) {
   }
 }
 
+void RunInTransaction(TAmbQuery* Query, const std::function<void()>& Work) {
+  if (QueryInTransaction(Query)) {
+    Work();
+    return;
+  }
+  Query->Close();
+  RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
+  try {
+    Work();
+    Query->Close();
+    RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    RollbackQuietly(Query);
+    throw;
+  }
+}
+
 QString ChartLockSql(bool Exclusive) {
   return QStringLiteral("SELECT ") + (Exclusive ? QStringLiteral("pg_advisory_xact_lock") : QStringLiteral("pg_advisory_xact_lock_shared")) +
          QStringLiteral("(hashtext('buhplan'),hashtext(lower(") + Q(CurrentPlanId()) + QStringLiteral(")))");

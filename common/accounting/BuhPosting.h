@@ -26,6 +26,9 @@ QString ChartLockSql(bool Exclusive);
 bool QueryInTransaction(TAmbQuery* Query);
 // ROLLBACK on the query's connection, errors of the rollback itself swallowed.
 void RollbackQuietly(TAmbQuery* Query);
+// Runs Work in a transaction of its own, or inside the caller's when one is open (the caller
+// then commits or rolls back the whole).
+void RunInTransaction(TAmbQuery* Query, const std::function<void()>& Work);
 
 // Posts one entry per line of the operation template for a document and returns the key of the
 // first entry (0 when nothing was posted). Every line is prepared first (the entry window

@@ -3,42 +3,16 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhAccTransfer.h"
+#include "BuhPosting.h"
 #include "SqlUtils.h"
 
 #include <QtCore/QStringList>
-#include <libpq-fe.h>
 
 namespace {
 
 void Exec(TAmbQuery* Query, const QStringList& Lines) {
   Query->Close();
   RunQueryLines(Query, false, Lines);
-}
-
-bool Idle(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  return !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-}
-
-// Runs Work in a transaction of its own, or inside the caller's when one is open (the caller
-// then commits or rolls back the whole).
-template <class F>
-void InTransaction(TAmbQuery* Query, F&& Work) {
-  if (!Idle(Query)) {
-    Work();
-    return;
-  }
-  Exec(Query, {QStringLiteral("BEGIN")});
-  try {
-    Work();
-    Exec(Query, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    try {
-      Exec(Query, {QStringLiteral("ROLLBACK")});
-    } catch (...) {
-    }
-    throw;
-  }
 }
 
 void DropQuietly(TAmbQuery* Query, const QString& Table) {
@@ -59,7 +33,7 @@ QString CardIdentity() {
 
 }  // namespace
 
-void RunInCardTransaction(TAmbQuery* Query, const std::function<void()>& Work) { InTransaction(Query, Work); }
+void RunInCardTransaction(TAmbQuery* Query, const std::function<void()>& Work) { RunInTransaction(Query, Work); }
 
 QString SqlKeyListCond(const QString& Column, const QList<int>& Keys) {
   return Column + QStringLiteral(" = ANY(") + SqlIntArrayLiteral(Keys) + QLatin1Char(')');
@@ -113,7 +87,7 @@ QStringList CardMovementsSql(const QString& Cards, const QString& DocCond) {
 }
 
 void RecalcCardBalances(TAmbQuery* Query, const QString& T) {
-  InTransaction(Query, [&] {
+  RunInTransaction(Query, [&] {
     Exec(Query, {QStringLiteral("SELECT 1 FROM storcard WHERE KeyCard IN (SELECT KeyCard FROM ") + T +
                  QStringLiteral(" WHERE NN IS NULL) FOR UPDATE")});
     Exec(Query, QStringList{QStringLiteral("INSERT INTO ") + T + QStringLiteral(" (NN,KeyCard,SrcPac,SrcCnt,SrcSum,DstPac,DstCnt,DstSum)"),
@@ -147,7 +121,7 @@ void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition) {
   if (!Condition.trimmed().isEmpty()) empty << QStringLiteral("AND ") + Condition;
   // The empty cards are locked first, so a line being booked on one of them is committed before
   // the delete reads the lines.
-  InTransaction(Query, [&] {
+  RunInTransaction(Query, [&] {
     Exec(Query, QStringList{QStringLiteral("SELECT 1 FROM storcard Dst")} << empty << QStringLiteral("FOR UPDATE"));
     Exec(Query, QStringList{QStringLiteral("DELETE FROM storcard Dst")}
                     << empty << QStringLiteral("AND NOT EXISTS (SELECT 1 FROM storlsn Lsn WHERE Lsn.CardSrc=Dst.KeyCard)")
@@ -158,7 +132,7 @@ void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition) {
 void MergeDuplicateCards(TAmbQuery* Query, const QString& Condition, const QString& Extra) {
   DropQuietly(Query, kDupCards);
   try {
-    InTransaction(Query, [&] {
+    RunInTransaction(Query, [&] {
       Exec(Query, {QStringLiteral("CREATE TEMP TABLE ") + kDupCards + QStringLiteral("("),
                    QStringLiteral("NN SMALLINT NULL, KeyCard INT NULL, OldCard INT NULL,"),
                    QStringLiteral("CntPac NUMERIC(28,3) NULL, Cnt NUMERIC(28,3) NULL, CurSum NUMERIC(19,4) NULL,"),
