@@ -5,6 +5,8 @@
 #include "SqlUtils.h"
 #include "TableRec.h"
 
+#include <memory>
+
 namespace {
 
 QString Q(const QString& S) { return QuoteSqlStr(S); }
@@ -139,6 +141,15 @@ bool AccountByCosgu(TAmbQuery* Query, const QString& Path) {
   const bool result = !Query->IsEmpty() && Query->Fields(0)->AsInteger() != 0;
   Query->Close();
   return result;
+}
+
+QString AccountNameOf(const QString& Path) {
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  RunQueryLines(q.get(), true, {QStringLiteral("SELECT Name FROM buhplan"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
+                                QStringLiteral("AND Path=") + SqlStrLiteral(Path)});
+  const QString name = q->IsEmpty() ? QString() : q->Fields(0)->AsString().trimmed();
+  q->Close();
+  return name;
 }
 
 bool ReadAccountByPath(TTableRec& PlanRec, const QString& Path) {

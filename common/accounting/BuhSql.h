@@ -46,6 +46,8 @@ bool AccountHasEntries(TAmbQuery* Query, const QString& Account);
 bool PathTakenByOtherAccount(TAmbQuery* Query, const QString& Path, int Code);
 bool HasSubAccounts(TAmbQuery* Query, const QString& Path);
 bool AccountByCosgu(TAmbQuery* Query, const QString& Path);
+// The name of account Path in the current chart; empty for an unknown path.
+QString AccountNameOf(const QString& Path);
 // Reads the account of Path into the record; for an unknown path prepares a new account.
 bool ReadAccountByPath(TTableRec& PlanRec, const QString& Path);
 void DefaultCosguForAccount(TAmbQuery* Query, const QString& PlanId, const QString& Account, QString& DebCOSGU, QString& CreCOSGU);

@@ -180,11 +180,7 @@ void TFormHbo::EAccUpdateRecord() {
   if (!rec) return;
   const TFldRec* acc = rec->FindField(QStringLiteral("BaseAcc"));
   if (!acc || acc->GetAsString().trimmed().isEmpty()) return;
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  RunQueryLines(q.get(), true, {QStringLiteral("SELECT Name FROM buhplan"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
-                                QStringLiteral("AND Path=") + SqlStrLiteral(acc->GetAsString().trimmed())});
-  const QString name = q->IsEmpty() ? QString() : q->Fields(0)->AsString().trimmed();
-  q->Close();
+  const QString name = AccountNameOf(acc->GetAsString().trimmed());
   if (name.isEmpty()) return;
   if (TFldRec* f = rec->FindField(QStringLiteral("name"))) f->SetAsString(name);
   eName->ShowFieldValue();

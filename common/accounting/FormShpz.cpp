@@ -33,11 +33,7 @@ void TFormShpz::EAccUpdateRecord() {
   TFldsRec* rec = GetRecord();
   const TFldRec* acc = rec ? rec->FindField(QStringLiteral("Account")) : nullptr;
   if (!acc || acc->GetAsString().trimmed().isEmpty()) return;
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  RunQueryLines(q.get(), true, {QStringLiteral("SELECT Name FROM buhplan"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
-                                QStringLiteral("AND Path=") + SqlStrLiteral(acc->GetAsString().trimmed())});
-  const QString name = q->IsEmpty() ? QString() : q->Fields(0)->AsString().trimmed();
-  q->Close();
+  const QString name = AccountNameOf(acc->GetAsString().trimmed());
   if (name.isEmpty()) return;
   if (TFldRec* f = rec->FindField(QStringLiteral("Name"))) f->SetAsString(name);
   eName->ShowFieldValue();

@@ -146,11 +146,7 @@ bool TFormTemplsChg::CheckBeforeSave() {
 void TFormTemplsChg::EAccUpdateRecord() {
   const TFldRec* acc = Record ? Record->FindField(QStringLiteral("BaseAcc")) : nullptr;
   if (!acc || acc->GetAsString().trimmed().isEmpty()) return;
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  RunQueryLines(q.get(), true, {QStringLiteral("SELECT Name FROM buhplan"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
-                                QStringLiteral("AND Path=") + SqlStrLiteral(acc->GetAsString().trimmed())});
-  const QString name = q->IsEmpty() ? QString() : q->Fields(0)->AsString().trimmed();
-  q->Close();
+  const QString name = AccountNameOf(acc->GetAsString().trimmed());
   if (name.isEmpty()) return;
   if (TFldRec* f = Record->FindField(QStringLiteral("name"))) f->SetAsString(name);
   EName->ShowFieldValue();
