@@ -13,6 +13,7 @@
 #include "GridEngObj.h"
 #include "WindowActions.h"
 #include "GuiTest.h"
+#include "LhcDecode.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -30,31 +31,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-extern "C" {
-#include <lhasa.h>
-}
-
 namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
-
-struct TReadState {
-  const QByteArray* Data;
-  qsizetype Pos;
-};
-size_t ReadCompressed(void* Buffer, size_t Length, void* User) {
-  auto* s = static_cast<TReadState*>(User);
-  const size_t n = std::min<size_t>(Length, size_t(s->Data->size() - s->Pos));
-  std::memcpy(Buffer, s->Data->constData() + s->Pos, n);
-  s->Pos += qsizetype(n);
-  return n;
-}
-
-quint32 Le32(const QByteArray& B, qsizetype At) {
-  quint32 v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(B[At + i]);
-  return v;
-}
 
 // The header lines and the body strings of a package.
 struct TPackage {
@@ -82,13 +61,7 @@ TPackage ReadPackage(const QString& File) {
   p.Header = Strings(b, pos, 5);
   const QByteArray lhc = b.mid(pos);
   EXPECT_EQ(lhc.left(4), QByteArray("@LHC"));
-  const QByteArray packed = lhc.mid(12);
-  TReadState state{&packed, 0};
-  LHADecoder* decoder = lha_decoder_new(lha_decoder_for_name(const_cast<char*>("-lh1-")), &ReadCompressed, &state, Le32(lhc, 4));
-  QByteArray body;
-  uint8_t buffer[4096];
-  for (size_t got; (got = lha_decoder_read(decoder, buffer, sizeof(buffer))) != 0;) body.append(reinterpret_cast<const char*>(buffer), qsizetype(got));
-  lha_decoder_free(decoder);
+  const QByteArray body = DecodeLhc(lhc, Le32(lhc, 4));
   qsizetype bp = 0;
   p.Body = Strings(body, bp);
   return p;

@@ -1,5 +1,6 @@
 // The export container: its head, the CRC against zlib's, and the LZHUF stream read back by the
 // "-lh1-" decoder of liblhasa, which is the same coding; then a frozen digest of the bytes.
+#include "LhcDecode.h"
 #include "LhcPack.h"
 
 #include <QtCore/QBuffer>
@@ -8,10 +9,6 @@
 #include <QtCore/QRandomGenerator>
 #include <gtest/gtest.h>
 #include <zlib.h>
-
-extern "C" {
-#include <lhasa.h>
-}
 
 namespace {
 
@@ -24,42 +21,6 @@ QByteArray Pack(const QByteArray& Source, const QByteArray& Before = QByteArray(
   PackToLhc(in, out, Reset);
   out.close();
   return dst;
-}
-
-struct TReadState {
-  const QByteArray* Data;
-  qsizetype Pos;
-};
-
-size_t ReadCompressed(void* Buffer, size_t Length, void* User) {
-  auto* s = static_cast<TReadState*>(User);
-  const size_t n = std::min<size_t>(Length, size_t(s->Data->size() - s->Pos));
-  std::memcpy(Buffer, s->Data->constData() + s->Pos, n);
-  s->Pos += qsizetype(n);
-  return n;
-}
-
-// The body after the 12-byte head, decoded to Size bytes.
-QByteArray Decode(const QByteArray& Container, size_t Size) {
-  const QByteArray body = Container.mid(12);
-  TReadState state{&body, 0};
-  LHADecoderType* type = lha_decoder_for_name(const_cast<char*>("-lh1-"));
-  LHADecoder* decoder = lha_decoder_new(type, &ReadCompressed, &state, Size);
-  QByteArray result;
-  uint8_t buffer[4096];
-  for (;;) {
-    const size_t got = lha_decoder_read(decoder, buffer, sizeof(buffer));
-    if (got == 0) break;
-    result.append(reinterpret_cast<const char*>(buffer), qsizetype(got));
-  }
-  lha_decoder_free(decoder);
-  return result;
-}
-
-quint32 Le32(const QByteArray& B, int At) {
-  quint32 v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(B[At + i]);
-  return v;
 }
 
 QByteArray Mixed(int Size, quint32 Seed) {
@@ -125,7 +86,7 @@ TEST(LhcPackTest, HeadAndStreamDecodeToTheSource) {
       EXPECT_EQ(packed.size(), 12);
       continue;
     }
-    EXPECT_EQ(Decode(packed, size_t(c.Source.size())), c.Source);
+    EXPECT_EQ(DecodeLhc(packed, size_t(c.Source.size())), c.Source);
   }
   // Long runs code as matches: far smaller than the source.
   EXPECT_LT(Pack(QByteArray(10000, 'z')).size(), 400);
@@ -136,7 +97,7 @@ TEST(LhcPackTest, AppendsAfterWhatTheDestinationHolds) {
   const QByteArray packed = Pack(QByteArray("data"), header, false);
   EXPECT_EQ(packed.left(15), header);
   EXPECT_EQ(packed.mid(15, 4), QByteArray("@LHC"));
-  EXPECT_EQ(Decode(packed.mid(15), 4), QByteArray("data"));
+  EXPECT_EQ(DecodeLhc(packed.mid(15), 4), QByteArray("data"));
   // Reset writes from the start.
   EXPECT_EQ(Pack(QByteArray("data"), header, true).left(4), QByteArray("@LHC"));
 }
