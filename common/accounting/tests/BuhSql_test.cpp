@@ -1,6 +1,7 @@
 // Account routines: conditions and cuts run on the real database, texts and balances.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BuhQueryTest.h"
 #include "BuhRecords.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
@@ -17,23 +18,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class BuhSqlTest : public ::testing::Test {
+class BuhSqlTest : public BuhQueryTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral("TRUNCATE buhplan, buhost, buhhoper, buhdoper;"
-                               "INSERT INTO buhplan (Plan_Id, Path, Shifr) VALUES ('P1','20','20'),('P1','20.1','1'),('P1','201','201'),"
-                               "('P1','20.1.5','5'),('P1','2_','2_'),('P2','20','20');"));
-    Db = amb::test::OpenCurrentOnTest();
-    SetCurrentPlanId(QStringLiteral("P1"));
-    Q = std::make_unique<TAmbQuery>();
-    Q->SetDatabaseName(Db->DatabaseName);
-  }
-  void TearDown() override {
-    Q.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    Seed(QStringLiteral("TRUNCATE buhplan, buhost, buhhoper, buhdoper;"
+                        "INSERT INTO buhplan (Plan_Id, Path, Shifr) VALUES ('P1','20','20'),('P1','20.1','1'),('P1','201','201'),"
+                        "('P1','20.1.5','5'),('P1','2_','2_'),('P2','20','20');"));
   }
   QString Paths(const QString& Cond, const QString& Table = QStringLiteral("buhplan")) {
     RunQueryLines(Q.get(), true, {QStringLiteral("SELECT string_agg(Path, ',' ORDER BY Path) FROM ") + Table,
@@ -42,9 +32,6 @@ protected:
     Q->Close();
     return r;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TAmbQuery> Q;
 };
 
 TEST_F(BuhSqlTest, AccountOrSubAccountCondition) {

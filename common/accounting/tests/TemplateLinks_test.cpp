@@ -1,6 +1,7 @@
 // Links of reference rows to operation templates, on the real database.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BuhQueryTest.h"
 #include "BuhSection.h"
 #include "DataSet.h"
 #include "PgConnection.h"
@@ -12,22 +13,11 @@
 
 namespace {
 
-class TemplateLinksTest : public ::testing::Test {
+class TemplateLinksTest : public BuhQueryTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral("TRUNCATE buhhoper, buhoperref;"
-                               "INSERT INTO buhhoper (code, Plan_Id, shifr) VALUES (1,'P1','a'),(2,'P1','b'),(3,'P1','c'),(4,'P2','d');"));
-    Db = amb::test::OpenCurrentOnTest();
-    SetCurrentPlanId(QStringLiteral("P1"));
-    Q = std::make_unique<TAmbQuery>();
-    Q->SetDatabaseName(Db->DatabaseName);
-  }
-  void TearDown() override {
-    Q.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    Seed(QStringLiteral("TRUNCATE buhhoper, buhoperref;"
+                        "INSERT INTO buhhoper (code, Plan_Id, shifr) VALUES (1,'P1','a'),(2,'P1','b'),(3,'P1','c'),(4,'P2','d');"));
   }
   void Run(const QStringList& Sql) { RunQueryLines(Q.get(), false, Sql); }
   QString Rows() {
@@ -38,9 +28,6 @@ protected:
     Q->Close();
     return r;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TAmbQuery> Q;
 };
 
 TEST_F(TemplateLinksTest, SavedLinksReadBackByPairAndLowerCaseTable) {
