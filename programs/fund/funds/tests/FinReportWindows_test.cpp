@@ -10,6 +10,7 @@
 #include "DataSet.h"
 #include "FinReports.h"
 #include "FltFlags.h"
+#include "FundFixture.h"
 #include "FundRefs.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -38,13 +39,8 @@ protected:
     ResetFundRefState();
     ResetClrRefState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("DELETE FROM AmbDispLst; DELETE FROM AmbDisp; DELETE FROM AmbParAnalitic; DELETE FROM AmbParagraf;"
-                  "DELETE FROM ClrRegion;"
-                  "INSERT INTO ClrRegion (Code, Name) VALUES (1, 'Центральный'), (2, 'Нагорный'), (20, 'Город');"
-                  "INSERT INTO AmbParagraf (ID, Shifr, Name, Del) VALUES (1, '01', 'Содержание', 0), (2, '02', 'Связь', 0);"
-                  "INSERT INTO AmbParAnalitic (ID, Shifr, Name, Del, ParCode) VALUES"
-                  " (11, 'A', 'Аренда', 0, 1), (12, 'B', 'Ремонт', 0, 1), (21, 'C', 'Телефон', 0, 2);"
-                  "INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll, NPlt) VALUES"
+    Admin->Exec(FundArticlesSql() +
+                U("INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll, NPlt) VALUES"
                   " (1, 1, '2026-10-05', 1, 175, '7'), (2, 1, '2026-10-06', 2, 30, '8'), (3, 1, '2026-10-05', 1, 10, '7');"
                   "INSERT INTO AmbDispLst (HdrCode, SubCode, Reg, SumAll) VALUES"
                   " (1, 11, 1, 100), (1, 12, 1, 25), (1, 11, 20, 50), (2, 21, 2, 30), (3, 11, 1, 100), (3, 11, 1, 100);"));

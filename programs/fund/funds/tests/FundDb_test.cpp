@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "Disp.h"
 #include "FinReports.h"
+#include "FundFixture.h"
 #include "PgConnection.h"
 #include "QueryUtils.h"
 #include "TestDatabase.h"
@@ -19,12 +20,7 @@ class FundDbTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("DELETE FROM AmbDispLst; DELETE FROM AmbDisp; DELETE FROM AmbParAnalitic; DELETE FROM AmbParagraf;"
-                  "DELETE FROM ClrRegion;"
-                  "INSERT INTO ClrRegion (Code, Name) VALUES (1, 'Центральный'), (2, 'Нагорный'), (20, 'Город');"
-                  "INSERT INTO AmbParagraf (ID, Shifr, Name, Del) VALUES (1, '01', 'Содержание', 0), (2, '02', 'Связь', 0);"
-                  "INSERT INTO AmbParAnalitic (ID, Shifr, Name, Del, ParCode) VALUES"
-                  " (11, 'A', 'Аренда', 0, 1), (12, 'B', 'Ремонт', 0, 1), (21, 'C', 'Телефон', 0, 2);"));
+    Admin->Exec(FundArticlesSql());
     Db = amb::test::OpenCurrentOnTest();
   }
   void TearDown() override { FreeCurrentDatabase(); }
