@@ -107,11 +107,7 @@ TGridRspZho::TGridRspZho(QWidget* Parent) : TGridTools(Parent) {
   ByBudget = CardsPerBudget();
   DesignCaption = RspSettings().zhoname();
   setWindowTitle(DesignCaption);
-  auto* flt = EnsureDBFlt(this);
-  flt->Title = QStringLiteral("Фильтр для Оборотной ведомости");
-  AddStatementPeriod(flt, FltBeg, FltEnd);
-  FltCou = AddCouFilter(flt, QStringLiteral("Reg"));
-  if (FltCou) FltCou->ToSQL = false;
+  AddStatementFilters(EnsureDBFlt(this), FltBeg, FltEnd, FltCou);
 
   qSelect->SetDatabaseName(CurrentDatabaseName());
   KeyFields = QStringLiteral("CodeEmp");

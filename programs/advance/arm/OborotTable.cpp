@@ -50,11 +50,7 @@ QString MoneyTotal(Currency C) { return FormatCurr(QStringLiteral("#,##0.00"), C
 TFormOborotTable::TFormOborotTable(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("FormOborotTable"));
   ByBudget = CardsPerBudget();
-  auto* flt = EnsureDBFlt(this);
-  flt->Title = QStringLiteral("Фильтр для Оборотной ведомости");
-  AddStatementPeriod(flt, FltBeg, FltEnd);
-  FltCou = AddCouFilter(flt, QStringLiteral("Reg"));
-  if (FltCou) FltCou->ToSQL = false;
+  AddStatementFilters(EnsureDBFlt(this), FltBeg, FltEnd, FltCou);
 
   qSelect->SetDatabaseName(CurrentDatabaseName());
   KeyFields = QStringLiteral("CodeEmp");

@@ -1,5 +1,6 @@
 #include "RspStatements.h"
 
+#include "CouSection.h"
 #include "DBFlt.h"
 #include "FltField.h"
 #include "FltNumeric.h"
@@ -28,10 +29,13 @@ TCustomFltDate* AddPeriodDate(TDBFlt* Flt, const QString& Caption, const QString
 
 }  // namespace
 
-void AddStatementPeriod(TDBFlt* Flt, TCustomFltDate*& Beg, TCustomFltDate*& End) {
+void AddStatementFilters(TDBFlt* Flt, TCustomFltDate*& Beg, TCustomFltDate*& End, TFltField*& Cou) {
+  Flt->Title = QStringLiteral("Фильтр для Оборотной ведомости");
   const TRspReportPeriod& p = ReportPeriod();
   Beg = AddPeriodDate(Flt, QStringLiteral("Начало"), QStringLiteral("FltBeg"), p.Start);
   End = AddPeriodDate(Flt, QStringLiteral("Окончание"), QStringLiteral("FltEnd"), p.End);
+  Cou = AddCouFilter(Flt, QStringLiteral("Reg"));
+  if (Cou) Cou->ToSQL = false;
 }
 
 bool CardsPerBudget() {

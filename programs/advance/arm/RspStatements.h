@@ -5,12 +5,14 @@
 
 class TCustomFltDate;
 class TDBFlt;
+class TFltField;
 
 // What the turnover statement and the journal-order of accountable persons share.
 
-// "Начало" and "Окончание" on Flt: the period the statement is built for, never a condition of
-// the list's own, set from the period last chosen (the first of this month until one is).
-void AddStatementPeriod(TDBFlt* Flt, TCustomFltDate*& Beg, TCustomFltDate*& End);
+// The statement's filter on Flt: its title; "Начало" and "Окончание", the period the statement
+// is built for, set from the period last chosen (the first of this month until one is); the
+// centre. All three are conditions of the build, never of the list's own.
+void AddStatementFilters(TDBFlt* Flt, TCustomFltDate*& Beg, TCustomFltDate*& End, TFltField*& Cou);
 // The cards are kept per budget (the setting of the accountable persons' section).
 bool CardsPerBudget();
 // The day after D as a date literal: the period's last day counts whole, documents carry a
