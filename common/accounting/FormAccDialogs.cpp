@@ -14,6 +14,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <functional>
 #include <memory>
 
 std::function<bool(QString& Text, const QString& Cond)> PickCbcHook = [](QString& Text, const QString& Cond) {
@@ -138,16 +139,29 @@ TFormChgAcc::TFormChgAcc(const QString& Path, QWidget* Parent) : TAmbForm(Parent
   SetButtonModalResult(btnCancel, mrCancel);
 }
 
+namespace {
+
+// Runs Work; a refusal of the chart shows its own message, any other error the database's.
+// False when Work did not get through.
+bool RunChartCommand(const std::function<void()>& Work) {
+  try {
+    Work();
+  } catch (const EBuhException& e) {
+    ShowMessage(e.Message());
+    return false;
+  } catch (const std::exception& e) {
+    ShowQueryError(e);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void TFormChgAcc::Accept() {
   EDst->setText(EDst->text().trimmed());
   bool done = false;
-  try {
-    done = TransferAccount(EDst->text(), QString(), ESrc->text(), true);
-  } catch (const EBuhException& e) {
-    ShowMessage(e.Message());
-  } catch (const std::exception& e) {
-    ShowQueryError(e);
-  }
+  RunChartCommand([&] { done = TransferAccount(EDst->text(), QString(), ESrc->text(), true); });
   if (done) SetModalResult(mrOk);
   else EDst->setFocus();
 }
@@ -196,16 +210,7 @@ bool AddSubAccountCommand(const QString& Path, int TypeSub) {
   }
   TFormNewSub form(Path);
   if (form.ShowModal() != mrOk) return false;
-  try {
-    AddSubAccountInTransaction(q.get(), Path, form.Sub());
-  } catch (const EBuhException& e) {
-    ShowMessage(e.Message());
-    return false;
-  } catch (const std::exception& e) {
-    ShowQueryError(e);
-    return false;
-  }
-  return true;
+  return RunChartCommand([&] { AddSubAccountInTransaction(q.get(), Path, form.Sub()); });
 }
 
 bool FoldSubAccountsCommand(const QString& Path, int TypeSub) {
@@ -215,16 +220,7 @@ bool FoldSubAccountsCommand(const QString& Path, int TypeSub) {
   }
   if (!AskYesNo(QStringLiteral("Удалить субсчета у счета ") + Path + QLatin1Char('?'), QStringLiteral("Удаление субсчетов"), true)) return false;
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  try {
-    FoldSubAccounts(q.get(), Path);
-  } catch (const EBuhException& e) {
-    ShowMessage(e.Message());
-    return false;
-  } catch (const std::exception& e) {
-    ShowQueryError(e);
-    return false;
-  }
-  return true;
+  return RunChartCommand([&] { FoldSubAccounts(q.get(), Path); });
 }
 
 bool DeleteAccountCommand(const QString& Path) {
