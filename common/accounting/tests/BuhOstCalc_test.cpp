@@ -41,6 +41,13 @@ TDateTime Day(const char* Iso) {
   return TDateTime::EncodeDate(d.year(), d.month(), d.day());
 }
 
+// Calc over the work table #Acc for the days Beg to End.
+void ForPeriod(TBuhOstCalc& Calc, const char* Beg, const char* End) {
+  Calc.TableName = QStringLiteral("#Acc");
+  Calc.DateBeg = Day(Beg);
+  Calc.DateEnd = Day(End);
+}
+
 class BuhOstCalcTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -216,9 +223,7 @@ TEST_F(BuhOstCalcTest, FilledTableEqualsTheOracleRowByRow) {
     if (c.DropOstCbc) Admin->Exec(QStringLiteral("ALTER TABLE buhost DROP COLUMN CBC"));
     MakeTable(c.Rows);
     TBuhOstCalc calc;
-    calc.TableName = QStringLiteral("#Acc");
-    calc.DateBeg = Day(c.Beg);
-    calc.DateEnd = Day(c.End);
+    ForPeriod(calc, c.Beg, c.End);
     calc.Parts = c.Parts;
     calc.ByCbc = c.ByCbc;
     calc.Calculate();
@@ -259,9 +264,7 @@ TEST_F(BuhOstCalcTest, FilledTableEqualsTheOracleRowByRow) {
                       .arg(QString::fromLatin1(c.Beg), QString::fromLatin1(c.End)));
       MakeTable(c.Rows);
       TBuhOstCalc shared;
-      shared.TableName = QStringLiteral("#Acc");
-      shared.DateBeg = Day(c.Beg);
-      shared.DateEnd = Day(c.End);
+      ForPeriod(shared, c.Beg, c.End);
       shared.Parts = c.Parts;
       shared.ByCbc = c.ByCbc;
       shared.PeriodEntries = QStringLiteral("prv_shared");
@@ -283,9 +286,7 @@ TEST_F(BuhOstCalcTest, BreakdownsAddUpToTheMainRows) {
   auto run = [&](int ClosedMode, int Zho, const QString& Mask) {
     MakeTable(kAll);
     TBuhOstCalc calc;
-    calc.TableName = QStringLiteral("#Acc");
-    calc.DateBeg = Day("2025-05-11");
-    calc.DateEnd = Day("2025-06-30");
+    ForPeriod(calc, "2025-05-11", "2025-06-30");
     calc.ByCbc = true;
     calc.ByReg = true;
     calc.CouClosedMode = ClosedMode;
@@ -326,9 +327,7 @@ TEST_F(BuhOstCalcTest, OpenAndClosedCentresSplitTheTurnovers) {
   auto turnovers = [&](int ClosedMode) {
     MakeTable(kAll);
     TBuhOstCalc calc;
-    calc.TableName = QStringLiteral("#Acc");
-    calc.DateBeg = Day("2025-02-01");
-    calc.DateEnd = Day("2025-02-28");
+    ForPeriod(calc, "2025-02-01", "2025-02-28");
     calc.CouClosedMode = ClosedMode;
     calc.Calculate();
     QMap<QString, std::pair<double, double>> out;
@@ -358,10 +357,8 @@ TEST_F(BuhOstCalcTest, ProgressLinesAndBreak) {
   MakeTable({{"101", 0}});
   TGridMessage::Start(QString(), true, true, false);
   TBuhOstCalc calc;
-  calc.TableName = QStringLiteral("#Acc");
+  ForPeriod(calc, "2025-02-01", "2025-02-28");
   calc.ShowProgress = true;
-  calc.DateBeg = Day("2025-02-01");
-  calc.DateEnd = Day("2025-02-28");
   calc.Calculate();
   const QString log = GridMessage->EMess->toPlainText();
   for (const char* step : {"Считаем дату остатков", "Считываем субсчета для счетов", "Добавление сумм с остатков", "Добавляем обороты по кредиту",
@@ -402,9 +399,7 @@ TEST_F(BuhOstCalcTest, StatementsBeforeAndAfterSeeTheTableAsCalculated) {
   for (const bool inTransaction : {false, true}) {
     Exec(QStringLiteral("DROP TABLE IF EXISTS tmp_Acc, tmp_Seen"));
     TBuhOstCalc calc;
-    calc.TableName = QStringLiteral("#Acc");
-    calc.DateBeg = Day("2025-02-01");
-    calc.DateEnd = Day("2025-03-31");
+    ForPeriod(calc, "2025-02-01", "2025-03-31");
     calc.Before = {QStringLiteral("CREATE TEMP TABLE tmp_Acc (") + BalanceTableColumnsSql() + QStringLiteral(");"),
                    QStringLiteral("INSERT INTO tmp_Acc (Path, BudCode) VALUES ('101',5),('201',0),('401',7)")};
     calc.After = {QStringLiteral("CREATE TEMP TABLE tmp_Seen AS SELECT * FROM tmp_Acc")};
@@ -445,10 +440,8 @@ TEST_F(BuhOstCalcTest, ZeroTotalSplitByCosguGivesBothRows) {
       " ('P1','201','2025-04-01',5,3,'K1','211',0,100), ('P1','201','2025-04-01',5,3,'K1','212',100,0);"));
   MakeTable({{"201", 5}});
   TBuhOstCalc calc;
-  calc.TableName = QStringLiteral("#Acc");
+  ForPeriod(calc, "2025-04-15", "2025-04-30");
   calc.ByReg = true;
-  calc.DateBeg = Day("2025-04-15");
-  calc.DateEnd = Day("2025-04-30");
   calc.Calculate();
   EXPECT_EQ(MainRows(), QStringList{QStringLiteral("201|5|0.00|0.00|0.00|0.00|0.00|0.00")});
   calc.CreateCosguTable();
@@ -491,10 +484,8 @@ TEST_F(BuhOstCalcTest, PostingMeanwhileLeavesTheSheetBalanced) {
   });
   poster.start();
   TBuhOstCalc calc;
-  calc.TableName = QStringLiteral("#Acc");
+  ForPeriod(calc, "2025-02-01", "2025-02-28");
   calc.ShowProgress = true;
-  calc.DateBeg = Day("2025-02-01");
-  calc.DateEnd = Day("2025-02-28");
   calc.Calculate();
   poster.stop();
   TGridMessage::FreeLog();
