@@ -247,6 +247,8 @@ void TFormStorDragDialog::FinishPages(QGridLayout* Signs, int Row) {
   Signs->setRowStretch(Row, 1);
   Pages->addTab(Signs->parentWidget(), QStringLiteral("Надписи"));
   AddControl(Pages, 1);
+  // The captions are fixed, so the buttons are named here.
+  BtnOk->setText(QStringLiteral("Печать"));
   resize(600, 420);
 }
 

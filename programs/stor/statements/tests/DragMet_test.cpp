@@ -273,10 +273,11 @@ TEST_F(DragMetTest, DialogsAskTheFilterAndSignatoriesBeforePrinting) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Book.clear();
-    QString tabs, aurum;
+    QString tabs, aurum, ok;
     amb::test::onModal([&](QWidget* W) {
       auto* dialog = qobject_cast<TFormStorDragDialog*>(W);
       ASSERT_NE(dialog, nullptr) << W->windowTitle().toStdString();
+      ok = dialog->BtnOk->text();
       for (int i = 0; i < dialog->Pages->count(); ++i) tabs += dialog->Pages->tabText(i) + QLatin1Char('|');
       aurum = dialog->Rec().FieldByName(QStringLiteral("Aurum"))->GetAsString();
       dialog->Pages->setCurrentIndex(1);
@@ -291,6 +292,7 @@ TEST_F(DragMetTest, DialogsAskTheFilterAndSignatoriesBeforePrinting) {
     EXPECT_TRUE(tabs.endsWith(U("|Надписи|"))) << tabs.toStdString();
     EXPECT_EQ(tabs.count(QLatin1Char('|')), 2) << tabs.toStdString();
     EXPECT_EQ(aurum, QStringLiteral("501"));
+    EXPECT_EQ(ok, U("Печать")) << "not the edit window's \"Сохранить\"";
     EXPECT_EQ(TMfRepCfg().MainFIO(), U("Орлов О.О."));
     EXPECT_FALSE(Book.isEmpty());
   }
