@@ -50,6 +50,24 @@ inline void ReadScreen(TDataSet* Ds) {
   for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
 }
 
+// A statement's rows as text, a row a line, for comparing two sides' rows.
+inline QStringList JoinedRows(const std::vector<QStringList>& Rows) {
+  QStringList out;
+  for (const QStringList& r : Rows) out << r.join(QLatin1Char('|'));
+  return out;
+}
+
+// A login that the suite's users' role holds, made once on the shared cluster.
+inline void EnsureUserLogin(amb::pg::PgConnection& Admin, const QString& Role) {
+  Admin.Exec(QStringLiteral("DO $$ BEGIN"
+                            "  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN"
+                            "    CREATE ROLE %1 LOGIN;"
+                            "  END IF;"
+                            "  GRANT amb_user TO %1;"
+                            "END $$;")
+                 .arg(Role));
+}
+
 // A kB figure of /proc/self/status ("VmRSS:", "VmHWM:").
 inline long StatusKb(const char* key) {
   QFile f(QStringLiteral("/proc/self/status"));

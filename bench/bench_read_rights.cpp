@@ -15,20 +15,9 @@ namespace {
 
 const QString kClerk = QStringLiteral("amb_bench_reader");
 
-QStringList Joined(const std::vector<QStringList>& Rows) {
-  QStringList out;
-  for (const QStringList& r : Rows) out << r.join(QLatin1Char('|'));
-  return out;
-}
-
 void MakeClerk(amb::pg::PgConnection& Admin) {
+  amb::bench::EnsureUserLogin(Admin, kClerk);
   Admin.Exec(QStringLiteral(
-      "DO $$ BEGIN"
-      "  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'amb_bench_reader') THEN"
-      "    CREATE ROLE amb_bench_reader LOGIN;"
-      "  END IF;"
-      "  GRANT amb_user TO amb_bench_reader;"
-      "END $$;"
       "DELETE FROM UsrRights WHERE usr = 9051;"
       "DELETE FROM UsrList WHERE UsrCode = 9051;"
       "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (9051, 'amb_bench_reader', 'reader', 'Бухгалтер');"
@@ -93,8 +82,8 @@ int main(int argc, char** argv) {
       const QString centre = Centre(columns[i++]);
       const QString shownScreen = l.Screen.arg(QString()), shownTotals = l.Totals.arg(QString());
       const QString bareScreen = l.Screen.arg(centre), bareTotals = l.Totals.arg(centre);
-      QStringList shown = Joined(clerk.Rows(shownScreen)) + Joined(clerk.Rows(shownTotals));
-      QStringList hand = Joined(owner.Rows(bareScreen)) + Joined(owner.Rows(bareTotals));
+      QStringList shown = amb::bench::JoinedRows(clerk.Rows(shownScreen)) + amb::bench::JoinedRows(clerk.Rows(shownTotals));
+      QStringList hand = amb::bench::JoinedRows(owner.Rows(bareScreen)) + amb::bench::JoinedRows(owner.Rows(bareTotals));
       amb::bench::CheckSameRows(QString::fromUtf8(l.What), shown, hand);
       amb::bench::Judge(
           QStringLiteral("read policies: %1 of a month, first screen with its totals, as a clerk of one centre").arg(QString::fromUtf8(l.What)),

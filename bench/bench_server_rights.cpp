@@ -18,22 +18,11 @@ const QString kClerk = QStringLiteral("amb_bench_clerk");
 constexpr int kSaves = 100;
 constexpr int kImport = 1000;
 
-QStringList Joined(const std::vector<QStringList>& Rows) {
-  QStringList out;
-  for (const QStringList& r : Rows) out << r.join(QLatin1Char('|'));
-  return out;
-}
-
 // The clerk: a login of the suite's users, his own centre "Нагорный" (7) and every action on
 // cash orders, as a site gives them.
 void MakeClerk(amb::pg::PgConnection& Admin) {
+  amb::bench::EnsureUserLogin(Admin, kClerk);
   Admin.Exec(QStringLiteral(
-      "DO $$ BEGIN"
-      "  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'amb_bench_clerk') THEN"
-      "    CREATE ROLE amb_bench_clerk LOGIN;"
-      "  END IF;"
-      "  GRANT amb_user TO amb_bench_clerk;"
-      "END $$;"
       "DELETE FROM UsrList WHERE UsrCode = 9050;"
       "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (9050, 'amb_bench_clerk', 'clerk', 'Кассир');"
       "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp)"
@@ -85,8 +74,8 @@ int main(int argc, char** argv) {
       return QStringLiteral("SELECT Code, DateReg, NumDoc, SumDoc, RegCode FROM %1%2 ORDER BY DateReg DESC, Code DESC LIMIT 40")
           .arg(Table, Table == bare ? QStringLiteral(" WHERE COALESCE(RegCode, 0) IN (0, 7)") : QString());
     };
-    amb::bench::CheckSameRows(QStringLiteral("cash order list, first screen"), Joined(clerk.Rows(screen(checked))),
-                              Joined(clerk.Rows(screen(bare))));
+    amb::bench::CheckSameRows(QStringLiteral("cash order list, first screen"), amb::bench::JoinedRows(clerk.Rows(screen(checked))),
+                              amb::bench::JoinedRows(clerk.Rows(screen(bare))));
     amb::bench::Judge(
         QStringLiteral("server checks: the cash order list's first screen as a clerk"), amb::bench::kListGoal,
         [&] { clerk.Rows(screen(checked)); }, [&] { clerk.Rows(screen(bare)); });
@@ -94,8 +83,8 @@ int main(int argc, char** argv) {
     // Both sides write the same rows; the check passes them.
     const QString probe = QStringLiteral(" RETURNING RegCode, Stat, NumDoc, SumDoc");
     clerk.Exec(QStringLiteral("BEGIN"));
-    const QStringList shown = Joined(clerk.Rows(Insert(checked, 3, next) + probe));
-    const QStringList hand = Joined(clerk.Rows(Insert(bare, 3, next) + probe));
+    const QStringList shown = amb::bench::JoinedRows(clerk.Rows(Insert(checked, 3, next) + probe));
+    const QStringList hand = amb::bench::JoinedRows(clerk.Rows(Insert(bare, 3, next) + probe));
     clerk.Exec(QStringLiteral("ROLLBACK"));
     amb::bench::CheckSameRows(QStringLiteral("cash orders added by the clerk"), shown, hand);
 
