@@ -60,7 +60,6 @@ public:
   TFldsRec* GetRecord() override { return &FRec; }
   bool SaveRecord(int, TFldsRec*) override { return true; }
   void GetModeName(QString& Text) override { Text.clear(); }
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Печать"); }
   TTableRec& Rec() { return FRec; }
   // Modal; true on "Печать".
   bool Run();
