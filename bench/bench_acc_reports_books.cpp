@@ -6,6 +6,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BuhRepParams.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -96,10 +97,7 @@ QStringList BookRows(TDataSet* Ds, const QStringList& Columns) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     SetCurrentPlanId(QStringLiteral("P1"));
@@ -176,10 +174,5 @@ int main(int argc, char** argv) {
                         if (TDataSet* ds = w.GetDataSet(); ds && ds->Active()) ds->Last();
                       },
                       bareState);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -3,6 +3,7 @@
 // beside the bare statements that stage and write the same rows. Starts a cluster of its own.
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "CardArchiveImport.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -50,9 +51,7 @@ QByteArray ArchiveXml() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     amb::pg::PgConnection c(cluster.ConnInfo());
     amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
@@ -108,10 +107,5 @@ int main(int argc, char** argv) {
                       clearRegister);
     SetPrompter(nullptr);
     FreeCurrentDatabase();
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -2,6 +2,7 @@
 // card with a receipt line and last month's snapshot, beside the bare statements that write the
 // same snapshots and card sums. Works in an empty database of its own.
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "PgConnection.h"
 #include "Verdict.h"
 
@@ -74,9 +75,7 @@ QString BareRollBackSql(const char* Place) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     amb::pg::PgConnection c(cluster.ConnInfo());
     struct Register {
@@ -110,10 +109,5 @@ int main(int argc, char** argv) {
           });
       c.Scalar(RollBackSql(r.Place));
     }
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

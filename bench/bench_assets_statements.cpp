@@ -8,6 +8,7 @@
 #include "AmbQuery.h"
 #include "AssetsSettings.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BuhSection.h"
 #include "FormFltAvailability.h"
 #include "FormFltTurn.h"
@@ -221,10 +222,7 @@ QStringList BareAvailabilitySql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     SetCurrentPlanId(QStringLiteral("P1"));
@@ -302,10 +300,5 @@ int main(int argc, char** argv) {
                         DropMfTable(db->DatabaseName, QStringLiteral("#MF"));
                       },
                       bare(BareAvailabilitySql()));
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

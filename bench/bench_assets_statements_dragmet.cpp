@@ -6,6 +6,7 @@
 #include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BuhSection.h"
 #include "DragMetReports.h"
 #include "LibMainHooks.h"
@@ -73,10 +74,7 @@ QStringList BareMovementSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     SetCurrentPlanId(QStringLiteral("P1"));
@@ -108,10 +106,5 @@ int main(int argc, char** argv) {
                         DropDragMetTable();
                       },
                       bare(BareMovementSql()));
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

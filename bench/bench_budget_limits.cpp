@@ -2,6 +2,7 @@
 // runs them (one grouped INSERT per entries step into the working table, the grouping pass and
 // the two total rows) beside one hand-written statement that gives the same rows.
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BuhSection.h"
 #include "LimReport.h"
 #include "PgConnection.h"
@@ -134,9 +135,7 @@ QString BareSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     amb::pg::PgConnection c(cluster.ConnInfo());
     SetCurrentPlanId(QStringLiteral("P1"));
@@ -155,10 +154,5 @@ int main(int argc, char** argv) {
                         for (const QString& s : report) c.Exec(s);
                       },
                       [&] { c.Rows(bare); });
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "AutoPay.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "Currency.h"
 #include "DataSet.h"
 #include "FormClrPay.h"
@@ -75,10 +76,7 @@ QString BareProposalSql(const QString& Values, const QString& In) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     TAmbQuery q;
@@ -206,10 +204,5 @@ int main(int argc, char** argv) {
                       });
     amb::bench::Judge(QStringLiteral("clr: automatic distribution written, 1 000 parts with their log rows"), amb::bench::kReportGoal, writeShown,
                       [&] { RunQueryLines(&q, false, {bareWrite}); }, 5, cleanup);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

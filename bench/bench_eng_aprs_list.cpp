@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridEngAprs.h"
@@ -25,10 +26,7 @@ constexpr double kGoalMs = 3000;
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     int objects = 0, rows = 0;
     {
@@ -79,10 +77,5 @@ int main(int argc, char** argv) {
         });
     amb::bench::JudgeAbsolute(QStringLiteral("eng: device list without filters, first screen (absolute)"), v.Ms, kGoalMs);
     std::printf("  %d rows\n", shown);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "CouToMainExport.h"
 #include "LhcPack.h"
 #include "LibMainHooks.h"
@@ -270,10 +271,7 @@ QStringList HeadsOf(const QByteArray& Body) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     // The coder alone: 8 MB of body-like text.
     const QByteArray source = BodyLike(8 << 20);
     std::vector<double> runs;
@@ -369,10 +367,5 @@ int main(int argc, char** argv) {
                       bare, 3, settle);
     std::printf("  package: %lld bytes, its coding %.1f ms of each run (median); bare package %lld bytes\n", size,
                 amb::bench::Median(packing), barePacked);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

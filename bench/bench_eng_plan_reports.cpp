@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "CustomArm.h"
 #include "DateEdit.h"
 #include "EngObjSql.h"
@@ -33,10 +34,7 @@ int Count(TAmbQuery& Q, const QString& Sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     int objects = 0;
     {
@@ -103,10 +101,5 @@ int main(int argc, char** argv) {
         },
         kRuns, [&] { RunQueryLines(&q, false, {QStringLiteral("DROP TABLE IF EXISTS tmp_tmppln, tmp_tmpselobj")}); });
     std::printf("  installations: %d rows, bare %d rows\n", rows, bareRows);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -6,6 +6,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridDisp.h"
@@ -59,11 +60,8 @@ void WaitPainted(const int& Painted) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  amb::bench::UseProgramsStyle();
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
+    amb::bench::UseProgramsStyle();
     amb::bench::TBenchCluster cluster;
     const int count = kDocuments / int(amb::bench::OfficeScaleFromEnvironment());
     {
@@ -130,10 +128,5 @@ int main(int argc, char** argv) {
           db->FinishListsPending();
         });
     shown.reset();
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "ProgramsStyle.h"
 #include "Verdict.h"
 #include "AmbQuery.h"
@@ -188,10 +189,7 @@ QStringList RunChild(const char* self, int which, const QString& conninfo) {
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--case") == 0) return ChildMain(argc, argv);
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     {
@@ -220,10 +218,5 @@ int main(int argc, char** argv) {
     }
     // The bare figure: the first rows from libpq plus painting as many rows of a table in memory.
     amb::bench::JudgeFigures(QStringLiteral("windows: grid's first paint over a 1,000,000-row query"), grid, bare + own, amb::bench::kListGoal);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const EAmbError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

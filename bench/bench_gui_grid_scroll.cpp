@@ -10,6 +10,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "PgConnection.h"
 #include "ProgramsStyle.h"
 
@@ -127,10 +128,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QByteArray runtime("/tmp/amb-gs-rt-XXXXXX");
   if (mkdtemp(runtime.data())) qputenv("XDG_RUNTIME_DIR", runtime);
-  QApplication app(argc, argv);
-  amb::bench::UseProgramsStyle();
-  int rc = 0;
-  try {
+  const int rc = amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
+    amb::bench::UseProgramsStyle();
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     {
@@ -165,10 +164,7 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10.1f\n", "open + move to the last column",
                 med([](const TRun& r) { return r.OpenMs + r.EndMs; }));
     db.FinishPending();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
+  });
   rmdir(runtime.constData());
   return rc;
 }

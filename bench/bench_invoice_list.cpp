@@ -8,6 +8,7 @@
 #include "AmbDatabase.h"
 #include "AmbSqlIniFile.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BilCustomSection.h"
 #include "Budget.h"
 #include "CouSection.h"
@@ -137,11 +138,8 @@ QString BareSql(TGridBilInv* List, const QString& Where, const QString& Order, b
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  amb::bench::UseProgramsStyle();
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
+    amb::bench::UseProgramsStyle();
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(conninfo);
@@ -223,11 +221,6 @@ int main(int argc, char** argv) {
     list = OpenList(painted);
     amb::bench::Judge(QStringLiteral("invoice: invoice list, refresh of the open list"), amb::bench::kListGoal, [&] { list->Reopen(); }, [&] { bare(); });
     list.reset();
-    rc = amb::bench::VerdictExitCode();
     FreeSettingsStore();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

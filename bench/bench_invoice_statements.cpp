@@ -8,6 +8,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "InvoiceBenchArm.h"
 #include "BilCustomSection.h"
 #include "CouSection.h"
@@ -80,10 +81,7 @@ const char* kBareRegister =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     const int count = 20000 / int(amb::bench::OfficeScaleFromEnvironment());
     {
@@ -139,10 +137,5 @@ int main(int argc, char** argv) {
         [&] { bare(kBareRegister); }, 5, [&] { db->FinishPending(); });
     reg.close();
     FreeSettingsStore();
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "Verdict.h"
 #include "BuhOstCalc.h"
 #include "BuhPosting.h"
@@ -100,9 +101,7 @@ std::vector<int> PostInCallersTransaction(int Worker, int Docs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
 
@@ -202,10 +201,5 @@ int main(int argc, char** argv) {
                                 want.join(QLatin1Char(' ')))
                                    .toStdString());
     amb::bench::JudgeFigures(QStringLiteral("chiefacc: balances of the leaf accounts for June"), Median(calc), Median(hand), amb::bench::kReportGoal);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "Budget.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -72,10 +73,7 @@ double FilterSum(bool WholeYear, Currency& Sum) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(conninfo);
@@ -118,10 +116,5 @@ int main(int argc, char** argv) {
       std::printf("  \"Общая сумма\", %s: %.1f ms (sum %s)\n", year ? "whole year" : "December", Median(ms), qPrintable(sum.ToString(2)));
     }
     FreeSettingsStore();
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BuhAccTransfer.h"
 #include "BuhSection.h"
 #include "PgConnection.h"
@@ -41,9 +42,7 @@ void Generate(amb::pg::PgConnection& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     amb::pg::PgConnection admin(conninfo);
@@ -76,9 +75,5 @@ int main(int argc, char** argv) {
     const double tr = Median(transfer), b = Median(bare);
     std::printf("renumbering an account named by %s of 1,000,000 entries (median of %d)\n", qPrintable(used), kRuns);
     std::printf("  transfer %.1f ms, bare UPDATEs %.1f ms, ratio %.2f; target <= 2\n", tr, b, tr / b);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -7,6 +7,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BilRecords.h"
 #include "BuhPosting.h"
 #include "BuhSection.h"
@@ -326,10 +327,7 @@ double Percentile(std::vector<double> V, double P) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 7 && args[1] == QLatin1String("--workstation")) {
       TPlace p;
@@ -367,10 +365,5 @@ int main(int argc, char** argv) {
       amb::bench::JudgeFigures(QStringLiteral("load: %1 save, p95 of %2 workstations against one alone").arg(kind).arg(kWorkstations),
                                Percentile(together[k], 95), Percentile(alone[k], 95), kP95AgainstAlone);
     }
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "MessageThread.h"
 #include "PgConnection.h"
 #include "Verdict.h"
@@ -31,10 +32,7 @@ double CpuMs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     amb::pg::PgConnection sender(conninfo);
@@ -86,10 +84,5 @@ int main(int argc, char** argv) {
     std::printf("listener stop: %lld ms, registration left: %s\n", static_cast<long long>(stop.elapsed()),
                 sender.Scalar(QStringLiteral("SELECT count(*) FROM AmbMessageWait WHERE ID = $1::uuid"), {key}).toUtf8().constData());
     TMessageThread::Deliver = nullptr;
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BillDbfExport.h"
 #include "GisGmp.h"
 #include "PgConnection.h"
@@ -36,10 +37,7 @@ const char* kRows =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection admin(cluster.ConnInfo());
@@ -94,11 +92,6 @@ int main(int argc, char** argv) {
     std::printf("  charge message written and logged %.1f ms, bare SQL of its rows %.1f ms\n", Median(gis), Median(gisBare));
     amb::bench::JudgeAbsolute(QStringLiteral("bill: dBase export of 5,000 bills"), Median(dbf), 2000);
     amb::bench::JudgeAbsolute(QStringLiteral("bill: charge message of 5,000 bills"), Median(gis), 2000);
-    rc = amb::bench::VerdictExitCode();
     FreeCurrentDatabase();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

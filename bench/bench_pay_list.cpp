@@ -6,6 +6,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "Verdict.h"
 #include <QtCore/QRegularExpression>
 #include "DataSet.h"
@@ -54,10 +55,7 @@ QStringList BareSql(const QString& Order) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
 
@@ -136,10 +134,5 @@ int main(int argc, char** argv) {
     std::printf("  build of the temporary table %.1f ms, totals %.1f ms, opening of the list's query %.1f ms\n", Median(build),
                 Median(totals), Median(open));
     std::printf("  whole reopening %.1f ms, with the colour of payments without entries %.1f ms\n", Median(whole), Median(colour));
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

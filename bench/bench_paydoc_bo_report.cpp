@@ -5,6 +5,7 @@
 // same rows, read the same way.
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "DBFlt.h"
 #include "PgConnection.h"
 #include "RepBO.h"
@@ -80,9 +81,7 @@ const char* const kBare =
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     amb::pg::PgConnection c(cluster.ConnInfo());
     for (const char* s : kData) c.Exec(QString::fromUtf8(s));
@@ -145,10 +144,5 @@ int main(int argc, char** argv) {
       DropBOTables(CurrentDatabaseName());
     }
     std::printf("  of which the working tables %.1f ms, the list read whole %.1f ms\n", amb::bench::Median(build), amb::bench::Median(read));
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -4,6 +4,7 @@
 // statements' entries list, and the recalculation of the 365 days' balance chain.
 #include "BankStatements.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "GridBnkPrv.h"
 #include "PgConnection.h"
 
@@ -37,9 +38,7 @@ double FirstScreen(amb::pg::PgConnection& c, const QStringList& Prepare, const Q
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     amb::pg::PgConnection c(cluster.ConnInfo());
     const QString year = QStringLiteral("WHERE (h.DateReg>='2025-01-01' AND h.DateReg<'2026-01-01') AND h.AccCode=3");
@@ -76,9 +75,5 @@ int main(int argc, char** argv) {
     std::printf("  entries of statements first screen over the year %.1f ms\n", Median(bord));
     std::printf("  balance chain of 365 days recalculated %.1f ms\n", Median(chain));
     std::printf("  closing balance of the last day %s\n", c.Scalar(QStringLiteral("SELECT SumEnd FROM BANKHORDER WHERE Code=365")).toUtf8().constData());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "Verdict.h"
 #include "PgConnection.h"
 #include "SaldoExport.h"
@@ -52,9 +53,7 @@ void WriteRegistry(const QString& Path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection c(cluster.ConnInfo());
@@ -87,10 +86,5 @@ int main(int argc, char** argv) {
     amb::bench::JudgeAbsolute(QStringLiteral("payxchg: import of a transfer registry of %L1 lines").arg(kImportLines), Median(imports), 10000);
     amb::bench::JudgeAbsolute(QStringLiteral("payxchg: export of %L1 saldo lines zipped").arg(exported), Median(exports), 10000);
     FreeCurrentDatabase();
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "Verdict.h"
 #include "GroupReport.h"
 #include "PgConnection.h"
@@ -37,9 +38,7 @@ int ReadAll(TAmbQuery& Q) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     {
@@ -94,10 +93,5 @@ int main(int argc, char** argv) {
     std::printf("grouped report over 1,000,000 base rows: %d rows, GROUP BY ROLLUP %d rows\n", engineRows, rollupRows);
     amb::bench::JudgeFigures(QStringLiteral("print: grouped report engine against GROUP BY ROLLUP"), amb::bench::Median(engine),
                              amb::bench::Median(rollup), amb::bench::kReportGoal);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const EAmbError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -3,6 +3,7 @@
 // row, the names of types, suppliers and users) against one hand-written statement of the same
 // rows and columns, every row read.
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "PgConnection.h"
 #include "Verdict.h"
 #include "ZakRules.h"
@@ -42,9 +43,7 @@ const char* kBare =
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     amb::pg::PgConnection c(cluster.ConnInfo());
     const QString register_ = ZakRegisterSql(TZakVariant::Register, QString(), 0, QString()).join(QLatin1Char('\n'));
@@ -56,10 +55,5 @@ int main(int argc, char** argv) {
     std::printf("procurement register: %s rows, paid %s\n", qPrintable(a[0][0]), qPrintable(a[0][1]));
     amb::bench::Judge(QStringLiteral("paydoc: procurement register with its sums"), amb::bench::kReportGoal,
                       [&] { c.Rows(register_); }, [&] { c.Rows(bare); });
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

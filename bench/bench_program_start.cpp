@@ -5,6 +5,7 @@
 // start reads; each program's settings file names the database and what a first start would
 // have asked.
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "PgConnection.h"
 #include "Verdict.h"
 
@@ -118,9 +119,7 @@ void AddDemoRows(amb::pg::PgConnection& Db) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     {
       amb::pg::PgConnection db(cluster.ConnInfo());
@@ -171,10 +170,5 @@ int main(int argc, char** argv) {
       for (int i = 0; i < kRuns; ++i) runs.push_back(StartOnce(binary, env));
       amb::bench::JudgeAbsolute(name + QStringLiteral(": start to its main window"), amb::bench::Median(runs), 1000);
     }
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
 #include "AmbQuery.h"
+#include "BenchMain.h"
 #include "PgConnection.h"
 #include "Verdict.h"
 #include <QtCore/QCoreApplication>
@@ -122,10 +123,7 @@ void HeldCursorVerdicts(const QString& conninfo) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
     {
@@ -181,10 +179,5 @@ int main(int argc, char** argv) {
     std::printf("%-44s %12s %16s %16s\n", "case (1,000,000 rows)", "first ms", "all on server ms", "client peak MB");
     for (const TCase& c : cases) RunCase(c, conninfo);
     HeldCursorVerdicts(conninfo);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const EAmbError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 // clerk's centre written into it, so that both sides read the same rows.
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "PgConnection.h"
 #include "Verdict.h"
 
@@ -37,9 +38,7 @@ QString Centre(const char* Column) { return QStringLiteral(" AND COALESCE(%1, 0)
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     amb::pg::PgConnection owner(cluster.ConnInfo());
@@ -97,10 +96,5 @@ int main(int argc, char** argv) {
             owner.Rows(bareTotals);
           });
     }
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 #include "AmbDX.h"
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "PgConnection.h"
 #include "ProgramsStyle.h"
 #include "SedBooks.h"
@@ -23,10 +24,8 @@ constexpr int kRuns = 3;
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  amb::bench::UseProgramsStyle();
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
+    amb::bench::UseProgramsStyle();
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection c(cluster.ConnInfo());
@@ -85,9 +84,5 @@ int main(int argc, char** argv) {
     }
     std::printf("received day tree: 2,000 documents, %d nodes built and shown (median of %d): %.0f ms\n", nodes, kRuns, amb::bench::Median(tree));
     FreeCurrentDatabase();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -4,6 +4,7 @@
 // Starts a throw-away cluster of its own.
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "Verdict.h"
 #include "PgConnection.h"
 #include "SedImport.h"
@@ -43,9 +44,7 @@ void WriteFiles(const QString& stmt, const QString& app, int run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection c(cluster.ConnInfo());
@@ -74,10 +73,5 @@ int main(int argc, char** argv) {
     amb::bench::JudgeAbsolute(
         QStringLiteral("paydoc: import of a treasury statement of %L1 documents with its appendix").arg(stored), amb::bench::Median(times), 5000);
     FreeCurrentDatabase();
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -6,6 +6,7 @@
 // one statement (an import).
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "PgConnection.h"
 #include "Verdict.h"
 
@@ -56,9 +57,7 @@ QString Insert(const QString& Table, int Rows, int From) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     // The current database is the one whose sessions the timing pins to one CPU.
     amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
@@ -100,10 +99,5 @@ int main(int argc, char** argv) {
     };
     amb::bench::Judge(QStringLiteral("server checks: %1 cash orders added by a clerk in one statement").arg(kImport),
                       amb::bench::kListGoal, [&] { import(checked); }, [&] { import(bare); });
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

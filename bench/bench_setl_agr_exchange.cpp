@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "LibMainHooks.h"
@@ -36,10 +37,7 @@ const char* const kTables[] = {"AgrHdr", "AgrObj", "AgrHst", "AgrObjLst", "AgrOb
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     InstallLibMainHooks();
@@ -93,10 +91,5 @@ int main(int argc, char** argv) {
     std::printf("setl: exchange archive import: bare replacement %.0f ms\n", bareImport);
     amb::bench::JudgeAbsolute(QStringLiteral("setl: exchange archive import of %1 contracts").arg(kContracts), importMs, kGoalMs);
     SetPrompter(previous);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

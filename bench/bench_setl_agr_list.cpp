@@ -7,6 +7,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridAgr.h"
@@ -65,10 +66,7 @@ QString BareSql(int Kind, const QString& Order) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     InstallLibMainHooks();
@@ -106,10 +104,5 @@ int main(int argc, char** argv) {
             db->FinishPending();
           });
     }
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -8,6 +8,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FltFlags.h"
@@ -105,10 +106,7 @@ const char* const kBareDiff =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     {
       amb::pg::PgConnection admin(cluster.ConnInfo());
@@ -180,10 +178,5 @@ int main(int argc, char** argv) {
           report.reset();
           settle();
         });
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BilCustomSection.h"
 #include "BilPlace.h"
 #include "CustomArm.h"
@@ -17,10 +18,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const int div = amb::bench::OfficeScaleFromEnvironment() == amb::bench::TOfficeScale::Full ? 1 : 10;
     const int cors = 50000 / div, docs = 1000000 / div;
@@ -107,10 +105,5 @@ int main(int argc, char** argv) {
     amb::bench::JudgeAbsolute(QStringLiteral("setl: turnover sheet of 50 000 correspondents, 2M documents, 12 month pairs (bare %1 ms)")
                                   .arg(qRound(b)),
                               m, 30000.0 / div);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

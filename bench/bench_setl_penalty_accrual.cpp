@@ -4,6 +4,7 @@
 // functions. Starts a throw-away cluster of its own.
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "PenaltyAccrual.h"
 #include "PgConnection.h"
 #include "Verdict.h"
@@ -40,9 +41,7 @@ const QString kBare = QStringLiteral(
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     amb::pg::PgConnection c(cluster.ConnInfo());
     c.Exec(QStringLiteral(
@@ -77,10 +76,5 @@ int main(int argc, char** argv) {
           c.Exec(QStringLiteral("VACUUM ANALYZE bill, listfine"));
         });
     FreeCurrentDatabase();
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

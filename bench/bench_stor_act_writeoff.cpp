@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "Verdict.h"
 
 #include <QtCore/QElapsedTimer>
@@ -62,10 +63,7 @@ double Median(std::vector<double> V) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     TAmbQuery q;
@@ -97,10 +95,5 @@ int main(int argc, char** argv) {
     std::printf("write-off proposal: 100 act lines over 1,000 cards: %zu rows in %.1f ms, bare SQL %zu rows in %.1f ms\n", rows,
                 Median(ms), bareRows, Median(bare));
     amb::bench::JudgeAbsolute(QStringLiteral("stor: write-off proposal of 100 act lines over 1,000 cards"), Median(ms), 1000);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
 #include "FltNumeric.h"
@@ -17,10 +18,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
@@ -72,11 +70,6 @@ int main(int argc, char** argv) {
           amb::bench::ReadScreen(&q);
         },
         5, [&] { db->FinishPending(); });
-    rc = amb::bench::VerdictExitCode();
     FreeSettingsStore();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -3,6 +3,7 @@
 // formulas) computed and written, each beside the bare SQL that reads or writes the same rows.
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "MainCalc.h"
 #include "Verdict.h"
 
@@ -67,10 +68,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     {
       TStubData data;
       TSmParser parser;
@@ -116,10 +114,5 @@ int main(int argc, char** argv) {
     if (!messages.isEmpty()) std::printf("first message: %s\n", messages.front().toUtf8().constData());
     amb::bench::JudgeAbsolute(QStringLiteral("estimates: 300 values over 2,000 lines computed"), amb::bench::Median(compute), 1000);
     amb::bench::JudgeAbsolute(QStringLiteral("estimates: 300 values over 2,000 lines written"), amb::bench::Median(write), 300);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

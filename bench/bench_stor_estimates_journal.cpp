@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -49,10 +50,7 @@ QString FixtureSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     {
       amb::pg::PgConnection c(cluster.ConnInfo());
@@ -116,10 +114,5 @@ int main(int argc, char** argv) {
     std::printf("  window %.1f ms, bare SQL of the same rows %.2f ms\n", amb::bench::Median(window), amb::bench::Median(plain));
     amb::bench::JudgeAbsolute(QStringLiteral("estimates: the journal's first screen over 50,000 estimates"), amb::bench::Median(window), kGoalMs);
     std::printf("  %d rows in the list\n", rows);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

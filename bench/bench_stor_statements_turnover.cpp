@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
+#include "BenchMain.h"
 #include "CustomArm.h"
 #include "StorDef.h"
 #include "BenchCluster.h"
@@ -73,10 +74,7 @@ QStringList BareSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     SetCurrentPlanId(QStringLiteral("P1"));
@@ -115,10 +113,5 @@ int main(int argc, char** argv) {
     std::printf("result rows: %d\n", rows);
     // The issue's own target: the whole statement within 5 s.
     amb::bench::JudgeAbsolute(QStringLiteral("stor: card turnover statement within 5 s"), v.Ms, 5000);
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -2,6 +2,7 @@
 // procurement documents and the analysis by limits, each its list's one statement beside one
 // hand-written statement that gives the same rows.
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BuhSection.h"
 #include "GridRepZakAnLim.h"
 #include "GridRepZakLimDistr.h"
@@ -70,9 +71,7 @@ QString AnalysisBare() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     amb::pg::PgConnection c(cluster.ConnInfo());
     SetCurrentPlanId(QStringLiteral("P1"));
@@ -128,10 +127,5 @@ int main(int argc, char** argv) {
     std::printf("analysis by limits of 2025: %s rows\n", qPrintable(e[0][0]));
     amb::bench::Judge(QStringLiteral("tender: analysis by limits"), amb::bench::kReportGoal, [&] { c.Rows(analysisList); },
                       [&] { c.Rows(AnalysisBare()); });
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

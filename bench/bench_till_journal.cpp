@@ -6,6 +6,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BuhSection.h"
 #include "FltNumeric.h"
 #include "GridKasOrd.h"
@@ -26,10 +27,7 @@ QString OrderClause(const QString& Sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     SetCurrentPlanId(QStringLiteral("P1"));
@@ -81,10 +79,5 @@ int main(int argc, char** argv) {
       }));
     }
     std::printf("  of which the build of the working table %.1f ms\n", amb::bench::Median(build));
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
+#include "BenchMain.h"
 #include "BuhSection.h"
 #include "GridKasBook.h"
 #include "KasFlt.h"
@@ -35,10 +36,7 @@ void Bare(TAmbDatabase* Db, const QString& From, const QString& To) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  int rc = 0;
-  try {
+  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     SetCurrentPlanId(QStringLiteral("P1"));
@@ -69,10 +67,5 @@ int main(int argc, char** argv) {
           },
           [&] { Bare(db, c.From.toString(Qt::ISODate), c.To.toString(Qt::ISODate)); }, 5, settle);
     }
-    rc = amb::bench::VerdictExitCode();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    rc = 1;
-  }
-  return rc;
+  });
 }

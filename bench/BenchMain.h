@@ -1,0 +1,31 @@
+#pragma once
+// A benchmark program's frame: its figures run under the application it needs, and its exit code
+// told by their verdicts.
+#include "Verdict.h"
+#include <QtCore/QCoreApplication>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <type_traits>
+
+namespace amb::bench {
+
+// Figures run under an application of TApp (a window benchmark's QApplication opens on the
+// offscreen platform unless QT_QPA_PLATFORM names another). Returns VerdictExitCode(), or 1 with
+// the failure printed when Figures throws.
+template <class TApp = QCoreApplication>
+int RunBenchmark(int argc, char** argv, const std::function<void()>& Figures) {
+  if constexpr (!std::is_same_v<TApp, QCoreApplication>) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  TApp app(argc, argv);
+  try {
+    Figures();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return VerdictExitCode();
+}
+
+}  // namespace amb::bench
