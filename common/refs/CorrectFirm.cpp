@@ -18,29 +18,18 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-bool HasColumn(const TCustomRef* Ref, const char* Column) {
-  return Ref && Ref->Record() && Ref->Record()->FindField(QLatin1String(Column));
-}
 
 const QColor kImported(0x90, 0xEE, 0x90);
 
 }  // namespace
 
 QString FirmFindCondition(const TFldsRec& Criteria, const TFldsRec& Row) {
-  auto on = [&](const char* c) {
-    const TFldRec* f = Criteria.FindField(QLatin1String(c));
-    return f && f->GetAsInteger() != 0;
-  };
-  auto value = [&](const char* c) {
-    const TFldRec* f = Row.FindField(QLatin1String(c));
-    return f ? f->GetAsString() : QString();
-  };
+  auto on = [&](const char* c) { return CriterionValue(&Criteria, c) != 0; };
+  auto value = [&](const char* c) { return RowColumnText(Row, c); };
   QStringList conds;
   if (on("Name")) {
     const TFldRec* opt = Criteria.FindField(QStringLiteral("NameOpt"));
@@ -95,20 +84,7 @@ void TFormCorrectFirm::DeclareCriteria() {
 
 void TFormCorrectFirm::GetFindCondition(QString& Where) {
   Where.clear();
-  TDataSet* ds = SourceList ? SourceList->GetDataSet() : nullptr;
-  if (!ds || ds->IsEmpty()) return;
-  if (!Ref->ReadByCode(SourceList->CurrentKey())) return;
-  Where = FirmFindCondition(Criteria, *Ref->Record());
-}
-
-void TFormCorrectFirm::FormShow() {
-  if (auto* src = qobject_cast<TGridFirmSrc*>(SourceList.data())) {
-    src->SetSourceCodes(SourceCodes);
-    src->nUtils->menuAction()->setVisible(false);
-    // The list may have opened with its window already: the keys take effect now.
-    if (src->IsDataSetActive()) src->Reopen();
-  }
-  TFormCorrectRef::FormShow();
+  if (ReadSourceRow()) Where = FirmFindCondition(Criteria, *Ref->Record());
 }
 
 void TFormCorrectFirm::RegisterCandidate() {
@@ -134,9 +110,8 @@ void TFormCorrectFirm::RegisterCandidate() {
 
 // ---- criteria dialog ----
 
-TFormFindFirm::TFormFindFirm(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormFindFirm::TFormFindFirm(QWidget* Parent) : TFormFindRef(Parent) {
   setObjectName(QStringLiteral("FormFindFirm"));
-  WritesRecord = false;
   DesignCaption = QStringLiteral("Критерии нахождения юр.лица");
   setWindowTitle(DesignCaption);
   auto* box = new QWidget(this);
@@ -154,14 +129,7 @@ TFormFindFirm::TFormFindFirm(QWidget* Parent) : TChildFormAvto(Parent) {
   for (QCheckBox* c : {eName, eInn, eAccount, eKPP}) left->addWidget(c);
   eNameOpt = new QGroupBox(box);
   eNameOpt->setObjectName(QStringLiteral("eNameOpt"));
-  auto* ol = new QVBoxLayout(eNameOpt);
-  NameOptGroup = new QButtonGroup(this);
-  int i = 0;
-  for (const char* t : {"Слева", "Справа", "Подстрока", "Равенство"}) {
-    auto* r = new QRadioButton(QString::fromUtf8(t), eNameOpt);
-    ol->addWidget(r);
-    NameOptGroup->addButton(r, i++);
-  }
+  NameOptGroup = AddMatchOptions(eNameOpt);
   l->addLayout(left);
   l->addWidget(eNameOpt);
   connect(eName, &QCheckBox::toggled, this, [this](bool On) { eNameOpt->setEnabled(On); });
@@ -173,10 +141,7 @@ TFormFindFirm::~TFormFindFirm() = default;
 void TFormFindFirm::SetRecord(TFldsRec* Rec) {
   TChildFormAvto::SetRecord(Rec);
   if (!Rec) return;
-  auto val = [&](const char* c) {
-    const TFldRec* f = Rec->FindField(QLatin1String(c));
-    return f ? f->GetAsInteger() : 0;
-  };
+  auto val = [&](const char* c) { return CriterionValue(Rec, c); };
   eName->setChecked(val("Name"));
   eInn->setChecked(val("INN"));
   eAccount->setChecked(val("Account"));
@@ -186,53 +151,32 @@ void TFormFindFirm::SetRecord(TFldsRec* Rec) {
 }
 
 bool TFormFindFirm::ValidateRecord() {
-  if (!eName->isChecked() && !eInn->isChecked() && !eAccount->isChecked() && !eKPP->isChecked()) {
-    ShowMessage(QStringLiteral("Необходимо задействовать один из критериев"));
-    eName->setFocus();
-    return false;
-  }
-  TFldsRec* rec = GetRecord();
-  auto set = [&](const char* c, int v) {
-    if (TFldRec* f = rec ? rec->FindField(QLatin1String(c)) : nullptr) f->SetAsInteger(v);
-  };
-  set("Name", eName->isChecked());
-  set("INN", eInn->isChecked());
-  set("Account", eAccount->isChecked());
-  set("KPP", eKPP->isChecked());
-  set("NameOpt", std::max(0, NameOptGroup->checkedId()));
+  if (!eName->isChecked() && !eInn->isChecked() && !eAccount->isChecked() && !eKPP->isChecked()) return NoCriterion(eName);
+  SetCriterion("Name", eName->isChecked());
+  SetCriterion("INN", eInn->isChecked());
+  SetCriterion("Account", eAccount->isChecked());
+  SetCriterion("KPP", eKPP->isChecked());
+  SetCriterion("NameOpt", std::max(0, NameOptGroup->checkedId()));
   return true;
 }
 
 // ---- source list ----
 
-TGridFirmSrc::TGridFirmSrc(QWidget* Parent) : TGridFirm(Parent) { setObjectName(QStringLiteral("GridFirmSrc")); }
+TGridFirmSrc::TGridFirmSrc(QWidget* Parent) : TGridFirm(Parent), TRefSourceCodes(this, nUtils) {
+  setObjectName(QStringLiteral("GridFirmSrc"));
+}
 
 TGridFirmSrc::~TGridFirmSrc() = default;
 
 void TGridFirmSrc::EnsureFilterFields() {
   if (DBFlt()->GetFieldCount() > 0) return;
   TGridFirm::EnsureFilterFields();
-  TDBFlt* flt = DBFlt();
-  FltCodes = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, Ref()->FieldName(RefRoleCode),
-                                                      Ref()->Alias(), QStringLiteral("Внешней список"), QStringLiteral("FltCodes"),
-                                                      FltFieldCount(flt, nullptr)));
-  FltCodes->ToSQL = false;
-  FltCodes->CanRestored = false;
-  FltCodes->SetIsOn(false);
-}
-
-void TGridFirmSrc::SetSourceCodes(const QString& AKeys) {
-  Keys = IntegerKeyList(AKeys);
-  EnsureFilterFields();
-  if (!FltCodes) return;
-  FltCodes->SetIsOn(!Keys.isEmpty());
-  if (Keys.isEmpty()) FltCodes->SetUsrEdit(false);
+  AddCodesFilter();
 }
 
 void TGridFirmSrc::GetWhere(QString& Text) {
   TGridFirm::GetWhere(Text);
-  if (FltCodes && FltCodes->GetIsOn() && !Keys.isEmpty())
-    AppendAndCond(Text, Ref()->GetAliasPrefix() + Ref()->FieldName(RefRoleCode) + QStringLiteral(" IN (") + Keys + QLatin1Char(')'));
+  AppendCodesCond(Text);
 }
 
 // ---- candidate list ----
@@ -273,15 +217,15 @@ void TGridFirmDst::GetSelectList(QString& List) {
   TGridRefDst::GetSelectList(List);
   const QString alias = Ref->GetAliasPrefix();
   for (const char* c : {"City", "NameBank", "MFO", "Account", "ecode", "INN", "KPP"})
-    if (HasColumn(Ref, c)) List += QLatin1Char(',') + alias + QLatin1String(c);
-  if (HasColumn(Ref, "RgnCode")) List += QStringLiteral(",Rgn.Name RgnName");
+    if (RefHasColumn(Ref, c)) List += QLatin1Char(',') + alias + QLatin1String(c);
+  if (RefHasColumn(Ref, "RgnCode")) List += QStringLiteral(",Rgn.Name RgnName");
   for (const char* c : {"SubAccount", "OldCode"})
-    if (HasColumn(Ref, c)) List += QLatin1Char(',') + alias + QLatin1String(c);
+    if (RefHasColumn(Ref, c)) List += QLatin1Char(',') + alias + QLatin1String(c);
   if (Owner && Owner->HasGuid) List += QLatin1Char(',') + alias + QStringLiteral("GuidID");
 }
 
 void TGridFirmDst::AddJoins(QStringList& Sql) {
-  if (HasColumn(Ref, "RgnCode"))
+  if (RefHasColumn(Ref, "RgnCode"))
     Sql << SqlLeftJoin(QStringLiteral("Reference Rgn"), QStringLiteral("Rgn.Code=") + Ref->GetAliasPrefix() + QStringLiteral("RgnCode"));
 }
 
@@ -293,7 +237,7 @@ void TGridFirmDst::GetColumns(QStringList& List) {
   } columns[] = {{"INN", "ИНН"}, {"KPP", "КПП"}, {"City", "Город"}, {"NameBank", "Банк"},
                  {"MFO", "БИК"}, {"Account", "Расч.счет"}, {"ecode", "Тип"}};
   for (const auto& c : columns) AddFieldColumn(List, QLatin1String(c.Column), true, QString::fromUtf8(c.Title));
-  if (HasColumn(Ref, "RgnCode")) List << QStringLiteral("Район;RgnName;30");
+  if (RefHasColumn(Ref, "RgnCode")) List << QStringLiteral("Район;RgnName;30");
   AddFieldColumn(List, QStringLiteral("SubAccount"), true, QStringLiteral("Лиц.счет"));
 }
 

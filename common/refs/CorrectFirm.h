@@ -5,7 +5,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
-class TFltBoolean;
 
 // The search condition of the legal entities' correction window for Row and the criteria:
 // name (as a LIKE pattern by NameOpt), INN, KPP and account, joined by AND.
@@ -26,13 +25,12 @@ public:
   TFormMergeRef* CreateMergeForm() override;
   void GetFindCondition(QString& Where) override;
   void DeclareCriteria() override;
-  void FormShow() override;
   // "Регистрация": the current candidate gets a GuidID.
   void RegisterCandidate();
 };
 
 // "Критерии нахождения юр.лица".
-class TFormFindFirm : public TChildFormAvto {
+class TFormFindFirm : public TFormFindRef {
   Q_OBJECT
 public:
   explicit TFormFindFirm(QWidget* Parent = nullptr);
@@ -49,18 +47,14 @@ public:
 
 protected:
   bool ValidateRecord() override;
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Найти"); }
 };
 
-class TGridFirmSrc : public TGridFirm {
+class TGridFirmSrc : public TGridFirm, public TRefSourceCodes {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridFirmSrc(QWidget* Parent = nullptr);
   ~TGridFirmSrc() override;
 
-  QString Keys;
-  TFltBoolean* FltCodes = nullptr;
-  void SetSourceCodes(const QString& AKeys);
   void EnsureFilterFields() override;
   void GetWhere(QString& Text) override;
 };

@@ -9,8 +9,10 @@
 #include "AmbQuery.h"
 #include "AmbVersion.h"
 #include "CustomRef.h"
+#include "DBFlt.h"
 #include "DMBmp.h"
 #include "DataSet.h"
+#include "FltFlags.h"
 #include "GridMessage.h"
 #include "GridSpr.h"
 #include "Prompter.h"
@@ -19,10 +21,13 @@
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolBar>
@@ -226,6 +231,20 @@ QString IntegerKeyList(const QString& Keys) {
   return parts.join(QLatin1Char(','));
 }
 
+bool RefHasColumn(const TCustomRef* Ref, const char* Column) {
+  return Ref && Ref->Record() && Ref->Record()->FindField(QLatin1String(Column));
+}
+
+int CriterionValue(const TFldsRec* Criteria, const char* Column) {
+  const TFldRec* f = Criteria ? Criteria->FindField(QLatin1String(Column)) : nullptr;
+  return f ? f->GetAsInteger() : 0;
+}
+
+QString RowColumnText(const TFldsRec& Row, const char* Column) {
+  const TFldRec* f = Row.FindField(QLatin1String(Column));
+  return f ? f->GetAsString() : QString();
+}
+
 // ---- the correction window ----
 
 TFormCorrectRef::TFormCorrectRef(QWidget* Parent) : TChildFormAvto(Parent) {
@@ -353,7 +372,14 @@ void TFormCorrectRef::SetReceiver(const Variant& Key) {
   ReceiverGuid = (HasGuid && Ref) ? RefRowGuid(*Ref, Key) : Variant::Null();
 }
 
+bool TFormCorrectRef::ReadSourceRow() {
+  TDataSet* ds = SourceList ? SourceList->GetDataSet() : nullptr;
+  if (!ds || ds->IsEmpty()) return false;
+  return Ref->ReadByCode(SourceList->CurrentKey());
+}
+
 void TFormCorrectRef::FormShow() {
+  if (auto* src = dynamic_cast<TRefSourceCodes*>(SourceList.data())) src->ShowSourceCodes(SourceCodes);
   TChildFormAvto::FormShow();
   // Only "Выход" closes the window.
   BtnOk->setVisible(false);
@@ -490,6 +516,68 @@ void TFormCorrectRef::BtnDoClick() {
 
 void TFormCorrectRef::MergeOne(const Variant& Key, const Variant& Guid) {
   MergeRefRow(*Ref, Depends, Key, Guid, ReceiverKey(), ReceiverGuid);
+}
+
+// ---- the source list ----
+
+void TRefSourceCodes::AddCodesFilter() {
+  TDBFlt* flt = FList->DBFlt();
+  TCustomRef* ref = FList->Ref();
+  FltCodes = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, ref->FieldName(RefRoleCode), ref->Alias(),
+                                                      QStringLiteral("Внешней список"), QStringLiteral("FltCodes"), FltFieldCount(flt, nullptr)));
+  FltCodes->ToSQL = false;
+  FltCodes->CanRestored = false;
+  FltCodes->SetIsOn(false);
+}
+
+void TRefSourceCodes::SetSourceCodes(const QString& AKeys) {
+  Keys = IntegerKeyList(AKeys);
+  FList->EnsureFilterFields();
+  if (!FltCodes) return;
+  FltCodes->SetIsOn(!Keys.isEmpty());
+  if (Keys.isEmpty()) FltCodes->SetUsrEdit(false);
+}
+
+void TRefSourceCodes::ShowSourceCodes(const QString& AKeys) {
+  SetSourceCodes(AKeys);
+  if (FUtils) FUtils->menuAction()->setVisible(false);
+  // The list may have opened with its window already: the keys take effect now.
+  if (FList->IsDataSetActive()) FList->Reopen();
+}
+
+void TRefSourceCodes::AppendCodesCond(QString& Text) const {
+  if (!FltCodes || !FltCodes->GetIsOn() || Keys.isEmpty()) return;
+  TCustomRef* ref = FList->Ref();
+  AppendAndCond(Text, ref->GetAliasPrefix() + ref->FieldName(RefRoleCode) + QStringLiteral(" IN (") + Keys + QLatin1Char(')'));
+}
+
+// ---- the search criteria dialog ----
+
+TFormFindRef::TFormFindRef(QWidget* Parent) : TChildFormAvto(Parent) { WritesRecord = false; }
+
+TFormFindRef::~TFormFindRef() = default;
+
+QButtonGroup* TFormFindRef::AddMatchOptions(QWidget* Box) {
+  auto* l = new QVBoxLayout(Box);
+  auto* group = new QButtonGroup(this);
+  int i = 0;
+  for (const char* t : {"Слева", "Справа", "Подстрока", "Равенство"}) {
+    auto* r = new QRadioButton(QString::fromUtf8(t), Box);
+    l->addWidget(r);
+    group->addButton(r, i++);
+  }
+  return group;
+}
+
+void TFormFindRef::SetCriterion(const char* Column, int Value) {
+  TFldsRec* rec = GetRecord();
+  if (TFldRec* f = rec ? rec->FindField(QLatin1String(Column)) : nullptr) f->SetAsInteger(Value);
+}
+
+bool TFormFindRef::NoCriterion(QWidget* Control) {
+  ShowMessage(QStringLiteral("Необходимо задействовать один из критериев"));
+  Control->setFocus();
+  return false;
 }
 
 // ---- the candidate list ----

@@ -11,12 +11,15 @@
 #include <utility>
 #include <vector>
 
+class QButtonGroup;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QTableWidget;
 class QToolButton;
 class TAmbFldRefLookup;
 class TCustomRef;
+class TFltBoolean;
 class TFormMergeRef;
 class TGridRefDst;
 class TGridSpr;
@@ -66,6 +69,13 @@ QString KeyListText(const std::vector<Variant>& Keys);
 // A comma list of keys as it may enter SQL: its integer items only, rewritten.
 QString IntegerKeyList(const QString& Keys);
 
+// The reference's rows have the column.
+bool RefHasColumn(const TCustomRef* Ref, const char* Column);
+// A criteria record's integer value of the column; 0 without it.
+int CriterionValue(const TFldsRec* Criteria, const char* Column);
+// A row's text of the column; empty without it.
+QString RowColumnText(const TFldsRec& Row, const char* Column);
+
 // ---- the correction window ----
 
 // "Сведение справочника": the whole reference on the left, the candidates and the receiver on
@@ -106,6 +116,9 @@ public:
   virtual TFormMergeRef* CreateMergeForm() { return nullptr; }
   virtual void GetFindCondition(QString& Where) { Where.clear(); }
   virtual void DeclareCriteria() {}
+  // The source list's current row, read whole into the reference's record (the list shows only
+  // some of its columns); false for an empty list or a row gone.
+  bool ReadSourceRow();
 
   void SetRef(TCustomRef* ARef);
   Variant ReceiverKey() const;
@@ -126,6 +139,49 @@ protected:
 private:
   TTableRec FSelRec;
   bool FShown = false;
+};
+
+// The source list of a correction window: it may keep to the rows of the keys it was given,
+// under its filter field "Внешней список". Mixed into a reference's list class.
+class TRefSourceCodes {
+public:
+  TRefSourceCodes(TGridSpr* List, QMenu* Utils) : FList(List), FUtils(Utils) {}
+  virtual ~TRefSourceCodes() = default;
+
+  QString Keys;
+  TFltBoolean* FltCodes = nullptr;
+  // A comma list of keys (its integer items only); the filter is on while there are any.
+  void SetSourceCodes(const QString& AKeys);
+  // As the correction window shows it: keyed, without the utilities menu, reopened when open.
+  void ShowSourceCodes(const QString& AKeys);
+
+protected:
+  // From the list's EnsureFilterFields, after its own fields.
+  void AddCodesFilter();
+  // From the list's GetWhere: the rows of the keys while the filter is on.
+  void AppendCodesCond(QString& Text) const;
+
+private:
+  TGridSpr* FList;
+  QMenu* FUtils;
+};
+
+// The search criteria dialog of a correction window: it edits the window's criteria record,
+// integer columns (1: the criterion is used), and answers "Найти".
+class TFormFindRef : public TChildFormAvto {
+  Q_OBJECT
+public:
+  explicit TFormFindRef(QWidget* Parent = nullptr);
+  ~TFormFindRef() override;
+
+protected:
+  // How a name matches: the radio buttons "Слева", "Справа", "Подстрока", "Равенство" of Box, ids 0 to 3.
+  QButtonGroup* AddMatchOptions(QWidget* Box);
+  // On the edited record, where it has the criterion.
+  void SetCriterion(const char* Column, int Value);
+  // "Необходимо задействовать один из критериев", with Control focused: false.
+  bool NoCriterion(QWidget* Control);
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Найти"); }
 };
 
 // The candidate list of the correction window: the reference's rows whose keys the candidate

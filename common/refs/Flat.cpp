@@ -28,7 +28,6 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -40,10 +39,6 @@ constexpr int kRegionRef = 109;
 TFlaTRefClass*& Cached() {
   static TFlaTRefClass* ref = nullptr;
   return ref;
-}
-
-bool HasColumn(const TCustomRef* Ref, const char* Column) {
-  return Ref && Ref->Record() && Ref->Record()->FindField(QLatin1String(Column));
 }
 
 QString PersonNameExpr(const QString& Prefix) {
@@ -101,7 +96,7 @@ std::unique_ptr<TTableRec> TFlaTRefClass::CreateRecord() {
 
 void TFlaTRefClass::DefineFields() {
   TGrpRefClass::DefineFields();
-  HasFIO = HasColumn(this, "FIO");
+  HasFIO = RefHasColumn(this, "FIO");
   MapField(RefRoleShifr, QStringLiteral("numcnt"));
   MapField(RefRoleDel, QStringLiteral("del"));
   MapField(RefRoleName, HasFIO ? QStringLiteral("FIO") : QStringLiteral("family"));
@@ -162,14 +157,8 @@ QString EmptyEqualCond(const QString& Column, const QString& Value) {
 }
 
 QString FlatFindCondition(const TFldsRec& Criteria, const TFldsRec& Row, bool FIOExists) {
-  auto on = [&](const char* c) {
-    const TFldRec* f = Criteria.FindField(QLatin1String(c));
-    return f && f->GetAsInteger() != 0;
-  };
-  auto value = [&](const char* c) {
-    const TFldRec* f = Row.FindField(QLatin1String(c));
-    return f ? f->GetAsString() : QString();
-  };
+  auto on = [&](const char* c) { return CriterionValue(&Criteria, c) != 0; };
+  auto value = [&](const char* c) { return RowColumnText(Row, c); };
   QStringList conds;
   for (const char* c : {"Family", "Name", "Patronymic", "Address", "Passport", "Phone"})
     if (on(c) && Row.FindField(QLatin1String(c))) conds << EmptyEqualCond(QLatin1String(c), value(c));
@@ -195,7 +184,7 @@ TGridFlat::~TGridFlat() = default;
 void TGridFlat::GetColumns(QStringList& List) {
   TGridSpr::GetColumns(List);
   TCustomRef* ref = Ref();
-  if (HasColumn(ref, "RgnCode")) List << QStringLiteral("Район;RgnName;30");
+  if (RefHasColumn(ref, "RgnCode")) List << QStringLiteral("Район;RgnName;30");
   AddRefColumn(List, QStringLiteral("Address"), 0, true, QStringLiteral("Адрес"));
   AddRefColumn(List, QStringLiteral("Passport"), 0, true, QStringLiteral("Документ"));
   AddRefColumn(List, QStringLiteral("Phone"), 0, true, QStringLiteral("Телефон"));
@@ -207,15 +196,15 @@ QString TGridFlat::GetSelectFields() {
   QString list = TGridSpr::GetSelectFields();
   TCustomRef* ref = Ref();
   const QString alias = ref->GetAliasPrefix();
-  if (HasColumn(ref, "RgnCode")) AddSelectField(list, QStringLiteral("Rgn.Name RgnName"));
+  if (RefHasColumn(ref, "RgnCode")) AddSelectField(list, QStringLiteral("Rgn.Name RgnName"));
   for (const char* c : {"Address", "Passport", "Phone", "Account"})
-    if (HasColumn(ref, c)) AddSelectField(list, alias + QLatin1String(c));
+    if (RefHasColumn(ref, c)) AddSelectField(list, alias + QLatin1String(c));
   return list;
 }
 
 void TGridFlat::AddJoins(QStringList& Sql) {
   TGridSpr::AddJoins(Sql);
-  if (HasColumn(Ref(), "RgnCode"))
+  if (RefHasColumn(Ref(), "RgnCode"))
     Sql << SqlLeftJoin(QStringLiteral("Reference Rgn"), QStringLiteral("Rgn.Code=") + Ref()->GetAliasPrefix() + QStringLiteral("RgnCode"));
 }
 
@@ -230,24 +219,24 @@ void TGridFlat::EnsureFilterFields() {
   TDBFlt* flt = DBFlt();
   const QString alias = ref->Alias();
   const TFltStrOptions anywhere = FltOpt(fsoUpCase) | FltOpt(fsoSubMStr) | FltOpt(fsoAstAsLike);
-  if (HasColumn(ref, "Address"))
+  if (RefHasColumn(ref, "Address"))
     AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltAddress"), QStringLiteral("Адрес"), alias,
                  QStringLiteral("Address"), anywhere);
-  if (HasColumn(ref, "Passport"))
+  if (RefHasColumn(ref, "Passport"))
     AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltPassport"), QStringLiteral("Документ"), alias,
                  QStringLiteral("Passport"), anywhere);
-  if (HasColumn(ref, "Phone"))
+  if (RefHasColumn(ref, "Phone"))
     AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltPhone"), QStringLiteral("Телефон"), alias,
                  QStringLiteral("Phone"), anywhere);
-  if (HasColumn(ref, "Account"))
+  if (RefHasColumn(ref, "Account"))
     CreateFltField(QStringLiteral("TFltIntSimple"), flt, nullptr, QStringLiteral("COALESCE(") + ref->GetAliasPrefix() +
                                                                       QStringLiteral("Account,0)"),
                    QString(), QStringLiteral("Лиц.счет"), QStringLiteral("FltAccount"), FltFieldCount(flt, nullptr));
-  if (HasColumn(ref, "INN"))
+  if (RefHasColumn(ref, "INN"))
     // The number is text (its leading zero counts), matched from the left as a legal entity's.
     AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltINN"), QStringLiteral("ИНН"), alias,
                  QStringLiteral("INN"), FltOpt(fsoSubLStr));
-  if (HasColumn(ref, "RgnCode"))
+  if (RefHasColumn(ref, "RgnCode"))
     AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltRgnCode"), QStringLiteral("Район"), alias,
                  QStringLiteral("RgnCode"), kRegionRef, true);
 }
@@ -377,12 +366,12 @@ TFormFlat::~TFormFlat() {
 
 void TFormFlat::SetRef(TCustomRef* ARef) {
   TFormRef::SetRef(ARef);
-  if (!eRgnCode->Ref() && HasColumn(ARef, "RgnCode")) {
+  if (!eRgnCode->Ref() && RefHasColumn(ARef, "RgnCode")) {
     eRgnCode->SetSysNo(kRegionRef);
     eRgnCode->CreateDisplayLabel(eShifr->minimumWidth(), true, 4);
   }
   if (!eAddress->findChild<TPopupMenu_*>()) AttachAddressMenu(eAddress);
-  if (HasColumn(ARef, "GisGmpInn") && !pGisGmp) {
+  if (RefHasColumn(ARef, "GisGmpInn") && !pGisGmp) {
     LGisGmpInn = Label(QStringLiteral("ИНН (ГИС ГМП)"), pExtra);
     LGisGmpInn->setToolTip(QStringLiteral(
         "Коды видов документов:\n01 - паспорт гражданина РФ\n02 - свидетельство о рождении\n03 - паспорт моряка\n"
@@ -420,11 +409,11 @@ void TFormFlat::SetRecord(TFldsRec* Rec) {
 void TFormFlat::ApplyModeToControls() {
   TFormRef::ApplyModeToControls();
   TCustomRef* ref = Ref();
-  const bool fio = HasColumn(ref, "FIO");
-  pNameParts->setVisible(!fio && HasColumn(ref, "Name"));
-  pAddress->setVisible(HasColumn(ref, "Address"));
-  pAccount->setVisible(HasColumn(ref, "Account"));
-  pRgn->setVisible(HasColumn(ref, "RgnCode"));
+  const bool fio = RefHasColumn(ref, "FIO");
+  pNameParts->setVisible(!fio && RefHasColumn(ref, "Name"));
+  pAddress->setVisible(RefHasColumn(ref, "Address"));
+  pAccount->setVisible(RefHasColumn(ref, "Account"));
+  pRgn->setVisible(RefHasColumn(ref, "RgnCode"));
   if (fio) lName->setText(QStringLiteral("Ф.И.О."));
   else lName->setText(QStringLiteral("Фамилия"));
 }
@@ -451,9 +440,8 @@ void TFormFlat::FormShow() { TFormRef::FormShow(); }
 
 // ---- correction windows ----
 
-TFormFindFlat::TFormFindFlat(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormFindFlat::TFormFindFlat(QWidget* Parent) : TFormFindRef(Parent) {
   setObjectName(QStringLiteral("FormFindFlat"));
-  WritesRecord = false;
   DesignCaption = QStringLiteral("Критерии нахождения физ.лица");
   setWindowTitle(DesignCaption);
   auto* box = new QWidget(this);
@@ -466,14 +454,7 @@ TFormFindFlat::TFormFindFlat(QWidget* Parent) : TChildFormAvto(Parent) {
   eFIO->setObjectName(QStringLiteral("eFIO"));
   eFIOOpt = new QGroupBox(pFIO);
   eFIOOpt->setObjectName(QStringLiteral("eFIOOpt"));
-  auto* ol = new QVBoxLayout(eFIOOpt);
-  FIOOptGroup = new QButtonGroup(this);
-  int i = 0;
-  for (const char* t : {"Слева", "Справа", "Подстрока", "Равенство"}) {
-    auto* r = new QRadioButton(QString::fromUtf8(t), eFIOOpt);
-    ol->addWidget(r);
-    FIOOptGroup->addButton(r, i++);
-  }
+  FIOOptGroup = AddMatchOptions(eFIOOpt);
   fl->addWidget(eFIO);
   fl->addWidget(eFIOOpt, 1);
   pParts = new QWidget(box);
@@ -506,10 +487,7 @@ void TFormFindFlat::UpdateOpt() { eFIOOpt->setEnabled(eFIO->isChecked()); }
 void TFormFindFlat::SetRecord(TFldsRec* Rec) {
   TChildFormAvto::SetRecord(Rec);
   if (!Rec) return;
-  auto val = [&](const char* c) {
-    const TFldRec* f = Rec->FindField(QLatin1String(c));
-    return f ? f->GetAsInteger() : 0;
-  };
+  auto val = [&](const char* c) { return CriterionValue(Rec, c); };
   const bool fioExists = val("FIOExists") != 0;
   pFIO->setVisible(fioExists);
   pParts->setVisible(!fioExists);
@@ -525,59 +503,37 @@ void TFormFindFlat::SetRecord(TFldsRec* Rec) {
 }
 
 bool TFormFindFlat::ValidateRecord() {
-  TFldsRec* rec = GetRecord();
-  const bool fioExists = rec && rec->FindField(QStringLiteral("FIOExists")) &&
-                         rec->FieldByName(QStringLiteral("FIOExists"))->GetAsInteger() != 0;
+  const bool fioExists = CriterionValue(GetRecord(), "FIOExists") != 0;
   const bool fio = fioExists && eFIO->isChecked();
   const bool parts = !fioExists && (eFamily->isChecked() || eName->isChecked() || ePatronymic->isChecked());
-  if (!fio && !parts && !eAddress->isChecked() && !ePassport->isChecked() && !ePhone->isChecked()) {
-    ShowMessage(QStringLiteral("Необходимо задействовать один из критериев"));
-    (fioExists ? static_cast<QWidget*>(eFIO) : static_cast<QWidget*>(eFamily))->setFocus();
-    return false;
-  }
-  auto set = [&](const char* c, int v) {
-    if (TFldRec* f = rec ? rec->FindField(QLatin1String(c)) : nullptr) f->SetAsInteger(v);
-  };
-  set("FIO", fio ? 1 : 0);
-  set("Family", !fioExists && eFamily->isChecked());
-  set("Name", !fioExists && eName->isChecked());
-  set("Patronymic", !fioExists && ePatronymic->isChecked());
-  set("Address", eAddress->isChecked());
-  set("Passport", ePassport->isChecked());
-  set("Phone", ePhone->isChecked());
-  set("FIOOpt", std::max(0, FIOOptGroup->checkedId()));
+  if (!fio && !parts && !eAddress->isChecked() && !ePassport->isChecked() && !ePhone->isChecked())
+    return NoCriterion(fioExists ? static_cast<QWidget*>(eFIO) : static_cast<QWidget*>(eFamily));
+  SetCriterion("FIO", fio ? 1 : 0);
+  SetCriterion("Family", !fioExists && eFamily->isChecked());
+  SetCriterion("Name", !fioExists && eName->isChecked());
+  SetCriterion("Patronymic", !fioExists && ePatronymic->isChecked());
+  SetCriterion("Address", eAddress->isChecked());
+  SetCriterion("Passport", ePassport->isChecked());
+  SetCriterion("Phone", ePhone->isChecked());
+  SetCriterion("FIOOpt", std::max(0, FIOOptGroup->checkedId()));
   return true;
 }
 
-TGridFlatSrc::TGridFlatSrc(QWidget* Parent) : TGridFlat(Parent) { setObjectName(QStringLiteral("GridFlatSrc")); }
+TGridFlatSrc::TGridFlatSrc(QWidget* Parent) : TGridFlat(Parent), TRefSourceCodes(this, nUtils) {
+  setObjectName(QStringLiteral("GridFlatSrc"));
+}
 
 TGridFlatSrc::~TGridFlatSrc() = default;
 
 void TGridFlatSrc::EnsureFilterFields() {
   if (DBFlt()->GetFieldCount() > 0) return;
   TGridFlat::EnsureFilterFields();
-  TDBFlt* flt = DBFlt();
-  auto* f = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, Ref()->FieldName(RefRoleCode),
-                                                     Ref()->Alias(), QStringLiteral("Внешней список"), QStringLiteral("FltCodes"),
-                                                     FltFieldCount(flt, nullptr)));
-  f->ToSQL = false;
-  f->CanRestored = false;
-  f->SetIsOn(false);
-  FltCodes = f;
-}
-
-void TGridFlatSrc::SetSourceCodes(const QString& AKeys) {
-  Keys = IntegerKeyList(AKeys);
-  EnsureFilterFields();
-  if (!FltCodes) return;
-  FltCodes->SetIsOn(!Keys.isEmpty());
-  if (Keys.isEmpty()) FltCodes->SetUsrEdit(false);
+  AddCodesFilter();
 }
 
 void TGridFlatSrc::GetWhere(QString& Text) {
   TGridFlat::GetWhere(Text);
-  if (FltCodes && FltCodes->GetIsOn() && !Keys.isEmpty())
-    AppendAndCond(Text, Ref()->GetAliasPrefix() + Ref()->FieldName(RefRoleCode) + QStringLiteral(" IN (") + Keys + QLatin1Char(')'));
+  AppendCodesCond(Text);
 }
 
 TGridFlatDst::TGridFlatDst(QWidget* Parent) : TGridRefDst(Parent) { setObjectName(QStringLiteral("GridFlatDst")); }
@@ -587,7 +543,7 @@ TGridFlatDst::~TGridFlatDst() = default;
 void TGridFlatDst::GetSelectList(QString& List) {
   TGridRefDst::GetSelectList(List);
   for (const char* c : {"Address", "Passport", "Phone", "Account"})
-    if (HasColumn(Ref, c)) List += QLatin1Char(',') + Ref->GetAliasPrefix() + QLatin1String(c);
+    if (RefHasColumn(Ref, c)) List += QLatin1Char(',') + Ref->GetAliasPrefix() + QLatin1String(c);
 }
 
 void TGridFlatDst::GetColumns(QStringList& List) {
@@ -606,12 +562,12 @@ TGridSpr* TGridFlatDst::CreateSelectWindow() {
 
 void TFormMergeFlat::GetFieldCaptions(QStringList& List) {
   TFormMergeRef::GetFieldCaptions(List);
-  if (HasColumn(Ref, "FIO"))
+  if (RefHasColumn(Ref, "FIO"))
     List << QStringLiteral("FIO=Ф.И.О.");
   else
     List << QStringLiteral("Family=Фамилия") << QStringLiteral("Name=Имя") << QStringLiteral("Patronymic=Отчество");
   List << QStringLiteral("Address=Адрес") << QStringLiteral("Passport=Документ") << QStringLiteral("Phone=Телефон");
-  if (HasColumn(Ref, "Account")) List << QStringLiteral("Account=Лиц.счет");
+  if (RefHasColumn(Ref, "Account")) List << QStringLiteral("Account=Лиц.счет");
 }
 
 TFormCorrectFlat::TFormCorrectFlat(QWidget* Parent) : TFormCorrectRef(Parent) { setObjectName(QStringLiteral("FormCorrectFlat")); }
@@ -630,7 +586,7 @@ void TFormCorrectFlat::DeclareCriteria() {
   Criteria.DeclareFields({"FIO SMALLINT", "Family SMALLINT", "Name SMALLINT", "Patronymic SMALLINT", "Address SMALLINT",
                           "Passport SMALLINT", "Phone SMALLINT", "FIOExists SMALLINT", "FIOOpt SMALLINT"});
   Criteria.ClearValues();
-  const bool fio = HasColumn(Ref, "FIO");
+  const bool fio = RefHasColumn(Ref, "FIO");
   Criteria.FieldByName(QStringLiteral("FIO"))->SetAsInteger(fio ? 1 : 0);
   Criteria.FieldByName(QStringLiteral("FIOExists"))->SetAsInteger(fio ? 1 : 0);
   Criteria.FieldByName(QStringLiteral("Family"))->SetAsInteger(fio ? 0 : 1);
@@ -639,22 +595,9 @@ void TFormCorrectFlat::DeclareCriteria() {
 
 void TFormCorrectFlat::GetFindCondition(QString& Where) {
   Where.clear();
-  TDataSet* ds = SourceList ? SourceList->GetDataSet() : nullptr;
-  if (!ds || ds->IsEmpty()) return;
-  // The row is read whole: the list shows only some of its columns.
-  if (!Ref->ReadByCode(SourceList->CurrentKey())) return;
+  if (!ReadSourceRow()) return;
   const bool fioExists = Criteria.FieldByName(QStringLiteral("FIOExists"))->GetAsInteger() != 0;
   Where = FlatFindCondition(Criteria, *Ref->Record(), fioExists);
-}
-
-void TFormCorrectFlat::FormShow() {
-  if (auto* src = qobject_cast<TGridFlatSrc*>(SourceList.data())) {
-    src->SetSourceCodes(SourceCodes);
-    src->nUtils->menuAction()->setVisible(false);
-    // The list may have opened with its window already: the keys take effect now.
-    if (src->IsDataSetActive()) src->Reopen();
-  }
-  TFormCorrectRef::FormShow();
 }
 
 bool RunCorrectFlat(TCustomRef* Ref, const QString& Keys) {

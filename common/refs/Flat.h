@@ -127,7 +127,7 @@ private:
 };
 
 // The criteria dialog of the individuals' search.
-class TFormFindFlat : public TChildFormAvto {
+class TFormFindFlat : public TFormFindRef {
   Q_OBJECT
 public:
   explicit TFormFindFlat(QWidget* Parent = nullptr);
@@ -149,21 +149,17 @@ public:
 
 protected:
   bool ValidateRecord() override;
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Найти"); }
 
 private:
   void UpdateOpt();
 };
 
-class TGridFlatSrc : public TGridFlat {
+class TGridFlatSrc : public TGridFlat, public TRefSourceCodes {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridFlatSrc(QWidget* Parent = nullptr);
   ~TGridFlatSrc() override;
 
-  QString Keys;
-  TFltField* FltCodes = nullptr;
-  void SetSourceCodes(const QString& AKeys);
   void EnsureFilterFields() override;
   void GetWhere(QString& Text) override;
 };
@@ -196,7 +192,6 @@ public:
   TFormMergeRef* CreateMergeForm() override;
   void GetFindCondition(QString& Where) override;
   void DeclareCriteria() override;
-  void FormShow() override;
 };
 
 // "Сведение справочника" of a list of individuals over the given keys; true when rows were
