@@ -4,6 +4,7 @@
 // figures of /proc/self/status, and the timing of their runs.
 #include "AmbDatabase.h"
 #include "AmbLocalServer.h"
+#include "AmbQuery.h"
 #include "DataSet.h"
 #include "OfficeData.h"
 #include "PgConnection.h"
@@ -48,6 +49,30 @@ inline constexpr int kScreenRows = 40;
 
 inline void ReadScreen(TDataSet* Ds) {
   for (int i = 0; i < kScreenRows && !Ds->Eof(); ++i) Ds->Next();
+}
+
+// A list reopened as a clerk's refresh does and its first screen read.
+template <class TList>
+void ReopenScreen(TList& List) {
+  List.Reopen();
+  ReadScreen(List.GetDataSet());
+}
+
+// A bare statement opened on the database DatabaseName, as a list's own statement is.
+inline void OpenBare(const QString& DatabaseName, const QString& Sql) {
+  TAmbQuery q;
+  q.SetDatabaseName(DatabaseName);
+  q.SQL().SetText(Sql);
+  q.Open();
+}
+
+// A bare statement opened on the database DatabaseName and its first screen read.
+inline void ReadBareScreen(const QString& DatabaseName, const QString& Sql) {
+  TAmbQuery q;
+  q.SetDatabaseName(DatabaseName);
+  q.SQL().SetText(Sql);
+  q.Open();
+  ReadScreen(&q);
 }
 
 // A statement's rows as text, a row a line, for comparing two sides' rows.

@@ -43,19 +43,14 @@ int main(int argc, char** argv) {
     amb::bench::Judge(
         QStringLiteral("advance: advance reports, first screen with its totals"), amb::bench::kListGoal,
         [&] {
-          list.Reopen();
-          amb::bench::ReadScreen(list.GetDataSet());
+          amb::bench::ReopenScreen(list);
         },
         [&] {
           TAmbQuery t;
           t.SetDatabaseName(db->DatabaseName);
           t.SQL().SetText(totals);
           t.Open();
-          TAmbQuery q;
-          q.SetDatabaseName(db->DatabaseName);
-          q.SQL().SetText(bare);
-          q.Open();
-          amb::bench::ReadScreen(&q);
+          amb::bench::ReadBareScreen(db->DatabaseName, bare);
         },
         5, [&] { db->FinishPending(); });
   });

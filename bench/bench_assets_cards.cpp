@@ -26,19 +26,11 @@ int main(int argc, char** argv) {
     amb::bench::Judge(
         QStringLiteral("assets: card file, first screen with its totals"), amb::bench::kListGoal,
         [&] {
-          list.Reopen();
-          amb::bench::ReadScreen(list.GetDataSet());
+          amb::bench::ReopenScreen(list);
         },
         [&] {
-          TAmbQuery q;
-          q.SetDatabaseName(db->DatabaseName);
-          q.SQL().SetText(sql);
-          q.Open();
-          amb::bench::ReadScreen(&q);
-          TAmbQuery t;
-          t.SetDatabaseName(db->DatabaseName);
-          t.SQL().SetText(totals);
-          t.Open();
+          amb::bench::ReadBareScreen(db->DatabaseName, sql);
+          amb::bench::OpenBare(db->DatabaseName, totals);
         },
         5, [&] { db->FinishPending(); });
   });

@@ -118,10 +118,7 @@ int main(int argc, char** argv) {
             first.SQL().SetText(bare[0]);
             first.Open();
             for (int i = 0; i < 40 && !first.Eof(); ++i) first.Next();
-            TAmbQuery t;
-            t.SetDatabaseName(db->DatabaseName);
-            t.SQL().SetText(bare[1]);
-            t.Open();
+            amb::bench::OpenBare(db->DatabaseName, bare[1]);
           },
           5, [&] { db->FinishPending(); });
       list.NProvColor->setChecked(true);

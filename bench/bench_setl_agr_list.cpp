@@ -93,11 +93,7 @@ int main(int argc, char** argv) {
             amb::bench::ReadScreen(w->GetDataSet());
           },
           [&] {
-            TAmbQuery q;
-            q.SetDatabaseName(db->DatabaseName);
-            q.SQL().SetText(bare);
-            q.Open();
-            amb::bench::ReadScreen(&q);
+            amb::bench::ReadBareScreen(db->DatabaseName, bare);
           },
           5, [&] {
             w.reset();

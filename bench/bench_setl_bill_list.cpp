@@ -63,20 +63,13 @@ int main(int argc, char** argv) {
         QStringLiteral("setl: bill list of a place over the year's guard bills, first screen with its totals"), amb::bench::kListGoal,
         [&] {
           w = make();
-          w->Reopen();
-          amb::bench::ReadScreen(w->GetDataSet());
+          amb::bench::ReopenScreen(*w);
         },
         [&] {
-          TAmbQuery q;
-          q.SetDatabaseName(db->DatabaseName);
-          q.SQL().SetText(sql);
-          q.Open();
-          amb::bench::ReadScreen(&q);
-          TAmbQuery t;
-          t.SetDatabaseName(db->DatabaseName);
-          t.SQL().SetText(QStringLiteral("SELECT count(*),SUM(Bil.SumPrc),SUM(Bil.sumpay),SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)) ") +
-                          totalsFrom);
-          t.Open();
+          amb::bench::ReadBareScreen(db->DatabaseName, sql);
+          amb::bench::OpenBare(db->DatabaseName,
+                               QStringLiteral("SELECT count(*),SUM(Bil.SumPrc),SUM(Bil.sumpay),SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)) ") +
+                                   totalsFrom);
         },
         5, [&] {
           w.reset();
@@ -85,19 +78,15 @@ int main(int argc, char** argv) {
     amb::bench::Judge(
         QStringLiteral("setl: bill list of a place over the year's guard bills, totals line"), amb::bench::kReportGoal,
         [&] {
-          TAmbQuery t;
-          t.SetDatabaseName(db->DatabaseName);
-          t.SQL().SetText(QStringLiteral("SELECT count(*),COALESCE(SUM(Bil.SumPrc),0),COALESCE(SUM(Bil.sumpay),0),COALESCE(SUM(Bil.sumstr),0),"
-                                         "COALESCE(SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)),0) ") +
-                          totalsFrom);
-          t.Open();
+          amb::bench::OpenBare(db->DatabaseName,
+                               QStringLiteral("SELECT count(*),COALESCE(SUM(Bil.SumPrc),0),COALESCE(SUM(Bil.sumpay),0),COALESCE(SUM(Bil.sumstr),0),"
+                                              "COALESCE(SUM(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0)),0) ") +
+                                   totalsFrom);
         },
         [&] {
-          TAmbQuery t;
-          t.SetDatabaseName(db->DatabaseName);
-          t.SQL().SetText(QStringLiteral("SELECT count(*),SUM(SumPrc),SUM(SumPay),SUM(SumStr),SUM(COALESCE(SumPrc,0)-COALESCE(SumPay,0)-COALESCE(SumStr,0))"
-                                         " FROM bill WHERE flgdir=0 AND Place='guard'"));
-          t.Open();
+          amb::bench::OpenBare(db->DatabaseName,
+                               QStringLiteral("SELECT count(*),SUM(SumPrc),SUM(SumPay),SUM(SumStr),SUM(COALESCE(SumPrc,0)-COALESCE(SumPay,0)-COALESCE(SumStr,0))"
+                                              " FROM bill WHERE flgdir=0 AND Place='guard'"));
         });
   });
 }

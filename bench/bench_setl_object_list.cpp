@@ -137,11 +137,7 @@ int main(int argc, char** argv) {
     amb::bench::Judge(
         QStringLiteral("setl: object list, first screen over 50,000 contracts and 200,000 lines"), amb::bench::kListGoal, openList,
         [&] {
-          TAmbQuery q;
-          q.SetDatabaseName(db->DatabaseName);
-          q.SQL().SetText(BareObjectList(order));
-          q.Open();
-          amb::bench::ReadScreen(&q);
+          amb::bench::ReadBareScreen(db->DatabaseName, BareObjectList(order));
         },
         5, [&] {
           list.reset();

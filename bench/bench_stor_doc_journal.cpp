@@ -59,15 +59,10 @@ int main(int argc, char** argv) {
     amb::bench::Judge(
         QStringLiteral("stor: receipts journal of a month, first screen"), amb::bench::kListGoal,
         [&] {
-          list.Reopen();
-          amb::bench::ReadScreen(list.GetDataSet());
+          amb::bench::ReopenScreen(list);
         },
         [&] {
-          TAmbQuery q;
-          q.SetDatabaseName(db->DatabaseName);
-          q.SQL().SetText(bare);
-          q.Open();
-          amb::bench::ReadScreen(&q);
+          amb::bench::ReadBareScreen(db->DatabaseName, bare);
         },
         5, [&] { db->FinishPending(); });
     FreeSettingsStore();

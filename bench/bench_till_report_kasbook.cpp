@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
       amb::bench::Judge(
           QString::fromUtf8(c.What), amb::bench::kReportGoal,
           [&] {
-            book.Reopen();
-            amb::bench::ReadScreen(book.GetDataSet());
+            amb::bench::ReopenScreen(book);
           },
           [&] { Bare(db, c.From.toString(Qt::ISODate), c.To.toString(Qt::ISODate)); }, 5, settle);
     }

@@ -124,8 +124,7 @@ int main(int argc, char** argv) {
       amb::bench::Judge(
           what, amb::bench::kReportGoal,
           [&] {
-            w.Reopen();
-            amb::bench::ReadScreen(w.GetDataSet());
+            amb::bench::ReopenScreen(w);
           },
           [&] { Bare(db, bare); }, 5, settle);
     }
