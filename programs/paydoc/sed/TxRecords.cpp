@@ -34,9 +34,8 @@ void Walk(const TTxFile& file, int first, TTxReadResult& r, F&& each) {
   }
 }
 
-// The full details of a document, shared by the appendix lines.
-void ReadBdpd(const TTxLine& l, TTxDoc& d, bool ofVp) {
-  TDocBuilder b{l, d};
+// The first seven fields of a payment order, alike in the appendix and in the query lines.
+void ReadOrderHead(TDocBuilder& b) {
   b.Text("NUM_PP", 1);
   b.Date("DATE_PP", 2);
   b.Money("SUM_PP", 3);
@@ -44,6 +43,12 @@ void ReadBdpd(const TTxLine& l, TTxDoc& d, bool ofVp) {
   b.Date("DATE_PP_IN", 5);
   b.Date("DATE_PP_SPS", 6);
   b.Text("VID_OPER", 7);
+}
+
+// The full details of a document, shared by the appendix lines.
+void ReadBdpd(const TTxLine& l, TTxDoc& d, bool ofVp) {
+  TDocBuilder b{l, d};
+  ReadOrderHead(b);
   static const char* const side[] = {"INN", "KPP", "CNAME", "BS", "BIC", "NAME_BIC", "BS_KS"};
   for (int k = 0; k < 7; ++k) {
     d.Values[Key(side[k]) + QStringLiteral("_PAY")] = l.Field(8 + k);
@@ -200,13 +205,7 @@ TTxReadResult ReadTxQueries(const TTxFile& file) {
     } else if (l.TagIs(QStringLiteral("ZF_PP"))) {
       if (!open) return;
       TDocBuilder b{l, d};
-      b.Text("NUM_PP", 1);
-      b.Date("DATE_PP", 2);
-      b.Money("SUM_PP", 3);
-      b.Int("VID_PL", 4);
-      b.Date("DATE_PP_IN", 5);
-      b.Date("DATE_PP_SPS", 6);
-      b.Text("VID_OPER", 7);
+      ReadOrderHead(b);
       static const char* const cols[] = {
           "BS_PAY",   "BIC_PAY",   "NAME_BIC_PAY", "BS_KS_PAY", "INN_RCP",     "KPP_RCP",
           "CNAME_RCP", "BS_RCP",   "BIC_RCP",      "NAME_BIC_RCP", "BS_KS_RCP"};
