@@ -12,9 +12,6 @@
 #include "SqlUtils.h"
 #include "XLWorkbook.h"
 
-#include <QtCore/QFileInfo>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 namespace {
@@ -290,24 +287,8 @@ bool ImportCardSheet(const TWorkbookSheet& Sheet) {
 
 // ==== TFormOSImport ====
 
-TFormOSImport::TFormOSImport(QWidget* Parent) : TChildFormAvto(Parent) {
-  setObjectName(QStringLiteral("FormOSImport"));
-  DesignCaption = QStringLiteral("Импорт ОС из Excel");
-  setWindowTitle(DesignCaption);
-  WritesRecord = false;
-  auto* p = new QWidget(this);
-  p->setObjectName(QStringLiteral("PMain"));
-  auto* g = new QGridLayout(p);
-  EFileName = new QLineEdit(p);
-  EFileName->setObjectName(QStringLiteral("EFileName"));
-  EFileName->setReadOnly(true);
-  EFileName->setMinimumWidth(360);
-  g->addWidget(new QLabel(QStringLiteral("Файл"), p), 0, 0);
-  g->addWidget(EFileName, 0, 1);
-  AddControl(p);
-  SetMode(actChange);
-  BtnOk->setText(QStringLiteral("Импорт"));
-}
+TFormOSImport::TFormOSImport(QWidget* Parent)
+    : TFormWorkbookImport(Parent, QStringLiteral("FormOSImport"), QStringLiteral("Импорт ОС из Excel")) {}
 
 TFormOSImport::~TFormOSImport() = default;
 
@@ -315,45 +296,22 @@ bool TFormOSImport::OpenImportWorkbook() {
   static const char* const kHeaders[] = {"НаименованиеОС", "ОКОФКод", "ОсновноеСредствоКод"};
   static const char* const kKinds[] = {"ведомостью по ОС ", "справочником ОКОФ", "справочником доп. характеристик ОС"};
   const int m = Mode >= 0 && Mode <= 2 ? Mode : 0;
-  FBook = LoadImportWorkbook(EFileName->text());
-  if (!FBook || !WorkbookHeaderIs(*FBook, QString::fromUtf8(kHeaders[m]))) {
-    ShowMessage(QStringLiteral("Файл не является ") + QString::fromUtf8(kKinds[m]));
-    CloseImportWorkbook();
-    return false;
-  }
+  if (!OpenWorkbook(QString::fromUtf8(kHeaders[m]), QString::fromUtf8(kKinds[m]))) return false;
   FirstRow = 2;
   return true;
 }
 
-void TFormOSImport::CloseImportWorkbook() { FBook.reset(); }
+void TFormOSImport::CloseImportWorkbook() { CloseWorkbook(); }
 
-bool TFormOSImport::SaveRecord(int SaveMode, TFldsRec* Rec) {
-  (void)SaveMode;
-  (void)Rec;
-  bool ok = false;
-  if (FBook) {
-    const TWorkbookSheet sheet(*FBook, VisibleSheet(*FBook, 1));
-    ok = Mode == 1 ? ImportOkofSheet(sheet) : Mode == 2 ? ImportExtraSheet(sheet) : ImportCardSheet(sheet);
-  }
-  ShowMessage(ok ? QStringLiteral("Файл записан в базу данных") : QStringLiteral("Импорт не удался"));
-  return ok;
-}
-
-void TFormOSImport::DoClosed() {
-  CloseImportWorkbook();
-  TChildFormAvto::DoClosed();
+bool TFormOSImport::ImportSheet(const TWorkbookSheet& Sheet) {
+  return Mode == 1 ? ImportOkofSheet(Sheet) : Mode == 2 ? ImportExtraSheet(Sheet) : ImportCardSheet(Sheet);
 }
 
 bool RunExcelImport(int Mode) {
   static const char* const kTitles[] = {"Файл картотеки ОС", "Файл ОКОФ", "Доп характеристики"};
   const int m = Mode >= 0 && Mode <= 2 ? Mode : 0;
-  const QString key = QStringLiteral("CbcFile") + QString::number(m);
-  TAmbIniFile* ini = UserSettingsFile();
-  QString file = ini ? ini->ReadString(QStringLiteral("Excell"), key, QString()) : QString();
-  if (!SelectFileName(file, QString::fromUtf8(kTitles[m]), file.isEmpty() ? QString() : QFileInfo(file).absolutePath(), QStringLiteral("xls"),
-                      QStringLiteral("Файлы Excell|*.xls;*.xlsx"), true))
-    return false;
-  if (ini) ini->WriteString(QStringLiteral("Excell"), key, file);
+  QString file;
+  if (!SelectImportWorkbook(QStringLiteral("CbcFile") + QString::number(m), QString::fromUtf8(kTitles[m]), file)) return false;
   TFormOSImport form;
   form.Mode = m;
   form.EFileName->setText(file);

@@ -1,12 +1,9 @@
 #pragma once
-#include "ChildFormAvto.h"
+#include "FormWorkbookImport.h"
 
 #include <QtCore/QString>
-#include <memory>
 
-class QLineEdit;
 class TWorkbookSheet;
-class TXLWorkbook;
 
 // The head centre's cards from the other accounting program's workbooks: the OKOF classifier
 // (mode 1), the extra characteristics (mode 2) and the card workbook (mode 0), each into its
@@ -24,13 +21,12 @@ bool ImportCardSheet(const TWorkbookSheet& Sheet);
 
 // "Импорт ОС из Excel": the file, and "Импорт" runs the import of its mode on the first
 // visible sheet.
-class TFormOSImport : public TChildFormAvto {
+class TFormOSImport : public TFormWorkbookImport {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormOSImport(QWidget* Parent = nullptr);
   ~TFormOSImport() override;
 
-  QLineEdit* EFileName;
   int Mode = 0;
   int FirstRow = 2;
 
@@ -38,13 +34,9 @@ public:
   // message.
   bool OpenImportWorkbook();
   void CloseImportWorkbook();
-  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
-  void GetModeName(QString& Text) override { Text.clear(); }
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Импорт"); }
-  void DoClosed() override;
 
-private:
-  std::unique_ptr<TXLWorkbook> FBook;
+protected:
+  bool ImportSheet(const TWorkbookSheet& Sheet) override;
 };
 
 // The menu action of a mode: asks for the workbook (kept in "CbcFile" + mode of "Excell") and

@@ -3,7 +3,6 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
-#include "AmbSqlIniFile.h"
 #include "CardArchive.h"
 #include "CardWorkbook.h"
 #include "Prompter.h"
@@ -12,9 +11,6 @@
 #include "SqlUtils.h"
 #include "XLWorkbook.h"
 
-#include <QtCore/QFileInfo>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
 namespace {
@@ -169,62 +165,20 @@ bool LoadHeadStockToStaging(const TWorkbookSheet& Sheet) {
 
 // ==== TFormSTORImport ====
 
-TFormSTORImport::TFormSTORImport(QWidget* Parent) : TChildFormAvto(Parent) {
-  setObjectName(QStringLiteral("FormSTORImport"));
-  DesignCaption = QStringLiteral("Импорт STOR из Excel");
-  setWindowTitle(DesignCaption);
-  WritesRecord = false;
-  auto* p = new QWidget(this);
-  p->setObjectName(QStringLiteral("PMain"));
-  auto* g = new QGridLayout(p);
-  EFileName = new QLineEdit(p);
-  EFileName->setObjectName(QStringLiteral("EFileName"));
-  EFileName->setReadOnly(true);
-  EFileName->setMinimumWidth(360);
-  g->addWidget(new QLabel(QStringLiteral("Файл"), p), 0, 0);
-  g->addWidget(EFileName, 0, 1);
-  AddControl(p);
-  SetMode(actChange);
-  BtnOk->setText(QStringLiteral("Импорт"));
-}
+TFormSTORImport::TFormSTORImport(QWidget* Parent)
+    : TFormWorkbookImport(Parent, QStringLiteral("FormSTORImport"), QStringLiteral("Импорт STOR из Excel")) {}
 
 TFormSTORImport::~TFormSTORImport() = default;
 
-bool TFormSTORImport::OpenStorWorkbook() {
-  FBook = LoadImportWorkbook(EFileName->text());
-  if (!FBook || !WorkbookHeaderIs(*FBook, QStringLiteral("Наименование"))) {
-    ShowMessage(QStringLiteral("Файл не является номенклатурой"));
-    CloseStorWorkbook();
-    return false;
-  }
-  return true;
-}
+bool TFormSTORImport::OpenStorWorkbook() { return OpenWorkbook(QStringLiteral("Наименование"), QStringLiteral("номенклатурой")); }
 
-void TFormSTORImport::CloseStorWorkbook() { FBook.reset(); }
+void TFormSTORImport::CloseStorWorkbook() { CloseWorkbook(); }
 
-bool TFormSTORImport::SaveRecord(int SaveMode, TFldsRec* Rec) {
-  (void)SaveMode;
-  (void)Rec;
-  if (!FBook || !LoadHeadStockToStaging(TWorkbookSheet(*FBook, VisibleSheet(*FBook, 1)))) {
-    ShowMessage(QStringLiteral("Импорт не удался"));
-    return false;
-  }
-  ShowMessage(QStringLiteral("Файл записан в базу данных"));
-  return true;
-}
-
-void TFormSTORImport::DoClosed() {
-  CloseStorWorkbook();
-  TChildFormAvto::DoClosed();
-}
+bool TFormSTORImport::ImportSheet(const TWorkbookSheet& Sheet) { return LoadHeadStockToStaging(Sheet); }
 
 bool ImportStorFromExcel() {
-  TAmbIniFile* ini = UserSettingsFile();
-  QString file = ini ? ini->ReadString(QStringLiteral("Excell"), QStringLiteral("CbcFile"), QString()) : QString();
-  if (!SelectFileName(file, QStringLiteral("Файл STOR (Номенклатуры)"), file.isEmpty() ? QString() : QFileInfo(file).absolutePath(),
-                      QStringLiteral("xls"), QStringLiteral("Файлы Excell|*.xls;*.xlsx"), true))
-    return false;
-  if (ini) ini->WriteString(QStringLiteral("Excell"), QStringLiteral("CbcFile"), file);
+  QString file;
+  if (!SelectImportWorkbook(QStringLiteral("CbcFile"), QStringLiteral("Файл STOR (Номенклатуры)"), file)) return false;
   TFormSTORImport form;
   form.EFileName->setText(file);
   if (!form.OpenStorWorkbook()) return false;

@@ -1,12 +1,9 @@
 #pragma once
-#include "ChildFormAvto.h"
+#include "FormWorkbookImport.h"
 
 #include <QtCore/QString>
-#include <memory>
 
-class QLineEdit;
 class TWorkbookSheet;
-class TXLWorkbook;
 
 // The head centre's opening stock from the other accounting program's nomenclature workbook:
 // the sheet into the work table, the derived rows, and the staged references and cards of
@@ -19,24 +16,18 @@ QString ShortenNomCode(const QString& S);
 bool LoadHeadStockToStaging(const TWorkbookSheet& Sheet);
 
 // "Импорт STOR из Excel": the file, and "Импорт" runs the import of its first visible sheet.
-class TFormSTORImport : public TChildFormAvto {
+class TFormSTORImport : public TFormWorkbookImport {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormSTORImport(QWidget* Parent = nullptr);
   ~TFormSTORImport() override;
 
-  QLineEdit* EFileName;
-
   // Reads the workbook named in "Файл"; false after "Файл не является номенклатурой".
   bool OpenStorWorkbook();
   void CloseStorWorkbook();
-  bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
-  void GetModeName(QString& Text) override { Text.clear(); }
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Импорт"); }
-  void DoClosed() override;
 
-private:
-  std::unique_ptr<TXLWorkbook> FBook;
+protected:
+  bool ImportSheet(const TWorkbookSheet& Sheet) override;
 };
 
 // The menu command: asks for the workbook (kept in "CbcFile" of "Excell") and imports it.
