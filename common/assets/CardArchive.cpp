@@ -2,11 +2,16 @@
 
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
 #include "BuhSql.h"
 #include "FldRec.h"
+#include "Prompter.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
+#include "ZipPackage.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QXmlStreamReader>
 #include <map>
@@ -69,6 +74,29 @@ bool QuotedWell(const QString& S, QChar Quote) {
 }
 
 }  // namespace
+
+bool SelectCardArchive(QString& File) {
+  static QString last;
+  TAmbIniFile* ini = SettingsStore();
+  const QString dir = ini ? ini->ReadString(QStringLiteral("Import"), QStringLiteral("ToCouInitialDir"), QString()) : QString();
+  File = last;
+  if (!SelectFileName(File, QString(), dir, QStringLiteral("zip"), QStringLiteral("Файлы импорта|*.zip"), true)) return false;
+  last = File;
+  if (ini) ini->WriteString(QStringLiteral("Import"), QStringLiteral("ToCouInitialDir"), QFileInfo(File).absolutePath());
+  return true;
+}
+
+bool ReadCardArchiveParts(const QString& FileName, TZipParts& Parts) {
+  QFile f(FileName);
+  Parts.clear();
+  try {
+    if (f.open(QIODevice::ReadOnly)) Parts = UnzipPackage(f.readAll());
+  } catch (const EAmbError&) {
+    Parts.clear();
+  }
+  if (Parts.empty()) ShowMessage(QStringLiteral("Архив пуст"));
+  return !Parts.empty();
+}
 
 const TArchiveNode* TArchiveNode::Find(const QString& N) const {
   for (const TArchiveNode& c : Children) {

@@ -2,6 +2,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <utility>
 #include <vector>
 
 class TAmbQuery;
@@ -17,6 +18,14 @@ struct TArchiveNode {
   QString ChildText(const QString& Name) const;
   int ChildInt(const QString& Name, int Default) const;
 };
+
+// Asks for a card archive (.zip), offering the one chosen last in this run and starting in the
+// folder kept under "ToCouInitialDir" of section "Import" of the program's settings, where the
+// choice's folder is kept; false when the clerk cancelled.
+bool SelectCardArchive(QString& File);
+// The entries (name, data) of archive FileName; false after "Архив пуст" when it cannot be read
+// or holds none.
+bool ReadCardArchiveParts(const QString& FileName, std::vector<std::pair<QByteArray, QByteArray>>& Parts);
 
 // The document of Data; false (Root cleared) when it is no well-formed XML or has no root.
 bool ParseArchiveXml(const QByteArray& Data, TArchiveNode& Root);

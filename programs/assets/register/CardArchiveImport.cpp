@@ -3,16 +3,12 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
-#include "AmbSqlIniFile.h"
 #include "CardArchive.h"
 #include "CustomRef.h"
 #include "Prompter.h"
 #include "RefDepend.h"
 #include "SqlUtils.h"
 #include "ZipPackage.h"
-
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 namespace {
 
@@ -34,8 +30,6 @@ const TCodeType kCodeTypes[5] = {{135, "BuhShz", "Code", "Account", 0},
 const char* const kRefTables[][2] = {{"Reference", "code"}, {"Nomenclature", "keynom"}, {"subdivision", "ikey"},
                                      {"Employee", "keyemp"}, {"BuhSrcFin", "id"},       {"buhplan", "code"}};
 const char* const kDocTables[][2] = {{"MFCard", "i_key"}, {"MFCardLst", "id"}, {"MFDragMet", "id"}};
-
-QString gLastArchive;
 
 int IntLiteral(const QString& Literal, const QString& Where) {
   bool ok = false;
@@ -111,25 +105,13 @@ bool ImportArchiveCodes(TAmbQuery& Q, const TArchiveNode& Ref, int TypeCode, int
 }
 
 bool ImportCardArchive() {
-  TAmbIniFile* ini = SettingsStore();
-  const QString dir = ini ? ini->ReadString(QStringLiteral("Import"), QStringLiteral("ToCouInitialDir"), QString()) : QString();
-  QString file = gLastArchive;
-  if (!SelectFileName(file, QString(), dir, QStringLiteral("zip"), QStringLiteral("Файлы импорта|*.zip"), true)) return false;
-  gLastArchive = file;
-  if (ini) ini->WriteString(QStringLiteral("Import"), QStringLiteral("ToCouInitialDir"), QFileInfo(file).absolutePath());
-  return ImportCardArchiveFile(file);
+  QString file;
+  return SelectCardArchive(file) && ImportCardArchiveFile(file);
 }
 
 bool ImportCardArchiveFile(const QString& FileName) {
-  QFile f(FileName);
   TZipParts parts;
-  try {
-    if (!f.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("Архив пуст"));
-    parts = UnzipPackage(f.readAll());
-  } catch (const EAmbError&) {
-    return Fail(QStringLiteral("Архив пуст"));
-  }
-  if (parts.empty()) return Fail(QStringLiteral("Архив пуст"));
+  if (!ReadCardArchiveParts(FileName, parts)) return false;
   const QByteArray* xml = nullptr;
   for (const auto& p : parts)
     if (QString::fromUtf8(p.first).compare(QStringLiteral("Exp.xml"), Qt::CaseInsensitive) == 0) xml = &p.second;

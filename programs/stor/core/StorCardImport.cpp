@@ -3,7 +3,6 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
-#include "AmbSqlIniFile.h"
 #include "CardArchive.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
@@ -16,8 +15,6 @@
 #include "RefDepend.h"
 #include "ZipPackage.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <vector>
 
 namespace {
@@ -25,8 +22,6 @@ namespace {
 const char* const kRefTables[][2] = {{"Reference", "code"}, {"Nomenclature", "keynom"}, {"subdivision", "ikey"},
                                      {"Employee", "keyemp"}, {"BuhSrcFin", "id"},       {"buhplan", "code"}};
 const char* const kDocTables[][2] = {{"storcarddef", "keycard"}, {"storcard", "keycard"}};
-
-QString gLastArchive;
 
 struct TStaged {
   TArchiveTable Table;
@@ -74,25 +69,13 @@ bool Fail(const QString& Text) {
 }  // namespace
 
 bool ImportCardArchive() {
-  TAmbIniFile* ini = SettingsStore();
-  const QString dir = ini ? ini->ReadString(QStringLiteral("Import"), QStringLiteral("ToCouInitialDir"), QString()) : QString();
-  QString file = gLastArchive;
-  if (!SelectFileName(file, QString(), dir, QStringLiteral("zip"), QStringLiteral("Файлы импорта|*.zip"), true)) return false;
-  gLastArchive = file;
-  if (ini) ini->WriteString(QStringLiteral("Import"), QStringLiteral("ToCouInitialDir"), QFileInfo(file).absolutePath());
-  return ImportStorCardArchiveFile(file);
+  QString file;
+  return SelectCardArchive(file) && ImportStorCardArchiveFile(file);
 }
 
 bool ImportStorCardArchiveFile(const QString& FileName) {
-  QFile f(FileName);
   TZipParts parts;
-  try {
-    if (!f.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("Архив пуст"));
-    parts = UnzipPackage(f.readAll());
-  } catch (const EAmbError&) {
-    return Fail(QStringLiteral("Архив пуст"));
-  }
-  if (parts.empty()) return Fail(QStringLiteral("Архив пуст"));
+  if (!ReadCardArchiveParts(FileName, parts)) return false;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   int cou = 0;
