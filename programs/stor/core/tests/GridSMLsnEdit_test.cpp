@@ -52,13 +52,8 @@ protected:
                   " '2024-02-01'), (3, 1, 9, 9, '105.36', 41, 121001, 1, 2, 50, 50, '2024-01-01');"
                   "INSERT INTO SmHdr (HdrKey, DocKind, RegNum, RegDate) VALUES (500, 2, 'A-1', '2024-03-01');"
                   "INSERT INTO SmLsn (LsnKey, HdrCode, NomCode, Cnt, Cost) VALUES (5001, 500, 40, 10, 6), (5002, 500, 41, 2, 3);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    auto* s = stortest::StartStorArm(Arm, Db, U("W1"));
-    ASSERT_NE(s, nullptr);
+    TStorSection* s = nullptr;
+    ASSERT_NO_FATAL_FAILURE(stortest::OpenStorWorkplace(Arm, Db, s));
     ASSERT_TRUE(s->IsUsed());
     StorActHooks::SelectActs = [](QWidget*, std::vector<int>& Keys, QString&) {
       Keys = {500};
@@ -67,9 +62,7 @@ protected:
   }
   void TearDown() override {
     StorActHooks::SelectActs = nullptr;
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    stortest::CloseStorWorkplace(Arm);
   }
   std::unique_ptr<TGridSMLsnEdit> Window(const TActWriteOffDoc& Doc) {
     auto w = std::make_unique<TGridSMLsnEdit>();

@@ -56,33 +56,21 @@ protected:
                   "INSERT INTO SmLsn (LsnKey, HdrCode, NomCode, Cnt, Cost) VALUES (5001, 500, 40, 10, 6), (5002, 500, 40, 2, 6), (5101, 501, 40, 1, 6);"
                   "INSERT INTO StorLsnJoin (DocCode, LsnCode, SrcTbl, HSrcId, SrcId, Cnt) VALUES (900, 9001, 'smlsn', 500, 5001, 10),"
                   " (900, 9001, 'smlsn', 500, 5002, 2), (900, 9002, 'SmLsn', 501, 5101, 1);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    auto* s = stortest::StartStorArm(Arm, Db, U("W1"));
-    ASSERT_NE(s, nullptr);
+    TStorSection* s = nullptr;
+    ASSERT_NO_FATAL_FAILURE(stortest::OpenStorWorkplace(Arm, Db, s));
     ASSERT_TRUE(s->IsUsed());
   }
   void TearDown() override {
     StorActHooks::ActsInUse = nullptr;
     StorActHooks::ShowAct = nullptr;
     Rec.reset();
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    stortest::CloseStorWorkplace(Arm);
   }
   std::unique_ptr<TGridStorWri> Journal() {
     auto g = std::make_unique<TGridStorWri>();
     g->AskFilter = false;
     g->resize(1200, 300);
-    g->show();
-    Rec.reset(g->CreateRecord());
-    g->SetRecord(Rec.get());
-    g->Reopen();
-    QApplication::processEvents();
-    return g;
+    return stortest::OpenList(std::move(g), Rec);
   }
   static QString Rows(TGridStorWri& G) {
     QStringList out;

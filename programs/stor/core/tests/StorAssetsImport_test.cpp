@@ -56,13 +56,7 @@ protected:
                   " (502, 50, 8, '12', '2026-02-10', '2026-02-01', 'Списание станков', 10, '101.36', 9701, 32, 9702),"
                   " (511, 51, 9, '13', '2026-02-11', '2026-02-01', 'Другое', 5, '101.36', 9701, 33, 9701),"
                   " (512, 51, 10, '13', '2026-02-11', '2026-02-01', 'Другое', 5, '', 0, 0, 9701);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Section = stortest::StartStorArm(Arm, Db, U("W1"));
-    ASSERT_NE(Section, nullptr);
+    ASSERT_NO_FATAL_FAILURE(stortest::OpenStorWorkplace(Arm, Db, Section));
     ASSERT_TRUE(Section->IsUsed());
     SetCurrentPlanId(QStringLiteral("P1"));
     SavedSelect = RefDialogHooks::RunSelectValue;
@@ -70,24 +64,18 @@ protected:
       Key = Variant(77);
       return true;
     };
-    List = std::make_unique<TGridStorCard>();
-    List->AskFilter = false;
-    List->SetCardType(1);
-    List->BudCode = 5;
-    List->FltNulOst->SetIsOn(false);
-    List->show();
-    Rec.reset(List->CreateRecord());
-    List->SetRecord(Rec.get());
-    List->Reopen();
-    QApplication::processEvents();
+    auto g = std::make_unique<TGridStorCard>();
+    g->AskFilter = false;
+    g->SetCardType(1);
+    g->BudCode = 5;
+    g->FltNulOst->SetIsOn(false);
+    List = stortest::OpenList(std::move(g), Rec);
   }
   void TearDown() override {
     RefDialogHooks::RunSelectValue = SavedSelect;
     List.reset();
     Rec.reset();
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    stortest::CloseStorWorkplace(Arm);
   }
   // Picks document Doc in the write-off list that the command opens; false when it is not offered.
   void Import(int Doc, bool* Offered = nullptr) {

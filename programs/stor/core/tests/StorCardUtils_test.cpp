@@ -95,12 +95,7 @@ protected:
     g->SetCardType(Code);
     g->FltNulOst->SetIsOn(false);
     g->resize(1000, 300);
-    g->show();
-    Rec.reset(g->CreateRecord());
-    g->SetRecord(Rec.get());
-    g->Reopen();
-    QApplication::processEvents();
-    return g;
+    return stortest::OpenList(std::move(g), Rec);
   }
   static void Mark(TGridStorCard& G, std::initializer_list<int> Keys) {
     for (int k : Keys) {

@@ -75,13 +75,7 @@ protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(FixtureSql());
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Section = stortest::StartStorArm(Arm, Db, U("W1"));
-    ASSERT_NE(Section, nullptr);
+    ASSERT_NO_FATAL_FAILURE(stortest::OpenStorWorkplace(Arm, Db, Section));
     ASSERT_TRUE(Section->IsUsed());
     SetCurrentPlanId(QStringLiteral("P1"));
     RaiseRecordErrors = true;
@@ -89,9 +83,7 @@ protected:
   void TearDown() override {
     RaiseRecordErrors = false;
     Rec.reset();
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    stortest::CloseStorWorkplace(Arm);
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
 
@@ -123,12 +115,7 @@ protected:
     g->AskFilter = false;
     g->SetDocType(Type);
     g->resize(1000, 300);
-    g->show();
-    Rec.reset(g->CreateRecord());
-    g->SetRecord(Rec.get());
-    g->Reopen();
-    QApplication::processEvents();
-    return g;
+    return stortest::OpenList(std::move(g), Rec);
   }
 };
 

@@ -73,13 +73,7 @@ protected:
     g->AskFilter = false;
     g->SetCardType(Code);
     g->resize(1000, 300);
-    g->show();
-    // The record the list's actions read into, made as Execute makes it.
-    Rec.reset(g->CreateRecord());
-    g->SetRecord(Rec.get());
-    g->Reopen();
-    QApplication::processEvents();
-    return g;
+    return stortest::OpenList(std::move(g), Rec);
   }
   static QString Keys(TGridStorCard& G) {
     QStringList keys;

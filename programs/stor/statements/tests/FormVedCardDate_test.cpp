@@ -62,12 +62,7 @@ protected:
     auto g = std::make_unique<TFormVedCardDate>();
     g->AskFilter = false;
     g->SetCardFile(1, nullptr);
-    g->show();
-    Rec.reset(g->CreateRecord());
-    g->SetRecord(Rec.get());
-    g->Reopen();
-    QApplication::processEvents();
-    return g;
+    return stortest::OpenList(std::move(g), Rec);
   }
   static QString Rows(TFormVedCardDate& G) {
     QStringList rows;

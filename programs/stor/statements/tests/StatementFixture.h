@@ -24,21 +24,11 @@ class StatementTest : public Base {
 protected:
   // After the case's rows are written.
   void OpenWorkplace() {
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Section = stortest::StartStorArm(Arm, Db, QStringLiteral("W1"));
-    ASSERT_NE(Section, nullptr);
+    ASSERT_NO_FATAL_FAILURE(stortest::OpenStorWorkplace(Arm, Db, Section));
     Section->CardDefs().SetActive(true);
     SetCurrentPlanId(QStringLiteral("P1"));
   }
-  void CloseWorkplace() {
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
+  void CloseWorkplace() { stortest::CloseStorWorkplace(Arm); }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;

@@ -35,21 +35,13 @@ protected:
                   "INSERT INTO storcarddef (KeyCard, Name) VALUES (1, 'Материалы');"
                   "INSERT INTO stordocdef (KeyDoc, Name, CDefDst) VALUES (1, 'Приход', 1), (2, 'Чужой', 1);"
                   "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1), ('W1', 2, 1);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Section = stortest::StartStorArm(Arm, Db, U("W1"));
-    ASSERT_NE(Section, nullptr);
+    ASSERT_NO_FATAL_FAILURE(stortest::OpenStorWorkplace(Arm, Db, Section));
     Section->DocDefs().SetActive(true);
     SetCurrentPlanId(QStringLiteral("P1"));
   }
   void TearDown() override {
     SetCurrentBudCode(0);
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    stortest::CloseStorWorkplace(Arm);
   }
   // A document of type Def and budget Bud; its key.
   int Doc(int Key, int Def, int Bud = 1) {

@@ -51,30 +51,18 @@ protected:
                   "INSERT INTO SmLsn (LsnKey, HdrCode, NomCode, Cnt, Cost, AllSum) VALUES (5001, 500, 40, 10, 6, 60), (5002, 500, 40, 2, 7, 14);"
                   "INSERT INTO StorLsnJoin (DocCode, LsnCode, SrcTbl, HSrcId, SrcId, Cnt) VALUES (900, 9001, 'smlsn', 500, 5001, 10),"
                   " (900, 9001, 'smlsn', 500, 5002, 2);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    auto* s = stortest::StartStorArm(Arm, Db, U("W1"));
-    ASSERT_NE(s, nullptr);
+    TStorSection* s = nullptr;
+    ASSERT_NO_FATAL_FAILURE(stortest::OpenStorWorkplace(Arm, Db, s));
   }
   void TearDown() override {
     Rec.reset();
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    stortest::CloseStorWorkplace(Arm);
   }
   std::unique_ptr<TVedStorWri> Statement() {
     auto g = std::make_unique<TVedStorWri>();
     g->AskFilter = false;
     g->resize(1200, 300);
-    g->show();
-    Rec.reset(g->CreateRecord());
-    g->SetRecord(Rec.get());
-    g->Reopen();
-    QApplication::processEvents();
-    return g;
+    return stortest::OpenList(std::move(g), Rec);
   }
   // The written-off quantities of the result's rows, in their order.
   static QStringList Written(TVedStorWri& G) {
