@@ -1,8 +1,6 @@
 #include "GridBilList.h"
 
-#include "AmbDBGrid.h"
 #include "AmbDatabase.h"
-#include "AmbDBGridModel.h"
 #include "AmbQuery.h"
 #include "BilRecords.h"
 #include "BillLinesOrder.h"
@@ -17,7 +15,6 @@
 #include "TempTableBuild.h"
 #include "WindowActions.h"
 
-#include <QtGui/QPainter>
 #include <cmath>
 
 namespace {
@@ -33,67 +30,12 @@ void SetInt(TFldsRec* Rec, const char* Field, int Value) {
   if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Field)) : nullptr) f->SetAsInteger(Value);
 }
 
-bool IsAddKind(int Action) { return Action >= TGridBilList::kindBlock && Action <= TGridBilList::kindTax; }
-
 }  // namespace
 
-TGridBilList::TGridBilList(QWidget* Parent) : TGridTools(Parent) {
-  setWindowTitle(QStringLiteral("Содержание"));
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  KeyFields = QStringLiteral("FlgType,KeyRec");
-  SetVariantKey(true);
-  TableName = kTemp;
-  SetAutoSave(true);
-  SetStoreColumns(true);
-  // Each inserted at the front, so that they stand in the order of adding nomenclature, tax, fee, block.
-  BtnAddBlc = AddButton("BtnAddBlc", QStringLiteral("Добавить блок"), QStringLiteral("Добавить блок"), 1000 + kindBlock);
-  BtnAddFee = AddButton("BtnAddFee", QStringLiteral("Добавить нач-ие"), QStringLiteral("Добавить начисление"), 2000 + kindFee);
-  BtnAddTax = AddButton("BtnAddTax", QStringLiteral("Добавить налог"), QStringLiteral("Добавить налог"), 2000 + kindTax);
-  BtnAddNom = AddButton("BtnAddNom", QStringLiteral("Добавить ном."), QStringLiteral("Добавить номенклатуру"), 2000 + kindNom);
-  for (QAction* a : {BtnAddBlc, BtnAddFee, BtnAddTax, BtnAddNom}) {
-    ButtonBar->removeAction(a);
-    const QList<QAction*> items = ButtonBar->actions();
-    ButtonBar->insertAction(items.isEmpty() ? nullptr : items.first(), a);
-  }
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
-    const int kind = RowKindAt(Row);
-    if (kind != kindBlock && kind != kindFee && kind != kindTax) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    const QPalette& pal = G->palette();
-    QFont f = G->font();
-    if (kind == kindBlock) f.setBold(true);
-    else f.setItalic(true);
-    G->DrawCellStyled(P, {Col, Row}, R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
-  };
-  SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
-  SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
-  resize(760, 300);
-}
+TGridBilList::TGridBilList(QWidget* Parent)
+    : TGridBillContent(kTemp, QStringLiteral("FlgType"), QStringLiteral("KeyRec"), QStringLiteral("Qnt"), Parent) {}
 
 TGridBilList::~TGridBilList() = default;
-
-int TGridBilList::RowKindAt(int Row) {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active()) return 0;
-  const int row = Grid->GridModel()->DataSetRow(Row);
-  if (row < 0) return 0;
-  TActiveRowScope scope(*ds, row);
-  return IntOf(ds, "FlgType");
-}
-
-int TGridBilList::CurrentKind() {
-  TDataSet* ds = GetDataSet();
-  return ds && ds->Active() && HasRecords() ? IntOf(ds, "FlgType") : 0;
-}
-
-int TGridBilList::BillKey() {
-  Variant key;
-  GetMasterKey(key);
-  return key.IsNull() ? 0 : key.ToInt();
-}
 
 bool TGridBilList::ContentsLocked() {
   if (!MasterRecord) return true;
@@ -129,17 +71,6 @@ TFldsRec* TGridBilList::LineRecord(int Kind) {
     default:
       return nullptr;
   }
-}
-
-TFldsRec* TGridBilList::CreateRecordFor(QObject* Owner) {
-  (void)Owner;
-  // The rows come from four tables: each kind has its own record (LineRecord).
-  return nullptr;
-}
-
-void TGridBilList::SetMasterRecord(TFldsRec* Rec) {
-  TGridTools::SetMasterRecord(Rec);
-  if (MasterField.isEmpty()) SetMasterField(QStringLiteral("keybill"));
 }
 
 void TGridBilList::GetColumns(QStringList& List) {
@@ -201,32 +132,7 @@ void TGridBilList::SetQueryActive(bool Active) {
   });
 }
 
-void TGridBilList::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
-  if (TField* f = DataSet->FindField(QStringLiteral("Qnt"))) f->SetDisplayFormat(QStringLiteral("#,##0.###;; "));
-}
-
 // ---- actions ----
-
-void TGridBilList::SetActions(const TActionSet& Set) {
-  TActionSet s = Set;
-  const bool adding = s.test(actAdd);
-  s.reset(actAdd);
-  s.reset(actCopy);
-  for (int kind = kindBlock; kind <= kindTax; ++kind) s.set(size_t(kind), adding);
-  TGridTools::SetActions(s);
-}
-
-void TGridBilList::SetRights(const TActionSet& Set) {
-  TActionSet s = Set;
-  for (int kind = kindBlock; kind <= kindTax; ++kind) s.set(size_t(kind), Set.test(actAdd));
-  TGridTools::SetRights(s);
-}
-
-void TGridBilList::GetRecordActions(TActionSet& Set) {
-  TGridTools::GetRecordActions(Set);
-  for (int kind = kindBlock; kind <= kindTax; ++kind) Set.set(size_t(kind));
-}
 
 void TGridBilList::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
@@ -234,13 +140,6 @@ void TGridBilList::GetCommandEnabled(QObject* Control, bool& Enabled) {
   const int action = TagAction(ControlTag(Control));
   const bool edits = action == actAdd || action == actChange || action == actDelete || action == actCopy || IsAddKind(action);
   if (Enabled && edits && ContentsLocked()) Enabled = false;
-}
-
-bool TGridBilList::ExecuteAction(int Action) {
-  if (!IsAddKind(Action)) return TGridTools::ExecuteAction(Action);
-  BeforeCommand();
-  if (!IsCommandAvailable(FindActionControl(Action))) return false;
-  return ExecuteRecordAction(Action);
 }
 
 bool TGridBilList::RunActionAndLocate(int Action) {

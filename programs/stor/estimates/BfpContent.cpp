@@ -1,7 +1,5 @@
 #include "BfpContent.h"
 
-#include "AmbDBGrid.h"
-#include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbFldRefLookup.h"
@@ -27,7 +25,6 @@
 #include "WindowActions.h"
 
 #include <QtCore/QLocale>
-#include <QtGui/QPainter>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -49,8 +46,6 @@ int RecInt(TFldsRec* Rec, const char* Field) {
 void SetInt(TFldsRec* Rec, const char* Field, int Value) {
   if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Field)) : nullptr) f->SetAsInteger(Value);
 }
-
-bool IsAddType(int Action) { return Action >= TGridBfpList::rowBlock && Action <= TGridBfpList::rowTax; }
 
 TAmbFldRefLookup* MakeLookup(QWidget* Parent, QGridLayout* G, int Row, const char* Name, const QString& Field, const QString& Caption,
                              TCustomRef* Ref) {
@@ -94,74 +89,10 @@ Currency MoneyOf(TFldsRec* Rec, const char* Field) {
 
 // ---- content list ----
 
-TGridBfpList::TGridBfpList(QWidget* Parent) : TGridTools(Parent) {
-  setWindowTitle(QStringLiteral("Содержание"));
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  KeyFields = QStringLiteral("RecType,RecCode");
-  SetVariantKey(true);
-  TableName = kTemp;
-  SetAutoSave(true);
-  SetStoreColumns(true);
-  // Each goes to the front: added last to first.
-  BtnAddBlc = AddButton("BtnAddBlc", QStringLiteral("Добавить блок"), QStringLiteral("Добавить блок"), 1000 + rowBlock);
-  BtnAddFee = AddButton("BtnAddFee", QStringLiteral("Добавить нач-ие"), QStringLiteral("Добавить начисление"), 2000 + rowFee);
-  BtnAddTax = AddButton("BtnAddTax", QStringLiteral("Добавить налог"), QStringLiteral("Добавить налог"), 2000 + rowTax);
-  BtnAddNom = AddButton("BtnAddNom", QStringLiteral("Добавить ном."), QStringLiteral("Добавить номенклатуру"), 2000 + rowNom);
-  for (QAction* a : {BtnAddBlc, BtnAddFee, BtnAddTax, BtnAddNom}) {
-    ButtonBar->removeAction(a);
-    const QList<QAction*> items = ButtonBar->actions();
-    ButtonBar->insertAction(items.isEmpty() ? nullptr : items.first(), a);
-  }
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
-    const int type = RowTypeAt(Row);
-    if (type != rowBlock && type != rowFee && type != rowTax) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    const QPalette& pal = G->palette();
-    QFont f = G->font();
-    if (type == rowBlock) f.setBold(true);
-    else f.setItalic(true);
-    G->DrawCellStyled(P, {Col, Row}, R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
-  };
-  SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
-  SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
-  resize(760, 300);
-}
+TGridBfpList::TGridBfpList(QWidget* Parent)
+    : TGridBillContent(kTemp, QStringLiteral("RecType"), QStringLiteral("RecCode"), QStringLiteral("Cnt"), Parent) {}
 
 TGridBfpList::~TGridBfpList() = default;
-
-int TGridBfpList::RowTypeAt(int Row) {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active()) return 0;
-  const int row = Grid->GridModel()->DataSetRow(Row);
-  if (row < 0) return 0;
-  TActiveRowScope scope(*ds, row);
-  return IntOf(ds, "RecType");
-}
-
-int TGridBfpList::CurrentRowType() {
-  TDataSet* ds = GetDataSet();
-  return ds && ds->Active() && HasRecords() ? IntOf(ds, "RecType") : 0;
-}
-
-int TGridBfpList::BillKey() {
-  Variant key;
-  GetMasterKey(key);
-  return key.IsNull() ? 0 : key.ToInt();
-}
-
-TFldsRec* TGridBfpList::CreateRecordFor(QObject* Owner) {
-  (void)Owner;
-  // Rows come from four tables, each edited through its own record (GetRowRecord).
-  return nullptr;
-}
-
-void TGridBfpList::SetMasterRecord(TFldsRec* Rec) {
-  TGridTools::SetMasterRecord(Rec);
-  if (MasterField.isEmpty()) SetMasterField(QStringLiteral("keybill"));
-}
 
 void TGridBfpList::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
@@ -193,64 +124,32 @@ void TGridBfpList::BuildQuery() {
   });
 }
 
-void TGridBfpList::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
-  if (TField* f = DataSet->FindField(QStringLiteral("Cnt"))) f->SetDisplayFormat(QStringLiteral("#,##0.###;; "));
-}
-
-void TGridBfpList::SetActions(const TActionSet& Set) {
-  TActionSet s = Set;
-  const bool adding = s.test(actAdd);
-  s.reset(actAdd);
-  s.reset(actCopy);
-  for (int t = rowBlock; t <= rowTax; ++t) s.set(size_t(t), adding);
-  TGridTools::SetActions(s);
-}
-
-void TGridBfpList::SetRights(const TActionSet& Set) {
-  TActionSet s = Set;
-  for (int t = rowBlock; t <= rowTax; ++t) s.set(size_t(t), Set.test(actAdd));
-  TGridTools::SetRights(s);
-}
-
-void TGridBfpList::GetRecordActions(TActionSet& Set) {
-  TGridTools::GetRecordActions(Set);
-  for (int t = rowBlock; t <= rowTax; ++t) Set.set(size_t(t));
-}
-
-bool TGridBfpList::ExecuteAction(int Action) {
-  if (!IsAddType(Action)) return TGridTools::ExecuteAction(Action);
-  BeforeCommand();
-  if (!IsCommandAvailable(FindActionControl(Action))) return false;
-  return ExecuteRecordAction(Action);
-}
-
 void TGridBfpList::ResolveRowType(int Action, int& Mode, int& RowType) {
-  if (IsAddType(Action)) {
+  if (IsAddKind(Action)) {
     Mode = actAdd;
     RowType = Action;
     return;
   }
   Mode = Action;
-  RowType = CurrentRowType();
+  RowType = CurrentKind();
 }
 
 TFldsRec* TGridBfpList::GetRowRecord(int RowType) {
   const QString db = qSelect->DatabaseName();
   switch (RowType) {
-    case rowBlock:
+    case kindBlock:
       if (!BlockRec) {
         if (!FOwnBlock) FOwnBlock = std::make_unique<TBfpBlcRec>(db);
         return FOwnBlock.get();
       }
       return BlockRec;
-    case rowNom:
+    case kindNom:
       if (!FLsn) FLsn = std::make_unique<TBfpLsnRec>(db);
       return FLsn.get();
-    case rowFee:
+    case kindFee:
       if (!FLsf) FLsf = std::make_unique<TBfpLsfRec>(db);
       return FLsf.get();
-    case rowTax:
+    case kindTax:
       if (!FLst) FLst = std::make_unique<TBfpLstRec>(db);
       return FLst.get();
     default:
@@ -260,13 +159,13 @@ TFldsRec* TGridBfpList::GetRowRecord(int RowType) {
 
 TChildFormAvto* TGridBfpList::CreateRowForm(int RowType) {
   switch (RowType) {
-    case rowBlock:
+    case kindBlock:
       return new TFormBfpBlc(this);
-    case rowNom:
+    case kindNom:
       return new TFormBfpLsn(this);
-    case rowFee:
+    case kindFee:
       return new TFormBfpLsf(this);
-    case rowTax:
+    case kindTax:
       return new TFormBfpLst(this);
     default:
       return nullptr;
@@ -292,7 +191,7 @@ bool TGridBfpList::RunActionAndLocate(int Action) {
   if (mode == actAdd) {
     SetInt(rec, "keybill", BillKey());
     // A line joins the block of the row under the cursor.
-    if (type != rowBlock) SetInt(rec, "keyblc", father);
+    if (type != kindBlock) SetInt(rec, "keyblc", father);
   } else if (!rec->ReadByKey(Variant(IntOf(ds, "RecCode")))) {
     ShowMessage(QStringLiteral("Невозможно прочитать запись!"));
     return false;
@@ -308,7 +207,7 @@ bool TGridBfpList::RunActionAndLocate(int Action) {
   const bool ok = form->ShowModal() == mrOk;
   form.reset();
   if (!ok) return false;
-  if (type != rowBlock) TouchBlock(mode == actAdd ? RecInt(rec, "keyblc") : father);
+  if (type != kindBlock) TouchBlock(mode == actAdd ? RecInt(rec, "keyblc") : father);
   if (mode == actDelete) return true;
   const Variant key = Variant::Array({Variant(type), Variant(rec->FieldByName(rec->PrimaryFields())->GetAsInteger())});
   LocateKey(key);

@@ -2,7 +2,7 @@
 #include "BfpRecords.h"
 #include "ChildFormAvto.h"
 #include "Currency.h"
-#include "GridTools.h"
+#include "GridBillContent.h"
 
 #include <memory>
 
@@ -16,43 +16,27 @@ class TFldsRec;
 // "Содержание" of a bill for payment: its blocks, each followed by its material, fee and tax
 // lines. The block and bill sums are the database's; after a line is written its block is
 // touched so that the database recomputes it.
-class TGridBfpList : public TGridTools {
+class TGridBfpList : public TGridBillContent {
   Q_OBJECT
 public:
-  enum : int { rowBlock = 100, rowNom = 101, rowFee = 102, rowTax = 103 };
-
   Q_INVOKABLE explicit TGridBfpList(QWidget* Parent = nullptr);
   ~TGridBfpList() override;
 
-  QAction* BtnAddNom;
-  QAction* BtnAddTax;
-  QAction* BtnAddFee;
-  QAction* BtnAddBlc;
   // Set by the bill window before the list opens; without it the list makes its own.
   TBfpBlcRec* BlockRec = nullptr;
 
-  int BillKey();
   // Actions 100..103 add a row of that type; others act on the current row's type.
   void ResolveRowType(int Action, int& Mode, int& RowType);
   TFldsRec* GetRowRecord(int RowType);
   TChildFormAvto* CreateRowForm(int RowType);
   // Lets the database recompute the block's sums.
   void TouchBlock(int KeyBlc);
-  int CurrentRowType();
 
-  TFldsRec* CreateRecordFor(QObject* Owner) override;
-  void SetMasterRecord(TFldsRec* Rec) override;
   void GetColumns(QStringList& List) override;
   void BuildQuery() override;
-  void SetupFields(TDataSet* DataSet) override;
-  void SetActions(const TActionSet& Set) override;
-  void SetRights(const TActionSet& Set) override;
-  void GetRecordActions(TActionSet& Set) override;
-  bool ExecuteAction(int Action) override;
   bool RunActionAndLocate(int Action) override;
 
 private:
-  int RowTypeAt(int Row);
   std::unique_ptr<TBfpBlcRec> FOwnBlock;
   std::unique_ptr<TFldsRec> FLsn;
   std::unique_ptr<TFldsRec> FLsf;

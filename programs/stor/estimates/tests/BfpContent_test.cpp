@@ -226,7 +226,7 @@ TEST_F(BfpContentTest, BillWindowFirstBlockAndSides) {
   }
   EXPECT_EQ(Scalar(U("SELECT string_agg(CodeType::text, ',') FROM bfpblock WHERE keybill=71")), U("9001"));
   ASSERT_TRUE(form.ContentsList());
-  EXPECT_EQ(form.ContentsList()->CurrentRowType(), int(TGridBfpList::rowBlock));
+  EXPECT_EQ(form.ContentsList()->CurrentKind(), int(TGridBfpList::kindBlock));
   form.ECodeType->SetRecord(&bill);
   EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + U("/bfp-window.png")));
   // A change reported by the contents page brings the database's total into the window.
