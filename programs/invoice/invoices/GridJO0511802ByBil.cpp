@@ -3,6 +3,7 @@
 #include "AmbDBGridView.h"
 #include "BandedHeader.h"
 #include "AmbQuery.h"
+#include "BandLabel.h"
 #include "BilCustomSection.h"
 #include "BilFlt.h"
 #include "Budget.h"
@@ -70,39 +71,26 @@ TGridJO0511802ByBil::TGridJO0511802ByBil(QWidget* Parent) : TGridPrint(Parent) {
                                                           QStringLiteral("Итого по субсчетам"), QStringLiteral("FltAllByAcc"), FltFieldCount(flt, prv)));
   FltAllByAcc->ToSQL = false;
 
-  const auto label = [](TPrintPanel* Band, const char* Name, const QString& Text, int X, int Y, int W, TAlignment Align = taLeftJustify) {
-    auto* l = new TprLabel(Band, Text);
-    if (Name) l->setObjectName(QLatin1String(Name));
-    l->setGeometry(X, Y, W, 18);
-    l->SetAlignment(Align);
-    return l;
-  };
-  LMOShifr = label(TitlePP, "LMOShifr", QStringLiteral("Журнал операций"), 160, 4, 420, taCenter);
-  LAcc = label(TitlePP, "LAcc", QStringLiteral("по"), 160, 24, 420, taCenter);
-  LDateProp = label(TitlePP, "LDateProp", QStringLiteral("за MMMM YYYY г."), 160, 44, 420, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("КОДЫ"), 620, 4, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Форма по ОКУД"), 500, 24, 116, taRightJustify);
-  label(TitlePP, nullptr, QStringLiteral("0511802"), 620, 24, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Дата"), 500, 44, 116, taRightJustify);
-  LDate = label(TitlePP, "LDate", QString(), 620, 44, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Учреждение"), 4, 64, 150);
-  label(TitlePP, nullptr, QStringLiteral("по ОКПО"), 500, 64, 116, taRightJustify);
-  LFirmShifr = label(TitlePP, "LFirmShifr", QString(), 620, 64, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Структурное подразделение"), 4, 84, 200);
-  LFirmName = label(TitlePP, "LFirmName", QString(), 210, 84, 286);
-  label(TitlePP, nullptr, QStringLiteral("Главный распорядитель (распорядитель)"), 4, 104, 280);
-  label(TitlePP, nullptr, QStringLiteral("по РПБС"), 500, 104, 116, taRightJustify);
-  label(TitlePP, nullptr, QStringLiteral("Единица измерения: руб."), 4, 124, 250);
-  label(TitlePP, nullptr, QStringLiteral("по ОКЕИ"), 500, 124, 116, taRightJustify);
-  label(TitlePP, nullptr, QStringLiteral("383"), 620, 124, 100, taCenter);
+  LMOShifr = FormLineLabel(TitlePP, "LMOShifr", QStringLiteral("Журнал операций"), 160, 4, 420, taCenter);
+  LAcc = FormLineLabel(TitlePP, "LAcc", QStringLiteral("по"), 160, 24, 420, taCenter);
+  LDateProp = FormLineLabel(TitlePP, "LDateProp", QStringLiteral("за MMMM YYYY г."), 160, 44, 420, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("КОДЫ"), 620, 4, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Форма по ОКУД"), 500, 24, 116, taRightJustify);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("0511802"), 620, 24, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Дата"), 500, 44, 116, taRightJustify);
+  LDate = FormLineLabel(TitlePP, "LDate", QString(), 620, 44, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Учреждение"), 4, 64, 150);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("по ОКПО"), 500, 64, 116, taRightJustify);
+  LFirmShifr = FormLineLabel(TitlePP, "LFirmShifr", QString(), 620, 64, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Структурное подразделение"), 4, 84, 200);
+  LFirmName = FormLineLabel(TitlePP, "LFirmName", QString(), 210, 84, 286);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Главный распорядитель (распорядитель)"), 4, 104, 280);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("по РПБС"), 500, 104, 116, taRightJustify);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Единица измерения: руб."), 4, 124, 250);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("по ОКЕИ"), 500, 124, 116, taRightJustify);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("383"), 620, 124, 100, taCenter);
   TitlePP->resize(TitlePP->width(), 148);
-  label(FooterPP, nullptr, QStringLiteral("Исполнитель"), 4, 8, 100);
-  label(FooterPP, nullptr, QStringLiteral("(должность)"), 110, 26, 120, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("(подпись)"), 240, 26, 120, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("(расшифровка подписи)"), 370, 26, 180, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("Главный бухгалтер"), 4, 48, 140);
-  label(FooterPP, nullptr, QStringLiteral("(подпись)"), 240, 66, 120, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("(расшифровка подписи)"), 370, 66, 180, taCenter);
+  JournalSignatureLabels(FooterPP);
   FooterPP->resize(FooterPP->width(), 90);
   CollectActions();
   resize(1000, 480);

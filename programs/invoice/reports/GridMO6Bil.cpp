@@ -3,6 +3,7 @@
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BandLabel.h"
 #include "BilCustomSection.h"
 #include "BilFlt.h"
 #include "Budget.h"
@@ -94,53 +95,40 @@ TGridMO6Bil::TGridMO6Bil(QWidget* Parent) : TGridPrint(Parent), QTmp(std::make_u
   flt->SetCanSave(true);
   flt->SetAutoRead(true);
 
-  const auto label = [](TPrintPanel* Band, const char* Name, const QString& Text, int X, int Y, int W, TAlignment Align = taLeftJustify) {
-    auto* l = new TprLabel(Band, Text);
-    if (Name) l->setObjectName(QLatin1String(Name));
-    l->setGeometry(X, Y, W, 18);
-    l->SetAlignment(Align);
-    return l;
-  };
-  LMOShifr = label(TitlePP, "LMOShifr", QStringLiteral("Журнал операций"), 160, 4, 420, taCenter);
-  LMOName = label(TitlePP, "LMOName", QStringLiteral("расчетов с поставщиками и подрядчиками"), 160, 22, 420, taCenter);
-  LDateProp = label(TitlePP, "LDateProp", QStringLiteral("за MMMM YYYY г."), 160, 40, 420, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("КОДЫ"), 620, 4, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Форма 408 по ОКУД"), 470, 22, 146, taRightJustify);
-  label(TitlePP, nullptr, QStringLiteral("0504613"), 620, 22, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Дата"), 500, 40, 116, taRightJustify);
-  LDate = label(TitlePP, "LDate", QString(), 620, 40, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Учреждение (централизованная бухгалтерия)"), 4, 58, 300);
-  LFirmName = label(TitlePP, "LFirmName", QString(), 306, 58, 190);
-  label(TitlePP, nullptr, QStringLiteral("по ОКПО"), 500, 58, 116, taRightJustify);
-  LFirmShifr = label(TitlePP, "LFirmShifr", QString(), 620, 58, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Источник финансирования"), 4, 76, 200);
-  LBud = label(TitlePP, "LBud", QString(), 210, 76, 286);
-  label(TitlePP, nullptr, QStringLiteral("Раздел, подраздел"), 4, 94, 200);
-  label(TitlePP, "LSecName", QString(), 210, 94, 286);
-  label(TitlePP, nullptr, QStringLiteral("по ФКР"), 500, 94, 116, taRightJustify);
-  label(TitlePP, "LSecShifr", QString(), 620, 94, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Целевая статья"), 4, 112, 200);
-  label(TitlePP, "LCCSName", QString(), 210, 112, 286);
-  label(TitlePP, nullptr, QStringLiteral("по КЦСР"), 500, 112, 116, taRightJustify);
-  label(TitlePP, "LCCSShifr", QString(), 620, 112, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Вид расхода"), 4, 130, 200);
-  label(TitlePP, "LCTRName", QString(), 210, 130, 286);
-  label(TitlePP, nullptr, QStringLiteral("по ВКР"), 500, 130, 116, taRightJustify);
-  label(TitlePP, "LCTRShifr", QString(), 620, 130, 100, taCenter);
-  label(TitlePP, nullptr, QStringLiteral("Единица измерения: руб."), 4, 148, 250);
-  label(TitlePP, nullptr, QStringLiteral("по ОКЕИ"), 500, 148, 116, taRightJustify);
-  label(TitlePP, nullptr, QStringLiteral("383"), 620, 148, 100, taCenter);
+  LMOShifr = FormLineLabel(TitlePP, "LMOShifr", QStringLiteral("Журнал операций"), 160, 4, 420, taCenter);
+  LMOName = FormLineLabel(TitlePP, "LMOName", QStringLiteral("расчетов с поставщиками и подрядчиками"), 160, 22, 420, taCenter);
+  LDateProp = FormLineLabel(TitlePP, "LDateProp", QStringLiteral("за MMMM YYYY г."), 160, 40, 420, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("КОДЫ"), 620, 4, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Форма 408 по ОКУД"), 470, 22, 146, taRightJustify);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("0504613"), 620, 22, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Дата"), 500, 40, 116, taRightJustify);
+  LDate = FormLineLabel(TitlePP, "LDate", QString(), 620, 40, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Учреждение (централизованная бухгалтерия)"), 4, 58, 300);
+  LFirmName = FormLineLabel(TitlePP, "LFirmName", QString(), 306, 58, 190);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("по ОКПО"), 500, 58, 116, taRightJustify);
+  LFirmShifr = FormLineLabel(TitlePP, "LFirmShifr", QString(), 620, 58, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Источник финансирования"), 4, 76, 200);
+  LBud = FormLineLabel(TitlePP, "LBud", QString(), 210, 76, 286);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Раздел, подраздел"), 4, 94, 200);
+  FormLineLabel(TitlePP, "LSecName", QString(), 210, 94, 286);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("по ФКР"), 500, 94, 116, taRightJustify);
+  FormLineLabel(TitlePP, "LSecShifr", QString(), 620, 94, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Целевая статья"), 4, 112, 200);
+  FormLineLabel(TitlePP, "LCCSName", QString(), 210, 112, 286);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("по КЦСР"), 500, 112, 116, taRightJustify);
+  FormLineLabel(TitlePP, "LCCSShifr", QString(), 620, 112, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Вид расхода"), 4, 130, 200);
+  FormLineLabel(TitlePP, "LCTRName", QString(), 210, 130, 286);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("по ВКР"), 500, 130, 116, taRightJustify);
+  FormLineLabel(TitlePP, "LCTRShifr", QString(), 620, 130, 100, taCenter);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("Единица измерения: руб."), 4, 148, 250);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("по ОКЕИ"), 500, 148, 116, taRightJustify);
+  FormLineLabel(TitlePP, nullptr, QStringLiteral("383"), 620, 148, 100, taCenter);
   TitlePP->resize(TitlePP->width(), 172);
-  label(FooterPP, nullptr, QStringLiteral("Исполнитель"), 4, 8, 100);
-  label(FooterPP, nullptr, QStringLiteral("(должность)"), 110, 26, 120, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("(подпись)"), 240, 26, 120, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("(расшифровка подписи)"), 370, 26, 180, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("Главный бухгалтер"), 4, 48, 140);
-  label(FooterPP, nullptr, QStringLiteral("(подпись)"), 240, 66, 120, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("(расшифровка подписи)"), 370, 66, 180, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("Приложение на "), 4, 88, 110);
-  label(FooterPP, "LSheets", QString(), 116, 88, 40, taCenter);
-  label(FooterPP, nullptr, QStringLiteral("листах"), 160, 88, 60);
+  JournalSignatureLabels(FooterPP);
+  FormLineLabel(FooterPP, nullptr, QStringLiteral("Приложение на "), 4, 88, 110);
+  FormLineLabel(FooterPP, "LSheets", QString(), 116, 88, 40, taCenter);
+  FormLineLabel(FooterPP, nullptr, QStringLiteral("листах"), 160, 88, 60);
   FooterPP->resize(FooterPP->width(), 112);
   Grid->HeaderLines = 3;
   CollectActions();

@@ -37,16 +37,6 @@ QString FirmTitleSql() {
 
 const TAmbFrameTypes kBox = AmbFrLeft | AmbFrRight | AmbFrTop | AmbFrBottom;
 
-QString FieldText(TDataSet* D, const QString& Name) {
-  TField* f = D && D->Active() ? D->FindField(Name) : nullptr;
-  if (!f || f->IsNull()) return QString();
-  if (f->DataType() == ftDateTime || f->DataType() == ftDate) {
-    const TDateTime d = f->AsDateTime();
-    return d.IsZero() ? QString() : d.ToDate().toString(QStringLiteral("dd.MM.yyyy"));
-  }
-  return f->AsString().trimmed();
-}
-
 QString Money(double Value) { return FormatFloat(MoneyDisplayFormat(), Value); }
 
 bool IsMoney(const QString& Name) {
@@ -206,8 +196,8 @@ void TPrNewBookSalesForm::BeforePrint() {
 }
 
 void TPrNewBookSalesForm::FillTitle() {
-  LName->SetCaption(FieldText(TitleQR.get(), QStringLiteral("name")));
-  LInnTitle->SetCaption(FieldText(TitleQR.get(), QStringLiteral("Inn")));
+  LName->SetCaption(BandFieldText(TitleQR.get(), QStringLiteral("name")));
+  LInnTitle->SetCaption(BandFieldText(TitleQR.get(), QStringLiteral("Inn")));
 }
 
 void TPrNewBookSalesForm::FillRow() {
@@ -216,15 +206,15 @@ void TPrNewBookSalesForm::FillRow() {
     QStringList lines;
     for (const QString& name : fields) {
       if (name == QLatin1String("InnKpp")) {
-        const QString kpp = FieldText(q, QStringLiteral("KPP"));
-        lines << FieldText(q, QStringLiteral("Inn")) + (kpp.isEmpty() ? QString() : QStringLiteral(" / ") + kpp);
+        const QString kpp = BandFieldText(q, QStringLiteral("KPP"));
+        lines << BandFieldText(q, QStringLiteral("Inn")) + (kpp.isEmpty() ? QString() : QStringLiteral(" / ") + kpp);
       } else if (name == QLatin1String("Country")) {
         lines << QString();
       } else if (IsMoney(name)) {
         TField* f = q->FindField(name);
         lines << (f && !f->IsNull() ? Money(f->AsCurrency().ToDouble()) : QString());
       } else {
-        lines << FieldText(q, name);
+        lines << BandFieldText(q, name);
       }
     }
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

@@ -14,16 +14,12 @@ QString U(const char* Text) { return QString::fromUtf8(Text); }
 const TAmbFrameTypes kBox = AmbFrLeft | AmbFrRight | AmbFrTop | AmbFrBottom;
 const char* const kSums[3] = {"SumAll", "SumTax", "SumVT"};
 
+// Sums with two decimals, the rest as any band shows them.
 QString FieldText(TDataSet* D, const QString& Name) {
   TField* f = D && D->Active() ? D->FindField(Name) : nullptr;
-  if (!f || f->IsNull()) return QString();
-  if (f->DataType() == ftDateTime || f->DataType() == ftDate) {
-    const TDateTime d = f->AsDateTime();
-    return d.IsZero() ? QString() : d.ToDate().toString(QStringLiteral("dd.MM.yyyy"));
-  }
-  if (f->DataType() == ftCurrency || f->DataType() == ftBCD || f->DataType() == ftFMTBcd)
+  if (f && !f->IsNull() && (f->DataType() == ftCurrency || f->DataType() == ftBCD || f->DataType() == ftFMTBcd))
     return FormatCurr(QStringLiteral("#,##0.00"), f->AsCurrency());
-  return f->AsString().trimmed();
+  return BandFieldText(D, Name);
 }
 
 struct TJrnColumn {
