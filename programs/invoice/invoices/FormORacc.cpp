@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "DataSetUtils.h"
 #include "FormHbo.h"
+#include "PostingGridRows.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -62,16 +63,7 @@ tformORacc::tformORacc(QWidget* Parent) : TAmbForm(Parent), FList(NewBuhQuery())
         kind = FList->FieldByName(QStringLiteral("op_no"))->AsInteger() == 0;
       }
     }
-    if (!kind) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    QFont f = G->font();
-    f.setBold(true);
-    const QPalette& pal = G->palette();
-    const bool sel = State & gdSelected;
-    G->DrawCellStyled(P, {Col, Row}, R, sel ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      sel ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
+    DrawBoldRowCell(G, Col, Row, P, R, State, kind);
   };
   connect(BtnAdd, &QPushButton::clicked, this, [this] { Add(); });
   connect(BtnDel, &QPushButton::clicked, this, [this] { Delete(); });

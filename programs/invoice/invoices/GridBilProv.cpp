@@ -89,16 +89,7 @@ TGridBilProv::TGridBilProv(QWidget* Parent) : TGridTools(Parent) {
 
   // Invoices bold, entries regular.
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
-    if (!InvoiceRowAt(Row)) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    QFont f = G->font();
-    f.setBold(true);
-    const QPalette& pal = G->palette();
-    const bool sel = State & gdSelected;
-    G->DrawCellStyled(P, {Col, Row}, R, sel ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      sel ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
+    DrawBoldRowCell(G, Col, Row, P, R, State, InvoiceRowAt(Row));
   };
   CollectActions();
   resize(960, 440);
@@ -128,13 +119,6 @@ void TGridBilProv::SetupFields(TDataSet* DataSet) {
 void TGridBilProv::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   const QString acc = QStringLiteral("VARCHAR(") + QString::number(qMax(AccPathSize(), 1)) + QStringLiteral(") COLLATE \"C\" NULL");
-  const auto drop = [&] {
-    try {
-      q->Close();
-      RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + kPrv});
-    } catch (...) {
-    }
-  };
   QString where;
   GetWhereClause(where);
   QStringList entryConds;
@@ -160,7 +144,7 @@ void TGridBilProv::PrepareQuery() {
                        QString::number(qMax(AllRefNameSize(), 1)) + QStringLiteral(") NULL,deb ") + acc + QStringLiteral(",cre ") + acc +
                        QStringLiteral(",SumPrv NUMERIC(19,4) NULL,Shuser VARCHAR(8) NULL,ZhoShifr VARCHAR(8) NULL);"),
                    QStringLiteral("CREATE INDEX ON ") + FTabl + QStringLiteral("(KeyBill);")});
-  try {
+  FillPostingWorkTable(q.get(), {kPrv}, [&] {
     RunQueryLines(q.get(), false,
                   {QStringLiteral("TRUNCATE TABLE ") + FTabl + QLatin1Char(';'), QStringLiteral("DROP TABLE IF EXISTS ") + kPrv + QLatin1Char(';'),
                    QStringLiteral("CREATE TEMP TABLE ") + kPrv + QStringLiteral(" (KeyBill INT NULL,table_id VARCHAR(30) NULL,doc_id INT NULL,deb ") + acc +
@@ -192,13 +176,9 @@ void TGridBilProv::PrepareQuery() {
                    QStringLiteral("UPDATE ") + FTabl + QStringLiteral(" e SET DateDoc=s.DateDoc,NumDoc=s.NumDoc FROM ") + FTabl +
                        QStringLiteral(" s WHERE s.isprv=0 AND s.KeyBill=e.KeyBill AND e.isprv=1;")});
     RunQueryLines(q.get(), true, {QStringLiteral("SELECT SUM(SumPrv) FROM ") + FTabl + QStringLiteral(" WHERE isprv=1")});
-    eSumPrv->setText(q->Fields(0)->IsNull() ? QString() : FormatFloat(QStringLiteral("#,##0.##"), q->Fields(0)->AsCurrency().ToDouble()));
+    ShowPostingSum(eSumPrv, q.get());
     q->Close();
-  } catch (...) {
-    drop();
-    throw;
-  }
-  drop();
+  });
   PrepareAndOpenQuery();
 }
 

@@ -9,6 +9,7 @@
 #include "DataSet.h"
 #include "FieldControls.h"
 #include "FormHbo.h"
+#include "PostingGridRows.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -176,16 +177,7 @@ TGridORSpr::TGridORSpr(QWidget* Parent) : TGridTools(Parent) {
         head = IntOf(ds, "op_no") == 0;
       }
     }
-    if (!head) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    QFont f = G->font();
-    f.setBold(true);
-    const QPalette& pal = G->palette();
-    const bool sel = State & gdSelected;
-    G->DrawCellStyled(P, {Col, Row}, R, sel ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      sel ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
+    DrawBoldRowCell(G, Col, Row, P, R, State, head);
   };
   CollectActions();
   resize(720, 420);

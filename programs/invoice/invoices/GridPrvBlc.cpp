@@ -254,13 +254,6 @@ void TGridPrvBlc::PrepareQuery() {
   const QString acc = QStringLiteral("VARCHAR(") + QString::number(qMax(AccPathSize(), 1)) + QStringLiteral(") COLLATE \"C\" NULL");
   const QString blc = QStringLiteral("tmp_TablBlc");
   const QString prv = QStringLiteral("tmp_TablPrv");
-  const auto drop = [&] {
-    try {
-      q->Close();
-      RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + blc + QStringLiteral(";DROP TABLE IF EXISTS ") + prv});
-    } catch (...) {
-    }
-  };
   TBilCustomSection* bil = BilSection();
   const int dir = bil ? bil->FlgDirBill : 0;
   QStringList w{QStringLiteral("bil.flgdir=") + N(dir), QStringLiteral("Bil.keybill=Blc.keybill")};
@@ -268,7 +261,7 @@ void TGridPrvBlc::PrepareQuery() {
   QString flt;
   GetWhere(flt);
   if (!flt.trimmed().isEmpty()) w << QLatin1Char('(') + flt + QLatin1Char(')');
-  try {
+  FillPostingWorkTable(q.get(), {blc, prv}, [&] {
     RunQueryLines(q.get(), false,
                   {QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + FEnd +
                        QStringLiteral(" (no SMALLINT NULL,BudCode INT NULL,datedoc TIMESTAMP(0) NULL,keybill INT NULL,keyblc INT NULL,codetype INT NULL,"
@@ -320,14 +313,10 @@ void TGridPrvBlc::PrepareQuery() {
     RunQueryLines(q.get(), true,
                   {QStringLiteral("SELECT (SELECT SUM(sumall) FROM ") + FEnd + QStringLiteral(" WHERE no=1),(SELECT COUNT(*) FROM ") + FEnd +
                    QStringLiteral(" WHERE no=0)")});
-    eSumPrv->setText(q->Fields(0)->IsNull() ? QString() : FormatFloat(QStringLiteral("#,##0.##"), q->Fields(0)->AsCurrency().ToDouble()));
+    ShowPostingSum(eSumPrv, q.get());
     eBlcNum->setText(QString::number(q->Fields(1)->AsInteger()));
     q->Close();
-  } catch (...) {
-    drop();
-    throw;
-  }
-  drop();
+  });
   PrepareAndOpenQuery();
 }
 

@@ -151,13 +151,6 @@ void TGridPrvPay::SetupFields(TDataSet* DataSet) {
 void TGridPrvPay::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   const QString acc = QStringLiteral("VARCHAR(") + QString::number(qMax(AccPathSize(), 1)) + QStringLiteral(") COLLATE \"C\" NULL");
-  const auto drop = [&] {
-    try {
-      q->Close();
-      RunQueryLines(q.get(), false, {QStringLiteral("DROP TABLE IF EXISTS ") + kLsp});
-    } catch (...) {
-    }
-  };
   const bool rec = Direction() != 0;
   const QString spr = rec ? QStringLiteral("Pay.SprRec") : QStringLiteral("Pay.SprPay");
   const QString code = rec ? QStringLiteral("Pay.CodeRec") : QStringLiteral("Pay.CodePay");
@@ -167,7 +160,7 @@ void TGridPrvPay::PrepareQuery() {
                         QStringLiteral("(no,keydoc,datedoc,datereg,numreg,table_id,doc_id,Comm,sumprc,Deb,Cre,DebCBC,DebCOSGU,CreCBC,CreCOSGU,Place)"
                                        " SELECT 1,t.keydoc,t.datedoc,p.datereg,'*',p.table_id,p.doc_id,left(p.comm,70),p.sumprv,p.Deb,p.Cre,"
                                        "p.DebCBC,p.DebCOSGU,p.CreCBC,p.CreCOSGU,p.place");
-  try {
+  FillPostingWorkTable(q.get(), {kLsp}, [&] {
     RunQueryLines(q.get(), false,
                   {QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + FPay +
                        QStringLiteral(" (no SMALLINT NULL,keydoc INT NULL,KeyGroup INT NULL,datedoc TIMESTAMP(0) NULL,table_id VARCHAR(10) NULL,doc_id INT NULL,"
@@ -198,13 +191,9 @@ void TGridPrvPay::PrepareQuery() {
                                   SqlStrLiteral(QLatin1String(id)),
                        QStringLiteral("WHERE t.no=0")});
     RunQueryLines(q.get(), true, {QStringLiteral("SELECT SUM(sumprc) FROM ") + FPay + QStringLiteral(" WHERE no=1")});
-    eSumPrv->setText(q->Fields(0)->IsNull() ? QString() : FormatFloat(QStringLiteral("#,##0.##"), q->Fields(0)->AsCurrency().ToDouble()));
+    ShowPostingSum(eSumPrv, q.get());
     q->Close();
-  } catch (...) {
-    drop();
-    throw;
-  }
-  drop();
+  });
   PrepareAndOpenQuery();
 }
 

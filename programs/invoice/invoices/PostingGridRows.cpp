@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "DataSet.h"
+#include "DisplayFormats.h"
 #include "GridCustomDataSet.h"
 #include "QueryUtils.h"
 
@@ -25,6 +26,29 @@ void DropPostingWorkTable(const QString& Table) {
   }
 }
 
+void FillPostingWorkTable(TAmbQuery* Q, const QStringList& Scratch, const std::function<void()>& Fill) {
+  const auto drop = [&] {
+    try {
+      Q->Close();
+      QStringList drops;
+      for (const QString& t : Scratch) drops << QStringLiteral("DROP TABLE IF EXISTS ") + t;
+      RunQueryLines(Q, false, {drops.join(QLatin1Char(';'))});
+    } catch (...) {
+    }
+  };
+  try {
+    Fill();
+  } catch (...) {
+    drop();
+    throw;
+  }
+  drop();
+}
+
+void ShowPostingSum(QLineEdit* Edit, TAmbQuery* Q) {
+  Edit->setText(Q->Fields(0)->IsNull() ? QString() : FormatFloat(QStringLiteral("#,##0.##"), Q->Fields(0)->AsCurrency().ToDouble()));
+}
+
 int PostingRowInt(TAmbDBGrid* Grid, TDataSet* Ds, int Row, const char* Field, int Missing) {
   if (!Grid || !Ds || !Ds->Active()) return Missing;
   const int row = Grid->GridModel()->DataSetRow(Row);
@@ -41,6 +65,19 @@ void DrawPostingCell(TAmbDBGrid* Grid, int Col, int Row, QPainter* P, const QRec
   }
   Grid->DrawCellStyled(P, {Col, Row}, R, Grid->palette().color(QPalette::Base), Entry ? QColor(0, 0, 128) : QColor(Qt::black),
                        Grid->font());
+}
+
+void DrawBoldRowCell(TAmbDBGrid* Grid, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State, bool Bold) {
+  if (!Bold) {
+    Grid->DefaultDrawCell(P, {Col, Row}, R, State);
+    return;
+  }
+  QFont f = Grid->font();
+  f.setBold(true);
+  const QPalette& pal = Grid->palette();
+  const bool sel = State & gdSelected;
+  Grid->DrawCellStyled(P, {Col, Row}, R, sel ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
+                       sel ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
 }
 
 QAction* AddPostingButton(TGridCustomDataSet* List, const char* Name, const QString& Caption, const QString& Hint,
