@@ -6,6 +6,7 @@
 #include "AmbFormList.h"
 #include "BuhSection.h"
 #include "CardWorkbook.h"
+#include "CentreImportFixture.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "FormSTORImport.h"
@@ -45,33 +46,18 @@ const std::vector<TRow> kRows{
     {{"Бумага", "12000345678", "796", "шт", "0", "", "5", "500", "105.36"}},
 };
 
-class FormSTORImportTest : public ::testing::Test {
+class FormSTORImportTest : public stortest::CentreImportTest {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE CouReference, CouNomenclature, Coustorcarddef, Coustorcard, CouEmployee, CouBuhSrcFin, Coubuhplan, TmpStorHead,"
-                  " TmpOsBex;"
-                  "INSERT INTO TmpOsBex (Name, KodOs, CMOKOd, CMOName, EmpKOd, EmpName, Kolvo, Ost, Acc, IsOs) VALUES"
-                  " ('Шкаф', 'OS1', 7, 'Склад 7', 31, 'Петров Петр Петрович', 1, 900, '101.36', 1),"
-                  " ('Лампа', 'M1', 9, 'Склад 9', 32, 'Сидорова Анна', 4, 100, '105.36', NULL);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    cou->CouNo = 100;
-    auto* buh = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    buh->SetDatabase(Db);
-  }
-  void TearDown() override {
-    Arm.reset();
-    ResetCouCaches();
-    FreeCurrentDatabase();
+  FormSTORImportTest() : CentreImportTest(100) {}
+  QString FixtureSql() const override {
+    return U("TRUNCATE CouReference, CouNomenclature, Coustorcarddef, Coustorcard, CouEmployee, CouBuhSrcFin, Coubuhplan, TmpStorHead,"
+             " TmpOsBex;"
+             "INSERT INTO TmpOsBex (Name, KodOs, CMOKOd, CMOName, EmpKOd, EmpName, Kolvo, Ost, Acc, IsOs) VALUES"
+             " ('Шкаф', 'OS1', 7, 'Склад 7', 31, 'Петров Петр Петрович', 1, 900, '101.36', 1),"
+             " ('Лампа', 'M1', 9, 'Склад 9', 32, 'Сидорова Анна', 4, 100, '105.36', NULL);");
   }
   QString Write(const std::vector<TRow>& Rows, const char* Header = "Наименование") {
-    const QString path = Dir.filePath(QStringLiteral("s%1.xlsx").arg(++Files));
+    const QString path = NextFile(QStringLiteral(".xlsx"));
     lxw_workbook* wb = workbook_new(path.toUtf8().constData());
     lxw_worksheet* s = workbook_add_worksheet(wb, "Stock");
     worksheet_write_string(s, 0, 0, Header, nullptr);
@@ -89,18 +75,11 @@ protected:
     amb::test::cancelModalAnswers();
     return ok;
   }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   QString Cards() {
     return Scalar(U("SELECT string_agg(concat_ws('/', c.defcode, c.rspcode, c.sklcode, c.account, n.shifr, c.paccode, c.cost, c.cnt, c.cursum,"
                     " to_char(c.restdate, 'DD.MM.YYYY')), ';' ORDER BY c.defcode, n.shifr, c.sklcode)"
                     " FROM Coustorcard c LEFT JOIN CouNomenclature n ON n.cou = 100 AND n.keynom = c.nomcode WHERE c.cou = 100"));
   }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  QTemporaryDir Dir{QStringLiteral("/tmp/storhead-XXXXXX")};
-  int Files = 0;
 };
 
 TEST(StorHeadCodes, ALongCodeLosesItsFirstTripleZero) {

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "BuhSection.h"
+#include "CentreImportFixture.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "LibMainHooks.h"
@@ -32,45 +33,23 @@ QByteArray Entry(int Cou, const char* Ref, const char* Doc) {
       .toUtf8();
 }
 
-class StorCardImportTest : public ::testing::Test {
+class StorCardImportTest : public stortest::CentreImportTest {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE CouReference, CouNomenclature, Coustorcarddef, Coustorcard;"
-                  "DELETE FROM Nomenclature WHERE name LIKE 'арх-%';"
-                  "DELETE FROM reference WHERE name LIKE 'арх-%';"
-                  "INSERT INTO reference (code, type, name) VALUES (90001, 'ед.изм.', 'арх-шт');"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    cou->CouNo = 20;
-    auto* buh = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    buh->SetDatabase(Db);
-  }
-  void TearDown() override {
-    Arm.reset();
-    ResetCouCaches();
-    FreeCurrentDatabase();
+  StorCardImportTest() : CentreImportTest(20) {}
+  QString FixtureSql() const override {
+    return U("TRUNCATE CouReference, CouNomenclature, Coustorcarddef, Coustorcard;"
+             "DELETE FROM Nomenclature WHERE name LIKE 'арх-%';"
+             "DELETE FROM reference WHERE name LIKE 'арх-%';"
+             "INSERT INTO reference (code, type, name) VALUES (90001, 'ед.изм.', 'арх-шт');");
   }
   QString Write(const TZipParts& Parts) {
-    const QString path = Dir.filePath(QStringLiteral("s%1.zip").arg(++Files));
+    const QString path = NextFile(QStringLiteral(".zip"));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     // An archive without entries is its end record alone.
     f.write(Parts.empty() ? QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0') : ZipPackage(Parts));
     return path;
   }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  QTemporaryDir Dir{QStringLiteral("/tmp/storimport-XXXXXX")};
-  int Files = 0;
 };
 
 const char* kRef =
