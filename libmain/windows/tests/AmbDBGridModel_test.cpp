@@ -11,30 +11,9 @@
 #include <gtest/gtest.h>
 
 using gridtest::TTable;
+using gridtest::TTesterLog;
 
 namespace {
-
-// Collects what the model tester reports, so a broken promise of the model fails the test
-// with the tester's own words.
-class TTesterLog {
-public:
-  TTesterLog() {
-    Current = this;
-    FPrevious = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-      if (type != QtDebugMsg && ctx.category && QLatin1String(ctx.category) == QLatin1String("qt.modeltest"))
-        Current->Messages << msg;
-    });
-  }
-  ~TTesterLog() {
-    qInstallMessageHandler(FPrevious);
-    Current = nullptr;
-  }
-  QStringList Messages;
-  static inline TTesterLog* Current = nullptr;
-
-private:
-  QtMessageHandler FPrevious;
-};
 
 // Counts the model's announcements.
 struct TSignals {

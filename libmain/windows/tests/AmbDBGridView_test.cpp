@@ -13,29 +13,9 @@
 
 using gridtest::ShowActive;
 using gridtest::TTable;
+using gridtest::TTesterLog;
 
 namespace {
-
-// Collects the model tester's complaints.
-class TTesterLog {
-public:
-  TTesterLog() {
-    Current = this;
-    FPrevious = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-      if (type != QtDebugMsg && ctx.category && QLatin1String(ctx.category) == QLatin1String("qt.modeltest"))
-        Current->Messages << msg;
-    });
-  }
-  ~TTesterLog() {
-    qInstallMessageHandler(FPrevious);
-    Current = nullptr;
-  }
-  QStringList Messages;
-  static inline TTesterLog* Current = nullptr;
-
-private:
-  QtMessageHandler FPrevious;
-};
 
 // Counts one kind of event passing a widget.
 class TEventCounter : public QObject {
