@@ -1,6 +1,7 @@
 #include "PSFStdForm.h"
 
 #include "AmbDatabase.h"
+#include "FormLabel.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -38,18 +39,7 @@ int ColX(int Index) {
 int ColW(int From, int To) { return ColX(To + 1) - ColX(From); }
 const int kWidth = ColX(kColCount);
 
-TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0,
-              TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(H > 20);
-  return l;
-}
+using amb::bill::FormLabel;
 
 QString Trimmed(TDataSet* D, const char* Field) {
   TField* f = D->FindField(QString::fromLatin1(Field));
@@ -217,28 +207,28 @@ TPSFStdForm::TPSFStdForm()
   QFont bold = font;
   bold.setBold(true);
   bold.setPixelSize(13);
-  LAppendix = Lbl(t, kWidth - 260, 0, 260, 56, QString());
+  LAppendix = FormLabel(t, kWidth - 260, 0, 260, 56, QString());
   LAppendix->SetAlignment(taRightJustify);
   QFont small = font;
   small.setPixelSize(9);
   LAppendix->setFont(small);
   int y = 60;
-  LTitle = Lbl(t, 0, y, 700, 18, QString());
+  LTitle = FormLabel(t, 0, y, 700, 18, QString());
   LTitle->setFont(bold);
-  LVatExempt = Lbl(t, 700, y, 250, 18, QStringLiteral("(НДС не облагается)"));
-  Lbl(t, kWidth - 40, y, 40, 18, QStringLiteral("(1)"));
+  LVatExempt = FormLabel(t, 700, y, 250, 18, QStringLiteral("(НДС не облагается)"));
+  FormLabel(t, kWidth - 40, y, 40, 18, QStringLiteral("(1)"));
   y += 18;
-  auto* fix = Lbl(t, 0, y, 700, 18, QStringLiteral("ИСПРАВЛЕНИЕ № -- от --"));
+  auto* fix = FormLabel(t, 0, y, 700, 18, QStringLiteral("ИСПРАВЛЕНИЕ № -- от --"));
   fix->setFont(bold);
-  Lbl(t, kWidth - 40, y, 40, 18, QStringLiteral("(1а)"));
+  FormLabel(t, kWidth - 40, y, 40, 18, QStringLiteral("(1а)"));
   y += 24;
   const int capW = 230;
   auto row = [&](const QString& Caption, const QString& Mark, int Lines, QList<TprLabel*>* Values) {
-    Lbl(t, 0, y, capW, FLineHeight, Caption);
-    Lbl(t, kWidth - 40, y, 40, FLineHeight, Mark);
+    FormLabel(t, 0, y, capW, FLineHeight, Caption);
+    FormLabel(t, kWidth - 40, y, 40, FLineHeight, Mark);
     QList<TprLabel*> values;
     for (int i = 0; i < Lines; ++i) {
-      values << Lbl(t, capW, y, kWidth - capW - 45, FLineHeight, QString(), AmbFrBottom);
+      values << FormLabel(t, capW, y, kWidth - capW - 45, FLineHeight, QString(), AmbFrBottom);
       y += FLineHeight;
     }
     if (Values) *Values = values;
@@ -262,7 +252,7 @@ TPSFStdForm::TPSFStdForm()
   TPrintPanel* h = PageHeaderPP;
   const int headH = 96;
   auto head = [&](int From, int To, int Y, int H, const QString& Text) {
-    Lbl(h, ColX(From), Y, ColW(From, To), H, Text, kBox, taCenter)->SetLayout(tlCenter);
+    FormLabel(h, ColX(From), Y, ColW(From, To), H, Text, kBox, taCenter)->SetLayout(tlCenter);
   };
   head(0, 0, 0, headH,
        QStringLiteral("Наименование товара (описание выполненных работ, оказанных услуг), имущественного права"));
@@ -288,9 +278,9 @@ TPSFStdForm::TPSFStdForm()
   // ---- detail: three-line rows ----
   TPrintPanel* d = DetailPP;
   const int rowH = 3 * FLineHeight;
-  for (int i = 0; i < kColCount; ++i) CFrames << Lbl(d, ColX(i), 0, kCols[i], rowH, QString(), kBox);
-  for (int i = 0; i < 3; ++i) CName << Lbl(d, 0, i * FLineHeight, kCols[0], FLineHeight, QString());
-  auto cell = [&](int Col, TAlignment Align) { return Lbl(d, ColX(Col), 0, kCols[Col], FLineHeight, QString(), 0, Align); };
+  for (int i = 0; i < kColCount; ++i) CFrames << FormLabel(d, ColX(i), 0, kCols[i], rowH, QString(), kBox);
+  for (int i = 0; i < 3; ++i) CName << FormLabel(d, 0, i * FLineHeight, kCols[0], FLineHeight, QString());
+  auto cell = [&](int Col, TAlignment Align) { return FormLabel(d, ColX(Col), 0, kCols[Col], FLineHeight, QString(), 0, Align); };
   CUnitCode = cell(1, taCenter);
   CUnitName = cell(2, taCenter);
   CQuantity = cell(3, taRightJustify);
@@ -302,42 +292,42 @@ TPSFStdForm::TPSFStdForm()
   CAll = cell(9, taRightJustify);
   CCountryCode = cell(10, taCenter);
   for (int i = 0; i < 3; ++i) {
-    CCountry << Lbl(d, ColX(11), i * FLineHeight, kCols[11], FLineHeight, QString());
-    CNumTam << Lbl(d, ColX(12), i * FLineHeight, kCols[12], FLineHeight, QString());
+    CCountry << FormLabel(d, ColX(11), i * FLineHeight, kCols[11], FLineHeight, QString());
+    CNumTam << FormLabel(d, ColX(12), i * FLineHeight, kCols[12], FLineHeight, QString());
   }
   d->resize(kWidth, rowH);
   d->BeforePrint = [this](TPrintPanel&) { FillLine(); };
 
   // ---- footer: totals and signatures ----
   TPrintPanel* f = FooterPP;
-  Lbl(f, 0, 0, ColW(0, 4), 18, QStringLiteral("Всего к оплате"), kBox)->setFont(bold);
-  FBase = Lbl(f, ColX(5), 0, kCols[5], 18, QString(), kBox, taRightJustify);
-  Lbl(f, ColX(6), 0, ColW(6, 7), 18, QStringLiteral("X"), kBox, taCenter);
-  FTax = Lbl(f, ColX(8), 0, kCols[8], 18, QString(), kBox, taRightJustify);
-  FAll = Lbl(f, ColX(9), 0, kCols[9], 18, QString(), kBox, taRightJustify);
+  FormLabel(f, 0, 0, ColW(0, 4), 18, QStringLiteral("Всего к оплате"), kBox)->setFont(bold);
+  FBase = FormLabel(f, ColX(5), 0, kCols[5], 18, QString(), kBox, taRightJustify);
+  FormLabel(f, ColX(6), 0, ColW(6, 7), 18, QStringLiteral("X"), kBox, taCenter);
+  FTax = FormLabel(f, ColX(8), 0, kCols[8], 18, QString(), kBox, taRightJustify);
+  FAll = FormLabel(f, ColX(9), 0, kCols[9], 18, QString(), kBox, taRightJustify);
   int fy = 30;
-  Lbl(f, 0, fy, 180, 28, QStringLiteral("Руководитель организации\nили иное уполномоченное лицо"));
-  Lbl(f, 185, fy + 13, 110, 15, QString(), AmbFrBottom);
-  LBoss = Lbl(f, 300, fy + 13, 190, 15, QString(), AmbFrBottom);
-  Lbl(f, 520, fy, 180, 28, QStringLiteral("Главный бухгалтер\nили иное уполномоченное лицо"));
-  Lbl(f, 705, fy + 13, 110, 15, QString(), AmbFrBottom);
-  LGlBuh = Lbl(f, 820, fy + 13, 190, 15, QString(), AmbFrBottom);
+  FormLabel(f, 0, fy, 180, 28, QStringLiteral("Руководитель организации\nили иное уполномоченное лицо"));
+  FormLabel(f, 185, fy + 13, 110, 15, QString(), AmbFrBottom);
+  LBoss = FormLabel(f, 300, fy + 13, 190, 15, QString(), AmbFrBottom);
+  FormLabel(f, 520, fy, 180, 28, QStringLiteral("Главный бухгалтер\nили иное уполномоченное лицо"));
+  FormLabel(f, 705, fy + 13, 110, 15, QString(), AmbFrBottom);
+  LGlBuh = FormLabel(f, 820, fy + 13, 190, 15, QString(), AmbFrBottom);
   fy += 28;
-  for (int x : {185, 705}) Lbl(f, x, fy, 110, 13, QStringLiteral("(подпись)"), 0, taCenter)->setFont(small);
-  for (int x : {300, 820}) Lbl(f, x, fy, 190, 13, QStringLiteral("(ф.и.о.)"), 0, taCenter)->setFont(small);
+  for (int x : {185, 705}) FormLabel(f, x, fy, 110, 13, QStringLiteral("(подпись)"), 0, taCenter)->setFont(small);
+  for (int x : {300, 820}) FormLabel(f, x, fy, 190, 13, QStringLiteral("(ф.и.о.)"), 0, taCenter)->setFont(small);
   fy += 22;
-  Lbl(f, 0, fy, 180, 15, QStringLiteral("Индивидуальный предприниматель"));
-  Lbl(f, 185, fy, 110, 15, QString(), AmbFrBottom);
-  Lbl(f, 300, fy, 190, 15, QString(), AmbFrBottom);
-  Lbl(f, 520, fy, 490, 15, QString(), AmbFrBottom);
+  FormLabel(f, 0, fy, 180, 15, QStringLiteral("Индивидуальный предприниматель"));
+  FormLabel(f, 185, fy, 110, 15, QString(), AmbFrBottom);
+  FormLabel(f, 300, fy, 190, 15, QString(), AmbFrBottom);
+  FormLabel(f, 520, fy, 490, 15, QString(), AmbFrBottom);
   fy += 15;
-  Lbl(f, 185, fy, 110, 13, QStringLiteral("(подпись)"), 0, taCenter)->setFont(small);
-  Lbl(f, 300, fy, 190, 13, QStringLiteral("(ф.и.о.)"), 0, taCenter)->setFont(small);
-  Lbl(f, 520, fy, 490, 26,
+  FormLabel(f, 185, fy, 110, 13, QStringLiteral("(подпись)"), 0, taCenter)->setFont(small);
+  FormLabel(f, 300, fy, 190, 13, QStringLiteral("(ф.и.о.)"), 0, taCenter)->setFont(small);
+  FormLabel(f, 520, fy, 490, 26,
       QStringLiteral("(реквизиты свидетельства о государственной регистрации индивидуального предпринимателя)"), 0, taCenter)
       ->setFont(small);
   fy += 32;
-  Lbl(f, 0, fy, 600, 15, QStringLiteral("Примечание. Первый экземпляр - покупателю, второй продавцу."));
+  FormLabel(f, 0, fy, 600, 15, QStringLiteral("Примечание. Первый экземпляр - покупателю, второй продавцу."));
   f->resize(kWidth, fy + 18);
   f->BeforePrint = [this](TPrintPanel&) { FillFooter(); };
   PageFooterPP->resize(kWidth, 0);

@@ -1,6 +1,7 @@
 #include "PltTrebForm.h"
 
 #include "AmbDatabase.h"
+#include "FormLabel.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CbSettings.h"
@@ -16,18 +17,7 @@ namespace {
 
 constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
 
-TprLabel* Cap(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0,
-              TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(H > 20);
-  return l;
-}
+using amb::bill::FormLabel;
 
 TprDBText* Fld(QWidget* Band, TDataSource* Source, int X, int Y, int W, int H, const char* Field, TAmbFrameTypes Frame = 0,
                TAlignment Align = taLeftJustify) {
@@ -64,46 +54,46 @@ QString TextOf(TDataSet* D, const char* Field) {
 // bank's name and the bank's account beside its caption, the receiver's account beside its ИНН
 // line; the codes (CodesBlock, 60 above the end) stand beside the receiver's name.
 int SidesBlock(QWidget* b, TDataSource* d, int y) {
-  Cap(b, 10, y, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
+  FormLabel(b, 10, y, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
   Fld(b, d, 50, y, 440, 20, "InnPay", AmbFrBottom);
   Fld(b, d, 10, y + 20, 480, 40, "NamePay");
-  Cap(b, 490, y + 20, 70, 60, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  FormLabel(b, 490, y + 20, 70, 60, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
   Fld(b, d, 560, y + 20, 190, 60, "AccountPay", AmbFrBottom);
-  Cap(b, 10, y + 60, 480, 20, QStringLiteral("Плательщик"), AmbFrBottom);
+  FormLabel(b, 10, y + 60, 480, 20, QStringLiteral("Плательщик"), AmbFrBottom);
   Fld(b, d, 10, y + 80, 480, 20, "NameBankPay");
-  Cap(b, 490, y + 80, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
+  FormLabel(b, 490, y + 80, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
   Fld(b, d, 560, y + 80, 190, 20, "MfoPay");
-  Cap(b, 490, y + 100, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  FormLabel(b, 490, y + 100, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
   Fld(b, d, 560, y + 100, 190, 20, "KaBankPay", AmbFrBottom);
-  Cap(b, 10, y + 100, 480, 20, QStringLiteral("Банк плательщика"), AmbFrBottom);
+  FormLabel(b, 10, y + 100, 480, 20, QStringLiteral("Банк плательщика"), AmbFrBottom);
   Fld(b, d, 10, y + 120, 480, 20, "NameBankRec");
-  Cap(b, 490, y + 120, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
+  FormLabel(b, 490, y + 120, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
   Fld(b, d, 560, y + 120, 190, 20, "MfoRec");
-  Cap(b, 490, y + 140, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  FormLabel(b, 490, y + 140, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
   Fld(b, d, 560, y + 140, 190, 20, "KaBankRec", AmbFrBottom);
-  Cap(b, 10, y + 140, 480, 20, QStringLiteral("Банк получателя"), AmbFrBottom);
-  Cap(b, 10, y + 160, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
+  FormLabel(b, 10, y + 140, 480, 20, QStringLiteral("Банк получателя"), AmbFrBottom);
+  FormLabel(b, 10, y + 160, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
   Fld(b, d, 50, y + 160, 440, 20, "InnRec", AmbFrBottom);
-  Cap(b, 490, y + 160, 70, 40, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  FormLabel(b, 490, y + 160, 70, 40, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
   Fld(b, d, 560, y + 160, 190, 40, "AccountRec", AmbFrBottom);
   Fld(b, d, 10, y + 180, 480, 60, "NameRec");
-  Cap(b, 10, y + 240, 480, 20, QStringLiteral("Получатель"), AmbFrBottom);
+  FormLabel(b, 10, y + 240, 480, 20, QStringLiteral("Получатель"), AmbFrBottom);
   return y + 260;
 }
 
 // The payment codes beside the receiver.
 void CodesBlock(QWidget* b, TDataSource* d, int y, bool WithDatePay) {
-  Cap(b, 490, y, 70, 20, QStringLiteral("Вид оп."), AmbFrLeft | AmbFrRight);
+  FormLabel(b, 490, y, 70, 20, QStringLiteral("Вид оп."), AmbFrLeft | AmbFrRight);
   Fld(b, d, 560, y, 70, 20, "OperPay");
-  Cap(b, 630, y, 80, 20, WithDatePay ? QStringLiteral("Срок плат.") : QString(), AmbFrLeft | AmbFrRight);
+  FormLabel(b, 630, y, 80, 20, WithDatePay ? QStringLiteral("Срок плат.") : QString(), AmbFrLeft | AmbFrRight);
   if (WithDatePay) Fld(b, d, 710, y, 40, 20, "DatePay");
-  Cap(b, 490, y + 20, 70, 20, QStringLiteral("Наз. пл."), AmbFrLeft | AmbFrRight);
+  FormLabel(b, 490, y + 20, 70, 20, QStringLiteral("Наз. пл."), AmbFrLeft | AmbFrRight);
   Fld(b, d, 560, y + 20, 70, 20, "FixPay");
-  Cap(b, 630, y + 20, 80, 20, QStringLiteral("Очер. плат."), AmbFrLeft | AmbFrRight);
+  FormLabel(b, 630, y + 20, 80, 20, QStringLiteral("Очер. плат."), AmbFrLeft | AmbFrRight);
   Fld(b, d, 710, y + 20, 40, 20, "TurnPay");
-  Cap(b, 490, y + 40, 70, 20, QStringLiteral("Код"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  FormLabel(b, 490, y + 40, 70, 20, QStringLiteral("Код"), AmbFrLeft | AmbFrRight | AmbFrBottom);
   Fld(b, d, 560, y + 40, 70, 20, "NgBank", AmbFrBottom);
-  Cap(b, 630, y + 40, 80, 20, QStringLiteral("Рез. поле"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  FormLabel(b, 630, y + 40, 80, 20, QStringLiteral("Рез. поле"), AmbFrLeft | AmbFrRight | AmbFrBottom);
   Fld(b, d, 710, y + 40, 40, 20, "RezField", AmbFrBottom);
 }
 
@@ -111,8 +101,8 @@ void CodesBlock(QWidget* b, TDataSource* d, int y, bool WithDatePay) {
 void BankMarks(QWidget* b, const QStringList& Marks) {
   int x = 10;
   for (const QString& m : Marks) {
-    Cap(b, x, 30, 170, 20, QString(), AmbFrBottom);
-    Cap(b, x, 50, 170, 20, m);
+    FormLabel(b, x, 30, 170, 20, QString(), AmbFrBottom);
+    FormLabel(b, x, 50, 170, 20, m);
     x += 190;
   }
 }
@@ -122,32 +112,32 @@ void BankMarks(QWidget* b, const QStringList& Marks) {
 std::tuple<TprLabel*, TprLabel*, TprLabel*> TitleRow(QWidget* b, TDataSource* d, const QString& Caption) {
   QFont bold = b->font();
   bold.setBold(true);
-  TprLabel* caption = Cap(b, 10, 90, 220, 20, Caption);
+  TprLabel* caption = FormLabel(b, 10, 90, 220, 20, Caption);
   caption->setFont(bold);
-  TprLabel* num = Cap(b, 230, 90, 90, 20, QString());
+  TprLabel* num = FormLabel(b, 230, 90, 90, 20, QString());
   num->setFont(bold);
-  TprLabel* date = Cap(b, 330, 90, 120, 20, QString(), AmbFrBottom, taCenter);
-  Cap(b, 330, 110, 120, 20, QStringLiteral("Дата"), 0, taCenter);
+  TprLabel* date = FormLabel(b, 330, 90, 120, 20, QString(), AmbFrBottom, taCenter);
+  FormLabel(b, 330, 110, 120, 20, QStringLiteral("Дата"), 0, taCenter);
   Fld(b, d, 470, 90, 130, 20, "Post", AmbFrBottom, taCenter);
-  Cap(b, 470, 110, 130, 20, QStringLiteral("Вид платежа"), 0, taCenter);
+  FormLabel(b, 470, 110, 130, 20, QStringLiteral("Вид платежа"), 0, taCenter);
   return {caption, num, date};
 }
 
 // The signatures with the bank's marks beside them, then the table of partial payments, from Y
 // on; answers where the form ends.
 int SignaturesAndPartialPayments(QWidget* b, int y, const QString& BankMarksCaption) {
-  Cap(b, 10, y, 240, 20, QStringLiteral("Подписи"), 0, taCenter);
-  Cap(b, 260, y, 240, 20, BankMarksCaption, 0, taCenter);
-  Cap(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
-  Cap(b, 100, y + 30, 150, 20, QString(), AmbFrBottom);
-  Cap(b, 100, y + 60, 150, 20, QString(), AmbFrBottom);
+  FormLabel(b, 10, y, 240, 20, QStringLiteral("Подписи"), 0, taCenter);
+  FormLabel(b, 260, y, 240, 20, BankMarksCaption, 0, taCenter);
+  FormLabel(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
+  FormLabel(b, 100, y + 30, 150, 20, QString(), AmbFrBottom);
+  FormLabel(b, 100, y + 60, 150, 20, QString(), AmbFrBottom);
   y += 90;
   const char* partial[] = {"№ ч. плат.", "№ плат. ордера", "Дата плат. ордера", "Сумма частичного платежа", "Сумма остатка платежа",
                            "Подпись", "Дата помещения в картотеку", "Отметки банка плательщика"};
   int x = 10;
   for (const char* p : partial) {
-    Cap(b, x, y, 92, 52, QString::fromUtf8(p), kBox, taCenter);
-    Cap(b, x, y + 52, 92, 20, QString(), kBox);
+    FormLabel(b, x, y, 92, 52, QString::fromUtf8(p), kBox, taCenter);
+    FormLabel(b, x, y + 52, 92, 20, QString(), kBox);
     x += 92;
   }
   return y + 82;
@@ -227,27 +217,27 @@ TPrPTStdForm::TPrPTStdForm() : Data(std::make_unique<TMTable>()), DataDS(std::ma
   TDataSource* d = DataDS.get();
   b->resize(760, 760);
 
-  Cap(b, 650, 10, 100, 20, QStringLiteral("0401061"), kBox, taCenter);
+  FormLabel(b, 650, 10, 100, 20, QStringLiteral("0401061"), kBox, taCenter);
   BankMarks(b, {QStringLiteral("Поступ. в банк плат."), QStringLiteral("Оконч. срока акцепта"), QStringLiteral("Списано со сч. плат.")});
   std::tie(std::ignore, LNum, LDate) = TitleRow(b, d, QStringLiteral("ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №"));
 
-  Cap(b, 10, 135, 110, 40, QStringLiteral("Условие оплаты"), AmbFrTop | AmbFrBottom);
-  LPayCond = Cap(b, 120, 135, 400, 40, QString(), AmbFrTop | AmbFrBottom);
+  FormLabel(b, 10, 135, 110, 40, QStringLiteral("Условие оплаты"), AmbFrTop | AmbFrBottom);
+  LPayCond = FormLabel(b, 120, 135, 400, 40, QString(), AmbFrTop | AmbFrBottom);
   LPayCond->SetWordWrap(true);
-  Cap(b, 520, 135, 110, 40, QStringLiteral("Срок для акцепта"), AmbFrTop | AmbFrBottom | AmbFrLeft);
+  FormLabel(b, 520, 135, 110, 40, QStringLiteral("Срок для акцепта"), AmbFrTop | AmbFrBottom | AmbFrLeft);
   Fld(b, d, 630, 135, 120, 40, "AcceptDay", AmbFrTop | AmbFrBottom | AmbFrLeft);
-  Cap(b, 10, 175, 125, 40, QStringLiteral("Сумма прописью"), AmbFrBottom);
-  LSumWords = Cap(b, 135, 175, 615, 40, QString(), AmbFrBottom);
+  FormLabel(b, 10, 175, 125, 40, QStringLiteral("Сумма прописью"), AmbFrBottom);
+  LSumWords = FormLabel(b, 135, 175, 615, 40, QString(), AmbFrBottom);
   LSumWords->SetWordWrap(true);
-  Cap(b, 490, 215, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  LSum = Cap(b, 560, 215, 190, 20, QString(), AmbFrBottom);
+  FormLabel(b, 490, 215, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  LSum = FormLabel(b, 560, 215, 190, 20, QString(), AmbFrBottom);
   int y = SidesBlock(b, d, 215);
   CodesBlock(b, d, y - 60, false);
-  Cap(b, 10, y + 5, 480, 20, QStringLiteral("Назначение платежа"));
-  LPurpose = Cap(b, 10, y + 25, 740, 60, QString());
+  FormLabel(b, 10, y + 5, 480, 20, QStringLiteral("Назначение платежа"));
+  LPurpose = FormLabel(b, 10, y + 25, 740, 60, QString());
   LPurpose->SetWordWrap(true);
   y += 90;
-  Cap(b, 10, y, 740, 30, QStringLiteral("Дата отсылки (вручения) плательщику предусмотренных договором документов"),
+  FormLabel(b, 10, y, 740, 30, QStringLiteral("Дата отсылки (вручения) плательщику предусмотренных договором документов"),
       AmbFrTop);
   Fld(b, d, 560, y + 30, 190, 20, "DateSend", AmbFrBottom);
   y += 55;
@@ -308,17 +298,17 @@ TPrIncPorStdForm::TPrIncPorStdForm() : Data(std::make_unique<TMTable>()), DataDS
   TDataSource* d = DataDS.get();
   b->resize(760, 760);
 
-  Cap(b, 650, 10, 100, 20, QStringLiteral("0401071"), kBox, taCenter);
+  FormLabel(b, 650, 10, 100, 20, QStringLiteral("0401071"), kBox, taCenter);
   BankMarks(b, {QStringLiteral("Поступ. в банк плат."), QStringLiteral("Списано со сч. плат.")});
   // Field 101, the payer's status, in its own box at the right.
   Fld(b, d, 700, 50, 50, 20, "SenderStatus", kBox, taCenter);
   std::tie(LCaption, LNum, LDate) = TitleRow(b, d, QStringLiteral("ИНКАССОВОЕ ПОРУЧЕНИЕ №"));
 
-  Cap(b, 10, 135, 125, 40, QStringLiteral("Сумма прописью"), AmbFrTop | AmbFrBottom);
-  LSumWords = Cap(b, 135, 135, 615, 40, QString(), AmbFrTop | AmbFrBottom);
+  FormLabel(b, 10, 135, 125, 40, QStringLiteral("Сумма прописью"), AmbFrTop | AmbFrBottom);
+  LSumWords = FormLabel(b, 135, 135, 615, 40, QString(), AmbFrTop | AmbFrBottom);
   LSumWords->SetWordWrap(true);
-  Cap(b, 490, 175, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  LSum = Cap(b, 560, 175, 190, 20, QString(), AmbFrBottom);
+  FormLabel(b, 490, 175, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  LSum = FormLabel(b, 560, 175, 190, 20, QString(), AmbFrBottom);
   int y = SidesBlock(b, d, 175);
   CodesBlock(b, d, y - 60, true);
   // The tax requisites, fields 104 to 110.
@@ -329,8 +319,8 @@ TPrIncPorStdForm::TPrIncPorStdForm() : Data(std::make_unique<TMTable>()), DataDS
     x += w;
   }
   y += 25;
-  Cap(b, 10, y, 480, 20, QStringLiteral("Назначение платежа"));
-  LPurpose = Cap(b, 10, y + 20, 740, 60, QString());
+  FormLabel(b, 10, y, 480, 20, QStringLiteral("Назначение платежа"));
+  LPurpose = FormLabel(b, 10, y + 20, 740, 60, QString());
   LPurpose->SetWordWrap(true);
   y += 85;
   Narrow(b, SignaturesAndPartialPayments(b, y, QStringLiteral("Отметки банка")));
@@ -370,40 +360,40 @@ TprPltTrebPorForm::TprPltTrebPorForm() {
   b->resize(760, 760);
   QFont bold = b->font();
   bold.setBold(true);
-  Cap(b, 650, 10, 100, 20, QStringLiteral("0401064"), kBox, taCenter);
-  Cap(b, 10, 30, 170, 20, QString(), AmbFrBottom);
-  Cap(b, 10, 50, 170, 20, QStringLiteral("Поступ. в банк плат."));
-  Cap(b, 200, 30, 170, 20, QString(), AmbFrBottom);
-  Cap(b, 200, 50, 170, 20, QStringLiteral("Списано со сч. плат."));
-  Cap(b, 10, 90, 310, 20, QStringLiteral("ПЛАТЁЖНОЕ ТРЕБОВАНИЕ-ПОРУЧЕНИЕ  №"))->setFont(bold);
-  LNum = Cap(b, 320, 90, 80, 20, QString());
+  FormLabel(b, 650, 10, 100, 20, QStringLiteral("0401064"), kBox, taCenter);
+  FormLabel(b, 10, 30, 170, 20, QString(), AmbFrBottom);
+  FormLabel(b, 10, 50, 170, 20, QStringLiteral("Поступ. в банк плат."));
+  FormLabel(b, 200, 30, 170, 20, QString(), AmbFrBottom);
+  FormLabel(b, 200, 50, 170, 20, QStringLiteral("Списано со сч. плат."));
+  FormLabel(b, 10, 90, 310, 20, QStringLiteral("ПЛАТЁЖНОЕ ТРЕБОВАНИЕ-ПОРУЧЕНИЕ  №"))->setFont(bold);
+  LNum = FormLabel(b, 320, 90, 80, 20, QString());
   LNum->setFont(bold);
-  LDate = Cap(b, 410, 90, 110, 20, QString(), AmbFrBottom, taCenter);
-  Cap(b, 410, 110, 110, 20, QStringLiteral("Дата"), 0, taCenter);
+  LDate = FormLabel(b, 410, 90, 110, 20, QString(), AmbFrBottom, taCenter);
+  FormLabel(b, 410, 110, 110, 20, QStringLiteral("Дата"), 0, taCenter);
   Fld(b, d, 540, 90, 110, 20, "Post", AmbFrBottom, taCenter);
-  Cap(b, 540, 110, 110, 20, QStringLiteral("Вид платежа"), 0, taCenter);
+  FormLabel(b, 540, 110, 110, 20, QStringLiteral("Вид платежа"), 0, taCenter);
 
-  Cap(b, 10, 135, 110, 40, QStringLiteral("Условие оплаты"), AmbFrTop | AmbFrBottom);
+  FormLabel(b, 10, 135, 110, 40, QStringLiteral("Условие оплаты"), AmbFrTop | AmbFrBottom);
   Fld(b, d, 120, 135, 630, 40, "PayCond", AmbFrTop | AmbFrBottom);
-  Cap(b, 10, 175, 125, 40, QStringLiteral("Сумма прописью"), AmbFrBottom);
-  LSumWords << Cap(b, 135, 175, 615, 40, QString(), AmbFrBottom);
-  Cap(b, 490, 215, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  LSum = Cap(b, 560, 215, 190, 20, QString(), AmbFrBottom);
+  FormLabel(b, 10, 175, 125, 40, QStringLiteral("Сумма прописью"), AmbFrBottom);
+  LSumWords << FormLabel(b, 135, 175, 615, 40, QString(), AmbFrBottom);
+  FormLabel(b, 490, 215, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
+  LSum = FormLabel(b, 560, 215, 190, 20, QString(), AmbFrBottom);
   int y = SidesBlock(b, d, 215);
   CodesBlock(b, d, y - 60, true);
-  Cap(b, 10, y + 5, 480, 20, QStringLiteral("Назначение платежа"));
+  FormLabel(b, 10, y + 5, 480, 20, QStringLiteral("Назначение платежа"));
   Fld(b, d, 10, y + 25, 740, 60, "Fix");
   y += 90;
-  Cap(b, 10, y, 200, 40, QStringLiteral("Сумма к оплате прописью"), AmbFrTop);
-  LSumWords << Cap(b, 210, y, 540, 40, QString(), AmbFrTop | AmbFrBottom);
+  FormLabel(b, 10, y, 200, 40, QStringLiteral("Сумма к оплате прописью"), AmbFrTop);
+  LSumWords << FormLabel(b, 210, y, 540, 40, QString(), AmbFrTop | AmbFrBottom);
   y += 50;
-  Cap(b, 10, y, 240, 20, QStringLiteral("Подписи плательщика"), 0, taCenter);
-  Cap(b, 260, y, 240, 20, QStringLiteral("Подписи получателя"), 0, taCenter);
-  Cap(b, 520, y, 230, 20, QStringLiteral("Отметки банка"), 0, taCenter);
-  Cap(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
+  FormLabel(b, 10, y, 240, 20, QStringLiteral("Подписи плательщика"), 0, taCenter);
+  FormLabel(b, 260, y, 240, 20, QStringLiteral("Подписи получателя"), 0, taCenter);
+  FormLabel(b, 520, y, 230, 20, QStringLiteral("Отметки банка"), 0, taCenter);
+  FormLabel(b, 10, y + 40, 80, 20, QStringLiteral("М.П."));
   for (int x : {100, 300}) {
-    Cap(b, x, y + 30, 150, 20, QString(), AmbFrBottom);
-    Cap(b, x, y + 60, 150, 20, QString(), AmbFrBottom);
+    FormLabel(b, x, y + 30, 150, 20, QString(), AmbFrBottom);
+    FormLabel(b, x, y + 60, 150, 20, QString(), AmbFrBottom);
   }
   Narrow(b, y + 90);
   b->BeforePrint = [this](TPrintPanel&) { FillComputed(); };

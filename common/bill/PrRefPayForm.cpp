@@ -1,6 +1,7 @@
 #include "PrRefPayForm.h"
 
 #include "AmbDatabase.h"
+#include "FormLabel.h"
 #include "AmbQuery.h"
 #include "AmbUtils.h"
 #include "CorRequisites.h"
@@ -23,14 +24,9 @@ const TAmbFrameTypes kBox = AmbFrLeft | AmbFrRight | AmbFrTop | AmbFrBottom;
 const int kW[] = {70, 80, 90, 90, 90, 90};
 const int kWidth = 510;
 
+// Every label of this form wraps, single lines too.
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0, TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
+  TprLabel* l = amb::bill::FormLabel(Band, X, Y, W, H, Text, Frame, Align);
   l->SetWordWrap(true);
   return l;
 }

@@ -1,6 +1,7 @@
 #include "PrSchetForm.h"
 
 #include "AmbDatabase.h"
+#include "FormLabel.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BillPrint.h"
@@ -34,14 +35,7 @@ constexpr int kWidth = 710;
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0,
               TAlignment Align = taLeftJustify, int Mark = 0) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(H > 20);
+  TprLabel* l = amb::bill::FormLabel(Band, X, Y, W, H, Text, Frame, Align);
   if (Mark) l->setProperty("Mark", Mark);
   return l;
 }
