@@ -33,7 +33,6 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "FormBudSel.h"
-#include "RecSource.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -58,7 +57,7 @@ bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
+TMainForm::TMainForm(QWidget* Parent) : TBudgetMainForm(Parent) {
   setObjectName(QStringLiteral("MainForm"));
   ModelessWindows = true;
   WindowCloseAction = 2;
@@ -219,29 +218,14 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nBuhs, &QAction::triggered, this, [] { ShowBuhMenu(TFormClass::Of<TmenuBuh>()); });
   connect(nRptView, &QAction::triggered, this, [] { ShowQueryGrid(nullptr, QStringLiteral("Просмотр отчетов")); });
 
-  ButtonBar = NewStatusBar("ButtonBar");
-  EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
-  EBudget->setVisible(false);
-  EPlace = AddStatusItem(ButtonBar, "EPlace", QStringLiteral("Раб.место: "));
-  EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
-  PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
-
-  BudDS = new TRecSource;
-  BudDS->OnRecordChanged = [this](TFldRec*) { BudDSRecordChanged(); };
-  BuhDS = new TRecSource;
-  BuhDS->OnRecordChanged = [this](TFldRec*) { BuhDSRecordChanged(); };
+  BuildBudgetStatusLine([this] { UpdateStatusItems(); });
   // The base keeps "Окна" hidden; paydoc's menu bar has it.
   NMFWindows->menuAction()->setVisible(true);
   resize(1100, 700);
 }
 
-TMainForm::~TMainForm() {
-  delete BudDS;
-  delete BuhDS;
-}
-
 bool TMainForm::StartWorkstation() {
-  if (!TCustomMainForm::StartWorkstation()) return false;
+  if (!TBudgetMainForm::StartWorkstation()) return false;
   ApplyVisibility();
   return true;
 }
@@ -288,18 +272,14 @@ void TMainForm::ApplyVisibility() {
 }
 
 void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
-  TCustomMainForm::ListMenuRefs(Submenu, Numbers);
+  TBudgetMainForm::ListMenuRefs(Submenu, Numbers);
   Numbers << 1 << 2 << 0 << 107 << 106;
   if (::TableExists(QStringLiteral("AmbBank"))) Numbers << 14;
 }
 
 void TMainForm::BuildRefMenu() {
-  TCustomMainForm::BuildRefMenu();
-  if (!BudDS->TableRec())
-    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
-  EBudget->setVisible(true);
-  if (!BuhDS->TableRec())
-    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+  TBudgetMainForm::BuildRefMenu();
+  BindBudgetStatusSources();
   UpdateStatusItems();
 }
 
@@ -313,10 +293,6 @@ void TMainForm::UpdateStatusItems() {
   PPlan->setText(QStringLiteral(" План счетов: ") + (BuhSection() ? BuhSection()->PlanId() : QString()));
   ButtonBar->setEnabled(false);
 }
-
-void TMainForm::BudDSRecordChanged() { UpdateStatusItems(); }
-
-void TMainForm::BuhDSRecordChanged() { UpdateStatusItems(); }
 
 void TMainForm::NoticesItemClick() {
   TGridUvedoml* list = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-#include "CustomMainForm.h"
+#include "BudgetMainForm.h"
 #include "GridBankChek.h"
 #include "GridPlp.h"
 #include "GridPlt.h"
@@ -8,12 +8,9 @@
 #include <QtCore/QSet>
 
 class QAction;
-class QLabel;
 class QMenu;
-class QToolBar;
 class TBankArm;
 class TGridSedHdr;
-class TRecSource;
 
 // In a namespace: tender and clr load this library beside a main window class of their own name.
 namespace paydoc {
@@ -21,11 +18,10 @@ namespace paydoc {
 // The main window of paydoc: statements, entries, documents, reports and blank prints, with
 // the items the user's rights, the database's tables and the workstation's centre allow, and
 // a status bar of budget, workplace, user and chart of accounts.
-class TMainForm : public TCustomMainForm {
+class TMainForm : public TBudgetMainForm {
   Q_OBJECT
 public:
   explicit TMainForm(QWidget* Parent = nullptr);
-  ~TMainForm() override;
 
   QMenu* nBorder;
   QAction* NGHBank;
@@ -74,13 +70,6 @@ public:
   QAction* nRptView;
   QAction* nBnkImp;
 
-  QToolBar* ButtonBar;
-  QAction* EBudget;
-  QAction* EPlace;
-  QAction* EShuser;
-  QLabel* PPlan;
-  TRecSource* BudDS;
-  TRecSource* BuhDS;
   TBankArm* Arm;
 
   bool StartWorkstation() override;
@@ -104,8 +93,6 @@ public:
 
 private:
   void NoticesItemClick();
-  void BudDSRecordChanged();
-  void BuhDSRecordChanged();
 
   QPointer<TGridPlp> FGridPlp;
   QPointer<TGridBankChek> FGridBankChek;

@@ -18,7 +18,6 @@
 #include "GridZakPlanGraph.h"
 #include "GridZakPlanHdr.h"
 #include "MenuBuh.h"
-#include "RecSource.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -39,7 +38,7 @@ bool CanView(const TActionSet& Set) { return Set.test(size_t(actView)); }
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
+TMainForm::TMainForm(QWidget* Parent) : TBudgetMainForm(Parent) {
   setObjectName(QStringLiteral("MainForm"));
   Arm = new TZakArm(qApp);
   Arm->SetAsCurrent();
@@ -110,17 +109,7 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
           [this] { OpenXLReportList(nXLReportSet, this, QStringLiteral("Справочники"), ModelessWindows); });
   connect(NMFConfig, &QMenu::aboutToShow, this, [this] { NMFConfigSelect(); });
 
-  ButtonBar = NewStatusBar("ButtonBar");
-  EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
-  EBudget->setVisible(false);
-  EPlace = AddStatusItem(ButtonBar, "EPlace", QStringLiteral("Раб.место: "));
-  EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
-  PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
-
-  BudDS = new TRecSource;
-  BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusLine(); };
-  BuhDS = new TRecSource;
-  BuhDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusLine(); };
+  BuildBudgetStatusLine([this] { UpdateStatusLine(); });
 
   if (Arm->Switches.isEmpty()) Arm->ReadSwitches(ProgramArguments());
   ApplyMdiSwitch();
@@ -128,11 +117,6 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   // The base keeps "Окна" hidden; tender lists its open windows there.
   NMFWindows->menuAction()->setVisible(true);
   resize(1100, 700);
-}
-
-TMainForm::~TMainForm() {
-  delete BudDS;
-  delete BuhDS;
 }
 
 void TMainForm::ApplyMdiSwitch() {
@@ -147,15 +131,15 @@ QList<QAction*> TMainForm::OpenerItems() const {
           NGridZakLimitDog, NGridZakLimitZapr, NGridZakAnLimCfg, NGridZakCbcNoZak};
 }
 
-bool TMainForm::StartWorkstation() { return TCustomMainForm::StartWorkstation(); }
+bool TMainForm::StartWorkstation() { return TBudgetMainForm::StartWorkstation(); }
 
 void TMainForm::RegisterRightGroups() {
-  TCustomMainForm::RegisterRightGroups();
+  TBudgetMainForm::RegisterRightGroups();
   if (MainFormHooks::AddRightGroup) MainFormHooks::AddRightGroup(QStringLiteral("Закупки"));
 }
 
 void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
-  TCustomMainForm::ListMenuRefs(Submenu, Numbers);
+  TBudgetMainForm::ListMenuRefs(Submenu, Numbers);
   // The classifiers OKDP, OKPD and the order's list come with their own windows: a number
   // whose reference this build does not have stays off the menu.
   for (const int n : {1, 5, 42, 44, 43, 3500, 306, 38})
@@ -163,12 +147,8 @@ void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
 }
 
 void TMainForm::BuildRefMenu() {
-  TCustomMainForm::BuildRefMenu();
-  if (!BudDS->TableRec())
-    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
-  EBudget->setVisible(true);
-  if (!BuhDS->TableRec())
-    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+  TBudgetMainForm::BuildRefMenu();
+  BindBudgetStatusSources();
   UpdateStatusLine();
   if (DMBmp) DMBmp->AssignItemImage(nXLReportSet, 39, false);
   ApplyVisibility();

@@ -1,24 +1,20 @@
 #pragma once
-#include "CustomMainForm.h"
+#include "BudgetMainForm.h"
 
 #include <QtCore/QHash>
 #include <functional>
 
 class QAction;
-class QLabel;
 class QMenu;
-class QToolBar;
 class TMainForm;
-class TRecSource;
 class TZakArm;
 
 // tender's main window: procurements, claims, planning, reports, entries and settings, with the
 // items the procurement rights allow, and a status line of budget, workplace, user and chart.
-class TMainForm : public TCustomMainForm {
+class TMainForm : public TBudgetMainForm {
   Q_OBJECT
 public:
   explicit TMainForm(QWidget* Parent = nullptr);
-  ~TMainForm() override;
 
   QAction* NGridZakHdr;
   QAction* NGridClm;
@@ -42,13 +38,6 @@ public:
   QAction* nCodeRec;
   QAction* nXLReportSet;
 
-  QToolBar* ButtonBar;
-  QAction* EBudget;
-  QAction* EPlace;
-  QAction* EShuser;
-  QLabel* PPlan;
-  TRecSource* BudDS;
-  TRecSource* BuhDS;
   TZakArm* Arm;
 
   // With the switch "MDI" the list windows open as MDI children that free themselves on close.
