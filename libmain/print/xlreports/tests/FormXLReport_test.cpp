@@ -19,6 +19,7 @@
 #include "ScriptedPrompter.h"
 #include "OfficeSession.h"
 #include "TestDatabase.h"
+#include "XLDemoDefinition.h"
 #include "XLObject.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
@@ -80,19 +81,10 @@ protected:
     const int hdr = q.Fields(0)->AsInteger();
     TXLObject x;
     x.SetHdrCode(hdr);
-    auto* grp = static_cast<TXLQueryItem*>(x.Queries.AddItem());
-    grp->Name = QStringLiteral("Grp");
-    grp->RangeName = QStringLiteral("Groups");
-    grp->Lines = {QStringLiteral("SELECT * FROM (VALUES (1, 'Фрукты'), (2, 'Овощи')) g(GrpId, Name) ORDER BY GrpId")};
-    auto* item = static_cast<TXLQueryItem*>(x.Queries.AddItem());
-    item->Name = QStringLiteral("Item");
-    item->RangeName = QStringLiteral("Items");
-    item->MasterAlias = QStringLiteral("Grp");
-    item->ParentID = grp->ID;
-    item->Ord = 1;
-    item->Lines = {QStringLiteral("SELECT Name, Qty, Amount FROM (VALUES (1, 'Яблоки', 10, 125.50), (1, 'Груши', 4, 80.00),"),
-                   QStringLiteral("  (2, 'Морковь', 7, 21.70), (2, 'Лук', 3, 9.90), (2, 'Свекла', 5, 15.00)) i(GrpId, Name, Qty, Amount)"),
-                   ItemWhere, QStringLiteral("ORDER BY Qty DESC")};
+    xltest::AddGroupsAndItems(x, {QStringLiteral("SELECT * FROM (VALUES (1, 'Фрукты'), (2, 'Овощи')) g(GrpId, Name) ORDER BY GrpId")},
+                              {QStringLiteral("SELECT Name, Qty, Amount FROM (VALUES (1, 'Яблоки', 10, 125.50), (1, 'Груши', 4, 80.00),"),
+                               QStringLiteral("  (2, 'Морковь', 7, 21.70), (2, 'Лук', 3, 9.90), (2, 'Свекла', 5, 15.00)) i(GrpId, Name, Qty, Amount)"),
+                               ItemWhere, QStringLiteral("ORDER BY Qty DESC")});
     auto* flt = static_cast<TXLFltItem*>(x.Filters.AddItem());
     flt->Name = QStringLiteral("MinQty");
     flt->Title = QStringLiteral("Количество");

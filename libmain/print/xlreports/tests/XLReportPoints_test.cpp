@@ -12,6 +12,7 @@
 #include "MTable.h"
 #include "OfficeSession.h"
 #include "OleContainer.h"
+#include "XLDemoDefinition.h"
 #include "XLObject.h"
 #include "XLObjectSimple.h"
 #include "XLWorkbook.h"
@@ -120,30 +121,21 @@ protected:
     RunQuery(&q, true);
     return q.Fields(0)->AsInteger();
   }
-  // The demo template with its groups and items, filled by Items.
-  int AddTemplateReport(const QString& Name, const QString& Items) {
+  // The demo template with its groups, read by Groups, and items, filled by Items.
+  int AddTemplateReport(const QString& Name, const QString& Items,
+                        const QString& Groups = QStringLiteral("SELECT 1 AS GrpId, 'Склад' AS Name")) {
     const int id = AddReport(Name);
     TAmbQuery q;
     q.SetParamCheck(true);
     q.SQL().Assign({QStringLiteral("UPDATE XLReportHdr SET Template = :t WHERE ID = :id")});
-    QFile f(QStringLiteral(AMB_SOURCE_DIR "/docs/xlreports/demo.xlsx"));
+    QFile f(xltest::DemoTemplate());
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     q.SetParamValue(QStringLiteral("t"), Variant(f.readAll()));
     q.SetParamValue(QStringLiteral("id"), Variant(id));
     RunQuery(&q, false);
     TXLObject x;
     x.SetHdrCode(id);
-    auto* grp = static_cast<TXLQueryItem*>(x.Queries.AddItem());
-    grp->Name = QStringLiteral("Grp");
-    grp->RangeName = QStringLiteral("Groups");
-    grp->Lines = {QStringLiteral("SELECT 1 AS GrpId, 'Склад' AS Name")};
-    auto* item = static_cast<TXLQueryItem*>(x.Queries.AddItem());
-    item->Name = QStringLiteral("Item");
-    item->RangeName = QStringLiteral("Items");
-    item->MasterAlias = QStringLiteral("Grp");
-    item->ParentID = grp->ID;
-    item->Ord = 1;
-    item->Lines = {Items};
+    xltest::AddGroupsAndItems(x, {Groups}, {Items});
     EXPECT_TRUE(x.SaveDefinition());
     return id;
   }
@@ -399,32 +391,10 @@ TEST_F(XLReportPointsTest, AControlOfAPointWithoutReportsIsDisabled) {
 TEST_F(XLReportPointsTest, AListWindowRunsTheReportsOfItsPointOnItsCurrentRow) {
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("out.xlsx"));
-  const int id = AddReport(QStringLiteral("Карточка товара"));
+  const int id = AddTemplateReport(QStringLiteral("Карточка товара"), QStringLiteral("SELECT <#Doc.Name> AS Name, <#Doc.Qty> AS Qty, 0 AS Amount"),
+                                   QStringLiteral("SELECT 1 AS GrpId, 'Выбрано' AS Name"));
+  ASSERT_FALSE(HasFailure());
   AddReport(QStringLiteral("Движение товара"));
-  {
-    TAmbQuery q;
-    q.SetParamCheck(true);
-    q.SQL().Assign({QStringLiteral("UPDATE XLReportHdr SET Template = :t WHERE ID = :id")});
-    QFile f(QStringLiteral(AMB_SOURCE_DIR "/docs/xlreports/demo.xlsx"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    q.SetParamValue(QStringLiteral("t"), Variant(f.readAll()));
-    q.SetParamValue(QStringLiteral("id"), Variant(id));
-    RunQuery(&q, false);
-    TXLObject x;
-    x.SetHdrCode(id);
-    auto* grp = static_cast<TXLQueryItem*>(x.Queries.AddItem());
-    grp->Name = QStringLiteral("Grp");
-    grp->RangeName = QStringLiteral("Groups");
-    grp->Lines = {QStringLiteral("SELECT 1 AS GrpId, 'Выбрано' AS Name")};
-    auto* item = static_cast<TXLQueryItem*>(x.Queries.AddItem());
-    item->Name = QStringLiteral("Item");
-    item->RangeName = QStringLiteral("Items");
-    item->MasterAlias = QStringLiteral("Grp");
-    item->ParentID = grp->ID;
-    item->Ord = 1;
-    item->Lines = {QStringLiteral("SELECT <#Doc.Name> AS Name, <#Doc.Qty> AS Qty, 0 AS Amount")};
-    ASSERT_TRUE(x.SaveDefinition());
-  }
   XLReportPoints()->RegisterPoint(Point, QStringLiteral("Печать в списке товаров"), false, {QStringLiteral("Doc")}, {2});
 
   amb::test::ScriptedPrompter prompter;

@@ -4,6 +4,7 @@
 #include "GuiTest.h"
 #include "OfficeSession.h"
 #include "TestDatabase.h"
+#include "XLDemoDefinition.h"
 #include "XLObject.h"
 #include "XLWorkbook.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString DemoTemplate() { return QStringLiteral(AMB_SOURCE_DIR "/docs/xlreports/demo.xlsx"); }
+using xltest::DemoTemplate;
 
 QByteArray ReadFile(const QString& Path) {
   QFile f(Path);
@@ -82,19 +83,10 @@ protected:
     const int hdr = q.Fields(0)->AsInteger();
     TXLObject x;
     x.SetHdrCode(hdr);
-    auto* grp = static_cast<TXLQueryItem*>(x.Queries.AddItem());
-    grp->Name = QStringLiteral("Grp");
-    grp->RangeName = QStringLiteral("Groups");
-    grp->Lines = {QStringLiteral("SELECT * FROM (VALUES (1, 'Фрукты'), (2, 'Овощи')) g(GrpId, Name)"), QStringLiteral("ORDER BY GrpId")};
-    auto* item = static_cast<TXLQueryItem*>(x.Queries.AddItem());
-    item->Name = QStringLiteral("Item");
-    item->RangeName = QStringLiteral("Items");
-    item->MasterAlias = QStringLiteral("Grp");
-    item->ParentID = grp->ID;
-    item->Ord = 1;
-    item->Lines = {QStringLiteral("SELECT Name, Qty, Amount FROM (VALUES (1, 'Яблоки', 10, 125.50), (1, 'Груши', 4, 80.00),"),
-                   QStringLiteral("  (2, 'Морковь', 7, 21.70), (2, 'Лук', 3, 9.90), (2, 'Свекла', 5, 15.00)) i(GrpId, Name, Qty, Amount)"),
-                   QStringLiteral("WHERE GrpId = :GrpId ORDER BY Qty DESC")};
+    xltest::AddGroupsAndItems(x, {QStringLiteral("SELECT * FROM (VALUES (1, 'Фрукты'), (2, 'Овощи')) g(GrpId, Name)"), QStringLiteral("ORDER BY GrpId")},
+                              {QStringLiteral("SELECT Name, Qty, Amount FROM (VALUES (1, 'Яблоки', 10, 125.50), (1, 'Груши', 4, 80.00),"),
+                               QStringLiteral("  (2, 'Морковь', 7, 21.70), (2, 'Лук', 3, 9.90), (2, 'Свекла', 5, 15.00)) i(GrpId, Name, Qty, Amount)"),
+                               QStringLiteral("WHERE GrpId = :GrpId ORDER BY Qty DESC")});
     auto* title = static_cast<TXLParamItem*>(x.Params.AddItem());
     title->Name = QStringLiteral("Title");
     title->DefValue = QStringLiteral("Остатки на складе");
