@@ -10,6 +10,7 @@
 #include "DisplayFormats.h"
 #include "FldRec.h"
 #include "FormMaxSum.h"
+#include "GridRowFont.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -80,17 +81,7 @@ TGridRstCustom::TGridRstCustom(QWidget* Parent)
   for (QLabel* l : {LSum, LMark, LRest}) h->addWidget(l);
   h->addStretch(1);
   static_cast<QVBoxLayout*>(layout())->addWidget(totals);
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
-    if (!AdvanceRefusedAt(Row)) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    const QPalette& pal = G->palette();
-    QFont f = G->font();
-    f.setItalic(true);
-    G->DrawCellStyled(P, {Col, Row}, R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
-  };
+  amb::bill::DrawRowsInFont(Grid, [this](int Row) { return AdvanceRefusedAt(Row) ? amb::bill::TRowFont::Italic : amb::bill::TRowFont::Plain; });
   CollectActions();
   resize(820, 420);
 }

@@ -5,9 +5,8 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "GridRowFont.h"
 #include "WindowActions.h"
-
-#include <QtGui/QPainter>
 
 namespace {
 
@@ -38,19 +37,11 @@ TGridBillContent::TGridBillContent(const QString& Table, const QString& KindFiel
     const QList<QAction*> items = ButtonBar->actions();
     ButtonBar->insertAction(items.isEmpty() ? nullptr : items.first(), a);
   }
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
+  amb::bill::DrawRowsInFont(Grid, [this](int Row) {
     const int kind = RowKindAt(Row);
-    if (kind != kindBlock && kind != kindFee && kind != kindTax) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    const QPalette& pal = G->palette();
-    QFont f = G->font();
-    if (kind == kindBlock) f.setBold(true);
-    else f.setItalic(true);
-    G->DrawCellStyled(P, {Col, Row}, R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
-  };
+    if (kind == kindBlock) return amb::bill::TRowFont::Bold;
+    return kind == kindFee || kind == kindTax ? amb::bill::TRowFont::Italic : amb::bill::TRowFont::Plain;
+  });
   SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
   SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
   resize(760, 300);

@@ -10,6 +10,7 @@
 #include "CouSection.h"
 #include "DataSet.h"
 #include "FormProv.h"
+#include "GridRowFont.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -58,17 +59,7 @@ TGridDocPrv::TGridDocPrv(QWidget* Parent) : TGridTools(Parent) {
     BtnRefresh->setText(QStringLiteral("Итого"));
     BtnRefresh->setToolTip(QStringLiteral("Итого по проводкам"));
   }
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
-    if (!PieceRowAt(Row)) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    const QPalette& pal = G->palette();
-    QFont f = G->font();
-    f.setBold(true);
-    G->DrawCellStyled(P, {Col, Row}, R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
-  };
+  amb::bill::DrawRowsInFont(Grid, [this](int Row) { return PieceRowAt(Row) ? amb::bill::TRowFont::Bold : amb::bill::TRowFont::Plain; });
   CollectActions();
   resize(760, 300);
 }

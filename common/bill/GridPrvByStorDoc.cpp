@@ -12,6 +12,7 @@
 #include "DataSet.h"
 #include "DisplayFormats.h"
 #include "FormProv.h"
+#include "GridRowFont.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -64,17 +65,7 @@ TGridPrvByStorDoc::TGridPrvByStorDoc(QWidget* Parent) : TGridTools(Parent) {
   LStatus->setObjectName(QStringLiteral("LStatus"));
   LStatus->setContentsMargins(4, 2, 4, 2);
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(0, LStatus);
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
-    if (!GroupRowAt(Row)) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    const QPalette& pal = G->palette();
-    QFont f = G->font();
-    f.setBold(true);
-    G->DrawCellStyled(P, {Col, Row}, R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
-  };
+  amb::bill::DrawRowsInFont(Grid, [this](int Row) { return GroupRowAt(Row) ? amb::bill::TRowFont::Bold : amb::bill::TRowFont::Plain; });
   CollectActions();
   resize(760, 300);
 }
