@@ -12,6 +12,7 @@
 #include "PresFormReport.h"
 #include "PreviewForm.h"
 #include "FakePrinterBackend.h"
+#include "FormWorkbooks.h"
 #include "PrinterPreview.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
@@ -29,18 +30,7 @@
 namespace {
 
 using assetstest::U;
-
-
-// The PDF's text, one entry per page.
-QStringList PdfPages(const QString& Pdf) {
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-  EXPECT_TRUE(text.waitForFinished(60000));
-  QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
-  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  for (QString& p : pages) p = p.simplified();
-  return pages;
-}
+using formstest::PdfPages;
 
 class AvailabilityTest : public assetstest::AssetsTest {
 protected:

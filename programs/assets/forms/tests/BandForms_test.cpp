@@ -57,21 +57,11 @@
 
 namespace {
 
+using formstest::PdfPages;
 using formstest::SheetRows;
 using formstest::Template;
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
-
-// The PDF's text, one entry per page, blanks simplified.
-QStringList PdfPages(const QString& Pdf) {
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-  EXPECT_TRUE(text.waitForFinished(60000));
-  QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
-  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  for (QString& p : pages) p = p.simplified();
-  return pages;
-}
 
 class BandFormsTest : public ::testing::Test {
 protected:

@@ -3,7 +3,9 @@
 #include "XLWorkbook.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <xlsxwriter.h>
 
@@ -39,6 +41,16 @@ QStringList SheetRows(const QString& File) {
     rows << cells.join(QLatin1Char('|'));
   }
   return rows;
+}
+
+QStringList PdfPages(const QString& Pdf) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+  EXPECT_TRUE(text.waitForFinished(60000));
+  QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  for (QString& p : pages) p = p.simplified();
+  return pages;
 }
 
 }  // namespace formstest

@@ -1,5 +1,6 @@
 #pragma once
-// Workbooks of the forms' tests: templates written for a case, and the filled sheet read back.
+// Files of the forms' tests: templates written for a case, and the filled sheet and the printed
+// PDF read back.
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
@@ -13,5 +14,8 @@ QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QSt
 
 // The filled first sheet: each row's cells joined by "|", empty cells kept.
 QStringList SheetRows(const QString& File);
+
+// The text of a PDF, one entry per page, blanks simplified.
+QStringList PdfPages(const QString& Pdf);
 
 }  // namespace formstest

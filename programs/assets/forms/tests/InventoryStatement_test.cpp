@@ -39,17 +39,8 @@
 namespace {
 
 using assetstest::U;
+using formstest::PdfPages;
 using formstest::SheetRows;
-
-QStringList PdfPages(const QString& Pdf) {
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-  EXPECT_TRUE(text.waitForFinished(60000));
-  QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
-  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  for (QString& p : pages) p = p.simplified();
-  return pages;
-}
 
 class InventoryTest : public assetstest::AssetsTest {
 protected:
