@@ -7,7 +7,6 @@
 #include "AmbPageControl.h"
 #include "DataSet.h"
 #include "DateEdit.h"
-#include "FilledSheet.h"
 #include "FldEdit.h"
 #include "FltSelect.h"
 #include "GridProvDoc.h"
@@ -20,6 +19,7 @@
 #include "ShpzRef.h"
 #include "ShzPostings.h"
 #include "WindowActions.h"
+#include "WorkbookRows.h"
 #include "XLObjectSimple.h"
 
 #include <QtCore/QFile>
@@ -523,7 +523,7 @@ protected:
     QApplication::processEvents();
     EXPECT_TRUE(list.GetDataSet()->Locate(QStringLiteral("i_Key"), Variant(Doc), 0));
     list.PrSprBuhOf->ReportMenuClick(1);
-    return Printed.isEmpty() ? QStringList() : FilledSheetRows(Printed.takeLast());
+    return Printed.isEmpty() ? QStringList() : prtest::FilledSheetRows(Printed.takeLast());
   }
   QTemporaryDir Dir;
   QStringList Printed;

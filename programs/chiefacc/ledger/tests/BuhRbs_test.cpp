@@ -10,8 +10,8 @@
 #include "GridBuhRbsHdr.h"
 #include "GuiTest.h"
 #include "PrLimit.h"
+#include "WorkbookRows.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 #include "LedgerFixture.h"
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
@@ -21,7 +21,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabBar>
-#include <pugixml.hpp>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -282,22 +281,6 @@ TEST_F(BuhRbsTest, PostedDocumentInAClosedPeriodIsViewOnly) {
   EXPECT_EQ(form->Mode, actView);
 }
 
-// The non-empty cells of the first sheet, row by row, joined by "|".
-QStringList Rows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      const QString v = QByteArray(c.attribute("t").value()).isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : book.CellString(c);
-      if (!v.isEmpty()) cells << v;
-    }
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
 class LimitReportTest : public BuhRbsTest {
 protected:
   void SetUp() override {
@@ -353,7 +336,7 @@ TEST_F(LimitReportTest, KindZeroListsBothGroupsWithTheirEntries) {
   StoreTemplate(0);
   list->PrLimit->ReportMenuClick(1);
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = Rows(Printed.first());
+  const QStringList cells = prtest::FilledSheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(cells.contains(U("от «7» марта 2012 г."))) << all.toStdString();
   EXPECT_TRUE(cells.contains(U("к документу Бюджетные данные РБС ГРБС ГАИФ от 07.03.2012 № Р-5"))) << all.toStdString();
@@ -382,8 +365,8 @@ TEST_F(LimitReportTest, MarkedRowsPrintOnceInMarkOrder) {
   list->PrLimit->ReportMenuClick(3);
   ASSERT_EQ(Printed.size(), 2);
   // The marks keep the list's order, whatever order they were set in.
-  EXPECT_TRUE(Rows(Printed.at(0)).join(QLatin1Char('|')).contains(QStringLiteral("№ A-1")));
-  EXPECT_TRUE(Rows(Printed.at(1)).join(QLatin1Char('|')).contains(QStringLiteral("№ B-2")));
+  EXPECT_TRUE(prtest::FilledSheetRows(Printed.at(0)).join(QLatin1Char('|')).contains(QStringLiteral("№ A-1")));
+  EXPECT_TRUE(prtest::FilledSheetRows(Printed.at(1)).join(QLatin1Char('|')).contains(QStringLiteral("№ B-2")));
 }
 
 // "All" prints every document of the list once and leaves the list on its row, enabled again.
@@ -399,7 +382,8 @@ TEST_F(LimitReportTest, AllRowsPrintAndTheListStaysOnItsRow) {
   const int first = list->GetDataSet()->FieldByName(QStringLiteral("Id"))->AsInteger();
   list->PrLimit->ReportMenuClick(5);
   ASSERT_EQ(Printed.size(), 2);
-  const QString all = Rows(Printed.at(0)).join(QLatin1Char('|')) + QLatin1Char('|') + Rows(Printed.at(1)).join(QLatin1Char('|'));
+  const QString all = prtest::FilledSheetRows(Printed.at(0)).join(QLatin1Char('|')) + QLatin1Char('|') +
+                      prtest::FilledSheetRows(Printed.at(1)).join(QLatin1Char('|'));
   EXPECT_TRUE(all.contains(QStringLiteral("№ A-1"))) << all.toStdString();
   EXPECT_TRUE(all.contains(QStringLiteral("№ B-2"))) << all.toStdString();
   EXPECT_EQ(list->GetDataSet()->FieldByName(QStringLiteral("Id"))->AsInteger(), first);
@@ -423,7 +407,7 @@ TEST_F(LimitReportTest, ExpenseScheduleNeedsItsSettings) {
   };
   list->PrLimit->ReportMenuClick(1);
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = Rows(Printed.first());
+  const QStringList cells = prtest::FilledSheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(all.contains(U("ГРБС: Управление"))) << all.toStdString();
   EXPECT_TRUE(cells.contains(QStringLiteral("CBC3 211|25"))) << all.toStdString();

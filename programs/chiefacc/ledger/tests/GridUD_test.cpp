@@ -17,36 +17,18 @@
 #include "ScriptedPrompter.h"
 #include "SprRef.h"
 #include "WindowActions.h"
+#include "WorkbookRows.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
-#include <pugixml.hpp>
 
 using ledgertest::U;
 
 namespace {
-
-// The non-empty cells of the first sheet, row by row, joined by "|".
-QStringList Rows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      // Numbers and dates are kept as values of their own.
-      const QString v = QByteArray(c.attribute("t").value()).isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : book.CellString(c);
-      if (!v.isEmpty()) cells << v;
-    }
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 class GridUDTest : public ledgertest::LedgerTest {
 protected:
@@ -337,7 +319,7 @@ TEST_F(CertificateTest, FilledFromTheDocumentAndTheLegalEntity) {
   StoreTemplate();
   menu.ReportMenuClick(1);
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = Rows(Printed.first());
+  const QStringList cells = prtest::FilledSheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(cells.contains(U("Школа № 5|Коды"))) << all.toStdString();
   EXPECT_TRUE(cells.contains(U("ИНН 7701  КПП 7702|Форма по ОКУД|0504833"))) << all.toStdString();
