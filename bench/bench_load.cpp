@@ -42,12 +42,13 @@ namespace {
 
 constexpr int kWorkstations = 50;
 // Cycles of every kind of save; the first of each workstation warms its connection and is not
-// counted.
+// counted. The lone workstation saves enough for its 95th percentile to be more than its slowest
+// save.
 constexpr int kCyclesTogether = 6;
-constexpr int kCyclesAlone = 16;
+constexpr int kCyclesAlone = 41;
 constexpr int kMaxPauseMs = 400;
 // No workstation starts a cycle after this long, and none is waited for longer than the limit.
-constexpr int kWorkstationSeconds = 60;
+constexpr int kWorkstationSeconds = 120;
 constexpr int kRunLimitMs = 180000;
 constexpr double kP99GoalMs = 20;
 constexpr double kP95AgainstAlone = 2.0;
@@ -327,14 +328,17 @@ double Percentile(std::vector<double> V, double P) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
+  // A workstation of the run is a process of its own, whose exit code tells how its saves went.
+  int workstation = 0;
+  const int rc = amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 7 && args[1] == QLatin1String("--workstation")) {
       TPlace p;
       p.No = args[3].toInt();
       p.BudCode = args[4].toInt();
       p.Firm = args[5].toInt();
-      return Workstation(args[2], p, args[6].toInt());
+      workstation = Workstation(args[2], p, args[6].toInt());
+      return;
     }
     amb::bench::TBenchCluster cluster;
     TPlace place;
@@ -366,4 +370,5 @@ int main(int argc, char** argv) {
                                Percentile(together[k], 95), Percentile(alone[k], 95), kP95AgainstAlone);
     }
   });
+  return workstation != 0 ? workstation : rc;
 }
