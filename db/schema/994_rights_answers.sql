@@ -101,51 +101,55 @@ DECLARE
   v_refusal TEXT;
   v_holder  TEXT;
 BEGIN
-  -- Up to two rows a side, their columns read by name from each row's JSON, in a statement
-  -- that keeps its plan; more rows take statements of their own.
-  IF TG_OP = 'INSERT' THEN
-    SELECT count(*) > 0, count(*) < 2, array_agg((j ->> TG_ARGV[0])::integer), array_agg(j ->> TG_ARGV[3])
-      INTO v_any, v_small, v_cous, v_values
-      FROM (SELECT to_jsonb(n) AS j FROM amb_new n LIMIT 2) r;
-  ELSIF TG_OP = 'DELETE' THEN
-    SELECT count(*) > 0, count(*) < 2, array_agg((j ->> TG_ARGV[0])::integer), array_agg(j ->> TG_ARGV[3])
-      INTO v_any, v_small, v_cous, v_values
-      FROM (SELECT to_jsonb(o) AS j FROM amb_old o LIMIT 2) r;
-  ELSE
-    SELECT count(*) > 0, count(*) FILTER (WHERE r.Old) < 2 AND count(*) FILTER (WHERE NOT r.Old) < 2,
-           array_agg((j ->> TG_ARGV[0])::integer), array_agg(DISTINCT j ->> TG_ARGV[3])
-      INTO v_any, v_small, v_cous, v_values
-      FROM (SELECT true AS Old, to_jsonb(o) AS j FROM (SELECT * FROM amb_old LIMIT 2) o
-            UNION ALL SELECT false, to_jsonb(n) FROM (SELECT * FROM amb_new LIMIT 2) n) r;
-  END IF;
-  -- No rows, nothing written.
-  IF NOT v_any THEN RETURN NULL; END IF;
-  IF NOT v_small THEN
-    IF TG_ARGV[0] <> '' THEN
-      EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_new'
-                                WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_old'
-                                ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::integer AS x FROM amb_old'
-                                     ' UNION ALL SELECT %1$I::integer FROM amb_new) b' END, TG_ARGV[0])
-        INTO v_cous;
+  -- Administrators pass the rights (a superuser is a member of every role); a document another
+  -- user holds stays his for everyone.
+  IF NOT pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN
+    -- Up to two rows a side, their columns read by name from each row's JSON, in a statement
+    -- that keeps its plan; more rows take statements of their own.
+    IF TG_OP = 'INSERT' THEN
+      SELECT count(*) > 0, count(*) < 2, array_agg((j ->> TG_ARGV[0])::integer), array_agg(j ->> TG_ARGV[3])
+        INTO v_any, v_small, v_cous, v_values
+        FROM (SELECT to_jsonb(n) AS j FROM amb_new n LIMIT 2) r;
+    ELSIF TG_OP = 'DELETE' THEN
+      SELECT count(*) > 0, count(*) < 2, array_agg((j ->> TG_ARGV[0])::integer), array_agg(j ->> TG_ARGV[3])
+        INTO v_any, v_small, v_cous, v_values
+        FROM (SELECT to_jsonb(o) AS j FROM amb_old o LIMIT 2) r;
+    ELSE
+      SELECT count(*) > 0, count(*) FILTER (WHERE r.Old) < 2 AND count(*) FILTER (WHERE NOT r.Old) < 2,
+             array_agg((j ->> TG_ARGV[0])::integer), array_agg(DISTINCT j ->> TG_ARGV[3])
+        INTO v_any, v_small, v_cous, v_values
+        FROM (SELECT true AS Old, to_jsonb(o) AS j FROM (SELECT * FROM amb_old LIMIT 2) o
+              UNION ALL SELECT false, to_jsonb(n) FROM (SELECT * FROM amb_new LIMIT 2) n) r;
     END IF;
-    IF COALESCE(TG_ARGV[3], '') <> '' THEN
-      EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_new'
-                                WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_old'
-                                ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::text AS x FROM amb_old'
-                                     ' UNION ALL SELECT %1$I::text FROM amb_new) b' END, TG_ARGV[3])
-        INTO v_values;
+    -- No rows, nothing written.
+    IF NOT v_any THEN RETURN NULL; END IF;
+    IF NOT v_small THEN
+      IF TG_ARGV[0] <> '' THEN
+        EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_new'
+                                  WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_old'
+                                  ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::integer AS x FROM amb_old'
+                                       ' UNION ALL SELECT %1$I::integer FROM amb_new) b' END, TG_ARGV[0])
+          INTO v_cous;
+      END IF;
+      IF COALESCE(TG_ARGV[3], '') <> '' THEN
+        EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_new'
+                                  WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_old'
+                                  ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::text AS x FROM amb_old'
+                                       ' UNION ALL SELECT %1$I::text FROM amb_new) b' END, TG_ARGV[3])
+          INTO v_values;
+      END IF;
     END IF;
-  END IF;
-  v_refusal := AmbCheckedWrite(TG_TABLE_NAME, CASE TG_OP WHEN 'INSERT' THEN 'a' WHEN 'DELETE' THEN 'd' ELSE 'c' END,
-                               CASE WHEN TG_ARGV[0] = '' THEN NULL ELSE v_cous END, TG_NARGS > 2 AND TG_ARGV[2] = 'rules',
-                               CASE WHEN COALESCE(TG_ARGV[3], '') = '' THEN ARRAY[NULL::TEXT] ELSE v_values END);
-  IF v_refusal IS NOT NULL THEN
-    IF v_refusal = 'action' THEN
-      RAISE EXCEPTION 'Нет доступа!' USING ERRCODE = 'insufficient_privilege',
-        DETAIL = format('permission denied: the rights do not allow this %s of table %s', lower(TG_OP), TG_TABLE_NAME);
+    v_refusal := AmbCheckedWrite(TG_TABLE_NAME, CASE TG_OP WHEN 'INSERT' THEN 'a' WHEN 'DELETE' THEN 'd' ELSE 'c' END,
+                                 CASE WHEN TG_ARGV[0] = '' THEN NULL ELSE v_cous END, TG_NARGS > 2 AND TG_ARGV[2] = 'rules',
+                                 CASE WHEN COALESCE(TG_ARGV[3], '') = '' THEN ARRAY[NULL::TEXT] ELSE v_values END);
+    IF v_refusal IS NOT NULL THEN
+      IF v_refusal = 'action' THEN
+        RAISE EXCEPTION 'Нет доступа!' USING ERRCODE = 'insufficient_privilege',
+          DETAIL = format('permission denied: the rights do not allow this %s of table %s', lower(TG_OP), TG_TABLE_NAME);
+      END IF;
+      RAISE EXCEPTION 'permission denied: rows of % of table % are not yours to change', v_refusal, TG_TABLE_NAME
+        USING ERRCODE = 'insufficient_privilege';
     END IF;
-    RAISE EXCEPTION 'permission denied: rows of % of table % are not yours to change', v_refusal, TG_TABLE_NAME
-      USING ERRCODE = 'insufficient_privilege';
   END IF;
   IF TG_OP <> 'INSERT' THEN
     IF TG_ARGV[1] <> '' AND EXISTS (SELECT 1 FROM AmbLocks) THEN

@@ -32,7 +32,7 @@ void TDispRec::AfterBuildSql(int Kind, QStringList& Lines) {
     key = SqlIntLiteral(id ? id->GetAsInteger() : 0);
   }
   if (Kind == 2) Lines.last() += QLatin1Char(';');
-  Lines << DispLinesSql(key, FLines);
+  Lines << DispLinesSql(key, FLines, Kind == 2);
 }
 
 bool TDispRec::DoInsert() {
@@ -51,14 +51,18 @@ bool TDispRec::DoUpdate() {
 
 TDispLstRec::TDispLstRec() { SetRecName(QStringLiteral("AmbDispLst")); }
 
-QStringList DispLinesSql(const QString& KeyExpr, const QList<TDispLine>& Lines) {
-  QStringList sql{QStringLiteral("DELETE FROM AmbDispLst WHERE HdrCode = ") + KeyExpr + QLatin1Char(';')};
+QStringList DispLinesSql(const QString& KeyExpr, const QList<TDispLine>& Lines, bool Replace) {
+  QStringList sql;
+  if (Replace) sql << QStringLiteral("DELETE FROM AmbDispLst WHERE HdrCode = ") + KeyExpr + QLatin1Char(';');
+  // One statement for all the lines: the server checks a statement once.
+  QStringList values;
   for (const TDispLine& l : Lines) {
     if (l.Sum.IsZero()) continue;
-    sql << QStringLiteral("INSERT INTO AmbDispLst (HdrCode, SubCode, Reg, SumAll) VALUES (") + KeyExpr + QStringLiteral(", ") +
-               SqlIntLiteral(l.SubCode) + QStringLiteral(", ") + SqlIntLiteral(l.Reg) + QStringLiteral(", ") +
-               SqlCurrExactLiteral(l.Sum) + QStringLiteral(");");
+    values << QStringLiteral("(") + KeyExpr + QStringLiteral(", ") + SqlIntLiteral(l.SubCode) + QStringLiteral(", ") + SqlIntLiteral(l.Reg) +
+                  QStringLiteral(", ") + SqlCurrExactLiteral(l.Sum) + QLatin1Char(')');
   }
+  if (!values.isEmpty())
+    sql << QStringLiteral("INSERT INTO AmbDispLst (HdrCode, SubCode, Reg, SumAll) VALUES ") + values.join(QStringLiteral(", ")) + QLatin1Char(';');
   return sql;
 }
 

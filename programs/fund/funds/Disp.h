@@ -43,9 +43,9 @@ public:
   TDispLstRec();
 };
 
-// The statements that replace the lines of document KeyExpr: delete them, insert the non-zero
-// ones with their exact amounts.
-QStringList DispLinesSql(const QString& KeyExpr, const QList<TDispLine>& Lines);
+// The statements that write the lines of document KeyExpr: the non-zero ones with their exact
+// amounts, after deleting the stored ones when Replace (a stored document has them).
+QStringList DispLinesSql(const QString& KeyExpr, const QList<TDispLine>& Lines, bool Replace);
 
 // The typed text of a distribution cell: trimmed, "-" and digits kept, "," and "." taken as the
 // decimal separator, any other character dropped. False for a rest that is no number and for
