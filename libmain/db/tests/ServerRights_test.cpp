@@ -306,4 +306,18 @@ TEST_F(ServerRights, AdministratorsAndMissingRightsPassTheActionRules) {
   EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO stordoc DEFAULT VALUES RETURNING 1")}), QStringLiteral("1"));
 }
 
+// The numbers proposed for a new document run on from every centre's documents, though the
+// clerk sees only his own centre's rows.
+TEST_F(ServerRights, NumberProposalsRunOnFromEveryCentresDocuments) {
+  Admin->Exec(QStringLiteral("INSERT INTO ZakHdr (Id, Reg, NumReg, DateReg) VALUES (99001, 20, 41, '2031-03-01');"
+                             "INSERT INTO MfShzHdr (Reg, NumDoc) VALUES (20, ' 97531 ');"
+                             "INSERT INTO pay (Reg, FlgDir, Packet) VALUES (20, 0, '975310');"));
+  EXPECT_EQ(AsClerk({QStringLiteral("SELECT COALESCE(max(NumReg), 0) FROM ZakHdr WHERE DateReg >= '2031-01-01'")}), QStringLiteral("0"));
+  EXPECT_EQ(AsClerk({QStringLiteral("SELECT AmbTopRegNumber('ZakHdr', 2031) || '/' || AmbTopShzNumber() || '/' ||"
+                                    " AmbTopPacketNumber() || '/' || AmbPacketTaken('975310') || '/' || AmbPacketTaken('975311')")}),
+            QStringLiteral("41/97531/975310/true/false"));
+  // Only the register numbers of the procurement documents.
+  EXPECT_TRUE(AsClerk({QStringLiteral("SELECT AmbTopRegNumber('UsrList', 2031)")}).contains(QLatin1String("no register numbers")));
+}
+
 }  // namespace

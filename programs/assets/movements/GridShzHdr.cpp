@@ -69,8 +69,8 @@ TFltField* AddField(TDBFlt* Flt, const char* Class, const QString& Column, const
 QString NextShzNumber() {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(MAX(CASE WHEN NumDoc ~ '^\\s*[0-9]{1,9}\\s*$' THEN btrim(NumDoc)::int END),0)+1"),
-                           QStringLiteral("FROM MfShzHdr")});
+  // Of every centre's documents: the server gives the highest.
+  RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(AmbTopShzNumber(), 0) + 1")});
   const QString n = q.Eof() ? QStringLiteral("1") : QString::number(q.Fields(0)->AsInteger());
   q.Close();
   return n;

@@ -30,11 +30,10 @@ QList<int> Keys(const QStringList& Sql) {
 int ZakNextNumReg(TDateTime DateReg) { return ZakNextNumReg(DateReg, QStringLiteral("ZakHdr")); }
 
 int ZakNextNumReg(TDateTime DateReg, const QString& Table) {
-  const int year = DateReg.Year();
+  // The server gives the year's highest number of every centre, as the register is the office's.
   TAmbQuery q;
-  RunQuery(NewQuery(q, {QStringLiteral("SELECT"), QStringLiteral("MAX(NumReg)"), QStringLiteral("FROM ") + Table,
-                        QStringLiteral("WHERE DateReg>=") + SqlDateLiteral(TDateTime::EncodeDate(year, 1, 1)),
-                        QStringLiteral("AND DateReg<") + SqlDateLiteral(TDateTime::EncodeDate(year + 1, 1, 1))}),
+  RunQuery(NewQuery(q, {QStringLiteral("SELECT AmbTopRegNumber(") + SqlStrLiteral(Table) + QStringLiteral(", ") +
+                        SqlIntLiteral(DateReg.Year()) + QLatin1Char(')')}),
            true);
   return (q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger()) + 1;
 }

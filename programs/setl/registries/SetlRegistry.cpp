@@ -328,15 +328,15 @@ TImportResult ImportRegistryFiles(TAmbQuery* Q, const QStringList& Files, const 
 }
 
 bool PacketHasPayments(TAmbQuery* Q, const QString& Packet) {
-  return IntOf(Q, QStringLiteral("SELECT COUNT(*) FROM pay WHERE Packet = %1 AND COALESCE(FlgDir,0) = 0").arg(SqlStrLiteral(Packet))) > 0;
+  // Packets are numbered across centres: the server looks at every centre's payments.
+  return IntOf(Q, QStringLiteral("SELECT AmbPacketTaken(%1)::int").arg(SqlStrLiteral(Packet))) > 0;
 }
 
 int NextPacketNumber(TAmbQuery* Q, int Key, const QString& PayPacket) {
   int n = PayPacket.trimmed().toInt();
   if (n == 0 || n == -1) n = Key;
   if (PacketHasPayments(Q, QString::number(n)))
-    n = IntOf(Q, QStringLiteral("SELECT COALESCE(MAX(Packet::numeric), 0)::int + 1 FROM pay"
-                                " WHERE COALESCE(FlgDir,0) = 0 AND Packet ~ '^\\s*[0-9]{1,9}\\s*$'"));
+    n = IntOf(Q, QStringLiteral("SELECT COALESCE(AmbTopPacketNumber(), 0) + 1"));
   return n;
 }
 
