@@ -11,6 +11,7 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "GridPrintParms.h"
+#include "GridRowFont.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
@@ -282,25 +283,17 @@ TGridReestr::TGridReestr(QWidget* Parent) : TGridBillStatement(Parent, QStringLi
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (Column && Same(Column->FieldName(), "NumTrb")) Alignment = taRightJustify;
   };
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
+  amb::bill::DrawRowsInFont(Grid, [this](int Row) {
     TDataSet* ds = GetDataSet();
-    const int row = ds && ds->Active() ? G->GridModel()->DataSetRow(Row) : -1;
+    const int row = ds && ds->Active() ? Grid->GridModel()->DataSetRow(Row) : -1;
     bool heading = false;
     if (row >= 0) {
       TActiveRowScope scope(*ds, row);
       TField* f = ds->FindField(QStringLiteral("NumTrb"));
       heading = f && IsHeadingRow(f->AsString());
     }
-    if (!heading) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    const QPalette& pal = G->palette();
-    QFont font = G->font();
-    font.setBold(true);
-    G->DrawCellStyled(P, {Col, Row}, R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), font);
-  };
+    return heading ? amb::bill::TRowFont::Bold : amb::bill::TRowFont::Plain;
+  });
   CollectActions();
 }
 

@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "FldRec.h"
+#include "GridRowFont.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
@@ -49,19 +50,11 @@ TGridAgrBilList::TGridAgrBilList(QWidget* Parent) : TGridTools(Parent) {
   BtnObj->setChecked(true);
   connect(BtnObj, &QAction::triggered, this, [this] { SetContentMode(ByObjects); });
   connect(BtnBlc, &QAction::triggered, this, [this] { SetContentMode(ByBlocks); });
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
+  amb::bill::DrawRowsInFont(Grid, [this](int Row) {
     const int kind = RowKindAt(Row);
-    if (kind == 1) {
-      G->DefaultDrawCell(P, {Col, Row}, R, State);
-      return;
-    }
-    const QPalette& pal = G->palette();
-    QFont f = G->font();
-    if (kind == 0) f.setBold(true);
-    else f.setItalic(true);
-    G->DrawCellStyled(P, {Col, Row}, R, (State & gdSelected) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base),
-                      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text), f);
-  };
+    if (kind == 1) return amb::bill::TRowFont::Plain;
+    return kind == 0 ? amb::bill::TRowFont::Bold : amb::bill::TRowFont::Italic;
+  });
   SetActions(MakeActionSet({actView}));
   SetRights(MakeActionSet({actView}));
   resize(760, 300);
