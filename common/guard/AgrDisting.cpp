@@ -1,5 +1,7 @@
 #include "AgrDisting.h"
 
+#include "AgrStates.h"
+#include "AmbDBGridModel.h"
 #include "AmbSqlIniFile.h"
 #include "DataSet.h"
 
@@ -86,18 +88,39 @@ TColor ContractStateColor(int Value) { return ColorOf(ItemOfState(ContractValueT
 
 void DrawContractStateCell(int Value, TAmbDBGrid* Grid, QPainter* Painter, const QRect& Rect, TGridDrawState State,
                            TGridCoord Cell) {
+  DrawDistinctionCell({ContractStateFontStyle(Value), ContractStateColor(Value)}, Grid, Painter, Rect, State, Cell);
+}
+
+void DrawDistinctionCell(const TDistinctionLook& Look, TAmbDBGrid* Grid, QPainter* Painter, const QRect& Rect,
+                         TGridDrawState State, TGridCoord Cell) {
   const QPalette& pal = Grid->palette();
   const bool selected = (State & (gdSelected | gdFocused)) != 0;
   QFont f = Grid->font();
-  const TFontStyles style = ContractStateFontStyle(Value);
-  f.setBold(style & fsBold);
-  f.setItalic(style & fsItalic);
-  f.setUnderline(style & fsUnderline);
-  f.setStrikeOut(style & fsStrikeOut);
-  QColor pen = selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text);
+  f.setBold(Look.Style & fsBold);
+  f.setItalic(Look.Style & fsItalic);
+  f.setUnderline(Look.Style & fsUnderline);
+  f.setStrikeOut(Look.Style & fsStrikeOut);
   // The plain window-text colour never overwrites the highlight's text colour.
-  if (!selected) pen = ColorToQColor(ContractStateColor(Value), &pal);
+  const QColor pen = selected ? pal.color(QPalette::HighlightedText) : ColorToQColor(Look.Color, &pal);
   Grid->DrawCellStyled(Painter, Cell, Rect, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base), pen, f);
+}
+
+void DrawDistinctionRowCell(TAmbDBGrid* Grid, TGridCoord Cell, QPainter* Painter, const QRect& Rect, TGridDrawState State,
+                            const std::function<TDistinctionLook(TDataSet& Row)>& LookOf) {
+  TDataSet* ds = Grid->GridModel()->DataSet();
+  const int row = Grid->GridModel()->DataSetRow(Cell.Y);
+  if (!ds || !ds->Active() || row < 0 || ds->IsEmpty()) {
+    Grid->DefaultDrawCell(Painter, Cell, Rect, State);
+    return;
+  }
+  TActiveRowScope scope(*ds, row);
+  DrawDistinctionCell(LookOf(*ds), Grid, Painter, Rect, State, Cell);
+}
+
+TDistinctionLook GuardLineLook(TDataSet& Row) {
+  const TField* stat = Row.FindField(QStringLiteral("SqnStat"));
+  const int shown = EffectiveLineState(stat ? stat->AsInteger() : 0);
+  return {AgrDisting().FontStyleFor(shown, 0), AgrDisting().ColorFor(shown, 0)};
 }
 
 void SetDistinctionMode(int Item, int Mode) { EnsureAgrGridStyle().SetMode(Item, Mode); }

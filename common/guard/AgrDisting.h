@@ -6,6 +6,8 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
 class QPainter;
 class QRect;
 
@@ -47,6 +49,23 @@ TColor ContractStateColor(int Value);
 // the cell is neither selected nor focused).
 void DrawContractStateCell(int Value, TAmbDBGrid* Grid, QPainter* Painter, const QRect& Rect, TGridDrawState State,
                            TGridCoord Cell);
+
+// How a row of a contract grid is marked.
+struct TDistinctionLook {
+  TFontStyles Style = 0;
+  TColor Color = clWindowText;
+};
+
+// Draws a cell in Look's font style and colour (the colour only when the cell is neither
+// selected nor focused).
+void DrawDistinctionCell(const TDistinctionLook& Look, TAmbDBGrid* Grid, QPainter* Painter, const QRect& Rect,
+                         TGridDrawState State, TGridCoord Cell);
+// Draws a cell in the look LookOf gives its row, read with that row current; the cells of a
+// closed or empty list are drawn plainly.
+void DrawDistinctionRowCell(TAmbDBGrid* Grid, TGridCoord Cell, QPainter* Painter, const QRect& Rect, TGridDrawState State,
+                            const std::function<TDistinctionLook(TDataSet& Row)>& LookOf);
+// The look of a guard-kind line by its packed state (column SqnStat).
+TDistinctionLook GuardLineLook(TDataSet& Row);
 
 void SetDistinctionMode(int Item, int Mode);
 // Modes from the settings section "Agree Disting" (default 3).

@@ -307,25 +307,11 @@ void TGridAgo::OpenContract(int Mode) {
 }
 
 void TGridAgo::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
-  TDataSet* ds = G->GridModel()->DataSet();
-  const int row = G->GridModel()->DataSetRow(Row);
-  if (!ds || !ds->Active() || row < 0 || ds->IsEmpty()) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  TActiveRowScope scope(*ds, row);
-  const TField* stat = ds->FindField(QStringLiteral("CurStat"));
-  const int packed = stat ? stat->AsInteger() : 0;
-  const QPalette& pal = G->palette();
-  const bool selected = (State & (gdSelected | gdFocused)) != 0;
-  const TFontStyles style = AgrDisting().FontStyleFor(packed, 1) | AgrDisting().FontStyleFor(packed, 2);
-  QFont f = G->font();
-  f.setBold(style & fsBold);
-  f.setItalic(style & fsItalic);
-  f.setUnderline(style & fsUnderline);
-  f.setStrikeOut(style & fsStrikeOut);
-  // A guarded contract shows its object's state; any other its own.
-  const int part = (packed & 240) == 16 ? 1 : 2;
-  const QColor pen = selected ? pal.color(QPalette::HighlightedText) : ColorToQColor(AgrDisting().ColorFor(packed, part), &pal);
-  G->DrawCellStyled(P, {Col, Row}, R, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base), pen, f);
+  DrawDistinctionRowCell(G, {Col, Row}, P, R, State, [](TDataSet& Rec) -> TDistinctionLook {
+    const TField* stat = Rec.FindField(QStringLiteral("CurStat"));
+    const int packed = stat ? stat->AsInteger() : 0;
+    // A guarded contract shows its object's state; any other its own.
+    const int part = (packed & 240) == 16 ? 1 : 2;
+    return {AgrDisting().FontStyleFor(packed, 1) | AgrDisting().FontStyleFor(packed, 2), AgrDisting().ColorFor(packed, part)};
+  });
 }

@@ -549,24 +549,13 @@ void TGridAgoByAgh::UpdateButtons() {
 }
 
 void TGridAgoByAgh::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
-  TDataSet* ds = G->GridModel()->DataSet();
-  const int row = G->GridModel()->DataSetRow(Row);
-  if (!ds || !ds->Active() || row < 0 || ds->IsEmpty()) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  TActiveRowScope scope(*ds, row);
-  const TField* stat = ds->FindField(QStringLiteral("CurStat"));
-  const TField* kind = ds->FindField(QStringLiteral("Kind"));
-  const int shown = stat ? stat->AsInteger() : 0;
-  const QPalette& pal = G->palette();
-  const bool selected = (State & (gdSelected | gdFocused)) != 0;
-  QFont f = G->font();
-  const TFontStyles style = AgrDisting().FontStyleFor(shown, 0);
-  f.setBold((style & fsBold) || (ShowLines && kind && kind->AsInteger() == 0));
-  f.setItalic(style & fsItalic);
-  f.setUnderline(style & fsUnderline);
-  f.setStrikeOut(style & fsStrikeOut);
-  const QColor pen = selected ? pal.color(QPalette::HighlightedText) : ColorToQColor(AgrDisting().ColorFor(shown, 0), &pal);
-  G->DrawCellStyled(P, {Col, Row}, R, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base), pen, f);
+  DrawDistinctionRowCell(G, {Col, Row}, P, R, State, [this](TDataSet& Rec) -> TDistinctionLook {
+    const TField* stat = Rec.FindField(QStringLiteral("CurStat"));
+    const TField* kind = Rec.FindField(QStringLiteral("Kind"));
+    const int shown = stat ? stat->AsInteger() : 0;
+    TFontStyles style = AgrDisting().FontStyleFor(shown, 0);
+    // With the lines shown, the object rows stand out bold.
+    if (ShowLines && kind && kind->AsInteger() == 0) style |= fsBold;
+    return {style, AgrDisting().ColorFor(shown, 0)};
+  });
 }

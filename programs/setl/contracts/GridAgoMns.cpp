@@ -62,8 +62,8 @@ TGridAgoMns::TGridAgoMns(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::make
   BtnContinue = AddButton("BtnContinue", QStringLiteral("Под охрану"), QStringLiteral("Взять под охрану вид охраны"), 0);
   connect(BtnStop, &QAction::triggered, this, [this] { RunCommand([this] { SetLineState(2); }); });
   connect(BtnContinue, &QAction::triggered, this, [this] { RunCommand([this] { SetLineState(1); }); });
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-    DrawCell(G, Col, Row, P, R, S);
+  Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
+    DrawDistinctionRowCell(G, {Col, Row}, P, R, S, GuardLineLook);
   };
   CollectActions();
   UpdateStateButtons();
@@ -242,28 +242,6 @@ bool TGridAgoMns::SetLineState(int NewState) {
   ReopenAtCurrentRow();
   DoDataChanged();
   return true;
-}
-
-void TGridAgoMns::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
-  TDataSet* ds = G->GridModel()->DataSet();
-  const int row = G->GridModel()->DataSetRow(Row);
-  if (!ds || !ds->Active() || row < 0 || ds->IsEmpty()) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  TActiveRowScope scope(*ds, row);
-  TField* stat = ds->FindField(QStringLiteral("SqnStat"));
-  const int shown = EffectiveLineState(stat ? stat->AsInteger() : 0);
-  const QPalette& pal = G->palette();
-  const bool selected = (State & (gdSelected | gdFocused)) != 0;
-  QFont f = G->font();
-  const TFontStyles style = AgrDisting().FontStyleFor(shown, 0);
-  f.setBold(style & fsBold);
-  f.setItalic(style & fsItalic);
-  f.setUnderline(style & fsUnderline);
-  f.setStrikeOut(style & fsStrikeOut);
-  const QColor pen = selected ? pal.color(QPalette::HighlightedText) : ColorToQColor(AgrDisting().ColorFor(shown, 0), &pal);
-  G->DrawCellStyled(P, {Col, Row}, R, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base), pen, f);
 }
 
 // ---- properties ----

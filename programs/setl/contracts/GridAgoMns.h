@@ -55,7 +55,6 @@ protected:
 private:
   int MasterInt(const char* Name);
   void UpdateStateButtons();
-  void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
 
   TFldsRec* FStepRow = nullptr;
   std::unique_ptr<TAmbQuery> QTmp;

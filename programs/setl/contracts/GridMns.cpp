@@ -83,8 +83,8 @@ TGridMns::TGridMns(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   SetStoreColumns(true);
   SetAutoSave(true);
   DefaultOrder = QStringLiteral("SgnDate");
-  Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-    DrawCell(G, Col, Row, P, R, S);
+  Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
+    DrawDistinctionRowCell(G, {Col, Row}, P, R, S, GuardLineLook);
   };
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (Same(Column->FieldName(), "AgrNum")) Alignment = taRightJustify;
@@ -268,24 +268,3 @@ bool TGridMns::ExecuteAction(int Action) {
   return true;
 }
 
-void TGridMns::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
-  TDataSet* ds = G->GridModel()->DataSet();
-  const int row = G->GridModel()->DataSetRow(Row);
-  if (!ds || !ds->Active() || row < 0 || ds->IsEmpty()) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  TActiveRowScope scope(*ds, row);
-  const TField* stat = ds->FindField(QStringLiteral("SqnStat"));
-  const int shown = EffectiveLineState(stat ? stat->AsInteger() : 0);
-  const QPalette& pal = G->palette();
-  const bool selected = (State & (gdSelected | gdFocused)) != 0;
-  const TFontStyles style = AgrDisting().FontStyleFor(shown, 0);
-  QFont f = G->font();
-  f.setBold(style & fsBold);
-  f.setItalic(style & fsItalic);
-  f.setUnderline(style & fsUnderline);
-  f.setStrikeOut(style & fsStrikeOut);
-  const QColor pen = selected ? pal.color(QPalette::HighlightedText) : ColorToQColor(AgrDisting().ColorFor(shown, 0), &pal);
-  G->DrawCellStyled(P, {Col, Row}, R, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base), pen, f);
-}

@@ -44,7 +44,6 @@ public:
 
 private:
   void CreateFilterFields();
-  void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
   std::unique_ptr<TAmbQuery> QTmp;
   TTempTableBuild FTmpBuild;
   int FKind = 0;
