@@ -1,6 +1,7 @@
 #include "FormAgo.h"
 
 #include "AgoWrite.h"
+#include "AgrFormControls.h"
 #include "AgrChangeState.h"
 #include "AgrRecords.h"
 #include "AgrRights.h"
@@ -37,14 +38,6 @@ namespace {
 
 enum { kPageDescr, kPageWrkReg, kPageMns, kPagePrp, kPageHst };
 
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width) e->setMaximumWidth(Width);
-  return e;
-}
-
 TFldComboBox* Combo(QWidget* Parent, const char* Name, const char* Field, const QStringList& Choices) {
   auto* e = new TFldComboBox(Parent);
   e->setObjectName(QLatin1String(Name));
@@ -52,47 +45,6 @@ TFldComboBox* Combo(QWidget* Parent, const char* Name, const char* Field, const 
   e->SetIsNumeric(true);
   e->SetChoiceList(Choices);
   return e;
-}
-
-TFldCheckBox* Check(QWidget* Parent, const char* Name, const char* Field, const QString& Text) {
-  auto* e = new TFldCheckBox(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setText(Text);
-  return e;
-}
-
-// The lookup and its name display side by side.
-QWidget* Lookup(QWidget* Parent, TAmbFldRefLookup*& E, const char* Name, const char* Field, int Number) {
-  auto* w = new QWidget(Parent);
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  E = NewFldRefLookup(w, QLatin1String(Name), QLatin1String(Field), 70, 160);
-  E->SetSysNo(Number);
-  E->Required = true;
-  l->addWidget(E);
-  if (auto* name = w->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) l->addWidget(name, 1);
-  return w;
-}
-
-QString ObjectStateCaption(int State) {
-  switch (State) {
-    case 0: return QStringLiteral("предварит.");
-    case 1: return QStringLiteral("на охране");
-    case 2: return QStringLiteral("приостановл.");
-    case 3: return QStringLiteral("расторгнут");
-    default: return QString();
-  }
-}
-
-QString StreetText(int Code) {
-  if (!Code) return QString();
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT name FROM reference WHERE code=") + SqlIntLiteral(Code)});
-  const QString name = q.IsEmpty() ? QString() : q.Fields(0)->AsString();
-  q.Close();
-  return name;
 }
 
 }  // namespace
@@ -112,22 +64,22 @@ TFormAgo::TFormAgo(QWidget* Parent) : TChildFormAvto(Parent), FSch(std::make_uni
 
   auto* g = new QGridLayout(PageDescr);
   int row = 0;
-  EName = Edit(PageDescr, "EName", "name");
+  EName = AgrFieldEdit(PageDescr, "EName", "name");
   EPrmFlg = Combo(PageDescr, "EPrmFlg", "PrmFlg", {QStringLiteral("Объект;0"), QStringLiteral("Помещение;1")});
   g->addWidget(new QLabel(QStringLiteral("Название"), PageDescr), row, 0);
   g->addWidget(EName, row, 1, 1, 4);
   g->addWidget(EPrmFlg, row++, 5);
   g->addWidget(new QLabel(QStringLiteral("Город"), PageDescr), row, 0);
-  g->addWidget(Lookup(PageDescr, ETwnCode, "ETwnCode", "TwnCode", kSettlementRef), row, 1, 1, 2);
+  g->addWidget(AgrFieldLookup(PageDescr, ETwnCode, "ETwnCode", "TwnCode", kSettlementRef, 160, true), row, 1, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("Район"), PageDescr), row, 3);
-  g->addWidget(Lookup(PageDescr, ERgnCode, "ERgnCode", "RgnCode", kRegionRef), row++, 4, 1, 2);
+  g->addWidget(AgrFieldLookup(PageDescr, ERgnCode, "ERgnCode", "RgnCode", kRegionRef, 160, true), row++, 4, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("Улица"), PageDescr), row, 0);
-  g->addWidget(Lookup(PageDescr, EStrCode, "EStrCode", "StrCode", kStreetRef), row++, 1, 1, 5);
+  g->addWidget(AgrFieldLookup(PageDescr, EStrCode, "EStrCode", "StrCode", kStreetRef, 160, true), row++, 1, 1, 5);
   auto* nums = new QHBoxLayout;
-  EBldNum = Edit(PageDescr, "EBldNum", "bldnum", 70);
-  EAprNum = Edit(PageDescr, "EAprNum", "aprnum", 70);
-  EFlrNum = Edit(PageDescr, "EFlrNum", "flrnum", 70);
-  EEntNum = Edit(PageDescr, "EEntNum", "entnum", 70);
+  EBldNum = AgrFieldEdit(PageDescr, "EBldNum", "bldnum", 70);
+  EAprNum = AgrFieldEdit(PageDescr, "EAprNum", "aprnum", 70);
+  EFlrNum = AgrFieldEdit(PageDescr, "EFlrNum", "flrnum", 70);
+  EEntNum = AgrFieldEdit(PageDescr, "EEntNum", "entnum", 70);
   for (auto [text, edit] : {std::pair{"Дом", EBldNum}, std::pair{"№ кв.(ком.)", EAprNum}, std::pair{"Этаж", EFlrNum},
                             std::pair{"Подъезд", EEntNum}}) {
     nums->addWidget(new QLabel(QString::fromUtf8(text), PageDescr));
@@ -138,13 +90,13 @@ TFormAgo::TFormAgo(QWidget* Parent) : TChildFormAvto(Parent), FSch(std::make_uni
   EMotv = Combo(PageDescr, "EMotv", "Motv", {QStringLiteral("Нет;0"), QStringLiteral("Частичная;1"), QStringLiteral("Полная;2")});
   g->addWidget(new QLabel(QStringLiteral("Мат.ответственность"), PageDescr), row, 0);
   g->addWidget(EMotv, row, 1);
-  EPhone = Edit(PageDescr, "EPhone", "Phone", 160);
+  EPhone = AgrFieldEdit(PageDescr, "EPhone", "Phone", 160);
   g->addWidget(new QLabel(QStringLiteral("Телефон"), PageDescr), row, 3);
   g->addWidget(EPhone, row++, 4, 1, 2);
   EState = new QLineEdit(PageDescr);
   EState->setObjectName(QStringLiteral("EState"));
   EState->setReadOnly(true);
-  ECurDate = Edit(PageDescr, "ECurDate", "CurDate", 110);
+  ECurDate = AgrFieldEdit(PageDescr, "ECurDate", "CurDate", 110);
   BtnState1 = new QPushButton(QStringLiteral("Приостановить"), PageDescr);
   BtnState1->setObjectName(QStringLiteral("BtnState1"));
   g->addWidget(new QLabel(QStringLiteral("Состояние"), PageDescr), row, 0);
@@ -152,12 +104,12 @@ TFormAgo::TFormAgo(QWidget* Parent) : TChildFormAvto(Parent), FSch(std::make_uni
   g->addWidget(BtnState1, row, 2);
   g->addWidget(new QLabel(QStringLiteral("Дата изм."), PageDescr), row, 3);
   g->addWidget(ECurDate, row++, 4);
-  EPlnTrf = Edit(PageDescr, "EPlnTrf", "PlnTrf", 110);
+  EPlnTrf = AgrFieldEdit(PageDescr, "EPlnTrf", "PlnTrf", 110);
   EQntUU = new QLineEdit(PageDescr);
   EQntUU->setObjectName(QStringLiteral("EQntUU"));
   EQntUU->setReadOnly(true);
   EQntUU->setMaximumWidth(110);
-  ELstSum = Edit(PageDescr, "ELstSum", "lstsum", 110);
+  ELstSum = AgrFieldEdit(PageDescr, "ELstSum", "lstsum", 110);
   g->addWidget(new QLabel(QStringLiteral("Тариф"), PageDescr), row, 0);
   g->addWidget(EPlnTrf, row, 1);
   g->addWidget(new QLabel(QStringLiteral("Кол-во УУ"), PageDescr), row, 3);
@@ -169,16 +121,16 @@ TFormAgo::TFormAgo(QWidget* Parent) : TChildFormAvto(Parent), FSch(std::make_uni
   PnlFlat->setObjectName(QStringLiteral("PnlFlat"));
   auto* fl = new QHBoxLayout(PnlFlat);
   fl->setContentsMargins(0, 0, 0, 0);
-  EHasDog = Check(PnlFlat, "EHasDog", "HasDog", QStringLiteral("Есть собака"));
-  ENeedM = Check(PnlFlat, "ENeedM", "NeedM", QStringLiteral("Вскрытие с понятыми"));
-  EObjCost = Edit(PnlFlat, "EObjCost", "ObjCost", 110);
+  EHasDog = AgrFieldCheck(PnlFlat, "EHasDog", "HasDog", QStringLiteral("Есть собака"));
+  ENeedM = AgrFieldCheck(PnlFlat, "ENeedM", "NeedM", QStringLiteral("Вскрытие с понятыми"));
+  EObjCost = AgrFieldEdit(PnlFlat, "EObjCost", "ObjCost", 110);
   fl->addWidget(EHasDog);
   fl->addWidget(ENeedM);
   fl->addWidget(new QLabel(QStringLiteral("Сумма оценки"), PnlFlat));
   fl->addWidget(EObjCost);
   fl->addStretch(1);
   g->addWidget(PnlFlat, row++, 0, 1, 6);
-  EComm = Edit(PageDescr, "EComm", "Comm");
+  EComm = AgrFieldEdit(PageDescr, "EComm", "Comm");
   g->addWidget(new QLabel(QStringLiteral("Прим."), PageDescr), row, 0);
   g->addWidget(EComm, row++, 1, 1, 5);
   g->setRowStretch(row, 1);
@@ -261,7 +213,7 @@ void TFormAgo::Remember() {
 
 void TFormAgo::ShowState() {
   const int stat = FieldIntOf(FSch.get(), QStringLiteral("SqnStat"));
-  EState->setText(ObjectStateCaption(qMax(ContractStateOf(stat), ObjectStateOf(stat))));
+  EState->setText(AgrStateCaption(qMax(ContractStateOf(stat), ObjectStateOf(stat))));
 }
 
 void TFormAgo::ApplyModeToControls() {
@@ -291,7 +243,7 @@ bool TFormAgo::ValidateRecord() {
   TFldsRec* rec = GetRecord();
   if (rec && FieldIntOf(rec, QStringLiteral("kind")) == 2 && FieldTextOf(rec, QStringLiteral("name")).trimmed().isEmpty())
     SetFieldOf(rec, QStringLiteral("name"),
-               Variant(EngFlatName(StreetText(FieldIntOf(rec, QStringLiteral("StrCode"))), FieldTextOf(rec, QStringLiteral("bldnum")),
+               Variant(EngFlatName(AgrStreetName(FieldIntOf(rec, QStringLiteral("StrCode"))), FieldTextOf(rec, QStringLiteral("bldnum")),
                                    FieldTextOf(rec, QStringLiteral("aprnum")))));
   return true;
 }

@@ -1,6 +1,7 @@
 #include "FormAgoFlat.h"
 
 #include "AgoWrite.h"
+#include "AgrFormControls.h"
 #include "AgrRecords.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
@@ -37,51 +38,6 @@ namespace {
 
 enum { kPageDescr, kPageMns, kPagePrp };
 
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width) e->setMaximumWidth(Width);
-  return e;
-}
-
-QLineEdit* Shown(QWidget* Parent, const char* Name) {
-  auto* e = new QLineEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->setReadOnly(true);
-  e->setMaximumWidth(110);
-  return e;
-}
-
-TFldCheckBox* Check(QWidget* Parent, const char* Name, const char* Field, const QString& Text) {
-  auto* e = new TFldCheckBox(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setText(Text);
-  return e;
-}
-
-QWidget* Lookup(QWidget* Parent, TAmbFldRefLookup*& E, const char* Name, const char* Field, int Number) {
-  auto* w = new QWidget(Parent);
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  E = NewFldRefLookup(w, QLatin1String(Name), QLatin1String(Field), 70, 160);
-  E->SetSysNo(Number);
-  l->addWidget(E);
-  if (auto* name = w->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) l->addWidget(name, 1);
-  return w;
-}
-
-QString StreetText(int Code) {
-  if (!Code) return QString();
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT name FROM reference WHERE code=") + SqlIntLiteral(Code)});
-  const QString name = q.IsEmpty() ? QString() : q.Fields(0)->AsString();
-  q.Close();
-  return name;
-}
-
 QString Money(Currency X) { return FormatFloat(QStringLiteral("#,##0.00"), X.ToDouble()); }
 
 }  // namespace
@@ -97,10 +53,10 @@ TFormAgoFlat::TFormAgoFlat(QWidget* Parent) : TChildFormAvto(Parent), FSch(std::
   vat->setObjectName(QStringLiteral("PnlNds"));
   auto* vl = new QHBoxLayout(vat);
   vl->setContentsMargins(0, 0, 0, 0);
-  ESum = Shown(vat, "ESum");
-  ETaxSum = Shown(vat, "ETaxSum");
-  ETaxRate = Shown(vat, "ETaxRate");
-  ETotal = Shown(vat, "ETotal");
+  ESum = AgrShownLine(vat, "ESum", 110);
+  ETaxSum = AgrShownLine(vat, "ETaxSum", 110);
+  ETaxRate = AgrShownLine(vat, "ETaxRate", 110);
+  ETotal = AgrShownLine(vat, "ETotal", 110);
   for (auto [text, edit] : {std::pair{"Сумма", ESum}, std::pair{"НДС", ETaxSum}, std::pair{"%", ETaxRate}, std::pair{"Всего", ETotal}}) {
     vl->addWidget(new QLabel(QString::fromUtf8(text), vat));
     vl->addWidget(edit);
@@ -126,16 +82,16 @@ TFormAgoFlat::TFormAgoFlat(QWidget* Parent) : TChildFormAvto(Parent), FSch(std::
   auto* g = new QGridLayout(PageDescr);
   int row = 0;
   g->addWidget(new QLabel(QStringLiteral("Город"), PageDescr), row, 0);
-  g->addWidget(Lookup(PageDescr, ETwnCode, "ETwnCode", "TwnCode", kSettlementRef), row, 1, 1, 2);
+  g->addWidget(AgrFieldLookup(PageDescr, ETwnCode, "ETwnCode", "TwnCode", kSettlementRef, 160), row, 1, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("Район"), PageDescr), row, 3);
-  g->addWidget(Lookup(PageDescr, ERgnCode, "ERgnCode", "RgnCode", kRegionRef), row++, 4, 1, 2);
+  g->addWidget(AgrFieldLookup(PageDescr, ERgnCode, "ERgnCode", "RgnCode", kRegionRef, 160), row++, 4, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("Улица"), PageDescr), row, 0);
-  g->addWidget(Lookup(PageDescr, EStrCode, "EStrCode", "StrCode", kStreetRef), row++, 1, 1, 5);
+  g->addWidget(AgrFieldLookup(PageDescr, EStrCode, "EStrCode", "StrCode", kStreetRef, 160), row++, 1, 1, 5);
   auto* nums = new QHBoxLayout;
-  EBldNum = Edit(PageDescr, "EBldNum", "bldnum", 70);
-  EAprNum = Edit(PageDescr, "EAprNum", "aprnum", 70);
-  EFlrNum = Edit(PageDescr, "EFlrNum", "flrnum", 70);
-  EEntNum = Edit(PageDescr, "EEntNum", "entnum", 70);
+  EBldNum = AgrFieldEdit(PageDescr, "EBldNum", "bldnum", 70);
+  EAprNum = AgrFieldEdit(PageDescr, "EAprNum", "aprnum", 70);
+  EFlrNum = AgrFieldEdit(PageDescr, "EFlrNum", "flrnum", 70);
+  EEntNum = AgrFieldEdit(PageDescr, "EEntNum", "entnum", 70);
   for (auto [text, edit] : {std::pair{"Дом", EBldNum}, std::pair{"Кв.", EAprNum}, std::pair{"Эт.", EFlrNum}, std::pair{"Подъезд", EEntNum}}) {
     nums->addWidget(new QLabel(QString::fromUtf8(text), PageDescr));
     nums->addWidget(edit);
@@ -147,7 +103,7 @@ TFormAgoFlat::TFormAgoFlat(QWidget* Parent) : TChildFormAvto(Parent), FSch(std::
   EMotv->SetFieldName(QStringLiteral("Motv"));
   EMotv->SetIsNumeric(true);
   EMotv->SetChoiceList({QStringLiteral("Нет;0"), QStringLiteral("Частичная;1"), QStringLiteral("Полная;2")});
-  ECurDate = Edit(PageDescr, "ECurDate", "CurDate", 110);
+  ECurDate = AgrFieldEdit(PageDescr, "ECurDate", "CurDate", 110);
   g->addWidget(new QLabel(QStringLiteral("Мат.отв."), PageDescr), row, 0);
   g->addWidget(EMotv, row, 1);
   g->addWidget(new QLabel(QStringLiteral("Дата изм."), PageDescr), row, 3);
@@ -155,25 +111,25 @@ TFormAgoFlat::TFormAgoFlat(QWidget* Parent) : TChildFormAvto(Parent), FSch(std::
 
   auto* units = new QGroupBox(QStringLiteral(" Усл.установки "), PageDescr);
   auto* ul = new QHBoxLayout(units);
-  EPlnTrf = Edit(units, "EPlnTrf", "PlnTrf", 110);
-  EQnt = Shown(units, "EQnt");
+  EPlnTrf = AgrFieldEdit(units, "EPlnTrf", "PlnTrf", 110);
+  EQnt = AgrShownLine(units, "EQnt", 110);
   ul->addWidget(new QLabel(QStringLiteral("Тариф"), units));
   ul->addWidget(EPlnTrf);
   ul->addWidget(new QLabel(QStringLiteral("Кол-во"), units));
   ul->addWidget(EQnt);
   ul->addStretch(1);
   g->addWidget(units, row++, 0, 1, 6);
-  EObjCost = Edit(PageDescr, "EObjCost", "objcost", 110);
-  EPhone = Edit(PageDescr, "EPhone", "Phone", 160);
+  EObjCost = AgrFieldEdit(PageDescr, "EObjCost", "objcost", 110);
+  EPhone = AgrFieldEdit(PageDescr, "EPhone", "Phone", 160);
   g->addWidget(new QLabel(QStringLiteral("Оценка"), PageDescr), row, 0);
   g->addWidget(EObjCost, row, 1);
   g->addWidget(new QLabel(QStringLiteral("Телефон"), PageDescr), row, 3);
   g->addWidget(EPhone, row++, 4);
-  EHasDog = Check(PageDescr, "EHasDog", "HasDog", QStringLiteral("Есть собака"));
-  ENeedM = Check(PageDescr, "ENeedM", "NeedM", QStringLiteral("Вскрытие с понятыми"));
+  EHasDog = AgrFieldCheck(PageDescr, "EHasDog", "HasDog", QStringLiteral("Есть собака"));
+  ENeedM = AgrFieldCheck(PageDescr, "ENeedM", "NeedM", QStringLiteral("Вскрытие с понятыми"));
   g->addWidget(EHasDog, row, 1);
   g->addWidget(ENeedM, row++, 4);
-  EComm = Edit(PageDescr, "EComm", "Comm");
+  EComm = AgrFieldEdit(PageDescr, "EComm", "Comm");
   g->addWidget(new QLabel(QStringLiteral("Примечание"), PageDescr), row, 0);
   g->addWidget(EComm, row++, 1, 1, 5);
   g->setRowStretch(row, 1);
@@ -335,7 +291,7 @@ void TFormAgoFlat::UpdateName() {
   TFldsRec* rec = GetRecord();
   if (!rec || !IsEditMode(Mode) || ModeIn(Mode, {actView, actDelete}) || FieldIntOf(rec, QStringLiteral("kind")) != 2) return;
   SetFieldOf(rec, QStringLiteral("Name"),
-             Variant(EngFlatName(StreetText(FieldIntOf(rec, QStringLiteral("StrCode"))), FieldTextOf(rec, QStringLiteral("bldnum")),
+             Variant(EngFlatName(AgrStreetName(FieldIntOf(rec, QStringLiteral("StrCode"))), FieldTextOf(rec, QStringLiteral("bldnum")),
                                  FieldTextOf(rec, QStringLiteral("aprnum")))));
 }
 

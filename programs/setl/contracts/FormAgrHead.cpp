@@ -3,6 +3,7 @@
 #include "GridEngObj.h"
 
 #include "AgrCopy.h"
+#include "AgrFormControls.h"
 #include "AgrRecords.h"
 #include "AgrRef.h"
 #include "AgrRights.h"
@@ -76,56 +77,9 @@ constexpr int kAppFlatRef = 206;
 constexpr int kEmployeeRef = 3;
 constexpr int kBudgetRef = 31;
 
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  if (Width) e->setMaximumWidth(Width);
-  return e;
-}
-
-TFldCheckBox* Check(QWidget* Parent, const char* Name, const char* Field, const QString& Text) {
-  auto* e = new TFldCheckBox(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  e->setText(Text);
-  return e;
-}
-
-QLineEdit* Shown(QWidget* Parent, const char* Name, int Width) {
-  auto* e = new QLineEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->setReadOnly(true);
-  e->setMaximumWidth(Width);
-  return e;
-}
-
-// A look-up with its name display beside it.
-QWidget* Lookup(QWidget* Parent, TAmbFldRefLookup*& E, const char* Name, const char* Field, int Number, bool Required = false) {
-  auto* w = new QWidget(Parent);
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  E = NewFldRefLookup(w, QLatin1String(Name), QLatin1String(Field), 70, 200);
-  if (Number) E->SetSysNo(Number);
-  E->Required = Required;
-  l->addWidget(E);
-  if (auto* name = w->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) l->addWidget(name, 1);
-  return w;
-}
-
 QString RefCaption(int Number) {
   TCustomRef* ref = CurrentDatabase()->RefList().FindOrCreate(Number);
   return ref ? ref->GetCaption() : QString::number(Number);
-}
-
-QString StateCaption(int State) {
-  switch (State) {
-    case 0: return QStringLiteral("предварит.");
-    case 1: return QStringLiteral("на охране");
-    case 2: return QStringLiteral("приостановл.");
-    case 3: return QStringLiteral("расторгнут");
-    default: return QString();
-  }
 }
 
 bool HasCostOrder() {
@@ -196,18 +150,18 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   head->setObjectName(QStringLiteral("PnlHead"));
   auto* g = new QGridLayout(head);
   int row = 0;
-  EAgrNum = Edit(head, "EAgrNum", "agrnum", 160);
+  EAgrNum = AgrFieldEdit(head, "EAgrNum", "agrnum", 160);
   EAgrNum->Required = true;
-  EBegDate = Edit(head, "EBegDate", "begdate", 110);
+  EBegDate = AgrFieldEdit(head, "EBegDate", "begdate", 110);
   g->addWidget(new QLabel(QStringLiteral("Номер"), head), row, 0);
   g->addWidget(EAgrNum, row, 1);
   g->addWidget(new QLabel(QStringLiteral("От"), head), row, 2);
   g->addWidget(EBegDate, row, 3);
   ETypeCode = nullptr;
   g->addWidget(new QLabel(QStringLiteral("Тип"), head), row, 4);
-  g->addWidget(Lookup(head, ETypeCode, "ETypeCode", "TypeCode", kAgrTypeRef), row++, 5, 1, 3);
+  g->addWidget(AgrFieldLookup(head, ETypeCode, "ETypeCode", "TypeCode", kAgrTypeRef, 200), row++, 5, 1, 3);
   g->addWidget(new QLabel(QStringLiteral("Исполнитель"), head), row, 0);
-  g->addWidget(Lookup(head, ERecCode, "ERecCode", "RecCode", kFirmRef, true), row++, 1, 1, 7);
+  g->addWidget(AgrFieldLookup(head, ERecCode, "ERecCode", "RecCode", kFirmRef, 200, true), row++, 1, 1, 7);
 
   EOwnSpr = new QComboBox(head);
   EOwnSpr->setObjectName(QStringLiteral("EOwnSpr"));
@@ -246,16 +200,16 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   PnlAccount = new QWidget(head);
   auto* al = new QHBoxLayout(PnlAccount);
   al->setContentsMargins(0, 0, 0, 0);
-  EAccount = Edit(PnlAccount, "EAccount", "Account", 160);
+  EAccount = AgrFieldEdit(PnlAccount, "EAccount", "Account", 160);
   al->addWidget(new QLabel(QStringLiteral("ЛС"), PnlAccount));
   al->addWidget(EAccount);
   al->addStretch(1);
   g->addWidget(PnlAccount, row++, 0, 1, 4);
 
-  ESgnDate = Edit(head, "ESgnDate", "sgndate", 110);
-  ECurDate = Edit(head, "ECurDate", "curdate", 110);
-  EState = Shown(head, "EState", 110);
-  EEndDate = Edit(head, "EEndDate", "enddate", 110);
+  ESgnDate = AgrFieldEdit(head, "ESgnDate", "sgndate", 110);
+  ECurDate = AgrFieldEdit(head, "ECurDate", "curdate", 110);
+  EState = AgrShownLine(head, "EState", 110);
+  EEndDate = AgrFieldEdit(head, "EEndDate", "enddate", 110);
   g->addWidget(new QLabel(QStringLiteral("Вз.под охр."), head), row, 0);
   g->addWidget(ESgnDate, row, 1);
   g->addWidget(new QLabel(QStringLiteral("Посл.изм."), head), row, 2);
@@ -265,10 +219,10 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(new QLabel(QStringLiteral("Дата оконч."), head), row, 6);
   g->addWidget(EEndDate, row++, 7);
 
-  ESum = Shown(head, "ESum", 110);
-  EQntUU = Shown(head, "EQntUU", 110);
-  EFine = Edit(head, "EFine", "fine", 110);
-  EFineDay = Edit(head, "EFineDay", "fineday", 110);
+  ESum = AgrShownLine(head, "ESum", 110);
+  EQntUU = AgrShownLine(head, "EQntUU", 110);
+  EFine = AgrFieldEdit(head, "EFine", "fine", 110);
+  EFineDay = AgrFieldEdit(head, "EFineDay", "fineday", 110);
   g->addWidget(new QLabel(QStringLiteral("Сумма"), head), row, 0);
   g->addWidget(ESum, row, 1);
   g->addWidget(new QLabel(QStringLiteral("Кол-во усл.уст."), head), row, 2);
@@ -278,29 +232,29 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(new QLabel(QStringLiteral("День нач.пени"), head), row, 6);
   g->addWidget(EFineDay, row++, 7);
 
-  EErrFine = Edit(head, "EErrFine", "errfine", 110);
+  EErrFine = AgrFieldEdit(head, "EErrFine", "errfine", 110);
   g->addWidget(new QLabel(QStringLiteral("Штраф за лож.выз."), head), row, 0);
   g->addWidget(EErrFine, row, 1);
   PnlCostOrder = new QWidget(head);
   auto* cl = new QHBoxLayout(PnlCostOrder);
   cl->setContentsMargins(0, 0, 0, 0);
-  ECostOrder = Edit(PnlCostOrder, "ECostOrder", "CostOrder", 110);
+  ECostOrder = AgrFieldEdit(PnlCostOrder, "ECostOrder", "CostOrder", 110);
   cl->addWidget(new QLabel(QStringLiteral("Стоим.часа наряда"), PnlCostOrder));
   cl->addWidget(ECostOrder);
   g->addWidget(PnlCostOrder, row, 2, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("Инспектор"), head), row, 4);
-  g->addWidget(Lookup(head, EInspectCode, "EInspectCode", "InspectCode", kEmployeeRef), row++, 5, 1, 3);
+  g->addWidget(AgrFieldLookup(head, EInspectCode, "EInspectCode", "InspectCode", kEmployeeRef, 200), row++, 5, 1, 3);
 
   PnlContents = new QWidget(head);
   PnlContents->setObjectName(QStringLiteral("PnlContents"));
   auto* tl = new QGridLayout(PnlContents);
   tl->setContentsMargins(0, 0, 0, 0);
   tl->addWidget(new QLabel(QStringLiteral("Содержание СФ"), PnlContents), 0, 0);
-  tl->addWidget(Edit(PnlContents, "EContSchF", "ContSchF"), 0, 1);
+  tl->addWidget(AgrFieldEdit(PnlContents, "EContSchF", "ContSchF"), 0, 1);
   tl->addWidget(new QLabel(QStringLiteral("Содержание акта"), PnlContents), 1, 0);
-  tl->addWidget(Edit(PnlContents, "EContAkt", "ContAkt"), 1, 1);
+  tl->addWidget(AgrFieldEdit(PnlContents, "EContAkt", "ContAkt"), 1, 1);
   tl->addWidget(new QLabel(QStringLiteral("Содержание перечня"), PnlContents), 2, 0);
-  tl->addWidget(Edit(PnlContents, "EContPer", "ContPer"), 2, 1);
+  tl->addWidget(AgrFieldEdit(PnlContents, "EContPer", "ContPer"), 2, 1);
   g->addWidget(PnlContents, row++, 0, 1, 8);
 
   PnlKeys = new QWidget(head);
@@ -308,14 +262,14 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* kl = new QHBoxLayout(PnlKeys);
   kl->setContentsMargins(0, 0, 0, 0);
   kl->addWidget(new QLabel(QStringLiteral("Количество ключей"), PnlKeys));
-  kl->addWidget(Edit(PnlKeys, "ECntClue", "CntClue", 70));
+  kl->addWidget(AgrFieldEdit(PnlKeys, "ECntClue", "CntClue", 70));
   kl->addWidget(new QLabel(QStringLiteral("Комментарий"), PnlKeys));
-  kl->addWidget(Edit(PnlKeys, "EParClu", "ParClu"), 1);
+  kl->addWidget(AgrFieldEdit(PnlKeys, "EParClu", "ParClu"), 1);
   g->addWidget(PnlKeys, row++, 0, 1, 8);
 
   g->addWidget(new QLabel(QStringLiteral("Бюджет собственника"), head), row, 0);
-  g->addWidget(Lookup(head, EBudCode, "EBudCode", "BudCode", kBudgetRef), row, 1, 1, 3);
-  EAgrName = Edit(head, "EAgrName", "AgrName");
+  g->addWidget(AgrFieldLookup(head, EBudCode, "EBudCode", "BudCode", kBudgetRef, 200), row, 1, 1, 3);
+  EAgrName = AgrFieldEdit(head, "EAgrName", "AgrName");
   g->addWidget(new QLabel(QStringLiteral("Описание для СФ"), head), row, 4);
   g->addWidget(EAgrName, row++, 5, 1, 3);
   g->setColumnStretch(7, 1);
@@ -337,12 +291,12 @@ TFormAgrHead::TFormAgrHead(QWidget* Parent) : TChildFormAvto(Parent) {
   Pages->AddPage(QStringLiteral("Льготы"), QStringLiteral("PgPriv"));
   QWidget* notify = Pages->AddPage(QStringLiteral("Оповещение"), QStringLiteral("PgNotify"));
   auto* nl = new QGridLayout(notify);
-  nl->addWidget(Check(notify, "EAgreesms", "Agreesms", QStringLiteral("Согласен с смс-оповещением")), 0, 0);
+  nl->addWidget(AgrFieldCheck(notify, "EAgreesms", "Agreesms", QStringLiteral("Согласен с смс-оповещением")), 0, 0);
   nl->addWidget(new QLabel(QStringLiteral("Телефон для смс"), notify), 0, 1);
-  nl->addWidget(Edit(notify, "EPhonesms", "Phonesms", 200), 0, 2);
-  nl->addWidget(Check(notify, "EAgreeemail", "Agreeemail", QStringLiteral("Согласен с @mail-оповещением")), 1, 0);
+  nl->addWidget(AgrFieldEdit(notify, "EPhonesms", "Phonesms", 200), 0, 2);
+  nl->addWidget(AgrFieldCheck(notify, "EAgreeemail", "Agreeemail", QStringLiteral("Согласен с @mail-оповещением")), 1, 0);
   nl->addWidget(new QLabel(QStringLiteral("Адрес @mail"), notify), 1, 1);
-  nl->addWidget(Edit(notify, "EEmailAddress", "EmailAddress", 300), 1, 2);
+  nl->addWidget(AgrFieldEdit(notify, "EEmailAddress", "EmailAddress", 300), 1, 2);
   nl->setRowStretch(2, 1);
   nl->setColumnStretch(3, 1);
   AddControl(Pages, 1);
@@ -477,7 +431,7 @@ void TFormAgrHead::BindControls() {
   BindReportPoint();
 }
 
-void TFormAgrHead::ShowState() { EState->setText(StateCaption(State())); }
+void TFormAgrHead::ShowState() { EState->setText(AgrStateCaption(State())); }
 
 void TFormAgrHead::ShowSums(bool Force) {
   if (!Record) return;

@@ -1,6 +1,7 @@
 #include "FormClm.h"
 
 #include "AgrCode.h"
+#include "AgrFormControls.h"
 #include "AgrRecords.h"
 #include "AgrRef.h"
 #include "AgrTypeRef.h"
@@ -30,33 +31,6 @@ namespace {
 
 enum { pgParams, pgTexts };
 
-TFldEdit* Edit(QWidget* Parent, const char* Name, const QString& Field, int Width = 0) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(Field);
-  if (Width) e->setMaximumWidth(Width);
-  return e;
-}
-
-QLineEdit* Shown(QWidget* Parent, const char* Name, int Width) {
-  auto* e = new QLineEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->setReadOnly(true);
-  e->setMaximumWidth(Width);
-  return e;
-}
-
-QWidget* Lookup(QWidget* Parent, TAmbFldRefLookup*& E, const char* Name, const QString& Field, int Number) {
-  auto* w = new QWidget(Parent);
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  E = NewFldRefLookup(w, QLatin1String(Name), Field, 70, 220);
-  E->SetSysNo(Number);
-  l->addWidget(E);
-  if (auto* name = w->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) l->addWidget(name, 1);
-  return w;
-}
-
 Currency SumOf(TFldsRec* Rec, const QString& Field) {
   const TFldRec* f = Rec ? Rec->FindField(Field) : nullptr;
   return f && !f->IsNull() ? f->GetAsCurrency() : Currency();
@@ -70,11 +44,11 @@ TformClmCustom::TformClmCustom(const TClaimFamily& Family, QWidget* Parent) : TC
   auto* g = new QGridLayout(head);
   int row = 0;
   g->addWidget(new QLabel(QStringLiteral("Тип"), head), row, 0);
-  g->addWidget(Lookup(head, ETypeCode, "ETypeCode", Family.TypeColumn, Family.TypeRef), row++, 1, 1, 3);
+  g->addWidget(AgrFieldLookup(head, ETypeCode, "ETypeCode", Family.TypeColumn, Family.TypeRef, 220), row++, 1, 1, 3);
   g->addWidget(new QLabel(QStringLiteral("Юрист"), head), row, 0);
-  g->addWidget(Lookup(head, EEmpCode, "EEmpCode", QStringLiteral("EmpCode"), kEmployeeRef), row++, 1, 1, 3);
-  EDocDate = Edit(head, "EDocDate", QStringLiteral("DocDate"), 110);
-  EDocNum = Edit(head, "EDocNum", QStringLiteral("DocNum"), 110);
+  g->addWidget(AgrFieldLookup(head, EEmpCode, "EEmpCode", QStringLiteral("EmpCode"), kEmployeeRef, 220), row++, 1, 1, 3);
+  EDocDate = AgrFieldEdit(head, "EDocDate", QStringLiteral("DocDate"), 110);
+  EDocNum = AgrFieldEdit(head, "EDocNum", QStringLiteral("DocNum"), 110);
   g->addWidget(new QLabel(QStringLiteral("Дата"), head), row, 0);
   g->addWidget(EDocDate, row, 1);
   g->addWidget(new QLabel(QStringLiteral("Номер"), head), row, 2);
@@ -91,12 +65,12 @@ TformClmCustom::TformClmCustom(const TClaimFamily& Family, QWidget* Parent) : TC
   g->addWidget(new QLabel(QStringLiteral("Договор"), head), row, 0);
   g->addWidget(EAgrCode, row++, 1, 1, 3);
 
-  ESumDeb = Edit(head, "ESumDeb", QStringLiteral("SumDeb"), 130);
-  ESumFine = Edit(head, "ESumFine", QStringLiteral("SumFine"), 130);
-  ESumPayDeb = Edit(head, "ESumPayDeb", Family.PayDeb, 130);
-  ESumPayFine = Edit(head, "ESumPayFine", Family.PayFine, 130);
-  EOstDeb = Shown(head, "EOstDeb", 130);
-  EOstFine = Shown(head, "EOstFine", 130);
+  ESumDeb = AgrFieldEdit(head, "ESumDeb", QStringLiteral("SumDeb"), 130);
+  ESumFine = AgrFieldEdit(head, "ESumFine", QStringLiteral("SumFine"), 130);
+  ESumPayDeb = AgrFieldEdit(head, "ESumPayDeb", Family.PayDeb, 130);
+  ESumPayFine = AgrFieldEdit(head, "ESumPayFine", Family.PayFine, 130);
+  EOstDeb = AgrShownLine(head, "EOstDeb", 130);
+  EOstFine = AgrShownLine(head, "EOstFine", 130);
   g->addWidget(new QLabel(QStringLiteral("Сумма долга"), head), row, 0);
   g->addWidget(ESumDeb, row, 1);
   g->addWidget(new QLabel(QStringLiteral("Сумма пени"), head), row, 2);
@@ -110,8 +84,8 @@ TformClmCustom::TformClmCustom(const TClaimFamily& Family, QWidget* Parent) : TC
   g->addWidget(new QLabel(QStringLiteral("Остаток пени"), head), row, 2);
   g->addWidget(EOstFine, row++, 3);
   if (Family.Suits) {
-    ESumDebSat = Edit(head, "ESumDebSat", QStringLiteral("SumDebSat"), 130);
-    ESumFineSat = Edit(head, "ESumFineSat", QStringLiteral("SumFineSat"), 130);
+    ESumDebSat = AgrFieldEdit(head, "ESumDebSat", QStringLiteral("SumDebSat"), 130);
+    ESumFineSat = AgrFieldEdit(head, "ESumFineSat", QStringLiteral("SumFineSat"), 130);
     g->addWidget(new QLabel(QStringLiteral("Удовл. долга"), head), row, 0);
     g->addWidget(ESumDebSat, row, 1);
     g->addWidget(new QLabel(QStringLiteral("Удовл. пени"), head), row, 2);
@@ -121,7 +95,7 @@ TformClmCustom::TformClmCustom(const TClaimFamily& Family, QWidget* Parent) : TC
     sum->IsNumeric = true;
     sum->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ShowRests(); };
   }
-  EComm = Edit(head, "EComm", QStringLiteral("Comm"));
+  EComm = AgrFieldEdit(head, "EComm", QStringLiteral("Comm"));
   g->addWidget(new QLabel(QStringLiteral("Комментарий"), head), row, 0);
   g->addWidget(EComm, row++, 1, 1, 3);
   g->setColumnStretch(3, 1);
