@@ -29,13 +29,13 @@
 #include "RspStatements.h"
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
+#include "UnderGrid.h"
 #include "WindowActions.h"
 
 #include <QtCore/QDate>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -60,16 +60,7 @@ TFormOborotTable::TFormOborotTable(QWidget* Parent) : TGridTools(Parent) {
   SetActions(MakeActionSet({actFilter, actSort}));
   SetRights(MakeActionSet({actView, actFilter, actSort}));
 
-  QWidget* grid = PanelGrid->takeCentralWidget();
-  auto* centre = new QWidget(PanelGrid);
-  auto* layout = new QVBoxLayout(centre);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  layout->addWidget(grid, 1);
-  LTotals = new QLabel(centre);
-  LTotals->setObjectName(QStringLiteral("LTotals"));
-  layout->addWidget(LTotals);
-  PanelGrid->setCentralWidget(centre);
+  LTotals = AddLabelUnderGrid(PanelGrid, "LTotals");
   BtnPrintStatement = AddButton("BtnPrintStatement", QStringLiteral("Печать ведомости"), QStringLiteral("Печать ведомости"), 0);
   connect(BtnPrintStatement, &QAction::triggered, this, [this] { RunCommand([this] { PrintStatement(true); }); });
   UpdateCaption();

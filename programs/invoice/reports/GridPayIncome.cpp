@@ -22,13 +22,13 @@
 #include "FormPay.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "UnderGrid.h"
 #include "WindowActions.h"
 #include "Workplace.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -93,14 +93,7 @@ TGridPayIncome::TGridPayIncome(QWidget* Parent) : TGridToolBar(Parent) {
   LSumOut->setObjectName(QStringLiteral("LSumOut"));
   for (QLabel* l : {LShowCount, LSumIn, LSumOut}) bottom->addWidget(l);
   bottom->addStretch(1);
-  QWidget* grid = PanelGrid->takeCentralWidget();
-  auto* centre = new QWidget(PanelGrid);
-  auto* layout = new QVBoxLayout(centre);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  layout->addWidget(grid, 1);
-  layout->addWidget(PAll);
-  PanelGrid->setCentralWidget(centre);
+  PutUnderGrid(PanelGrid, PAll);
 
   // Total rows in navy, unless the row is selected.
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState State) {
