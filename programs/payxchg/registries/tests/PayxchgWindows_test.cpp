@@ -93,6 +93,14 @@ protected:
     Lines = qobject_cast<TGridCbTpLst*>(form->GetPageForm(0));
     return form;
   }
+  // Registry 2 open for change, on its line 2.
+  void OpenSecondLine(std::unique_ptr<TTableRec>& Rec, std::unique_ptr<TFormCbTpHdr>& Form, TGridCbTpLst*& Lines) {
+    Rec = Registry(2);
+    ASSERT_TRUE(Rec);
+    Form = OpenForChange(Rec.get(), Lines);
+    ASSERT_NE(Lines, nullptr);
+    ASSERT_TRUE(Go(Lines->GetDataSet(), "ID", 2));
+  }
 };
 
 TEST_F(PayxchgWindowsTest, RegistryListTotalsChangeRuleAndSumFilter) {
@@ -231,12 +239,10 @@ TEST_F(PayxchgWindowsTest, EmptyTransferLineIsNotSaved) {
 // "Изменить" on a line shows its district by name beside the code and its service by the
 // kind's name, not the stored "flat".
 TEST_F(PayxchgWindowsTest, TransferLineShowsNamesOfItsCodes) {
-  std::unique_ptr<TTableRec> rec = Registry(2);
-  ASSERT_TRUE(rec);
+  std::unique_ptr<TTableRec> rec;
+  std::unique_ptr<TFormCbTpHdr> form;
   TGridCbTpLst* lines = nullptr;
-  std::unique_ptr<TFormCbTpHdr> form = OpenForChange(rec.get(), lines);
-  ASSERT_NE(lines, nullptr);
-  ASSERT_TRUE(Go(lines->GetDataSet(), "ID", 2));
+  ASSERT_NO_FATAL_FAILURE(OpenSecondLine(rec, form, lines));
   QString place, cou;
   int gap = -1, width = 0;
   amb::test::onModal([&](QWidget* W) {
@@ -274,12 +280,10 @@ TEST_F(PayxchgWindowsTest, RegistryWithAnAddedLineCanBeLeft) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     Admin->Exec(QStringLiteral("DELETE FROM flCbTpLst WHERE Id > 100; UPDATE flCbTpHdr SET DayNn=1 WHERE Id=2"));
-    std::unique_ptr<TTableRec> rec = Registry(2);
-    ASSERT_TRUE(rec);
+    std::unique_ptr<TTableRec> rec;
+    std::unique_ptr<TFormCbTpHdr> form;
     TGridCbTpLst* lines = nullptr;
-    std::unique_ptr<TFormCbTpHdr> form = OpenForChange(rec.get(), lines);
-    ASSERT_NE(lines, nullptr);
-    ASSERT_TRUE(Go(lines->GetDataSet(), "ID", 2));
+    ASSERT_NO_FATAL_FAILURE(OpenSecondLine(rec, form, lines));
     amb::test::onModal([](QWidget* W) {
       auto* line = qobject_cast<TFormCbTpLst*>(W);
       ASSERT_NE(line, nullptr);
