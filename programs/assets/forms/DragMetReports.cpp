@@ -24,6 +24,7 @@
 #include "Prompter.h"
 #include "PrvFilters.h"
 #include "QueryUtils.h"
+#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "XLReport.h"
@@ -439,13 +440,7 @@ void TDragMetOpisRep::Execute(bool Print, bool Dialog) {
 
 void RunDragMetInventory(int Kind) {
   TDragMetOpisRep rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!ReportKindGoesOn(rep, Kind, {1, 2})) return;
   TFormDragOpis form;
   form.DesignCaption = rep.Title();
   form.setWindowTitle(rep.Title());
@@ -600,13 +595,7 @@ void TDragMoveRep::Execute(bool Print, bool Dialog) {
 
 void RunDragMetMovement(int Kind) {
   TDragMoveRep rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!ReportKindGoesOn(rep, Kind, {1, 2})) return;
   TFormDragMove form;
   TTableRec& rec = form.Rec();
   const int year = QDate::currentDate().year();

@@ -13,6 +13,7 @@
 #include "MfStatements.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "XLObject.h"
 #include "XLReport.h"
@@ -206,13 +207,7 @@ void TpInvExc::MenuClick(int Kind) {
     rep = std::make_unique<TReppSli>();
   rep->CardTable = Window->CardTable();
   const TDateTime date = Window->StatementDate();
-  const bool has = rep->LoadTemplate();
-  if (RunXLSetupKind(*rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!ReportKindGoesOn(*rep, Kind, {1, 2})) return;
   TFormInvPrn dlg;
   dlg.SetUse(true, false);
   dlg.eDate->SetDate(date.IsZero() ? TDateTime::Today() : date);

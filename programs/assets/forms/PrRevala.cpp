@@ -10,6 +10,7 @@
 #include "MfStatements.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "XLObject.h"
 #include "XLReport.h"
@@ -223,13 +224,7 @@ QAction* TpRevala::CreateMenuItem(QObject* Owner, const TRepCfgList::TKinds& Kin
 
 void TpRevala::MenuClick(int Kind) {
   std::unique_ptr<TReppReval> rep = NewRevalAct(Act);
-  const bool has = rep->LoadTemplate();
-  if (RunXLSetupKind(*rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2 && Kind != 3) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!ReportKindGoesOn(*rep, Kind, {1, 2, 3})) return;
   if (!List) return;
   TMfRepCfg* cfg = MfRepCfg();
   {

@@ -12,6 +12,7 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
+#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "XLObject.h"
 #include "XLReport.h"
@@ -169,13 +170,7 @@ QAction* Tp504031::CreateMenuItem(QObject* Owner, const QList<int>& Kinds) {
 
 void Tp504031::MenuClick(int Kind) {
   TRepp504031 rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2 && Kind != 3) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!ReportKindGoesOn(rep, Kind, {1, 2, 3})) return;
   {
     TFormCfgInvoice form(true);
     form.ReadTexts();

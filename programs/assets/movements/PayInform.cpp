@@ -14,6 +14,7 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
+#include "ReportKind.h"
 #include "ShellSettings.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -173,13 +174,7 @@ bool CollectPayInformDocs(TGridMoveDoc* List, TMoveDocNoticeState& State) {
 
 void RunPayInform(TGridMoveDoc* List, int Kind) {
   TRepPayInform rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!ReportKindGoesOn(rep, Kind, {1, 2})) return;
   if (!List) return;
   TMoveDocNoticeState& state = List->NoticeState;
   if (!CollectPayInformDocs(List, state)) return;

@@ -15,6 +15,7 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
+#include "ReportKind.h"
 #include "SessionSettings.h"
 #include "ShzPostings.h"
 #include "SqlUtils.h"
@@ -99,13 +100,7 @@ QAction* TPr_SprBuhOf::CreateReportMenuItem(const QList<int>& Kinds) {
 
 void TPr_SprBuhOf::ReportMenuClick(int Kind) {
   TRepSprBuhOf rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!ReportKindGoesOn(rep, Kind, {1, 2})) return;
   TDataSet* ds = List ? List->GetDataSet() : nullptr;
   if (!ds || !ds->Active() || ds->IsEmpty()) return;
   const TField* key = ds->FindField(QStringLiteral("i_Key"));

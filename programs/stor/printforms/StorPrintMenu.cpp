@@ -14,6 +14,7 @@
 #include "PrStorForms.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "WindowActions.h"
@@ -25,7 +26,6 @@
 #include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
-#include <algorithm>
 
 namespace {
 
@@ -186,23 +186,12 @@ TStorPrintComponent* StorPrintComponentOf(QObject* Owner) {
   return Owner ? Owner->findChild<TStorPrintComponent*>(QStringLiteral("StorPrintComponent"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-bool StorReportKindGoesOn(TXLObjectSimple& Report, int Kind, std::initializer_list<int> Kinds) {
-  const bool has = Report.LoadTemplate();
-  if (RunXLSetupKind(Report, Kind, has)) return false;
-  if (std::find(Kinds.begin(), Kinds.end(), Kind) == Kinds.end()) return false;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return false;
-  }
-  return true;
-}
-
 void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Source, const std::function<void(int Key)>& SetKey,
                         const std::function<bool()>& OwnDialog) {
   auto* item = dynamic_cast<TRepMenuItem*>(Sender);
   if (!item) return;
   const int kind = item->Kind;
-  if (!StorReportKindGoesOn(Report, kind, {1, 2, 3, 5})) return;
+  if (!ReportKindGoesOn(Report, kind, {1, 2, 3, 5})) return;
   if (OwnDialog && !OwnDialog()) return;
   const auto run = [&](const Variant& Key, bool Print) {
     if (Key.IsNull()) return;

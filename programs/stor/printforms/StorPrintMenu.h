@@ -7,7 +7,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <functional>
-#include <initializer_list>
 
 class QAction;
 class QObject;
@@ -56,11 +55,6 @@ public:
 // The print component of the Excel items an Owner (a print menu) holds: the window that built
 // the menu. Null for an owner of no print menu.
 TStorPrintComponent* StorPrintComponentOf(QObject* Owner);
-
-// A report item's Kind up to the report's own work: the template read, the settings kinds 6 and
-// 7 run on it, a kind not among Kinds dropped, "Нет шаблона" without a template. True when the
-// item goes on with Kind.
-bool StorReportKindGoesOn(TXLObjectSimple& Report, int Kind, std::initializer_list<int> Kinds);
 
 // The click of an Excel form of stock documents (Sender: the report menu item clicked). Kinds
 // 1, 2, 3 and 5 need the template ("Нет шаблона") and OwnDialog's consent, then print the

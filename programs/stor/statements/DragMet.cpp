@@ -23,9 +23,9 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
+#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "StorFlt.h"
-#include "StorPrintMenu.h"
 #include "StorRec.h"
 #include "StorUtils.h"
 #include "StrUtils.h"
@@ -487,7 +487,7 @@ void TStorDragMetOpisRep::Execute(bool Print, bool Dialog) {
 
 void RunDragMetOpis(int Kind) {
   TStorDragMetOpisRep rep;
-  if (!StorReportKindGoesOn(rep, Kind, {1, 2})) return;
+  if (!ReportKindGoesOn(rep, Kind, {1, 2})) return;
   TFormStorDragOpis dialog;
   dialog.SetRecordTitle(rep.Comm);
   TTableRec& rec = dialog.Rec();
@@ -718,7 +718,7 @@ void TStorDragMoveRep::Execute(bool Print, bool Dialog) {
 
 void RunDragMetMove(int Kind) {
   TStorDragMoveRep rep;
-  if (!StorReportKindGoesOn(rep, Kind, {1, 2})) return;
+  if (!ReportKindGoesOn(rep, Kind, {1, 2})) return;
   TFormStorDragMove dialog;
   TTableRec& rec = dialog.Rec();
   const int year = QDate::currentDate().year();

@@ -9,9 +9,9 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
+#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
-#include "StorPrintMenu.h"
 #include "StrUtils.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
@@ -131,7 +131,7 @@ void TpInvExc::Click(int Kind) {
   TReppInv rep;
   rep.Number = Window->eNum->text();
   rep.Date = Window->eDate->Date();
-  if (!StorReportKindGoesOn(rep, Kind, {1, 2, 3, 5})) return;
+  if (!ReportKindGoesOn(rep, Kind, {1, 2, 3, 5})) return;
   {
     TFormStorCfgInv params;
     if (!params.Run()) return;

@@ -17,10 +17,10 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
+#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorPrintHooks.h"
-#include "StorPrintMenu.h"
 #include "StrUtils.h"
 #include "XLObject.h"
 #include "XLObjectSimple.h"
@@ -136,7 +136,7 @@ TpKart0504041::TpKart0504041(TGridStorCard* AWindow) : QObject(AWindow), Window(
 void TpKart0504041::Click(int Kind) {
   if (!Window) return;
   TRepKart0504041 rep;
-  if (!StorReportKindGoesOn(rep, Kind, {1, 2, 3})) return;
+  if (!ReportKindGoesOn(rep, Kind, {1, 2, 3})) return;
   TStorRepCfg* cfg = StorRepCfg();
   TFormStorCfgActSp dialog;
   dialog.PInvVed->hide();
