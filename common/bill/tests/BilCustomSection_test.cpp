@@ -4,6 +4,7 @@
 #include "AmbSqlIniFile.h"
 #include "BilCorSection.h"
 #include "BilCustomSection.h"
+#include "BillTestArm.h"
 #include "FormXLBuild.h"
 #include "PSFStdForm.h"
 #include "BilRecords.h"
@@ -41,8 +42,7 @@ protected:
     Db = amb::test::OpenCurrentOnTest();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
-    Section = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
-    Section->SetDatabase(Db);
+    Section = billtest::AddBilSection(*Arm, Db);
   }
   void TearDown() override {
     Arm.reset();

@@ -2,6 +2,7 @@
 #include "AmbDatabase.h"
 #include "BilCustomSection.h"
 #include "BillPosting.h"
+#include "BillTestArm.h"
 #include "BuhPosting.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -177,7 +178,7 @@ class BillGenProvTest : public BillPostingTest {
 protected:
   void SetUp() override {
     BillPostingTest::SetUp();
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
+    Bil = billtest::AddBilSection(*Arm);
     Bil->AutoProvBill = true;
     Admin->Exec(QStringLiteral(
         "INSERT INTO bill (keybill, FlgDir, CodeType, NumReg, DateReg, PMonth, PYear, Reg, SumPay) VALUES (50, 1, 9, 'N50', '2024-04-02', 3, 2024, 7, 0);"

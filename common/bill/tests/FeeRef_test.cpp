@@ -2,6 +2,7 @@
 // real database.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "BillTestArm.h"
 #include "DataSet.h"
 #include "FeeRef.h"
 #include "FldComboBox.h"
@@ -37,9 +38,7 @@ protected:
     Admin->Exec(U("TRUNCATE Fee;"
                   "INSERT INTO Fee (keyFee, shifr, name, del, path, flggrp, Operation, Argument) VALUES"
                   " (1, 'F1', 'Доставка', 0, '\\', ' ', '=', 50), (2, 'F2', 'Упаковка', 0, '\\', ' ', '*', 0);"));
-    amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    billtest::OpenWindowsOnTest();
     InstallRefWindowHooks();
     TFeeRefClass* ref = FeeRef();
     ASSERT_NE(ref, nullptr);

@@ -3,6 +3,7 @@
 #include "AmbFormat.h"
 #include "AmbPageControl.h"
 #include "BilCustomSection.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -51,10 +52,8 @@ protected:
         "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall) VALUES (30, 50, 10, 0, '%', 20, 0),"
         " (31, 50, NULL, 0, '%', 20, 0);"));
     amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
+    Arm = billtest::CentreArm(7);
+    Bil = billtest::AddBilSection(*Arm);
     Bil->AutoProvBill = true;
     SetCurrentPlanId(QStringLiteral("P1"));
     tORrec r;

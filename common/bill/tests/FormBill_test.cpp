@@ -5,6 +5,7 @@
 #include "AmbPageControl.h"
 #include "BilCorSection.h"
 #include "BilCustomSection.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -60,15 +61,10 @@ protected:
                   "INSERT INTO BUHPROV (KeyProv, Plan_Id, DateReg, Deb, Cre, SumPrv, Table_Id, Doc_Id, NumDoc) VALUES"
                   " (101, 'P1', '2024-03-15', '101', '201', 300, 'bill', 50, '5'),"
                   " (102, 'P1', '2023-12-20', '101', '201', 1, 'bill', 50, '5');"));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
+    TAmbDatabase* db = billtest::OpenWindowsOnTest();
+    Arm = billtest::CentreArm(7, &Cou);
+    billtest::AddBuhSection(*Arm, db);
+    Bil = billtest::AddBilSection(*Arm);
     Cor = static_cast<TBilCorSection*>(Arm->AddSection(ArmSectionClass<TBilCorSection>(), QStringLiteral("Bill")));
     Cor->SetDatabase(db);
     Cor->SetFirmCode(900);

@@ -9,6 +9,7 @@
 #include "AmbPageControl.h"
 #include "AmbSpeedButton.h"
 #include "BilCustomSection.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -71,16 +72,10 @@ protected:
                   "INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'ООО \"Вектор\"'), (12, 'К12', 'ФГКУ УВО');"
                   "UPDATE pay SET CodeType=4, SrcFin=1, SprDst=SprPay, CodeDst=CodePay, SprSrc=SprRec, CodeSrc=CodeRec, Comm='по счету 5';"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 100);"));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
-    Bil->SetDatabase(db);
+    TAmbDatabase* db = billtest::OpenWindowsOnTest();
+    Arm = billtest::CentreArm(7, &Cou);
+    billtest::AddBuhSection(*Arm, db);
+    Bil = billtest::AddBilSection(*Arm, db);
     Bil->FltPlacePay = QStringLiteral("P1");
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include "AmbFormList.h"
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "BillLinesOrder.h"
 #include "DataSet.h"
@@ -103,9 +104,7 @@ protected:
                   " (1, 50, 10, 2, NULL, 2, 10, 20, 0), (2, 50, 10, 1, 'A4', 4, 25, 100, 7), (3, 50, 10, 3, 'белый', 1.5, 13.3333, 20, 0);"
                   "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall) VALUES (1, 50, 11, 1, '=', 50, 50);"
                   "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall) VALUES (1, 50, 10, 5, '%', 20, 28);"));
-    amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    billtest::OpenWindowsOnTest();
     InstallRefWindowHooks();
     Open(50);
   }

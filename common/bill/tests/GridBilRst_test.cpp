@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "BilCustomSection.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -48,13 +49,9 @@ protected:
                   " (91, 1, 7, 1, 11, 200, 0, 0, '2024-03-20', 'B91', 'P1', 0),"
                   " (92, 1, 7, 1, 12, 300, 0, 0, '2024-03-20', 'B92', 'P1', 0);"
                   "INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID, Kind) VALUES ('pay', 70, 'bill', 80, 3), ('pay', 70, 'bill', 81, 3);"));
-    amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
+    billtest::OpenWindowsOnTest();
+    Arm = billtest::CentreArm(7);
+    billtest::AddBilSection(*Arm);
     SavedAsk = AskMaxSumHook;
   }
   void TearDown() override {

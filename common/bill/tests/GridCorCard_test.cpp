@@ -8,6 +8,7 @@
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
 #include "BilCustomSection.h"
+#include "BillTestArm.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -145,16 +146,12 @@ protected:
     ResetBilSectionState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kFixture));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    TAmbDatabase* db = billtest::OpenWindowsOnTest();
     InstallLibMainHooks();
     amb::test::ForgetPrintHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")))->SetDatabase(db);
+    Arm = billtest::CentreArm(7);
+    billtest::AddBuhSection(*Arm, db);
+    billtest::AddBilSection(*Arm, db);
     SavedBudgets = BilBudgetsInUse;
     BilBudgetsInUse = [] { return false; };
     SavedHook = CorCardPacketHook;

@@ -1,6 +1,7 @@
 // The invoice's entries page: piece rows, their entries, piece delete and totals, on the real database.
 #include "AmbDatabase.h"
 #include "BilCustomSection.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "AmbFormList.h"
 #include "BuhRefs.h"
@@ -52,14 +53,10 @@ protected:
                   " (105, 'P1', '2024-02-29', '401', '201', 200, 't30', 'listtax', 30),"
                   " (106, 'P1', '2024-02-29', '401', '201', 100, 't31', 'listtax', 31),"
                   " (107, 'P1', '2024-02-29', '101', '201', 9, 'other', 'listtax', 99);"));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
+    TAmbDatabase* db = billtest::OpenWindowsOnTest();
+    Arm = billtest::CentreArm(7);
+    billtest::AddBuhSection(*Arm, db);
+    billtest::AddBilSection(*Arm);
     SetCurrentPlanId(QStringLiteral("P1"));
     BillRec = std::make_unique<TBilRec>();
     ASSERT_TRUE(BillRec->ReadByKey(Variant(50)));

@@ -5,6 +5,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
+#include "BillTestArm.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
@@ -43,9 +44,7 @@ protected:
                   "INSERT INTO buhoperref (table_id, ref_id, flgdir, dtable_id, dref_id, account) VALUES"
                   " ('orBillType', 11, 0, '', 0, '401'), ('orBillType', 13, 0, NULL, NULL, '402'),"
                   " ('orBillType', 11, 1, '', 0, '409'), ('orPayType', 11, 0, '', 0, '501');"));
-    amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    billtest::OpenWindowsOnTest();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     SetCurrentPlanId(QStringLiteral("P1"));

@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "BilCustomSection.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "ChildFormAvto.h"
 #include "CouSection.h"
@@ -46,12 +47,8 @@ protected:
                   "INSERT INTO pay (keypay, KeyGroup, FlgDir, SumPrc, SumPay, SumStr, NumReg, Comm) VALUES"
                   " (100, 100, 0, 600, 0, 0, '7', 'a'), (101, 100, 0, 400, 0, 0, '7', 'b'), (102, 102, 0, -200, -50, 0, '9', 'c');"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 200);"));
-    amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
+    billtest::OpenWindowsOnTest();
+    Arm = billtest::CentreArm(7);
     Master.SetRecName(QStringLiteral("Doc"));
     Master.DeclareFields({"KeyGroup INT", "SumDoc MONEY", "NumDoc VARCHAR(30)", "DateDoc DATETIME", "Basis VARCHAR(100)",
                           "BudCode INT", "SrcFin INT"});

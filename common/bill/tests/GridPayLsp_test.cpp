@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -75,12 +76,8 @@ protected:
                   "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (9, 50, 5, '2024-03-10', 60);"
                   "INSERT INTO BUHPROV (Table_Id, Doc_Id, Deb, Cre, SumPrv) VALUES ('pay', 5, '51', '201', 100), ('PayTax', 5, '201', '303', 5.25),"
                   " ('listpay', 9, '1', '2', 60), ('listpay', 8, '1', '2', 7);"));
-    amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
+    billtest::OpenWindowsOnTest();
+    Arm = billtest::CentreArm(7);
     SetCurrentPlanId(QStringLiteral("P1"));
     Pay = std::make_unique<TPayRec>();
     ASSERT_TRUE(Pay->ReadByKey(Variant(5)));

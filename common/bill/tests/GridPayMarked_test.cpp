@@ -5,6 +5,7 @@
 #include "AmbFormList.h"
 #include "BilCustomSection.h"
 #include "AmbQuery.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -60,15 +61,10 @@ protected:
     TGridPay::ResetProcessState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Seed();
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 20;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
-    Bil->SetDatabase(db);
+    TAmbDatabase* db = billtest::OpenWindowsOnTest();
+    Arm = billtest::CentreArm(20);
+    billtest::AddBuhSection(*Arm, db);
+    Bil = billtest::AddBilSection(*Arm, db);
     Bil->PlacePay = QStringLiteral("P1");
     Bil->PayRights = RecordActionSet();
     SetCurrentPlanId(QStringLiteral("P1"));

@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbHooks.h"
+#include "BillTestArm.h"
 #include "QueryException.h"
 #include "BilCustomSection.h"
 #include "BilRecords.h"
@@ -81,15 +82,10 @@ protected:
                   "UPDATE pay SET CodeType=4, SrcFin=1;"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 100);"
                   "SELECT setval(pg_get_serial_sequence('buhprov', 'keyprov'), 100);"));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
-    Bil->SetDatabase(db);
+    TAmbDatabase* db = billtest::OpenWindowsOnTest();
+    Arm = billtest::CentreArm(7);
+    billtest::AddBuhSection(*Arm, db);
+    Bil = billtest::AddBilSection(*Arm, db);
     Bil->PlacePay = QStringLiteral("P1");
     Bil->PayRights = RecordActionSet();
     SetCurrentPlanId(QStringLiteral("P1"));

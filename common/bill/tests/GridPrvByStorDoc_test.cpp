@@ -1,6 +1,7 @@
 // The entries of a stock document grouped by what they post, on the real database.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "BillTestArm.h"
 #include "BuhRefs.h"
 #include "BuhRights.h"
 #include "BuhSection.h"
@@ -46,12 +47,10 @@ protected:
                   " (102, '2024-03-15', '105', '302', 100, 'storlsn', 1, 'stordoc', 70),"
                   " (103, '2024-03-15', '401', '302', 2, 'storlst', 5, 'stordoc', 70),"
                   " (104, '2024-03-15', '401', '303', 30, 'storlst', 6, 'stordoc', 70);"));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    TAmbDatabase* db = billtest::OpenWindowsOnTest();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
+    billtest::AddBuhSection(*Arm, db);
     Doc = std::make_unique<TTableRec>();
     Doc->SetDatabaseName(CurrentDatabaseName());
     Doc->SetRecName(QStringLiteral("stordoc"));

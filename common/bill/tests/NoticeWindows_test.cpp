@@ -2,6 +2,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
+#include "BillTestArm.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -104,7 +105,7 @@ protected:
     InstallPrompterHooks();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
+    billtest::AddBuhSection(*Arm, Db);
     auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
     cou->CouNo = 7;
     SetCurrentPlanId(QStringLiteral("P1"));

@@ -4,6 +4,7 @@
 #include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "BilCustomSection.h"
+#include "BillTestArm.h"
 #include "BilRecords.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -38,9 +39,7 @@ protected:
     // other direction and a rule with a detail.
     Seed();
     amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
+    Arm = billtest::CentreArm(7);
     SetCurrentPlanId(QStringLiteral("P1"));
   }
   void Seed() {
