@@ -18,7 +18,6 @@
 #include "BuhRepParams.h"
 #include "DataSet.h"
 #include "DateEdit.h"
-#include "EntryPagesFixture.h"
 #include "FldRec.h"
 #include "FltSelect.h"
 #include "FltNumeric.h"
@@ -36,6 +35,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
+#include "TillFixture.h"
 #include "WindowActions.h"
 
 #include <chrono>
@@ -54,13 +54,10 @@ using entrytest::U;
 
 namespace {
 
-class TillReportsTest : public entrytest::EntryPagesTest {
+class TillReportsTest : public tilltest::SettingsStoreTest {
 protected:
   void SetUp() override {
-    EntryPagesTest::SetUp();
-    ASSERT_TRUE(Dir.isValid());
-    ASSERT_TRUE(OpenSettingsStore(Dir.path()));
-    OpenUserSettingsFile();
+    ASSERT_NO_FATAL_FAILURE(SettingsStoreTest::SetUp());
     Admin->Exec(U("TRUNCATE KASSORDER, KassCBC, KassOst;"
                   "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, SrcFin) VALUES ('P1','201.04','04','Касса',0,1),"
                   " ('P1','208','208','Подотчетные',0,1), ('P1','208.1','1','Подотчетные 1',0,1), ('P1','208.2','2','Подотчетные 2',0,1)"
@@ -78,8 +75,7 @@ protected:
     Book.reset();
     ResetKasFlt();
     SetCurrentBudCode(0);
-    FreeSettingsStore();
-    EntryPagesTest::TearDown();
+    SettingsStoreTest::TearDown();
   }
   // An order of March: code, direction, posting day (0: not posted), sum, source, state.
   void Order(int Code, int Dir, int Day, const char* Sum, int SrcFin = 1, int Stat = 0, int DocDay = -1, const char* Korr = nullptr) {
@@ -131,7 +127,6 @@ protected:
   }
   // A label's amount with its group separators as plain blanks.
   static QString Plain(const QLabel* L) { return L->text().replace(QChar(0xA0), QLatin1Char(' ')); }
-  QTemporaryDir Dir;
   TKasSection* Kas = nullptr;
   std::unique_ptr<TGridKasBook> Book;
 };

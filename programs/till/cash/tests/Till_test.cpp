@@ -4,7 +4,6 @@
 #include "AmbSqlIniFile.h"
 #include "ArmDB.h"
 #include "BuhRights.h"
-#include "EntryPagesFixture.h"
 #include "FldCheckBox.h"
 #include "FldRec.h"
 #include "FormIni.h"
@@ -17,6 +16,7 @@
 #include "KassaArm.h"
 #include "MainForm.h"
 #include "SessionSettings.h"
+#include "TillFixture.h"
 #include "WindowActions.h"
 
 #include <QtCore/QTemporaryDir>
@@ -35,20 +35,16 @@ public:
   bool StartWorkstation() override { return true; }
 };
 
-class TillTest : public entrytest::EntryPagesTest {
+class TillTest : public tilltest::SettingsStoreTest {
 protected:
   void SetUp() override {
-    EntryPagesTest::SetUp();
-    ASSERT_TRUE(Dir.isValid());
-    ASSERT_TRUE(OpenSettingsStore(Dir.path()));
-    OpenUserSettingsFile();
+    ASSERT_NO_FATAL_FAILURE(SettingsStoreTest::SetUp());
     SetCurrentPlace(QStringLiteral("P1"));
   }
   void TearDown() override {
     Form.reset();
     FreeBuhRights();
-    FreeSettingsStore();
-    EntryPagesTest::TearDown();
+    SettingsStoreTest::TearDown();
   }
   // The main window on its own workstation, with the sections the rules read.
   TMainForm* OpenMain() {
@@ -67,7 +63,6 @@ protected:
     EXPECT_TRUE(Kas->Open());
     return Kas;
   }
-  QTemporaryDir Dir;
   TKasSection* Kas = nullptr;
   std::unique_ptr<TMainForm> Form;
 };
