@@ -27,14 +27,6 @@ protected:
     LedgerTest::TearDown();
     ResetBudgetState();
   }
-  template <class T>
-  std::unique_ptr<T> Open() {
-    auto list = std::make_unique<T>();
-    list->NonModal = true;
-    list->Execute();
-    QApplication::processEvents();
-    return list;
-  }
   // One text per row: the fields named, "|"-joined, as the grid shows them.
   static QStringList Shown(TGridCustomDataSet* List, const QStringList& Fields) {
     QStringList rows;

@@ -34,13 +34,6 @@ protected:
       Admin->Exec(QStringLiteral("INSERT INTO BuhAccChg (NN, Src, Dst) VALUES (%1, '%2', '%3')").arg(++nn).arg(parts.at(0), parts.at(1)));
     }
   }
-  std::unique_ptr<TGridAccChg> Open() {
-    auto list = std::make_unique<TGridAccChg>();
-    list->NonModal = true;
-    list->Execute();
-    QApplication::processEvents();
-    return list;
-  }
   QString Names() {
     return Scalar(QStringLiteral("SELECT string_agg(Path||'='||Name, ' ' ORDER BY Path) FROM buhplan WHERE Plan_Id='P1' AND Path LIKE '101.%'"));
   }
@@ -60,7 +53,7 @@ TEST_F(GridAccChgTest, ASwapOfTwoRowsIsShownBothWaysAndChangesNothing) {
       shown << ds->FieldByName(QStringLiteral("Src0"))->AsString() + QStringLiteral(">") + ds->FieldByName(QStringLiteral("Dst0"))->AsString();
   };
   amb::test::ScriptedPrompter prompter;
-  auto list = Open();
+  auto list = Open<TGridAccChg>();
   amb::test::grabPng(list.get(), amb::test::screensFolder() + QStringLiteral("/GridAccChg.png"));
   list->BtnApply->trigger();
   EXPECT_EQ(shown, (QStringList{U("Нельзя переводить счета"), U("Старый0,Новый0,Старый1,Новый1"), QStringLiteral("101.1>101.2"),
@@ -74,7 +67,7 @@ TEST_F(GridAccChgTest, ATemporaryAccountSwapsTwoAccounts) {
   Rows({QStringLiteral("101.1->Tmp1"), QStringLiteral("101.2->101.1"), QStringLiteral("Tmp1->101.2")});
   amb::test::ScriptedPrompter prompter;
   prompter.AnswerYes();
-  auto list = Open();
+  auto list = Open<TGridAccChg>();
   list->BtnApply->trigger();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Изменить счета в плане P1")});
   EXPECT_EQ(Names(), U("101.1=Машины 101.2=Здания"));
@@ -87,7 +80,7 @@ TEST_F(GridAccChgTest, ADeletionOfAnAccountInUseStopsTheRun) {
   Rows({QStringLiteral("101.2->101.5"), QStringLiteral("201->"), QStringLiteral("101.1->101.6")});
   amb::test::ScriptedPrompter prompter;
   prompter.AnswerYes().Answer(IDOK);
-  auto list = Open();
+  auto list = Open<TGridAccChg>();
   list->BtnApply->trigger();
   EXPECT_EQ(prompter.Texts(), (QStringList{U("Изменить счета в плане P1"), U("Счет 201 - используется")}));
   EXPECT_EQ(Done(), QStringLiteral("100"));
@@ -98,7 +91,7 @@ TEST_F(GridAccChgTest, ADeletionOfAnAccountInUseStopsTheRun) {
 
 TEST_F(GridAccChgTest, ARowMovedUpTakesItsPlaceAndTheOthersCloseUp) {
   Rows({QStringLiteral("a->1"), QStringLiteral("b->2"), QStringLiteral("c->3"), QStringLiteral("d->4"), QStringLiteral("e->5")});
-  auto list = Open();
+  auto list = Open<TGridAccChg>();
   TDataSet* ds = list->GetDataSet();
   ds->Last();
   amb::test::onModal([](QWidget* Window) {
@@ -126,7 +119,7 @@ TEST_F(GridAccChgTest, ARunResumedAfterAFailureAppliesTheRemainingRowsOnce) {
       "CREATE TRIGGER accchg_fail BEFORE UPDATE OF Ok ON BuhAccChg FOR EACH ROW EXECUTE FUNCTION pg_temp_fail();"));
   amb::test::ScriptedPrompter prompter;
   prompter.AnswerYes().AnswerYes();
-  auto list = Open();
+  auto list = Open<TGridAccChg>();
   EXPECT_ANY_THROW(list->ApplyChanges());
   EXPECT_EQ(Done(), QStringLiteral("100"));
   EXPECT_EQ(Names(), U("101.2=Машины 101.5=Здания"));

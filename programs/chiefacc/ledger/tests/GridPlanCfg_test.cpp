@@ -25,14 +25,6 @@ protected:
     Admin->Exec(QStringLiteral("TRUNCATE BuhPlanCfg, BuhAccGrp, BuhPlanHst, MFCard, storcard;"
                                "INSERT INTO BuhPlanCfg (Plan_Id, Kind) VALUES ('P0', 0), ('P1', 2011);"));
   }
-  template <class T>
-  std::unique_ptr<T> Open() {
-    auto list = std::make_unique<T>();
-    list->NonModal = true;
-    list->Execute();
-    QApplication::processEvents();
-    return list;
-  }
   static bool On(QAction* A) { return A && A->isVisible() && A->isEnabled(); }
 };
 

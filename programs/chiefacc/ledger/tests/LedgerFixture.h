@@ -19,6 +19,7 @@
 #include "UDRec.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -96,6 +97,15 @@ protected:
   }
   void CloseBefore(int Month, int Day) {
     Admin->Exec(QStringLiteral("INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('P1','201','") + Iso(Month, Day) + QStringLiteral("')"));
+  }
+  // A list opened as the menu opens it, without blocking.
+  template <class T>
+  static std::unique_ptr<T> Open() {
+    auto list = std::make_unique<T>();
+    list->NonModal = true;
+    list->Execute();
+    QApplication::processEvents();
+    return list;
   }
   std::unique_ptr<TUDRec> ReadDoc(int Key) {
     auto rec = std::make_unique<TUDRec>(Db->DatabaseName);

@@ -34,18 +34,35 @@ void ForgetMailbox() {
   QApplication::processEvents();
 }
 
-TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
-  ForgetMailbox();
-  amb::test::DemoWalk walk;
-  ASSERT_TRUE(walk.Ready());
-  SetChiefaccOptions();
-  // The demo messages are unread: the mailbox opens on them at the start, without showing each.
-  ChiefaccMesOptions().NewFirst = false;
-  InstallChiefaccProgram();
-  InstallMessaging();
-  TmenuMainBuh main;
-  walk.Start(&main);
-  ASSERT_TRUE(main.Arm->Started);
+// chiefacc started on the demo rows. The demo messages are unread: the mailbox opens on them at
+// the start, without showing each.
+class ChiefaccWalk : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ForgetMailbox();
+    Walk = std::make_unique<amb::test::DemoWalk>();
+    ASSERT_TRUE(Walk->Ready());
+    SetChiefaccOptions();
+    ChiefaccMesOptions().NewFirst = false;
+    InstallChiefaccProgram();
+    InstallMessaging();
+    Main = std::make_unique<TmenuMainBuh>();
+    Walk->Start(Main.get());
+    ASSERT_TRUE(Main->Arm->Started);
+  }
+  // The walk's end, and the mailbox and program left as no other case expects them.
+  void Finish() {
+    Walk->Finish(Main.get());
+    ForgetMailbox();
+    ProgramId.clear();
+    SetCurrentFirmCode(0);
+  }
+  std::unique_ptr<amb::test::DemoWalk> Walk;
+  std::unique_ptr<TmenuMainBuh> Main;
+};
+
+TEST_F(ChiefaccWalk, EveryMenuItemAndWindow) {
+  TmenuMainBuh& main = *Main;
   // The clerk closes the mailbox the start opened; "Сообщения" shows it again.
   TFormMessageList* mailbox = TFormMessageList::Instance(false);
   ASSERT_NE(mailbox, nullptr);
@@ -75,7 +92,7 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   QApplication::processEvents();
   ASSERT_EQ(CurrentPlace(), QStringLiteral("13"));
 
-  amb::test::WalkOptions options = walk.Options();
+  amb::test::WalkOptions options = Walk->Options();
   options.Skips << amb::test::WalkSkip{QStringLiteral("nExit"), QStringLiteral("ends the program")};
   // An entry made by a document is changed in its document: the journals refuse it so.
   for (const char* path : {"Проводки → Журнал проводок → Изменить", "Проводки → Журнал операций → Изменить"})
@@ -116,26 +133,14 @@ TEST(ChiefaccWalk, EveryMenuItemAndWindow) {
   options.OpenFaults = {
   };
   amb::test::ExpectWalkPasses(&main, main.MainMenu, options);
-  walk.Finish(&main);
-  ForgetMailbox();
-  ProgramId.clear();
-  SetCurrentFirmCode(0);
+  Finish();
 }
 
 
 // "Справочники → Типы документов" refuses a second "ПП", typed in any case, and keeps its
 // window open.
-TEST(ChiefaccWalk, DocumentTypesRefuseASecondCode) {
-  ForgetMailbox();
-  amb::test::DemoWalk walk;
-  ASSERT_TRUE(walk.Ready());
-  SetChiefaccOptions();
-  ChiefaccMesOptions().NewFirst = false;
-  InstallChiefaccProgram();
-  InstallMessaging();
-  TmenuMainBuh main;
-  walk.Start(&main);
-  ASSERT_TRUE(main.Arm->Started);
+TEST_F(ChiefaccWalk, DocumentTypesRefuseASecondCode) {
+  TmenuMainBuh& main = *Main;
   if (TFormMessageList* mailbox = TFormMessageList::Instance(false)) mailbox->close();
   QApplication::processEvents();
   main.nDocTypes->trigger();
@@ -160,10 +165,7 @@ TEST(ChiefaccWalk, DocumentTypesRefuseASecondCode) {
   EXPECT_TRUE(stayed);
   EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Дублирование поля \"Шифр\"!")});
   list->close();
-  walk.Finish(&main);
-  ForgetMailbox();
-  ProgramId.clear();
-  SetCurrentFirmCode(0);
+  Finish();
 }
 
 }  // namespace
