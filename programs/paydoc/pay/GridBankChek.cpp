@@ -12,6 +12,7 @@
 #include "BnkRec.h"
 #include "BrsRef.h"
 #include "Colors.h"
+#include "CouListFilter.h"
 #include "CouSection.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
@@ -170,9 +171,7 @@ void TGridBankChek::BuildQuery() {
 
 void TGridBankChek::GetWhere(QString& Text) {
   TGridTools::GetWhere(Text);
-  QString cou;
-  CouCondition(QString(), 0, FltCou, cou, QStringLiteral("Hdr.Reg"));
-  if (!cou.isEmpty()) AppendAndCond(Text, cou);
+  AppendCouCondition(Text, FltCou, QStringLiteral("Hdr.Reg"));
   if (!ExtraCondition.isEmpty()) AppendAndCond(Text, ExtraCondition);
 }
 

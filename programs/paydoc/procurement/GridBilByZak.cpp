@@ -6,6 +6,7 @@
 #include "BilFlt.h"
 #include "BilRecords.h"
 #include "ChildFormAvto.h"
+#include "CouListFilter.h"
 #include "CouSection.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
@@ -246,8 +247,7 @@ TGridBilNoZak::TGridBilNoZak(QWidget* Parent) : TGridTools(Parent) {
   AddBilNumRegFilter(flt, QStringLiteral("Bil.NumReg"));
   FltCodeRec = AddBilRecipientFilter(flt, QStringLiteral("Bil."));
   FltBilPlace = AddBilPlaceFilter(flt, nullptr, QStringLiteral("Bil.Place"));
-  FltCou = AddCouFilter(flt, QStringLiteral("Bil.Reg"));
-  if (FltCou) FltCou->ToSQL = false;
+  FltCou = AddListCouFilter(flt, QStringLiteral("Bil.Reg"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("bill");
   KeyFields = QStringLiteral("KeyBill");
@@ -301,9 +301,7 @@ void TGridBilNoZak::GetOrderBy(QString& Text) {
 
 void TGridBilNoZak::GetWhere(QString& Text) {
   TGridTools::GetWhere(Text);
-  QString cou;
-  CouCondition(QString(), 0, FltCou, cou, QStringLiteral("Bil.Reg"));
-  if (!cou.isEmpty()) AppendAndCond(Text, cou);
+  AppendCouCondition(Text, FltCou, QStringLiteral("Bil.Reg"));
   AppendAndCond(Text, QStringLiteral("Bil.FlgDir=1"));
   AppendAndCond(Text, QStringLiteral("Ttt.DstId IS NULL"));
 }

@@ -6,6 +6,7 @@
 #include "AmbUtils.h"
 #include "Budget.h"
 #include "AmbDBGridView.h"
+#include "CouListFilter.h"
 #include "CouSection.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
@@ -81,11 +82,8 @@ TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridDBGridView(Parent) {
   FltDateReg = make("TFltDate", "Hdr.DateReg", "Дата регистрации", "FltDateReg");
   make("TFltBoolean", "Hdr.ForGuard", "Для обеспечения обороны страны", "FltForGuard");
   make("TFltBoolean", "Hdr.SingleSrc", "Единственный поставщик", "FltSingleSrc");
-  FltCou = AddCouFilter(flt, QStringLiteral("Hdr.Reg"));
-  if (FltCou) {
-    FltCou->SetIsOn(false);
-    FltCou->ToSQL = false;
-  }
+  FltCou = AddListCouFilter(flt, QStringLiteral("Hdr.Reg"));
+  if (FltCou) FltCou->SetIsOn(false);
   for (TFltField* f : {FltDateBeg, FltDateReg})
     if (f) f->SetIsOn(false);
 
@@ -197,9 +195,7 @@ void TGridZakHdr::GetWhere(QString& Text) {
     return;
   }
   TGridTools::GetWhere(Text);
-  QString cou;
-  CouCondition(QString(), 0, FltCou, cou, QStringLiteral("Hdr.Reg"));
-  if (!cou.isEmpty()) AppendAndCond(Text, cou);
+  AppendCouCondition(Text, FltCou, QStringLiteral("Hdr.Reg"));
 }
 
 void TGridZakHdr::GetOrderBy(QString& Text) {

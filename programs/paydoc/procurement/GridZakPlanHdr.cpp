@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "AmbUtils.h"
 #include "Budget.h"
+#include "CouListFilter.h"
 #include "CouSection.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -83,11 +84,8 @@ TGridZakPlanHdr::TGridZakPlanHdr(QWidget* Parent) : TGridDBGridView(Parent) {
   make("TFltBoolean", "Hdr.Zakl", "Заключен", "FltZakl");
   for (TFltField* f : {FltDateBeg, dateEnd, q, src, cost, dateReg})
     if (f) f->Zoomed = true;
-  FltCou = AddCouFilter(flt, QStringLiteral("Hdr.Reg"));
-  if (FltCou) {
-    FltCou->SetIsOn(false);
-    FltCou->ToSQL = false;
-  }
+  FltCou = AddListCouFilter(flt, QStringLiteral("Hdr.Reg"));
+  if (FltCou) FltCou->SetIsOn(false);
 
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("ZakPlanHdr");
@@ -235,9 +233,7 @@ void TGridZakPlanHdr::GetWhere(QString& Text) {
     return;
   }
   TGridDBGridView::GetWhere(Text);
-  QString cou;
-  CouCondition(QString(), 0, FltCou, cou, QStringLiteral("Hdr.Reg"));
-  if (!cou.isEmpty()) AppendAndCond(Text, cou);
+  AppendCouCondition(Text, FltCou, QStringLiteral("Hdr.Reg"));
 }
 
 void TGridZakPlanHdr::GetOrderBy(QString& Text) {
