@@ -265,14 +265,7 @@ bool TGridZakClmLst::ConfirmMarked() {
 
 // ---- TFormZakClmLst ----
 
-TFormZakClmLst::TFormZakClmLst(QWidget* Parent) : TChildFormAvto(Parent) {
-  setWindowTitle(QStringLiteral("Спецификация"));
-  DesignCaption = QStringLiteral("Спецификация");
-  // A line is written only when saved.
-  NoModeCheck = true;
-  FitToButtons = true;
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+TFormZakClmLst::TFormZakClmLst(QWidget* Parent) : TFormZakLineBase(Parent) {
   auto* h = new QHBoxLayout(PMain);
   BuildPanel(Requested, QString(), QStringLiteral("Заявлено"));
   BuildPanel(Confirmed, QStringLiteral("New"), QStringLiteral("Подтверждено"));
@@ -287,11 +280,6 @@ TFormZakClmLst::TFormZakClmLst(QWidget* Parent) : TChildFormAvto(Parent) {
   h->addWidget(Confirmed.Box);
   AddControl(PMain, 1);
   resize(1000, 420);
-}
-
-TFormZakClmLst::~TFormZakClmLst() {
-  delete PMain;
-  PMain = nullptr;
 }
 
 void TFormZakClmLst::BuildPanel(TPanel& P, const QString& Prefix, const QString& Caption) {
@@ -353,11 +341,11 @@ void TFormZakClmLst::SetRecord(TFldsRec* Rec) {
     FInputs[i].Remember(Rec ? Rec->FindField(prefix + QStringLiteral("Cost")) : nullptr,
                         Rec ? Rec->FindField(prefix + QStringLiteral("Quantity")) : nullptr);
   }
-  TChildFormAvto::SetRecord(Rec);
+  TFormZakLineBase::SetRecord(Rec);
 }
 
 void TFormZakClmLst::ApplyModeToControls() {
-  TChildFormAvto::ApplyModeToControls();
+  TFormZakLineBase::ApplyModeToControls();
   // The confirmed values are the procurement department's, and only of a confirmed line.
   const TFldRec* confirm = GetRecord() ? GetRecord()->FindField(QStringLiteral("Confirm")) : nullptr;
   const bool on = IsEditMode(Mode) && confirm && !confirm->IsNull() && confirm->GetAsInteger() != 0 && ZakProcurementRight();
@@ -401,30 +389,7 @@ void TFormZakClmLst::RecalcSums(const QString& Prefix) {
 }
 
 void TFormZakClmLst::NomCodeUpdateRecord(const QString& Prefix) {
-  TFldsRec* rec = GetRecord();
   const TPanel& p = Prefix.isEmpty() ? Requested : Confirmed;
-  const TFldRec* nom = rec ? rec->FindField(Prefix + QStringLiteral("NomCode")) : nullptr;
-  TCustomRef* ref = p.ENomCode->Ref();
-  if (!nom || !ref || nom->IsNull() || nom->GetAsInteger() == 0) return;
-  TTableRec* item = ref->Record();
-  item->ClearValues();
-  item->FindField(ref->FieldName(RefRoleCode))->SetValue(nom->Value());
-  if (!item->Read()) return;
-  auto text = [item](const char* Name) {
-    const TFldRec* f = item->FindField(QLatin1String(Name));
-    return f && !f->IsNull() ? f->GetAsString().trimmed() : QString();
-  };
-  auto set = [rec, &Prefix](const char* Name, const QString& Value) {
-    if (TFldRec* f = rec->FindField(Prefix + QLatin1String(Name))) f->SetAsString(Value);
-  };
-  TFldRec* ei = rec->FindField(Prefix + QStringLiteral("EdIzm"));
-  const TFldRec* codeIzm = item->FindField(QStringLiteral("CodeIzm"));
-  if (ei && (ei->IsNull() || ei->GetAsInteger() == 0) && codeIzm && !codeIzm->IsNull() && p.EEdIzm->isVisible())
-    ei->SetValue(codeIzm->Value());
-  const QString okdp = text("OKDP");
-  set("OKDP", okdp);
-  if (TFldRec* f = rec->FindField(Prefix + QStringLiteral("Ord"))) f->SetAsInteger(OkdpOrderOfCode(nullptr, okdp));
-  set("OKPD", text("OKPD"));
-  set("Descr", text("Name"));
+  if (!ZakLineTakeNomenclature(GetRecord(), Prefix, p.ENomCode, p.EEdIzm->isVisible())) return;
   for (TAmbEditCustom* e : std::initializer_list<TAmbEditCustom*>{p.EEdIzm, p.EOKDP, p.EOrd, p.EOKPD, p.EDescr}) e->ShowFieldValue();
 }

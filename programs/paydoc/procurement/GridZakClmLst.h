@@ -47,11 +47,10 @@ private:
 };
 
 // "Спецификация" of a claim: the requested version and the confirmed one.
-class TFormZakClmLst : public TChildFormAvto {
+class TFormZakClmLst : public TFormZakLineBase {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormZakClmLst(QWidget* Parent = nullptr);
-  ~TFormZakClmLst() override;
 
   struct TPanel {
     QWidget* Box = nullptr;
@@ -69,7 +68,6 @@ public:
     TFldEdit* EOKPD = nullptr;
   };
 
-  QWidget* PMain;
   TPanel Requested;
   TPanel Confirmed;
   TFldCheckBox* EConfirm;

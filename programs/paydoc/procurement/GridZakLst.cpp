@@ -477,7 +477,7 @@ void TGridStorDocSelect::GetColumns(QStringList& List) {
 
 // ---- TFormZakLst ----
 
-TFormZakLst::TFormZakLst(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormZakLineBase::TFormZakLineBase(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(QStringLiteral("Спецификация"));
   DesignCaption = QStringLiteral("Спецификация");
   // A line is written only when saved.
@@ -485,6 +485,14 @@ TFormZakLst::TFormZakLst(QWidget* Parent) : TChildFormAvto(Parent) {
   FitToButtons = true;
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
+}
+
+TFormZakLineBase::~TFormZakLineBase() {
+  delete PMain;
+  PMain = nullptr;
+}
+
+TFormZakLst::TFormZakLst(QWidget* Parent) : TFormZakLineBase(Parent) {
   auto* grid = new QGridLayout(PMain);
   int row = 0;
   auto add = [&](auto* Editor, const QString& Caption, const char* Name, const char* Field) {
@@ -530,16 +538,11 @@ TFormZakLst::TFormZakLst(QWidget* Parent) : TChildFormAvto(Parent) {
   resize(560, 400);
 }
 
-TFormZakLst::~TFormZakLst() {
-  delete PMain;
-  PMain = nullptr;
-}
-
 void TFormZakLst::SetRecord(TFldsRec* Rec) {
   if (Rec)
     if (auto* f = dynamic_cast<TFldNumeric*>(Rec->FindField(QStringLiteral("Quantity")))) f->DisplayFormat = QStringLiteral("###0.###");
   FInputs.Remember(Rec ? Rec->FindField(QStringLiteral("Cost")) : nullptr, Rec ? Rec->FindField(QStringLiteral("Quantity")) : nullptr);
-  TChildFormAvto::SetRecord(Rec);
+  TFormZakLineBase::SetRecord(Rec);
 }
 
 void TFormZakLst::RecalcSums() {
@@ -557,30 +560,34 @@ void TFormZakLst::RecalcSums() {
   ECost->ShowFieldValue();
 }
 
-void TFormZakLst::ENomCodeUpdateRecord() {
-  TFldsRec* rec = GetRecord();
-  const TFldRec* nom = rec ? rec->FindField(QStringLiteral("NomCode")) : nullptr;
-  TCustomRef* ref = ENomCode->Ref();
-  if (!nom || !ref || nom->IsNull() || nom->GetAsInteger() == 0) return;
+bool ZakLineTakeNomenclature(TFldsRec* Rec, const QString& Prefix, TAmbFldRefLookup* NomEditor, bool UnitShown) {
+  const TFldRec* nom = Rec ? Rec->FindField(Prefix + QStringLiteral("NomCode")) : nullptr;
+  TCustomRef* ref = NomEditor->Ref();
+  if (!nom || !ref || nom->IsNull() || nom->GetAsInteger() == 0) return false;
   TTableRec* item = ref->Record();
   item->ClearValues();
   item->FindField(ref->FieldName(RefRoleCode))->SetValue(nom->Value());
-  if (!item->Read()) return;
+  if (!item->Read()) return false;
   auto text = [item](const char* Name) {
     const TFldRec* f = item->FindField(QLatin1String(Name));
     return f && !f->IsNull() ? f->GetAsString().trimmed() : QString();
   };
-  auto set = [rec](const char* Name, const QString& Value) {
-    if (TFldRec* f = rec->FindField(QLatin1String(Name))) f->SetAsString(Value);
+  auto set = [Rec, &Prefix](const char* Name, const QString& Value) {
+    if (TFldRec* f = Rec->FindField(Prefix + QLatin1String(Name))) f->SetAsString(Value);
   };
-  TFldRec* ei = rec->FindField(QStringLiteral("EdIzm"));
+  TFldRec* ei = Rec->FindField(Prefix + QStringLiteral("EdIzm"));
   const TFldRec* codeIzm = item->FindField(QStringLiteral("CodeIzm"));
-  if (ei && (ei->IsNull() || ei->GetAsInteger() == 0) && codeIzm && !codeIzm->IsNull() && EEdIzm->isVisible())
+  if (ei && (ei->IsNull() || ei->GetAsInteger() == 0) && codeIzm && !codeIzm->IsNull() && UnitShown)
     ei->SetValue(codeIzm->Value());
   const QString okdp = text("OKDP");
   set("OKDP", okdp);
-  if (TFldRec* f = rec->FindField(QStringLiteral("Ord"))) f->SetAsInteger(OkdpOrderOfCode(nullptr, okdp));
+  if (TFldRec* f = Rec->FindField(Prefix + QStringLiteral("Ord"))) f->SetAsInteger(OkdpOrderOfCode(nullptr, okdp));
   set("OKPD", text("OKPD"));
   set("Descr", text("Name"));
+  return true;
+}
+
+void TFormZakLst::ENomCodeUpdateRecord() {
+  if (!ZakLineTakeNomenclature(GetRecord(), QString(), ENomCode, EEdIzm->isVisible())) return;
   for (TAmbEditCustom* e : std::initializer_list<TAmbEditCustom*>{EEdIzm, EOKDP, EOrd, EOKPD, EDescr}) e->ShowFieldValue();
 }

@@ -129,14 +129,28 @@ public:
   void GetColumns(QStringList& List) override;
 };
 
+// A line form "Спецификация" of the procurement lists: written only when saved, its editors on
+// PMain.
+class TFormZakLineBase : public TChildFormAvto {
+  Q_OBJECT
+public:
+  explicit TFormZakLineBase(QWidget* Parent);
+  ~TFormZakLineBase() override;
+
+  QWidget* PMain;
+};
+
+// Fills a line's unit (while it is empty and UnitShown), OKDP with its order, OKPD and
+// description, the fields led by Prefix, from the nomenclature item chosen in NomEditor; false
+// when no item is read.
+bool ZakLineTakeNomenclature(TFldsRec* Rec, const QString& Prefix, TAmbFldRefLookup* NomEditor, bool UnitShown);
+
 // "Спецификация": one line.
-class TFormZakLst : public TChildFormAvto {
+class TFormZakLst : public TFormZakLineBase {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormZakLst(QWidget* Parent = nullptr);
-  ~TFormZakLst() override;
 
-  QWidget* PMain;
   TAmbFldRefLookup* ENomCode;
   TFldEdit* EQuantity;
   TAmbFldRefLookup* EEdIzm;
