@@ -42,6 +42,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
+using billtest::Type;
 
 class FormBillTest : public ::testing::Test {
 protected:
@@ -84,29 +85,12 @@ protected:
     FreeCurrentDatabase();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
-  TFormBill* Open(int Key, int Mode = actChange) {
-    Rec = std::make_unique<TBilRec>();
-    EXPECT_TRUE(Rec->ReadByKey(Variant(Key)));
-    Form = std::make_unique<TFormBill>();
-    Form->SetModeAndRecord(Mode, Rec.get());
-    Form->ShowPlain();
-    QApplication::processEvents();
-    return Form.get();
-  }
+  TFormBill* Open(int Key, int Mode = actChange) { return billtest::OpenOnRecord(Form, Rec, Key, Mode); }
   QString Field(const char* Name) { return Rec->FieldByName(QLatin1String(Name))->GetAsString(); }
-  // Types into an editor and leaves it.
-  static void Type(TAmbEditCustom* E, const QString& Text) {
-    E->setText(Text);
-    E->PostToField();
-  }
   QString Entries() {
     return Scalar(QStringLiteral("SELECT string_agg(KeyProv||' '||COALESCE(NumDoc,'')||' '||DateReg::date, '; ' ORDER BY KeyProv) FROM BUHPROV"));
   }
-  void Close(TFormBill* F) {
-    F->SetModalResult(mrOk);
-    F->close();
-    QApplication::processEvents();
-  }
+  void Close(TFormBill* F) { billtest::CloseWithOk(F); }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TCustomArm> Arm;
   TCouSection* Cou = nullptr;

@@ -44,6 +44,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
+using billtest::Type;
 
 class FormPayTest : public ::testing::Test {
 protected:
@@ -87,29 +88,12 @@ protected:
     FreeCurrentDatabase();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
-  TFormPay* Open(int Key, int Mode = actChange) {
-    Form.reset();
-    Rec = std::make_unique<TPayRec>();
-    EXPECT_TRUE(Rec->ReadByKey(Variant(Key)));
-    Form = std::make_unique<TFormPay>();
-    Form->SetModeAndRecord(Mode, Rec.get());
-    Form->ShowPlain();
-    QApplication::processEvents();
-    return Form.get();
-  }
-  static void Type(TAmbEditCustom* E, const QString& Text) {
-    E->setText(Text);
-    E->PostToField();
-  }
+  TFormPay* Open(int Key, int Mode = actChange) { return billtest::OpenOnRecord(Form, Rec, Key, Mode); }
   QString Field(const char* Name) { return Rec->FieldByName(QLatin1String(Name))->GetAsString().trimmed(); }
   QString Entries() {
     return Scalar(QStringLiteral("SELECT string_agg(KeyProv||' '||COALESCE(NumDoc,'')||' '||DateDoc::date||' '||DateReg::date, '; ' ORDER BY KeyProv) FROM BUHPROV"));
   }
-  void Ok(TFormPay* F) {
-    F->SetModalResult(mrOk);
-    F->close();
-    QApplication::processEvents();
-  }
+  void Ok(TFormPay* F) { billtest::CloseWithOk(F); }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TCustomArm> Arm;
   TCouSection* Cou = nullptr;

@@ -61,13 +61,7 @@ protected:
     TGridPay::ResetProcessState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Seed();
-    TAmbDatabase* db = billtest::OpenWindowsOnTest();
-    Arm = billtest::CentreArm(20);
-    billtest::AddBuhSection(*Arm, db);
-    Bil = billtest::AddBilSection(*Arm, db);
-    Bil->PlacePay = QStringLiteral("P1");
-    Bil->PayRights = RecordActionSet();
-    SetCurrentPlanId(QStringLiteral("P1"));
+    Bil = billtest::OpenPayListArm(Arm, 20);
     SavedBudgets = BilBudgetsInUse;
     BilBudgetsInUse = [] { return false; };
     SavedHook = PaysChgDialogHook;

@@ -82,13 +82,7 @@ protected:
                   "UPDATE pay SET CodeType=4, SrcFin=1;"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 100);"
                   "SELECT setval(pg_get_serial_sequence('buhprov', 'keyprov'), 100);"));
-    TAmbDatabase* db = billtest::OpenWindowsOnTest();
-    Arm = billtest::CentreArm(7);
-    billtest::AddBuhSection(*Arm, db);
-    Bil = billtest::AddBilSection(*Arm, db);
-    Bil->PlacePay = QStringLiteral("P1");
-    Bil->PayRights = RecordActionSet();
-    SetCurrentPlanId(QStringLiteral("P1"));
+    Bil = billtest::OpenPayListArm(Arm, 7);
     SavedBudgets = BilBudgetsInUse;
     BilBudgetsInUse = [] { return false; };
   }
