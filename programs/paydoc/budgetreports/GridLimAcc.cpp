@@ -60,16 +60,8 @@ void TGridLimAcc::RunSteps(TAmbQuery& Query) {
   const auto step = [&](const char* Column, int NN, TEntrySide Side, const QString& Deb, const QString& Cre, const QString& Excl, bool Month) {
     // Without either account the step would sum every entry of the chart.
     if (Deb.isEmpty() && Cre.isEmpty()) return;
-    TEntryStep e;
-    e.NN = NN;
-    e.Side = Side;
-    e.Column = QLatin1String(Column);
-    e.Deb = Deb;
-    e.Cre = Cre;
-    e.ExclCre = Excl;
-    e.From = Month ? month : s.DateBeg;
-    e.To = s.DateEnd;
-    AddEntrySums(Query, e);
+    AddEntrySums(Query, {.NN = NN, .Side = Side, .Column = QLatin1String(Column), .Deb = Deb, .Cre = Cre, .ExclCre = Excl,
+                         .From = Month ? month : s.DateBeg, .To = s.DateEnd});
   };
   step("BA_Year", 1, D, Acc("Acc_503_12"), Acc("Acc503_03"), {}, false);
   step("BA_Month", 1, D, Acc("Acc_503_12"), Acc("Acc503_03"), {}, true);

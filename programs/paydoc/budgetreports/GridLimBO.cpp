@@ -138,15 +138,8 @@ void TGridLimBO::RunSteps(TAmbQuery& Query) {
   // settings do not yield is empty.
   const auto step = [&](const char* Column, int NN, TEntrySide Side, const QString& Deb, const QString& Cre) {
     if (Deb.isEmpty() || Cre.isEmpty()) return;
-    TEntryStep e;
-    e.NN = NN;
-    e.Side = Side;
-    e.Column = QLatin1String(Column);
-    e.Deb = Deb;
-    e.Cre = Cre;
-    e.From = s.DateBeg;
-    e.To = s.DateEnd;
-    AddEntrySums(Query, e);
+    AddEntrySums(Query, {.NN = NN, .Side = Side, .Column = QLatin1String(Column), .Deb = Deb, .Cre = Cre, .From = s.DateBeg,
+                         .To = s.DateEnd});
   };
   const TEntrySide D = TEntrySide::Debit, C = TEntrySide::Credit;
   const QString a501_05 = Acc("Acc501_05"), a501_12 = Acc("Acc_501_12"), a501_03 = Acc("Acc501_03");

@@ -452,16 +452,8 @@ void TGridLimExec::RunEntrySteps(TAmbQuery& Query, const std::function<void()>& 
   const TLimReportState& s = State();
   const TDateTime month = MonthStart(s.DateBeg, s.DateEnd);
   const auto step = [&](const char* Column, int NN, TEntrySide Side, const QString& Deb, const QString& Cre, const QString& Excl, bool Month) {
-    TEntryStep e;
-    e.NN = NN;
-    e.Side = Side;
-    e.Column = QLatin1String(Column);
-    e.Deb = Deb;
-    e.Cre = Cre;
-    e.ExclCre = Excl;
-    e.From = Month ? month : s.DateBeg;
-    e.To = s.DateEnd;
-    AddEntrySums(Query, e);
+    AddEntrySums(Query, {.NN = NN, .Side = Side, .Column = QLatin1String(Column), .Deb = Deb, .Cre = Cre, .ExclCre = Excl,
+                         .From = Month ? month : s.DateBeg, .To = s.DateEnd});
   };
   const TEntrySide D = TEntrySide::Debit, C = TEntrySide::Credit;
   step("LBO_Year", 1, D, Acc("Acc501_05"), Acc("Acc501_03"), {}, false);

@@ -124,11 +124,7 @@ TEST_F(LimAccTest, RowsAgainstTheHandTable) {
 TEST_F(LimAccTest, DrillDowns) {
   amb::test::ScriptedPrompter prompter;
   TGridLimAcc w;
-  w.CouNo = 0;
-  w.resize(1200, 300);
-  w.show();
-  w.Reopen();
-  QApplication::processEvents();
+  ShowAllCentres(w);
   QStringList seen;
   RecordDrillSums(seen);
   QStringList orders;

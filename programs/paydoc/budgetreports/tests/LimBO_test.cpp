@@ -164,11 +164,7 @@ TEST_F(LimBOTest, PlanColumnsAtTheHeadCentre) {
 TEST_F(LimBOTest, DrillDown) {
   amb::test::ScriptedPrompter prompter;
   TGridLimBO w;
-  w.CouNo = 0;
-  w.resize(1200, 300);
-  w.show();
-  w.Reopen();
-  QApplication::processEvents();
+  ShowAllCentres(w);
   QStringList seen;
   RecordDrillSums(seen);
   QString plan;
@@ -213,11 +209,7 @@ TEST_F(LimBOTest, PrintedHeading) {
   const QString pdf = dir.filePath(QStringLiteral("bo.pdf"));
   {
     TGridLimBO w;
-    w.CouNo = 0;
-    w.resize(1200, 300);
-    w.show();
-    w.Reopen();
-    QApplication::processEvents();
+    ShowAllCentres(w);
     box.Printer()->PdfFileName = pdf;
     w.PrintReport(1);
     box.Printer()->PdfFileName.clear();

@@ -228,11 +228,7 @@ TEST_F(LimReportTest, PeriodAndCentreEdges) {
 TEST_F(LimReportTest, DrillDown) {
   amb::test::ScriptedPrompter prompter;
   TGridLimExec w;
-  w.CouNo = 0;
-  w.resize(1200, 300);
-  w.show();
-  w.Reopen();
-  QApplication::processEvents();
+  ShowAllCentres(w);
   QStringList seen;
   RecordDrillSums(seen);
   DblClickCell(w, 0, "Rashod");

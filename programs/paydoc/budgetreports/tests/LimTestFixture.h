@@ -14,6 +14,7 @@
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -44,6 +45,15 @@ protected:
     ResetBuhRefs();
     ResetBuhState();
     FreeCurrentDatabase();
+  }
+
+  // W over every centre, on screen at a size that shows its cells, with its rows read.
+  static void ShowAllCentres(TGridLimReport& W) {
+    W.CouNo = 0;
+    W.resize(1200, 300);
+    W.show();
+    W.Reopen();
+    QApplication::processEvents();
   }
 
   // "NN CBC/COSGU" -> the values of Columns ("-" for null); a CBC found in Names shows as its name.
