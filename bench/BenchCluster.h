@@ -75,6 +75,21 @@ inline void ReadBareScreen(const QString& DatabaseName, const QString& Sql) {
   ReadScreen(&q);
 }
 
+// Lines run on the database DatabaseName through a query of their own: a fixture's rows, or
+// a bare statement that writes its result into a table.
+inline void ExecLines(const QString& DatabaseName, const QStringList& Lines) {
+  TAmbQuery q;
+  q.SetDatabaseName(DatabaseName);
+  RunQueryLines(&q, false, Lines);
+}
+
+// A bare statement opened on Query's database and every row of it read.
+inline void ReadAllBare(TAmbQuery& Query, const QString& Sql) {
+  RunQueryLines(&Query, true, {Sql});
+  Query.Last();
+  Query.Close();
+}
+
 // A statement's rows as text, a row a line, for comparing two sides' rows.
 inline QStringList JoinedRows(const std::vector<QStringList>& Rows) {
   QStringList out;

@@ -145,9 +145,7 @@ int main(int argc, char** argv) {
     RunQueryLines(&q, false, {QStringLiteral("ANALYZE BUHPROV")});
     const auto bare = [&q](const QString& Sql) {
       return [&q, Sql] {
-        RunQueryLines(&q, true, {Sql});
-        q.Last();
-        q.Close();
+        amb::bench::ReadAllBare(q, Sql);
       };
     };
     BuhRepDateBeg() = kBeg;

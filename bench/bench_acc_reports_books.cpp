@@ -14,6 +14,7 @@
 #include "Budget.h"
 #include "GridMB0511811.h"
 #include "GridMainBook.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -99,8 +100,7 @@ QStringList BookRows(TDataSet* Ds, const QStringList& Columns) {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);
     // The office keeps one journal; this database of its own spreads the entries over five.
@@ -111,9 +111,7 @@ int main(int argc, char** argv) {
                                   "ANALYZE BUHPROV")});
     const auto bare = [&q] {
       for (const char* sql : {kJournalsHand, kBalancesHand}) {
-        RunQueryLines(&q, true, {QString::fromUtf8(sql)});
-        q.Last();
-        q.Close();
+        amb::bench::ReadAllBare(q, QString::fromUtf8(sql));
       }
     };
     BuhRepDateBeg() = kBeg;
@@ -130,9 +128,7 @@ int main(int argc, char** argv) {
     RunQueryLines(&q, false, {QStringLiteral("UPDATE buhplan SET ByCosgu=1 WHERE Plan_Id='P1' AND Path LIKE '401%'")});
     SetCurrentBudCode(1);
     const auto bareState = [&q] {
-      RunQueryLines(&q, true, {QString::fromUtf8(kStateBookHand)});
-      q.Last();
-      q.Close();
+      amb::bench::ReadAllBare(q, QString::fromUtf8(kStateBookHand));
     };
     // The form by CBC and COSGU, opened as its menu item does.
     const auto openByCodes = [](TGridMB0511811& w) {

@@ -8,6 +8,7 @@
 #include "BuhSection.h"
 #include "DataSet.h"
 #include "GridAnIspBud.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -47,8 +48,7 @@ const char* kHand =
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);
     // The analysed accounts of the office's chart and 300 links of its busiest pairs.
@@ -73,9 +73,7 @@ int main(int argc, char** argv) {
                         if (TDataSet* ds = w.GetDataSet(); ds && ds->Active()) ds->Last();
                       },
                       [&q] {
-                        RunQueryLines(&q, true, {QString::fromUtf8(kHand)});
-                        q.Last();
-                        q.Close();
+                        amb::bench::ReadAllBare(q, QString::fromUtf8(kHand));
                       },
                       3);
   });

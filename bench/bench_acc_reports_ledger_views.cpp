@@ -10,6 +10,7 @@
 #include "FltSelect.h"
 #include "GridByCOSGU.h"
 #include "GridShaRep.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -63,16 +64,13 @@ void Year(TFltDate* F) {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);
     RunQueryLines(&q, false, {QStringLiteral("ANALYZE BUHPROV")});
     const auto bare = [&q](const QString& Sql) {
       return [&q, Sql] {
-        RunQueryLines(&q, true, {Sql});
-        q.Last();
-        q.Close();
+        amb::bench::ReadAllBare(q, Sql);
       };
     };
     const QString chess = ChessboardHand(q);

@@ -7,6 +7,7 @@
 #include "BenchMain.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
+#include "ProgramBench.h"
 #include "RspSection.h"
 #include "GridRspMis.h"
 #include "Verdict.h"
@@ -17,8 +18,7 @@
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
     TCustomArm arm;
     arm.SetAsCurrent();
     auto* rsp = static_cast<TRspSection*>(arm.AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP")));

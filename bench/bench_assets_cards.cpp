@@ -7,6 +7,7 @@
 #include "BenchMain.h"
 #include "BuhSection.h"
 #include "GridCards.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -15,8 +16,7 @@
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
 
     TGridCards list;
     list.Reopen();

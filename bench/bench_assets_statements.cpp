@@ -4,7 +4,6 @@
 // result, beside bare SQL, interleaved, median of 5: the turnover's gives the statement's rows
 // (checked row by row first), the wear's too.
 #include "AmbDatabase.h"
-#include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "AssetsSettings.h"
 #include "BenchCluster.h"
@@ -12,9 +11,8 @@
 #include "BuhSection.h"
 #include "FormFltAvailability.h"
 #include "FormFltTurn.h"
-#include "LibMainHooks.h"
 #include "MonthYearEdit.h"
-#include "Prompter.h"
+#include "ProgramBench.h"
 #include "QueryUtils.h"
 #include "RepLoss.h"
 #include "Verdict.h"
@@ -224,22 +222,15 @@ QStringList BareAvailabilitySql() {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
-    RunQueryLines(&q, false, {FixtureSql()});
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+    amb::bench::InstallProgramHooks();
+    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
     CalcPeriod() = TDateTime::EncodeDate(2024, 12, 1);
     std::printf("one year over %d cards, %d months of snapshots\n", kCards, kMonths);
 
     const auto bare = [&](const QStringList& Sql) {
       return [&db, Sql] {
-        TAmbQuery b;
-        b.SetDatabaseName(db->DatabaseName);
-        RunQueryLines(&b, false, Sql);
+        amb::bench::ExecLines(db->DatabaseName, Sql);
       };
     };
 

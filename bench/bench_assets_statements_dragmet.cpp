@@ -3,14 +3,12 @@
 // with a receipt line per card and write-offs of one card in fifty: each built into its work
 // table, beside bare SQL that gives the same rows.
 #include "AmbDatabase.h"
-#include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
 #include "BenchMain.h"
 #include "BuhSection.h"
 #include "DragMetReports.h"
-#include "LibMainHooks.h"
-#include "Prompter.h"
+#include "ProgramBench.h"
 #include "QueryUtils.h"
 #include "Verdict.h"
 
@@ -76,22 +74,15 @@ QStringList BareMovementSql() {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
-    RunQueryLines(&q, false, {FixtureSql()});
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+    amb::bench::InstallProgramHooks();
+    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
     for (int i = 0; i < 4; ++i) DragMetCfgSet(i, QString::number(51 + i));
     std::printf("%d cards, %d holding gold and silver\n", kCards, kCards / 5);
 
     const auto bare = [&](const QStringList& Sql) {
       return [&db, Sql] {
-        TAmbQuery b;
-        b.SetDatabaseName(db->DatabaseName);
-        RunQueryLines(&b, false, Sql);
+        amb::bench::ExecLines(db->DatabaseName, Sql);
       };
     };
     amb::bench::Judge(QStringLiteral("assets: precious-metal inventory list of one centre, 50,000 cards"), amb::bench::kReportGoal,

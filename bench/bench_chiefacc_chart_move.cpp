@@ -10,6 +10,7 @@
 #include "BuhSection.h"
 #include "NewPlan.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtCore/QLocale>
@@ -70,8 +71,7 @@ int main(int argc, char** argv) {
     amb::pg::PgConnection admin(conninfo);
     const int entries = kEntries / int(amb::bench::OfficeScaleFromEnvironment());
     Generate(admin, entries);
-    amb::bench::OpenCurrentDatabase(conninfo);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    amb::bench::OpenOfficePlan(conninfo);
 
     TNewPlanOptions o;
     o.OldPlan = QStringLiteral("P1");

@@ -198,9 +198,7 @@ int main(int argc, char** argv) {
                         q.Close();
                       },
                       [&] {
-                        RunQueryLines(&q, true, {bareProposal});
-                        q.Last();
-                        q.Close();
+                        amb::bench::ReadAllBare(q, bareProposal);
                       });
     amb::bench::Judge(QStringLiteral("clr: automatic distribution written, 1 000 parts with their log rows"), amb::bench::kReportGoal, writeShown,
                       [&] { RunQueryLines(&q, false, {bareWrite}); }, 5, cleanup);

@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "BenchCluster.h"
 #include "BenchMain.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 #include "BuhOstCalc.h"
 #include "BuhPosting.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr int kConnections = 8;
 constexpr int kDocsPerConnection = 300;
 constexpr int kRuns = 5;
-
-TAmbDatabase* OpenCurrent(const QString& ConnInfo) {
-  TAmbDatabase* db = amb::bench::OpenCurrentDatabase(ConnInfo);
-  SetCurrentPlanId(QStringLiteral("P1"));
-  return db;
-}
 
 using amb::bench::Median;
 
@@ -72,7 +67,7 @@ QStringList BalanceRows(TAmbQuery& Q) {
 
 // One connection's posting run in a process of its own: the mean time per document.
 double PostDocuments(const QString& ConnInfo, int Worker) {
-  OpenCurrent(ConnInfo);
+  amb::bench::OpenOfficePlan(ConnInfo);
   QElapsedTimer t;
   t.start();
   for (int i = 0; i < kDocsPerConnection; ++i)
@@ -155,7 +150,7 @@ int main(int argc, char** argv) {
                 kConnections, kDocsPerConnection, worst, kConnections * kDocsPerConnection / (wallMs / 1000.0));
     amb::bench::JudgeAbsolute(QStringLiteral("chiefacc: posting a three-line document, mean of 8 connections at once"), sum / perDoc.size(), 5);
 
-    TAmbDatabase* db = OpenCurrent(conninfo);
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(conninfo);
     // Inside a caller's transaction every statement of the posting runs under its own savepoint.
     {
       constexpr int kDocs = 100;

@@ -9,6 +9,7 @@
 #include "BuhAccTransfer.h"
 #include "BuhSection.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -49,8 +50,7 @@ int main(int argc, char** argv) {
     Generate(admin);
     const QString used = admin.Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Deb='150'"));
 
-    amb::bench::OpenCurrentDatabase(conninfo);
-    SetCurrentPlanId(QStringLiteral("P1"));
+    amb::bench::OpenOfficePlan(conninfo);
 
     std::vector<double> transfer, bare;
     for (int r = 0; r < kRuns; ++r) {

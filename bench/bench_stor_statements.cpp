@@ -8,6 +8,7 @@
 #include "BuhSection.h"
 #include "CardBalances.h"
 #include "DragMet.h"
+#include "ProgramBench.h"
 #include "QueryUtils.h"
 #include "Verdict.h"
 
@@ -90,11 +91,8 @@ QStringList MetalsBareSql() {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
-    RunQueryLines(&q, false, {FixtureSql()});
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
     std::printf("balances at a date of %d cards over %d lines of %d documents\n", kCards, kLines, kDocs);
     const TDateTime date = TDateTime::EncodeDate(2025, 7, 1);
     amb::bench::Judge(
@@ -106,11 +104,9 @@ int main(int argc, char** argv) {
           DropTableQuiet(&run, QStringLiteral("#tmpcards"));
         },
         [&] {
-          TAmbQuery bare;
-          bare.SetDatabaseName(db->DatabaseName);
-          RunQueryLines(&bare, false, BareSql());
+          amb::bench::ExecLines(db->DatabaseName, BareSql());
         });
-    RunQueryLines(&q, false, {QString::fromLatin1(kMetalsSql)});
+    amb::bench::ExecLines(db->DatabaseName, {QString::fromLatin1(kMetalsSql)});
     TStorDragMetRepCfg* cfg = StorDragMetRepCfg();
     cfg->Aurum = QStringLiteral("501");
     cfg->Argentum = QStringLiteral("502");

@@ -7,6 +7,7 @@
 #include "AmbSqlIniFile.h"
 #include "BenchMain.h"
 #include "CustomArm.h"
+#include "ProgramBench.h"
 #include "StorDef.h"
 #include "BenchCluster.h"
 #include "BuhSection.h"
@@ -76,11 +77,8 @@ QStringList BareSql() {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
-    RunQueryLines(&q, false, {FixtureSql()});
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
     // The statement reads the card files of the workplace.
     OpenSettingsStore();
     TCustomArm arm;
@@ -106,9 +104,7 @@ int main(int argc, char** argv) {
           form.Groups.DropWorkTable(form.Query->DatabaseName());
         },
         [&] {
-          TAmbQuery bare;
-          bare.SetDatabaseName(db->DatabaseName);
-          RunQueryLines(&bare, false, BareSql());
+          amb::bench::ExecLines(db->DatabaseName, BareSql());
         });
     std::printf("result rows: %d\n", rows);
     // The issue's own target: the whole statement within 5 s.

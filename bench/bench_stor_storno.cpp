@@ -7,6 +7,7 @@
 #include "BenchCluster.h"
 #include "BenchMain.h"
 #include "BuhSection.h"
+#include "ProgramBench.h"
 #include "StorRec.h"
 #include "StorUtils.h"
 #include "Verdict.h"
@@ -89,11 +90,8 @@ QStringList BareSql() {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
-    RunQueryLines(&q, false, {FixtureSql()});
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
     std::printf("storno of a receipt of %d lines, %d fees, %d taxes, %d entries\n", kLines, kLines / 10, kLines + kLines / 10,
                 kLines + kLines / 10 * 2 + kLines + 1);
     int n = 0;
@@ -108,9 +106,7 @@ int main(int argc, char** argv) {
                            0, false);
         },
         [&] {
-          TAmbQuery bare;
-          bare.SetDatabaseName(db->DatabaseName);
-          RunQueryLines(&bare, false, BareSql());
+          amb::bench::ExecLines(db->DatabaseName, BareSql());
         });
   });
 }

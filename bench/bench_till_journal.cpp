@@ -10,6 +10,7 @@
 #include "BuhSection.h"
 #include "FltNumeric.h"
 #include "GridKasOrd.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -29,8 +30,7 @@ QString OrderClause(const QString& Sql) {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
 
     TGridKasOrd list;
     list.SetStateMode(-1);

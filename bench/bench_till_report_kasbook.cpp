@@ -8,6 +8,7 @@
 #include "BuhSection.h"
 #include "GridKasBook.h"
 #include "KasFlt.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -38,8 +39,7 @@ void Bare(TAmbDatabase* Db, const QString& From, const QString& To) {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
     ResetKasFlt();
     // The rest of each result materialises untimed: neither side's reopening waits for what the
     // other left on the server.

@@ -11,6 +11,7 @@
 #include "FltNumeric.h"
 #include "GridKasSOCBC.h"
 #include "KasFlt.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -87,8 +88,7 @@ std::pair<int, int> Bare(TAmbDatabase* Db, const QString& Sql) {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    SetCurrentPlanId(QStringLiteral("P1"));
+    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
     ResetKasFlt();
     {
       TAmbQuery q;

@@ -1,0 +1,27 @@
+#pragma once
+// What the benchmarks of the programs' windows share: the office's plan made current and the
+// hooks a program installs at its start.
+#include "AmbFormList.h"
+#include "BenchCluster.h"
+#include "BuhSection.h"
+#include "LibMainHooks.h"
+#include "Prompter.h"
+
+namespace amb::bench {
+
+// The process's current database opened on ConnInfo, working in the office's plan "P1" as the
+// programs have it from their section.
+inline TAmbDatabase* OpenOfficePlan(const QString& ConnInfo) {
+  TAmbDatabase* db = OpenCurrentDatabase(ConnInfo);
+  SetCurrentPlanId(QStringLiteral("P1"));
+  return db;
+}
+
+// The window list, the prompter and the library's hooks, as a program's start installs them.
+inline void InstallProgramHooks() {
+  if (!FormList()) CreateFormList();
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+}
+
+}  // namespace amb::bench
