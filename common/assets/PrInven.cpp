@@ -11,6 +11,7 @@
 #include "FldComboBox.h"
 #include "FldEdit.h"
 #include "PreviewForm.h"
+#include "PrintBands.h"
 #include "MoneyWords.h"
 #include "PrintPanel.h"
 #include "PrinterPreview.h"
@@ -23,48 +24,13 @@
 namespace {
 
 constexpr int kW = 1015;
-constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
-
-TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0,
-              TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(H > 18);
-  return l;
-}
-
-void SetupBand(TPrintPanel* Band, int Width, int Height) {
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(10);
-  Band->setFont(font);
-  Band->resize(Width, Height);
-}
-
-TField* Fld(TDataSet* D, const char* Field) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
-  return f && !f->IsNull() ? f : nullptr;
-}
-QString Text(TDataSet* D, const char* Field) {
-  TField* f = Fld(D, Field);
-  return f ? f->AsString().trimmed() : QString();
-}
-Currency Money(TDataSet* D, const char* Field) {
-  TField* f = Fld(D, Field);
-  return f ? f->AsCurrency() : Currency();
-}
-double Num(TDataSet* D, const char* Field) {
-  TField* f = Fld(D, Field);
-  return f ? f->AsFloat() : 0;
-}
-TDateTime Date(TDataSet* D, const char* Field) {
-  TField* f = Fld(D, Field);
-  return f ? f->AsDateTime() : TDateTime();
-}
+using prband::Date;
+using prband::kBox;
+using prband::Lbl;
+using prband::Money;
+using prband::Num;
+using prband::SetupBand;
+using prband::Text;
 
 // Where the columns of the table stand.
 constexpr int kPairX[] = {455, 595, 735, 875};

@@ -10,15 +10,15 @@
 #include "DisplayFormats.h"
 #include "Firm.h"
 #include "MoneyWords.h"
+#include "PrintBands.h"
 #include "SqlUtils.h"
-#include "StorBands.h"
 #include "StrUtils.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 
-using namespace storprint;
+using namespace prband;
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "DateTexts.h"
 #include "Firm.h"
 #include "GridTools.h"
+#include "PrintBands.h"
 #include "PrStorForms.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
 #include "SqlUtils.h"
-#include "StorBands.h"
 #include "StorDef.h"
 #include "StorPrintMenu.h"
 #include "StrUtils.h"
@@ -72,16 +72,16 @@ void TReppActSpMC::Prepare() {
   Reset(r);
   r->MacroAfter = QStringLiteral("MacroPrAct");
   TCustomArm* arm = CurrentArm();
-  SetText(r, QStringLiteral("BossFIO"), storprint::Slashed(ShortenPersonName(arm ? arm->HeadName : QString())));
+  SetText(r, QStringLiteral("BossFIO"), prband::Slashed(ShortenPersonName(arm ? arm->HeadName : QString())));
   const TStorRepCfg* cfg = StorRepCfg();
   const char* const dols[] = {"FirstDol", "SecondDol", "ThirdDol", "Dol4", "Dol5"};
   const char* const fios[] = {"FirstFIO", "SecondFIO", "ThirdFIO", "FIO4", "FIO5"};
   for (int i = 0; i < 5; ++i) {
     SetText(r, QLatin1String(dols[i]), cfg->DolOf(i + 1));
-    SetText(r, QLatin1String(fios[i]), storprint::Slashed(cfg->FioOf(i + 1)));
+    SetText(r, QLatin1String(fios[i]), prband::Slashed(cfg->FioOf(i + 1)));
   }
   // Each member as "post / name /"; the first four in pairs closed by commas.
-  const auto member = [cfg](int N) { return cfg->DolOf(N) + QLatin1Char(' ') + storprint::Slashed(cfg->FioOf(N)); };
+  const auto member = [cfg](int N) { return cfg->DolOf(N) + QLatin1Char(' ') + prband::Slashed(cfg->FioOf(N)); };
   SetText(r, QStringLiteral("Kom1"), member(1) + QLatin1Char(',') + member(2) + QLatin1Char(','));
   SetText(r, QStringLiteral("Kom2"), member(3) + QLatin1Char(',') + member(4) + QLatin1Char(','));
   SetText(r, QStringLiteral("Kom3"), member(5));
@@ -143,12 +143,12 @@ void TRepXls_::Prepare() {
                   SqlLeftJoinAllRef(QStringLiteral("RspDst"), QStringLiteral("3"), QStringLiteral("Doc.RspDst")),
                   QStringLiteral("WHERE Doc.KeyDoc=") + key});
   RunQuery(&q, true);
-  const auto text = [&q](const char* F) { return q.Eof() ? QString() : storprint::Text(&q, F); };
+  const auto text = [&q](const char* F) { return q.Eof() ? QString() : prband::Text(&q, F); };
   SetText(r, QStringLiteral("DocNum"), text("DocNum"));
-  SetText(r, QStringLiteral("DateDoc"), q.Eof() ? QString() : DateToStrDmy(storprint::Date(&q, "DocDate")));
+  SetText(r, QStringLiteral("DateDoc"), q.Eof() ? QString() : DateToStrDmy(prband::Date(&q, "DocDate")));
   SetText(r, QStringLiteral("Kogo"), text("MedName"));
-  SetText(r, QStringLiteral("Otpustil"), storprint::Slashed(ShortenPersonName(text("RspSrcName"))));
-  SetText(r, QStringLiteral("Polutsil"), storprint::Slashed(ShortenPersonName(text("RspDstName"))));
+  SetText(r, QStringLiteral("Otpustil"), prband::Slashed(ShortenPersonName(text("RspSrcName"))));
+  SetText(r, QStringLiteral("Polutsil"), prband::Slashed(ShortenPersonName(text("RspDstName"))));
   q.Close();
   for (const char* empty : {"InSbd", "OutSbd", "Treb", "Razr"}) SetText(r, QLatin1String(empty), QString());
   FLst->Close();
@@ -192,9 +192,9 @@ void TRepSpravHead::Prepare() {
                       QStringLiteral("LEFT OUTER JOIN StorDocDef Ref ON Ref.keydoc=Doc.DefCode"),
                       QStringLiteral("LEFT OUTER JOIN Firm Pay ON Pay.Code=Reg.FirmCode"), QStringLiteral("WHERE Doc.KeyDoc = ") + key});
   RunQuery(FHdr.get(), true);
-  const TDateTime dem = FHdr->Eof() ? TDateTime() : storprint::Date(FHdr.get(), "DateDem");
-  const QString numDem = FHdr->Eof() ? QString() : storprint::Text(FHdr.get(), "NumDem");
-  const QString title = FHdr->Eof() ? QString() : storprint::Text(FHdr.get(), "Title");
+  const TDateTime dem = FHdr->Eof() ? TDateTime() : prband::Date(FHdr.get(), "DateDem");
+  const QString numDem = FHdr->Eof() ? QString() : prband::Text(FHdr.get(), "NumDem");
+  const QString title = FHdr->Eof() ? QString() : prband::Text(FHdr.get(), "Title");
   SetText(r, QStringLiteral("Title"), QStringLiteral("к документу \"") + title + QStringLiteral("\" от ") + DateToStrDmy(dem) +
                                           QStringLiteral(" № ") + numDem);
   int y = 0, m = 0, d = 0;

@@ -6,9 +6,9 @@
 #include "CustomArm.h"
 #include "DateTexts.h"
 #include "Firm.h"
+#include "PrintBands.h"
 #include "ReportConfig.h"
 #include "SqlUtils.h"
-#include "StorBands.h"
 #include "StorDef.h"
 #include "StrUtils.h"
 #include "WindowActions.h"
@@ -18,7 +18,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
-using namespace storprint;
+using namespace prband;
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "Firm.h"
 #include "GridStorCard.h"
 #include "PreviewForm.h"
+#include "PrintBands.h"
 #include "PrinterPreview.h"
-#include "StorBands.h"
 #include "StorUtils.h"
 
-using namespace storprint;
+using namespace prband;
 
 namespace {
 

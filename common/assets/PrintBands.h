@@ -6,9 +6,9 @@
 
 #include <QtCore/QString>
 
-// Small helpers the band forms of stock documents share: labels placed on a band, and the
-// values of a band's data set (empty, 0 or no date for a missing or null field).
-namespace storprint {
+// Small helpers the band forms of stock documents and inventory statements share: labels placed
+// on a band, and the values of a band's data set (empty, 0 or no date for a missing or null field).
+namespace prband {
 
 inline constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
 
@@ -30,4 +30,4 @@ QString QtyText(double Value, bool BlankZero = true);
 // "/ Name /" of a not empty name.
 QString Slashed(const QString& Name);
 
-}  // namespace storprint
+}  // namespace prband

@@ -1,8 +1,8 @@
-#include "StorBands.h"
+#include "PrintBands.h"
 
 #include "DisplayFormats.h"
 
-namespace storprint {
+namespace prband {
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame, TAlignment Align) {
   auto* l = new TprLabel(Band, Text);
@@ -63,4 +63,4 @@ QString QtyText(double Value, bool BlankZero) {
 
 QString Slashed(const QString& Name) { return Name.isEmpty() ? QString() : QStringLiteral("/ ") + Name + QStringLiteral(" /"); }
 
-}  // namespace storprint
+}  // namespace prband
