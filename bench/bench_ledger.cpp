@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     wall.start();
     for (int w = 0; w < kConnections; ++w) {
       int fd[2];
-      if (pipe(fd) != 0) return 1;
+      if (pipe(fd) != 0) throw std::runtime_error("pipe failed");
       const pid_t pid = fork();
       if (pid == 0) {
         close(fd[0]);
