@@ -150,9 +150,8 @@ void TGridChkLsn::ReadTotals() {
 }
 
 void TGridChkLsn::PrepareQuery() {
-  FBuilding = true;
   try {
-    RunDroppingTable(QTmp.get(), WorkTable(), [this] {
+    FTmpBuild.Run(QTmp.get(), WorkTable(), [this] {
       QString where;
       GetWhere(where);
       FillTable(where);
@@ -161,16 +160,14 @@ void TGridChkLsn::PrepareQuery() {
       TGridToolBar::SetQueryActive(true);
     });
   } catch (...) {
-    FBuilding = false;
     QTmp->Close();
     throw;
   }
-  FBuilding = false;
 }
 
 // An opening from outside a build goes through the build: the list reads a table it makes.
 void TGridChkLsn::SetQueryActive(bool Active) {
-  if (Active && !FBuilding && !IsDataSetActive()) {
+  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
     PrepareQuery();
     return;
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include "GridTools.h"
+#include "TempTableBuild.h"
 
 #include <memory>
 
@@ -45,5 +46,5 @@ private:
   void FillTable(const QString& Where);
   void ReadTotals();
   std::unique_ptr<TAmbQuery> QTmp;
-  bool FBuilding = false;
+  TTempTableBuild FTmpBuild;
 };

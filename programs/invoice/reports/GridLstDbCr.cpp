@@ -187,22 +187,15 @@ void TGridLstDbCr::FillTable() {
 }
 
 void TGridLstDbCr::PrepareQuery() {
-  FBuilding = true;
-  try {
-    RunDroppingTable(QTmp.get(), WorkTable(), [this] {
-      FillTable();
-      TGridTools::PrepareQuery();
-      TGridTools::SetQueryActive(true);
-    });
-  } catch (...) {
-    FBuilding = false;
-    throw;
-  }
-  FBuilding = false;
+  FTmpBuild.Run(QTmp.get(), WorkTable(), [this] {
+    FillTable();
+    TGridTools::PrepareQuery();
+    TGridTools::SetQueryActive(true);
+  });
 }
 
 void TGridLstDbCr::SetQueryActive(bool Active) {
-  if (Active && !FBuilding && !IsDataSetActive()) {
+  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
     PrepareQuery();
     return;
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include "GridTools.h"
+#include "TempTableBuild.h"
 
 #include <memory>
 
@@ -47,5 +48,5 @@ private:
   QString DocCondition(bool Bills);
   void FillTable();
   std::unique_ptr<TAmbQuery> QTmp;
-  bool FBuilding = false;
+  TTempTableBuild FTmpBuild;
 };

@@ -79,25 +79,18 @@ QString TGridPayStatement::StatementWhere(const QString& Alias, bool PayPlaces) 
 }
 
 void TGridPayStatement::PrepareQuery() {
-  FBuilding = true;
-  try {
-    RunDroppingTable(QTmp.get(), FResultTable, [this] {
-      RunDroppingTable(QTmp.get(), WorkTable(), [this] {
-        Exec({QStringLiteral("DROP TABLE IF EXISTS ") + WorkTable() + QStringLiteral(", ") + FResultTable});
-        Fill();
-      });
-      TGridToolBar::PrepareQuery();
-      TGridToolBar::SetQueryActive(true);
+  FTmpBuild.Run(QTmp.get(), FResultTable, [this] {
+    RunDroppingTable(QTmp.get(), WorkTable(), [this] {
+      Exec({QStringLiteral("DROP TABLE IF EXISTS ") + WorkTable() + QStringLiteral(", ") + FResultTable});
+      Fill();
     });
-  } catch (...) {
-    FBuilding = false;
-    throw;
-  }
-  FBuilding = false;
+    TGridToolBar::PrepareQuery();
+    TGridToolBar::SetQueryActive(true);
+  });
 }
 
 void TGridPayStatement::SetQueryActive(bool Active) {
-  if (Active && !FBuilding && !IsDataSetActive()) {
+  if (FTmpBuild.OpensThroughBuild(Active, IsDataSetActive())) {
     PrepareQuery();
     return;
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include "GridTools.h"
+#include "TempTableBuild.h"
 
 #include <memory>
 
@@ -40,7 +41,7 @@ protected:
   QString FResultTable;
 
 private:
-  bool FBuilding = false;
+  TTempTableBuild FTmpBuild;
 };
 
 // The filter of the two payment statements: the payer and consignee (recipient and consignor
