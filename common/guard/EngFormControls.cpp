@@ -1,7 +1,11 @@
 #include "EngFormControls.h"
 
+#include "AmbFldRefLookup.h"
 #include "DateEdit.h"
 #include "FldEdit.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 
 TFldEdit* EngFieldEdit(QWidget* Parent, const char* Name, const char* Field, int Width) {
   auto* e = new TFldEdit(Parent);
@@ -17,4 +21,29 @@ TDateEdit* EngDateEdit(QWidget* Parent, const char* Name, const char* Field) {
   e->SetFieldName(QLatin1String(Field));
   e->setMaximumWidth(110);
   return e;
+}
+
+QWidget* EngControlRow(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items) {
+  auto* w = new QWidget(Parent);
+  w->setObjectName(QLatin1String(Name));
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  const auto listed = [&Items](const QWidget* W) {
+    for (const auto& item : Items)
+      if (item.second == W) return true;
+    return false;
+  };
+  for (const auto& [text, edit] : Items) {
+    if (text && *text) l->addWidget(new QLabel(QString::fromUtf8(text), w));
+    if (!edit) continue;
+    QWidget* name = Parent->findChild<QWidget*>(edit->objectName() + QStringLiteral("Name"));
+    edit->setParent(w);
+    l->addWidget(edit);
+    if (name && qobject_cast<TAmbFldRefLookup*>(edit) && !listed(name)) {
+      name->setParent(w);
+      l->addWidget(name, 1);
+    }
+  }
+  l->addStretch(1);
+  return w;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <initializer_list>
+#include <utility>
 
 class QWidget;
 class TDateEdit;
@@ -8,3 +10,8 @@ class TFldEdit;
 // leaves the editor to its layout.
 TFldEdit* EngFieldEdit(QWidget* Parent, const char* Name, const char* Field, int Width = 0);
 TDateEdit* EngDateEdit(QWidget* Parent, const char* Name, const char* Field);
+
+// A row named Name of labelled controls (a label for each non-empty text, a control for each
+// non-null one), moved onto the row; a look-up brings its name display along unless the row
+// places that itself.
+QWidget* EngControlRow(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items);

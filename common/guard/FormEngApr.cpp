@@ -29,23 +29,6 @@ namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
-// One labelled row of editors.
-QWidget* Row(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items) {
-  auto* w = new QWidget(Parent);
-  w->setObjectName(QLatin1String(Name));
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [text, edit] : Items) {
-    if (text && *text) l->addWidget(new QLabel(U(text), w));
-    if (edit) {
-      edit->setParent(w);
-      l->addWidget(edit);
-    }
-  }
-  l->addStretch(1);
-  return w;
-}
-
 }  // namespace
 
 TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::make_unique<TAmbQuery>()) {
@@ -55,31 +38,31 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
   // The device type from reference 113, its name beside the code.
   eNomCode = NewFldRefLookup(this, QStringLiteral("eNomCode"), QStringLiteral("NomCode"), 90, 250);
   eNomCode->SetSysNo(kDeviceNomRef);
-  PNomCode = Row(this, "PNomCode", {{"Наименование", eNomCode}, {"", findChild<QWidget*>(QStringLiteral("eNomCodeName"))}});
+  PNomCode = EngControlRow(this, "PNomCode", {{"Наименование", eNomCode}, {"", findChild<QWidget*>(QStringLiteral("eNomCodeName"))}});
   eNumber = EngFieldEdit(this, "eNumber", "INumber", 200);
-  pNumber = Row(this, "pNumber", {{"Инвентарный номер", eNumber}});
+  pNumber = EngControlRow(this, "pNumber", {{"Инвентарный номер", eNumber}});
   eComm = EngFieldEdit(this, "eComm", "comm");
-  pComm = Row(this, "pComm", {{"Комментарий", eComm}});
+  pComm = EngControlRow(this, "pComm", {{"Комментарий", eComm}});
   eQnt = EngFieldEdit(this, "eQnt", "Qnt", 80);
   eFlgAuto = new QCheckBox(U("Автоматический расчет УУ"));
-  pQnt = Row(this, "pQnt", {{"Количество", eQnt}, {"", eFlgAuto}});
+  pQnt = EngControlRow(this, "pQnt", {{"Количество", eQnt}, {"", eFlgAuto}});
   eGrpCode = EngFieldEdit(this, "eGrpCode", "", 300);
   bGrpCode = new QToolButton(this);
   bGrpCode->setObjectName(QStringLiteral("bGrpCode"));
   bGrpCode->setText(QStringLiteral("..."));
-  pGrpCode = Row(this, "pGrpCode", {{"Прибор", eGrpCode}, {"", bGrpCode}});
+  pGrpCode = EngControlRow(this, "pGrpCode", {{"Прибор", eGrpCode}, {"", bGrpCode}});
   eDate = new TDateEdit(this);
   eDate->setObjectName(QStringLiteral("eDate"));
   eDate->SetFieldName(QStringLiteral("begdate"));
-  pDate = Row(this, "pDate", {{"Дата установки", eDate}});
+  pDate = EngControlRow(this, "pDate", {{"Дата установки", eDate}});
   eAgrCode = EngFieldEdit(this, "eAgrCode", "", 300);
   bAgrCode = new QToolButton(this);
   bAgrCode->setObjectName(QStringLiteral("bAgrCode"));
   bAgrCode->setText(QStringLiteral("..."));
-  pAgrCode = Row(this, "pAgrCode", {{"Дог.объект", eAgrCode}, {"", bAgrCode}});
+  pAgrCode = EngControlRow(this, "pAgrCode", {{"Дог.объект", eAgrCode}, {"", bAgrCode}});
   ePlnWgh = EngFieldEdit(this, "ePlnWgh", "PlnWgh", 80);
   eWgh = EngFieldEdit(this, "eWgh", "Wgh", 80);
-  pUU = Row(this, "pUU", {{"УУ за 1", ePlnWgh}, {"УУ", eWgh}});
+  pUU = EngControlRow(this, "pUU", {{"УУ за 1", ePlnWgh}, {"УУ", eWgh}});
   lWgh = pUU->findChildren<QLabel*>().last();
   eBaseCnt = EngFieldEdit(this, "eBaseCnt", "", 60);
   eBaseUU = EngFieldEdit(this, "eBaseUU", "", 60);
@@ -91,8 +74,8 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
     auto* l = new QVBoxLayout(pInCtrl);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(new QLabel(U("Алгоритм расчета извещателей"), pInCtrl));
-    l->addWidget(Row(pInCtrl, "pBase", {{"За базовые", eBaseCnt}, {"шт.", eBaseUU}, {"УУ", nullptr}}));
-    l->addWidget(Row(pInCtrl, "pOther", {{"За каждые дополнительные", eOtherCnt}, {"шт.", eOtherUU}, {"УУ", nullptr}}));
+    l->addWidget(EngControlRow(pInCtrl, "pBase", {{"За базовые", eBaseCnt}, {"шт.", eBaseUU}, {"УУ", nullptr}}));
+    l->addWidget(EngControlRow(pInCtrl, "pOther", {{"За каждые дополнительные", eOtherCnt}, {"шт.", eOtherUU}, {"УУ", nullptr}}));
   }
   eBaseLoopLen = EngFieldEdit(this, "eBaseLoopLen", "BaseLoopLen", 60);
   eBaseLoopUU = EngFieldEdit(this, "eBaseLoopUU", "BaseLoopUU", 60);
@@ -112,13 +95,13 @@ TformEngApr::TformEngApr(QWidget* Parent) : TChildFormAvto(Parent), FQuery(std::
   {
     auto* l = new QVBoxLayout(PLoop);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(Row(PLoop, "pLoopBase", {{"Шлейф сигнализации длиной до", eBaseLoopLen}, {"м", eBaseLoopUU}, {"УУ", nullptr}}));
-    l->addWidget(Row(PLoop, "pLoopOther", {{"За каждые последующие", eOtherLoopLen}, {"м", eOtherLoopUU}, {"УУ", nullptr}}));
-    l->addWidget(Row(PLoop, "pLoopLen", {{"Длина", eLoopLen}, {"", eLoopWgh}}));
+    l->addWidget(EngControlRow(PLoop, "pLoopBase", {{"Шлейф сигнализации длиной до", eBaseLoopLen}, {"м", eBaseLoopUU}, {"УУ", nullptr}}));
+    l->addWidget(EngControlRow(PLoop, "pLoopOther", {{"За каждые последующие", eOtherLoopLen}, {"м", eOtherLoopUU}, {"УУ", nullptr}}));
+    l->addWidget(EngControlRow(PLoop, "pLoopLen", {{"Длина", eLoopLen}, {"", eLoopWgh}}));
     l->addWidget(new QLabel(U("Разветвительные коробки, устройства соединительные"), PLoop));
-    l->addWidget(Row(PLoop, "pHub", {{"", eHubUU1}, {"Кол-во", eHubCnt}, {"", eHubWgh}}));
+    l->addWidget(EngControlRow(PLoop, "pHub", {{"", eHubUU1}, {"Кол-во", eHubCnt}, {"", eHubWgh}}));
     l->addWidget(new QLabel(U("Выносные (задающие) элементы шлейфа (резисторы, диоды и т.п.)"), PLoop));
-    l->addWidget(Row(PLoop, "pDiod", {{"", eDiodUU1}, {"Кол-во", eDiodCnt}, {"", eDiodWgh}}));
+    l->addWidget(EngControlRow(PLoop, "pDiod", {{"", eDiodUU1}, {"Кол-во", eDiodCnt}, {"", eDiodWgh}}));
   }
   for (QWidget* w : {PNomCode, pNumber, pComm, pQnt, pGrpCode, pDate, pAgrCode, pUU, pInCtrl, PLoop}) AddControl(w);
 

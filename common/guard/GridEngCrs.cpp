@@ -38,27 +38,6 @@ TAmbFldRefLookup* Lookup(QWidget* Parent, const char* Name, const char* Field, i
   return e;
 }
 
-// A labelled row of controls; a look-up brings its name display along.
-QWidget* Row(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items) {
-  auto* w = new QWidget(Parent);
-  w->setObjectName(QLatin1String(Name));
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [text, edit] : Items) {
-    if (text && *text) l->addWidget(new QLabel(U(text), w));
-    if (!edit) continue;
-    QWidget* name = Parent->findChild<QWidget*>(edit->objectName() + QStringLiteral("Name"));
-    edit->setParent(w);
-    l->addWidget(edit);
-    if (name && qobject_cast<TAmbFldRefLookup*>(edit)) {
-      name->setParent(w);
-      l->addWidget(name, 1);
-    }
-  }
-  l->addStretch(1);
-  return w;
-}
-
 // The linear or station block: pair (when With), row, frame and rack.
 QWidget* PairBlock(TChildFormAvto* Form, const char* Title, const char* Prefix, bool WithPair, TFldEdit** Pair, TFldEdit** RowEdit,
                    TFldEdit** Frame, TAmbFldRefLookup** Rack) {
@@ -76,9 +55,9 @@ QWidget* PairBlock(TChildFormAvto* Form, const char* Title, const char* Prefix, 
   *RowEdit = EngFieldEdit(box, ("e" + row).constData(), row.constData(), 50);
   *Frame = EngFieldEdit(box, ("e" + frame).constData(), frame.constData(), 70);
   *Rack = Lookup(box, ("e" + rack).constData(), rack.constData(), kRackRef);
-  if (pairEdit) l->addWidget(Row(box, ("p" + pair).constData(), {{"Пара", pairEdit}, {"Ряд", *RowEdit}, {"Рамка", *Frame}}));
-  else l->addWidget(Row(box, ("p" + row).constData(), {{"Ряд", *RowEdit}, {"Рамка", *Frame}}));
-  l->addWidget(Row(box, ("p" + rack).constData(), {{"Стойка", *Rack}}));
+  if (pairEdit) l->addWidget(EngControlRow(box, ("p" + pair).constData(), {{"Пара", pairEdit}, {"Ряд", *RowEdit}, {"Рамка", *Frame}}));
+  else l->addWidget(EngControlRow(box, ("p" + row).constData(), {{"Ряд", *RowEdit}, {"Рамка", *Frame}}));
+  l->addWidget(EngControlRow(box, ("p" + rack).constData(), {{"Стойка", *Rack}}));
   return box;
 }
 
@@ -104,18 +83,18 @@ TformEngCrs::TformEngCrs(QWidget* Parent) : TChildFormAvto(Parent) {
   eFlgRez->setObjectName(QStringLiteral("eFlgRez"));
   eFlgRez->setText(U("Зарезервирован"));
   eFlgRez->SetFieldName(QStringLiteral("FlgRez"));
-  l->addWidget(Row(pMain, "pFlags", {{"", eFlgErr}, {"", eFlgRez}}));
+  l->addWidget(EngControlRow(pMain, "pFlags", {{"", eFlgErr}, {"", eFlgRez}}));
   eAtsCode = Lookup(pMain, "eAtsCode", "AtsCode", kAtsRef);
-  l->addWidget(Row(pMain, "pAts", {{"АТС", eAtsCode}}));
+  l->addWidget(EngControlRow(pMain, "pAts", {{"АТС", eAtsCode}}));
   eAprCode = Lookup(pMain, "eAprCode", "AprCode", kDeviceNomRef);
-  l->addWidget(Row(pMain, "pApr", {{"Оконечное устр.", eAprCode}}));
+  l->addWidget(EngControlRow(pMain, "pApr", {{"Оконечное устр.", eAprCode}}));
   ePswCode = Lookup(pMain, "ePswCode", "PswCode", kCallSignRef);
   eClue = EngFieldEdit(pMain, "eClue", "Clue", 70);
-  l->addWidget(Row(pMain, "pPsw", {{"Позывной", ePswCode}, {"Ключ", eClue}}));
+  l->addWidget(EngControlRow(pMain, "pPsw", {{"Позывной", ePswCode}, {"Ключ", eClue}}));
   l->addWidget(PairBlock(this, "Линейная:", "L", true, &elPair, &eLRow, &eLFrame, &eLPCode));
   l->addWidget(PairBlock(this, "Станционная:", "S", true, &eSPair, &eSRow, &eSFrame, &eSPCode));
   eComm = EngFieldEdit(pMain, "eComm", "comm", 0);
-  l->addWidget(Row(pMain, "pComm", {{"Комментарий", eComm}}));
+  l->addWidget(EngControlRow(pMain, "pComm", {{"Комментарий", eComm}}));
   AddControl(pMain, 1);
   resize(560, 380);
 }
@@ -170,14 +149,14 @@ TformCrsChg::TformCrsChg(QWidget* Parent) : TChildFormAvto(Parent) {
   pErr = radios("pErr", "FlgErr", {"Не изменять", "Исправный", "Неисправный"});
   pRez = radios("pRez", "FlgRez", {"Не изменять", "Не зарезервированный", "Зарезервированный"});
   auto* ats = Lookup(main, "eAtsCode", "AtsCode", kAtsRef);
-  l->addWidget(Row(main, "pAts", {{"АТС", ats}}));
+  l->addWidget(EngControlRow(main, "pAts", {{"АТС", ats}}));
   auto* apr = Lookup(main, "eAprCode", "AprCode", kDeviceNomRef);
-  l->addWidget(Row(main, "pApr", {{"Оконечное устр.", apr}}));
+  l->addWidget(EngControlRow(main, "pApr", {{"Оконечное устр.", apr}}));
   TFldEdit *pair, *row, *frame;
   TAmbFldRefLookup* rack;
   l->addWidget(PairBlock(this, "Линейная:", "L", true, &pair, &row, &frame, &rack));
   l->addWidget(PairBlock(this, "Станционная:", "S", true, &pair, &row, &frame, &rack));
-  l->addWidget(Row(main, "pComm", {{"Комментарий", EngFieldEdit(main, "eComm", "comm", 0)}}));
+  l->addWidget(EngControlRow(main, "pComm", {{"Комментарий", EngFieldEdit(main, "eComm", "comm", 0)}}));
   AddControl(main, 1);
 }
 
@@ -193,11 +172,11 @@ TformEngCrsAdd::TformEngCrsAdd(QWidget* Parent) : TChildFormAvto(Parent) {
   l->setContentsMargins(0, 0, 0, 0);
   eClueBeg = EngFieldEdit(main, "eClueBeg", "ClueBeg", 70);
   eClueEnd = EngFieldEdit(main, "eClueEnd", "ClueEnd", 70);
-  l->addWidget(Row(main, "pClue", {{"Ключи", eClueBeg}, {"-", eClueEnd}}));
-  l->addWidget(Row(main, "pComm", {{"Комментарий", EngFieldEdit(main, "eComm", "Comm", 0)}}));
-  l->addWidget(Row(main, "pPsw", {{"Позывной", Lookup(main, "ePswCode", "PswCode", kCallSignRef)}}));
-  l->addWidget(Row(main, "pApr", {{"Окон.устр.", Lookup(main, "eAprCode", "AprCode", kDeviceNomRef)}}));
-  l->addWidget(Row(main, "pAts", {{"АТС", Lookup(main, "eAtsCode", "AtsCode", kAtsRef)}}));
+  l->addWidget(EngControlRow(main, "pClue", {{"Ключи", eClueBeg}, {"-", eClueEnd}}));
+  l->addWidget(EngControlRow(main, "pComm", {{"Комментарий", EngFieldEdit(main, "eComm", "Comm", 0)}}));
+  l->addWidget(EngControlRow(main, "pPsw", {{"Позывной", Lookup(main, "ePswCode", "PswCode", kCallSignRef)}}));
+  l->addWidget(EngControlRow(main, "pApr", {{"Окон.устр.", Lookup(main, "eAprCode", "AprCode", kDeviceNomRef)}}));
+  l->addWidget(EngControlRow(main, "pAts", {{"АТС", Lookup(main, "eAtsCode", "AtsCode", kAtsRef)}}));
   TFldEdit *pair = nullptr, *row, *frame;
   TAmbFldRefLookup* rack;
   l->addWidget(PairBlock(this, "Линейная пара:", "L", false, &pair, &row, &frame, &rack));

@@ -44,27 +44,6 @@ const QString kTmp = QStringLiteral("tmp_TempClu");
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
-// A labelled row of controls; a look-up brings its name display along.
-QWidget* Row(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items) {
-  auto* w = new QWidget(Parent);
-  w->setObjectName(QLatin1String(Name));
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [text, edit] : Items) {
-    if (text && *text) l->addWidget(new QLabel(U(text), w));
-    if (!edit) continue;
-    QWidget* name = Parent->findChild<QWidget*>(edit->objectName() + QStringLiteral("Name"));
-    edit->setParent(w);
-    l->addWidget(edit);
-    if (name && qobject_cast<TAmbFldRefLookup*>(edit)) {
-      name->setParent(w);
-      l->addWidget(name, 1);
-    }
-  }
-  l->addStretch(1);
-  return w;
-}
-
 
 }  // namespace
 
@@ -118,7 +97,7 @@ TFormEngoClu::TFormEngoClu(QWidget* Parent) : TChildFormAvto(Parent) {
   cbFrn = new QComboBox(pMain);
   cbFrn->setObjectName(QStringLiteral("cbFrn"));
   cbFrn->setMinimumWidth(360);
-  l->addWidget(Row(pMain, "pFrn", {{"Рубеж", cbFrn}}));
+  l->addWidget(EngControlRow(pMain, "pFrn", {{"Рубеж", cbFrn}}));
   ePswCode = NewFldRefLookup(pMain, QStringLiteral("ePswCode"), QStringLiteral("Pswcode"), 70, 160);
   ePswCode->SetSysNo(kCallSignRef);
   eClue = EngFieldEdit(pMain, "eClue", "Clue", 70);
@@ -128,24 +107,24 @@ TFormEngoClu::TFormEngoClu(QWidget* Parent) : TChildFormAvto(Parent) {
   btnEmpty = new QPushButton(U("Свободные"), pMain);
   btnEmpty->setObjectName(QStringLiteral("btnEmpty"));
   btnEmpty->setToolTip(U("Выбор из свободных ключей"));
-  l->addWidget(Row(pMain, "pPsw", {{"Позывной", ePswCode}}));
-  l->addWidget(Row(pMain, "pClue", {{"Ключ", eClue}, {"", BtnTest}, {"", btnEmpty}}));
+  l->addWidget(EngControlRow(pMain, "pPsw", {{"Позывной", ePswCode}}));
+  l->addWidget(EngControlRow(pMain, "pClue", {{"Ключ", eClue}, {"", BtnTest}, {"", btnEmpty}}));
   eTieCode = new TFldCheckBox(pMain);
   eTieCode->setObjectName(QStringLiteral("eTieCode"));
   eTieCode->setText(U("Радиосвязь"));
   eTieCode->SetFieldName(QStringLiteral("TieCode"));
   ePhone = EngFieldEdit(pMain, "ePhone", "Phone", 160);
-  l->addWidget(Row(pMain, "pPhone", {{"Телефон", ePhone}, {"", eTieCode}}));
+  l->addWidget(EngControlRow(pMain, "pPhone", {{"Телефон", ePhone}, {"", eTieCode}}));
   ePost = EngFieldEdit(pMain, "ePost", "Post", 0);
-  l->addWidget(Row(pMain, "pPost", {{"Шкаф.данные", ePost}}));
+  l->addWidget(EngControlRow(pMain, "pPost", {{"Шкаф.данные", ePost}}));
   eComm = EngFieldEdit(pMain, "eComm", "comm", 0);
-  l->addWidget(Row(pMain, "pComm", {{"Комментарий", eComm}}));
+  l->addWidget(EngControlRow(pMain, "pComm", {{"Комментарий", eComm}}));
   AddControl(pMain);
   eBegDate = EngDateEdit(this, "eBegDate", "BegDate");
   eEndDate = EngDateEdit(this, "eEndDate", "EndDate");
-  pDate = Row(this, "pDate", {{"Установлен", eBegDate}});
+  pDate = EngControlRow(this, "pDate", {{"Установлен", eBegDate}});
   // The removal date is kept by the state operations; its editor never shows.
-  pEnd = Row(this, "pEnd", {{"Ключ снят", eEndDate}});
+  pEnd = EngControlRow(this, "pEnd", {{"Ключ снят", eEndDate}});
   for (QWidget* w : pEnd->findChildren<QWidget*>()) w->setVisible(false);
   AddControl(pDate);
   AddControl(pEnd);

@@ -29,22 +29,6 @@ namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
-QWidget* Row(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items) {
-  auto* w = new QWidget(Parent);
-  w->setObjectName(QLatin1String(Name));
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [text, edit] : Items) {
-    if (text && *text) l->addWidget(new QLabel(U(text), w));
-    if (edit) {
-      edit->setParent(w);
-      l->addWidget(edit);
-    }
-  }
-  l->addStretch(1);
-  return w;
-}
-
 }  // namespace
 
 TEngObjFrnRec::TEngObjFrnRec(const QString& DatabaseName) {
@@ -78,14 +62,14 @@ TformEngFrn::TformEngFrn(QWidget* Parent) : TChildFormAvto(Parent) {
   eNumber->Required = true;
   eName = EngFieldEdit(pMain, "eName", "name", 0);
   eComm = EngFieldEdit(pMain, "eComm", "Comm", 0);
-  l->addWidget(Row(pMain, "pNumber", {{"№", eNumber}}));
-  l->addWidget(Row(pMain, "pName", {{"Наименование", eName}}));
-  l->addWidget(Row(pMain, "pComm", {{"Примечания", eComm}}));
+  l->addWidget(EngControlRow(pMain, "pNumber", {{"№", eNumber}}));
+  l->addWidget(EngControlRow(pMain, "pName", {{"Наименование", eName}}));
+  l->addWidget(EngControlRow(pMain, "pComm", {{"Примечания", eComm}}));
   AddControl(pMain);
   eBegDate = EngDateEdit(this, "eBegDate", "BegDate");
   btnAgr = new QPushButton(U("..."));
   btnAgr->setObjectName(QStringLiteral("btnAgr"));
-  pBeg = Row(this, "pBeg", {{"Установлен", eBegDate}, {"", btnAgr}});
+  pBeg = EngControlRow(this, "pBeg", {{"Установлен", eBegDate}, {"", btnAgr}});
   connect(btnAgr, &QPushButton::clicked, this, [this] {
     // The install date from the signing of a contract object of the frontier's object.
     TFldsRec* rec = GetRecord();
@@ -106,7 +90,7 @@ TformEngFrn::TformEngFrn(QWidget* Parent) : TChildFormAvto(Parent) {
   });
   AddControl(pBeg);
   eEndDate = EngDateEdit(this, "eEndDate", "EndDate");
-  pEnd = Row(this, "pEnd", {{"Рубеж снят", eEndDate}});
+  pEnd = EngControlRow(this, "pEnd", {{"Рубеж снят", eEndDate}});
   AddControl(pEnd);
   Pages = new TAmbPageControl(this);
   Pages->setObjectName(QStringLiteral("Pages"));
