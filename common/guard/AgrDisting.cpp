@@ -105,8 +105,8 @@ void DrawDistinctionCell(const TDistinctionLook& Look, TAmbDBGrid* Grid, QPainte
   Grid->DrawCellStyled(Painter, Cell, Rect, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base), pen, f);
 }
 
-void DrawDistinctionRowCell(TAmbDBGrid* Grid, TGridCoord Cell, QPainter* Painter, const QRect& Rect, TGridDrawState State,
-                            const std::function<TDistinctionLook(TDataSet& Row)>& LookOf) {
+void DrawListRowCell(TAmbDBGrid* Grid, TGridCoord Cell, QPainter* Painter, const QRect& Rect, TGridDrawState State,
+                     const std::function<void(TDataSet& Row)>& Draw) {
   TDataSet* ds = Grid->GridModel()->DataSet();
   const int row = Grid->GridModel()->DataSetRow(Cell.Y);
   if (!ds || !ds->Active() || row < 0 || ds->IsEmpty()) {
@@ -114,7 +114,13 @@ void DrawDistinctionRowCell(TAmbDBGrid* Grid, TGridCoord Cell, QPainter* Painter
     return;
   }
   TActiveRowScope scope(*ds, row);
-  DrawDistinctionCell(LookOf(*ds), Grid, Painter, Rect, State, Cell);
+  Draw(*ds);
+}
+
+void DrawDistinctionRowCell(TAmbDBGrid* Grid, TGridCoord Cell, QPainter* Painter, const QRect& Rect, TGridDrawState State,
+                            const std::function<TDistinctionLook(TDataSet& Row)>& LookOf) {
+  DrawListRowCell(Grid, Cell, Painter, Rect, State,
+                  [&](TDataSet& Row) { DrawDistinctionCell(LookOf(Row), Grid, Painter, Rect, State, Cell); });
 }
 
 TDistinctionLook GuardLineLook(TDataSet& Row) {

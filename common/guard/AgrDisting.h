@@ -60,6 +60,10 @@ struct TDistinctionLook {
 // selected nor focused).
 void DrawDistinctionCell(const TDistinctionLook& Look, TAmbDBGrid* Grid, QPainter* Painter, const QRect& Rect,
                          TGridDrawState State, TGridCoord Cell);
+// Runs Draw for a cell of a list with the cell's row current; the cells of a closed or
+// empty list are drawn plainly.
+void DrawListRowCell(TAmbDBGrid* Grid, TGridCoord Cell, QPainter* Painter, const QRect& Rect, TGridDrawState State,
+                     const std::function<void(TDataSet& Row)>& Draw);
 // Draws a cell in the look LookOf gives its row, read with that row current; the cells of a
 // closed or empty list are drawn plainly.
 void DrawDistinctionRowCell(TAmbDBGrid* Grid, TGridCoord Cell, QPainter* Painter, const QRect& Rect, TGridDrawState State,

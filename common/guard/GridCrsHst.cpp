@@ -97,15 +97,10 @@ TgridCrsHst::TgridCrsHst(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::make
   BtnSrb = AddButton("BtnSrb", U("Сработки"), U("Ложные сработки"), 0);
   connect(BtnSrb, &QAction::triggered, this, [this] { RunCommand([this] { RunAlarmTriggers(); }); });
   Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-    TDataSet* ds = G->GridModel()->DataSet();
-    const int row = G->GridModel()->DataSetRow(Row);
-    if (!ds || !ds->Active() || ds->IsEmpty() || row < 0) {
-      G->DefaultDrawCell(P, {Col, Row}, R, S);
-      return;
-    }
-    TActiveRowScope scope(*ds, row);
-    if (ds->FieldByName(QStringLiteral("CluCode"))->AsInteger() == 0) G->DefaultDrawCell(P, {Col, Row}, R, S);
-    else DrawContractStateCell(ds->FieldByName(QStringLiteral("CluStat"))->AsInteger() & 240, G, P, R, S, {Col, Row});
+    DrawListRowCell(G, {Col, Row}, P, R, S, [&](TDataSet& Rec) {
+      if (Rec.FieldByName(QStringLiteral("CluCode"))->AsInteger() == 0) G->DefaultDrawCell(P, {Col, Row}, R, S);
+      else DrawContractStateCell(Rec.FieldByName(QStringLiteral("CluStat"))->AsInteger() & 240, G, P, R, S, {Col, Row});
+    });
   };
   SetActions(MakeActionSet({actFilter, actSort}));
   CollectActions();

@@ -42,14 +42,9 @@ TGridEngAgh::TGridEngAgh(QWidget* Parent) : TGridToolBar(Parent) {
                             QStringLiteral("a.corcode"), 1, false);
   FltCorCode->FldSprNum = QStringLiteral("a.corspr");
   Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-    TDataSet* ds = G->GridModel()->DataSet();
-    const int row = G->GridModel()->DataSetRow(Row);
-    if (!ds || !ds->Active() || ds->IsEmpty() || row < 0) {
-      G->DefaultDrawCell(P, {Col, Row}, R, S);
-      return;
-    }
-    TActiveRowScope scope(*ds, row);
-    DrawContractStateCell(ds->FieldByName(QStringLiteral("CurStat"))->AsInteger() & 48, G, P, R, S, {Col, Row});
+    DrawListRowCell(G, {Col, Row}, P, R, S, [&](TDataSet& Rec) {
+      DrawContractStateCell(Rec.FieldByName(QStringLiteral("CurStat"))->AsInteger() & 48, G, P, R, S, {Col, Row});
+    });
   };
   CollectActions();
   SetActions(MakeActionSet({actView, actSort}));

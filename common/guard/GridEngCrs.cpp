@@ -1,5 +1,6 @@
 #include "GridEngCrs.h"
 
+#include "AgrDisting.h"
 #include "AgrRef.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -239,20 +240,15 @@ TgridEngCrs::TgridEngCrs(QWidget* Parent) : TGridTools(Parent) {
   Template->SetDatabaseName(CurrentDatabaseName());
   DeclareCrossTemplate(*Template);
   Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-    TDataSet* ds = G->GridModel()->DataSet();
-    const int row = G->GridModel()->DataSetRow(Row);
-    if (!ds || !ds->Active() || ds->IsEmpty() || row < 0) {
-      G->DefaultDrawCell(P, {Col, Row}, R, S);
-      return;
-    }
-    TActiveRowScope scope(*ds, row);
-    QFont f = G->font();
-    f.setStrikeOut(ds->FieldByName(QStringLiteral("FlgErr"))->AsInteger() != 0);
-    f.setItalic(ds->FieldByName(QStringLiteral("FlgRez"))->AsInteger() != 0);
-    const bool selected = (S & (gdSelected | gdFocused)) != 0;
-    const QPalette& pal = G->palette();
-    G->DrawCellStyled(P, {Col, Row}, R, pal.color(selected ? QPalette::Highlight : QPalette::Base),
-                      pal.color(selected ? QPalette::HighlightedText : QPalette::Text), f);
+    DrawListRowCell(G, {Col, Row}, P, R, S, [&](TDataSet& Rec) {
+      QFont f = G->font();
+      f.setStrikeOut(Rec.FieldByName(QStringLiteral("FlgErr"))->AsInteger() != 0);
+      f.setItalic(Rec.FieldByName(QStringLiteral("FlgRez"))->AsInteger() != 0);
+      const bool selected = (S & (gdSelected | gdFocused)) != 0;
+      const QPalette& pal = G->palette();
+      G->DrawCellStyled(P, {Col, Row}, R, pal.color(selected ? QPalette::Highlight : QPalette::Base),
+                        pal.color(selected ? QPalette::HighlightedText : QPalette::Text), f);
+    });
   };
   SetActions(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort}));
   CollectActions();

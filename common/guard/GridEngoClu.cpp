@@ -338,16 +338,11 @@ TGridEngoClu::TGridEngoClu(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(box->indexOf(PanelGrid), pTop);
   pTop->setVisible(false);
   Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-    TDataSet* ds = G->GridModel()->DataSet();
-    const int row = G->GridModel()->DataSetRow(Row);
-    if (!ds || !ds->Active() || ds->IsEmpty() || row < 0) {
-      G->DefaultDrawCell(P, {Col, Row}, R, S);
-      return;
-    }
-    TActiveRowScope scope(*ds, row);
-    const auto* stat = ds->FieldByName(QStringLiteral("Stat"));
-    if (stat->IsNull()) G->DefaultDrawCell(P, {Col, Row}, R, S);
-    else DrawContractStateCell(stat->AsInteger() & 240, G, P, R, S, {Col, Row});
+    DrawListRowCell(G, {Col, Row}, P, R, S, [&](TDataSet& Rec) {
+      const auto* stat = Rec.FieldByName(QStringLiteral("Stat"));
+      if (stat->IsNull()) G->DefaultDrawCell(P, {Col, Row}, R, S);
+      else DrawContractStateCell(stat->AsInteger() & 240, G, P, R, S, {Col, Row});
+    });
   };
   // A list of its own knows no object to install a key on; an owning window grants add.
   SetActions(MakeActionSet({actChange, actDelete, actView, actFilter, actSort}));

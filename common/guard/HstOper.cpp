@@ -146,14 +146,9 @@ TGridHstOper::TGridHstOper(QWidget* Parent) : TGridToolBar(Parent) {
     connect(button, &QAction::triggered, this, [this, oper = oper] { RunCommand([this, oper] { RunOperation(oper); }); });
   }
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-    TDataSet* ds = G->GridModel()->DataSet();
-    const int row = G->GridModel()->DataSetRow(Row);
-    if (!ds || !ds->Active() || ds->IsEmpty() || row < 0) {
-      G->DefaultDrawCell(P, {Col, Row}, R, S);
-      return;
-    }
-    TActiveRowScope scope(*ds, row);
-    DrawContractStateCell(FieldInt(ds, FMode ? "CluStat" : "ObjStat") & 240, G, P, R, S, {Col, Row});
+    DrawListRowCell(G, {Col, Row}, P, R, S, [&](TDataSet& Rec) {
+      DrawContractStateCell(FieldInt(&Rec, FMode ? "CluStat" : "ObjStat") & 240, G, P, R, S, {Col, Row});
+    });
   };
   SetActions(MakeActionSet({actAdd, actChange, actDelete, actView}));
   CollectActions();

@@ -95,19 +95,11 @@ TGridCrsMag::TGridCrsMag(QWidget* Parent) : TGridWorkTable(Parent) {
   connect(nTotals, &QAction::triggered, this, [this] { RunCommand([this] { ShowMessage(TotalsText()); }); });
 
   Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-    TDataSet* ds = G->GridModel()->DataSet();
-    const int row = G->GridModel()->DataSetRow(Row);
-    if (!ds || !ds->Active() || ds->IsEmpty() || row < 0) {
-      G->DefaultDrawCell(P, {Col, Row}, R, S);
-      return;
-    }
-    TActiveRowScope scope(*ds, row);
-    TField* key = ds->FindField(QStringLiteral("CluCode"));
-    if (!key || key->IsNull()) {
-      G->DefaultDrawCell(P, {Col, Row}, R, S);
-      return;
-    }
-    DrawContractStateCell(ds->FieldByName(QStringLiteral("CluStat"))->AsInteger() & 48, G, P, R, S, {Col, Row});
+    DrawListRowCell(G, {Col, Row}, P, R, S, [&](TDataSet& Rec) {
+      TField* key = Rec.FindField(QStringLiteral("CluCode"));
+      if (!key || key->IsNull()) G->DefaultDrawCell(P, {Col, Row}, R, S);
+      else DrawContractStateCell(Rec.FieldByName(QStringLiteral("CluStat"))->AsInteger() & 48, G, P, R, S, {Col, Row});
+    });
   };
   CollectActions();
   SetActions(MakeActionSet({actFilter, actSort}));

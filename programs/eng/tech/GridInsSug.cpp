@@ -246,14 +246,9 @@ TgridPrsObs::TgridPrsObs(QWidget* Parent, bool HalfYear)
   if (EngObjHooks::AddAddressFilter) EngObjHooks::AddAddressFilter(flt, end(), QStringLiteral("Tco"));
 
   Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
-    TDataSet* ds = G->GridModel()->DataSet();
-    const int row = G->GridModel()->DataSetRow(Row);
-    if (!ds || !ds->Active() || ds->IsEmpty() || row < 0) {
-      G->DefaultDrawCell(P, {Col, Row}, R, S);
-      return;
-    }
-    TActiveRowScope scope(*ds, row);
-    DrawContractStateCell(IntOf(ds, "TcoStatCode") & 48, G, P, R, S, {Col, Row});
+    DrawListRowCell(G, {Col, Row}, P, R, S, [&](TDataSet& Rec) {
+      DrawContractStateCell(IntOf(&Rec, "TcoStatCode") & 48, G, P, R, S, {Col, Row});
+    });
   };
   CollectActions();
   SetActions(MakeActionSet({actFilter}));
