@@ -9,6 +9,7 @@
 #include "FldEdit.h"
 #include "GridRefFee.h"
 #include "GuiTest.h"
+#include "ModalEdit.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "RefRegList.h"
@@ -59,23 +60,7 @@ protected:
   // Opens fee Key for a change and runs Body on the window; true when the window closed saved.
   bool Edit(int Key, const std::function<void(TFormFee&)>& Body) {
     EXPECT_TRUE(Grid->GetDataSet()->Locate(Grid->KeyFields, Variant(Key), 0)) << Key;
-    bool seen = false, saved = false;
-    amb::test::onModal([&](QWidget* Window) {
-      auto* form = qobject_cast<TFormFee*>(Window);
-      if (!form) {
-        ADD_FAILURE() << "unexpected window " << Window->metaObject()->className();
-        Window->close();
-        return;
-      }
-      seen = true;
-      Body(*form);
-      if (form->isVisible()) form->BtnOk->click();
-      saved = !form->isVisible();
-      if (form->isVisible()) form->BtnCancel->click();
-    });
-    Grid->PerformAction(actChange, true);
-    EXPECT_TRUE(seen);
-    return saved;
+    return amb::test::editInModal<TFormFee>([&] { Grid->PerformAction(actChange, true); }, Body);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TGridRefFee> Grid;

@@ -19,6 +19,7 @@
 #include "GridBilList.h"
 #include "GridSpr.h"
 #include "GuiTest.h"
+#include "ModalEdit.h"
 #include "Nomenclature.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -141,24 +142,12 @@ protected:
   // Runs Body on the window the action opens, then OK.
   template <class F>
   static bool RunWindow(QAction* Button, const std::function<void(F&)>& Body) {
-    bool seen = false, saved = false;
-    amb::test::onModal([&](QWidget* Window) {
-      auto* form = qobject_cast<F*>(Window);
-      if (!form) {
-        ADD_FAILURE() << "unexpected window " << Window->metaObject()->className();
-        Window->close();
-        return;
-      }
-      seen = true;
-      Body(*form);
-      if (form->isVisible()) form->BtnOk->click();
-      saved = !form->isVisible();
-      if (form->isVisible()) form->BtnCancel->click();
-    });
-    Button->trigger();
-    QApplication::processEvents();
-    EXPECT_TRUE(seen);
-    return saved;
+    return amb::test::editInModal<F>(
+        [&] {
+          Button->trigger();
+          QApplication::processEvents();
+        },
+        Body);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TBilRec> BillRec;

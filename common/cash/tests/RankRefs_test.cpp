@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "FldEdit.h"
 #include "GuiTest.h"
+#include "ModalEdit.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "RankRefs.h"
@@ -71,22 +72,7 @@ protected:
     if (Key) {
       EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
     }
-    bool saved = false, seen = false;
-    amb::test::onModal([&](QWidget* Window) {
-      auto* form = qobject_cast<F*>(Window);
-      if (!form) {
-        Window->close();
-        return;
-      }
-      seen = true;
-      Body(*form);
-      if (form->isVisible()) form->BtnOk->click();
-      saved = !form->isVisible();
-      if (form->isVisible()) form->BtnCancel->click();
-    });
-    Grid.PerformAction(Action, true);
-    EXPECT_TRUE(seen);
-    return saved;
+    return amb::test::editInModal<F>([&] { Grid.PerformAction(Action, true); }, Body);
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   std::unique_ptr<amb::pg::PgConnection> Admin;
