@@ -523,7 +523,7 @@ void TGridPlanOst_::AfterOpen() {
   TDataSet* ds = GetDataSet();
   if (!ds) return;
   if (TField* f = ds->FindField(QStringLiteral("Reg")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
   TField* cosgu = ds->FindField(QStringLiteral("COSGU"));
   if (TField* f = ds->FindField(QStringLiteral("CBC")))
     f->OnGetText = [cosgu](TField& F, QString& Text, bool) {

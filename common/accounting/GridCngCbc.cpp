@@ -84,7 +84,7 @@ void TGridCngCbc::GetColumns(QStringList& List) {
 void TGridCngCbc::AfterOpen() {
   TGridTools::AfterOpen();
   if (TField* f = GetDataSet() ? GetDataSet()->FindField(QStringLiteral("Reg")) : nullptr)
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 QList<int> TGridCngCbc::MarkedIds() {

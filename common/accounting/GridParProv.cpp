@@ -310,7 +310,7 @@ void TGridParProv::SetupFields(TDataSet* DataSet) {
   FCreText = TAccGetText::ForSide(DataSet, "Cre");
   for (const char* name : {"Reg", "DebReg", "CreReg"})
     if (TField* f = DataSet->FindField(QLatin1String(name))) {
-      f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+      ShowCouNumberText(f);
     }
   if (TField* f = DataSet->FindField(QStringLiteral("Value"))) f->SetDisplayFormat(QStringLiteral("#,##0.###;; "));
 }

@@ -469,7 +469,7 @@ void TGridProv::SetupFields(TDataSet* DataSet) {
   FCreText = TAccGetText::ForSide(DataSet, "Cre");
   for (const char* name : {"Reg", "DebReg", "CreReg"})
     if (TField* f = DataSet->FindField(QLatin1String(name)))
-      f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+      ShowCouNumberText(f);
   if (TField* f = DataSet->FindField(QStringLiteral("UsrName"))) {
     TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
     f->OnGetText = [date](TField& F, QString& Text, bool) {

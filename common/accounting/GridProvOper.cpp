@@ -161,7 +161,7 @@ void TGridProvOper::SetupFields(TDataSet* DataSet) {
   FTableIdText->FieldNames = QStringLiteral("Table_Id");
   FTableIdText->SetQuery(DataSet);
   if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 bool TGridProvOper::RowIsBold(int Row) {

@@ -586,7 +586,7 @@ void TGridBilCustom::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("Reg"))) {
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
   }
   if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };

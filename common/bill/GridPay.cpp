@@ -485,7 +485,7 @@ void TGridPay::SetupFields(TDataSet* DataSet) {
   if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
     f->OnGetText = [](TField& Sender, QString& Text, bool) { Text = Sender.IsNull() ? QString() : SrcFinName(Sender.AsInteger()); };
   if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
-    f->OnGetText = [](TField& Sender, QString& Text, bool) { Text = Sender.IsNull() ? QString() : CouNumberText(Sender.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 void TGridPay::AfterReopen() {

@@ -231,7 +231,7 @@ void TGridKOCBC::BuildQuery() {
 void TGridKOCBC::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (TField* f = DataSet ? DataSet->FindField(QStringLiteral("RegCode")) : nullptr)
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 void TGridKOCBC::CheckAction(int& Action, const Variant& Key) {

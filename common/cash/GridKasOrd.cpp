@@ -538,7 +538,7 @@ void TGridKasOrd::SetupFields(TDataSet* DataSet) {
   if (TField* f = DataSet->FindField(QStringLiteral("FondStat")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = !F.IsNull() && F.AsInteger() != 0 ? QStringLiteral("V") : QString(); };
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 void TGridKasOrd::AfterReopen() {

@@ -424,7 +424,7 @@ void TGridRspDoc::SetupFields(TDataSet* DataSet) {
       else Text.clear();
     };
   if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
   if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
   QString money;

@@ -350,7 +350,7 @@ void TGridRspMis::SetupFields(TDataSet* DataSet) {
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = !F.IsNull() && F.AsInteger() != 0 ? QStringLiteral("*") : QString(); };
   }
   if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
   if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
   QString money;

@@ -6,6 +6,7 @@
 #include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
+#include "DataSet.h"
 #include "DBFlt.h"
 #include "FormCouRef.h"
 #include "GridCouRef.h"
@@ -219,6 +220,10 @@ QString CouShortName(int CouNo) {
 QString CouNumberText(int CouNo) {
   if (CouNo == 0) return {};
   return QString::number(CouNo) + QStringLiteral(" - ") + CouName(CouNo);
+}
+
+void ShowCouNumberText(TField* Field) {
+  if (Field) Field->OnGetText = [](TField& F, QString& Text, bool) { Text = CouNumberText(F.AsInteger()); };
 }
 
 // ---- the condition ----

@@ -10,6 +10,7 @@
 class QListWidget;
 class TAmbFldLookupCustom;
 class TDBFlt;
+class TField;
 class TFltSelect;
 class TUsrRights;
 
@@ -50,6 +51,8 @@ bool CouTableExists();
 QString CouName(int CouNo);
 QString CouShortName(int CouNo);
 QString CouNumberText(int CouNo);
+// A list field of centre numbers shows each as CouNumberText: empty for null or 0.
+void ShowCouNumberText(TField* Field);
 
 // The centre restriction of a document query on FieldName: empty when none applies, else the
 // condition, led by Conj when one is given.

@@ -331,7 +331,7 @@ void TGridObor::SetupFields(TDataSet* DataSet) {
         }
       };
   }
-  reg->OnGetText = [](TField& F, QString& Text, bool) { Text = CouNumberText(F.AsInteger()); };
+  ShowCouNumberText(reg);
 }
 
 void TGridObor::nProvAccClick() {

@@ -172,7 +172,7 @@ void TGridProvAcc::SetupFields(TDataSet* DataSet) {
   FKorrText->SetQuery(DataSet);
   for (const char* name : {"BaseReg", "KorrReg"})
     if (TField* f = DataSet->FindField(QLatin1String(name)))
-      f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+      ShowCouNumberText(f);
 }
 
 // ==== TGridProvAccMain ====

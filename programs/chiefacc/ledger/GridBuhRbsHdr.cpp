@@ -226,7 +226,7 @@ void TGridBuhRbsHdr::SetupFields(TDataSet* DataSet) {
   if (!DataSet) return;
   for (const char* n : {"DebReg", "CreReg", "Reg"})
     if (TField* f = DataSet->FindField(QString::fromLatin1(n)))
-      f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+      ShowCouNumberText(f);
 }
 
 bool TGridBuhRbsHdr::ShowEditForm(int Action, TAmbForm* Form) {

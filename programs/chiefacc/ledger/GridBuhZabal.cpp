@@ -176,7 +176,7 @@ void TGridBuhZabal::SetupFields(TDataSet* DataSet) {
   TGridPrint::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 void TGridBuhZabal::RefreshActionControls() {

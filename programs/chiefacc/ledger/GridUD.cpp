@@ -315,7 +315,7 @@ void TGridUD::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 void TGridUD::RefreshActionControls() {

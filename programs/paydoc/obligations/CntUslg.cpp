@@ -282,7 +282,7 @@ void TGridCntUslg::SetupFields(TDataSet* DataSet) {
   TGridSpr::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 bool TGridCntUslg::RowCorrected(int Row) {

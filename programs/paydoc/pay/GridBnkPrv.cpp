@@ -666,7 +666,7 @@ void TGridDBankFull::GetColumns(QStringList& List) {
 void TGridDBankFull::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (TField* f = DataSet ? DataSet->FindField(QStringLiteral("RegCode")) : nullptr)
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 void TGridDBankFull::AfterOpen() {

@@ -214,7 +214,7 @@ void TGridDBank::GetColumns(QStringList& List) {
 void TGridDBank::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode"))) {
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
   }
 }
 

@@ -299,7 +299,7 @@ void TGridPlp::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode"))) {
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
   }
   if (TField* f = DataSet->FindField(QStringLiteral("CurStat")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CurStatName(F.AsInteger()); };

@@ -214,7 +214,7 @@ void TGridUvedoml::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
   if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
     f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
       const TField* when = DataSet->FindField(QStringLiteral("ChgDate"));

@@ -189,7 +189,7 @@ void TGridZakPlanGraph::SetupFields(TDataSet* DataSet) {
   if (TField* f = DataSet->FindField(QStringLiteral("DateReg")); f && all)
     f->OnGetText = [all](TField& F, QString& Text, bool Display) { Text = all->AsInteger() == 1 ? QStringLiteral("ИТОГО:") : F.DefaultText(Display); };
   if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() || F.AsInteger() == 0 ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 void TGridZakPlanGraph::RebuildColumns() {

@@ -410,7 +410,7 @@ void TGridKasBook::SetupFields(TDataSet* DataSet) {
     if (TField* f = DataSet->FindField(QLatin1String(name)))
       f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : FullAccountText(QString(), F.AsString().trimmed(), QString()); };
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
 }
 
 void TGridKasBook::AfterReopen() {

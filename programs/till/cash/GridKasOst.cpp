@@ -141,7 +141,7 @@ void TGridKasOst::SetupFields(TDataSet* DataSet) {
   if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
   if (TField* f = DataSet->FindField(QStringLiteral("RegCode")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : CouNumberText(F.AsInteger()); };
+    ShowCouNumberText(f);
   if (TField* f = DataSet->FindField(QStringLiteral("FondStat")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = !F.IsNull() && F.AsInteger() != 0 ? QStringLiteral("V") : QString(); };
 }
