@@ -245,6 +245,14 @@ QString RowColumnText(const TFldsRec& Row, const char* Column) {
   return f ? f->GetAsString() : QString();
 }
 
+bool CorrectionTablesExist() {
+  try {
+    return TableExists(QStringLiteral("AmbDepend")) && TableExists(QStringLiteral("AmbTablesLink"));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // ---- the correction window ----
 
 TFormCorrectRef::TFormCorrectRef(QWidget* Parent) : TChildFormAvto(Parent) {

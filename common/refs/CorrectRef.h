@@ -76,6 +76,10 @@ int CriterionValue(const TFldsRec* Criteria, const char* Column);
 // A row's text of the column; empty without it.
 QString RowColumnText(const TFldsRec& Row, const char* Column);
 
+// The tables a correction works with, AmbDepend and AmbTablesLink, both exist; false when the
+// question fails.
+bool CorrectionTablesExist();
+
 // ---- the correction window ----
 
 // "Сведение справочника": the whole reference on the left, the candidates and the receiver on

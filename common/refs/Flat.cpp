@@ -245,13 +245,7 @@ void TGridFlat::UpdateCommands() {
   TGridSpr::UpdateCommands();
   if (!nCorrect) return;
   // Asked once per window: the commands are updated on every move of the row.
-  if (FTables < 0) {
-    FTables = 0;
-    try {
-      FTables = TableExists(QStringLiteral("AmbDepend")) && TableExists(QStringLiteral("AmbTablesLink"));
-    } catch (const std::exception&) {
-    }
-  }
+  if (FTables < 0) FTables = CorrectionTablesExist() ? 1 : 0;
   const bool tables = FTables > 0;
   nCorrect->setEnabled(BtnView && BtnView->isEnabled() && nUtils->menuAction()->isVisible() && tables);
 }

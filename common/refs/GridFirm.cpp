@@ -36,12 +36,26 @@
 
 namespace {
 
-bool HasColumn(const TCustomRef* Ref, const char* Column) {
-  return Ref && Ref->Record() && Ref->Record()->FindField(QLatin1String(Column));
-}
-
 const QColor kImported(0x90, 0xEE, 0x90);
 const QString kRule = QStringLiteral("------------------------------------------");
+
+// Runs Body over the usage check of Keys, dropped however Body ends; false, and said, when
+// nothing depends on the reference.
+bool RunUsageCheck(TCustomRef& Ref, const std::vector<Variant>& Keys, const std::function<void(const std::vector<TDependItem>&)>& Body) {
+  std::vector<TDependItem> depends;
+  if (!BuildUsageCheck(Ref, Keys, depends)) {
+    ShowMessage(QStringLiteral("Нет критериев для оценки задействованности"));
+    return false;
+  }
+  try {
+    Body(depends);
+  } catch (...) {
+    DropUsageCheck(Ref);
+    throw;
+  }
+  DropUsageCheck(Ref);
+  return true;
+}
 
 }  // namespace
 
@@ -134,13 +148,13 @@ std::vector<Variant> TGridFirm::CommandKeys() { return ListWindowKeys(this, Ref(
 
 TTableRec* TGridFirm::GetEditRecord() {
   TTableRec* rec = TGridSpr::GetEditRecord();
-  HasRegion = HasColumn(RefOrNull(), "RgnCode");
+  HasRegion = RefHasColumn(RefOrNull(), "RgnCode");
   return rec;
 }
 
 void TGridFirm::GetColumns(QStringList& List) {
   TGridSpr::GetColumns(List);
-  HasRegion = HasColumn(Ref(), "RgnCode");
+  HasRegion = RefHasColumn(Ref(), "RgnCode");
   const struct {
     const char* Column;
     const char* Title;
@@ -156,17 +170,17 @@ QString TGridFirm::GetSelectFields() {
   TCustomRef* ref = Ref();
   // The base qualifies a column of the table itself; the district's name is an expression.
   for (const char* c : {"City", "NameBank", "MFO", "Account", "ecode", "INN", "KPP", "Address", "OFKCode"})
-    if (HasColumn(ref, c)) AddSelectField(list, QLatin1String(c));
-  if (HasColumn(ref, "RgnCode")) AppendDelimited(list, QStringLiteral(","), QStringLiteral("Rgn.Name RgnName"));
+    if (RefHasColumn(ref, c)) AddSelectField(list, QLatin1String(c));
+  if (RefHasColumn(ref, "RgnCode")) AppendDelimited(list, QStringLiteral(","), QStringLiteral("Rgn.Name RgnName"));
   for (const char* c : {"SubAccount", "OldCode", "GuidID"})
-    if (HasColumn(ref, c)) AddSelectField(list, QLatin1String(c));
+    if (RefHasColumn(ref, c)) AddSelectField(list, QLatin1String(c));
   return list;
 }
 
 void TGridFirm::AddJoins(QStringList& Sql) {
   TGridSpr::AddJoins(Sql);
   TCustomRef* ref = Ref();
-  if (HasColumn(ref, "RgnCode"))
+  if (RefHasColumn(ref, "RgnCode"))
     Sql << SqlLeftJoin(QStringLiteral("Reference Rgn"), QStringLiteral("Rgn.Code=") + ref->GetAliasPrefix() + QStringLiteral("RgnCode"));
   if (CheckMode)
     Sql << QStringLiteral("JOIN tmp_TmpCheck Tmp ON Tmp.Code=") + ref->GetAliasPrefix() + ref->FieldName(RefRoleCode) +
@@ -182,7 +196,7 @@ void TGridFirm::EnsureFilterFields() {
   const TFltStrOptions prefix = FltOpt(fsoUpCase) | FltOpt(fsoSubLStr) | FltOpt(fsoAstAsLike);
   const TFltStrOptions anywhere = FltOpt(fsoUpCase) | FltOpt(fsoSubMStr) | FltOpt(fsoAstAsLike);
   auto add = [&](const char* Column, const char* Name, const char* Title, TFltStrOptions Options) {
-    if (HasColumn(ref, Column))
+    if (RefHasColumn(ref, Column))
       AddFltString(flt, nullptr, FltFieldCount(flt, nullptr), QLatin1String(Name), QString::fromUtf8(Title), alias,
                    QLatin1String(Column), Options);
   };
@@ -192,10 +206,10 @@ void TGridFirm::EnsureFilterFields() {
   add("SubAccount", "FltSubAccount", "Лиц.счет", anywhere);
   add("ecode", "Fltecode", "Тип", anywhere);
   add("Address", "FltAddress", "Адрес", anywhere);
-  if (HasColumn(ref, "RgnCode"))
+  if (RefHasColumn(ref, "RgnCode"))
     AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltRgnCode"), QStringLiteral("Район"), alias,
                  QStringLiteral("RgnCode"), 109, true);
-  if (HasColumn(ref, "OldCode"))
+  if (RefHasColumn(ref, "OldCode"))
     CreateFltField(QStringLiteral("TFltExist"), flt, nullptr, QStringLiteral("OldCode"), alias, QStringLiteral("Импортированные"),
                    QStringLiteral("FltImported"), FltFieldCount(flt, nullptr));
   if (BankTableExists()) {
@@ -238,13 +252,7 @@ void TGridFirm::UpdateCommands() {
   TGridSpr::UpdateCommands();
   if (!nUtils) return;
   // Asked once per window: the commands are updated on every move of the row.
-  if (FTables < 0) {
-    FTables = 0;
-    try {
-      FTables = TableExists(QStringLiteral("AmbDepend")) && TableExists(QStringLiteral("AmbTablesLink"));
-    } catch (const std::exception&) {
-    }
-  }
+  if (FTables < 0) FTables = CorrectionTablesExist() ? 1 : 0;
   const bool tables = FTables > 0;
   const bool view = BtnView && BtnView->isEnabled() && nUtils->menuAction()->isVisible() && tables;
   auto* db = dynamic_cast<TAmbDatabase*>(RefOrNull() ? RefOrNull()->GetDatabase() : nullptr);
@@ -346,26 +354,15 @@ void TGridFirm::CheckClick() {
                 QStringLiteral("Проверка"), true))
     return;
   TCustomRef* ref = Ref();
-  std::vector<TDependItem> depends;
-  if (!BuildUsageCheck(*ref, keys, depends)) {
-    ShowMessage(QStringLiteral("Нет критериев для оценки задействованности"));
-    return;
-  }
-  int count = 0;
-  try {
-    const QStringList lines = UsageReport(*ref, depends, count);
+  const bool checked = RunUsageCheck(*ref, keys, [ref](const std::vector<TDependItem>& Depends) {
+    int count = 0;
+    QStringList lines = UsageReport(*ref, Depends, count);
     if (count == 0)
       ShowMessage(QStringLiteral("Нет задействованных юр.лиц"));
-    else {
-      QStringList shown = lines;
-      EditStringList(QStringLiteral("Задействованно ") + QString::number(count) + QStringLiteral(" юр.лиц(а)"), shown, false);
-    }
-  } catch (...) {
-    DropUsageCheck(*ref);
-    throw;
-  }
-  DropUsageCheck(*ref);
-  LocateKey(at);
+    else
+      EditStringList(QStringLiteral("Задействованно ") + QString::number(count) + QStringLiteral(" юр.лиц(а)"), lines, false);
+  });
+  if (checked) LocateKey(at);
 }
 
 void TGridFirm::CleanClick() {
@@ -376,12 +373,7 @@ void TGridFirm::CleanClick() {
                 QStringLiteral("Проверка"), true))
     return;
   TCustomRef* ref = Ref();
-  std::vector<TDependItem> depends;
-  if (!BuildUsageCheck(*ref, keys, depends)) {
-    ShowMessage(QStringLiteral("Нет критериев для оценки задействованности"));
-    return;
-  }
-  try {
+  const bool checked = RunUsageCheck(*ref, keys, [ref](const std::vector<TDependItem>&) {
     const int n = UnusedCount(*ref);
     if (n == 0) {
       ShowMessage(QStringLiteral("Нет юр.лиц для очистки"));
@@ -393,12 +385,8 @@ void TGridFirm::CleanClick() {
       clean.SetSubType(QStringLiteral("Check"));
       clean.ShowModal();
     }
-  } catch (...) {
-    DropUsageCheck(*ref);
-    throw;
-  }
-  DropUsageCheck(*ref);
-  ReopenAt(at);
+  });
+  if (checked) ReopenAt(at);
 }
 
 void TGridFirm::CleanSelClick() {
