@@ -11,6 +11,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "RefWindowTest.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -29,11 +30,11 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class CorrectFirmTest : public ::testing::Test {
+class CorrectFirmTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetFirmState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(U("TRUNCATE Firm; TRUNCATE AmbTablesLink;"
                   "INSERT INTO Firm (code, shifr, name, del, path, flggrp, Inn, GuidID, OldCode) VALUES"
                   " (1, 'A1', 'ООО \"Ромашка\"', 0, '\\', ' ', '7701', 'b0000000-0000-0000-0000-000000000001', 0),"
@@ -43,20 +44,12 @@ protected:
                   " (5, 'A5', 'ИП Пустой 2', 0, '\\', ' ', '', NULL, 0);"));
   }
   void OpenDb() {
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows(true);
   }
   void TearDown() override {
     ResetFirmState();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
-  QString Q(const QString& Sql) { return Admin->Scalar(Sql); }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
 };
 
 TEST_F(CorrectFirmTest, SearchRegisterAndMerge) {

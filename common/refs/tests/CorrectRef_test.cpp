@@ -12,6 +12,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "RefWindowTest.h"
 #include "ScriptedPrompter.h"
 #include "SqlUtils.h"
 #include "TestDatabase.h"
@@ -44,11 +45,11 @@ public:
   TFormMergeRef* CreateMergeForm() override { return WithMerge ? new TTestMerge(this) : nullptr; }
 };
 
-class CorrectRefTest : public ::testing::Test {
+class CorrectRefTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetFirmState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     // Documents whose CorCode means a legal entity only where Kind is 1.
     Admin->Exec(U("DROP TABLE IF EXISTS MergeDoc; CREATE TABLE MergeDoc (id INTEGER, Kind INTEGER, CorCode INTEGER);"
                   "TRUNCATE Firm; TRUNCATE AmbTablesLink; DELETE FROM Employee WHERE keyemp IN (501, 502);"
@@ -62,20 +63,14 @@ protected:
                   "INSERT INTO AmbDepend (SrcTbl, SrcCol, DstTbl, DstCol, DstWhere) VALUES"
                   " ('Firm', 'code', 'MergeDoc', 'CorCode', 'Kind=1 OR Kind=3'),"
                   " ('Firm', 'code', 'DroppedDoc', 'CorCode', NULL);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows(true);
   }
   void TearDown() override {
     Admin->Exec(U("DROP TABLE IF EXISTS MergeDoc; DELETE FROM AmbDepend WHERE upper(DstTbl) IN ('MERGEDOC', 'DROPPEDDOC');"
                   "DELETE FROM Employee WHERE keyemp IN (501, 502);"));
     ResetFirmState();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
-  QString Q(const QString& Sql) { return Admin->Scalar(Sql); }
   QString Docs() { return Q(QStringLiteral("SELECT string_agg(id || ':' || CorCode, ',' ORDER BY id) FROM MergeDoc")); }
 
   // The window on legal entities with candidates 10, 11, 12, receiver 10, and Marks marked.
@@ -95,8 +90,6 @@ protected:
     return w;
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
 };
 
 TEST_F(CorrectRefTest, DependenciesKeepOnlyWhatTheDatabaseHas) {

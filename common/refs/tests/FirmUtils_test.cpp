@@ -16,6 +16,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "RefWindowTest.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -29,12 +30,12 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class FirmUtilsTest : public ::testing::Test {
+class FirmUtilsTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetFirmState();
     ResetFlatState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(U("TRUNCATE Firm; TRUNCATE Flat; TRUNCATE AmbTablesLink; TRUNCATE AmbContract;"
                   "INSERT INTO Firm (code, shifr, name, del, path, flggrp, Inn, NameBank, MFO, Kabank, CorFirm) VALUES"
                   " (21, 'F21', 'ООО Головная', 0, '\\', ' ', '', 'Банк А', '111', 'K1', NULL),"
@@ -42,21 +43,13 @@ protected:
                   " (23, 'F23', 'Иванов Иван Иванович', 0, '\\', ' ', '7707', 'Банк Б', '222', 'K2', NULL);"
                   "INSERT INTO Flat (keycnt, numcnt, FIO, del, path) VALUES (23, 'P23', 'Другой человек', 0, '\\');"
                   "INSERT INTO AmbContract (KeyCnt, NumCnt, SprCor, CodeCor) VALUES (1, 'A', 1, 23), (2, 'B', 2, 23), (3, 'C', 1, 22);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows(true);
   }
   void TearDown() override {
     ResetFirmState();
     ResetFlatState();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
-  QString Q(const QString& Sql) { return Admin->Scalar(Sql); }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
 };
 
 TEST_F(FirmUtilsTest, MoveToIndividualsBlocksUsedEntitiesAndRepointsSharedColumns) {

@@ -8,6 +8,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "RefClass.h"
+#include "RefWindowTest.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -24,29 +25,23 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class FlatTest : public ::testing::Test {
+class FlatTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetFlatState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(U("TRUNCATE Flat; TRUNCATE FlatHistory; DELETE FROM UsrList WHERE UsrCode = 61;"
                   "INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (61, 'amb_t_admin', 'Админ');"
                   "INSERT INTO Flat (keycnt, numcnt, FIO, family, Name, Patronymic, del, path, flggrp, Phone, Address) VALUES"
                   " (1, 'L1', 'Иванов И.И.', 'Иванов', 'Иван', 'Иванович', 0, '\\', ' ', '111', 'ул. Ленина, 1');"));
   }
   void OpenDb() {
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows(true);
   }
   void TearDown() override {
     ResetFlatState();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
-  QString Q(const QString& Sql) { return Admin->Scalar(Sql); }
   // Opens the person's edit window in change mode; Edit runs on it before OK.
   bool EditPerson(const std::function<void(TFormFlat*)>& Edit, const QString& Png = QString()) {
     TFlaTRefClass* ref = FlatRef();
@@ -65,8 +60,6 @@ protected:
     });
     return EditRefRecord(ref, actChange, ref->Record());
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
 };
 
 TEST_F(FlatTest, HistoryRecordsRealChangesOnly) {

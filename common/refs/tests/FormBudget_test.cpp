@@ -6,6 +6,7 @@
 #include "FormBudget.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "RefWindowTest.h"
 #include "TestDatabase.h"
 
 #include <QtWidgets/QApplication>
@@ -14,25 +15,20 @@
 
 namespace {
 
-class FormBudgetTest : public ::testing::TestWithParam<bool> {
+class FormBudgetTest : public amb::test::RefWindowTestOf<::testing::TestWithParam<bool>> {
 protected:
   void SetUp() override {
     ResetBudgetState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(QString::fromUtf8("TRUNCATE BuhSrcFin; INSERT INTO BuhSrcFin (Id, shifr, name, del, DateClose) VALUES"
                                   " (1, '01', 'Городской', 0, '2024-12-31');"));
     if (!GetParam()) Admin->Exec(QStringLiteral("ALTER TABLE BuhSrcFin DROP COLUMN DateClose"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows();
   }
   void TearDown() override {
     ResetBudgetState();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
 };
 
 TEST_P(FormBudgetTest, ClosingDateFollowsTheTable) {

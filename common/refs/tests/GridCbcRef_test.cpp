@@ -12,6 +12,7 @@
 #include "FormDbfExport.h"
 #include "FormCbcRef.h"
 #include "GridCbcRef.h"
+#include "RefWindowTest.h"
 #include "SelLstForm.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
@@ -35,11 +36,11 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class GridCbcRefTest : public ::testing::Test {
+class GridCbcRefTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetBudgetState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(U("TRUNCATE CBCRef RESTART IDENTITY;"
                   "INSERT INTO CBCRef (Shifr, Name, Del, UsrName, BegDate, EndDate) VALUES"
                   " ('00201040020400500', 'Функционирование администраций', 0, '002 04 00 500', '2024-01-01', NULL),"
@@ -47,16 +48,11 @@ protected:
                   " ('00201040020400244', 'Прочая закупка (закрыт)', 0, '002 04 00 244', '2018-01-01', '2019-12-31'),"
                   " ('00301130920300851', 'Уплата налогов', 0, '092 03 00 851', '2024-01-01', LOCALTIMESTAMP + interval '30 day'),"
                   " ('00201040020400500000', 'Администрации (расширенный)', 0, '002 04 00 500 000', '2025-01-01', NULL);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows(true);
   }
   void TearDown() override {
     ResetBudgetState();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
   std::unique_ptr<TGridCbcRef> Open() {
     auto w = std::make_unique<TGridCbcRef>();
@@ -73,8 +69,6 @@ protected:
     std::sort(ids.begin(), ids.end());
     return ids;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
 };
 
 TEST_F(GridCbcRefTest, Filters) {

@@ -9,6 +9,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "RefClass.h"
+#include "RefWindowTest.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -21,12 +22,12 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class GridCouChgRefTest : public ::testing::Test {
+class GridCouChgRefTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetCouCaches();
     ResetWorkplaceState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(U("DELETE FROM reference WHERE code >= 9900;"
                   "INSERT INTO reference (code, type, shifr, name, del) VALUES (9901, 'улицы', 'Лесн', 'улица Лесная', 0);"
                   "DELETE FROM Coureference;"
@@ -34,10 +35,7 @@ protected:
                   " (102, 'улицы', 'Сад', 'улица Садовая', 1, 7, 9901), (103, 'районы', 'Юг', 'Южный район', 0, 7, NULL),"
                   " (104, 'улицы', 'Мир', 'улица Мира', 0, 8, NULL), (105, 'улицы', 'Реч', 'улица Речная', 0, 7, NULL);"
                   "GRANT ALL ON Coureference TO PUBLIC;"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     Section = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
@@ -48,7 +46,7 @@ protected:
     Arm.reset();
     ResetCouCaches();
     ResetWorkplaceState();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
   std::unique_ptr<TGridCouChgRef> Open() {
     auto w = std::make_unique<TGridCouChgRef>();
@@ -67,8 +65,6 @@ protected:
     rows.sort();
     return rows;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
   std::unique_ptr<TCustomArm> Arm;
   TCouSection* Section = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "RefWindowTest.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
@@ -27,12 +28,12 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class GridCouRefTest : public ::testing::Test {
+class GridCouRefTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetCouCaches();
     ResetFirmState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(U("TRUNCATE Firm; TRUNCATE AmbReg;"
                   "INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES"
                   " (1, 'ЦБ', 'МКУ Центральная бухгалтерия', 0, '\\', ' '), (2, 'ГУ', 'Городское управление', 0, '\\', ' ');"
@@ -40,10 +41,7 @@ protected:
                   " (1, '001', 0, 'ЦОУ Центрального района', 1, 0), (7, '007', 0, 'ЦОУ Нагорного района', 1, 0),"
                   " (11, '011', 0, 'ЦОУ Лесного района', NULL, 1), (20, '020', 0, 'Городской ЦОУ', 2, 0),"
                   " (101, '101', 0, 'ЦОУ Березовского района', NULL, 0), (102, '102', 0, 'ЦОУ Васильевского района', 1, 0);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     auto* section = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
@@ -53,7 +51,7 @@ protected:
     Arm.reset();
     ResetCouCaches();
     ResetFirmState();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
   std::unique_ptr<TGridCouRef> Open() {
     auto w = std::make_unique<TGridCouRef>();
@@ -72,8 +70,6 @@ protected:
     ds->GotoBookmark(at);
     return ids;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
   std::unique_ptr<TCustomArm> Arm;
 };
 

@@ -3,6 +3,7 @@
 // the list by centres.
 #include "AmbDatabase.h"
 #include "AmbIniFile.h"
+#include "RefWindowTest.h"
 #include "ShellSettings.h"
 #include "AmbFormList.h"
 #include "CouSection.h"
@@ -34,13 +35,13 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class GridEmpRefTest : public ::testing::Test {
+class GridEmpRefTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetEmployeeState();
     ResetSubdivisionState();
     ResetCouCaches();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(U("TRUNCATE Employee; TRUNCATE subdivision; TRUNCATE Firm; TRUNCATE AmbReg;"
                   "INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES (1, 'ОХР', 'ООО Охрана', 0, '\\', ' ');"
                   "INSERT INTO AmbReg (Id, Shifr, Del, Name, FirmCode, IsClose) VALUES"
@@ -53,10 +54,7 @@ protected:
                   " (1, '101', 'Иванов', 'Иван', 'Иванович', 0, '\\', ' ', 1, 0, NULL, 20, 1, 'ул. Ленина, 5', '22-33-44'),"
                   " (2, '102', 'Петров', 'Пётр', 'Петрович', 0, '\\', ' ', 0, 1, 1, 7, 2, NULL, NULL),"
                   " (3, '103', 'Сидорова', 'Анна', 'Павловна', 0, '\\', ' ', 1, NULL, NULL, 5, 2, 'пр. Мира, 12', NULL);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
@@ -67,7 +65,7 @@ protected:
     ResetEmployeeState();
     ResetSubdivisionState();
     ResetCouCaches();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
   template <class R>
   R* Make(const QString& Name = QStringLiteral("Employee")) {
@@ -90,8 +88,6 @@ protected:
     ASSERT_TRUE(W.GetDataSet()->Locate(QStringLiteral("keyemp"), Variant(Key), 0)) << Key;
     QApplication::processEvents();
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
   std::unique_ptr<TCustomArm> Arm;
 };
 

@@ -34,13 +34,13 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class GridOutsideTest : public ::testing::Test {
+class GridOutsideTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetFirmState();
     ResetBankState();
     ResetRailwayState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(U("TRUNCATE AmbBank, RefCountry, RefRWay, RefRWDep, RefRWS;"
                   "DELETE FROM reference WHERE type = 'ТОФК';"
                   "INSERT INTO AmbBank (ID, Name, Del, MFO, Kabank) VALUES"
@@ -64,17 +64,14 @@ protected:
                   "SELECT setval(pg_get_serial_sequence('refrwdep', 'id'), 10);"));
     // A question nobody scripted fails the test instead of waiting for a person.
     Guard = std::make_unique<amb::test::ScriptedPrompter>();
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows();
   }
   void TearDown() override {
     Guard.reset();
     ResetRailwayState();
     ResetBankState();
     ResetFirmState();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
   template <class G>
   std::unique_ptr<G> Open(TCustomRef* Ref) {
@@ -102,8 +99,6 @@ protected:
   bool Edit(TGridSpr& Grid, int Action, int Key, const std::function<void(F&)>& Body) {
     return amb::test::EditThroughList<F>(Grid, Action, Key, Body);
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
   std::unique_ptr<amb::test::ScriptedPrompter> Guard;
 };
 

@@ -49,7 +49,7 @@ public:
   std::unique_ptr<TTableRec> FExt;
 };
 
-class GridSmallRefsTest : public ::testing::Test {
+class GridSmallRefsTest : public amb::test::RefWindowTest {
 protected:
   void SetUp() override {
     ResetTaxState();
@@ -57,7 +57,7 @@ protected:
     ResetUserRefState();
     RegisterRefClass<TNomRefClass>(kKind7Ref, QStringLiteral("Nomenclature7"), U("Вид 7"));
     RegisterRefClass<TNomWithNote>(kExtNomRef, QStringLiteral("Nomenclature"), U("С примечанием"));
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ConnectAdmin();
     Admin->Exec(U("TRUNCATE Tax, Nomenclature;"
                   "DELETE FROM reference WHERE type = 'ед.изм.';"
                   "INSERT INTO reference (code, type, shifr, name, del, StdName) VALUES"
@@ -70,10 +70,7 @@ protected:
                   "INSERT INTO UsrList (UsrCode, UslKey, UsrName, ShrName, Comm, Del) VALUES"
                   " (901, 901, 'ivanov', 'Иванов', 'Иванов Иван', 0), (902, 902, 'petrov', 'Петров', 'Петров', 0);"
                   "INSERT INTO UsrRights (usr, defcode, value) VALUES (902, 1, '1'), (902, 2, '1'), (901, 1, '1');"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
+    OpenWindows();
     Guard = std::make_unique<amb::test::ScriptedPrompter>();
   }
   void TearDown() override {
@@ -83,7 +80,7 @@ protected:
     ResetTaxState();
     ResetNomenclatureState();
     ResetUserRefState();
-    FreeCurrentDatabase();
+    CloseWindows();
   }
   template <class G>
   std::unique_ptr<G> Open(TCustomRef* Ref) {
@@ -107,8 +104,6 @@ protected:
     std::sort(values.begin(), values.end());
     return values;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
   std::unique_ptr<amb::test::ScriptedPrompter> Guard;
 };
 

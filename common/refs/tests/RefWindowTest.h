@@ -1,12 +1,51 @@
 #pragma once
+#include "AmbDatabase.h"
+#include "AmbFormList.h"
+#include "AmbSqlIniFile.h"
+#include "AmbVariant.h"
 #include "DataSet.h"
 #include "GridSpr.h"
 #include "GuiTest.h"
-#include "AmbVariant.h"
+#include "PgConnection.h"
+#include "Prompter.h"
+#include "TestDatabase.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 namespace amb::test {
+
+// A test of reference windows: an admin connection for its rows, and while the windows run the
+// current database on the test cluster, the form list and the prompter and window hooks.
+template <class Base = ::testing::Test>
+class RefWindowTestOf : public Base {
+protected:
+  void ConnectAdmin() { Admin = std::make_unique<amb::pg::PgConnection>(TestDatabase::Instance().ConnInfo()); }
+  // With Settings the windows keep their settings in the test database's store.
+  void OpenWindows(bool Settings = false) {
+    Db = OpenCurrentOnTest();
+    if (Settings) {
+      FSettings = true;
+      ASSERT_TRUE(OpenSettingsStore());
+    }
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    InstallRefWindowHooks();
+  }
+  void CloseWindows() {
+    if (FSettings) FreeSettingsStore();
+    FSettings = false;
+    FreeCurrentDatabase();
+  }
+  QString Q(const QString& Sql) { return Admin->Scalar(Sql); }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+
+private:
+  bool FSettings = false;
+};
+using RefWindowTest = RefWindowTestOf<>;
 
 // Runs Action on row Key of the list (0: the current row); the edit window of class F gets Body,
 // then OK. Answers whether the window closed on OK (the row was saved).
