@@ -1,5 +1,7 @@
 #include "AccReportUtils.h"
 
+#include "AmbDBGrid.h"
+#include "DataSet.h"
 #include "AmbQuery.h"
 #include "BuhRepParams.h"
 #include "Budget.h"
@@ -112,6 +114,22 @@ TKorrTests KorrTests(const QString& K, const QList<int>& SrcFin) {
     t.Cond = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM buhplan Acc WHERE Acc.Path=") + K +
              QStringLiteral(" AND Acc.Plan_Id=Prv.Plan_Id AND COALESCE(Acc.RptDel,0)<>0)");
   return t;
+}
+
+void SetDrillPeriod(TGridProvDblClick* Drill, const TDateTime& From, const TDateTime& To, int CouNo) {
+  Drill->DateFrom = From;
+  Drill->DateTo = To;
+  Drill->CentreNo = CouNo;
+  if (CouNo == 0)
+    if (TGridProvBySum* list = Drill->ProvList())
+      if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
+}
+
+QString SelectedCaption(TAmbDBGrid* Grid, TDataSet* DataSet) {
+  if (!DataSet || !DataSet->Active() || DataSet->IsEmpty() || !Grid) return {};
+  const int index = Grid->SelectedIndex();
+  if (index < 0 || index >= Grid->Columns().Count()) return {};
+  return Grid->Columns()[index]->Caption();
 }
 
 void AddCond(TGridProvDblClick* Drill, const QString& Cond) {

@@ -6,7 +6,9 @@
 #include <QtCore/QStringList>
 #include <functional>
 
+class TAmbDBGrid;
 class TAmbQuery;
+class TDataSet;
 class TGridProvDblClick;
 
 // The pieces the account reports build their statements from; every value goes through the
@@ -37,6 +39,11 @@ QStringList InsertAccountsSql(const QString& Table, const QString& Account, cons
 void InsertAccounts(TAmbQuery* Query, const QString& Table, const QString& Account, const QString& Group);
 // The drill-down's entry filter for a CBC row: a prefix, or the empty CBC.
 void SetCbcCond(TGridProvDblClick* Drill, bool Debit, const QString& Cbc);
+// The drill-down's period and centre; for every centre (0) its entries list drops the
+// head-centre filter.
+void SetDrillPeriod(TGridProvDblClick* Drill, const TDateTime& From, const TDateTime& To, int CouNo);
+// The caption of the grid's selected column; empty unless its rows are open and there.
+QString SelectedCaption(TAmbDBGrid* Grid, TDataSet* DataSet);
 // The drill-down's own account value lists take sub-accounts when given as "acc*".
 QString AccountsValue(const QString& Account);
 

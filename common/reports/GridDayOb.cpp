@@ -377,12 +377,7 @@ void TGridDayOb::GridDblClick() {
   if (korr.isEmpty()) return;
   const TDateTime day = TDateTime(ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime().DayNumber());
   TGridProvDblClick drill(this);
-  drill.DateFrom = day;
-  drill.DateTo = day;
-  drill.CentreNo = CouNo;
-  if (CouNo == 0)
-    if (TGridProvBySum* list = drill.ProvList())
-      if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
+  accrep::SetDrillPeriod(&drill, day, day, CouNo);
   const QString group = ActiveGroup();
   const QSet<int> src(BuhRepSrcFin().begin(), BuhRepSrcFin().end());
   const QString S = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");

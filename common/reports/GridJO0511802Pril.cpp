@@ -283,10 +283,7 @@ void TGridJO0511802Pril::SetupFields(TDataSet* DataSet) {
 void TGridJO0511802Pril::GridDblClick() {
   TGridPrint::GridDblClick();
   TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty() || !Grid) return;
-  const int index = Grid->SelectedIndex();
-  if (index < 0 || index >= Grid->Columns().Count()) return;
-  const QString title = Grid->Columns()[index]->Caption();
+  const QString title = accrep::SelectedCaption(Grid, ds);
   const bool debit = title.startsWith(QStringLiteral("Д"));
   if (!debit && !title.startsWith(QStringLiteral("К"))) return;
   const int nn = ds->FieldByName(QStringLiteral("NN"))->AsInteger();

@@ -768,10 +768,7 @@ void TGridMB0511811::SetupFields(TDataSet* DataSet) {
 void TGridMB0511811::GridDblClick() {
   TGridPrint::GridDblClick();
   TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty() || !Grid) return;
-  const int index = Grid->SelectedIndex();
-  if (index < 0 || index >= Grid->Columns().Count()) return;
-  const QString title = Grid->Columns()[index]->Caption();
+  const QString title = accrep::SelectedCaption(Grid, ds);
   if (title.size() < 4) return;
   const QChar side = title.at(3).toLower();
   const bool debit = side == QChar(0x0434);  // д

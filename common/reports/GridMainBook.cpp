@@ -258,11 +258,10 @@ void TGridMainBook::SetupFields(TDataSet* DataSet) {
 
 void TGridMainBook::GridDblClick() {
   TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty() || !Grid) return;
+  const QString title = accrep::SelectedCaption(Grid, ds);
+  if (title.isEmpty()) return;
   const QString path = ds->FieldByName(QStringLiteral("Path"))->AsString().trimmed();
-  const int index = Grid->SelectedIndex();
-  if (path.isEmpty() || index < 0 || index >= Grid->Columns().Count()) return;
-  const QString title = Grid->Columns()[index]->Caption();
+  if (path.isEmpty()) return;
   static const QSet<QString> fixed{QStringLiteral("Счет"),          QStringLiteral("Название счета"), QStringLiteral("Дб Нач.сальдо"),
                                    QStringLiteral("Кр Нач.сальдо"), QStringLiteral("Дб Итого"),       QStringLiteral("Кр Итого"),
                                    QStringLiteral("Дб Кон.сальдо"), QStringLiteral("Кр Кон.сальдо")};

@@ -276,19 +276,12 @@ void TGridOborAcc::SetupFields(TDataSet* DataSet) {
 void TGridOborAcc::GridDblClick() {
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active() || ds->IsEmpty() || ds->FieldByName(QStringLiteral("no"))->AsInteger() != 1) return;
-  const int col = Grid->SelectedIndex();
-  if (col < 0 || col >= Grid->Columns().Count()) return;
-  const QString title = Grid->Columns()[col]->Caption();
+  const QString title = accrep::SelectedCaption(Grid, ds);
   const bool debit = title.startsWith(QStringLiteral("Д"));
   if (!debit && !title.startsWith(QStringLiteral("Кр"))) return;
   const QString korr = ds->FieldByName(QStringLiteral("korr"))->AsString().trimmed();
   TGridProvDblClick drill(this);
-  drill.DateFrom = DateBeg;
-  drill.DateTo = DateEnd;
-  drill.CentreNo = CouNo;
-  if (CouNo == 0)
-    if (TGridProvBySum* list = drill.ProvList())
-      if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
+  accrep::SetDrillPeriod(&drill, DateBeg, DateEnd, CouNo);
   const QString group = ActiveGroup();
   const QSet<int> src(BuhRepSrcFin().begin(), BuhRepSrcFin().end());
   const QString S = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
