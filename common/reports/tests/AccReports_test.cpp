@@ -559,22 +559,15 @@ TEST_F(AccReportsTest, TurnoverSheetCbcDrillDown) {
 // "Печать кредита" of the daily sheet: its title, the credit half with "Остаток", no debit
 // column; "Печать дебета" has no "Остаток".
 TEST_F(AccReportsTest, DailySheetHalfPrints) {
-  QTemporaryDir temp;
-  ASSERT_TRUE(OpenSettingsStore(temp.path()));
-  SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
-  InstallPrompterHooks();
-  InstallLibMainHooks();
   // The print hooks go with this case.
   struct TForgetPrintHooks {
     ~TForgetPrintHooks() { amb::test::ForgetPrintHooks(); }
   } forgetPrintHooks;
-  InstallPrintHooks();
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
-  amb::test::ScriptedPrompter prompter;
   BuhRepAcc() = QStringLiteral("101");
   QStringList texts[2];
   {
+    ReportPdfPrinter pdf;
+    ASSERT_TRUE(pdf.Ready);
     TGridDayOb w;
     w.CouNo = 0;
     w.resize(1100, 400);
@@ -582,21 +575,15 @@ TEST_F(AccReportsTest, DailySheetHalfPrints) {
     w.Reopen();
     QApplication::processEvents();
     EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/chiefacc_day_obor.png")));
-    for (const bool credit : {false, true}) {
-      box.Printer()->PdfFileName = temp.filePath(credit ? QStringLiteral("credit.pdf") : QStringLiteral("debit.pdf"));
-      (credit ? w.nPrintCre : w.nPrintDeb)->trigger();
-      QProcess p;
-      p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), box.Printer()->PdfFileName, QStringLiteral("-")});
-      ASSERT_TRUE(p.waitForFinished(60000));
-      texts[credit ? 1 : 0] = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-    }
+    for (const bool credit : {false, true})
+      texts[credit ? 1 : 0] = pdf.Text(credit ? QStringLiteral("credit.pdf") : QStringLiteral("debit.pdf"), [&] {
+                                  (credit ? w.nPrintCre : w.nPrintDeb)->trigger();
+                                }).split(QLatin1Char('\n'));
     // The other half is back on the screen.
     int shown = 0;
     for (int i = 0; i < w.Grid->Columns().Count(); ++i) shown += w.Grid->Columns()[i]->Visible() ? 1 : 0;
     EXPECT_EQ(shown, w.Grid->Columns().Count());
   }
-  ReplacePreviewPrinter(previous);
-  FreeSettingsStore();
   const QString credit = texts[1].join(QLatin1Char('\n'));
   const QString debit = texts[0].join(QLatin1Char('\n'));
   EXPECT_TRUE(credit.contains(U("Сальдо-оборотная ведомость"))) << credit.toStdString();

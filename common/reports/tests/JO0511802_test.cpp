@@ -206,30 +206,16 @@ TEST_F(JO0511802Test, AccountListAndCollapse) {
 
 // Form 0504071 printed to PDF: its code, the bands and the total.
 TEST_F(JO0511802Test, PrintedForm) {
-  QTemporaryDir temp;
-  ASSERT_TRUE(OpenSettingsStore(temp.path()));
-  SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallPrintHooks();
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
-  amb::test::ScriptedPrompter prompter;
   QString text;
   {
+    ReportPdfPrinter pdf;
+    ASSERT_TRUE(pdf.Ready);
     TGridJO0511802ByBank w;
     w.resize(1100, 400);
     Open(w);
     QApplication::processEvents();
-    box.Printer()->PdfFileName = temp.filePath(QStringLiteral("journal.pdf"));
-    w.BtnPrint->trigger();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), box.Printer()->PdfFileName, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    text = QString::fromUtf8(p.readAllStandardOutput());
+    text = pdf.Text(QStringLiteral("journal.pdf"), [&] { w.BtnPrint->trigger(); });
   }
-  ReplacePreviewPrinter(previous);
-  FreeSettingsStore();
   for (const char* word : {"Журнал операций Банк", "по 201.01", "0504071", "383", "Сальдо на начало", "Документ", "Итого", "130"})
     EXPECT_TRUE(text.contains(U(word))) << word << "\n" << text.toStdString();
 }

@@ -266,18 +266,11 @@ TEST_F(MB0511811Test, Filter) {
 // wrap) and the total.
 TEST_F(MB0511811Test, PrintedForm) {
   Admin->Exec(U("TRUNCATE Firm; INSERT INTO Firm (code, shifr, name, del, path, flggrp, OKPO) VALUES (1, 'A', 'Учреждение Альфа', 0, '\\\\', ' ', '12345678')"));
-  QTemporaryDir temp;
-  ASSERT_TRUE(OpenSettingsStore(temp.path()));
-  SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallPrintHooks();
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
-  amb::test::ScriptedPrompter prompter;
   SetCurrentFirmCode(1);
   QString text;
   {
+    ReportPdfPrinter pdf;
+    ASSERT_TRUE(pdf.Ready);
     TGridMB0511811 w;
     MB0511811Options().ByCBC = true;
     MB0511811Options().ByZho = false;
@@ -285,15 +278,8 @@ TEST_F(MB0511811Test, PrintedForm) {
     w.resize(1100, 400);
     Open(w);
     QApplication::processEvents();
-    box.Printer()->PdfFileName = temp.filePath(QStringLiteral("book.pdf"));
-    w.BtnPrint->trigger();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), box.Printer()->PdfFileName, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    text = QString::fromUtf8(p.readAllStandardOutput());
+    text = pdf.Text(QStringLiteral("book.pdf"), [&] { w.BtnPrint->trigger(); });
   }
-  ReplacePreviewPrinter(previous);
-  FreeSettingsStore();
   SetCurrentFirmCode(0);
   for (const char* word : {"ГЛАВНАЯ КНИГА", "0504072", "383", "12345678", "Учреждение Альфа", "02.04.2025", "Остаток на начало",
                            "Оборот", "Остаток на конец", "ИТОГО", "420"})

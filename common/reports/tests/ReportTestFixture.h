@@ -4,7 +4,9 @@
 #include "AccReportUtils.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "AmbPreviewBox.h"
 #include "AmbQuery.h"
+#include "AmbSqlIniFile.h"
 #include "BuhRefs.h"
 #include "BuhRepParams.h"
 #include "BuhSection.h"
@@ -13,13 +15,62 @@
 #include "DataSet.h"
 #include "GridProv.h"
 #include "GridProvDblClick.h"
+#include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "PreviewForm.h"
+#include "PrinterPreview.h"
+#include "PrnGridStruct.h"
+#include "Prompter.h"
 #include "QueryUtils.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <optional>
+
+// While it lives a report's prints go to PDF files in a folder of its own: the settings store
+// there (the printer notice already given), the prompter, library and print hooks, and the
+// preview's printer in place of the real one; a scripted prompter answers the questions.
+class ReportPdfPrinter {
+public:
+  ReportPdfPrinter() {
+    Ready = OpenSettingsStore(FTemp.path());
+    if (!Ready) return;
+    SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    InstallPrintHooks();
+    FPrevious = ReplacePreviewPrinter(FBox.Printer());
+    Prompter.emplace();
+  }
+  ~ReportPdfPrinter() {
+    if (!Ready) return;
+    ReplacePreviewPrinter(FPrevious);
+    FreeSettingsStore();
+  }
+  // Runs Print, a print command of the report, into the folder's File; the PDF's text.
+  QString Text(const QString& File, const std::function<void()>& Print) {
+    FBox.Printer()->PdfFileName = FTemp.filePath(File);
+    Print();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), FBox.Printer()->PdfFileName, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000)) << File.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+
+private:
+  QTemporaryDir FTemp;
+  TAmbPreviewBox FBox;
+  TPrinterPreview* FPrevious = nullptr;
+
+public:
+  bool Ready = false;
+  std::optional<amb::test::ScriptedPrompter> Prompter;
+};
 
 class ReportTestFixture : public ::testing::Test {
 protected:
