@@ -10,6 +10,7 @@
 #include "DateEdit.h"
 #include "GridRspCard.h"
 #include "GuiTest.h"
+#include "OstByCbcCases.h"
 #include "RspOstByCbc.h"
 #include "RspRecords.h"
 #include "ScriptedPrompter.h"
@@ -41,24 +42,7 @@ protected:
   bool Save(const char* OpenAcc, const char* Acc, double Sum, const std::function<void()>& BetweenCheckAndSave = {}) {
     TRspOstByCbcRec rec(Db->DatabaseName);
     Fill(rec, OpenAcc, Sum);
-    TFormRspOstByCbc form;
-    try {
-      form.SetModeAndRecord(actAdd, &rec);
-    } catch (const EAbort&) {
-      return false;
-    }
-    SetFieldOf(rec, QStringLiteral("Acc"), Acc ? Variant(QString::fromLatin1(Acc)) : Variant());
-    // The editor shows what the user typed; the check posts it into the record.
-    form.EAcc->ShowFieldValue();
-    if (!form.CheckBeforeSave()) {
-      form.CancelRecord(actNone, &rec);
-      return false;
-    }
-    if (BetweenCheckAndSave) BetweenCheckAndSave();
-    const bool saved = form.SaveRecord(form.ResultMode, &rec);
-    if (!saved) form.CancelRecord(actNone, &rec);
-    else Stamped = !rec.FieldByName(QStringLiteral("ChgDate"))->IsNull();
-    return saved;
+    return ostbycbctest::SaveAsNew<TFormRspOstByCbc>(rec, Acc, BetweenCheckAndSave, Stamped);
   }
   bool Stamped = false;
 };
@@ -89,27 +73,18 @@ TEST_F(RspOstByCbcTest, SixValuesUnique) {
     form.close();
   }
 
-  struct Case {
-    const char* Name;
-    const char* OpenAcc;
-    const char* Acc;
-    bool OtherSavesFirst;
-  } const cases[] = {
-      {"the window's check", "208.99", "208.11", false},
-      {"stored at once with the same values", "208.11", "208.11", false},
-      {"another workstation after the check, empty account", "208.98", nullptr, true},
+  const auto otherSaves = [this] {
+    Admin->Exec(U("INSERT INTO AmbRspOstByCbc (BudCode, Reg, CodeEmp, CBC, Acc, DateRest, SumRest) VALUES"
+                  " (1, 20, 9001, '00201040000000000500', NULL, '2024-01-01', 5)"));
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    prompter.Clear();
-    prompter.Answer(IDOK);
-    EXPECT_FALSE(Save(c.OpenAcc, c.Acc, 70, [this, &c] {
-      if (c.OtherSavesFirst)
-        Admin->Exec(U("INSERT INTO AmbRspOstByCbc (BudCode, Reg, CodeEmp, CBC, Acc, DateRest, SumRest) VALUES"
-                      " (1, 20, 9001, '00201040000000000500', NULL, '2024-01-01', 5)"));
-    }));
-    EXPECT_EQ(prompter.Texts(), QStringList{kRspOstByCbcDuplicate});
-  }
+  const auto save = [this](const char* OpenAcc, const char* Acc, const std::function<void()>& Between) {
+    return Save(OpenAcc, Acc, 70, Between);
+  };
+  ostbycbctest::ExpectRepeatsRefused(prompter,
+                                     {{"the window's check", "208.99", "208.11", false},
+                                      {"stored at once with the same values", "208.11", "208.11", false},
+                                      {"another workstation after the check, empty account", "208.98", nullptr, true}},
+                                     kRspOstByCbcDuplicate, save, otherSaves);
   EXPECT_EQ(Scalar(U("SELECT string_agg(COALESCE(Acc, '-') || '=' || SumRest::int, ' ' ORDER BY Acc NULLS FIRST) FROM AmbRspOstByCbc")),
             QStringLiteral("-=5 208.11=100 208.12=50"));
 }

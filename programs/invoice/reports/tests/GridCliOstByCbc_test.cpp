@@ -7,6 +7,7 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "GridCliOstByCbc.h"
+#include "OstByCbcCases.h"
 #include "ScriptedPrompter.h"
 #include "StatementFixture.h"
 
@@ -69,23 +70,7 @@ protected:
   bool Save(const char* OpenAcc, const char* Acc, double Sum, const std::function<void()>& BetweenCheckAndSave = {}) {
     TCliOstByCbcRec rec(CurrentDatabaseName());
     Fill(rec, OpenAcc, Sum);
-    TFormCliOstByCbc form;
-    try {
-      form.SetModeAndRecord(actAdd, &rec);
-    } catch (const EAbort&) {
-      return false;
-    }
-    SetFieldOf(rec, QStringLiteral("Acc"), Acc ? Variant(QString::fromLatin1(Acc)) : Variant());
-    form.EAcc->ShowFieldValue();
-    if (!form.CheckBeforeSave()) {
-      form.CancelRecord(actNone, &rec);
-      return false;
-    }
-    if (BetweenCheckAndSave) BetweenCheckAndSave();
-    const bool saved = form.SaveRecord(form.ResultMode, &rec);
-    if (!saved) form.CancelRecord(actNone, &rec);
-    else Stamped = !rec.FieldByName(QStringLiteral("ChgDate"))->IsNull();
-    return saved;
+    return ostbycbctest::SaveAsNew<TFormCliOstByCbc>(rec, Acc, BetweenCheckAndSave, Stamped);
   }
   bool Stamped = false;
 };
@@ -103,26 +88,17 @@ TEST_F(CliOstByCbcTest, SixValuesUnique) {
   ASSERT_TRUE(Save("205.32", "205.32", 50));
   EXPECT_TRUE(prompter.Texts().isEmpty());
 
-  struct Case {
-    const char* Name;
-    const char* OpenAcc;
-    const char* Acc;
-    bool OtherSavesFirst;
-  } const cases[] = {
-      {"the window's check", "205.99", "205.31", false},
-      {"another workstation after the check, empty account", "205.98", nullptr, true},
+  const auto otherSaves = [this] {
+    Sql("INSERT INTO AmbCliOstByCbc (Id, BudCode, Reg, FirmCode, CBC, Acc, DateRest, SumRest) VALUES"
+        " (900, 1, 20, 9101, '00011302994040000130', NULL, '2026-01-01', 5)");
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    prompter.Clear();
-    prompter.Answer(IDOK);
-    EXPECT_FALSE(Save(c.OpenAcc, c.Acc, 70, [this, &c] {
-      if (c.OtherSavesFirst)
-        Sql("INSERT INTO AmbCliOstByCbc (Id, BudCode, Reg, FirmCode, CBC, Acc, DateRest, SumRest) VALUES"
-            " (900, 1, 20, 9101, '00011302994040000130', NULL, '2026-01-01', 5)");
-    }));
-    EXPECT_EQ(prompter.Texts(), QStringList{kCliOstByCbcDuplicate});
-  }
+  const auto save = [this](const char* OpenAcc, const char* Acc, const std::function<void()>& Between) {
+    return Save(OpenAcc, Acc, 70, Between);
+  };
+  ostbycbctest::ExpectRepeatsRefused(prompter,
+                                     {{"the window's check", "205.99", "205.31", false},
+                                      {"another workstation after the check, empty account", "205.98", nullptr, true}},
+                                     kCliOstByCbcDuplicate, save, otherSaves);
   EXPECT_EQ(Scalar(U("SELECT string_agg(COALESCE(Acc, '-') || '=' || SumRest::int, ' ' ORDER BY Acc NULLS FIRST) FROM AmbCliOstByCbc")),
             QStringLiteral("-=5 205.31=100 205.32=50"));
 }
