@@ -13,6 +13,7 @@
 #include "GridMTable.h"
 #include "GridPPForm.h"
 #include "GridPrint.h"
+#include "GridPrintFixture.h"
 #include "GuiTest.h"
 #include "MTable.h"
 #include "PreviewForm.h"
@@ -58,22 +59,18 @@ struct TFinallyHooks {
   }
 };
 
-class GridPPFormTest : public ::testing::Test {
+class GridPPFormTest : public PreviewBoxTest {
 protected:
+  GridPPFormTest() : PreviewBoxTest({Printer("Office"), Printer("Hall")}) {}
   void SetUp() override {
-    SystemPrinter().SelectPrinter(-1);
-    SystemPrinter().SetOrientation(QPageLayout::Portrait);
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Box.OnBeforeOpenPreview = [this] { ++Previews; };
+    ASSERT_NO_FATAL_FAILURE(PreviewBoxTest::SetUp());
     InstallPrintHooks();
   }
   void TearDown() override {
-    ReplacePreviewPrinter(FPrevious);
     // The program's defaults a case edited are not the next case's.
     DefaultGridPrintParms()->SetFactoryDefaults();
     PrnReportTemplatesDir = QStringLiteral("Reports");
-    FreeSettingsStore();
+    PreviewBoxTest::TearDown();
   }
   TPrinterPreview& P() { return *Box.Printer(); }
   QList<TDrawn> Page(int Index) { return Walk(P().GetPagePicture(Index)); }
@@ -93,12 +90,7 @@ protected:
     Combo->setCurrentIndex(index);
     emit Combo->activated(index);
   }
-  QTemporaryDir Temp;
-  TFakePrinterBackend Printers{{Printer("Office"), Printer("Hall")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
   TFinallyHooks Reset;
-  int Previews = 0;
 };
 
 // A list window over an in-memory table of Rows rows and Columns columns.

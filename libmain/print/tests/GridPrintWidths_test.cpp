@@ -5,6 +5,7 @@
 #include "AmbSqlIniFile.h"
 #include "Currency.h"
 #include "GridMTable.h"
+#include "GridPrintFixture.h"
 #include "GridPrintParms.h"
 #include "GuiTest.h"
 #include "MTable.h"
@@ -69,24 +70,17 @@ QString PdfText(const QString& File) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class GridPrintWidthsTest : public ::testing::Test {
+class GridPrintWidthsTest : public PreviewBoxTest {
 protected:
+  GridPrintWidthsTest() : PreviewBoxTest({Printer("Office")}) {}
   void SetUp() override {
-    SystemPrinter().SelectPrinter(-1);
-    SystemPrinter().SetOrientation(QPageLayout::Portrait);
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
+    ASSERT_NO_FATAL_FAILURE(PreviewBoxTest::SetUp());
     InstallPrintHooks();
   }
   void TearDown() override {
-    ReplacePreviewPrinter(FPrevious);
-    FreeSettingsStore();
+    PreviewBoxTest::TearDown();
     SetPrinterPaperSize(9);
   }
-  QTemporaryDir Temp;
-  TFakePrinterBackend Printers{{Printer("Office")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
 };
 
 // Fifteen columns and nine rows: portrait when they fit, else landscape, narrowed down to a

@@ -1,9 +1,11 @@
 // A grid exported into a workbook (read back from the package's XML), to a text file and to the
 // clipboard; marks, column totals, the list window's commands, workbook printing.
 #include "../office/tests/FakeOfficeProgram.h"
+#include "../office/tests/WorkbookPackage.h"
 #include "AmbDBGrid.h"
 #include "FakePrinterBackend.h"
 #include "GridMTable.h"
+#include "GridPrintFixture.h"
 #include "GridPrintParms.h"
 #include "GridSelTotSum.h"
 #include "GridToExcel.h"
@@ -28,8 +30,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -53,19 +53,11 @@ struct TBook {
   QString Drawing;                   // the drawing part, empty without one
 };
 
-QByteArray Part(const TZipParts& Parts, const char* Name) {
-  for (const auto& p : Parts)
-    if (p.first == Name) return p.second;
-  return {};
-}
-
 TBook ReadBook(const QString& Path) {
-  QFile f(Path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Path.toStdString();
-  const TZipParts parts = UnzipPackage(f.readAll());
+  const TZipParts parts = officetest::ReadPackage(Path);
   TBook book;
   QStringList strings;
-  for (QXmlStreamReader x(Part(parts, "xl/sharedStrings.xml")); !x.atEnd();) {
+  for (QXmlStreamReader x(officetest::PackagePart(parts, "xl/sharedStrings.xml")); !x.atEnd();) {
     x.readNext();
     if (x.isStartElement() && x.name() == QLatin1String("t")) strings << x.readElementText();
   }
@@ -73,7 +65,7 @@ TBook ReadBook(const QString& Path) {
   QList<QString> borders;
   QList<QPair<int, int>> xfs;
   {
-    QXmlStreamReader x(Part(parts, "xl/styles.xml"));
+    QXmlStreamReader x(officetest::PackagePart(parts, "xl/styles.xml"));
     bool inXfs = false;
     QString sides;
     while (!x.atEnd()) {
@@ -96,7 +88,7 @@ TBook ReadBook(const QString& Path) {
     }
   }
   QString ref;
-  for (QXmlStreamReader x(Part(parts, "xl/worksheets/sheet1.xml")); !x.atEnd();) {
+  for (QXmlStreamReader x(officetest::PackagePart(parts, "xl/worksheets/sheet1.xml")); !x.atEnd();) {
     x.readNext();
     if (!x.isStartElement()) continue;
     const auto a = x.attributes();
@@ -122,7 +114,7 @@ TBook ReadBook(const QString& Path) {
       for (const auto& attr : a) book.PageSetup[attr.name().toString()] = attr.value().toString();
     }
   }
-  book.Drawing = QString::fromUtf8(Part(parts, "xl/drawings/drawing1.xml"));
+  book.Drawing = QString::fromUtf8(officetest::PackagePart(parts, "xl/drawings/drawing1.xml"));
   return book;
 }
 
@@ -227,10 +219,7 @@ protected:
     ResetOfficeAvailability();
     // The export needs the office program only to be there; the real one when installed.
     if (FindOfficeProgram().isEmpty()) OfficeSetup::ProgramOverride = WriteFakeOfficeProgram(Dir.path());
-    DataToExcelHooks::ShowWorkbook = [this](const QUrl& Url) {
-      Shown << Url.toLocalFile();
-      return true;
-    };
+    officetest::RecordShownWorkbooks(Shown);
   }
   void TearDown() override {
     DataToExcelHooks::ShowWorkbook = nullptr;
@@ -480,26 +469,6 @@ TEST_F(GridExport, TotalsOfTheMarkedRows) {
 
 // A list window's commands reach the export, the totals and the clipboard through the hooks.
 TEST_F(GridExport, ListWindowCommands) {
-  class TGoodsList : public TGridMTable {
-  public:
-    TGoodsList() {
-      setObjectName(QStringLiteral("GoodsList"));
-      setWindowTitle(U("Товары на складе"));
-      Table.CreateField(QStringLiteral("Name"), ftString, 30)->SetDisplayLabel(U("Наименование"));
-      Table.CreateField(QStringLiteral("Qty"), ftInteger)->SetDisplayLabel(U("Кол-во"));
-      Table.Open();
-      Table.AppendRecord({Variant(U("Гвозди")), Variant(3)});
-      Table.AppendRecord({Variant(U("Шурупы")), Variant(4)});
-      Table.First();
-      SetDataSet(&Table);
-    }
-    ~TGoodsList() override {
-      Grid->SetDataSource(nullptr);
-      SetDataSet(nullptr);
-    }
-    void PrepareQuery() override {}
-    TMTable Table;
-  };
   InstallPrintHooks();
   struct TReset {
     ~TReset() {
@@ -512,7 +481,8 @@ TEST_F(GridExport, ListWindowCommands) {
       GridWindowHooks::SaveAsText = nullptr;
     }
   } reset;
-  TGoodsList w;
+  prtest::TGoodsList w;
+  w.setWindowTitle(U("Товары на складе"));
   QString clip;
   ClipboardHooks().SetText = [&](const QString& Text) { clip = Text; };
   w.nCopyToClip->trigger();

@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "GridMTable.h"
+#include "GridPrintFixture.h"
 #include "PrnGridStruct.h"
 #include "GuiTest.h"
 #include "MTable.h"
@@ -62,19 +63,10 @@ struct TFinallyHooks {
   }
 };
 
-class GridPrintTest : public ::testing::Test {
+// A printer, so that no printer message stops a print.
+class GridPrintTest : public PreviewBoxTest {
 protected:
-  void SetUp() override {
-    SystemPrinter().SelectPrinter(-1);
-    SystemPrinter().SetOrientation(QPageLayout::Portrait);
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Box.OnBeforeOpenPreview = [this] { ++Previews; };
-  }
-  void TearDown() override {
-    ReplacePreviewPrinter(FPrevious);
-    FreeSettingsStore();
-  }
+  GridPrintTest() : PreviewBoxTest({Printer("Office")}) {}
   TPrinterPreview& P() { return *Box.Printer(); }
   QList<TDrawn> Page(int Index) { return Walk(P().GetPagePicture(Index)); }
   static int CountRows(const QStringList& Texts) {
@@ -83,12 +75,6 @@ protected:
       n += t.startsWith(QStringLiteral("Строка")) ? 1 : 0;
     return n;
   }
-  QTemporaryDir Temp;
-  // A printer, so that no printer message stops a print.
-  TFakePrinterBackend Office{{Printer("Office")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
-  int Previews = 0;
 };
 
 TEST(GridPrintLayout, ColumnGroups) {
@@ -484,27 +470,6 @@ TEST_F(GridPrintTest, GridOverAClusterQuery) {
   }
   FreeCurrentDatabase();
 }
-
-// A list window over an in-memory table; its print command goes through the installed hooks.
-class TGoodsList : public TGridMTable {
-public:
-  TGoodsList() {
-    setObjectName(QStringLiteral("GoodsList"));
-    Table.CreateField(QStringLiteral("Name"), ftString, 30)->SetDisplayLabel(QStringLiteral("Наименование"));
-    Table.CreateField(QStringLiteral("Qty"), ftInteger)->SetDisplayLabel(QStringLiteral("Кол-во"));
-    Table.Open();
-    Table.AppendRecord({Variant(QStringLiteral("Гвозди")), Variant(3)});
-    Table.AppendRecord({Variant(QStringLiteral("Шурупы")), Variant(4)});
-    Table.First();
-    SetDataSet(&Table);
-  }
-  ~TGoodsList() override {
-    Grid->SetDataSource(nullptr);
-    SetDataSet(nullptr);
-  }
-  void PrepareQuery() override {}
-  TMTable Table;
-};
 
 TEST_F(GridPrintTest, ListWindowPrintsWithItsSavedParameters) {
   InstallPrintHooks();

@@ -16,6 +16,7 @@
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "WorkbookPackage.h"
 #include "ZipPackage.h"
 
 #include <QtCore/QFile>
@@ -47,21 +48,13 @@ struct TBook {
   int Rows = 0;
 };
 
-QByteArray PartOf(const TZipParts& Parts, const char* Name) {
-  for (const auto& p : Parts)
-    if (p.first == Name) return p.second;
-  return {};
-}
-
 TBook ReadBook(const QString& Path) {
-  QFile f(Path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Path.toStdString();
-  const TZipParts parts = UnzipPackage(f.readAll());
+  const TZipParts parts = officetest::ReadPackage(Path);
   TBook book;
 
   QStringList strings;
   {
-    QXmlStreamReader x(PartOf(parts, "xl/sharedStrings.xml"));
+    QXmlStreamReader x(officetest::PackagePart(parts, "xl/sharedStrings.xml"));
     QString current;
     while (!x.atEnd()) {
       x.readNext();
@@ -73,7 +66,7 @@ TBook ReadBook(const QString& Path) {
   QMap<int, QString> numFmts{{0, QString()}, {49, QStringLiteral("@")}};
   QList<int> xfs;
   {
-    QXmlStreamReader x(PartOf(parts, "xl/styles.xml"));
+    QXmlStreamReader x(officetest::PackagePart(parts, "xl/styles.xml"));
     bool inCellXfs = false;
     while (!x.atEnd()) {
       x.readNext();
@@ -87,7 +80,7 @@ TBook ReadBook(const QString& Path) {
     }
   }
   {
-    QXmlStreamReader x(PartOf(parts, "xl/worksheets/sheet1.xml"));
+    QXmlStreamReader x(officetest::PackagePart(parts, "xl/worksheets/sheet1.xml"));
     QString ref;
     TCell cell;
     while (!x.atEnd()) {
@@ -119,7 +112,7 @@ TBook ReadBook(const QString& Path) {
     }
   }
   {
-    QXmlStreamReader x(PartOf(parts, "docProps/core.xml"));
+    QXmlStreamReader x(officetest::PackagePart(parts, "docProps/core.xml"));
     while (!x.atEnd()) {
       x.readNext();
       if (x.isStartElement() && x.name() == QLatin1String("title")) book.Title = x.readElementText();
@@ -185,10 +178,7 @@ protected:
     ResetOfficeAvailability();
     OfficeSetup::ProgramOverride = WriteFakeOfficeProgram(Dir.path());
     OfficeSetup::FindProgramHook = nullptr;
-    DataToExcelHooks::ShowWorkbook = [this](const QUrl& Url) {
-      Shown << Url.toLocalFile();
-      return true;
-    };
+    officetest::RecordShownWorkbooks(Shown);
   }
   void TearDown() override {
     DataToExcelHooks::ShowWorkbook = nullptr;
