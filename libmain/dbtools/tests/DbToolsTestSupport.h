@@ -26,13 +26,32 @@ namespace dbtoolstest {
 
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class MonitorTest : public ::testing::Test {
+// The test database current, the tools' hooks installed; the monitor's hooks and the error
+// window's let go again at the end.
+class DbToolsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     amb::test::TestDatabase::Instance();
     CloseAliasesFile();
     Db = amb::test::OpenCurrentOnTest();
     InstallDbToolsHooks();
+  }
+  void TearDown() override {
+    AmbHooks::ShowDatabaseError = nullptr;
+    AmbHooks::MonitorBeforeStatement = nullptr;
+    AmbHooks::MonitorStatementStart = nullptr;
+    AmbHooks::MonitorStatementEnd = nullptr;
+    AmbHooks::MonitorStatementError = nullptr;
+    AmbHooks::MonitorNotice = nullptr;
+    FreeCurrentDatabase();
+  }
+  TAmbDatabase* Db = nullptr;
+};
+
+class MonitorTest : public DbToolsTest {
+protected:
+  void SetUp() override {
+    DbToolsTest::SetUp();
     // Failures are looked at through the monitor and the exception, not through a modal window.
     AmbHooks::ShowDatabaseError = [this](const EQueryException& e) { DbErrors << e.Message(); };
     SetFilter(TFltRec());
@@ -52,13 +71,7 @@ protected:
     delete ExistingSqlMonitorForm();
     SetFilter(TFltRec());
     TSqlData::Clock = [] { return QDateTime::currentDateTime(); };
-    for (auto* hook : {&AmbHooks::MonitorStatementStart, &AmbHooks::MonitorStatementEnd})
-      *hook = nullptr;
-    AmbHooks::MonitorBeforeStatement = nullptr;
-    AmbHooks::MonitorStatementError = nullptr;
-    AmbHooks::MonitorNotice = nullptr;
-    AmbHooks::ShowDatabaseError = nullptr;
-    FreeCurrentDatabase();
+    DbToolsTest::TearDown();
   }
   static void SetFilter(const TFltRec& Filter) {
     QMutexLocker lock(&SqlMonitorData().Lock);
@@ -89,7 +102,6 @@ protected:
   }
   TSqlItem* Item(int Index) { return SqlMonitorData().Item(Index); }
 
-  TAmbDatabase* Db = nullptr;
   TSqlMonForm* Form = nullptr;
   QStringList DbErrors;
 };

@@ -13,26 +13,13 @@ using namespace dbtoolstest;
 
 namespace {
 
-class SqlCallTest : public ::testing::Test {
+class SqlCallTest : public DbToolsTest {
 protected:
-  void SetUp() override {
-    amb::test::TestDatabase::Instance();
-    CloseAliasesFile();
-    Db = amb::test::OpenCurrentOnTest();
-    InstallDbToolsHooks();
-  }
   void TearDown() override {
-    AmbHooks::ShowDatabaseError = nullptr;
-    AmbHooks::MonitorBeforeStatement = nullptr;
-    AmbHooks::MonitorStatementStart = nullptr;
-    AmbHooks::MonitorStatementEnd = nullptr;
-    AmbHooks::MonitorStatementError = nullptr;
-    AmbHooks::MonitorNotice = nullptr;
     TFormSQLcall::RunMailClient = [](const QString&, const QStringList&) { return false; };
     SupportMailAddress.clear();
-    FreeCurrentDatabase();
+    DbToolsTest::TearDown();
   }
-  TAmbDatabase* Db = nullptr;
 };
 
 TEST_F(SqlCallTest, FailedStatementOpensTheWindowWithItsReport) {
