@@ -9,6 +9,7 @@
 #include "BuhSql.h"
 #include "CouSection.h"
 #include "FltSelect.h"
+#include "GridMessage.h"
 #include "GridProvDblClick.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -37,6 +38,16 @@ void RunDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::f
     throw;
   }
   DropQuiet(Query, Tables);
+}
+
+void RunLoggedDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Build) {
+  try {
+    RunDroppingTables(Query, Tables, Build);
+  } catch (...) {
+    TGridMessage::FreeLog();
+    throw;
+  }
+  TGridMessage::Finish();
 }
 
 QString BudCond(const QString& Column) {

@@ -22,6 +22,9 @@ void DropQuiet(TAmbQuery* Query, const QStringList& Tables);
 // Runs Build (fill the tables, open the list's query over them), then drops the tables on every
 // way out: the query has read its rows by then.
 void RunDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Build);
+// RunDroppingTables inside the calculation log the report has started: the log is finished
+// after Build and freed when Build fails.
+void RunLoggedDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Build);
 // " AND Prv.BudCode=<current budget>" when a budget is chosen.
 QString BudCond(const QString& Column);
 // " AND <centre condition>" for a centre, empty for 0.

@@ -161,7 +161,7 @@ void TGridJO0511802Pril::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   const bool byDay = PrilByDay();
   const QString day = byDay ? QStringLiteral(",DateReg") : QString();
-  try {
+  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
     accrep::DropQuiet(q.get(), WorkTables());
     const QString path = QStringLiteral(" VARCHAR(") + QString::number(AccPathSize()) + QStringLiteral(") COLLATE \"C\" NULL");
     accrep::Exec(q.get(), {QStringLiteral("CREATE TEMP TABLE ") + kPril +
@@ -207,11 +207,7 @@ void TGridJO0511802Pril::PrepareQuery() {
     l << ins + QStringLiteral("DebSum,CreSum) SELECT 2,1,1,1,7,SUM(DebSum),SUM(CreSum) FROM ") + kPril + QStringLiteral(" WHERE NN=2");
     accrep::Exec(q.get(), l);
     PrepareAndOpenQuery();
-  } catch (...) {
-    accrep::DropQuiet(q.get(), WorkTables());
-    throw;
-  }
-  accrep::DropQuiet(q.get(), WorkTables());
+  });
 }
 
 void TGridJO0511802Pril::BuildQuery() {

@@ -658,18 +658,12 @@ void TGridMB0511811::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   TGridMessage* log = TGridMessage::Start(QStringLiteral("Главная книга"), true, true, true);
   (void)log;
-  try {
-    accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
-      accrep::DropQuiet(q.get(), WorkTables());
-      BuildTable(q.get());
-      SetRebuildColumns(true);
-      PrepareAndOpenQuery();
-    });
-  } catch (...) {
-    TGridMessage::FreeLog();
-    throw;
-  }
-  TGridMessage::Finish();
+  accrep::RunLoggedDroppingTables(q.get(), WorkTables(), [&] {
+    accrep::DropQuiet(q.get(), WorkTables());
+    BuildTable(q.get());
+    SetRebuildColumns(true);
+    PrepareAndOpenQuery();
+  });
 }
 
 void TGridMB0511811::BuildQuery() {

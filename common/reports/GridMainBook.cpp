@@ -195,18 +195,12 @@ void TGridMainBook::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   TGridMessage* log = TGridMessage::Start(QStringLiteral("Главная книга"), true, true, true);
   (void)log;
-  try {
+  accrep::RunLoggedDroppingTables(q.get(), WorkTables(), [&] {
     accrep::DropQuiet(q.get(), WorkTables());
     BuildTable(q.get());
     SetRebuildColumns(true);
     PrepareAndOpenQuery();
-    TGridMessage::Finish();
-  } catch (...) {
-    TGridMessage::FreeLog();
-    accrep::DropQuiet(q.get(), WorkTables());
-    throw;
-  }
-  accrep::DropQuiet(q.get(), WorkTables());
+  });
 }
 
 void TGridMainBook::BuildQuery() {

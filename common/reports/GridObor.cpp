@@ -216,29 +216,17 @@ void TGridObor::BuildTables() {
   TGridMessage::AddLine(QStringLiteral("Удаляем без сальдо и оборотов"));
   if (total) TGridMessage::AddLine(QStringLiteral("Считаем \"ИТОГО\""));
   if (o.OborByCosgu) {
-    try {
-      AddCosguRows(q.get());
-    } catch (...) {
-      accrep::DropQuiet(q.get(), {kCbc});
-      throw;
-    }
-    accrep::DropQuiet(q.get(), {kCbc});
+    accrep::RunDroppingTables(q.get(), {kCbc}, [&] { AddCosguRows(q.get()); });
   }
   TGridMessage::AddLine(QStringLiteral("Расчет закончен"));
 }
 
 void TGridObor::PrepareQuery() {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  try {
+  accrep::RunLoggedDroppingTables(q.get(), WorkTables(), [&] {
     BuildTables();
     PrepareAndOpenQuery();
-    TGridMessage::Finish();
-  } catch (...) {
-    TGridMessage::FreeLog();
-    accrep::DropQuiet(q.get(), WorkTables());
-    throw;
-  }
-  accrep::DropQuiet(q.get(), WorkTables());
+  });
 }
 
 void TGridObor::BuildQuery() {
