@@ -72,15 +72,6 @@ public:
   }
 };
 
-QString ErrorOf(const std::function<void()>& Step) {
-  try {
-    Step();
-  } catch (const EAmbError& e) {
-    return e.Message();
-  }
-  return QStringLiteral("(no error)");
-}
-
 }  // namespace
 
 TEST(AmbControlEventer, WrongClassesAreRefused) {

@@ -43,15 +43,6 @@ struct Hooks {
   QString LastName;
 };
 
-QString ErrorOf(const std::function<void()>& Step) {
-  try {
-    Step();
-  } catch (const EAmbError& e) {
-    return e.Message();
-  }
-  return QStringLiteral("(no error)");
-}
-
 }  // namespace
 
 TEST(AmbEditCustom, EditMasksBecomeQtMasks) {

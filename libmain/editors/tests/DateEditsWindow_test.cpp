@@ -14,7 +14,6 @@
 #include <QtWidgets/QToolButton>
 
 using namespace edtest;
-using amb::test::typeText;
 
 namespace {
 
@@ -117,17 +116,11 @@ TEST(DateEditsWindow, EditedDatesAreWrittenByTheSaveCheck) {
   w.EDocDate->Button()->click();
   EXPECT_EQ(r.DocDate->GetAsDateTime(), D(2005, 4, 15));
 
-  w.EPosted->DateEdit->setFocus();
-  w.EPosted->DateEdit->selectAll();
-  typeText(w.EPosted->DateEdit, QStringLiteral("15042005"));
-  w.EPosted->TimeEdit->setFocus();
-  w.EPosted->TimeEdit->selectAll();
-  typeText(w.EPosted->TimeEdit, QStringLiteral("1430"));
+  Retype(w.EPosted->DateEdit, QStringLiteral("15042005"));
+  Retype(w.EPosted->TimeEdit, QStringLiteral("1430"));
   w.EPeriod->MonthEdit->setFocus();
   for (int i = 0; i < 3; ++i) QTest::keyClick(w.EPeriod->MonthEdit, Qt::Key_Down);
-  w.EPeriod->YearEdit->setFocus();
-  w.EPeriod->YearEdit->selectAll();
-  typeText(w.EPeriod->YearEdit, QStringLiteral("2005"));
+  Retype(w.EPeriod->YearEdit, QStringLiteral("2005"));
   w.EDocDate->setFocus();
 
   ASSERT_TRUE(w.CheckBeforeSave());
@@ -147,18 +140,10 @@ TEST(DateEditsWindow, DatesTypedInADialogWithoutARecordSurviveOk) {
   TPayDateWindow w;
   w.SetModeAndRecord(actChange, nullptr);
   amb::test::onModal([&w](QWidget*) {
-    w.EDocDate->setFocus();
-    w.EDocDate->selectAll();
-    typeText(w.EDocDate, QStringLiteral("14032005"));
-    w.EPosted->DateEdit->setFocus();
-    w.EPosted->DateEdit->selectAll();
-    typeText(w.EPosted->DateEdit, QStringLiteral("15042005"));
-    w.EPosted->TimeEdit->setFocus();
-    w.EPosted->TimeEdit->selectAll();
-    typeText(w.EPosted->TimeEdit, QStringLiteral("1430"));
-    w.EPeriod->YearEdit->setFocus();
-    w.EPeriod->YearEdit->selectAll();
-    typeText(w.EPeriod->YearEdit, QStringLiteral("2005"));
+    Retype(w.EDocDate, QStringLiteral("14032005"));
+    Retype(w.EPosted->DateEdit, QStringLiteral("15042005"));
+    Retype(w.EPosted->TimeEdit, QStringLiteral("1430"));
+    Retype(w.EPeriod->YearEdit, QStringLiteral("2005"));
     w.BtnOk->click();
   });
   ASSERT_EQ(w.ShowModal(), mrOk);

@@ -1,8 +1,10 @@
 #pragma once
 // Small windows and records for the editor tests: a form that can take the focus offscreen,
 // records made in memory, and the key presses a user makes.
+#include "AmbError.h"
 #include "AmbForm.h"
 #include "FldRec.h"
+#include "GuiTest.h"
 #include "TableRec.h"
 
 #include <QtGui/QKeyEvent>
@@ -10,6 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -17,6 +20,16 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace edtest {
 
 inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The message of the error Step raises, "(no error)" when it raises none.
+inline QString ErrorOf(const std::function<void()>& Step) {
+  try {
+    Step();
+  } catch (const EAmbError& e) {
+    return e.Message();
+  }
+  return QStringLiteral("(no error)");
+}
 
 // A shown, active window with a column of controls; controls are added before Show.
 class TTestForm : public TAmbForm {
@@ -65,6 +78,14 @@ inline void Key(QWidget* W, int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier
 }
 
 // A click on the box of a check box (its middle may lie beyond the box and its text).
+// The clerk's typing over the whole text of the editor E, which takes the focus first.
+template <class Edit>
+void Retype(Edit* E, const QString& Text) {
+  E->setFocus();
+  E->selectAll();
+  amb::test::typeText(E, Text);
+}
+
 inline void ClickBox(QWidget* Box) {
   QTest::mouseClick(Box, Qt::LeftButton, Qt::NoModifier, QPoint(8, Box->height() / 2));
 }
