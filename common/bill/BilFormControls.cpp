@@ -2,6 +2,7 @@
 
 #include "AmbFldRefLookup.h"
 #include "DateEdit.h"
+#include "FldComboBox.h"
 #include "FldEdit.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -31,14 +32,25 @@ TAmbFldRefLookup* NewBilRef(QWidget* Parent, const char* Name, const char* Field
   return e;
 }
 
+TFldComboBox* NewBilSrcFin(QWidget* Parent) {
+  auto* e = new TFldComboBox(Parent);
+  e->setObjectName(QStringLiteral("ESrcFin"));
+  e->SetFieldName(QStringLiteral("SrcFin"));
+  e->SetStyle(csDropDownList);
+  e->SetIsNumeric(true);
+  return e;
+}
+
+void LayBilRow(QWidget* Strip, std::initializer_list<QWidget*> Items) {
+  auto* h = new QHBoxLayout(Strip);
+  h->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* i : Items) h->addWidget(i);
+  h->addStretch(1);
+}
+
 QWidget* BilControlRow(QWidget* Parent, std::initializer_list<QWidget*> Items) {
   auto* w = new QWidget(Parent);
-  auto* h = new QHBoxLayout(w);
-  h->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* i : Items) {
-    i->setParent(w);
-    h->addWidget(i);
-  }
-  h->addStretch(1);
+  for (QWidget* i : Items) i->setParent(w);
+  LayBilRow(w, Items);
   return w;
 }

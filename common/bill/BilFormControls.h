@@ -6,6 +6,7 @@
 class QWidget;
 class TAmbFldRefLookup;
 class TDateEdit;
+class TFldComboBox;
 class TFldEdit;
 
 // The field editors the bill library's edit windows build their panels from.
@@ -16,5 +17,10 @@ TFldEdit* NewBilEdit(QWidget* Parent, const char* Name, const char* Field, int W
 TDateEdit* NewBilDate(QWidget* Parent, const char* Name, const char* Field);
 // A look-up of Field named Name over reference SysNo (none for 0), at least 90 wide.
 TAmbFldRefLookup* NewBilRef(QWidget* Parent, const char* Name, const char* Field, int SysNo);
+// The drop-down choice of the source of financing, by its number in SrcFin, named ESrcFin; the
+// window fills its choices.
+TFldComboBox* NewBilSrcFin(QWidget* Parent);
+// Lays the widgets of Strip in one row on it, left-aligned.
+void LayBilRow(QWidget* Strip, std::initializer_list<QWidget*> Items);
 // The widgets in one row, left-aligned, moved into a strip of Parent.
 QWidget* BilControlRow(QWidget* Parent, std::initializer_list<QWidget*> Items);

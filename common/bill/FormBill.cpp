@@ -177,25 +177,12 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   PBudget = new QWidget(top);
   PBudget->setObjectName(QStringLiteral("PBudget"));
   EBudCode = NewBilRef(PBudget, "EBudCode", "BudCode", 0);
-  ESrcFin = new TFldComboBox(PBudget);
-  ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
-  ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
-  ESrcFin->SetStyle(csDropDownList);
-  ESrcFin->SetIsNumeric(true);
+  ESrcFin = NewBilSrcFin(PBudget);
   EBClasCode = NewBilEdit(PBudget, "EBClasCode", "BClasCode", 180);
   EBClasCode->SetButtonEditStyle(AmbBESCustom);
   EBClasCode->SetButtonImage(32);
-  {
-    auto* h = new QHBoxLayout(PBudget);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(Label(QStringLiteral("Бюджет"), PBudget));
-    h->addWidget(EBudCode);
-    h->addWidget(Label(QStringLiteral("Ист.фин."), PBudget));
-    h->addWidget(ESrcFin);
-    h->addWidget(Label(QStringLiteral("Код бюдж.класс."), PBudget));
-    h->addWidget(EBClasCode);
-    h->addStretch(1);
-  }
+  LayBilRow(PBudget, {Label(QStringLiteral("Бюджет"), PBudget), EBudCode, Label(QStringLiteral("Ист.фин."), PBudget), ESrcFin,
+                      Label(QStringLiteral("Код бюдж.класс."), PBudget), EBClasCode});
   g->addWidget(PBudget, 6, 0, 1, 4);
 
   BtnPrint = new QPushButton(QStringLiteral("Печать"), top);

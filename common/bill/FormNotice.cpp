@@ -388,11 +388,7 @@ TFormNotice::TFormNotice(QWidget* Parent) : TChildFormAvto(Parent) {
   PBudget = new QWidget(top);
   PBudget->setObjectName(QStringLiteral("PBudget"));
   EBudCode = NewBilRef(PBudget, "EBudCode", "BudCode", kBudgetRef);
-  ESrcFin = new TFldComboBox(PBudget);
-  ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
-  ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
-  ESrcFin->SetStyle(csDropDownList);
-  ESrcFin->SetIsNumeric(true);
+  ESrcFin = NewBilSrcFin(PBudget);
   QStringList srcFin;
   FillSrcFinList(srcFin);
   ESrcFin->SetChoiceList(srcFin);
@@ -407,17 +403,8 @@ TFormNotice::TFormNotice(QWidget* Parent) : TChildFormAvto(Parent) {
       EBClasCode->ShowFieldValue();
     }
   };
-  {
-    auto* h = new QHBoxLayout(PBudget);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(Label(QStringLiteral("Бюджет"), PBudget));
-    h->addWidget(EBudCode);
-    h->addWidget(Label(QStringLiteral("Ист.фин."), PBudget));
-    h->addWidget(ESrcFin);
-    h->addWidget(Label(QStringLiteral("КБК"), PBudget));
-    h->addWidget(EBClasCode);
-    h->addStretch(1);
-  }
+  LayBilRow(PBudget, {Label(QStringLiteral("Бюджет"), PBudget), EBudCode, Label(QStringLiteral("Ист.фин."), PBudget), ESrcFin,
+                      Label(QStringLiteral("КБК"), PBudget), EBClasCode});
   g->addWidget(PBudget, 4, 0, 1, 2);
   EComm = NewBilEdit(top, "EComm", "Comm");
   g->addWidget(Label(QStringLiteral("Примечание"), top), 5, 0);

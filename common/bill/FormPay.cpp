@@ -197,32 +197,15 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
   PBudget->setObjectName(QStringLiteral("PBudget"));
   EBudCode = NewBilRef(PBudget, "EBudCode", "BudCode", 0);
   LSrcFin = Label(QStringLiteral("Ист.фин."), PBudget);
-  ESrcFin = new TFldComboBox(PBudget);
-  ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
-  ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
-  ESrcFin->SetStyle(csDropDownList);
-  ESrcFin->SetIsNumeric(true);
+  ESrcFin = NewBilSrcFin(PBudget);
   PCou = new QWidget(top);
   PCou->setObjectName(QStringLiteral("PCou"));
   ERegCode = new TAmbFldLookup(PCou);
   ERegCode->setObjectName(QStringLiteral("ERegCode"));
   ERegCode->SetFieldName(QStringLiteral("Reg"));
   ERegCode->setFixedWidth(200);
-  {
-    auto* h = new QHBoxLayout(PBudget);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(Label(QStringLiteral("Бюджет"), PBudget));
-    h->addWidget(EBudCode);
-    h->addWidget(NameOf(EBudCode, 160));
-    h->addWidget(LSrcFin);
-    h->addWidget(ESrcFin);
-    h->addStretch(1);
-    auto* c = new QHBoxLayout(PCou);
-    c->setContentsMargins(0, 0, 0, 0);
-    c->addWidget(Label(QStringLiteral("ЦОУ"), PCou));
-    c->addWidget(ERegCode);
-    c->addStretch(1);
-  }
+  LayBilRow(PBudget, {Label(QStringLiteral("Бюджет"), PBudget), EBudCode, NameOf(EBudCode, 160), LSrcFin, ESrcFin});
+  LayBilRow(PCou, {Label(QStringLiteral("ЦОУ"), PCou), ERegCode});
   g->addWidget(BilControlRow(top, {PBudget, PCou}), 5, 0, 1, 2);
 
   EComm = NewBilEdit(top, "EComm", "Comm");
