@@ -90,34 +90,78 @@ void WriteSedSetting(const QString& Section, const QString& Key, const QString& 
 
 // ---- the window ----
 
-TFormImpSed::TFormImpSed(QWidget* Parent) : TChildFormAvto(Parent) {
-  setObjectName(QStringLiteral("FormImpSed"));
+TFormImpSedFile::TFormImpSedFile(QWidget* Parent, const QString& Section, const QString& RecName)
+    : TChildFormAvto(Parent), FSection(Section) {
   WritesRecord = false;
+  FRec.SetRecName(RecName);
+  FRec.DeclareFields(QStringList{QStringLiteral("ID INTEGER")});
+  PMain = new QWidget(this);
+  PMain->setObjectName(QStringLiteral("PMain"));
+  FGrid = new QGridLayout(PMain);
+  FGrid->setContentsMargins(8, 8, 8, 8);
+}
+
+TFormImpSedFile::~TFormImpSedFile() {
+  if (!eFlgArc) return;
+  WriteSedSetting(FSection, QStringLiteral("FlgArc"), eFlgArc->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                  QStringLiteral("1"));
+  WriteSedSetting(FSection, QStringLiteral("LastDir"), LastDir, QString());
+  WriteSedSetting(FSection, QStringLiteral("LastDirArc"), LastDirArc, QString());
+}
+
+QLineEdit* TFormImpSedFile::AddSourceRow(const QString& Name, const QString& Caption, QAction** Button) {
+  QLineEdit* edit = NewSedFileEdit(PMain, Name, Button);
+  auto* label = new QLabel(Caption, PMain);
+  label->setBuddy(edit);
+  FGrid->addWidget(label, FRows, 0);
+  FGrid->addWidget(edit, FRows, 1);
+  ++FRows;
+  return edit;
+}
+
+void TFormImpSedFile::AddArchiveRow() {
+  eArc = NewSedFileEdit(PMain, QStringLiteral("eArc"), &eArcButton);
+  eFlgArc = new QCheckBox(QStringLiteral("Архивировать"), PMain);
+  eFlgArc->setObjectName(QStringLiteral("eFlgArc"));
+  FGrid->addWidget(eFlgArc, FRows, 0);
+  FGrid->addWidget(eArc, FRows, 1);
+  ++FRows;
+  AddControl(PMain);
+  connect(eArcButton, &QAction::triggered, this, [this] { eArcButtonClick(); });
+  connect(eFlgArc, &QCheckBox::toggled, this, [this] { eFlgArcChange(); });
+}
+
+void TFormImpSedFile::ReadKeptFolders() {
+  const QString arc = ReadSedSetting(FSection, QStringLiteral("FlgArc"));
+  eFlgArc->setChecked(arc.isEmpty() ? true : arc != QLatin1String("0"));
+  LastDir = ReadSedSetting(FSection, QStringLiteral("LastDir"));
+  LastDirArc = ReadSedSetting(FSection, QStringLiteral("LastDirArc"));
+}
+
+void TFormImpSedFile::BindControls() {
+  TChildFormAvto::BindControls();
+  eArc->setText(LastDirArc);
+}
+
+void TFormImpSedFile::ApplyModeToControls() {
+  TChildFormAvto::ApplyModeToControls();
+  eArc->setEnabled(eFlgArc->isChecked());
+}
+
+void TFormImpSedFile::eFlgArcChange() { ApplyModeToControls(); }
+
+void TFormImpSedFile::eArcButtonClick() {
+  QString dir;
+  if (SelectSedArchiveDir(dir, LastDirArc)) eArc->setText(dir);
+}
+
+TFormImpSed::TFormImpSed(QWidget* Parent) : TFormImpSedFile(Parent, kSection, QStringLiteral("ImpSed")) {
+  setObjectName(QStringLiteral("FormImpSed"));
   DesignCaption = QStringLiteral("Импорт данных из СЭД");
   setWindowTitle(DesignCaption);
-  FRec.SetRecName(QStringLiteral("ImpSed"));
-  FRec.DeclareFields(QStringList{QStringLiteral("ID INTEGER")});
-
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("PMain"));
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(8, 8, 8, 8);
-  eFile = NewSedFileEdit(panel, QStringLiteral("eFile"), &eFileButton);
-  ePP = NewSedFileEdit(panel, QStringLiteral("ePP"), &ePPButton);
-  eArc = NewSedFileEdit(panel, QStringLiteral("eArc"), &eArcButton);
-  eFlgArc = new QCheckBox(QStringLiteral("Архивировать"), panel);
-  eFlgArc->setObjectName(QStringLiteral("eFlgArc"));
-  auto* lFile = new QLabel(QStringLiteral("Файл выписок"), panel);
-  lFile->setBuddy(eFile);
-  auto* lPP = new QLabel(QStringLiteral("Расшифровка"), panel);
-  lPP->setBuddy(ePP);
-  grid->addWidget(lFile, 0, 0);
-  grid->addWidget(eFile, 0, 1);
-  grid->addWidget(lPP, 1, 0);
-  grid->addWidget(ePP, 1, 1);
-  grid->addWidget(eFlgArc, 2, 0);
-  grid->addWidget(eArc, 2, 1);
-  AddControl(panel);
+  eFile = AddSourceRow(QStringLiteral("eFile"), QStringLiteral("Файл выписок"), &eFileButton);
+  ePP = AddSourceRow(QStringLiteral("ePP"), QStringLiteral("Расшифровка"), &ePPButton);
+  AddArchiveRow();
 
   eCorrect = new QCheckBox(QStringLiteral("Корректирующая выписка"), PanelBtn);
   eCorrect->setObjectName(QStringLiteral("eCorrect"));
@@ -125,30 +169,13 @@ TFormImpSed::TFormImpSed(QWidget* Parent) : TChildFormAvto(Parent) {
 
   connect(eFileButton, &QAction::triggered, this, [this] { eFileButtonClick(); });
   connect(ePPButton, &QAction::triggered, this, [this] { ePPButtonClick(); });
-  connect(eArcButton, &QAction::triggered, this, [this] { eArcButtonClick(); });
-  connect(eFlgArc, &QCheckBox::toggled, this, [this] { eFlgArcChange(); });
   connect(eCorrect, &QCheckBox::toggled, this, [this] { eFlgArcChange(); });
-  FormCreate();
+  ReadKeptFolders();
+  LastDirPP = ReadSedSetting(kSection, QStringLiteral("LastDirPP"));
   resize(520, 10);
 }
 
-TFormImpSed::~TFormImpSed() { FormDestroy(); }
-
-void TFormImpSed::FormCreate() {
-  const QString arc = ReadSedSetting(kSection, QStringLiteral("FlgArc"));
-  eFlgArc->setChecked(arc.isEmpty() ? true : arc != QLatin1String("0"));
-  LastDir = ReadSedSetting(kSection, QStringLiteral("LastDir"));
-  LastDirPP = ReadSedSetting(kSection, QStringLiteral("LastDirPP"));
-  LastDirArc = ReadSedSetting(kSection, QStringLiteral("LastDirArc"));
-}
-
-void TFormImpSed::FormDestroy() {
-  WriteSedSetting(kSection, QStringLiteral("FlgArc"), eFlgArc->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                  QStringLiteral("1"));
-  WriteSedSetting(kSection, QStringLiteral("LastDir"), LastDir, QString());
-  WriteSedSetting(kSection, QStringLiteral("LastDirPP"), LastDirPP, QString());
-  WriteSedSetting(kSection, QStringLiteral("LastDirArc"), LastDirArc, QString());
-}
+TFormImpSed::~TFormImpSed() { WriteSedSetting(kSection, QStringLiteral("LastDirPP"), LastDirPP, QString()); }
 
 void TFormImpSed::Setup(bool Vt, TFldsRec* Header) {
   FVt = Vt;
@@ -156,18 +183,6 @@ void TFormImpSed::Setup(bool Vt, TFldsRec* Header) {
 }
 
 bool TFormImpSed::Run() { return ShowModal() == mrOk && FResult.Ok; }
-
-void TFormImpSed::BindControls() {
-  TChildFormAvto::BindControls();
-  eArc->setText(LastDirArc);
-}
-
-void TFormImpSed::ApplyModeToControls() {
-  TChildFormAvto::ApplyModeToControls();
-  eArc->setEnabled(eFlgArc->isChecked());
-}
-
-void TFormImpSed::eFlgArcChange() { ApplyModeToControls(); }
 
 void TFormImpSed::eFileButtonClick() {
   QString name;
@@ -190,13 +205,8 @@ void TFormImpSed::ePPButtonClick() {
     ePP->setText(name);
 }
 
-void TFormImpSed::eArcButtonClick() {
-  QString dir;
-  if (SelectSedArchiveDir(dir, LastDirArc)) eArc->setText(dir);
-}
-
 bool TFormImpSed::ValidateRecord() {
-  if (!TChildFormAvto::ValidateRecord()) return false;
+  if (!TFormImpSedFile::ValidateRecord()) return false;
   if (!CheckSedFile(eFile, QStringLiteral("Укажите файл данных"), QStringLiteral("Выбранный файл данных не существует")) ||
       !CheckSedFile(ePP, QStringLiteral("Укажите файл ПП"), QStringLiteral("Выбранный файл ПП не существует")) ||
       !CheckSedArchive(eFlgArc, eArc))

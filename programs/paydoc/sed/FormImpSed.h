@@ -5,12 +5,53 @@
 
 class QAction;
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
+
+// An import dialog of treasury files: its source rows, then the switch "Архивировать" with the
+// archive folder, on PMain; the folders last used stay under Section of the user's settings.
+// The import runs when "Импорт" closes it.
+class TFormImpSedFile : public TChildFormAvto {
+  Q_OBJECT
+public:
+  TFormImpSedFile(QWidget* Parent, const QString& Section, const QString& RecName);
+  ~TFormImpSedFile() override;
+
+  QCheckBox* eFlgArc = nullptr;
+  QLineEdit* eArc = nullptr;
+  QAction* eArcButton = nullptr;
+  QString LastDir, LastDirArc;
+
+  void eArcButtonClick();
+  void eFlgArcChange();
+
+  void BindControls() override;
+  void ApplyModeToControls() override;
+  void GetModeName(QString& Text) override { Text.clear(); }
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Импорт"); }
+
+protected:
+  // A source edit named Name with its button, under the label Caption, in the next row.
+  QLineEdit* AddSourceRow(const QString& Name, const QString& Caption, QAction** Button);
+  // The archive row below the sources; then the panel joins the window.
+  void AddArchiveRow();
+  // The switch and the folders as the settings keep them.
+  void ReadKeptFolders();
+  const QString& Section() const { return FSection; }
+
+  QWidget* PMain;
+  TTableRec FRec;
+
+private:
+  QGridLayout* FGrid;
+  int FRows = 0;
+  QString FSection;
+};
 
 // "Импорт данных из СЭД": one treasury statement (VP or VT) with its appendix becomes a received
 // day. The register opens it as the edit window of a new day; the import runs when "Импорт"
 // closes it, and the window stays open while the import refuses.
-class TFormImpSed : public TChildFormAvto {
+class TFormImpSed : public TFormImpSedFile {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormImpSed(QWidget* Parent = nullptr);
@@ -18,12 +59,9 @@ public:
 
   QLineEdit* eFile;
   QLineEdit* ePP;
-  QCheckBox* eFlgArc;
-  QLineEdit* eArc;
   QCheckBox* eCorrect;
   QAction* eFileButton;
   QAction* ePPButton;
-  QAction* eArcButton;
 
   // The statement kind (VT or VP) and the header record the register hands over (null: the
   // window's own); shows the window's controls in the add mode.
@@ -37,23 +75,13 @@ public:
 
   void eFileButtonClick();
   void ePPButtonClick();
-  void eArcButtonClick();
-  void eFlgArcChange();
 
-  void BindControls() override;
-  void ApplyModeToControls() override;
   bool ValidateRecord() override;
-  void GetModeName(QString& Text) override { Text.clear(); }
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Импорт"); }
 
-  QString LastDir, LastDirPP, LastDirArc;
+  QString LastDirPP;
 
 private:
-  void FormCreate();
-  void FormDestroy();
-
   bool FVt = false;
-  TTableRec FRec;
   TPPList FList;
   TSedStatementResult FResult;
 };

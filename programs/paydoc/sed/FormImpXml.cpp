@@ -26,63 +26,20 @@ bool Refuse(QWidget* Control, const QString& Text) {
 }
 }  // namespace
 
-TFormImpXml::TFormImpXml(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormImpXml::TFormImpXml(QWidget* Parent) : TFormImpSedFile(Parent, kSection, QStringLiteral("ImpXml")) {
   setObjectName(QStringLiteral("FormImpXml"));
   DesignCaption = QStringLiteral("Импорт уведомлений формата XML из СЭД");
   setWindowTitle(DesignCaption);
-  WritesRecord = false;
-  FRec.SetRecName(QStringLiteral("ImpXml"));
-  FRec.DeclareFields(QStringList{QStringLiteral("ID INTEGER")});
-
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("PMain"));
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(8, 8, 8, 8);
-  ePath = NewSedFileEdit(panel, QStringLiteral("ePath"), &ePathButton);
-  eArc = NewSedFileEdit(panel, QStringLiteral("eArc"), &eArcButton);
-  eFlgArc = new QCheckBox(QStringLiteral("Архивировать"), panel);
-  eFlgArc->setObjectName(QStringLiteral("eFlgArc"));
-  auto* lPath = new QLabel(QStringLiteral("Файл выписок"), panel);
-  lPath->setBuddy(ePath);
-  grid->addWidget(lPath, 0, 0);
-  grid->addWidget(ePath, 0, 1);
-  grid->addWidget(eFlgArc, 1, 0);
-  grid->addWidget(eArc, 1, 1);
-  AddControl(panel);
-
+  ePath = AddSourceRow(QStringLiteral("ePath"), QStringLiteral("Файл выписок"), &ePathButton);
+  AddArchiveRow();
   connect(ePathButton, &QAction::triggered, this, [this] { ePathButtonClick(); });
-  connect(eArcButton, &QAction::triggered, this, [this] { eArcButtonClick(); });
-  connect(eFlgArc, &QCheckBox::toggled, this, [this] { eFlgArcChange(); });
-
-  const QString arc = ReadSedSetting(kSection, QStringLiteral("FlgArc"));
-  eFlgArc->setChecked(arc.isEmpty() ? true : arc != QLatin1String("0"));
-  LastDir = ReadSedSetting(kSection, QStringLiteral("LastDir"));
-  LastDirArc = ReadSedSetting(kSection, QStringLiteral("LastDirArc"));
+  ReadKeptFolders();
   resize(520, 10);
-}
-
-TFormImpXml::~TFormImpXml() {
-  WriteSedSetting(kSection, QStringLiteral("FlgArc"), eFlgArc->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                  QStringLiteral("1"));
-  WriteSedSetting(kSection, QStringLiteral("LastDir"), LastDir, QString());
-  WriteSedSetting(kSection, QStringLiteral("LastDirArc"), LastDirArc, QString());
 }
 
 void TFormImpXml::Setup(TFldsRec* Header) { SetModeAndRecord(actAdd, Header ? Header : &FRec); }
 
 bool TFormImpXml::Run() { return ShowModal() == mrOk; }
-
-void TFormImpXml::BindControls() {
-  TChildFormAvto::BindControls();
-  eArc->setText(LastDirArc);
-}
-
-void TFormImpXml::ApplyModeToControls() {
-  TChildFormAvto::ApplyModeToControls();
-  eArc->setEnabled(eFlgArc->isChecked());
-}
-
-void TFormImpXml::eFlgArcChange() { ApplyModeToControls(); }
 
 void TFormImpXml::ePathButtonClick() {
   QString dir = !LastDir.isEmpty() && QFileInfo(LastDir).isDir() ? LastDir : QDir::currentPath();
@@ -92,13 +49,8 @@ void TFormImpXml::ePathButtonClick() {
   ePath->setText(dir);
 }
 
-void TFormImpXml::eArcButtonClick() {
-  QString dir;
-  if (SelectSedArchiveDir(dir, LastDirArc)) eArc->setText(dir);
-}
-
 bool TFormImpXml::ValidateRecord() {
-  if (!TChildFormAvto::ValidateRecord()) return false;
+  if (!TFormImpSedFile::ValidateRecord()) return false;
   const QString path = ePath->text().trimmed();
   if (path.isEmpty()) return Refuse(ePath, QStringLiteral("Укажите директорию с файлами для импорта"));
   if (!QFileInfo(path).isDir()) return Refuse(ePath, QStringLiteral("Выбранная директория не существует"));

@@ -15,64 +15,20 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
-TFormImpDayCustom::TFormImpDayCustom(TSedDayKind Kind, QWidget* Parent) : TChildFormAvto(Parent), FKind(Kind) {
-  WritesRecord = false;
-  FRec.SetRecName(QStringLiteral("ImpDay"));
-  FRec.DeclareFields(QStringList{QStringLiteral("ID INTEGER")});
-
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("PMain"));
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(8, 8, 8, 8);
-  eFile = NewSedFileEdit(panel, QStringLiteral("eFile"), &eFileButton);
-  eArc = NewSedFileEdit(panel, QStringLiteral("eArc"), &eArcButton);
-  eFlgArc = new QCheckBox(QStringLiteral("Архивировать"), panel);
-  eFlgArc->setObjectName(QStringLiteral("eFlgArc"));
-  auto* lFile = new QLabel(QStringLiteral("Файл выписок"), panel);
-  lFile->setBuddy(eFile);
-  grid->addWidget(lFile, 0, 0);
-  grid->addWidget(eFile, 0, 1);
-  grid->addWidget(eFlgArc, 1, 0);
-  grid->addWidget(eArc, 1, 1);
-  AddControl(panel);
-
+TFormImpDayCustom::TFormImpDayCustom(TSedDayKind Kind, QWidget* Parent)
+    : TFormImpSedFile(Parent, Kind == TSedDayKind::Queries ? QStringLiteral("ImportZF") : QStringLiteral("ImportUved"),
+                      QStringLiteral("ImpDay")),
+      FKind(Kind) {
+  eFile = AddSourceRow(QStringLiteral("eFile"), QStringLiteral("Файл выписок"), &eFileButton);
+  AddArchiveRow();
   connect(eFileButton, &QAction::triggered, this, [this] { eFileButtonClick(); });
-  connect(eArcButton, &QAction::triggered, this, [this] { eArcButtonClick(); });
-  connect(eFlgArc, &QCheckBox::toggled, this, [this] { eFlgArcChange(); });
-
-  const QString arc = ReadSedSetting(Section(), QStringLiteral("FlgArc"));
-  eFlgArc->setChecked(arc.isEmpty() ? true : arc != QLatin1String("0"));
-  LastDir = ReadSedSetting(Section(), QStringLiteral("LastDir"));
-  LastDirArc = ReadSedSetting(Section(), QStringLiteral("LastDirArc"));
+  ReadKeptFolders();
   resize(520, 10);
-}
-
-TFormImpDayCustom::~TFormImpDayCustom() {
-  WriteSedSetting(Section(), QStringLiteral("FlgArc"), eFlgArc->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                  QStringLiteral("1"));
-  WriteSedSetting(Section(), QStringLiteral("LastDir"), LastDir, QString());
-  WriteSedSetting(Section(), QStringLiteral("LastDirArc"), LastDirArc, QString());
-}
-
-QString TFormImpDayCustom::Section() const {
-  return FKind == TSedDayKind::Queries ? QStringLiteral("ImportZF") : QStringLiteral("ImportUved");
 }
 
 void TFormImpDayCustom::Setup(TFldsRec* Header) { SetModeAndRecord(actAdd, Header ? Header : &FRec); }
 
 bool TFormImpDayCustom::Run() { return ShowModal() == mrOk && FResult.Ok; }
-
-void TFormImpDayCustom::BindControls() {
-  TChildFormAvto::BindControls();
-  eArc->setText(LastDirArc);
-}
-
-void TFormImpDayCustom::ApplyModeToControls() {
-  TChildFormAvto::ApplyModeToControls();
-  eArc->setEnabled(eFlgArc->isChecked());
-}
-
-void TFormImpDayCustom::eFlgArcChange() { ApplyModeToControls(); }
 
 void TFormImpDayCustom::eFileButtonClick() {
   const bool q = FKind == TSedDayKind::Queries;
@@ -85,13 +41,8 @@ void TFormImpDayCustom::eFileButtonClick() {
     eFile->setText(name);
 }
 
-void TFormImpDayCustom::eArcButtonClick() {
-  QString dir;
-  if (SelectSedArchiveDir(dir, LastDirArc)) eArc->setText(dir);
-}
-
 bool TFormImpDayCustom::ValidateRecord() {
-  if (!TChildFormAvto::ValidateRecord()) return false;
+  if (!TFormImpSedFile::ValidateRecord()) return false;
   if (!CheckSedFile(eFile, QStringLiteral("Укажите файл данных"), QStringLiteral("Выбранный файл данных не существует")) ||
       !CheckSedArchive(eFlgArc, eArc))
     return false;

@@ -1,25 +1,15 @@
 #pragma once
-#include "ChildFormAvto.h"
-#include "SedImport.h"
-#include "TableRec.h"
-
-class QAction;
-class QCheckBox;
-class QLineEdit;
+#include "FormImpSed.h"
 
 // The dialog of one treasury file of days: a file of queries or of notices stored into the days
 // of its kind. The import runs when "Импорт" closes it; a refused file keeps it open.
-class TFormImpDayCustom : public TChildFormAvto {
+class TFormImpDayCustom : public TFormImpSedFile {
   Q_OBJECT
 public:
   TFormImpDayCustom(TSedDayKind Kind, QWidget* Parent);
-  ~TFormImpDayCustom() override;
 
   QLineEdit* eFile;
-  QCheckBox* eFlgArc;
-  QLineEdit* eArc;
   QAction* eFileButton;
-  QAction* eArcButton;
 
   // The header record the register hands over (null: the window's own), shown in the add mode.
   void Setup(TFldsRec* Header = nullptr);
@@ -27,22 +17,11 @@ public:
   const TSedDayResult& Result() const { return FResult; }
 
   void eFileButtonClick();
-  void eArcButtonClick();
-  void eFlgArcChange();
 
-  void BindControls() override;
-  void ApplyModeToControls() override;
   bool ValidateRecord() override;
-  void GetModeName(QString& Text) override { Text.clear(); }
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Импорт"); }
-
-  QString LastDir, LastDirArc;
 
 private:
-  QString Section() const;
-
   TSedDayKind FKind;
-  TTableRec FRec;
   TSedDayResult FResult;
 };
 
