@@ -4,6 +4,7 @@
 #include "DBFlt.h"
 #include "FltNumeric.h"
 #include "FltString.h"
+#include "FltTableTest.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 #include <QtWidgets/QWidget>
@@ -17,13 +18,10 @@ namespace {
 std::string S(const QString& s) { return s.toStdString(); }
 TDateTime Dmy(int d, int m, int y) { return TDateTime::EncodeDate(y, m, d); }
 
-class FltTest : public ::testing::Test {
+class FltTest : public reftest::FltTableTest {
 protected:
   static void SetUpTestSuite() {
-    amb::test::KeepDatabaseThroughSuite();
-    Db = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Db->Exec(QStringLiteral(
-        "SET DateStyle = 'ISO, MDY';"
+    OpenTables(QStringLiteral(
         "DROP TABLE IF EXISTS flt_t;"
         "CREATE TABLE flt_t (id INT, name VARCHAR(40), num INT, amount DOUBLE PRECISION, d TIMESTAMP(3));"
         "INSERT INTO flt_t VALUES"
@@ -40,10 +38,6 @@ protected:
         "INSERT INTO flt_days VALUES (1, CURRENT_DATE), (2, CURRENT_DATE - 5), (3, CURRENT_DATE - 20),"
         " (4, CURRENT_DATE + 2);"));
   }
-  static void TearDownTestSuite() { Db.reset(); }
-  // No message box may wait for a click.
-  void SetUp() override { AmbHooks::ShowMessage = [](const QString&) {}; }
-  void TearDown() override { AmbHooks::ShowMessage = nullptr; }
 
   // The ids the condition keeps, "1,2,3".
   static std::string Ids(const QString& Where, const QString& Table = QStringLiteral("flt_t")) {
@@ -59,10 +53,8 @@ protected:
     return f;
   }
 
-  static std::unique_ptr<amb::pg::PgConnection> Db;
   TDBFlt Flt;
 };
-std::unique_ptr<amb::pg::PgConnection> FltTest::Db;
 
 TEST_F(FltTest, StringValuesKeepTheRowsTheOldServerKept) {
   const TFltStrOptions def = FltOpt(fsoUpCase) | FltOpt(fsoSubLStr);

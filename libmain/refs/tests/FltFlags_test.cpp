@@ -2,6 +2,7 @@
 #include "AmbHooks.h"
 #include "DBFlt.h"
 #include "FltFlags.h"
+#include "FltTableTest.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 #include <gtest/gtest.h>
@@ -12,13 +13,10 @@ namespace {
 std::string S(const QString& s) { return s.toStdString(); }
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class FltFlagsTest : public ::testing::Test {
+class FltFlagsTest : public reftest::FltTableTest {
 protected:
   static void SetUpTestSuite() {
-    amb::test::KeepDatabaseThroughSuite();
-    Db = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Db->Exec(QStringLiteral(
-        "SET DateStyle = 'ISO, MDY';"
+    OpenTables(QStringLiteral(
         "DROP TABLE IF EXISTS flags_t;"
         "CREATE TABLE flags_t (id INT, flag SMALLINT, bits INT, kind INT, txt VARCHAR(20), d TIMESTAMP(3),"
         " amount DOUBLE PRECISION);"
@@ -30,9 +28,6 @@ protected:
         " (5, 1, 0, 2, NULL, '2005-03-01', 0),"
         " (6, NULL, NULL, 0, '', NULL, NULL);"));
   }
-  static void TearDownTestSuite() { Db.reset(); }
-  void SetUp() override { AmbHooks::ShowMessage = [](const QString&) {}; }
-  void TearDown() override { AmbHooks::ShowMessage = nullptr; }
 
   static std::string Ids(const QString& Where) {
     return S(Db->Scalar(QStringLiteral("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), '') FROM flags_t t") +
@@ -47,10 +42,7 @@ protected:
     EXPECT_NE(f, nullptr);
     return f;
   }
-
-  static std::unique_ptr<amb::pg::PgConnection> Db;
 };
-std::unique_ptr<amb::pg::PgConnection> FltFlagsTest::Db;
 
 TEST_F(FltFlagsTest, BooleanKeepsTheFlaggedRows) {
   struct Row {
