@@ -5,7 +5,6 @@
 #include <QtCore/QCoreApplication>
 #include <cstdio>
 #include <exception>
-#include <functional>
 #include <type_traits>
 
 namespace amb::bench {
@@ -13,8 +12,10 @@ namespace amb::bench {
 // Figures run under an application of TApp (a window benchmark's QApplication opens on the
 // offscreen platform unless QT_QPA_PLATFORM names another). Returns VerdictExitCode(), or 1 with
 // the failure printed when Figures throws.
-template <class TApp = QCoreApplication>
-int RunBenchmark(int argc, char** argv, const std::function<void()>& Figures) {
+template <class TApp = QCoreApplication, class TFigures>
+int RunBenchmark(int argc, char** argv, const TFigures& Figures) {
+  // A value the figures returned would be lost: the exit code is their verdicts'.
+  static_assert(std::is_void_v<std::invoke_result_t<const TFigures&>>, "the figures return nothing");
   if constexpr (!std::is_same_v<TApp, QCoreApplication>) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   }

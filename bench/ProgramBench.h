@@ -1,9 +1,10 @@
 #pragma once
-// What the benchmarks of the programs' windows share: the office's plan made current and the
-// hooks a program installs at its start.
+// What the benchmarks of the programs' windows share: the office's plan made current, the hooks
+// a program installs at its start and its workstation.
 #include "AmbFormList.h"
 #include "BenchCluster.h"
 #include "BuhSection.h"
+#include "CustomArm.h"
 #include "LibMainHooks.h"
 #include "Prompter.h"
 
@@ -23,5 +24,15 @@ inline void InstallProgramHooks() {
   InstallPrompterHooks();
   InstallLibMainHooks();
 }
+
+// A program's workstation as its windows find it: the library's hooks installed and the
+// workstation made current.
+class TProgramArm : public TCustomArm {
+public:
+  TProgramArm() {
+    InstallLibMainHooks();
+    SetAsCurrent();
+  }
+};
 
 }  // namespace amb::bench

@@ -8,8 +8,8 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridEngAprs.h"
-#include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 #include "WindowActions.h"
 
@@ -35,9 +35,7 @@ int main(int argc, char** argv) {
       rows = c.Scalar(QStringLiteral("SELECT count(*) FROM EngObjApr")).toInt();
     }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
 
     std::printf("device list over %d objects and %d equipment rows (first %d rows; median of %d)\n", objects, rows, kScreenRows,
                 kRuns);

@@ -9,8 +9,8 @@
 #include "DataSet.h"
 #include "FltNumeric.h"
 #include "GridFalseCallDetail.h"
-#include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -47,9 +47,7 @@ int main(int argc, char** argv) {
       Fill(c);
     }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
 
     std::printf("false-alarm detail for 2023 over %d triggers (median of %d)\n", kTriggers, kRuns);
     std::unique_ptr<TGridFalseCallDetail> w;

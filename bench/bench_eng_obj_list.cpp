@@ -11,8 +11,8 @@
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "GridEngObj.h"
-#include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 #include "WindowActions.h"
 
@@ -42,9 +42,7 @@ int main(int argc, char** argv) {
       states = c.Scalar(QStringLiteral("SELECT count(*) FROM EngHst")).toInt();
     }
     TAmbDatabase* db = OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
 
     std::printf("object list over %d objects and %d state rows (first %d rows; median of %d)\n", objects, states, kScreenRows, kRuns);
     // The list's columns in one statement: the reference names, the state of the latest dated

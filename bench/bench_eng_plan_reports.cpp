@@ -9,8 +9,8 @@
 #include "CustomArm.h"
 #include "DateEdit.h"
 #include "EngObjSql.h"
-#include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "QueryUtils.h"
 #include "RepSimpl.h"
 #include "Verdict.h"
@@ -42,9 +42,7 @@ int main(int argc, char** argv) {
       objects = c.Scalar(QStringLiteral("SELECT count(*) FROM EngObj")).toInt();
     }
     TAmbDatabase* db = OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
     const TDateTime date = TDateTime::EncodeDate(2025, 6, 1);
     std::printf("statements at %s over %d objects (median of %d)\n", qPrintable(date.ToDate().toString(QStringLiteral("dd.MM.yyyy"))), objects,
                 kRuns);

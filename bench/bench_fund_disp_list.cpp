@@ -10,8 +10,8 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridDisp.h"
-#include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "ProgramsStyle.h"
 #include "Verdict.h"
 
@@ -69,9 +69,7 @@ int main(int argc, char** argv) {
       AddYear(admin, count < 1 ? 1 : count);
     }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
     std::unique_ptr<TGridDisp> w;
     int painted = 0;
     // Showing the window opens the list, as the menu does; it counts once painted.

@@ -8,7 +8,7 @@
 #include "BenchMain.h"
 #include "CustomArm.h"
 #include "DataSet.h"
-#include "LibMainHooks.h"
+#include "ProgramBench.h"
 #include "Prompter.h"
 #include "Verdict.h"
 
@@ -40,9 +40,7 @@ int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
     TYesPrompter prompter;
     TAmbPrompter* previous = SetPrompter(&prompter);
     TAmbQuery q;

@@ -11,7 +11,7 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridAgr.h"
-#include "LibMainHooks.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -69,9 +69,7 @@ int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
     for (int kind : {1, 2}) {
       const auto make = [kind] {
         std::unique_ptr<TgridAgr> w(kind == 2 ? new TGridAgrFlat() : new TgridAgr());

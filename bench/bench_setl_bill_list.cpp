@@ -12,7 +12,7 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "GridBil.h"
-#include "LibMainHooks.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -34,9 +34,7 @@ int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
     static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
     arm.AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
     PlaceList().Clear();

@@ -13,8 +13,8 @@
 #include "DataSet.h"
 #include "FltFlags.h"
 #include "GridAgo.h"
-#include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -115,9 +115,7 @@ int main(int argc, char** argv) {
                   qPrintable(admin.Scalar(QStringLiteral("SELECT count(*) FROM AgrObjLst"))));
     }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
     const auto settle = [db] { db->FinishPending(); };
 
     std::unique_ptr<TGridAgo> list;

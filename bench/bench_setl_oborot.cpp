@@ -9,8 +9,8 @@
 #include "BilCustomSection.h"
 #include "BilPlace.h"
 #include "CustomArm.h"
-#include "LibMainHooks.h"
 #include "Oborot.h"
+#include "ProgramBench.h"
 #include "QueryUtils.h"
 #include "Verdict.h"
 
@@ -43,9 +43,7 @@ int main(int argc, char** argv) {
       admin.Exec(QStringLiteral("ANALYZE bill; ANALYZE pay; ANALYZE listtax; ANALYZE Firm"));
     }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
     PlaceList().Clear();
     auto* place = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
     place->SetPayerRef(1);

@@ -10,7 +10,7 @@
 #include "CustomArm.h"
 #include "FltNumeric.h"
 #include "GridStorDoc.h"
-#include "LibMainHooks.h"
+#include "ProgramBench.h"
 #include "StorDef.h"
 #include "Verdict.h"
 
@@ -22,9 +22,7 @@ int main(int argc, char** argv) {
     amb::bench::TBenchCluster cluster;
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
     auto* section = static_cast<TStorSection*>(arm.AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));
     section->SetDatabase(db);
     if (!section->Open()) throw std::runtime_error("the stock section does not open");

@@ -10,8 +10,8 @@
 #include "DataSet.h"
 #include "FltField.h"
 #include "GridSmHdr.h"
-#include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "SmSection.h"
 #include "Verdict.h"
 #include "WindowActions.h"
@@ -57,9 +57,7 @@ int main(int argc, char** argv) {
       c.Exec(FixtureSql());
     }
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    InstallLibMainHooks();
-    TCustomArm arm;
-    arm.SetAsCurrent();
+    amb::bench::TProgramArm arm;
     arm.AddSection(ArmSectionClass<TSmSection>(), kSmSectionName);
     TCustomArmSection* settings = arm.AddSection(ArmSectionClass<TSMSqlSection>(), kSmSqlSectionName);
     settings->SetDatabase(db);
