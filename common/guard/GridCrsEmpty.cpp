@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
+#include "FltConditions.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
@@ -164,18 +165,6 @@ void TgridCrsEmpty::GetColumns(QStringList& List) {
        << U("ССтойка;LSName;10") << U("Оконечн.устройство;AprName;10") << U("АТС;AtsName;10") << U("Комментарий;Comm;20");
 }
 
-QString TgridCrsEmpty::KeyCondition() {
-  QStringList parts;
-  for (TFltField* f : {FltClue, FltPswCode}) {
-    if (!f || !f->GetIsOn()) continue;
-    f->ToSQL = true;
-    const QString c = f->GetSql();
-    f->ToSQL = false;
-    if (!c.isEmpty()) parts << QLatin1Char('(') + c + QLatin1Char(')');
-  }
-  return parts.join(QStringLiteral(" AND "));
-}
-
 void TgridCrsEmpty::BuildQuery() {
   TGridTools::BuildQuery();
   QString where, order;
@@ -202,7 +191,7 @@ void TgridCrsEmpty::PrepareQuery() {
     QTmp->Close();
     TDateTime date;
     if (auto* d = qobject_cast<TFltNumeric*>(FltDate); d && d->GetIsOn() && d->MinOn()) date = TDateTime(d->MinValue());
-    RunQueryLines(QTmp.get(), false, FreeKeyStatements(date, KeyCondition()));
+    RunQueryLines(QTmp.get(), false, FreeKeyStatements(date, OnItemsCondition({FltClue, FltPswCode})));
     TGridTools::PrepareQuery();
     SetQueryActive(true);
   });

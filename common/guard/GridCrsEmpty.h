@@ -40,7 +40,6 @@ public:
   void AfterReopen() override;
 
 private:
-  QString KeyCondition();
   TTempTableBuild FTmpBuild;
   // "Линейная пара", "Станционная пара" and their four fields each.
   QList<TFltField*> FPairGroups;

@@ -6,6 +6,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
+#include "FltConditions.h"
 #include "DataSet.h"
 #include "EngRights.h"
 #include "EngSrb.h"
@@ -137,18 +138,6 @@ void TgridCrsHst::GetColumns(QStringList& List) {
        << U("Оконечн.устройство;AprName;10") << U("АТС;AtsName;10") << U("Комментарий;Comm;10");
 }
 
-QString TgridCrsHst::KeyCondition() {
-  QStringList parts;
-  for (TFltField* f : {FltClue, FltPswCode}) {
-    if (!f || !f->GetIsOn()) continue;
-    f->ToSQL = true;
-    const QString c = f->GetSql();
-    f->ToSQL = false;
-    if (!c.isEmpty()) parts << QLatin1Char('(') + c + QLatin1Char(')');
-  }
-  return parts.join(QStringLiteral(" AND "));
-}
-
 void TgridCrsHst::BuildQuery() {
   TGridCustomDataSet::BuildQuery();
   QString where, order;
@@ -160,7 +149,7 @@ void TgridCrsHst::BuildQuery() {
 void TgridCrsHst::PrepareQuery() {
   FTmpBuild.Run(QTmp.get(), kTmp, [this] {
     QTmp->Close();
-    RunQueryLines(QTmp.get(), false, KeyHistoryStatements(KeyCondition()));
+    RunQueryLines(QTmp.get(), false, KeyHistoryStatements(OnItemsCondition({FltClue, FltPswCode})));
     TGridToolBar::PrepareQuery();
     TGridToolBar::SetQueryActive(true);
   });

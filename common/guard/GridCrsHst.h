@@ -37,6 +37,5 @@ public:
   void RunAlarmTriggers();
 
 private:
-  QString KeyCondition();
   TTempTableBuild FTmpBuild;
 };

@@ -8,6 +8,7 @@
 #include "EngRecords.h"
 #include "Firm.h"
 #include "Flat.h"
+#include "FltConditions.h"
 #include "FltFlags.h"
 #include "FltLook.h"
 #include "FltNumeric.h"
@@ -49,20 +50,6 @@ TFltSelect* MakeRef(TDBFlt* Flt, TFltField* Parent, const QString& Prefix, const
 TFltString* MakeText(TDBFlt* Flt, const QString& Prefix, const QString& Field, const char* Title, const char* Name) {
   return AddFltString(Flt, nullptr, Next(Flt), QLatin1String(Name), U(Title), Prefix, Field,
                       FltOpt(fsoUpCase) | FltOpt(fsoSubMStr));
-}
-
-bool IsOn(const TFltField* F) { return F && F->GetIsOn(); }
-
-// The conditions of the children of Group that are on, joined by AND.
-QString ChildConds(TFltField* Group) {
-  QStringList conds;
-  for (int i = 0; i < Group->GetChildCount(); ++i) {
-    TFltField* c = Group->GetChild(i);
-    if (!c->GetIsOn()) continue;
-    const QString s = c->GetSql().trimmed();
-    if (!s.isEmpty()) conds << s;
-  }
-  return conds.join(QStringLiteral(" AND "));
 }
 
 // The latest signing of each object, one grouping of the headers joined as Lst (not a look-up
@@ -175,7 +162,7 @@ void TgridEngAprs::FixOnObject(int ObjCode, int Kind, const QString& Path) {
   TreeRestriction = TreeRestrictionOf(Path, ObjCode);
 }
 
-bool TgridEngAprs::OneObject() const { return IsOn(FltObjCode) && FltObjCode->SelectedCode.ToInt() != 0; }
+bool TgridEngAprs::OneObject() const { return FltIsOn(FltObjCode) && FltObjCode->SelectedCode.ToInt() != 0; }
 
 TFldsRec* TgridEngAprs::CreateRecord() { return new TEngObjAprRec(qSelect->DatabaseName()); }
 
@@ -214,8 +201,8 @@ QString TgridEngAprs::SelectSql() {
   QString own;
   Flt->GetSqlWhere(own);
   if (!own.trimmed().isEmpty()) conds << QLatin1Char('(') + own + QLatin1Char(')');
-  if (IsOn(FltClus)) {
-    const QString keys = ChildConds(FltClus);
+  if (FltIsOn(FltClus)) {
+    const QString keys = OnChildConditions(FltClus);
     conds << (FltClus->GetInverted() ? QStringLiteral("NOT ") : QString()) +
                  QStringLiteral("EXISTS(SELECT DISTINCT Clu.ObjCode FROM EngObjClu Clu WHERE Apr.ObjCode=Clu.ObjCode") +
                  (keys.isEmpty() ? QString() : QStringLiteral(" AND ") + keys) + QLatin1Char(')');

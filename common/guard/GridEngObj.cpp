@@ -20,6 +20,7 @@
 #include "Firm.h"
 #include "Flat.h"
 #include "FldRec.h"
+#include "FltConditions.h"
 #include "FltFlags.h"
 #include "FltLook.h"
 #include "FltNumeric.h"
@@ -94,19 +95,6 @@ TFltLook* MakeGroup(TDBFlt* Flt, const char* Title, const char* Name) {
 }
 
 bool IsSet(const TFltBoolean* F) { return F && F->GetIsOn() && F->Value; }
-bool IsOn(const TFltField* F) { return F && F->GetIsOn(); }
-
-// The conditions of a group's children that are on, joined by AND.
-QString ChildConds(TFltField* Group) {
-  QStringList conds;
-  for (int i = 0; i < Group->GetChildCount(); ++i) {
-    TFltField* c = Group->GetChild(i);
-    if (!c->GetIsOn()) continue;
-    const QString s = c->GetSql().trimmed();
-    if (!s.isEmpty()) conds << s;
-  }
-  return conds.join(QStringLiteral(" AND "));
-}
 
 QString DateBound(TDateTime D) { return SqlDateLiteral(D); }
 
@@ -316,7 +304,7 @@ void TGridEngObj::GetColumns(QStringList& List) {
 
 QStringList TGridEngObj::BuildStatements() {
   const bool exporting = HasExportTable();
-  const TDateTime date = IsOn(FltStateDate) ? TDateTime(FltStateDate->MinValue()) : TDateTime();
+  const TDateTime date = FltIsOn(FltStateDate) ? TDateTime(FltStateDate->MinValue()) : TDateTime();
   const bool atDate = date.Value() != 0;
   QStringList s;
   // 1. The work table.
@@ -377,29 +365,29 @@ QStringList TGridEngObj::BuildStatements() {
                   : QString())
     << (conds.isEmpty() ? QStringLiteral(";") : QStringLiteral("WHERE ") + conds.join(QStringLiteral(" AND ")) + QLatin1Char(';'));
   // 4. Export marks.
-  if (exporting && IsOn(FltExpDate))
+  if (exporting && FltIsOn(FltExpDate))
     s << QStringLiteral("DELETE FROM tmp_engobj WHERE ExpDate IS ") + (FltExpDate->Value ? QStringLiteral("NULL;") : QStringLiteral("NOT NULL;"));
   // 5. Fitters and engineers.
   const QString valid = atDate ? QStringLiteral("COALESCE(p.BegDate,TIMESTAMP '1900-01-01')<=") + DateBound(date) +
                                      QStringLiteral(" AND (p.EndDate IS NULL OR p.EndDate>=") + DateBound(date) + QLatin1Char(')')
                                : QStringLiteral("p.EndDate IS NULL");
   for (auto [group, have, code, grp] : {std::tuple{FltFit, FltFitHave, FltFitCode, 1}, std::tuple{FltEng, FltEngHave, FltEngCode, 2}}) {
-    if (!IsOn(group)) continue;
-    const bool keep = !IsOn(have) || have->Value;
-    QString who = IsOn(code) ? code->GetSql().trimmed() : QString();
+    if (!FltIsOn(group)) continue;
+    const bool keep = !FltIsOn(have) || have->Value;
+    QString who = FltIsOn(code) ? code->GetSql().trimmed() : QString();
     s << QStringLiteral("DELETE FROM tmp_engobj WHERE ObjKey ") + (keep ? QStringLiteral("NOT IN") : QStringLiteral("IN")) +
              QStringLiteral(" (SELECT p.ObjCode FROM EngObjPrs p WHERE p.GrpCode=") + SqlIntLiteral(grp) + QStringLiteral(" AND ") +
              valid + (who.isEmpty() ? QString() : QStringLiteral(" AND ") + who) + QStringLiteral(");");
   }
   // 6. Control points.
-  if (IsOn(FltPnt)) {
-    const QString c = ChildConds(FltPnt);
+  if (FltIsOn(FltPnt)) {
+    const QString c = OnChildConditions(FltPnt);
     s << QStringLiteral("DELETE FROM tmp_engobj WHERE ObjKey NOT IN (SELECT n.ObjCode FROM EngObjPnt n") +
              (c.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c) + QStringLiteral(");");
   }
   // 7. Keys.
-  if (IsOn(FltKeys)) {
-    QString c = ChildConds(FltKeys);
+  if (FltIsOn(FltKeys)) {
+    QString c = OnChildConditions(FltKeys);
     if (atDate) AppendDelimited(c, QStringLiteral(" AND "), QStringLiteral("COALESCE(Src.BegDate,TIMESTAMP '1900-01-01')<=") + DateBound(date));
     s << QStringLiteral("DELETE FROM tmp_engobj WHERE ObjKey NOT IN (SELECT Src.ObjCode FROM EngObjClu Src") +
              (c.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c) + QStringLiteral(");");
@@ -434,7 +422,7 @@ void TGridEngObj::PrepareQuery() {
       << QStringLiteral("  WHERE COALESCE(Sch.Phone,'')<>'' ORDER BY Agh.TcoCode, Sch.SchKey) p")
       << QStringLiteral(" WHERE p.TcoCode=t.ObjKey AND t.Kind=2;");
     // 10. Empty equipment.
-    if (IsOn(FltEmpty))
+    if (FltIsOn(FltEmpty))
       s << QStringLiteral("DELETE FROM tmp_engobj t WHERE ") + (FltEmpty->Value ? QString() : QStringLiteral("NOT ")) +
                QStringLiteral("EXISTS (SELECT 1 FROM EngObjApr a WHERE a.ObjCode=t.ObjKey AND COALESCE(a.HstCode,0)<>0);");
     RunQueryLines(&q, false, s);
@@ -452,7 +440,7 @@ void TGridEngObj::BuildQuery() {
   TGridTools::BuildQuery();
   QString order;
   GetOrderByClause(order);
-  const QString states = IsOn(FltState) ? FltState->GetSql().trimmed() : QString();
+  const QString states = FltIsOn(FltState) ? FltState->GetSql().trimmed() : QString();
   QStringList l{QStringLiteral("SELECT Tco.ObjKey, Tco.Kind, Tco.Path, Tco.FlgRoom, Tco.strroom, Tco.MHIG, Tco.StatCode,"
                                " Tco.StatCode CurStat, Tco.StatName, Agh.AgrNum, Tco.TcoName, Tco.OwnName, Tco.StrName, Tco.BldNum,"
                                " Tco.AprNum, Who.Name WhoSrvName, Tco.Wgh, Tco.BegDate, Tco.PrtName, Tco.FlrNum, Tco.EntNum,"
