@@ -94,14 +94,6 @@ void Exec(TAmbQuery* Query, const QStringList& Lines) {
   RunQueryLines(Query, false, Lines);
 }
 
-bool AskExists(TAmbQuery* Query, const QStringList& Lines) {
-  Query->Close();
-  RunQueryLines(Query, true, QStringList{QStringLiteral("SELECT EXISTS(")} << Lines << QStringLiteral(")"));
-  const bool found = !Query->IsEmpty() && Query->Fields(0)->AsBoolean();
-  Query->Close();
-  return found;
-}
-
 QString ParentPart(const QString& Path) {
   const int dot = Path.lastIndexOf(QLatin1Char('.'));
   return dot < 0 ? QString() : Path.left(dot);
@@ -249,7 +241,7 @@ bool AccountUsedAnywhere(TAmbQuery* Query, const QString& Acc) {
       if (!probed) columns = ExistingAccColumns(Query), probed = true;
       if (!Has(columns, table, QString::fromLatin1(u.Column))) continue;
     }
-    if (AskExists(Query, {QStringLiteral("SELECT 1 FROM ") + table, QStringLiteral("WHERE ") + Chart(QStringLiteral("Plan_Id")),
+    if (SelectsAnyRow(Query, {QStringLiteral("SELECT 1 FROM ") + table, QStringLiteral("WHERE ") + Chart(QStringLiteral("Plan_Id")),
                           QStringLiteral("AND ") + AccOrSubAccCondSql(QString::fromLatin1(u.Column), Acc)}))
       return true;
   }

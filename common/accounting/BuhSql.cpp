@@ -14,15 +14,15 @@ QString Q(const QString& S) { return QuoteSqlStr(S); }
 // The first Count characters from the 1-based Pos.
 QString Part(const QString& S, int Pos, int Count) { return S.mid(Pos - 1, Count); }
 
-bool AskExists(TAmbQuery* Query, const QStringList& Lines) {
+}  // namespace
+
+bool SelectsAnyRow(TAmbQuery* Query, const QStringList& Lines) {
   Query->Close();
   RunQueryLines(Query, true, QStringList{QStringLiteral("SELECT EXISTS(")} << Lines << QStringLiteral(")"));
   const bool found = !Query->IsEmpty() && Query->Fields(0)->AsBoolean();
   Query->Close();
   return found;
 }
-
-}  // namespace
 
 QString FlagCondSql(int Mode, const QString& Field) {
   if (Mode == 0) return QStringLiteral("COALESCE(") + Field + QStringLiteral(",0) = 0");
@@ -114,19 +114,19 @@ QString ReplacePathPrefixExpr(const QString& Field, const QString& NewAcc, const
 
 bool AccountHasEntries(TAmbQuery* Query, const QString& Account) {
   for (const char* side : {"Deb", "Cre"})
-    if (AskExists(Query, {QStringLiteral("SELECT 1 FROM BUHPROV"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
+    if (SelectsAnyRow(Query, {QStringLiteral("SELECT 1 FROM BUHPROV"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
                           QStringLiteral("AND ") + AccOrSubAccCondSql(QString::fromLatin1(side), Account)}))
       return true;
   return false;
 }
 
 bool PathTakenByOtherAccount(TAmbQuery* Query, const QString& Path, int Code) {
-  return AskExists(Query, {QStringLiteral("SELECT 1 FROM buhplan"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
+  return SelectsAnyRow(Query, {QStringLiteral("SELECT 1 FROM buhplan"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
                            QStringLiteral("AND Path=") + Q(Path), QStringLiteral("AND code<>") + SqlIntStr(Code)});
 }
 
 bool HasSubAccounts(TAmbQuery* Query, const QString& Path) {
-  return AskExists(Query, {QStringLiteral("SELECT 1 FROM buhplan"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
+  return SelectsAnyRow(Query, {QStringLiteral("SELECT 1 FROM buhplan"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
                            QStringLiteral("AND ") + SqlLikeCond(QStringLiteral("Path"), SqlLikeEscape(Path + QLatin1Char('.'), TLikeMode::Literal) +
                                                                                             QLatin1Char('%'), true)});
 }
@@ -196,7 +196,7 @@ TDateTime LastCloseDate(TAmbQuery* Query) {
 
 bool ChartHasBalancesAt(TAmbQuery* Query, TDateTime Date) {
   if (Date == TDateTime()) return false;
-  return AskExists(Query, {QStringLiteral("SELECT Plan_Id FROM buhost"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
+  return SelectsAnyRow(Query, {QStringLiteral("SELECT Plan_Id FROM buhost"), QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")),
                            QStringLiteral("AND DateClose=") + SqlDateLiteral(Date)});
 }
 

@@ -41,6 +41,8 @@ QStringList CutPathToSubAccLines(const QString& Table, const QString& Where, con
 // The expression that gives a path under OldAcc the prefix NewAcc.
 QString ReplacePathPrefixExpr(const QString& Field, const QString& NewAcc, const QString& OldAcc);
 
+// Whether the statement Lines selects any row; Query is left closed.
+bool SelectsAnyRow(TAmbQuery* Query, const QStringList& Lines);
 // One-row questions on the current chart.
 bool AccountHasEntries(TAmbQuery* Query, const QString& Account);
 bool PathTakenByOtherAccount(TAmbQuery* Query, const QString& Path, int Code);
