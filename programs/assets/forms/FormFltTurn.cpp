@@ -22,9 +22,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -71,17 +69,7 @@ TFormFltTurn::TFormFltTurn(QWidget* Parent) : TFormReport(Parent) {
   DesignCaption = caption;
   Query->SetDatabaseName(CurrentDatabaseName());
 
-  pPeriod = new QGroupBox(QStringLiteral(" Период "), PgFlt);
-  pPeriod->setObjectName(QStringLiteral("pPeriod"));
-  auto* h = new QHBoxLayout(pPeriod);
-  h->addWidget(new QLabel(QStringLiteral("С"), pPeriod));
-  BegMY = NewMfMonthEdit(pPeriod, "BegMY", true);
-  h->addWidget(BegMY);
-  h->addWidget(new QLabel(QStringLiteral("По"), pPeriod));
-  EndMY = NewMfMonthEdit(pPeriod, "EndMY", false);
-  h->addWidget(EndMY);
-  h->addStretch(1);
-  if (auto* l = qobject_cast<QBoxLayout*>(PgFlt->layout())) l->insertWidget(0, pPeriod);
+  pPeriod = NewMfPeriodBox(PgFlt, "pPeriod", QStringLiteral(" Период "), BegMY, EndMY);
   BegMY->SetValue(CalcPeriod());
   EndMY->SetValue(CalcPeriod());
 

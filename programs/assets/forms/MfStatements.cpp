@@ -22,6 +22,9 @@
 #include "StrUtils.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 
 TFltField* TMfFltFields::Attr(int Index) const {
   switch (Index) {
@@ -188,6 +191,21 @@ TMonthYearEdit* NewMfMonthEdit(QWidget* Parent, const char* Name, bool Genitive)
   // The panel lays its parts out by hand and has no size of its own.
   e->setMinimumSize(170, 24);
   return e;
+}
+
+QGroupBox* NewMfPeriodBox(QWidget* Page, const char* Name, const QString& Title, TMonthYearEdit*& Beg, TMonthYearEdit*& End) {
+  auto* box = new QGroupBox(Title, Page);
+  box->setObjectName(QLatin1String(Name));
+  auto* h = new QHBoxLayout(box);
+  h->addWidget(new QLabel(QStringLiteral("С"), box));
+  Beg = NewMfMonthEdit(box, "BegMY", true);
+  h->addWidget(Beg);
+  h->addWidget(new QLabel(QStringLiteral("По"), box));
+  End = NewMfMonthEdit(box, "EndMY", false);
+  h->addWidget(End);
+  h->addStretch(1);
+  if (auto* l = qobject_cast<QBoxLayout*>(Page->layout())) l->insertWidget(0, box);
+  return box;
 }
 
 QString MfCaption(const QString& Name) {

@@ -7,6 +7,7 @@ class TDBFlt;
 class TFltField;
 class TFltSelect;
 class TMonthYearEdit;
+class QGroupBox;
 class QWidget;
 
 // What the asset statements share: their filter fields, the conditions they write around the
@@ -86,6 +87,9 @@ TDateTime MfMonthStart(TDateTime Date);
 // A month-year input: genitive names ("Января") for a start month, nominative ("Январь") for
 // an end month; its value is the first day of the chosen month.
 TMonthYearEdit* NewMfMonthEdit(QWidget* Parent, const char* Name, bool Genitive);
+// A period group box Name titled Title: "С" the start month Beg, "По" the end month End; it goes
+// first on the filter page Page.
+QGroupBox* NewMfPeriodBox(QWidget* Page, const char* Name, const QString& Title, TMonthYearEdit*& Beg, TMonthYearEdit*& End);
 
 // Name + " (" + current budget name + ")" when a budget is chosen.
 QString MfCaption(const QString& Name);

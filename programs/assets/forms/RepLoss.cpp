@@ -16,9 +16,7 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 QString TGroupsSql_::TotalSumExpr(const QString& Name) { return QStringLiteral("SUM(ROUND(") + Name + QStringLiteral(",2))"); }
@@ -48,17 +46,7 @@ TRepLoss::TRepLoss(QWidget* Parent) : TFormReport(Parent) {
   DesignCaption = caption;
   Query->SetDatabaseName(CurrentDatabaseName());
 
-  GroupBox1 = new QGroupBox(QStringLiteral(" Период "), PgFlt);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  auto* h = new QHBoxLayout(GroupBox1);
-  h->addWidget(new QLabel(QStringLiteral("С"), GroupBox1));
-  BegMY = NewMfMonthEdit(GroupBox1, "BegMY", true);
-  h->addWidget(BegMY);
-  h->addWidget(new QLabel(QStringLiteral("По"), GroupBox1));
-  EndMY = NewMfMonthEdit(GroupBox1, "EndMY", false);
-  h->addWidget(EndMY);
-  h->addStretch(1);
-  if (auto* l = qobject_cast<QBoxLayout*>(PgFlt->layout())) l->insertWidget(0, GroupBox1);
+  GroupBox1 = NewMfPeriodBox(PgFlt, "GroupBox1", QStringLiteral(" Период "), BegMY, EndMY);
   BegMY->SetValue(CalcPeriod());
   EndMY->SetValue(CalcPeriod());
 

@@ -25,7 +25,6 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 namespace {
@@ -53,17 +52,7 @@ TReportAmort::TReportAmort(QWidget* Parent) : TFormReport(Parent) {
   setObjectName(QStringLiteral("ReportAmort"));
   Query->SetDatabaseName(CurrentDatabaseName());
 
-  pPeriod = new QGroupBox(QStringLiteral("Период"), PgFlt);
-  pPeriod->setObjectName(QStringLiteral("pPeriod"));
-  auto* h = new QHBoxLayout(pPeriod);
-  h->addWidget(new QLabel(QStringLiteral("С"), pPeriod));
-  BegMY = NewMfMonthEdit(pPeriod, "BegMY", true);
-  h->addWidget(BegMY);
-  h->addWidget(new QLabel(QStringLiteral("По"), pPeriod));
-  EndMY = NewMfMonthEdit(pPeriod, "EndMY", false);
-  h->addWidget(EndMY);
-  h->addStretch(1);
-  if (auto* l = qobject_cast<QBoxLayout*>(PgFlt->layout())) l->insertWidget(0, pPeriod);
+  pPeriod = NewMfPeriodBox(PgFlt, "pPeriod", QStringLiteral("Период"), BegMY, EndMY);
   cbInterven = new QCheckBox(QStringLiteral("Показывать промежуточные начисления"), PgGrp);
   cbInterven->setObjectName(QStringLiteral("cbInterven"));
   cbInterven->setChecked(true);
