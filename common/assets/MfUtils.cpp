@@ -1,6 +1,8 @@
 #include "MfUtils.h"
 
+#include "AmbDatabase.h"
 #include "AmbDateTime.h"
+#include "AmbQuery.h"
 #include "Employee.h"
 #include "FldRec.h"
 #include "MfSection.h"
@@ -51,6 +53,18 @@ int EmpSubdivision() {
   TEmpRefClass* mol = MolRef();
   const TFldRec* f = mol && mol->Record() ? mol->Record()->FindField(QStringLiteral("SbdCode")) : nullptr;
   return f ? f->GetAsInteger() : 0;
+}
+
+void AmrGroupYears(int Group, int& BegYear, int& EndYear) {
+  BegYear = 0;
+  EndYear = 0;
+  if (Group == 0) return;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT COALESCE(BegYear,0),COALESCE(EndYear,0) FROM MfAmrGroups WHERE Id=") + SqlIntLiteral(Group)});
+  if (!TryRunQuery(&q, true) || q.IsEmpty()) return;
+  BegYear = q.Fields(0)->AsInteger();
+  EndYear = q.Fields(1)->AsInteger();
 }
 
 QString ServiceTermText(TDateTime Date1, TDateTime Date2) {

@@ -19,6 +19,9 @@ int MoveBudCode(int FlgDir, int KrBudCode, int DbBudCode);
 QString MovePlace(const TFldsRec* Line);
 // The subdivision of the row last read into the responsible persons' reference, 0 without one.
 int EmpSubdivision();
+// The useful-life years (from, to) of depreciation group Group; both 0 for no group or when it
+// cannot be read.
+void AmrGroupYears(int Group, int& BegYear, int& EndYear);
 // "2 лет, 1 мес.": whole years and months between the two dates, empty when either is 0.
 QString ServiceTermText(TDateTime Date1, TDateTime Date2);
 // The condition of the wear percentage of the cards (alias MF) between the bounds that are on;

@@ -628,18 +628,7 @@ void TFormMove::eKrAmrMonthUpdateRecord() {
   }
 }
 
-void TFormMove::eKrAmrGroupUpdateDisplayControl() {
-  BegYear = 0;
-  EndYear = 0;
-  const int group = IntField("KrAmrGroup");
-  if (group == 0) return;
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT COALESCE(BegYear,0),COALESCE(EndYear,0) FROM MfAmrGroups WHERE Id=") + SqlIntLiteral(group)});
-  if (!TryRunQuery(&q, true) || q.IsEmpty()) return;
-  BegYear = q.Fields(0)->AsInteger();
-  EndYear = q.Fields(1)->AsInteger();
-}
+void TFormMove::eKrAmrGroupUpdateDisplayControl() { AmrGroupYears(IntField("KrAmrGroup"), BegYear, EndYear); }
 
 void TFormMove::eKrAmrGroupUpdateRecord() {
   eKrAmrGroupUpdateDisplayControl();

@@ -450,18 +450,7 @@ void TFormCard::EEmpCodeUpdateRecord() {
   ESbdCode->ShowFieldValue();
 }
 
-void TFormCard::eAmrGroupUpdateDisplayControl() {
-  BegYear = 0;
-  EndYear = 0;
-  const int group = IntField("AmrGroup");
-  if (group == 0) return;
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT COALESCE(BegYear,0),COALESCE(EndYear,0) FROM MfAmrGroups WHERE Id=") + SqlIntLiteral(group)});
-  if (!TryRunQuery(&q, true) || q.IsEmpty()) return;
-  BegYear = q.Fields(0)->AsInteger();
-  EndYear = q.Fields(1)->AsInteger();
-}
+void TFormCard::eAmrGroupUpdateDisplayControl() { AmrGroupYears(IntField("AmrGroup"), BegYear, EndYear); }
 
 void TFormCard::ApplyGroupTerm() {
   TFldsRec* rec = Record;
