@@ -5,6 +5,7 @@
 #include "FldRec.h"
 #include "MTable.h"
 #include "RefRegList.h"
+#include "RefTestSupport.h"
 #include "TableRec.h"
 
 #include <QtGui/QPixmap>
@@ -29,13 +30,15 @@ struct TLookupWindow {
     Edit->setGeometry(10, 10, 160, 22);
     Field = AddRecField(&Rec, ftInteger, QStringLiteral("Flag"));
   }
-  void Show() {
-    Form.show();
-    Form.activateWindow();
-    QApplication::setActiveWindow(&Form);
-    (void)QTest::qWaitForWindowActive(&Form);
-    Edit->setFocus();
-    QApplication::processEvents();
+  void Show() { reftest::ShowFocused(Form, Edit); }
+  // A read-only yes/no list over Flag, which holds "Нет" (0), shown.
+  void ShowReadOnlyYesNo() {
+    Edit->SetDropDownStrings({U("Да;1"), U("Нет;0")});
+    Edit->setReadOnly(true);
+    Field->SetValue(Variant(0));
+    Edit->SetRecord(&Rec);
+    Edit->SetFieldName(QStringLiteral("Flag"));
+    Show();
   }
   TAmbForm Form;
   TAmbFldLookup* Edit;
@@ -61,12 +64,7 @@ TEST(AmbFldLookup, LineTextAndValue) {
 // same list editable shows and writes the value itself.
 TEST(AmbFldLookup, ReadOnlyShowsTextAndWritesValue) {
   TLookupWindow w;
-  w.Edit->SetDropDownStrings({U("Да;1"), U("Нет;0")});
-  w.Edit->setReadOnly(true);
-  w.Field->SetValue(Variant(0));
-  w.Edit->SetRecord(&w.Rec);
-  w.Edit->SetFieldName(QStringLiteral("Flag"));
-  w.Show();
+  w.ShowReadOnlyYesNo();
   EXPECT_EQ(w.Edit->text(), U("Нет"));
   Key(w.Edit, Qt::Key_Down, Qt::AltModifier);
   ASSERT_TRUE(w.Edit->ListOpen());
@@ -240,12 +238,7 @@ TEST(AmbFldLookup, GlyphSetByUser) {
 // press in the list released outside it takes nothing; the right button takes nothing.
 TEST(AmbFldLookup, MouseClosesAndChooses) {
   TLookupWindow w;
-  w.Edit->SetDropDownStrings({U("Да;1"), U("Нет;0")});
-  w.Edit->setReadOnly(true);
-  w.Field->SetValue(Variant(0));
-  w.Edit->SetRecord(&w.Rec);
-  w.Edit->SetFieldName(QStringLiteral("Flag"));
-  w.Show();
+  w.ShowReadOnlyYesNo();
   TDropDownList_* list = w.Edit->List();
   auto open = [&] {
     if (!w.Edit->ListOpen()) QTest::mouseClick(w.Edit->Button(), Qt::LeftButton);

@@ -29,14 +29,10 @@ void Press(QWidget* W, int K) {
   QTest::sendKeyEvent(QTest::Release, W, Qt::Key(K), QString(), Qt::NoModifier);
 }
 
-class RefLookupEdit : public reftest::RefDbTest {
+class RefLookupEdit : public reftest::RefSelectTest {
 protected:
   void SetUp() override {
-    RefDbTest::SetUp();
-    TRefClass::RunSelectWindow = [this](TRefClass&, const TRefSelectRequest& r) {
-      Requests.push_back(r);
-      return Answer;
-    };
+    RefSelectTest::SetUp();
     Key = AddRecField(&Rec, ftInteger, QStringLiteral("key"));
     RefNo = AddRecField(&Rec, ftInteger, QStringLiteral("refno"));
     Form.resize(420, 200);
@@ -49,23 +45,14 @@ protected:
   }
   void TearDown() override {
     GlbControlRecNotFound = false;
-    RefDbTest::TearDown();
+    RefSelectTest::TearDown();
   }
   void Bind(int Number) {
     Edit->SetRecord(&Rec);
     Edit->SetFieldName(QStringLiteral("key"));
     Edit->SetupForRef(Ref(Number), 120, nullptr, true, 4);
   }
-  void Show() {
-    Form.show();
-    Form.activateWindow();
-    QApplication::setActiveWindow(&Form);
-    (void)QTest::qWaitForWindowActive(&Form);
-    Edit->setFocus();
-    QApplication::processEvents();
-  }
-  std::vector<TRefSelectRequest> Requests;
-  Variant Answer = Variant(0);
+  void Show() { reftest::ShowFocused(Form, Edit); }
   TTableRec Rec;
   TFldRec* Key;
   TFldRec* RefNo;

@@ -8,19 +8,7 @@ using reftest::U;
 
 namespace {
 
-class RefLookup : public reftest::RefDbTest {
-protected:
-  void SetUp() override {
-    RefDbTest::SetUp();
-    // The selection window: records what it was asked and answers Answer (0 = cancelled).
-    TRefClass::RunSelectWindow = [this](TRefClass&, const TRefSelectRequest& r) {
-      Requests.push_back(r);
-      return Answer;
-    };
-  }
-  std::vector<TRefSelectRequest> Requests;
-  Variant Answer = Variant(0);
-};
+class RefLookup : public reftest::RefSelectTest {};
 
 const char* kNotFound = "Запись не найдена! Открыть справочник?";
 

@@ -9,8 +9,11 @@
 #include "SprRef.h"
 #include "TestDatabase.h"
 #include <QtCore/QFile>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -120,5 +123,30 @@ protected:
   QStringList Statements;
   QStringList DbErrors;
 };
+
+// The selection window of a reference records what it was asked and answers Answer (0 =
+// cancelled).
+class RefSelectTest : public RefDbTest {
+protected:
+  void SetUp() override {
+    RefDbTest::SetUp();
+    TRefClass::RunSelectWindow = [this](TRefClass&, const TRefSelectRequest& r) {
+      Requests.push_back(r);
+      return Answer;
+    };
+  }
+  std::vector<TRefSelectRequest> Requests;
+  Variant Answer = Variant(0);
+};
+
+// Form shown as the active window, with the focus in Focus.
+inline void ShowFocused(QWidget& Form, QWidget* Focus) {
+  Form.show();
+  Form.activateWindow();
+  QApplication::setActiveWindow(&Form);
+  (void)QTest::qWaitForWindowActive(&Form);
+  Focus->setFocus();
+  QApplication::processEvents();
+}
 
 }  // namespace reftest
