@@ -92,35 +92,37 @@ void TSelLookEdit::keyPressEvent(QKeyEvent* Event) {
 
 TSelectPanelLink::TSelectPanelLink(TSelectPanel* Panel) : FPanel(Panel) { SetFieldCount(5); }
 
+namespace {
+
+// A value of the link's own: taken, and true, when it is new.
+template <class T>
+bool TakeNew(T& Member, const T& Value) {
+  if (Value == Member) return false;
+  Member = Value;
+  return true;
+}
+
+}  // namespace
+
 void TSelectPanelLink::Write(int Slot, const Variant& Value) {
   if (FReading) return;
   if (TFldRec* f = GetField(Slot)) f->SetValue(Value);
 }
 
 void TSelectPanelLink::SetSprShf(const QString& V) {
-  if (V == SprShf) return;
-  SprShf = V;
-  Write(0, Variant(V));
+  if (TakeNew(SprShf, V)) Write(0, Variant(V));
 }
 void TSelectPanelLink::SetSprNum(int V) {
-  if (V == SprNum) return;
-  SprNum = V;
-  Write(1, Variant(V));
+  if (TakeNew(SprNum, V)) Write(1, Variant(V));
 }
 void TSelectPanelLink::SetShifr(const QString& V) {
-  if (V == Shifr) return;
-  Shifr = V;
-  Write(2, Variant(V));
+  if (TakeNew(Shifr, V)) Write(2, Variant(V));
 }
 void TSelectPanelLink::SetName(const QString& V) {
-  if (V == Name) return;
-  Name = V;
-  Write(3, Variant(V));
+  if (TakeNew(Name, V)) Write(3, Variant(V));
 }
 void TSelectPanelLink::SetCode(int V) {
-  if (V == Code) return;
-  Code = V;
-  Write(4, Variant(V));
+  if (TakeNew(Code, V)) Write(4, Variant(V));
 }
 
 void TSelectPanelLink::ReadFields(TFldRec* Field) {
@@ -256,17 +258,26 @@ void TSelectPanel::ResolveRef() {
   }
 }
 
+namespace {
+
+// The type box shows entry Index without signalling; the link takes that entry's reference.
+void ShowTypeEntry(TSelectType* Type, TSelectPanelLink& Link, int Index) {
+  const QSignalBlocker block(Type);
+  Type->setCurrentIndex(Index);
+  if (const TSelectType::TEntry* e = Type->Current()) {
+    Link.SetSprNum(e->Number);
+    Link.SetSprShf(e->ShortName);
+  }
+}
+
+}  // namespace
+
 void TSelectPanel::SetValues(int ASprNum, const QString& ASprShf, const QString& AName, const QString& AShifr,
                              int ACode) {
   if (FType) {
     int i = ASprShf.isEmpty() ? -1 : FType->IndexOfShortName(ASprShf);
     if (i < 0) i = FType->IndexOfNumber(ASprNum);
-    const QSignalBlocker block(FType);
-    FType->setCurrentIndex(i);
-    if (const TSelectType::TEntry* e = FType->Current()) {
-      FLink.SetSprNum(e->Number);
-      FLink.SetSprShf(e->ShortName);
-    }
+    ShowTypeEntry(FType, FLink, i);
   } else {
     FLink.SetSprNum(ASprNum);
     FLink.SetSprShf(ASprShf);
@@ -332,12 +343,7 @@ void TSelectPanel::RecordChanged() {
   if (FType && !FType->Entries().empty()) {
     int i = FLink.SprNum != 0 ? FType->IndexOfNumber(FLink.SprNum) : -1;
     if (i < 0 && !FLink.SprShf.isEmpty()) i = FType->IndexOfShortName(FLink.SprShf);
-    const QSignalBlocker block(FType);
-    FType->setCurrentIndex(i);
-    if (const TSelectType::TEntry* e = FType->Current()) {
-      FLink.SetSprNum(e->Number);
-      FLink.SetSprShf(e->ShortName);
-    }
+    ShowTypeEntry(FType, FLink, i);
   } else {
     if (FLink.SprNum == 0) FLink.SetSprNum(DefaultSprNum);
     if (FLink.SprShf.isEmpty()) FLink.SetSprShf(DefaultSprName);
