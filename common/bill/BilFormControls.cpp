@@ -5,7 +5,16 @@
 #include "FldComboBox.h"
 #include "FldEdit.h"
 
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+
+QGridLayout* NewBilTopGrid(QWidget* Window) {
+  auto* top = new QWidget(Window);
+  top->setObjectName(QStringLiteral("PTop"));
+  auto* g = new QGridLayout(top);
+  g->setContentsMargins(4, 4, 4, 4);
+  return g;
+}
 
 TFldEdit* NewBilEdit(QWidget* Parent, const char* Name, const char* Field, int Width) {
   auto* e = new TFldEdit(Parent);

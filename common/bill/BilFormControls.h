@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+class QGridLayout;
 class QWidget;
 class TAmbFldRefLookup;
 class TDateEdit;
@@ -11,6 +12,8 @@ class TFldEdit;
 
 // The field editors the bill library's edit windows build their panels from.
 
+// The upper panel "PTop" of Window, its fields laid on the grid answered, 4 pixels in.
+QGridLayout* NewBilTopGrid(QWidget* Window);
 // An edit of Field named Name; Width > 0 fixes its width.
 TFldEdit* NewBilEdit(QWidget* Parent, const char* Name, const char* Field, int Width = 0);
 // A date edit of Field named Name, 100 wide.

@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
+#include "BilFormControls.h"
 #include "BilSides.h"
 #include "CustomRef.h"
 #include "DataSet.h"
@@ -127,10 +128,8 @@ TFormBilCorSet::TFormBilCorSet(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   WritesRecord = false;
 
-  auto* top = new QWidget(this);
-  top->setObjectName(QStringLiteral("PTop"));
-  auto* g = new QGridLayout(top);
-  g->setContentsMargins(4, 4, 4, 4);
+  QGridLayout* g = NewBilTopGrid(this);
+  QWidget* top = g->parentWidget();
   for (int i = 0; i < int(std::size(kBoxes)); ++i) {
     auto* box = new QCheckBox(QString::fromUtf8(kBoxes[i].Caption), top);
     box->setObjectName(QStringLiteral("Cb") + QLatin1String(kBoxes[i].Key));

@@ -94,10 +94,8 @@ TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(Wit
   setWindowTitle(DesignCaption);
 
   // ---- upper panel ----
-  auto* top = new QWidget(this);
-  top->setObjectName(QStringLiteral("PTop"));
-  auto* g = new QGridLayout(top);
-  g->setContentsMargins(4, 4, 4, 4);
+  QGridLayout* g = NewBilTopGrid(this);
+  QWidget* top = g->parentWidget();
 
   LNumReg = Label(QStringLiteral("Рег.№"), top);
   ENumReg = NewBilEdit(top, "ENumReg", "NumReg", 110);

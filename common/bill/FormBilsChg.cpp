@@ -42,10 +42,8 @@ TFormBilsChg::TFormBilsChg(QWidget* Parent) : TChildFormAvto(Parent) {
   WritesRecord = false;
   FitToButtons = true;
 
-  auto* top = new QWidget(this);
-  top->setObjectName(QStringLiteral("PTop"));
-  auto* g = new QGridLayout(top);
-  g->setContentsMargins(4, 4, 4, 4);
+  QGridLayout* g = NewBilTopGrid(this);
+  QWidget* top = g->parentWidget();
   CbPeriod = Box(QStringLiteral("Отчетный период"), "CbPeriod", top);
   EMY = new TMonthYearEdit(top);
   EMY->setObjectName(QStringLiteral("EMY"));
@@ -53,11 +51,7 @@ TFormBilsChg::TFormBilsChg(QWidget* Parent) : TChildFormAvto(Parent) {
   EMY->SetFldYearName(QStringLiteral("PYear"));
   EMY->setFixedWidth(190);
   CbSrcFin = Box(QStringLiteral("Ист.финансирования"), "CbSrcFin", top);
-  ESrcFin = new TFldComboBox(top);
-  ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
-  ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
-  ESrcFin->SetStyle(csDropDownList);
-  ESrcFin->SetIsNumeric(true);
+  ESrcFin = NewBilSrcFin(top);
   QStringList srcFin;
   FillSrcFinList(srcFin);
   ESrcFin->SetChoiceList(srcFin);

@@ -354,10 +354,8 @@ TFormNotice::TFormNotice(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormNotice"));
   DesignCaption = QStringLiteral("Извещение");
   setWindowTitle(DesignCaption);
-  auto* top = new QWidget(this);
-  top->setObjectName(QStringLiteral("PTop"));
-  auto* g = new QGridLayout(top);
-  g->setContentsMargins(4, 4, 4, 4);
+  QGridLayout* g = NewBilTopGrid(this);
+  QWidget* top = g->parentWidget();
   ENumReg = NewBilEdit(top, "ENumReg", "NumReg", 110);
   EDateReg = NewBilDate(top, "EDateReg", "DateReg");
   ESumAll = NewBilEdit(top, "ESumAll", "SumAll", 120);

@@ -142,10 +142,8 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
   DesignCaption = QStringLiteral("Платеж");
   setWindowTitle(DesignCaption);
 
-  auto* top = new QWidget(this);
-  top->setObjectName(QStringLiteral("PTop"));
-  auto* g = new QGridLayout(top);
-  g->setContentsMargins(4, 4, 4, 4);
+  QGridLayout* g = NewBilTopGrid(this);
+  QWidget* top = g->parentWidget();
 
   ENumReg = NewBilEdit(top, "ENumReg", "NumReg", 110);
   ENumReg->SetButtonEditStyle(AmbBESCustom);

@@ -80,10 +80,8 @@ TFormPayZach::TFormPayZach(QWidget* Parent) : TChildFormAvto(Parent), InitialPay
   WritesRecord = false;
   FitToButtons = true;
 
-  auto* top = new QWidget(this);
-  top->setObjectName(QStringLiteral("PTop"));
-  auto* g = new QGridLayout(top);
-  g->setContentsMargins(4, 4, 4, 4);
+  QGridLayout* g = NewBilTopGrid(this);
+  QWidget* top = g->parentWidget();
 
   ENumReg = NewBilEdit(top, "ENumReg", "NumReg", 110);
   eDateReg = NewBilDate(top, "eDateReg", "DateReg");
