@@ -19,6 +19,7 @@
 #include "PreviewForm.h"
 #include "PrintPanel.h"
 #include "PrintTestSupport.h"
+#include "PrintTestTools.h"
 #include "PrnGridStruct.h"
 #include "SelLstForm.h"
 #include "TableRec.h"
@@ -430,13 +431,7 @@ public:
   int BeforePrints = 0;
 };
 
-QString Run(const QString& Program, const QStringList& Args) {
-  QProcess p;
-  p.start(Program, Args);
-  if (!p.waitForFinished(60000) || p.exitCode() != 0)
-    return QString();
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString Run(const QString& Program, const QStringList& Args) { return prtest::ProgramOutput(Program, Args); }
 
 // The PDF's first pages as PNG under the screens folder; answers the page count.
 int PdfToScreens(const QString& File, const QString& Name, int Pages) {

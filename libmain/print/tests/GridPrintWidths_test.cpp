@@ -11,6 +11,7 @@
 #include "MTable.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
+#include "PrintTestTools.h"
 #include "PrnGridStruct.h"
 
 #include <QtCore/QDir>
@@ -63,11 +64,7 @@ public:
 };
 
 QString PdfText(const QString& File) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File, QStringLiteral("-")});
-  if (!p.waitForFinished(60000) || p.exitCode() != 0)
-    return QString();
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return ProgramOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), File, QStringLiteral("-")});
 }
 
 class GridPrintWidthsTest : public PreviewBoxTest {

@@ -7,6 +7,7 @@
 #include "PrForm.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
+#include "PrintTestTools.h"
 #include "ScriptedPrompter.h"
 #include "Shape.h"
 #include "TestDatabase.h"
@@ -50,13 +51,7 @@ struct TPdfPage {
   }
 };
 
-QString Run(const QString& Program, const QStringList& Args) {
-  QProcess p;
-  p.start(Program, Args);
-  if (!p.waitForFinished(60000) || p.exitCode() != 0)
-    return QString();
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString Run(const QString& Program, const QStringList& Args) { return prtest::ProgramOutput(Program, Args); }
 
 // Words outside MinX..MaxX (points) are left out: poppler reads text that a clip hides.
 QList<TPdfPage> ReadPdf(const QString& File, double MinX = -1e9, double MaxX = 1e9) {

@@ -1,5 +1,6 @@
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
+#include "PrintTestTools.h"
 #include "TestDatabase.h"
 #include "GuiTest.h"
 #include "MTable.h"
@@ -54,14 +55,7 @@ public:
     return label;
   }
   void Field(const QString& Name, int X, int Width, TAlignment Alignment) {
-    auto* text = new TprDBText(DetailPP);
-    text->setGeometry(X, 0, Width, 40);
-    text->SetHMargin(3);
-    text->SetLayout(tlCenter);
-    text->SetAlignment(Alignment);
-    text->SetFrameType(AmbFrLeft | AmbFrRight | AmbFrBottom);
-    text->SetDataSource(&RowsDS);
-    text->SetDataField(Name);
+    prtest::FramedField(DetailPP, &RowsDS, Name, X, Width, 40, Alignment);
   }
   TMTable Rows;
   TDataSource RowsDS{&Rows};

@@ -3,6 +3,7 @@
 #include "PrForm.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
+#include "PrintTestTools.h"
 #include "ScriptedPrompter.h"
 
 #include <QtCore/QProcess>
@@ -126,15 +127,8 @@ public:
   }
 
 private:
-  void Field(const QString& Name, int X, int W, TAlignment Alignment) {
-    auto* text = new TprDBText(DetailPP);
-    text->setGeometry(X, 0, W, 24);
-    text->SetHMargin(3);
-    text->SetLayout(tlCenter);
-    text->SetAlignment(Alignment);
-    text->SetFrameType(AmbFrLeft | AmbFrRight | AmbFrBottom);
-    text->SetDataSource(&RowsDS);
-    text->SetDataField(Name);
+  void Field(const QString& Name, int X, int Width, TAlignment Alignment) {
+    prtest::FramedField(DetailPP, &RowsDS, Name, X, Width, 24, Alignment);
   }
   TMTable Rows;
   TDataSource RowsDS{&Rows};
