@@ -50,6 +50,13 @@ void RollbackOwn(TAmbQuery& Q, bool Own) {
   }
 }
 
+// Points Query at the named database, else the current one; that database (null when unknown).
+TAmbDatabase* UseClrDatabase(TAmbQuery& Query, const QString& DatabaseName) {
+  const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
+  Query.SetDatabaseName(database);
+  return FindAmbDatabase(database);
+}
+
 }  // namespace
 
 // ==== TClrPayRec ====
@@ -78,10 +85,8 @@ QString ClrPayLogSql(const QString& IdExpr, int Kind, const QString& UserName) {
 QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QString& DatabaseName) {
   Unclear = Currency();
   TAmbQuery q;
-  const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
-  q.SetDatabaseName(database);
+  TAmbDatabase* db = UseClrDatabase(q, DatabaseName);
   const bool own = !QueryInTransaction(&q);
-  TAmbDatabase* db = FindAmbDatabase(database);
   const QString user = SqlStrLiteral(db ? db->GetUserFullName() : QString());
   const QString line = SqlIntLiteral(BnkCode);
   const QString hdr = SqlIntLiteral(HdrId);
@@ -145,10 +150,8 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
   codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
   const QString lines = QStringLiteral("ANY(") + SqlIntArrayLiteral(codes) + QLatin1Char(')');
   TAmbQuery q;
-  const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
-  q.SetDatabaseName(database);
+  TAmbDatabase* db = UseClrDatabase(q, DatabaseName);
   const bool own = !QueryInTransaction(&q);
-  TAmbDatabase* db = FindAmbDatabase(database);
   const QString user = SqlStrLiteral(db ? db->GetUserFullName() : QString());
   const QString userCode = SqlIntLiteral(db ? db->GetUserCode() : 0);
   try {
