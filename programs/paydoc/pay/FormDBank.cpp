@@ -10,6 +10,7 @@
 #include "BankStatements.h"
 #include "BilBnkSection.h"
 #include "BilCustomSection.h"
+#include "BilFormControls.h"
 #include "BnkSection.h"
 #include "BuhPosting.h"
 #include "BuhRecords.h"
@@ -311,13 +312,6 @@ TFormDBank::TFormDBank(QWidget* Parent) : TChildFormAvto(Parent) {
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* grid = new QGridLayout(PMain);
   grid->setContentsMargins(6, 6, 6, 2);
-  const auto edit = [&](QWidget* Owner, const char* Name, const char* Field, int Width) {
-    auto* e = new TFldEdit(Owner);
-    e->setObjectName(QLatin1String(Name));
-    e->SetFieldName(QLatin1String(Field));
-    if (Width > 0) e->setFixedWidth(Width);
-    return e;
-  };
   const auto label = [&](const QString& Text, int Row, int Col) {
     auto* l = new QLabel(Text, PMain);
     grid->addWidget(l, Row, Col);
@@ -333,11 +327,11 @@ TFormDBank::TFormDBank(QWidget* Parent) : TChildFormAvto(Parent) {
   };
 
   label(QStringLiteral("Рег.№"), 0, 0);
-  ENumDoc = edit(PMain, "ENumDoc", "NumDoc", 110);
+  ENumDoc = NewBilEdit(PMain, "ENumDoc", "NumDoc", 110);
   ENumDoc->SetButtonEditStyle(AmbBESCustom);
   grid->addWidget(ENumDoc, 0, 1);
   label(QStringLiteral("Чек.№"), 0, 2);
-  EBnkChek = edit(PMain, "EBnkChek", "NumDoc", 110);
+  EBnkChek = NewBilEdit(PMain, "EBnkChek", "NumDoc", 110);
   EBnkChek->SetButtonEditStyle(AmbBESCustom);
   grid->addWidget(EBnkChek, 0, 3);
   EIsDeb = new TFldComboBox(PMain);
@@ -347,7 +341,7 @@ TFormDBank::TFormDBank(QWidget* Parent) : TChildFormAvto(Parent) {
   EIsDeb->SetChoiceList({QStringLiteral("Дебет;1"), QStringLiteral("Кредит;2")});
   grid->addWidget(EIsDeb, 0, 4);
   label(QStringLiteral("На сумму"), 0, 5);
-  eSumDoc = edit(PMain, "eSumDoc", "SumDeb", 130);
+  eSumDoc = NewBilEdit(PMain, "eSumDoc", "SumDeb", 130);
   grid->addWidget(eSumDoc, 0, 6);
 
   auto* korr = new QWidget(PMain);
@@ -371,13 +365,13 @@ TFormDBank::TFormDBank(QWidget* Parent) : TChildFormAvto(Parent) {
   grid->addWidget(korr, 1, 0, 1, 7);
 
   label(QStringLiteral("Кор.счет"), 2, 0);
-  EKorr = edit(PMain, "EKorr", "korracc", 200);
+  EKorr = NewBilEdit(PMain, "EKorr", "korracc", 200);
   grid->addWidget(EKorr, 2, 1, 1, 2);
   label(QStringLiteral("ЦОУ"), 2, 3);
   eRegCode = panelLabel("eRegCode");
   grid->addWidget(eRegCode, 2, 4);
   label(QStringLiteral("Основание"), 3, 0);
-  eOsnov = edit(PMain, "eOsnov", "Comm", 0);
+  eOsnov = NewBilEdit(PMain, "eOsnov", "Comm", 0);
   grid->addWidget(eOsnov, 3, 1, 1, 6);
   label(QStringLiteral("КБК"), 4, 0);
   eCBC = panelLabel("eCBC");
@@ -406,16 +400,16 @@ TFormDBank::TFormDBank(QWidget* Parent) : TChildFormAvto(Parent) {
   GTreasury->setObjectName(QStringLiteral("GTreasury"));
   auto* tg = new QGridLayout(GTreasury);
   tg->addWidget(new QLabel(QStringLiteral("Наименование"), GTreasury), 0, 0);
-  EC_NAME = edit(GTreasury, "EC_NAME", "C_NAME", 0);
+  EC_NAME = NewBilEdit(GTreasury, "EC_NAME", "C_NAME", 0);
   tg->addWidget(EC_NAME, 0, 1, 1, 5);
   tg->addWidget(new QLabel(QStringLiteral("ИНН"), GTreasury), 1, 0);
-  EC_INN = edit(GTreasury, "EC_INN", "C_INN", 110);
+  EC_INN = NewBilEdit(GTreasury, "EC_INN", "C_INN", 110);
   tg->addWidget(EC_INN, 1, 1);
   tg->addWidget(new QLabel(QStringLiteral("КПП"), GTreasury), 1, 2);
-  EC_KPP = edit(GTreasury, "EC_KPP", "C_KPP", 100);
+  EC_KPP = NewBilEdit(GTreasury, "EC_KPP", "C_KPP", 100);
   tg->addWidget(EC_KPP, 1, 3);
   tg->addWidget(new QLabel(QStringLiteral("Р/Счет"), GTreasury), 1, 4);
-  EC_Account = edit(GTreasury, "EC_Account", "C_Account", 180);
+  EC_Account = NewBilEdit(GTreasury, "EC_Account", "C_Account", 180);
   tg->addWidget(EC_Account, 1, 5);
   grid->addWidget(GTreasury, 6, 0, 1, 7);
 
@@ -623,15 +617,20 @@ void TFormDBank::UpdateControls() {
   BindControlsToRecord(ENumDoc->parentWidget(), Record);
 }
 
-void TFormDBank::ENumDocButtonClick() {
+bool TFormDBank::LinkMayChange() {
   if (HasPayments()) {
     ShowMessage(QStringLiteral("Есть платежи!"));
-    return;
+    return false;
   }
   if (HasEntries()) {
     ShowMessage(QStringLiteral("Есть проводки!"));
-    return;
+    return false;
   }
+  return true;
+}
+
+void TFormDBank::ENumDocButtonClick() {
+  if (!LinkMayChange()) return;
   int key = 0;
   const int current = IntValue("PlpCode");
   if (!ChoosePlp || !ChoosePlp(current, current != 0, key)) return;
@@ -639,68 +638,60 @@ void TFormDBank::ENumDocButtonClick() {
 }
 
 void TFormDBank::EBnkChekButtonClick() {
-  if (HasPayments()) {
-    ShowMessage(QStringLiteral("Есть платежи!"));
-    return;
-  }
-  if (HasEntries()) {
-    ShowMessage(QStringLiteral("Есть проводки!"));
-    return;
-  }
+  if (!LinkMayChange()) return;
   int key = 0;
   const int current = IntValue("BankChekCode");
   if (!ChooseChek || !ChooseChek(current, current != 0, key)) return;
   ApplyCheck(key);
 }
 
+bool TFormDBank::ReadLinkedDoc(TAmbQuery& Query, const QString& Sql, TLinkedDoc& Doc) {
+  Query.SetDatabaseName(CurrentDatabaseName());
+  Query.SQL().Assign({Sql});
+  RunQuery(&Query, true);
+  if (Query.IsEmpty()) return false;
+  Doc.Num = Query.Fields(0)->AsString().trimmed().left(10);
+  Doc.Sum = Query.Fields(1)->AsCurrency();
+  Doc.Firm = Query.Fields(2)->AsInteger();
+  return true;
+}
+
+void TFormDBank::TakeLinkedDoc(const char* LinkField, int Key, const TLinkedDoc& Doc) {
+  SetFieldOf(Record, LinkField, Variant(Key));
+  SetFieldOf(Record, "NumDoc", Variant(Doc.Num));
+  if (IntValue("IsDeb") == 1) Record->FieldByName(QStringLiteral("SumDeb"))->SetAsCurrency(-Doc.Sum);
+  else Record->FieldByName(QStringLiteral("SumCre"))->SetAsCurrency(Doc.Sum);
+  SetFieldOf(Record, "KorrType", Variant(1));
+  SetFieldOf(Record, "KorrCode", Variant(Doc.Firm));
+  SetFieldOf(Record, "KorrAcc", Variant(FirmAccount(Doc.Firm).left(20)));
+  SetFieldOf(Record, "Comm", Variant(Doc.Comm));
+  ShowLinkCodes(Doc.Cbc, Doc.Cosgu);
+  CentreNo = Doc.Centre;
+  FLinkText = Doc.Num;
+  BindControls();
+  UpdateControls();
+}
+
 void TFormDBank::ApplyOrder(int Key) {
   if (!Record) return;
   TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT NumDoc,SumDoc,CodeRec,Fix,BCCFix,Cosgu,RegCode FROM plp WHERE KeyPlp=") + SqlIntLiteral(Key)});
-  RunQuery(&q, true);
-  if (q.IsEmpty()) return;
-  const QString num = q.Fields(0)->AsString().trimmed().left(10);
-  const Currency sum = q.Fields(1)->AsCurrency();
-  const int rec = q.Fields(2)->AsInteger();
-  SetFieldOf(Record, "PlpCode", Variant(Key));
-  SetFieldOf(Record, "NumDoc", Variant(num));
-  if (IntValue("IsDeb") == 1) Record->FieldByName(QStringLiteral("SumDeb"))->SetAsCurrency(-sum);
-  else Record->FieldByName(QStringLiteral("SumCre"))->SetAsCurrency(sum);
-  SetFieldOf(Record, "KorrType", Variant(1));
-  SetFieldOf(Record, "KorrCode", Variant(rec));
-  SetFieldOf(Record, "KorrAcc", Variant(FirmAccount(rec).left(20)));
-  SetFieldOf(Record, "Comm", Variant(q.Fields(3)->AsString().trimmed().left(250)));
-  ShowLinkCodes(q.Fields(4)->AsString().trimmed(), q.Fields(5)->AsString().trimmed());
-  CentreNo = q.Fields(6)->AsInteger();
-  FLinkText = num;
-  BindControls();
-  UpdateControls();
+  TLinkedDoc doc;
+  if (!ReadLinkedDoc(q, QStringLiteral("SELECT NumDoc,SumDoc,CodeRec,Fix,BCCFix,Cosgu,RegCode FROM plp WHERE KeyPlp=") + SqlIntLiteral(Key), doc)) return;
+  doc.Comm = q.Fields(3)->AsString().trimmed().left(250);
+  doc.Cbc = q.Fields(4)->AsString().trimmed();
+  doc.Cosgu = q.Fields(5)->AsString().trimmed();
+  doc.Centre = q.Fields(6)->AsInteger();
+  TakeLinkedDoc("PlpCode", Key, doc);
 }
 
 void TFormDBank::ApplyCheck(int Key) {
   if (!Record) return;
   TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT RegNum,AllSum,CodeCor,Reg FROM BankChek WHERE Id=") + SqlIntLiteral(Key)});
-  RunQuery(&q, true);
-  if (q.IsEmpty()) return;
-  const QString num = q.Fields(0)->AsString().trimmed().left(10);
-  const Currency sum = q.Fields(1)->AsCurrency();
-  const int cor = q.Fields(2)->AsInteger();
-  SetFieldOf(Record, "BankChekCode", Variant(Key));
-  SetFieldOf(Record, "NumDoc", Variant(num));
-  if (IntValue("IsDeb") == 1) Record->FieldByName(QStringLiteral("SumDeb"))->SetAsCurrency(-sum);
-  else Record->FieldByName(QStringLiteral("SumCre"))->SetAsCurrency(sum);
-  SetFieldOf(Record, "KorrType", Variant(1));
-  SetFieldOf(Record, "KorrCode", Variant(cor));
-  SetFieldOf(Record, "KorrAcc", Variant(FirmAccount(cor).left(20)));
-  SetFieldOf(Record, "Comm", Variant(QStringLiteral("по чеку")));
-  ShowLinkCodes(QString(), QString());
-  CentreNo = q.Fields(3)->AsInteger();
-  FLinkText = num;
-  BindControls();
-  UpdateControls();
+  TLinkedDoc doc;
+  if (!ReadLinkedDoc(q, QStringLiteral("SELECT RegNum,AllSum,CodeCor,Reg FROM BankChek WHERE Id=") + SqlIntLiteral(Key), doc)) return;
+  doc.Comm = QStringLiteral("по чеку");
+  doc.Centre = q.Fields(3)->AsInteger();
+  TakeLinkedDoc("BankChekCode", Key, doc);
 }
 
 void TFormDBank::NumberEnter(TFldEdit* Edit) {

@@ -8,6 +8,7 @@
 class QGroupBox;
 class QLabel;
 class TAmbFldCorRef;
+class TAmbQuery;
 class TAmbFldRefLookup;
 class TFldCheckBox;
 class TFldComboBox;
@@ -142,7 +143,23 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // A document with payments or entries keeps its order or check; the refusal is shown.
+  bool LinkMayChange();
   void ShowLinkCodes(const QString& Cbc, const QString& Cosgu);
+  // What a chosen order or check gives the document, linked through LinkField.
+  struct TLinkedDoc {
+    QString Num;
+    Currency Sum;
+    int Firm = 0;
+    QString Comm;
+    QString Cbc;
+    QString Cosgu;
+    int Centre = 0;
+  };
+  // Runs Sql, whose first columns are the document's number, sum and counterparty, into Doc;
+  // false when it finds nothing.
+  bool ReadLinkedDoc(TAmbQuery& Query, const QString& Sql, TLinkedDoc& Doc);
+  void TakeLinkedDoc(const char* LinkField, int Key, const TLinkedDoc& Doc);
   int IntValue(const char* Name) const;
   QString FEntryText;
   QString FLinkText;
