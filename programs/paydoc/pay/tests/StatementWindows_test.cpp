@@ -122,6 +122,19 @@ protected:
     FreeCurrentDatabase();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  // The window of record Key opened in Mode and shown; the record stays with the fixture. No
+  // window when the record is not read.
+  template <class TForm, class TRec>
+  std::pair<TRec*, std::unique_ptr<TForm>> OpenShown(int Key, int Mode = actChange) {
+    auto rec = std::make_unique<TRec>(CurrentDatabaseName());
+    if (!rec->ReadByKey(Variant(Key))) return {nullptr, nullptr};
+    TRec* kept = rec.get();
+    Recs.push_back(std::move(rec));
+    std::unique_ptr<TForm> form(TChildFormAvto::CreateForRecord<TForm>(nullptr, Mode, kept));
+    form->show();
+    QApplication::processEvents();
+    return {kept, std::move(form)};
+  }
   template <class T>
   std::unique_ptr<T> OpenList(const std::function<void(T&)>& Setup = {}) {
     auto list = std::make_unique<T>();
@@ -251,11 +264,8 @@ TEST_F(StatementWindowsTest, NewDayAndTheDayWindow) {
   EXPECT_EQ(list->DataRec->FieldByName(QStringLiteral("SumBeg"))->GetAsCurrency(), Currency::FromInt(30));
   EXPECT_EQ(list->DataRec->FieldByName(QStringLiteral("AccCode"))->GetAsInteger(), 3);
 
-  auto rec = std::make_unique<TBnkHRec>(CurrentDatabaseName());
-  ASSERT_TRUE(rec->ReadByKey(Variant(3)));
-  std::unique_ptr<TFormHBank> day(TChildFormAvto::CreateForRecord<TFormHBank>(nullptr, actChange, rec.get()));
-  day->show();
-  QApplication::processEvents();
+  auto [rec, day] = OpenShown<TFormHBank, TBnkHRec>(3);
+  ASSERT_NE(day, nullptr);
   TGridDBank* docs = day->DocumentsPage();
   ASSERT_NE(docs, nullptr);
   EXPECT_EQ(Rows(docs, {QStringLiteral("numdoc"), QStringLiteral("CorName"), QStringLiteral("sumcre"), QStringLiteral("PrvCount")}),
@@ -347,11 +357,8 @@ TEST_F(StatementWindowsTest, DocumentFromAnOrder) {
 TEST_F(StatementWindowsTest, TreasuryDocumentIsFixed) {
   Admin->Exec(QStringLiteral("UPDATE BANKDORDER SET ImpCode='aaaaaaaa-0000-0000-0000-000000000001' WHERE code=12"));
   for (int mode : {int(actChange), int(actCopy)}) {
-    auto rec = std::make_unique<TBnkDRec>(CurrentDatabaseName());
-    ASSERT_TRUE(rec->ReadByKey(Variant(12)));
-    std::unique_ptr<TFormDBank> form(TChildFormAvto::CreateForRecord<TFormDBank>(nullptr, mode, rec.get()));
-    form->show();
-    QApplication::processEvents();
+    auto [rec, form] = OpenShown<TFormDBank, TBnkDRec>(12, mode);
+    ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->ENumDoc->isEnabled()) << mode;
     EXPECT_FALSE(form->EKorr->isEnabled()) << mode;
     EXPECT_FALSE(form->eSumDoc->isEnabled()) << mode;
@@ -364,11 +371,8 @@ TEST_F(StatementWindowsTest, TreasuryDocumentIsFixed) {
 // template with the sum negated, the credit side not being the base. The entries written, F10
 // asks whether to save and "Нет" keeps them.
 TEST_F(StatementWindowsTest, EntriesByObligationTemplate) {
-  auto rec = std::make_unique<TBnkDRec>(CurrentDatabaseName());
-  ASSERT_TRUE(rec->ReadByKey(Variant(11)));
-  std::unique_ptr<TFormDBank> form(TChildFormAvto::CreateForRecord<TFormDBank>(nullptr, actChange, rec.get()));
-  form->show();
-  QApplication::processEvents();
+  auto [rec, form] = OpenShown<TFormDBank, TBnkDRec>(11);
+  ASSERT_NE(form, nullptr);
   TGridParProvBank* entries = form->EntriesPage();
   ASSERT_NE(entries, nullptr);
   ASSERT_EQ(entries->GetRecordCount(), 1);
@@ -401,11 +405,8 @@ TEST_F(StatementWindowsTest, EntriesByObligationTemplate) {
 TEST_F(StatementWindowsTest, ALookedAtLineIsLeftAlone) {
   const QString row = QStringLiteral("SELECT row_to_json(d)::text FROM BANKDORDER d WHERE code=11");
   const QString before = Scalar(row);
-  auto rec = std::make_unique<TBnkDRec>(CurrentDatabaseName());
-  ASSERT_TRUE(rec->ReadByKey(Variant(11)));
-  std::unique_ptr<TFormDBank> form(TChildFormAvto::CreateForRecord<TFormDBank>(nullptr, actChange, rec.get()));
-  form->show();
-  QApplication::processEvents();
+  auto [rec, form] = OpenShown<TFormDBank, TBnkDRec>(11);
+  ASSERT_NE(form, nullptr);
   TGridParProvBank* entries = form->EntriesPage();
   ASSERT_NE(entries, nullptr);
   amb::test::ScriptedPrompter prompter;
@@ -427,11 +428,8 @@ TEST_F(StatementWindowsTest, ALookedAtLineIsLeftAlone) {
 // The documents page: orders marked in the list become documents (the flagged one passed over),
 // one message; the flag toggle swaps each row's flag. The day is saved with the new totals.
 TEST_F(StatementWindowsTest, DocumentsPageRuns) {
-  auto rec = std::make_unique<TBnkHRec>(CurrentDatabaseName());
-  ASSERT_TRUE(rec->ReadByKey(Variant(2)));
-  std::unique_ptr<TFormHBank> day(TChildFormAvto::CreateForRecord<TFormHBank>(nullptr, actChange, rec.get()));
-  day->show();
-  QApplication::processEvents();
+  auto [rec, day] = OpenShown<TFormHBank, TBnkHRec>(2);
+  ASSERT_NE(day, nullptr);
   TGridDBank* docs = day->DocumentsPage();
   ASSERT_NE(docs, nullptr);
   docs->ChooseOrders = [] { return QList<int>{101, 102, 103}; };
@@ -618,11 +616,8 @@ TEST_F(StatementWindowsTest, StatementReportRuns) {
 // Shift+Ins on the documents page asks for a credit document; a document left without its
 // number is refused at save.
 TEST_F(StatementWindowsTest, CreditKeyAndMissingNumber) {
-  auto hdr = std::make_unique<TBnkHRec>(CurrentDatabaseName());
-  ASSERT_TRUE(hdr->ReadByKey(Variant(2)));
-  std::unique_ptr<TFormHBank> day(TChildFormAvto::CreateForRecord<TFormHBank>(nullptr, actChange, hdr.get()));
-  day->show();
-  QApplication::processEvents();
+  auto [hdr, day] = OpenShown<TFormHBank, TBnkHRec>(2);
+  ASSERT_NE(day, nullptr);
   TGridDBank* docs = day->DocumentsPage();
   ASSERT_NE(docs, nullptr);
   int asked = 0;
