@@ -10,6 +10,7 @@
 #include "BuhSection.h"
 #include "CheckUniq.h"
 #include "CouSection.h"
+#include "DataSet.h"
 #include "DateEdit.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
@@ -293,6 +294,13 @@ TFormStorDoc::~TFormStorDoc() {
   if (FPointBound) XLReportPoints()->UnbindControl(QStringLiteral("DocPoint"), BtnXLReport);
   delete PageControl;
   PageControl = nullptr;
+}
+
+bool TFormStorDoc::EditRowDocument(int Mode, TDataSet* DataSet, const QString& DatabaseName, QWidget* Owner) {
+  if (!DataSet || !DataSet->Active() || DataSet->IsEmpty()) return false;
+  TStorDocRec doc(DatabaseName);
+  if (!doc.ReadByKey(Variant(DataSet->FieldByName(QStringLiteral("keydoc"))->AsInteger()))) return false;
+  return EditDocument(Mode, &doc, Owner);
 }
 
 bool TFormStorDoc::EditDocument(int Mode, TStorDocRec* DocRec, QWidget* Owner) {

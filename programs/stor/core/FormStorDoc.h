@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class TAmbFldLookup;
 class TAmbFldRefLookup;
+class TDataSet;
 class TCheckUniq;
 class TDateEdit;
 class TFldCheckBox;
@@ -33,6 +34,9 @@ public:
   // Modal on DocRec in Mode (add, change, delete, view, copy); true when closed with OK. A
   // record of an unknown type raises "Недопустимый тип документа" before any window is made.
   static bool EditDocument(int Mode, TStorDocRec* DocRec, QWidget* Owner = nullptr);
+  // The document of DataSet's current row (its "keydoc") read on DatabaseName, then
+  // EditDocument; false without a row or when the document is not there.
+  static bool EditRowDocument(int Mode, TDataSet* DataSet, const QString& DatabaseName, QWidget* Owner);
 
   QWidget* ButtonBar;
   QPushButton* BtnPrint;

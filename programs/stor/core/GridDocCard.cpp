@@ -88,11 +88,7 @@ TAmbForm* TGridDocCard::CreateEditForm(int Action) {
 
 bool TGridDocCard::ShowEditForm(int Action, TAmbForm* Form) {
   (void)Form;
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return false;
-  TStorDocRec doc(qSelect->DatabaseName());
-  if (!doc.ReadByKey(Variant(ds->FieldByName(QStringLiteral("keydoc"))->AsInteger()))) return false;
-  return TFormStorDoc::EditDocument(Action, &doc, this);
+  return TFormStorDoc::EditRowDocument(Action, GetDataSet(), qSelect->DatabaseName(), this);
 }
 
 QString TGridDocCard::RowsSql() {

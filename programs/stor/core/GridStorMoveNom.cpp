@@ -124,12 +124,10 @@ TAmbForm* TGridStorMoveNom::CreateEditForm(int Action) {
 }
 
 bool TGridStorMoveNom::ShowEditForm(int Action, TAmbForm* Form) {
+  (void)Action;
   (void)Form;
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return false;
-  TStorDocRec doc(qSelect->DatabaseName());
-  if (!doc.ReadByKey(Variant(ds->FieldByName(QStringLiteral("keydoc"))->AsInteger()))) return false;
-  return TFormStorDoc::EditDocument(Action == actView ? actView : actView, &doc, this);
+  // Every action only shows the document.
+  return TFormStorDoc::EditRowDocument(actView, GetDataSet(), qSelect->DatabaseName(), this);
 }
 
 void TGridStorMoveNom::GetColumns(QStringList& List) {

@@ -66,11 +66,7 @@ TAmbForm* TVedMainBookDif::CreateEditForm(int Action) {
 
 bool TVedMainBookDif::ShowEditForm(int Action, TAmbForm* Form) {
   (void)Form;
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return false;
-  TStorDocRec doc(qSelect->DatabaseName());
-  if (!doc.ReadByKey(Variant(ds->FieldByName(QStringLiteral("keydoc"))->AsInteger()))) return false;
-  return TFormStorDoc::EditDocument(Action, &doc, this);
+  return TFormStorDoc::EditRowDocument(Action, GetDataSet(), qSelect->DatabaseName(), this);
 }
 
 void TVedMainBookDif::GetWhere(QString& Text) {
