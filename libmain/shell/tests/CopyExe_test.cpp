@@ -34,6 +34,15 @@ public:
   void Lock(const QString& path) { ASSERT_TRUE(WriteBytes(path + QStringLiteral("/in-use"), "x")); }
 
   QTemporaryDir Dir;
+  // The older form's copy of Source over Target, telling the user its messages.
+  bool CopyOlderFormTelling() {
+    TCopyExe_ copy;
+    copy.OlderForm = true;
+    copy.ShowMessages = true;
+    copy.Source = Source;
+    copy.Target = Target;
+    return copy.Execute();
+  }
   QString Target, Source;
   TRecordingCopy Copy;
   decltype(RestartProgramHook) Saved = RestartProgramHook;
@@ -176,12 +185,7 @@ TEST_F(CopyExeTest, OlderFormSelfUpdateIsQuietUnlessAsked) {
   {
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(IDOK);
-    TCopyExe_ copy;
-    copy.OlderForm = true;
-    copy.ShowMessages = true;
-    copy.Source = Source;
-    copy.Target = Target;
-    EXPECT_FALSE(copy.Execute());
+    EXPECT_FALSE(CopyOlderFormTelling());
     EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Уже последняя версия")});
   }
   // A newer copy whose restart fails is told on its own lines and does not raise.
@@ -189,12 +193,7 @@ TEST_F(CopyExeTest, OlderFormSelfUpdateIsQuietUnlessAsked) {
   RestartProgramHook = [](const QString&, const QStringList&) { throw EAmbError(QStringLiteral("no start")); };
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
-  TCopyExe_ copy;
-  copy.OlderForm = true;
-  copy.ShowMessages = true;
-  copy.Source = Source;
-  copy.Target = Target;
-  EXPECT_FALSE(copy.Execute());
+  EXPECT_FALSE(CopyOlderFormTelling());
   ASSERT_EQ(prompter.Texts().size(), 1);
   EXPECT_TRUE(prompter.Texts().value(0).startsWith(QStringLiteral("Процесс не запустился: \r\n") + Target));
 }

@@ -41,6 +41,16 @@ struct TMarksFixture {
   }
 };
 
+// The form shown active over Table, the focus in its grid on row Row.
+TAmbDBGrid* ShowOnRow(TTestListForm& Form, TTable& Table, int Row) {
+  TAmbDBGrid* g = Form.Grid;
+  g->SetDataSource(&Table.S);
+  ShowActive(&Form);
+  g->setFocus();
+  g->SetSelectedIndex(Row);
+  return g;
+}
+
 TEST(AmbDBGrid, ShiftDownMarksAndUnmarksCtrlShiftDownMarksOneColumn) {
   TMarksFixture f;
   TAmbDBGrid* g = f.G;
@@ -136,11 +146,7 @@ TEST(AmbDBGrid, TypingIntoAReadOnlyGridOpensTheLocator) {
                 {5, QStringLiteral("A5"), QStringLiteral("Груша"), 5}});
   table.T.ReadOnly = true;
   TTestListForm form;
-  TAmbDBGrid* g = form.Grid;
-  g->SetDataSource(&table.S);
-  ShowActive(&form);
-  g->setFocus();
-  g->SetSelectedIndex(2);
+  TAmbDBGrid* g = ShowOnRow(form, table, 2);
   amb::test::typeText(g, QStringLiteral("я"));
   TAmbLocator* locator = g->Locator();
   ASSERT_NE(locator, nullptr);
@@ -176,11 +182,7 @@ TEST(AmbDBGrid, LocatorFiltersWithTheFilterOption) {
   TTable table(TTable::Rows(12));
   table.T.ReadOnly = true;
   TTestListForm form;
-  TAmbDBGrid* g = form.Grid;
-  g->SetDataSource(&table.S);
-  ShowActive(&form);
-  g->setFocus();
-  g->SetSelectedIndex(2);
+  TAmbDBGrid* g = ShowOnRow(form, table, 2);
   GlbLocatorFilter = true;
   amb::test::typeText(g, QStringLiteral("1"));
   ASSERT_NE(g->Locator(), nullptr);
@@ -288,11 +290,7 @@ TEST(AmbDBGrid, OneRecordPerWheelNotch) {
 TEST(AmbDBGrid, EditingWritesTheFieldAndMovingPostsIt) {
   TTable table(TTable::Rows(3));
   TTestListForm form;
-  TAmbDBGrid* g = form.Grid;
-  g->SetDataSource(&table.S);
-  ShowActive(&form);
-  g->setFocus();
-  g->SetSelectedIndex(2);
+  TAmbDBGrid* g = ShowOnRow(form, table, 2);
   QTest::keyClick(g, Qt::Key_F2);
   ASSERT_TRUE(g->IsEditing());
   auto* editor = qobject_cast<TAmbDBInplaceEdit*>(QApplication::focusWidget());

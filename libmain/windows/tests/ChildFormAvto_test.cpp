@@ -95,13 +95,6 @@ TEST(ChildFormAvtoTest, EscLeavesAWindowWithNothingToSave) {
 
 class EditWindowDbTest : public WindowDbTest {
 protected:
-  std::unique_ptr<TTableRec> DocRec(int Code = 0) {
-    auto rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("TstDoc"), QStringLiteral("Code"), QString());
-    if (Code != 0) {
-      EXPECT_TRUE(rec->ReadByKey(Code));
-    }
-    return rec;
-  }
   int Updates() { return Count(QStringLiteral("SELECT count(*) FROM TstLog WHERE Op = 'UPDATE'")); }
 };
 

@@ -8,13 +8,6 @@ namespace {
 
 class EditPagesTest : public WindowDbTest {
 protected:
-  std::unique_ptr<TTableRec> DocRec(int Code = 0) {
-    auto rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("TstDoc"), QStringLiteral("Code"), QString());
-    if (Code != 0) {
-      EXPECT_TRUE(rec->ReadByKey(Code));
-    }
-    return rec;
-  }
   void AddLine(int Hdr, const QString& Text) {
     Admin->Rows(QStringLiteral("INSERT INTO TstLine (HdrCode, Txt) VALUES ($1, $2)"), {QString::number(Hdr), Text});
   }

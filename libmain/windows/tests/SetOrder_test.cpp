@@ -116,15 +116,20 @@ TEST(SetOrder, AutoSaveKeepsAnOrderPerSubType) {
 
 QAction* Action(QWidget* w, const char* name) { return w->findChild<QAction*>(QLatin1String(name)); }
 
+// Order saves itself under its name in User's file, which holds "B DESC;A" for it.
+void KeepStoredOrder(TUserFile& User, TSetOrder& Order) {
+  Order.setObjectName(QStringLiteral("Order"));
+  Order.SetFields(kFields);
+  Order.AutoSave = true;
+  User.File->WriteString(QStringLiteral("Sort tables"), QStringLiteral("NoOwner.Order"), QStringLiteral("B DESC;A"));
+}
+
 // The window as a user works it: Space on the "Вкл" column switches rows off, "Применить"
 // closes it with OK.
 TEST(SetOrder, SortWindowUnmarkingEveryRowGivesTheDefaultOrder) {
   TUserFile user;
   TSetOrder order;
-  order.setObjectName(QStringLiteral("Order"));
-  order.SetFields(kFields);
-  order.AutoSave = true;
-  user.File->WriteString(QStringLiteral("Sort tables"), QStringLiteral("NoOwner.Order"), QStringLiteral("B DESC;A"));
+  KeepStoredOrder(user, order);
   QStringList captions;
   amb::test::onModal([&](QWidget* w) {
     auto* window = qobject_cast<TGridOrderBy*>(w);
@@ -231,10 +236,7 @@ TEST(SetOrder, SortWindowWorkedWithMouseAndKeys) {
 TEST(SetOrder, SortWindowClosedWithEscChangesNothing) {
   TUserFile user;
   TSetOrder order;
-  order.setObjectName(QStringLiteral("Order"));
-  order.SetFields(kFields);
-  order.AutoSave = true;
-  user.File->WriteString(QStringLiteral("Sort tables"), QStringLiteral("NoOwner.Order"), QStringLiteral("B DESC;A"));
+  KeepStoredOrder(user, order);
   amb::test::onModal([&](QWidget* w) {
     auto* window = qobject_cast<TGridOrderBy*>(w);
     ASSERT_NE(window, nullptr);

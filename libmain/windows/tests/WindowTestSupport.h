@@ -338,6 +338,14 @@ protected:
     return codes;
   }
   int Count(const QString& Sql) { return Admin->Scalar(Sql).toInt(); }
+  // A record of TstDoc, read at Code unless that is 0.
+  std::unique_ptr<TTableRec> DocRec(int Code = 0) {
+    auto rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("TstDoc"), QStringLiteral("Code"), QString());
+    if (Code != 0) {
+      EXPECT_TRUE(rec->ReadByKey(Code));
+    }
+    return rec;
+  }
   int Docs() { return Count(QStringLiteral("SELECT count(*) FROM TstDoc")); }
   int Locks() { return Count(QStringLiteral("SELECT count(*) FROM AmbLocks")); }
   QString DocName(int Code) {
