@@ -1,19 +1,13 @@
 // The print of an object's devices tree on the real test cluster, read back from the PDF: as
 // drawn a loop's contents stay out even when open on screen; "Печать всех" opens every node.
-#include "AmbPreviewBox.h"
 #include "EngEquipment.h"
-#include "EngFixture.h"
-#include "FakePrinterBackend.h"
+#include "EngPrintFixture.h"
 #include "GridEngApr.h"
 #include "GuiTest.h"
 #include "MTable.h"
 #include "PreviewForm.h"
-#include "PrinterPreview.h"
 #include "RepTcoApr.h"
-#include "SystemPrinter.h"
 
-#include <QtCore/QProcess>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QTreeView>
 
@@ -21,22 +15,11 @@ namespace {
 
 constexpr int kPanel = 200, kDetector = 201;
 
-// The PDF's text, one entry per page, blanks simplified.
-QStringList PdfPages(const QString& Pdf) {
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-  EXPECT_TRUE(text.waitForFinished(60000));
-  QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
-  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  for (QString& p : pages) p = p.simplified();
-  return pages;
-}
-
 // "Склад" at ул. Ленина 5: panel > loop > detector, and a second panel without loops.
-class TreePrintTest : public EngDbTest {
+class TreePrintTest : public EngPrintTest {
 protected:
   void SetUp() override {
-    EngDbTest::SetUp();
+    EngPrintTest::SetUp();
     NomOps(kPanel, 2, 2, 0.7, 10, 1, 5, 0.5);
     NomOps(kDetector, 1, 0);
     Admin->Exec(U("INSERT INTO nomenclature (keynom, name) VALUES (200, 'Прибор ППК'), (201, 'Извещатель') ON CONFLICT DO NOTHING;"
@@ -51,22 +34,8 @@ protected:
     QStringList recalc;
     RecalcEquipmentWeights(recalc, true, Obj);
     Admin->Exec(recalc.join(QLatin1Char('\n')));
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Box.Printer()->PdfFileName = Pdf();
   }
-  void TearDown() override {
-    Box.Printer()->PdfFileName.clear();
-    ReplacePreviewPrinter(FPrevious);
-    SystemPrinter().SelectPrinter(-1);
-    EngDbTest::TearDown();
-  }
-  QString Pdf() const { return Temp.filePath(QStringLiteral("out.pdf")); }
   int Obj = 0, Panel = 0, Loop = 0;
-  TFakePrinterBackend Office{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
-  QTemporaryDir Temp;
 };
 
 TEST_F(TreePrintTest, AsDrawnKeepsOutLoopContentsAndAllOpensEverything) {

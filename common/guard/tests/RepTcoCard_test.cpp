@@ -1,24 +1,18 @@
 // The object card printed from the devices tree on the real test cluster and read back from the
 // PDF: the parts at a date after and before the signings, the keys by their state at the date,
 // the devices of the page it was started from, the tree part, and a cancelled dialog.
-#include "AmbPreviewBox.h"
 #include "AmbFormList.h"
 #include "ChildFormAvto.h"
 #include "CustomArm.h"
 #include "DateEdit.h"
 #include "EngEquipment.h"
-#include "EngFixture.h"
-#include "FakePrinterBackend.h"
+#include "EngPrintFixture.h"
 #include "GridEngApr.h"
 #include "GuiTest.h"
 #include "PreviewForm.h"
-#include "PrinterPreview.h"
 #include "RepTcoCard.h"
-#include "SystemPrinter.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QToolButton>
@@ -27,24 +21,14 @@ namespace {
 
 constexpr int kPanel = 200, kDetector = 201;
 
-QStringList PdfPages(const QString& Pdf) {
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-  EXPECT_TRUE(text.waitForFinished(60000));
-  QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
-  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  for (QString& p : pages) p = p.simplified();
-  return pages;
-}
-
 // "Склад": fitter Петров since 10.01.2024 (order 5-к); contract Д-7 on guard, Д-8 removed;
 // signings 01.03.2024 (2,5 units, "Монтаж") and 01.06.2024 (no units); the desk with a panel
 // and 3 + 2 detectors, the latest signing with a panel and 4 detectors. Keys: 11 on guard from
 // 01.02, suspended from 01.05 (frontier 1 "Окна"); 12 removed on 01.04; 13 taken on 01.08.
-class ObjectCardTest : public EngDbTest {
+class ObjectCardTest : public EngPrintTest {
 protected:
   void SetUp() override {
-    EngDbTest::SetUp();
+    EngPrintTest::SetUp();
     NomOps(kPanel, 2, 2, 0.7);
     NomOps(kDetector, 1, 0.5);
     Admin->Exec(U("TRUNCATE AgrHdr, AgrObj, EngObjCluMns, EngObjFrn, Employee RESTART IDENTITY;"
@@ -83,16 +67,10 @@ protected:
     if (!FormList()) CreateFormList();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Box.Printer()->PdfFileName = Pdf();
   }
   void TearDown() override {
-    Box.Printer()->PdfFileName.clear();
-    ReplacePreviewPrinter(FPrevious);
-    SystemPrinter().SelectPrinter(-1);
     Arm.reset();
-    EngDbTest::TearDown();
+    EngPrintTest::TearDown();
   }
   // "Паспорт" on Tree with the date typed and the check box as given; OK unless Cancel.
   void Card(TgridEngApr& Tree, const QString& Date, bool WithTree, bool Cancel = false) {
@@ -119,7 +97,6 @@ protected:
     W.show();
     W.Refresh();
   }
-  QString Pdf() const { return Temp.filePath(QStringLiteral("card.pdf")); }
   QStringList Pages() {
     const QStringList p = PdfPages(Pdf());
     QFile::remove(Pdf());
@@ -128,10 +105,6 @@ protected:
   int Obj = 0;
   QString LastShownDate;
   std::unique_ptr<TCustomArm> Arm;
-  TFakePrinterBackend Office{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
-  QTemporaryDir Temp;
 };
 
 // From the work desk at 01.07.2024 with the tree: five parts, one a page.
