@@ -55,6 +55,18 @@ void AddWaybillDetailSql(QStringList& SQL, int DocKey) {
 // ---- the waybill ----
 
 namespace {
+
+// The title and detail queries of a waybill print of document Key.
+void AssignWaybillQueries(TAmbQuery& Title, TAmbQuery& Detail, int Key) {
+  QStringList title, detail;
+  AddWaybillTitleSql(title, Key);
+  AddWaybillDetailSql(detail, Key);
+  Title.Close();
+  Title.SQL().Assign(title);
+  Detail.Close();
+  Detail.SQL().Assign(detail);
+}
+
 constexpr int kNaklW = 720;
 // Columns: name, unit, requested, issued, price, sum, rate, tax, with tax.
 constexpr int kNX[] = {0, 220, 270, 325, 380, 450, 530, 580, 650};
@@ -144,13 +156,7 @@ TprNaklForm::TprNaklForm() {
 
 void TprNaklForm::SetDocKey(int Key) {
   TPrDetailForm::SetDocKey(Key);
-  QStringList title, detail;
-  AddWaybillTitleSql(title, Key);
-  AddWaybillDetailSql(detail, Key);
-  TitleQR->Close();
-  TitleQR->SQL().Assign(title);
-  DetailQR->Close();
-  DetailQR->SQL().Assign(detail);
+  AssignWaybillQueries(*TitleQR, *DetailQR, Key);
 }
 
 void TprNaklForm::TitlePPBeforePrint() {
@@ -341,14 +347,8 @@ TPrint0315007::TPrint0315007() {
 
 void TPrint0315007::SetDocKey(int Key) {
   TPrDetailForm::SetDocKey(Key);
-  QStringList title, detail;
-  AddWaybillTitleSql(title, Key);
   // The account is printed in the chart's print form.
-  AddWaybillDetailSql(detail, Key);
-  TitleQR->Close();
-  TitleQR->SQL().Assign(title);
-  DetailQR->Close();
-  DetailQR->SQL().Assign(detail);
+  AssignWaybillQueries(*TitleQR, *DetailQR, Key);
 }
 
 void TPrint0315007::TitlePPBeforePrint() {
