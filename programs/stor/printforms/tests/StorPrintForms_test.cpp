@@ -1,6 +1,6 @@
 // The print forms of stock documents on the real test cluster: the print menus the type's
 // variants give, the invoice variant, and the PDF texts of each form for one fixture document.
-#include "../../core/tests/StorArmStart.h"
+#include "StorPrintFixture.h"
 #include "AmbDatabase.h"
 #include "AmbPreviewBox.h"
 #include "AmbQuery.h"
@@ -84,20 +84,12 @@ const char* const kFixture =
     "INSERT INTO storlst (DocCode, LsnCode, TaxCode, Operation, Argument, SumAll, ForLsf) VALUES (501, 0, 1, '%', 20, 50, 0),"
     " (506, 0, 1, '=', 5, 5, 0);";
 
-class StorPrintFormsTest : public ::testing::Test {
+class StorPrintFormsTest : public stortest::StorPrintTest {
 protected:
+  QString FixtureSql() const override { return U(kFixture); }
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kFixture));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallPrintHooks();
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Section = stortest::StartStorArm(Arm, Db, U("W1"));
-    ASSERT_NE(Section, nullptr);
+    StorPrintTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Section->IsUsed());
     ASSERT_NE(Type21(), nullptr);
     SetCurrentFirmCode(1);
@@ -111,13 +103,7 @@ protected:
   }
   void TearDown() override {
     StorPrintBill = static_cast<bool (*)(int, bool, bool)>(PrintBillSchFac);
-    amb::test::ForgetPrintHooks();
-    ReplacePreviewPrinter(FPrevious);
-    Arm.reset();
-    ResetFirmState();
-    ResetStorRepCfg();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    StorPrintTest::TearDown();
   }
   TStorDocType* Type21() { return Section->DocDefs().FindDoc(21); }
   void SetPrtDefs(const QString& Text) { Type21()->Record()->FieldByName(QStringLiteral("prtdefs"))->SetAsString(Text); }
@@ -144,15 +130,6 @@ protected:
     return QString::fromUtf8(text.readAllStandardOutput());
   }
   static QString Flat(const QString& S) { return S.simplified(); }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  QTemporaryDir Temp;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
-  TFakePrinterBackend Office{{Printer("Office")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
 };
 
 // The captions of a built item: its own Tag when plain, its submenu's entries otherwise.

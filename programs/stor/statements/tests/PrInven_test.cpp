@@ -37,6 +37,7 @@
 #include "OfficeSession.h"
 #include "PrInvExStor.h"
 #include "ScriptedPrompter.h"
+#include "../../printforms/tests/StorPrintFixture.h"
 #include "../../printforms/tests/StorSheets.h"
 #include "../../core/tests/StorArmStart.h"
 
@@ -68,33 +69,27 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 // account 105.36 open on 1 January: paper at 10 (5 units, 50.01), board at 5 (sum only), glue
 // (4 units, no sum) and a negative tape card that is left out. Cards 100.. are the long
 // statement's: Count items of 1 unit at 2.00 on account 105.38.
-class PrInvenTest : public ::testing::Test {
+class PrInvenTest : public stortest::StorPrintTest {
 protected:
+  QString FixtureSql() const override {
+    return U("TRUNCATE storcarddef, storplace, storcard, stordoc, storlsn; DELETE FROM AmbIniFile;"
+             "INSERT INTO Firm (code, shifr, name) VALUES (1, 'С', 'ГБУ Центр снабжения') ON CONFLICT (code) DO UPDATE"
+             " SET name = EXCLUDED.name;"
+             "INSERT INTO reference (code, type, shifr, name) VALUES (9105, 'EDIZM', 'шт', 'штука') ON CONFLICT DO NOTHING;"
+             "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp) VALUES"
+             " (9140, 'БУМ', 'Бумага', 0, '\\', ' '), (9141, 'КАР', 'Картон', 0, '\\', ' '),"
+             " (9142, 'КЛЕ', 'Клей', 0, '\\', ' '), (9143, 'ЛЕН', 'Лента', 0, '\\', ' ') ON CONFLICT DO NOTHING;"
+             "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account) VALUES (1, 'Материалы', 1, 1, 1, 1);"
+             "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1);"
+             "INSERT INTO storcard (KeyCard, DefCode, NomCode, PacCode, EdPac, Account, Plan_Id, Cost, RestDate, RestCntPac, RestCnt, RestSum)"
+             " VALUES (1, 1, 9140, 0, 1, '105.36', 'P1', 10, '2026-01-01', 5, 5, 50.01),"
+             " (4, 1, 9141, 0, 1, '105.36', 'P1', 5, '2026-01-01', 0, 0, 5),"
+             " (5, 1, 9142, 9105, 1, '105.36', 'P1', 0, '2026-01-01', 4, 4, 0),"
+             " (6, 1, 9143, 0, 1, '105.36', 'P1', 10, '2026-01-01', -1, -1, -10);");
+  }
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE storcarddef, storplace, storcard, stordoc, storlsn; DELETE FROM AmbIniFile;"
-                  "INSERT INTO Firm (code, shifr, name) VALUES (1, 'С', 'ГБУ Центр снабжения') ON CONFLICT (code) DO UPDATE"
-                  " SET name = EXCLUDED.name;"
-                  "INSERT INTO reference (code, type, shifr, name) VALUES (9105, 'EDIZM', 'шт', 'штука') ON CONFLICT DO NOTHING;"
-                  "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp) VALUES"
-                  " (9140, 'БУМ', 'Бумага', 0, '\\', ' '), (9141, 'КАР', 'Картон', 0, '\\', ' '),"
-                  " (9142, 'КЛЕ', 'Клей', 0, '\\', ' '), (9143, 'ЛЕН', 'Лента', 0, '\\', ' ') ON CONFLICT DO NOTHING;"
-                  "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account) VALUES (1, 'Материалы', 1, 1, 1, 1);"
-                  "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 1, 1);"
-                  "INSERT INTO storcard (KeyCard, DefCode, NomCode, PacCode, EdPac, Account, Plan_Id, Cost, RestDate, RestCntPac, RestCnt, RestSum)"
-                  " VALUES (1, 1, 9140, 0, 1, '105.36', 'P1', 10, '2026-01-01', 5, 5, 50.01),"
-                  " (4, 1, 9141, 0, 1, '105.36', 'P1', 5, '2026-01-01', 0, 0, 5),"
-                  " (5, 1, 9142, 9105, 1, '105.36', 'P1', 0, '2026-01-01', 4, 4, 0),"
-                  " (6, 1, 9143, 0, 1, '105.36', 'P1', 10, '2026-01-01', -1, -1, -10);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallPrintHooks();
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Section = stortest::StartStorArm(Arm, Db, U("W1"));
-    ASSERT_NE(Section, nullptr);
+    StorPrintTest::SetUp();
+    if (HasFatalFailure()) return;
     Section->CardDefs().SetActive(true);
     SetCurrentPlanId(QStringLiteral("P1"));
     SetCurrentFirmCode(1);
@@ -105,13 +100,7 @@ protected:
   void TearDown() override {
     XLPrintWorkbookHook = nullptr;
     TFFltInvenForm::OnResult = nullptr;
-    amb::test::ForgetPrintHooks();
-    ReplacePreviewPrinter(FPrevious);
-    Arm.reset();
-    ResetFirmState();
-    ResetStorRepCfg();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    StorPrintTest::TearDown();
   }
   void AddLongStatement(int Count) {
     Admin->Exec(QStringLiteral("INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp) SELECT 9200 + k, 'N' || k,"
@@ -185,14 +174,6 @@ protected:
     return QString::fromUtf8(text.readAllStandardOutput());
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  QTemporaryDir Temp;
-  std::unique_ptr<TCustomArm> Arm;
-  TStorSection* Section = nullptr;
-  TFakePrinterBackend Office{{Printer("Office")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
   int Dialogs = 0;
   QStringList Items;
   bool Picture = false;

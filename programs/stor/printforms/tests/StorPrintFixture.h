@@ -1,0 +1,56 @@
+#pragma once
+// The stock print cases on the real test cluster: the case's rows written behind the program's
+// back, then the stock section at workplace "W1" with the settings store in the case's folder,
+// the print hooks, a fake office printer, and the previews printing into a box.
+#include "../../core/tests/StorArmStart.h"
+#include "AmbPreviewBox.h"
+#include "Firm.h"
+#include "PgConnection.h"
+#include "PreviewForm.h"
+#include "PrintTestSupport.h"
+#include "PrnGridStruct.h"
+#include "SystemPrinter.h"
+
+#include <QtCore/QTemporaryDir>
+
+namespace stortest {
+
+class StorPrintTest : public ::testing::Test {
+protected:
+  // The rows of the cases, written before the database is opened.
+  virtual QString FixtureSql() const = 0;
+
+  void SetUp() override {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(FixtureSql());
+    Db = amb::test::OpenCurrentOnTest();
+    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
+    InstallPrompterHooks();
+    InstallLibMainHooks();
+    InstallPrintHooks();
+    SystemPrinter().SelectPrinter(0);
+    FPrevious = ReplacePreviewPrinter(Box.Printer());
+    Section = StartStorArm(Arm, Db, QStringLiteral("W1"));
+    ASSERT_NE(Section, nullptr);
+  }
+  void TearDown() override {
+    amb::test::ForgetPrintHooks();
+    ReplacePreviewPrinter(FPrevious);
+    Arm.reset();
+    ResetFirmState();
+    ResetStorRepCfg();
+    FreeSettingsStore();
+    FreeCurrentDatabase();
+  }
+
+  std::unique_ptr<amb::pg::PgConnection> Admin;
+  TAmbDatabase* Db = nullptr;
+  QTemporaryDir Temp;
+  std::unique_ptr<TCustomArm> Arm;
+  TStorSection* Section = nullptr;
+  TFakePrinterBackend Office{{prtest::Printer("Office")}};
+  TAmbPreviewBox Box;
+  TPrinterPreview* FPrevious = nullptr;
+};
+
+}  // namespace stortest
