@@ -45,6 +45,13 @@ protected:
                   "INSERT INTO AmbContract (KeyCnt, NumCnt, SprCor, CodeCor) VALUES (1, 'A', 1, 23), (2, 'B', 2, 23), (3, 'C', 1, 22);"));
     OpenWindows(true);
   }
+  // The legal entities' list, shown with its rows.
+  static void ShowList(TGridFirm& List) {
+    List.SetRef(FirmRef());
+    List.show();
+    List.Execute();
+    QApplication::processEvents();
+  }
   void TearDown() override {
     ResetFirmState();
     ResetFlatState();
@@ -82,10 +89,7 @@ TEST_F(FirmUtilsTest, MoveToIndividualsBlocksUsedEntitiesAndRepointsSharedColumn
 TEST_F(FirmUtilsTest, MoveCommandGoesOnPastABlockedEntity) {
   amb::test::ScriptedPrompter prompter;
   TGridFirm list;
-  list.SetRef(FirmRef());
-  list.show();
-  list.Execute();
-  QApplication::processEvents();
+  ShowList(list);
   TDataSet* ds = list.GetDataSet();
   for (int key : {21, 23}) {
     ASSERT_TRUE(ds->Locate(QStringLiteral("code"), Variant(key), {}));
@@ -105,10 +109,7 @@ TEST_F(FirmUtilsTest, MoveStopsWithoutIndividualsRowsInTheCatalogue) {
   amb::test::ScriptedPrompter prompter;
   prompter.AnswerYes();
   TGridFirm list;
-  list.SetRef(FirmRef());
-  list.show();
-  list.Execute();
-  QApplication::processEvents();
+  ShowList(list);
   list.ToFlatClick();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Начать пререброску 1 юр.лиц(а) в физические лица?")});
   EXPECT_EQ(Q(QStringLiteral("SELECT count(*) FROM Flat")), QStringLiteral("1"));
@@ -142,10 +143,7 @@ TEST_F(FirmUtilsTest, CleanUpListsTheUnusedAndRemovesTheMarked) {
   Admin->Exec(U("INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES (24, 'F24', 'ООО Забытая', 0, '\\', ' ')"));
   amb::test::ScriptedPrompter prompter;
   TGridFirm list;
-  list.SetRef(FirmRef());
-  list.show();
-  list.Execute();
-  QApplication::processEvents();
+  ShowList(list);
   TDataSet* ds = list.GetDataSet();
   for (ds->First(); !ds->Eof(); ds->Next()) list.DataGrid()->SelectedRows().Insert(ds->GetBookmark());
   prompter.AnswerYes().Answer(IDOK).AnswerYes();
@@ -169,10 +167,7 @@ TEST_F(FirmUtilsTest, CleanUpListsTheUnusedAndRemovesTheMarked) {
 
 TEST_F(FirmUtilsTest, CleaningNeedsAnAdministrator) {
   TGridFirm list;
-  list.SetRef(FirmRef());
-  list.show();
-  list.Execute();
-  QApplication::processEvents();
+  ShowList(list);
   const bool was = Db->IsAdmin;
   for (bool admin : {true, false}) {
     Db->IsAdmin = admin;

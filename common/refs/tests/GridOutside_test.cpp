@@ -73,31 +73,12 @@ protected:
     ResetFirmState();
     CloseWindows();
   }
-  template <class G>
-  std::unique_ptr<G> Open(TCustomRef* Ref) {
-    auto grid = std::make_unique<G>();
-    grid->SetRef(Ref);
-    grid->resize(700, 400);
-    grid->show();
-    return grid;
-  }
-  static QStringList Column(TGridSpr& Grid, const char* Field) {
-    QStringList values;
-    TDataSet* ds = Grid.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) values << ds->FieldByName(QLatin1String(Field))->AsString();
-    std::sort(values.begin(), values.end());
-    return values;
-  }
   static void Filter(TGridSpr& Grid, const char* Name, const QString& Value) {
     auto* f = Grid.DBFlt()->findChild<TFltString*>(QLatin1String(Name));
     ASSERT_NE(f, nullptr) << Name;
     f->Value = Value;
     f->SetIsOn(true);
     Grid.Reopen();
-  }
-  template <class F>
-  bool Edit(TGridSpr& Grid, int Action, int Key, const std::function<void(F&)>& Body) {
-    return amb::test::EditThroughList<F>(Grid, Action, Key, Body);
   }
   std::unique_ptr<amb::test::ScriptedPrompter> Guard;
 };

@@ -87,22 +87,7 @@ protected:
     Ref->SetFlgZoom(false);
     Ref->ShowTree = false;
     Ref->BasePath = Ref->GetRootPath();
-    auto grid = std::make_unique<G>();
-    grid->SetRef(Ref);
-    grid->resize(700, 400);
-    grid->show();
-    return grid;
-  }
-  template <class F>
-  bool Edit(TGridSpr& Grid, int Action, int Key, const std::function<void(F&)>& Body) {
-    return amb::test::EditThroughList<F>(Grid, Action, Key, Body);
-  }
-  static QStringList Column(TGridSpr& Grid, const char* Field) {
-    QStringList values;
-    TDataSet* ds = Grid.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) values << ds->FieldByName(QLatin1String(Field))->AsString();
-    std::sort(values.begin(), values.end());
-    return values;
+    return amb::test::RefWindowTest::Open<G>(Ref);
   }
   std::unique_ptr<amb::test::ScriptedPrompter> Guard;
 };
