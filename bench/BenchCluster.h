@@ -183,6 +183,12 @@ public:
   TBenchCluster(const TBenchCluster&) = delete;
   TBenchCluster& operator=(const TBenchCluster&) = delete;
   QString ConnInfo() const { return FServer->ConnInfo(FName); }
+  // Sql run on the database through a plain connection of its own: the rows a benchmark writes
+  // for itself.
+  void Exec(const QString& Sql) const {
+    amb::pg::PgConnection c(ConnInfo());
+    c.Exec(Sql);
+  }
 
 private:
   bool FShared = false;

@@ -192,13 +192,10 @@ int main(int argc, char** argv) {
   return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
-    {
-      amb::pg::PgConnection c(conninfo);
-      c.Exec(QStringLiteral("CREATE TABLE big AS SELECT g AS id, 'Наименование строки ' || g AS name, "
-                            "CAST(g * 1.25 AS NUMERIC(19,4)) AS amount, "
-                            "TIMESTAMP '2023-01-01' + g * INTERVAL '1 minute' AS made "
-                            "FROM generate_series(1, 1000000) g; ALTER TABLE big ADD PRIMARY KEY (id); ANALYZE big"));
-    }
+    cluster.Exec(QStringLiteral("CREATE TABLE big AS SELECT g AS id, 'Наименование строки ' || g AS name, "
+                                "CAST(g * 1.25 AS NUMERIC(19,4)) AS amount, "
+                                "TIMESTAMP '2023-01-01' + g * INTERVAL '1 minute' AS made "
+                                "FROM generate_series(1, 1000000) g; ALTER TABLE big ADD PRIMARY KEY (id); ANALYZE big"));
     std::printf("%-42s %10s %10s %8s %14s %12s\n", "case (median of 5 runs)", "first ms", "rows held", "cells",
                 "peak +MB", "peak MB");
     double bare = 0, own = 0, grid = 0;

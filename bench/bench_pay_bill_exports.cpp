@@ -39,10 +39,7 @@ const char* kRows =
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    {
-      amb::pg::PgConnection admin(cluster.ConnInfo());
-      admin.Exec(QString::fromUtf8(kRows));
-    }
+    cluster.Exec(QString::fromUtf8(kRows));
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     QTemporaryDir dir;
     QList<int> keys;

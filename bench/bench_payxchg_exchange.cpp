@@ -55,16 +55,13 @@ void WriteRegistry(const QString& Path) {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    {
-      amb::pg::PgConnection c(cluster.ConnInfo());
-      c.Exec(QStringLiteral(
-          "INSERT INTO flConfig (CbCode, CbExt, PrcExpToCB, PrcImpFromCB) VALUES ('ab12', 'txt', 2, 1.5);"
-          "INSERT INTO flSaldoSmsHdr (Id, CodeCou, DateReg) SELECT i, i, '2026-03-01' FROM generate_series(1, 11) i;"
-          "INSERT INTO flSaldoSmsLst (IDHdr, CodePay, NamePay, City, Street, House, Apartment, TipRests, SumRests)"
-          " SELECT i % 11 + 1, i % 20000, 'Плательщик №' || i, 'Город', 'ул. Ленина|' || (i % 300), (i % 200)::text,"
-          " (i % 90)::text, CASE WHEN i % 3 = 0 THEN 'errflat' ELSE 'flat' END, (i % 5000) + 0.37"
-          " FROM generate_series(1, 200000) i; ANALYZE flSaldoSmsLst;"));
-    }
+    cluster.Exec(QStringLiteral(
+        "INSERT INTO flConfig (CbCode, CbExt, PrcExpToCB, PrcImpFromCB) VALUES ('ab12', 'txt', 2, 1.5);"
+        "INSERT INTO flSaldoSmsHdr (Id, CodeCou, DateReg) SELECT i, i, '2026-03-01' FROM generate_series(1, 11) i;"
+        "INSERT INTO flSaldoSmsLst (IDHdr, CodePay, NamePay, City, Street, House, Apartment, TipRests, SumRests)"
+        " SELECT i % 11 + 1, i % 20000, 'Плательщик №' || i, 'Город', 'ул. Ленина|' || (i % 300), (i % 200)::text,"
+        " (i % 90)::text, CASE WHEN i % 3 = 0 THEN 'errflat' ELSE 'flat' END, (i % 5000) + 0.37"
+        " FROM generate_series(1, 200000) i; ANALYZE flSaldoSmsLst;"));
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     QTemporaryDir dir;
     TAmbQuery q;

@@ -41,13 +41,10 @@ int main(int argc, char** argv) {
   return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
-    {
-      amb::pg::PgConnection c(conninfo);
-      c.Exec(QStringLiteral(
-          "CREATE TABLE big_sales AS SELECT 'Регион ' || (g % 10) AS region, 'Город ' || (g / 10 % 50) AS city, "
-          "'Вид ' || (g / 500 % 5) AS kind, (g % 7) AS qty, CAST((g % 1000) * 1.25 AS NUMERIC(19,4)) AS amount "
-          "FROM generate_series(1, 1000000) g; ANALYZE big_sales"));
-    }
+    cluster.Exec(QStringLiteral(
+        "CREATE TABLE big_sales AS SELECT 'Регион ' || (g % 10) AS region, 'Город ' || (g / 10 % 50) AS city, "
+        "'Вид ' || (g / 500 % 5) AS kind, (g % 7) AS qty, CAST((g % 1000) * 1.25 AS NUMERIC(19,4)) AS amount "
+        "FROM generate_series(1, 1000000) g; ANALYZE big_sales"));
     TAmbVirtualDatabase db;
     db.DatabaseName = kDb;
     db.ConnectionString = QString(conninfo).replace(QLatin1Char(' '), QLatin1Char(';'));

@@ -126,12 +126,9 @@ int main(int argc, char** argv) {
   return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
     const QString conninfo = cluster.ConnInfo();
-    {
-      amb::pg::PgConnection c(conninfo);
-      c.Exec(QStringLiteral("CREATE TABLE big AS SELECT g AS id, 'Наименование строки ' || g AS name, "
-                            "CAST(g * 1.25 AS NUMERIC(19,4)) AS amount FROM generate_series(1, 1000000) g; "
-                            "ALTER TABLE big ADD PRIMARY KEY (id); ANALYZE big"));
-    }
+    cluster.Exec(QStringLiteral("CREATE TABLE big AS SELECT g AS id, 'Наименование строки ' || g AS name, "
+                                "CAST(g * 1.25 AS NUMERIC(19,4)) AS amount FROM generate_series(1, 1000000) g; "
+                                "ALTER TABLE big ADD PRIMARY KEY (id); ANALYZE big"));
     const TCase cases[] = {
         {"TAmbQuery (held cursor, lists connection)",
          [](const QString& ci, double& first, double& rest) {

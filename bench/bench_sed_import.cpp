@@ -46,11 +46,8 @@ void WriteFiles(const QString& stmt, const QString& app, int run) {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    {
-      amb::pg::PgConnection c(cluster.ConnInfo());
-      c.Exec(QStringLiteral("INSERT INTO Firm (code, Inn, Account) SELECT i, (7300000000 + i % 2500)::text, '40702810000000000' ||"
-                            " lpad((i % 1000)::text, 3, '0') FROM generate_series(1, 2000) i; ANALYZE Firm;"));
-    }
+    cluster.Exec(QStringLiteral("INSERT INTO Firm (code, Inn, Account) SELECT i, (7300000000 + i % 2500)::text, '40702810000000000' ||"
+                                " lpad((i % 1000)::text, 3, '0') FROM generate_series(1, 2000) i; ANALYZE Firm;"));
     amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     QTemporaryDir dir;
     std::vector<double> times;

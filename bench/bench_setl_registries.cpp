@@ -61,24 +61,21 @@ const QString kBareDebt = QStringLiteral(
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    {
-      amb::pg::PgConnection c(cluster.ConnInfo());
-      c.Exec(QStringLiteral(
-          "INSERT INTO reference (code, type, name) VALUES (900001, 'TWN', 'Город'), (900002, 'STR', 'ул. Ленина');"
-          "INSERT INTO Flat (keycnt, numcnt, FIO) SELECT i, 'Ф' || i, 'Плательщик ' || i FROM generate_series(1, %1) i;"
-          "INSERT INTO EngObj (ObjKey, TwnCode, StrCode, BldNum, AprNum) SELECT i, 900001, 900002, (i % 300)::text, (i % 90)::text"
-          " FROM generate_series(1, %1) i;"
-          "INSERT INTO AgrHdr (AgrKey, CorSpr, CorCode, CurStat, SgnDate) SELECT i, 2, i, 16, '2025-01-01' FROM generate_series(1, %1) i;"
-          "INSERT INTO AgrHdr (AgrKey, CorSpr, CorCode, CurStat, CurDate, SgnDate) SELECT %1 + i, 2, i * 10, 48, '2025-06-01', '2024-01-01'"
-          " FROM generate_series(1, %1 / 10) i;"
-          "INSERT INTO AgrObj (AgrCode, EngCode) SELECT i, i FROM generate_series(1, %1) i;"
-          "INSERT INTO Bill (FlgDir, Place, DateReg, SprPay, CodePay, SumPrc) SELECT 0, CASE WHEN i % 4 = 0 THEN 'errflat' ELSE 'flat' END,"
-          " '2026-01-10', 2, (i % %1) + 1, 100 + i % 500 FROM generate_series(1, 2 * %1) i;"
-          "INSERT INTO pay (FlgDir, Place, DateReg, SprPay, CodePay, SumPrc) SELECT 0, 'flat', '2026-01-20', 2, i, 100"
-          " FROM generate_series(1, %1) i;"
-          "ANALYZE;")
-                 .arg(kPayers));
-    }
+    cluster.Exec(QStringLiteral(
+        "INSERT INTO reference (code, type, name) VALUES (900001, 'TWN', 'Город'), (900002, 'STR', 'ул. Ленина');"
+        "INSERT INTO Flat (keycnt, numcnt, FIO) SELECT i, 'Ф' || i, 'Плательщик ' || i FROM generate_series(1, %1) i;"
+        "INSERT INTO EngObj (ObjKey, TwnCode, StrCode, BldNum, AprNum) SELECT i, 900001, 900002, (i % 300)::text, (i % 90)::text"
+        " FROM generate_series(1, %1) i;"
+        "INSERT INTO AgrHdr (AgrKey, CorSpr, CorCode, CurStat, SgnDate) SELECT i, 2, i, 16, '2025-01-01' FROM generate_series(1, %1) i;"
+        "INSERT INTO AgrHdr (AgrKey, CorSpr, CorCode, CurStat, CurDate, SgnDate) SELECT %1 + i, 2, i * 10, 48, '2025-06-01', '2024-01-01'"
+        " FROM generate_series(1, %1 / 10) i;"
+        "INSERT INTO AgrObj (AgrCode, EngCode) SELECT i, i FROM generate_series(1, %1) i;"
+        "INSERT INTO Bill (FlgDir, Place, DateReg, SprPay, CodePay, SumPrc) SELECT 0, CASE WHEN i % 4 = 0 THEN 'errflat' ELSE 'flat' END,"
+        " '2026-01-10', 2, (i % %1) + 1, 100 + i % 500 FROM generate_series(1, 2 * %1) i;"
+        "INSERT INTO pay (FlgDir, Place, DateReg, SprPay, CodePay, SumPrc) SELECT 0, 'flat', '2026-01-20', 2, i, 100"
+        " FROM generate_series(1, %1) i;"
+        "ANALYZE;")
+               .arg(kPayers));
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     TAmbQuery q;
     q.SetDatabaseName(db->DatabaseName);

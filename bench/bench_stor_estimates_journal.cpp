@@ -52,10 +52,7 @@ QString FixtureSql() {
 int main(int argc, char** argv) {
   return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
     amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    {
-      amb::pg::PgConnection c(cluster.ConnInfo());
-      c.Exec(FixtureSql());
-    }
+    cluster.Exec(FixtureSql());
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     amb::bench::TProgramArm arm;
     arm.AddSection(ArmSectionClass<TSmSection>(), kSmSectionName);
