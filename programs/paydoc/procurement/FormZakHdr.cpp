@@ -67,11 +67,7 @@ QStringList CodeChoices(std::initializer_list<const char*> Texts) {
 
 }  // namespace
 
-TFormZakHdr::TFormZakHdr(QWidget* Parent) : TChildFormAvto(Parent) {
-  setWindowTitle(QStringLiteral("Закупка"));
-  DesignCaption = QStringLiteral("Закупка");
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+TFormZakHdr::TFormZakHdr(QWidget* Parent) : TFormZakWindow(Parent, QStringLiteral("Закупка")) {
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
   auto* top = new QWidget(PMain);
@@ -195,16 +191,9 @@ TFormZakHdr::TFormZakHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   resize(900, 560);
 }
 
-TFormZakHdr::~TFormZakHdr() {
-  // The editors are bound to the list's record, which outlives the window's base class.
-  delete PMain;
-  PMain = nullptr;
-}
-
 void TFormZakHdr::SetRecord(TFldsRec* Rec) {
-  const TFldRec* reg = Rec ? Rec->FindField(QStringLiteral("Reg")) : nullptr;
-  FillCouDropDown(EReg, reg && !reg->IsNull() ? reg->GetAsInteger() : 0, 1, true, true, false);
-  TChildFormAvto::SetRecord(Rec);
+  OfferCentres(EReg, Rec);
+  TFormZakWindow::SetRecord(Rec);
   const TFldRec* okdp = Rec ? Rec->FindField(QStringLiteral("OKDP")) : nullptr;
   const TFldRec* sup = Rec ? Rec->FindField(QStringLiteral("SupCode")) : nullptr;
   FSeenOkdp = okdp ? okdp->GetAsString() : QString();
@@ -221,13 +210,13 @@ TFormClass TFormZakHdr::GetPageFormClass(int Index) {
 }
 
 bool TFormZakHdr::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) {
-  const bool editing = TChildFormAvto::GetPageActions(Form, Index, Result, Rec, PageMode);
+  const bool editing = TFormZakWindow::GetPageActions(Form, Index, Result, Rec, PageMode);
   if (Pages->widget(Index) == PgPlp) Result = MakeActionSet({actView});
   return editing;
 }
 
 void TFormZakHdr::InitPageForm(TAmbForm* Form, int Index) {
-  TChildFormAvto::InitPageForm(Form, Index);
+  TFormZakWindow::InitPageForm(Form, Index);
   if (auto* list = qobject_cast<TFormDataSet*>(Form)) list->MasterWindow = this;
 }
 
@@ -241,21 +230,12 @@ bool TFormZakHdr::ValidateRecord() {
     ETypeCode->setFocus();
     return false;
   }
-  return TChildFormAvto::ValidateRecord();
+  return TFormZakWindow::ValidateRecord();
 }
 
 void TFormZakHdr::EOKDPButtonClick() {
-  bool ok = false;
-  const int order = EOrd->text().trimmed().toInt(&ok);
-  OkdpOrderPreset = ok ? order : 0;
-  struct TReset {
-    ~TReset() { OkdpOrderPreset = 0; }
-  } reset;
-  TOkdpRefClass* ref = OkdpRef();
-  Variant key;
-  QString text = EOKDP->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  QString code;
+  if (!ChooseOkdpCode(EOKDP->text().trimmed(), EOrd->text(), code)) return;
   if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKDP")) : nullptr) f->SetAsString(code);
   EOKDP->setText(code);
   SetOrderOfOkdp();
@@ -279,21 +259,16 @@ void TFormZakHdr::SetOrderOfOkdp() {
 }
 
 void TFormZakHdr::EOrdButtonClick() {
-  TOrd273Ref* ref = Ord273Ref();
-  Variant key;
-  QString text = EOrd->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  const int order = ref->Record()->FindField(QStringLiteral("Ord"))->GetAsInteger();
+  const TFldRec* chosen = ChooseOrd273(EOrd->text().trimmed());
+  if (!chosen) return;
+  const int order = chosen->GetAsInteger();
   if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("Ord")) : nullptr) f->SetAsInteger(order);
   EOrd->setText(QString::number(order));
 }
 
 void TFormZakHdr::EOKPDButtonClick() {
-  TOkpdRefClass* ref = OkpdRef();
-  Variant key;
-  QString text = EOKPD->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  QString code;
+  if (!ChooseClassifierCode(OkpdRef(), EOKPD->text().trimmed(), code)) return;
   if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKPD")) : nullptr) f->SetAsString(code);
   EOKPD->setText(code);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "ChildFormAvto.h"
+#include "ZakWindow.h"
 
 #include <functional>
 
@@ -25,13 +25,11 @@ extern std::function<bool(const QString& Address)> OpenZakAddress;
 extern TFormClass ZakPlpPageClass;
 
 // The procurement edit window "Закупка": the header fields above the pages.
-class TFormZakHdr : public TChildFormAvto {
+class TFormZakHdr : public TFormZakWindow {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormZakHdr(QWidget* Parent = nullptr);
-  ~TFormZakHdr() override;
 
-  QWidget* PMain;
   TFldEdit* ECost;
   TAmbFldRefLookup* ESupCode;
   TDateEdit* EDateReg;

@@ -73,12 +73,8 @@ private:
 
 }  // namespace
 
-TFormZakPlanHdr::TFormZakPlanHdr(QWidget* Parent) : TChildFormAvto(Parent) {
-  setWindowTitle(QStringLiteral("План закупки"));
-  DesignCaption = QStringLiteral("План закупки");
+TFormZakPlanHdr::TFormZakPlanHdr(QWidget* Parent) : TFormZakWindow(Parent, QStringLiteral("План закупки")) {
   FitToButtons = true;
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
   Pages = new TAmbPageControl(PMain);
@@ -235,16 +231,9 @@ TFormZakPlanHdr::TFormZakPlanHdr(QWidget* Parent) : TChildFormAvto(Parent) {
   resize(980, 600);
 }
 
-TFormZakPlanHdr::~TFormZakPlanHdr() {
-  // The editors are bound to the list's record, which outlives the window's base class.
-  delete PMain;
-  PMain = nullptr;
-}
-
 void TFormZakPlanHdr::SetRecord(TFldsRec* Rec) {
-  const TFldRec* reg = Rec ? Rec->FindField(QStringLiteral("Reg")) : nullptr;
-  FillCouDropDown(EReg, reg && !reg->IsNull() ? reg->GetAsInteger() : 0, 1, true, true, false);
-  TChildFormAvto::SetRecord(Rec);
+  OfferCentres(EReg, Rec);
+  TFormZakWindow::SetRecord(Rec);
 }
 
 void TFormZakPlanHdr::SetChecking(bool Active) { ETypeCode->Required = Active || ETypeCode->Required; }
@@ -258,7 +247,7 @@ bool TFormZakPlanHdr::ValidateRecord() {
     ETypeCode->setFocus();
     return false;
   }
-  return TChildFormAvto::ValidateRecord();
+  return TFormZakWindow::ValidateRecord();
 }
 
 void TFormZakPlanHdr::AfterRecordShown() {
@@ -269,7 +258,7 @@ void TFormZakPlanHdr::AfterRecordShown() {
 }
 
 void TFormZakPlanHdr::FormShow() {
-  TChildFormAvto::FormShow();
+  TFormZakWindow::FormShow();
   try {
     Pages->setCurrentWidget(PgMain);
     EDateReg->setFocus();
@@ -289,11 +278,8 @@ void TFormZakPlanHdr::EDateBegUpdateRecord() {
 void TFormZakPlanHdr::ECbcButtonClick() { SelectCbcForEdit(ECbc, true); }
 
 void TFormZakPlanHdr::EOKPDButtonClick() {
-  TOkpdRefClass* ref = OkpdRef();
-  Variant key;
-  QString text = EOKPD->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  QString code;
+  if (!ChooseClassifierCode(OkpdRef(), EOKPD->text().trimmed(), code)) return;
   if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKPD")) : nullptr) f->SetAsString(code);
   EOKPD->setText(code);
 }

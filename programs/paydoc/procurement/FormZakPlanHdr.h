@@ -1,5 +1,5 @@
 #pragma once
-#include "ChildFormAvto.h"
+#include "ZakWindow.h"
 
 class QCheckBox;
 class TAmbFldLookup;
@@ -12,13 +12,11 @@ class TFldEdit;
 class TMonthYearEdit;
 
 // "План закупки": one plan-schedule item on the pages "План-график", "Дополнительно" and "План".
-class TFormZakPlanHdr : public TChildFormAvto {
+class TFormZakPlanHdr : public TFormZakWindow {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormZakPlanHdr(QWidget* Parent = nullptr);
-  ~TFormZakPlanHdr() override;
 
-  QWidget* PMain;
   TAmbPageControl* Pages;
   QWidget* PgMain;
   QWidget* PgDop;

@@ -367,11 +367,9 @@ TFormOkdp::TFormOkdp(QWidget* Parent) : TFormIdTree(Parent) {
   EOrd->SetButtonEditStyle(AmbBESCustom);
   EOrd->OnButtonClick = [this](QObject*) {
     try {
-      TOrd273Ref* ref = Ord273Ref();
-      Variant key;
-      QString text = EOrd->text().trimmed();
-      if (!ref || !ref->SelectValue(key, text, false, true)) return;
-      const int order = ref->Record()->FindField(QStringLiteral("Ord"))->GetAsInteger();
+      const TFldRec* chosen = ChooseOrd273(EOrd->text().trimmed());
+      if (!chosen) return;
+      const int order = chosen->GetAsInteger();
       if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("Ord")) : nullptr) f->SetAsInteger(order);
       EOrd->setText(QString::number(order));
     } catch (...) {

@@ -299,12 +299,8 @@ QList<int> TGridZakClmWork::MarkedKeys() { return ZakMarkedKeys(*this); }
 
 // ---- TFormZakClm ----
 
-TFormZakClm::TFormZakClm(QWidget* Parent) : TChildFormAvto(Parent) {
-  setWindowTitle(QStringLiteral("Заявка"));
-  DesignCaption = QStringLiteral("Заявка");
+TFormZakClm::TFormZakClm(QWidget* Parent) : TFormZakWindow(Parent, QStringLiteral("Заявка")) {
   FitToButtons = true;
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   auto* top = new QWidget(PMain);
   auto* grid = new QGridLayout(top);
@@ -341,22 +337,16 @@ TFormZakClm::TFormZakClm(QWidget* Parent) : TChildFormAvto(Parent) {
   resize(900, 480);
 }
 
-TFormZakClm::~TFormZakClm() {
-  delete PMain;
-  PMain = nullptr;
-}
-
 void TFormZakClm::SetRecord(TFldsRec* Rec) {
-  const TFldRec* reg = Rec ? Rec->FindField(QStringLiteral("Reg")) : nullptr;
   const TFldRec* status = Rec ? Rec->FindField(QStringLiteral("Status")) : nullptr;
-  FillCouDropDown(EReg, reg && !reg->IsNull() ? reg->GetAsInteger() : 0, 1, true, true, false);
+  OfferCentres(EReg, Rec);
   const bool accepted = status && !status->IsNull() && status->GetAsInteger() == 2;
   EStatus->SetChoiceList(accepted || ZakProcurementRight() ? ClaimStatusChoices({0, 1, 2}) : ClaimStatusChoices({0, 1}));
-  TChildFormAvto::SetRecord(Rec);
+  TFormZakWindow::SetRecord(Rec);
 }
 
 void TFormZakClm::ApplyModeToControls() {
-  TChildFormAvto::ApplyModeToControls();
+  TFormZakWindow::ApplyModeToControls();
   // The header fields go with the mode; the lines list on the page follows it itself, so its
   // "Просмотр" stays at hand in a viewed claim.
   const bool editing = IsEditMode(Mode);
@@ -373,6 +363,6 @@ TFormClass TFormZakClm::GetPageFormClass(int Index) {
 }
 
 void TFormZakClm::InitPageForm(TAmbForm* Form, int Index) {
-  TChildFormAvto::InitPageForm(Form, Index);
+  TFormZakWindow::InitPageForm(Form, Index);
   if (auto* list = qobject_cast<TFormDataSet*>(Form)) list->MasterWindow = this;
 }

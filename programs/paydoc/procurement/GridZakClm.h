@@ -1,5 +1,5 @@
 #pragma once
-#include "ChildFormAvto.h"
+#include "ZakWindow.h"
 #include "GridDBGridView.h"
 
 class TAmbFldLookup;
@@ -56,13 +56,11 @@ public:
 };
 
 // "Заявка" with its lines on the page "Спецификация".
-class TFormZakClm : public TChildFormAvto {
+class TFormZakClm : public TFormZakWindow {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormZakClm(QWidget* Parent = nullptr);
-  ~TFormZakClm() override;
 
-  QWidget* PMain;
   TDateEdit* EDateReg;
   TFldEdit* ENumReg;
   TDateEdit* EDateBeg;

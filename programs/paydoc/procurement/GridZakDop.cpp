@@ -167,12 +167,8 @@ bool TGridZakDop::RunEditForm(int Action, Variant& Key) {
 
 // ---- TFormZakDop ----
 
-TFormZakDop::TFormZakDop(QWidget* Parent) : TChildFormAvto(Parent) {
-  setWindowTitle(QStringLiteral("Дополнительное соглашение"));
-  DesignCaption = QStringLiteral("Дополнительное соглашение");
+TFormZakDop::TFormZakDop(QWidget* Parent) : TFormZakWindow(Parent, QStringLiteral("Дополнительное соглашение")) {
   FitToButtons = true;
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   auto* top = new QWidget(PMain);
   auto* grid = new QGridLayout(top);
@@ -205,17 +201,12 @@ TFormZakDop::TFormZakDop(QWidget* Parent) : TChildFormAvto(Parent) {
   resize(760, 480);
 }
 
-TFormZakDop::~TFormZakDop() {
-  delete PMain;
-  PMain = nullptr;
-}
-
 TFormClass TFormZakDop::GetPageFormClass(int Index) {
   if (Pages->widget(Index) == PgLst) return TFormClass::Of<TGridZakLstDop>();
   return {};
 }
 
 void TFormZakDop::InitPageForm(TAmbForm* Form, int Index) {
-  TChildFormAvto::InitPageForm(Form, Index);
+  TFormZakWindow::InitPageForm(Form, Index);
   if (auto* list = qobject_cast<TFormDataSet*>(Form)) list->MasterWindow = this;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "ChildFormAvto.h"
+#include "ZakWindow.h"
 #include "GridTools.h"
 
 #include <memory>
@@ -38,13 +38,11 @@ private:
 };
 
 // "Дополнительное соглашение" with its breakdown on the page "Расшифровка".
-class TFormZakDop : public TChildFormAvto {
+class TFormZakDop : public TFormZakWindow {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormZakDop(QWidget* Parent = nullptr);
-  ~TFormZakDop() override;
 
-  QWidget* PMain;
   TFldEdit* ESumAll;
   TDateEdit* EDateReg;
   TFldEdit* ENumReg;

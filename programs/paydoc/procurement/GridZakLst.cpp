@@ -477,19 +477,10 @@ void TGridStorDocSelect::GetColumns(QStringList& List) {
 
 // ---- TFormZakLst ----
 
-TFormZakLineBase::TFormZakLineBase(QWidget* Parent) : TChildFormAvto(Parent) {
-  setWindowTitle(QStringLiteral("Спецификация"));
-  DesignCaption = QStringLiteral("Спецификация");
+TFormZakLineBase::TFormZakLineBase(QWidget* Parent) : TFormZakWindow(Parent, QStringLiteral("Спецификация")) {
   // A line is written only when saved.
   NoModeCheck = true;
   FitToButtons = true;
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
-}
-
-TFormZakLineBase::~TFormZakLineBase() {
-  delete PMain;
-  PMain = nullptr;
 }
 
 TFormZakLst::TFormZakLst(QWidget* Parent) : TFormZakLineBase(Parent) {

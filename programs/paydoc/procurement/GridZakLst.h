@@ -1,5 +1,5 @@
 #pragma once
-#include "ChildFormAvto.h"
+#include "ZakWindow.h"
 #include "Currency.h"
 #include "GridTools.h"
 
@@ -129,15 +129,11 @@ public:
   void GetColumns(QStringList& List) override;
 };
 
-// A line form "Спецификация" of the procurement lists: written only when saved, its editors on
-// PMain.
-class TFormZakLineBase : public TChildFormAvto {
+// A line form "Спецификация" of the procurement lists: written only when saved.
+class TFormZakLineBase : public TFormZakWindow {
   Q_OBJECT
 public:
   explicit TFormZakLineBase(QWidget* Parent);
-  ~TFormZakLineBase() override;
-
-  QWidget* PMain;
 };
 
 // Fills a line's unit (while it is empty and UnitShown), OKDP with its order, OKPD and

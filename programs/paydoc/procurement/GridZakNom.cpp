@@ -185,36 +185,20 @@ void TFormZakNom::ShowOrderOfCode() {
 }
 
 void TFormZakNom::EOKDPButtonClick() {
-  bool ok = false;
-  const int order = EOrd->text().trimmed().toInt(&ok);
-  OkdpOrderPreset = ok ? order : 0;
-  struct TReset {
-    ~TReset() { OkdpOrderPreset = 0; }
-  } reset;
-  TOkdpRefClass* ref = OkdpRef();
-  Variant key;
-  QString text = eOKDP->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  QString code;
+  if (!ChooseOkdpCode(eOKDP->text().trimmed(), EOrd->text(), code)) return;
   if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKDP")) : nullptr) f->SetAsString(code);
   eOKDP->setText(code);
   ShowOrderOfCode();
 }
 
 void TFormZakNom::EOrdButtonClick() {
-  TOrd273Ref* ref = Ord273Ref();
-  Variant key;
-  QString text = EOrd->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  EOrd->setText(QString::number(ref->Record()->FindField(QStringLiteral("Ord"))->GetAsInteger()));
+  if (const TFldRec* ord = ChooseOrd273(EOrd->text().trimmed())) EOrd->setText(QString::number(ord->GetAsInteger()));
 }
 
 void TFormZakNom::EOKPDButtonClick() {
-  TOkpdRefClass* ref = OkpdRef();
-  Variant key;
-  QString text = EOKPD->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  QString code;
+  if (!ChooseClassifierCode(OkpdRef(), EOKPD->text().trimmed(), code)) return;
   if (TFldRec* f = GetRecord() ? GetRecord()->FindField(QStringLiteral("OKPD")) : nullptr) f->SetAsString(code);
   EOKPD->setText(code);
 }

@@ -113,6 +113,24 @@ TOkpdRefClass::TOkpdRefClass(TRefListClass* List, const QString& TableName, cons
 TOkdpRefClass* OkdpRef() { return CurrentDatabase()->RefList().GetCachedRef(GOkdp, kOkdpRef); }
 TOkpdRefClass* OkpdRef() { return CurrentDatabase()->RefList().GetCachedRef(GOkpd, kOkpdRef); }
 
+bool ChooseClassifierCode(TIdTreeRefClass* Ref, const QString& Text, QString& Code) {
+  Variant key;
+  QString text = Text;
+  if (!Ref || !Ref->SelectValue(key, text, false, true)) return false;
+  Code = Ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  return true;
+}
+
+bool ChooseOkdpCode(const QString& Text, const QString& OrderText, QString& Code) {
+  bool ok = false;
+  const int order = OrderText.trimmed().toInt(&ok);
+  OkdpOrderPreset = ok ? order : 0;
+  struct TReset {
+    ~TReset() { OkdpOrderPreset = 0; }
+  } reset;
+  return ChooseClassifierCode(OkdpRef(), Text, Code);
+}
+
 int CodeLevel(const QString& Code) {
   if (Code.size() <= 1) return 0;
   qsizetype n = Code.size();

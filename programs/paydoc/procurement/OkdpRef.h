@@ -47,6 +47,12 @@ public:
 TOkdpRefClass* OkdpRef();
 TOkpdRefClass* OkpdRef();
 
+// The code chosen in Ref's selection opened from Text, trimmed, into Code; false when nothing
+// is chosen.
+bool ChooseClassifierCode(TIdTreeRefClass* Ref, const QString& Text, QString& Code);
+// An OKDP code chosen so, narrowed to the order OrderText when it holds a number.
+bool ChooseOkdpCode(const QString& Text, const QString& OrderText, QString& Code);
+
 // The indentation level of an OKDP code: trailing zeros do not count.
 int CodeLevel(const QString& Code);
 

@@ -81,6 +81,14 @@ bool TOrd273Ref::SelectValue(Variant& Key, QString& Text, bool Full, bool Modal)
 
 TOrd273Ref* Ord273Ref() { return CurrentDatabase()->RefList().GetCachedRef(GOrd273, kOrd273Ref); }
 
+const TFldRec* ChooseOrd273(const QString& Text) {
+  TOrd273Ref* ref = Ord273Ref();
+  Variant key;
+  QString text = Text;
+  if (!ref || !ref->SelectValue(key, text, false, true)) return nullptr;
+  return ref->Record()->FindField(QStringLiteral("Ord"));
+}
+
 int OkdpOrderOfCode(TAmbQuery* Query, const QString& Code) {
   if (Code.trimmed().isEmpty()) return 0;
   TAmbQuery own;
@@ -162,28 +170,15 @@ void TFormOkdpSel::showEvent(QShowEvent* Event) {
 }
 
 void TFormOkdpSel::EOKDPButtonClick() {
-  bool ok = false;
-  const int order = EOrd->text().trimmed().toInt(&ok);
-  OkdpOrderPreset = ok ? order : 0;
-  struct TReset {
-    ~TReset() { OkdpOrderPreset = 0; }
-  } reset;
-  TOkdpRefClass* ref = OkdpRef();
-  Variant key;
-  QString text = EOKDP->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  const QString code = ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed();
+  QString code;
+  if (!ChooseOkdpCode(EOKDP->text().trimmed(), EOrd->text(), code)) return;
   EOKDP->setText(code);
   const int chosen = OkdpOrderOfCode(nullptr, code);
   EOrd->setText(chosen ? QString::number(chosen) : QString());
 }
 
 void TFormOkdpSel::EOrdButtonClick() {
-  TOrd273Ref* ref = Ord273Ref();
-  Variant key;
-  QString text = EOrd->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  EOrd->setText(ref->Record()->FindField(QStringLiteral("Ord"))->GetAsString());
+  if (const TFldRec* ord = ChooseOrd273(EOrd->text().trimmed())) EOrd->setText(ord->GetAsString());
 }
 
 // ==== TFormOkpdSel ====
@@ -201,9 +196,6 @@ TFormOkpdSel::TFormOkpdSel(QWidget* Parent) : TChildFormAvto(Parent) {
 }
 
 void TFormOkpdSel::EOKPDButtonClick() {
-  TOkpdRefClass* ref = OkpdRef();
-  Variant key;
-  QString text = EOKPD->text().trimmed();
-  if (!ref || !ref->SelectValue(key, text, false, true)) return;
-  EOKPD->setText(ref->Record()->FindField(QStringLiteral("Shifr"))->GetAsString().trimmed());
+  QString code;
+  if (ChooseClassifierCode(OkpdRef(), EOKPD->text().trimmed(), code)) EOKPD->setText(code);
 }

@@ -19,6 +19,8 @@ public:
 };
 
 TOrd273Ref* Ord273Ref();
+// The field "Ord" of the order chosen in the list opened from Text; nullptr when none is chosen.
+const TFldRec* ChooseOrd273(const QString& Text);
 
 // The order number the next OKDP choice is narrowed to (0: not narrowed).
 extern int OkdpOrderPreset;
