@@ -88,7 +88,7 @@ QLabel* Label(const QString& Text, QWidget* Parent = nullptr) { return new QLabe
 
 }  // namespace
 
-TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), FWithEntries(WithEntries) {
+TFormBill::TFormBill(QWidget* Parent) : TChildFormAvto(Parent), TBilRecordFields(Record), FWithEntries(WithEntries) {
   setObjectName(QStringLiteral("FormBill"));
   DesignCaption = QStringLiteral("Счёт-фактура");
   setWindowTitle(DesignCaption);
@@ -339,32 +339,6 @@ TFormBill::~TFormBill() {
 }
 
 // ---- record access ----
-
-int TFormBill::Int(const char* Field) const {
-  const TFldRec* f = Record ? Record->FindField(QLatin1String(Field)) : nullptr;
-  return f ? f->GetAsInteger() : 0;
-}
-
-QString TFormBill::Text(const char* Field) const {
-  const TFldRec* f = Record ? Record->FindField(QLatin1String(Field)) : nullptr;
-  return f ? f->GetAsString() : QString();
-}
-
-TDateTime TFormBill::Date(const char* Field) const {
-  const TFldRec* f = Record ? Record->FindField(QLatin1String(Field)) : nullptr;
-  return f ? f->GetAsDateTime() : TDateTime();
-}
-
-Currency TFormBill::Money(const char* Field) const {
-  const TFldRec* f = Record ? Record->FindField(QLatin1String(Field)) : nullptr;
-  return f ? f->GetAsCurrency() : Currency();
-}
-
-bool TFormBill::Has(const char* Field) const { return Record && Record->FindField(QLatin1String(Field)); }
-
-void TFormBill::SetInt(const char* Field, int Value) {
-  if (TFldRec* f = Record ? Record->FindField(QLatin1String(Field)) : nullptr) f->SetAsInteger(Value);
-}
 
 // ---- creation helpers ----
 

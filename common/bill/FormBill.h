@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QPointer>
 #include "AmbDateTime.h"
+#include "BilRecordFields.h"
 #include "ChildFormAvto.h"
 #include "Currency.h"
 
@@ -34,7 +35,7 @@ extern std::function<bool(int& Key, QString& Number, TDateTime& Date, int CorRef
 // direction; the sums come from the database and are never written here; numbering, the
 // reporting period, the contract, the pages of lines, payments and entries, and the keeping of
 // the entries in step with the invoice's number and dates.
-class TFormBill : public TChildFormAvto {
+class TFormBill : public TChildFormAvto, protected TBilRecordFields {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormBill(QWidget* Parent = nullptr);
@@ -161,12 +162,6 @@ protected:
   void FormCloseQuery(bool& CanClose) override;
 
 private:
-  int Int(const char* Field) const;
-  QString Text(const char* Field) const;
-  TDateTime Date(const char* Field) const;
-  Currency Money(const char* Field) const;
-  bool Has(const char* Field) const;
-  void SetInt(const char* Field, int Value);
   void RememberHeader();
   void ApplyPayerTabs();
   void ShowSalesTax();

@@ -137,7 +137,7 @@ private:
 std::function<void(TFormPay* Form, int Key)> TFormPay::NumRecKeyUpHook;
 std::function<void(TFormPay* Form)> TFormPay::NumRecUpdateHook;
 
-TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent), TBilRecordFields(Record) {
   setObjectName(QStringLiteral("FormPay"));
   DesignCaption = QStringLiteral("Платеж");
   setWindowTitle(DesignCaption);
@@ -311,28 +311,6 @@ TFormPay::TFormPay(QWidget* Parent) : TChildFormAvto(Parent) {
 TFormPay::~TFormPay() = default;
 
 // ---- record access ----
-
-int TFormPay::Int(const char* Field) const {
-  const TFldRec* f = Record ? Record->FindField(QLatin1String(Field)) : nullptr;
-  return f ? f->GetAsInteger() : 0;
-}
-
-QString TFormPay::Text(const char* Field) const {
-  const TFldRec* f = Record ? Record->FindField(QLatin1String(Field)) : nullptr;
-  return f ? f->GetAsString() : QString();
-}
-
-TDateTime TFormPay::Date(const char* Field) const {
-  const TFldRec* f = Record ? Record->FindField(QLatin1String(Field)) : nullptr;
-  return f ? f->GetAsDateTime() : TDateTime();
-}
-
-Currency TFormPay::Money(const char* Field) const {
-  const TFldRec* f = Record ? Record->FindField(QLatin1String(Field)) : nullptr;
-  return f ? f->GetAsCurrency() : Currency();
-}
-
-bool TFormPay::Has(const char* Field) const { return Record && Record->FindField(QLatin1String(Field)); }
 
 // ---- showing ----
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "AmbDateTime.h"
+#include "BilRecordFields.h"
 #include "ChildFormAvto.h"
 #include "Currency.h"
 #include "GridTools.h"
@@ -38,7 +39,7 @@ public:
 // covers what was allocated and reversed, locks the correspondents once something is
 // allocated, and brings the payment's entries to a changed number or date in the same
 // transaction that stores the payment (a cancelled window leaves them as they were).
-class TFormPay : public TChildFormAvto {
+class TFormPay : public TChildFormAvto, protected TBilRecordFields {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormPay(QWidget* Parent = nullptr);
@@ -139,11 +140,6 @@ public:
   QStringList EntryHeaderSql() const;
 
 private:
-  int Int(const char* Field) const;
-  QString Text(const char* Field) const;
-  TDateTime Date(const char* Field) const;
-  Currency Money(const char* Field) const;
-  bool Has(const char* Field) const;
   void RememberStored();
   void CopySide(TAmbFldCorRef* FromRef, TAmbFldRefLookup* From, TAmbFldCorRef* ToRef, TAmbFldRefLookup* To);
 
