@@ -19,9 +19,7 @@ class EngEquipmentTest : public EngDbTest {
 protected:
   void SetUp() override {
     EngDbTest::SetUp();
-    NomOps(kPanel, 2, 2, 0.7, 10, 1, 5, 0.5);
-    NomOps(kDetector, 1, 0);
-    NomOps(kSiren, 3, 0.25);
+    DeviceTypes(kPanel, kDetector, kSiren);
     NomOps(kPanelNoRule, 2, 1, 0.4);
     Q.SetDatabaseName(CurrentDatabaseName());
   }

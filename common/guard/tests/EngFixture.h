@@ -4,7 +4,12 @@
 #include "GuardFixture.h"
 
 #include "AmbDateTime.h"
+#include "CustomArm.h"
+#include "LibMainHooks.h"
+#include "Prompter.h"
 #include "SqlUtils.h"
+
+#include <memory>
 
 class EngDbTest : public GuardDbTest {
 protected:
@@ -29,6 +34,12 @@ protected:
                     .arg(BaseUU)
                     .arg(OtherCnt)
                     .arg(OtherUU));
+  }
+  // The control device, detector and siren types the equipment tests count with.
+  void DeviceTypes(int Panel, int Detector, int Siren) {
+    NomOps(Panel, 2, 2, 0.7, 10, 1, 5, 0.5);
+    NomOps(Detector, 1, 0);
+    NomOps(Siren, 3, 0.25);
   }
   int Object(const QString& Name, const QString& Path = QString(), int Key = 0) {
     const QString key = Key ? QString::number(Key) : QStringLiteral("DEFAULT");
@@ -55,4 +66,21 @@ protected:
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   int Int(const QString& Sql) { return Admin->Scalar(Sql).toInt(); }
   double Num(const QString& Sql) { return Admin->Scalar(Sql).toDouble(); }
+};
+
+// A technical test on a workstation of its own, with the framework's and the prompter's hooks.
+class EngArmTest : public EngDbTest {
+protected:
+  void SetUp() override {
+    EngDbTest::SetUp();
+    InstallLibMainHooks();
+    InstallPrompterHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+  }
+  void TearDown() override {
+    Arm.reset();
+    EngDbTest::TearDown();
+  }
+  std::unique_ptr<TCustomArm> Arm;
 };

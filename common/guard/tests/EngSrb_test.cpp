@@ -22,15 +22,10 @@
 
 namespace {
 
-class EngSrbTest : public EngDbTest {
+class EngSrbTest : public EngArmTest {
 protected:
-  std::unique_ptr<TCustomArm> Arm;
   void SetUp() override {
-    EngDbTest::SetUp();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    EngArmTest::SetUp();
     Admin->Exec(U(
         "TRUNCATE EngSrb, EngSrbLst, EngObjCluMns RESTART IDENTITY;"
         "INSERT INTO EngObj (ObjKey, Kind, Name, OwnCode, PrtCode) VALUES (1, 1, 'Банк', 70, 603),"
@@ -66,8 +61,7 @@ protected:
   void TearDown() override {
     TFormEngSrb::ChooseObject = nullptr;
     Admin->Exec(QStringLiteral("DO $$ BEGIN IF to_regclass('agrexprec') IS NULL AND to_regclass('agrexprec_aside') IS NOT NULL THEN ALTER TABLE agrexprec_aside RENAME TO agrexprec; END IF; END $$;"));
-    Arm.reset();
-    EngDbTest::TearDown();
+    EngArmTest::TearDown();
   }
   static TDateTime At(int Y, int M, int D, int H = 12) { return TDateTime(TDateTime::EncodeDate(Y, M, D).Value() + H / 24.0); }
   int Trigger(int Clue, const char* When) {

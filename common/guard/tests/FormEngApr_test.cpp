@@ -25,9 +25,7 @@ class FormEngAprTest : public EngDbTest {
 protected:
   void SetUp() override {
     EngDbTest::SetUp();
-    NomOps(kPanel, 2, 2, 0.7, 10, 1, 5, 0.5);
-    NomOps(kDetector, 1, 0);
-    NomOps(kSiren, 3, 0.25);
+    DeviceTypes(kPanel, kDetector, kSiren);
     Obj = Object(U("Склад"));
   }
   std::unique_ptr<TformEngApr> Open(TEngObjAprRec& Rec, int Key, int Mode) {

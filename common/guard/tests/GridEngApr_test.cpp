@@ -39,9 +39,7 @@ class GridEngAprTest : public EngDbTest {
 protected:
   void SetUp() override {
     EngDbTest::SetUp();
-    NomOps(kPanel, 2, 2, 0.7, 10, 1, 5, 0.5);
-    NomOps(kDetector, 1, 0);
-    NomOps(kSiren, 3, 0.25);
+    DeviceTypes(kPanel, kDetector, kSiren);
     Admin->Exec(U("INSERT INTO nomenclature (keynom, name) VALUES (200, 'Прибор ППК'), (201, 'Извещатель'), (202, 'Сирена')"
                   " ON CONFLICT DO NOTHING"));
     Obj = Object(U("Склад"));

@@ -26,15 +26,10 @@
 
 namespace {
 
-class GridEngInsTest : public EngDbTest {
+class GridEngInsTest : public EngArmTest {
 protected:
-  std::unique_ptr<TCustomArm> Arm;
   void SetUp() override {
-    EngDbTest::SetUp();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    EngArmTest::SetUp();
     Admin->Exec(U("TRUNCATE EngObjCluMns, EngObjPnt, EngObjPrp, EngInspect, EngSug, EngObjZamer, EngObjSrv RESTART IDENTITY;"
                   "INSERT INTO EngObj (ObjKey, Kind, Name) VALUES (1, 1, 'Банк'), (2, 1, 'Склад');"
                   "INSERT INTO AgrHdr (AgrKey, Kind, AgrNum, CurStat, SgnDate, CurDate) VALUES"
@@ -53,8 +48,7 @@ protected:
   void TearDown() override {
     TGridTcoPrp::ChooseProperty = nullptr;
     TformEngIns::ChooseAgreement = nullptr;
-    Arm.reset();
-    EngDbTest::TearDown();
+    EngArmTest::TearDown();
   }
   template <class G>
   static QStringList Column(G& Grid, const char* Field) {

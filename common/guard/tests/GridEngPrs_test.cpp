@@ -22,15 +22,10 @@
 
 namespace {
 
-class GridEngPrsTest : public EngDbTest {
+class GridEngPrsTest : public EngArmTest {
 protected:
-  std::unique_ptr<TCustomArm> Arm;
   void SetUp() override {
-    EngDbTest::SetUp();
-    InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    EngArmTest::SetUp();
     Admin->Exec(U("INSERT INTO EngObj (ObjKey, Kind, Name) VALUES (1, 1, 'Банк'), (2, 1, 'Склад'), (3, 1, 'Аптека'), (4, 2, 'Квартира');"
                   "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (11, '011', 'Сидоров', 'Пётр', 'Ильич'),"
                   " (12, '012', 'Котов', 'Иван', 'Сергеевич') ON CONFLICT DO NOTHING;"
@@ -45,8 +40,7 @@ protected:
     TGridEngPrs::ChooseObjects = nullptr;
     TGridEngPrs::EditRecord = nullptr;
     EngPrsHooks::AppointStepHook = nullptr;
-    Arm.reset();
-    EngDbTest::TearDown();
+    EngArmTest::TearDown();
   }
   static void Open(TGridEngPrs& Grid, int Group) {
     SetPersonnelGroup(&Grid, Group);
