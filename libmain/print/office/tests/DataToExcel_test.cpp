@@ -170,6 +170,16 @@ void TreeOverGoods(TFakeTree& Tree, TMTable& T) {
   Tree.NodeKeys = {Variant(3), Variant(1), Variant(4), Variant(2)};
 }
 
+// The goods with a tree over them, in the order 3, 1, 4, 2.
+struct TGoodsTree {
+  TMTable Goods;
+  TFakeTree Tree;
+  TGoodsTree() {
+    FillGoods(Goods);
+    TreeOverGoods(Tree, Goods);
+  }
+};
+
 using amb::test::WriteFakeOfficeProgram;
 
 class DataExport : public ::testing::Test {
@@ -343,10 +353,9 @@ TEST_F(DataExport, TreeRowsFollowTheSelection) {
       {"selection in tree order", {3, 0}, {U("Болты"), U("Шурупы")}},
   };
   for (const Row& r : rows) {
-    TMTable goods;
-    FillGoods(goods);
-    TFakeTree tree;
-    TreeOverGoods(tree, goods);
+    TGoodsTree goodsTree;
+    TMTable& goods = goodsTree.Goods;
+    TFakeTree& tree = goodsTree.Tree;
     tree.Selected = r.Selected;
     goods.First();
     goods.Next();  // on Id 2
@@ -505,10 +514,9 @@ TEST_F(DataExport, WithoutExcelOnlyTheMessage) {
   ResetOfficeAvailability();
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
-  TMTable goods;
-  FillGoods(goods);
-  TFakeTree tree;
-  TreeOverGoods(tree, goods);
+  TGoodsTree goodsTree;
+  TMTable& goods = goodsTree.Goods;
+  TFakeTree& tree = goodsTree.Tree;
   TTreeToExcel x;
   x.Tree = &tree;
   x.Export(true);
@@ -556,10 +564,9 @@ TEST_F(DataExport, TreeTotals) {
       {"events", {}, true, {U("Наименование"), U("Кол-во"), U("Итого")}, {0, 200, 16.25}, "Итоги (Отмечено 0 из 4)"},
   };
   for (const Row& r : rows) {
-    TMTable goods;
-    FillGoods(goods);
-    TFakeTree tree;
-    TreeOverGoods(tree, goods);
+    TGoodsTree goodsTree;
+    TMTable& goods = goodsTree.Goods;
+    TFakeTree& tree = goodsTree.Tree;
     tree.Selected = r.Selected;
     TCalcTreeTotal totals;
     totals.Tree = &tree;
@@ -611,10 +618,9 @@ TEST_F(DataExport, TotalsWindowColumns) {
 
 // Without a replacement the totals come up in their own modal list window.
 TEST_F(DataExport, TotalsWindowShowsModally) {
-  TMTable goods;
-  FillGoods(goods);
-  TFakeTree tree;
-  TreeOverGoods(tree, goods);
+  TGoodsTree goodsTree;
+  TMTable& goods = goodsTree.Goods;
+  TFakeTree& tree = goodsTree.Tree;
   TCalcTreeTotal totals;
   totals.Tree = &tree;
   totals.DisplayFormat = QStringLiteral("#,##0.00");
