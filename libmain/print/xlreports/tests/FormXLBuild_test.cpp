@@ -21,6 +21,7 @@
 #include "SqlEditor.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "XLDemoDefinition.h"
 #include "XLExchange.h"
 #include "XLObject.h"
 #include "XLPages.h"
@@ -52,12 +53,7 @@ using amb::test::ScriptedPrompter;
 
 namespace {
 
-int Scalar(const QString& Sql) {
-  TAmbQuery q;
-  q.SQL().Assign({Sql});
-  RunQuery(&q, true);
-  return q.Eof() ? 0 : q.Fields(0)->AsInteger();
-}
+using xltest::Scalar;
 
 QString Text(const QString& Sql) {
   TAmbQuery q;

@@ -48,12 +48,7 @@ QByteArray ReadFile(const QString& Path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-int Scalar(const QString& Sql) {
-  TAmbQuery q;
-  q.SQL().Assign({Sql});
-  RunQuery(&q, true);
-  return q.Eof() ? 0 : q.Fields(0)->AsInteger();
-}
+using xltest::Scalar;
 
 class FormXLReportTest : public ::testing::Test {
 protected:

@@ -1,4 +1,6 @@
 #pragma once
+// Shared by the workbook report tests: the demo workbook's definition, and numbers read back.
+#include "AmbQuery.h"
 #include "XLObject.h"
 
 #include <QtCore/QString>
@@ -24,6 +26,14 @@ inline TXLQueryItem* AddGroupsAndItems(TXLObject& X, const QStringList& GroupLin
   item->Ord = 1;
   item->Lines = ItemLines;
   return item;
+}
+
+// The first column of Sql's first row as a number; 0 without a row.
+inline int Scalar(const QString& Sql) {
+  TAmbQuery q;
+  q.SQL().Assign({Sql});
+  RunQuery(&q, true);
+  return q.Eof() ? 0 : q.Fields(0)->AsInteger();
 }
 
 }  // namespace xltest

@@ -1,3 +1,4 @@
+#include "XLDemoDefinition.h"
 #include "XLObject.h"
 
 #include "AmbDatabase.h"
@@ -15,12 +16,7 @@
 
 namespace {
 
-int Scalar(const QString& Sql) {
-  TAmbQuery q;
-  q.SQL().Assign({Sql});
-  RunQuery(&q, true);
-  return q.Eof() ? 0 : q.Fields(0)->AsInteger();
-}
+using xltest::Scalar;
 
 int NewHeader(const QString& Name) {
   TAmbQuery q;
