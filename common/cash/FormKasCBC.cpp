@@ -13,6 +13,7 @@
 #include "FldRec.h"
 #include "KasSection.h"
 #include "QueryUtils.h"
+#include "RspFormControls.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -62,16 +63,9 @@ TFormKasCBC::TFormKasCBC(QWidget* Parent) : TChildFormAvto(Parent) {
   EOper = new QComboBox(PMain);
   EOper->setObjectName(QStringLiteral("EOper"));
   LCBC = Label(PMain, "LCBC", QStringLiteral("КБК"));
-  auto* cbcRow = new QWidget(PMain);
-  auto* h = new QHBoxLayout(cbcRow);
-  h->setContentsMargins(0, 0, 0, 0);
-  ECBC = Edit(cbcRow, "ECBC", "CBC");
-  ECBC->setMaxLength(20);
-  BtnCBC = new QPushButton(QStringLiteral("..."), cbcRow);
-  BtnCBC->setObjectName(QStringLiteral("BtnCBC"));
-  BtnCBC->setFixedWidth(24);
-  h->addWidget(ECBC, 1);
-  h->addWidget(BtnCBC);
+  const TCbcRow cbc = NewCbcRow(PMain, 20);
+  ECBC = cbc.ECBC;
+  BtnCBC = cbc.BtnCBC;
   ECOSGU = NewFldRefLookup(PMain, QStringLiteral("ECOSGU"), QStringLiteral("COSGU"), 60);
   ERegCode = new TAmbFldLookup(PMain);
   ERegCode->setObjectName(QStringLiteral("ERegCode"));
@@ -82,7 +76,7 @@ TFormKasCBC::TFormKasCBC(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(LOper, 1, 0);
   g->addWidget(EOper, 1, 1, 1, 2);
   g->addWidget(LCBC, 2, 0);
-  g->addWidget(cbcRow, 2, 1, 1, 2);
+  g->addWidget(cbc.Row, 2, 1, 1, 2);
   g->addWidget(Label(PMain, "LCOSGU", QStringLiteral("КОСГУ")), 3, 0);
   g->addWidget(ECOSGU, 3, 1);
   g->addWidget(ECOSGU->DisplayControl(), 3, 2);

@@ -4,9 +4,11 @@
 #include "AmbFldRefLookup.h"
 #include "Budget.h"
 #include "FldComboBox.h"
+#include "FldEdit.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 TRspBudgetRow NewRspBudgetRow(QWidget* Parent, TAmbFldRefLookup* EBudCode) {
   TRspBudgetRow r{};
@@ -32,5 +34,22 @@ TRspBudgetRow NewRspBudgetRow(QWidget* Parent, TAmbFldRefLookup* EBudCode) {
   r.EReg->SetFieldName(QStringLiteral("Reg"));
   r.EReg->setFixedWidth(160);
   bl->addWidget(r.EReg);
+  return r;
+}
+
+TCbcRow NewCbcRow(QWidget* Parent, int MaxLength) {
+  TCbcRow r{};
+  r.Row = new QWidget(Parent);
+  auto* h = new QHBoxLayout(r.Row);
+  h->setContentsMargins(0, 0, 0, 0);
+  r.ECBC = new TFldEdit(r.Row);
+  r.ECBC->setObjectName(QStringLiteral("ECBC"));
+  r.ECBC->SetFieldName(QStringLiteral("CBC"));
+  r.ECBC->setMaxLength(MaxLength);
+  r.BtnCBC = new QPushButton(QStringLiteral("..."), r.Row);
+  r.BtnCBC->setObjectName(QStringLiteral("BtnCBC"));
+  r.BtnCBC->setFixedWidth(24);
+  h->addWidget(r.ECBC, 1);
+  h->addWidget(r.BtnCBC);
   return r;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 class QLabel;
+class QPushButton;
 class QWidget;
 class TAmbFldLookup;
 class TAmbFldRefLookup;
 class TFldComboBox;
+class TFldEdit;
+
+// The controls the cash windows share.
 
 // The row right of the budget's look-up in the accountable-person windows: the budget's name,
 // "Ист.фин." (`SrcFin`) and "ЦОУ" (`Reg`).
@@ -15,3 +19,12 @@ struct TRspBudgetRow {
   TAmbFldLookup* EReg;
 };
 TRspBudgetRow NewRspBudgetRow(QWidget* Parent, TAmbFldRefLookup* EBudCode);
+
+// The budget classification code (`CBC`, at most MaxLength characters) with its "..." button
+// beside it, in a row of Parent.
+struct TCbcRow {
+  QWidget* Row;
+  TFldEdit* ECBC;
+  QPushButton* BtnCBC;
+};
+TCbcRow NewCbcRow(QWidget* Parent, int MaxLength);

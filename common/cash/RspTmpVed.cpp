@@ -12,6 +12,7 @@
 #include "GridTemplate.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "RspFormControls.h"
 #include "RspRecords.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -193,16 +194,9 @@ TFormRspTmpCol::TFormRspTmpCol(QWidget* Parent) : TChildFormAvto(Parent) {
   ENN->setFixedWidth(60);
   EName = Edit(PMain, "EName", "Name");
   EName->setMaxLength(100);
-  auto* cbcRow = new QWidget(PMain);
-  auto* h = new QHBoxLayout(cbcRow);
-  h->setContentsMargins(0, 0, 0, 0);
-  ECBC = Edit(cbcRow, "ECBC", "CBC");
-  ECBC->setMaxLength(25);
-  BtnCBC = new QPushButton(QStringLiteral("..."), cbcRow);
-  BtnCBC->setObjectName(QStringLiteral("BtnCBC"));
-  BtnCBC->setFixedWidth(24);
-  h->addWidget(ECBC, 1);
-  h->addWidget(BtnCBC);
+  const TCbcRow cbc = NewCbcRow(PMain, 25);
+  ECBC = cbc.ECBC;
+  BtnCBC = cbc.BtnCBC;
   ECOSGU = NewFldRefLookup(PMain, QStringLiteral("ECOSGU"), QStringLiteral("COSGU"), 60);
   EInOperCode = NewFldRefLookup(PMain, QStringLiteral("EInOperCode"), QStringLiteral("InOperCode"), 100);
   EOuOperCode = NewFldRefLookup(PMain, QStringLiteral("EOuOperCode"), QStringLiteral("OuOperCode"), 100);
@@ -212,7 +206,7 @@ TFormRspTmpCol::TFormRspTmpCol(QWidget* Parent) : TChildFormAvto(Parent) {
     QWidget* Name;
   } rows[] = {{"№", ENN, nullptr},
               {"Наименование", EName, nullptr},
-              {"КБК", cbcRow, nullptr},
+              {"КБК", cbc.Row, nullptr},
               {"КОСГУ", ECOSGU, ECOSGU->DisplayControl()},
               {"Шаблон прихода", EInOperCode, EInOperCode->DisplayControl()},
               {"Шаблон расхода", EOuOperCode, EOuOperCode->DisplayControl()}};
