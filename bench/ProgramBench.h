@@ -2,8 +2,10 @@
 // What the benchmarks of the programs' windows share: the office's plan made current, the hooks
 // a program installs at its start and its workstation.
 #include "AmbFormList.h"
+#include "AmbSqlIniFile.h"
 #include "BenchCluster.h"
 #include "BuhSection.h"
+#include "CouSection.h"
 #include "CustomArm.h"
 #include "LibMainHooks.h"
 #include "Prompter.h"
@@ -32,6 +34,17 @@ public:
   TProgramArm() {
     InstallLibMainHooks();
     SetAsCurrent();
+  }
+};
+
+// The workstation of one centre, as a program's is: the settings store open and the workstation
+// made current with the centre section of number CouNo.
+class TCentreArm : public TCustomArm {
+public:
+  explicit TCentreArm(int CouNo) {
+    if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
+    SetAsCurrent();
+    static_cast<TCouSection*>(AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = CouNo;
   }
 };
 

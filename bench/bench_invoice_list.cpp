@@ -17,6 +17,7 @@
 #include "GridBilInv.h"
 #include "InvoiceArm.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "ProgramsStyle.h"
@@ -143,11 +144,7 @@ int main(int argc, char** argv) {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(conninfo);
-    if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
-    TCustomArm arm;
-    arm.SetAsCurrent();
-    auto* cou = static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    cou->CouNo = 1;
+    amb::bench::TCentreArm arm(1);
     auto* bil = static_cast<TInvoiceSection*>(arm.AddSection(ArmSectionClass<TInvoiceSection>(), QStringLiteral("Bil")));
     bil->SetDatabase(db);
     bil->PlaceBill = QStringLiteral("P1");

@@ -15,6 +15,7 @@
 #include "FltNumeric.h"
 #include "GridProv.h"
 #include "PgConnection.h"
+#include "ProgramBench.h"
 #include "Verdict.h"
 
 #include <QtCore/QElapsedTimer>
@@ -77,11 +78,7 @@ int main(int argc, char** argv) {
     amb::bench::TBenchCluster cluster;
     const QString conninfo = cluster.ConnInfo();
     TAmbDatabase* db = amb::bench::OpenCurrentDatabase(conninfo);
-    if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
-    TCustomArm arm;
-    arm.SetAsCurrent();
-    auto* cou = static_cast<TCouSection*>(arm.AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    cou->CouNo = 1;
+    amb::bench::TCentreArm arm(1);
     auto* section = static_cast<TBuhSection*>(arm.AddSection(ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия")));
     section->SetDatabase(db);
     SetCurrentPlanId(QStringLiteral("P1"));
