@@ -10,6 +10,7 @@
 #include "GridRepPlpPay.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
+#include "TenderTestFixture.h"
 #include "TestDatabase.h"
 #include "UserRef.h"
 
@@ -21,26 +22,19 @@ namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class GridRepPlpPayTest : public ::testing::Test {
+class GridRepPlpPayTest : public TenderTestFixture {
 protected:
   void SetUp() override {
     ResetCouCaches();
     ResetUserRefState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("TRUNCATE plp CASCADE; DELETE FROM Firm WHERE code IN (921, 922);"
                   "INSERT INTO Firm (code, shifr, name) VALUES (921, '921', 'Охрана'), (922, '922', 'Связь');"
                   "INSERT INTO plp (keyplp, NumDoc, DateReg, CodeRec, SumDoc, BCCFix, FlgExec, RegCode) VALUES"
                   " (1, 3, '2024-03-05', 921, 100, 'B', 1, 20), (2, 1, '2024-03-09', 922, 40, 'B', 1, 20),"
                   " (3, 2, '2024-03-01', 921, 7, 'A', 1, 20), (4, 4, '2024-03-02', 922, 5, NULL, 1, 20),"
                   " (5, 5, '2024-03-03', 921, 999, 'A', 0, 20)"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-  }
-  void TearDown() override {
-    Arm.reset();
-    FreeCurrentDatabase();
+    OpenWorkstation();
   }
 
   QStringList Rows(TGridRepPlpPay& G) {
@@ -60,9 +54,6 @@ protected:
     return rows;
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "PrnGridStruct.h"
 #include "SystemPrinter.h"
 #include "AmbSqlIniFile.h"
+#include "TenderTestFixture.h"
 #include "TestDatabase.h"
 #include "UserRef.h"
 #include "ZakSection.h"
@@ -35,15 +36,11 @@ namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class GridRepZakAnLimTest : public ::testing::Test {
+class GridRepZakAnLimTest : public TenderTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    ResetBudgetState();
-    ResetUserRefState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ResetCaches();
+    Connect();
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, ZakCbcNoZak, ZakAnLimCfg, ZakAnLimCfgLst, ZakHdr, ZakPlanHdr;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (20, '20', 'Город', 0);"
                   "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc501_05, Acc_501_12) VALUES ('P1', '501.05', '501.12');"
@@ -51,22 +48,7 @@ protected:
                   "INSERT INTO ZakType (Id, name, del, SingleSrc) VALUES (10, 'Единственный поставщик', 0, 1), (11, 'Конкурс', 0, 0),"
                   " (12, 'Аукцион', 0, 0), (13, 'Без показателя', 0, 0);"
                   "INSERT INTO ZakCbcNoZak (Id, Cbc, COSGU) VALUES (1, 'C', '225');"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    auto* buh = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    buh->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
-    Arm->AddSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection"));
-  }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    OpenLimitWorkstation();
   }
 
   // Received limits (CBC, COSGU, sum, date) and the rows of ZakHdr and ZakPlanHdr alike
@@ -114,10 +96,6 @@ protected:
     return rows;
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
 };
 
 void ExpectRows(const QStringList& Got, const QStringList& Want) {

@@ -17,6 +17,7 @@
 #include "GridRepZakLimDistr.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
+#include "TenderTestFixture.h"
 #include "TestDatabase.h"
 #include "UserRef.h"
 #include "ZakSection.h"
@@ -29,15 +30,11 @@ namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class GridRepZakLimDistrTest : public ::testing::Test {
+class GridRepZakLimDistrTest : public TenderTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    ResetBudgetState();
-    ResetUserRefState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ResetCaches();
+    Connect();
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, ZakCbcNoZak, ZakHdr, ZakLst;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (20, '20', 'Город', 0), (21, '21', 'Район', 0);"
                   "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc501_05, Acc_501_12) VALUES ('P1', '501.05', '501.12');"
@@ -57,22 +54,7 @@ protected:
                   " (7, NULL, NULL, 'N', 30, '2024-05-01', 20);"
                   "INSERT INTO ZakLst (Id, HdrCode, HdrKind, Cbc, COSGU, OKPD, SumAll) VALUES"
                   " (1, 3, 1, '', NULL, '', 120), (2, 3, 1, 'B', '211', 'Z', 80), (3, 1, 2, 'B', '211', 'Z', 5000);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    cou->CouNo = 20;
-    auto* buh = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    buh->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
-    Arm->AddSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection"));
-  }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    OpenLimitWorkstation();
   }
 
   QStringList Rows(int Procurement, bool OwnCentre) {
@@ -101,9 +83,6 @@ protected:
     return rows;
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "PgConnection.h"
 #include "RefClass.h"
 #include "ScriptedPrompter.h"
+#include "TenderTestFixture.h"
 #include "TestDatabase.h"
 #include "UserRef.h"
 #include "WindowActions.h"
@@ -37,28 +38,24 @@ namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class GridZakAnLimCfgTest : public ::testing::Test {
+class GridZakAnLimCfgTest : public TenderTestFixture {
 protected:
   void SetUp() override {
     ResetUserRefState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("TRUNCATE ZakAnLimCfg, ZakAnLimCfgLst;"
                   "DELETE FROM ZakType WHERE Id IN (10, 11);"
                   "INSERT INTO ZakType (Id, name, del) VALUES (10, 'Аукцион в электронной форме', 0), (11, 'Запрос котировок', 0);"
                   "INSERT INTO ZakAnLimCfg (Id, y, Name, MinPrc, MaxPrc, FromSum) VALUES"
                   " (1, 2024, 'СМП', 15, 0, 1), (2, 2024, 'Котировки', 0, 10, 0), (3, 2023, 'Прошлый год', 0, 0, 0);"
                   "INSERT INTO ZakAnLimCfgLst (Id, HdrCode, TypCode) VALUES (1, 1, 10), (2, 3, 10), (3, 2, 11);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    OpenWorkstation();
     Zak = static_cast<TZakSection*>(Arm->AddSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection")));
     Zak->ZakRights = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy});
   }
   void TearDown() override {
     ZakAnLimCfgAddStepHook = nullptr;
-    Arm.reset();
-    FreeCurrentDatabase();
+    TenderTestFixture::TearDown();
   }
 
   std::unique_ptr<TGridZakAnLimCfg> Open(int Year) {
@@ -124,10 +121,6 @@ protected:
     return names;
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TZakSection* Zak = nullptr;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "GridZakByOrd.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
+#include "TenderTestFixture.h"
 #include "TestDatabase.h"
 
 #include <QtGui/QImage>
@@ -25,10 +26,10 @@ namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class GridZakByOrdTest : public ::testing::Test {
+class GridZakByOrdTest : public TenderTestFixture {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("TRUNCATE ZakHdr, ZakLst, ZakLimit, BuhOrd273, ZakType;"
                   "INSERT INTO ZakType (Id, name, ByKotir) VALUES (1, 'Договор', 0), (2, 'Котировки', 1), (3, 'Аукцион', 2);"
                   "INSERT INTO BuhOrd273 (Ord, Name) VALUES (10, 'Бумага'), (20, 'Мебель');"
@@ -39,14 +40,7 @@ protected:
                   " (1, 10, 400, '2024-02-01', 1, 0, 0), (2, 10, 700, '2024-03-01', 1, 1, 2), (3, 20, 999, '2024-04-10', 1, 0, 2),"
                   " (4, 30, 50, '2023-05-01', NULL, NULL, 0), (5, 10, 200, '2024-01-15', 2, 0, 0), (6, 20, 60, '2024-01-20', 3, 0, 0);"
                   "INSERT INTO ZakLst (Id, HdrCode, HdrKind, Ord, SumAll) VALUES (1, 3, 1, 20, 120), (2, 3, 1, 10, 80), (3, 1, 2, 10, 5000);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-  }
-  void TearDown() override {
-    Arm.reset();
-    FreeCurrentDatabase();
+    OpenWorkstation();
   }
 
   static QString Money(TField* F) { return F->IsNull() ? QStringLiteral("-") : QString::number(F->AsCurrency().ToDouble(), 'f', 0); }
@@ -96,9 +90,6 @@ protected:
     return rows;
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 std::string Lines(const QStringList& L) { return L.join(QLatin1Char('\n')).toStdString(); }

@@ -11,6 +11,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
+#include "TenderTestFixture.h"
 #include "TestDatabase.h"
 #include "UserRef.h"
 #include "WindowActions.h"
@@ -47,23 +48,19 @@ void WithEditWindow(QAction* Command, const std::function<void(TFormZakLim*)>& B
 
 }  // namespace
 
-class GridZakLimitTest : public ::testing::Test {
+class GridZakLimitTest : public TenderTestFixture {
 protected:
   void SetUp() override {
     ResetUserRefState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(QStringLiteral("TRUNCATE ZakLimit"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    OpenWorkstation();
     Zak = static_cast<TZakSection*>(Arm->AddSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection")));
     Zak->SettingFlag = true;
   }
   void TearDown() override {
     ZakLimSaveStepHook = nullptr;
-    Arm.reset();
-    FreeCurrentDatabase();
+    TenderTestFixture::TearDown();
   }
 
   template <class Grid>
@@ -93,10 +90,6 @@ protected:
     return Admin->Scalar(QStringLiteral("SELECT string_agg(Y::text, ' ' ORDER BY Y) FROM ZakLimit WHERE Kind=") + QString::number(Kind));
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TZakSection* Zak = nullptr;
 };
 
 // The first row of a kind proposes the current year, later ones the last + 1 across gaps; a

@@ -20,6 +20,7 @@
 #include "AmbSqlIniFile.h"
 #include "PrnGridStruct.h"
 #include "SystemPrinter.h"
+#include "TenderTestFixture.h"
 #include "TestDatabase.h"
 #include "ZipPackage.h"
 
@@ -35,24 +36,17 @@ namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class GridZakPlanGraphTest : public ::testing::Test {
+class GridZakPlanGraphTest : public TenderTestFixture {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("TRUNCATE ZakPlanHdr, ZakType;"
                   "INSERT INTO ZakType (Id, name, ByKotir) VALUES (1, 'Запрос котировок', 1);"
                   "INSERT INTO ZakPlanHdr (Id, DateReg, Code, Comm, BegCost, DateRazm, DateExec, TypeCode, IzvNum) VALUES"
                   " (1, '2024-01-15', '0002', 'Бумага офисная', 1500.50, '2024-03-10', '2024-06-30', 1, 'И-7'),"
                   " (2, '2024-01-15', '0001', 'Охрана здания управления, круглосуточная, с выездом группы', 98000, '2024-02-01',"
                   " '2024-12-31', NULL, NULL);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-  }
-  void TearDown() override {
-    Arm.reset();
-    FreeCurrentDatabase();
+    OpenWorkstation();
   }
   // The print parameters and the printers of a real program start.
   struct TPrinting {
@@ -76,9 +70,6 @@ protected:
     QApplication::processEvents();
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "TableRec.h"
+#include "TenderTestFixture.h"
 #include "TestDatabase.h"
 #include "UserRef.h"
 #include "WindowActions.h"
@@ -71,16 +72,11 @@ QString Codes(const QString& Text) {
       .replace(QLatin1String("@C"), QLatin1String(kC));
 }
 
-class ZakLimDistrTest : public ::testing::Test {
+class ZakLimDistrTest : public TenderTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    // The budget and user references an earlier test cached went with its workstation.
-    ResetBudgetState();
-    ResetUserRefState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    ResetCaches();
+    Connect();
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, ZakLimDistr, ZakCbcNoZak;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (20, '20', 'Город', 0), (21, '21', 'Район', 0);"
                   "DELETE FROM UsrList WHERE UsrCode = 932;"
@@ -106,26 +102,14 @@ protected:
         " (4, 'P1', 2, 20, 2024, '@A', '226', '26.20.11', 150, NULL, NULL),"
         " (5, 'P1', 1, 20, 2023, '@A', '226', '26.20.11', 9, NULL, NULL),"            // the year before
         " (6, 'P1', 1, 21, 2024, '@A', '226', '11.11.11', 33, NULL, NULL)")));        // another centre
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    auto* buh = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    buh->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
-    Zak = static_cast<TZakSection*>(Arm->AddSection(ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection")));
+    OpenLimitWorkstation();
     Zak->ZakRights = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy});
     SetCurrentBudCode(1);
   }
   void TearDown() override {
     SetCurrentBudCode(0);
     MoveZakCodesStepHook = nullptr;
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    TenderTestFixture::TearDown();
   }
 
   // The centre filter on its default, the own centre, unless OwnCentre is false.
@@ -183,11 +167,6 @@ protected:
     return pairs;
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TZakSection* Zak = nullptr;
 };
 
 // Received, distributed and remainder per code for each budget choice and filter value: the
