@@ -52,3 +52,11 @@ TZakSection* CurrentZakSection() {
   // The framework raises its own error for a missing section.
   return dynamic_cast<TZakSection*>(arm->SectionByName(QStringLiteral("ZakSection")));
 }
+
+TZakSection* FindZakSection() {
+  try {
+    return CurrentZakSection();
+  } catch (...) {
+    return nullptr;
+  }
+}

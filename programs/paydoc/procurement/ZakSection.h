@@ -25,3 +25,5 @@ private:
 
 // The workstation's section "ZakSection"; raises when the workstation has none.
 TZakSection* CurrentZakSection();
+// The same, nullptr when there is no workstation or it has no such section.
+TZakSection* FindZakSection();

@@ -18,6 +18,7 @@
 #include "GridPrintParms.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "ZakLimDistr.h"
 #include "ZakTypeRef.h"
 #include "ZakSqlParts.h"
 
@@ -134,15 +135,7 @@ TGridRepZakAnLim::TGridRepZakAnLim(QWidget* Parent) : TGridPrint(Parent) {
   SetActions(MakeActionSet({actPrint, actFilter, actRefresh}));
   SetStoreColumns(true);
   auto* flt = EnsureDBFlt(this);
-  auto* year = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltIntSimple"), flt, nullptr, QStringLiteral("y"), QStringLiteral("Tmp"),
-                                                        QStringLiteral("Год"), QStringLiteral("FltYear"), FltFieldCount(flt, nullptr)));
-  year->SetValue(QDate::currentDate().year());
-  year->SetIsOn(true);
-  year->CanInvert = false;
-  year->ToSQL = false;
-  FltYear = year;
-  FltCou = AddCouRefFilter(flt, QStringLiteral("Reg"), nullptr, QString(), QStringLiteral("FltCou"));
-  FltCou->ToSQL = false;
+  AddLimitYearCouFilters(flt, QStringLiteral("Tmp"), FltYear, FltCou);
   AskFilter = true;
   Grid->HeaderLines = 2;
   Grid->OnDrawColumnCell = [this](TAmbDBGrid* G, QPainter* P, const QRect& R, TColumn* Column, TGridDrawState) {

@@ -14,6 +14,7 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "ZakLimDistr.h"
 #include "ZakSqlParts.h"
 
 #include <QtCore/QDate>
@@ -80,23 +81,8 @@ TGridRepZakLimDistr::TGridRepZakLimDistr(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridRepZakLimDistr"));
   setWindowTitle(QStringLiteral("Распределение лимитов"));
   auto* flt = EnsureDBFlt(this);
-  auto* year = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltIntSimple"), flt, nullptr, QStringLiteral("y"), QString(),
-                                                        QStringLiteral("Год"), QStringLiteral("FltYear"), FltFieldCount(flt, nullptr)));
-  year->SetValue(QDate::currentDate().year());
-  year->SetIsOn(true);
-  year->CanInvert = false;
-  year->ToSQL = false;
-  FltYear = year;
-  FltCou = AddCouRefFilter(flt, QStringLiteral("Reg"), nullptr, QString(), QStringLiteral("FltCou"));
-  FltCou->ToSQL = false;
-  auto* zak = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QStringLiteral("Zakup"), QString(),
-                                                       QStringLiteral("Закупки (КБК)"), QStringLiteral("FltZakup"), FltFieldCount(flt, nullptr)));
-  zak->Value = true;
-  zak->IsNull = false;
-  zak->SetIsOn(true);
-  zak->CanInvert = false;
-  zak->ToSQL = false;
-  FltZakup = zak;
+  AddLimitYearCouFilters(flt, QString(), FltYear, FltCou);
+  FltZakup = AddZakupFilter(flt);
   AskFilter = true;
   qSelect->SetDatabaseName(CurrentDatabaseName());
   SetAutoSave(true);

@@ -21,6 +21,7 @@
 #include "UserRef.h"
 #include "WindowActions.h"
 #include "ZakLimDistr.h"
+#include "ZakRules.h"
 #include "ZakSection.h"
 #include "ZakTypeRef.h"
 
@@ -61,11 +62,7 @@ TGridZakAnLimCfg::TGridZakAnLimCfg(QWidget* Parent) : TGridTools(Parent) {
   GetActions(actions);
   for (int a : {actSelect, actSort, actRefresh}) actions.reset(size_t(a));
   SetActions(actions);
-  TZakSection* zs = nullptr;
-  try {
-    zs = CurrentZakSection();
-  } catch (...) {
-  }
+  TZakSection* zs = FindZakSection();
   SetRights(zs ? zs->ZakRights : TActionSet());
   SetAutoSave(true);
   SetStoreColumns(true);
@@ -118,13 +115,7 @@ void TGridZakAnLimCfg::SetupFields(TDataSet* DataSet) {
     if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(QStringLiteral("###0;; "));
   if (TField* f = DataSet->FindField(QStringLiteral("FromSum")))
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = ZakAnLimFromSumText(F.IsNull() ? 0 : F.AsInteger()); };
-  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
-      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
-      const QString who = PersonInitials(F.AsString().trimmed());
-      Text = who.isEmpty() ? when : who + QLatin1Char(',') + when;
-    };
+  ShowZakLastChange(DataSet);
 }
 
 // ---- the edit window ----

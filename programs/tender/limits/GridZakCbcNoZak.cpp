@@ -14,6 +14,7 @@
 #include "UserRef.h"
 #include "WindowActions.h"
 #include "ZakLimDistr.h"
+#include "ZakRules.h"
 #include "ZakSection.h"
 
 #include <QtWidgets/QGridLayout>
@@ -39,11 +40,7 @@ TGridZakCbcNoZak::TGridZakCbcNoZak(QWidget* Parent) : TGridTools(Parent) {
   GetActions(actions);
   for (int a : {actSelect, actFilter, actRefresh}) actions.reset(size_t(a));
   SetActions(actions);
-  TZakSection* zs = nullptr;
-  try {
-    zs = CurrentZakSection();
-  } catch (...) {
-  }
+  TZakSection* zs = FindZakSection();
   SetRights(zs ? zs->ZakRights : TActionSet());
   resize(560, 420);
 }
@@ -86,14 +83,7 @@ void TGridZakCbcNoZak::GetColumns(QStringList& List) {
 
 void TGridZakCbcNoZak::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
-  if (!DataSet) return;
-  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
-      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
-      const QString who = PersonInitials(F.AsString().trimmed());
-      Text = who.isEmpty() ? when : who + QLatin1Char(',') + when;
-    };
+  ShowZakLastChange(DataSet);
 }
 
 TFormZakCbcNoZak::TFormZakCbcNoZak(QWidget* Parent) : TChildFormAvto(Parent) {

@@ -15,6 +15,7 @@
 #include "UserRef.h"
 #include "WindowActions.h"
 #include "ZakLimDistr.h"
+#include "ZakRules.h"
 #include "ZakSection.h"
 
 #include <QtCore/QDate>
@@ -58,11 +59,7 @@ TGridZakLimit::TGridZakLimit(QWidget* Parent) : TGridTools(Parent) {
   // The list has no filter fields: a filter command would open an empty window.
   for (int a : {actSelect, actFilter, actRefresh}) actions.reset(size_t(a));
   SetActions(actions);
-  TZakSection* zs = nullptr;
-  try {
-    zs = CurrentZakSection();
-  } catch (...) {
-  }
+  TZakSection* zs = FindZakSection();
   if (!zs || !zs->SettingFlag) {
     TActionSet rights = Rights;
     for (int a : {actAdd, actChange, actDelete, actCopy}) rights.reset(size_t(a));
@@ -108,14 +105,7 @@ void TGridZakLimit::GetColumns(QStringList& List) {
 
 void TGridZakLimit::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
-  if (!DataSet) return;
-  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
-      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
-      const QString who = PersonInitials(F.AsString().trimmed());
-      Text = who.isEmpty() ? when : who + QLatin1Char(',') + when;
-    };
+  ShowZakLastChange(DataSet);
 }
 
 TGridZakLimitDog::TGridZakLimitDog(QWidget* Parent) : TGridZakLimit(Parent) {

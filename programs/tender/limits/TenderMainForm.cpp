@@ -155,11 +155,7 @@ void TMainForm::BuildRefMenu() {
 }
 
 void TMainForm::ApplyVisibility() {
-  TZakSection* zak = nullptr;
-  try {
-    zak = CurrentZakSection();
-  } catch (...) {
-  }
+  TZakSection* zak = FindZakSection();
   const bool view = zak && CanView(zak->ZakRights);
   for (QAction* a : OpenerItems()) a->setVisible(true);
   for (QAction* a : {NGridZakHdr, NGridZakByOrd, NGridZakAnalByOrd, NGridZakPlanHdr, NGridZakPlanGraph, NGridZakLimDistr,

@@ -29,6 +29,7 @@
 #include "TempTableBuild.h"
 #include "UserRef.h"
 #include "WindowActions.h"
+#include "ZakRules.h"
 #include "ZakSection.h"
 #include "ZakSqlParts.h"
 
@@ -163,24 +164,8 @@ TGridZakLimDistr::TGridZakLimDistr(QWidget* Parent) : TGridTools(Parent) {
   GridTemplate->Version = 1;
   auto* flt = EnsureDBFlt(this);
   // The year serves all three sources; the conditions are written by the list itself.
-  auto* year = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltIntSimple"), flt, nullptr, QStringLiteral("y"), QString(),
-                                                        QStringLiteral("Год"), QStringLiteral("FltYear"), FltFieldCount(flt, nullptr)));
-  year->SetValue(QDate::currentDate().year());
-  year->SetIsOn(true);
-  year->CanInvert = false;
-  year->ToSQL = false;
-  FltYear = year;
-  FltCou = AddCouRefFilter(flt, QStringLiteral("Reg"), nullptr, QString(), QStringLiteral("FltCou"));
-  FltCou->ToSQL = false;
-  auto* zak = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), flt, nullptr, QStringLiteral("Zakup"), QString(),
-                                                       QStringLiteral("Закупки (КБК)"), QStringLiteral("FltZakup"),
-                                                       FltFieldCount(flt, nullptr)));
-  zak->Value = true;
-  zak->IsNull = false;
-  zak->SetIsOn(true);
-  zak->CanInvert = false;
-  zak->ToSQL = false;
-  FltZakup = zak;
+  AddLimitYearCouFilters(flt, QString(), FltYear, FltCou);
+  FltZakup = AddZakupFilter(flt);
   AskFilter = true;
 
   qSelect->SetDatabaseName(CurrentDatabaseName());
@@ -211,11 +196,7 @@ TGridZakLimDistr::TGridZakLimDistr(QWidget* Parent) : TGridTools(Parent) {
   GetActions(actions);
   for (int a : {actSelect, actSort, actRefresh}) actions.reset(size_t(a));
   SetActions(actions);
-  TZakSection* zs = nullptr;
-  try {
-    zs = CurrentZakSection();
-  } catch (...) {
-  }
+  TZakSection* zs = FindZakSection();
   SetRights(zs ? zs->ZakRights : TActionSet());
   // Moving between code, distribution and total rows switches the record buttons.
   auto previous = DataSource->OnDataChange;
@@ -325,13 +306,7 @@ void TGridZakLimDistr::SetupFields(TDataSet* DataSet) {
     TField* f = DataSet->FindField(QLatin1String(Name));
     return f && !f->IsNull() && f->AsInteger() != 0;
   };
-  if (TField* f = DataSet->FindField(QStringLiteral("UsrName")))
-    f->OnGetText = [DataSet](TField& F, QString& Text, bool) {
-      TField* date = DataSet->FindField(QStringLiteral("ChgDate"));
-      const QString when = date && !date->IsNull() ? date->DisplayText() : QString();
-      const QString who = PersonInitials(F.AsString().trimmed());
-      Text = who.isEmpty() ? when : who + QLatin1Char(',') + when;
-    };
+  ShowZakLastChange(DataSet);
   if (TField* f = DataSet->FindField(QStringLiteral("CBC")))
     f->OnGetText = [flag](TField& F, QString& Text, bool) {
       Text = flag("IsAll") ? QStringLiteral("ВСЕГО") : flag("IsRec") ? QString() : F.AsString();
@@ -406,6 +381,30 @@ QWidget* ZakLookupWithName(TAmbFldRefLookup* Lookup, int SaveButtonWidth) {
   h->addWidget(name);
   Lookup->SetDisplayControl(name);
   return box;
+}
+
+void AddLimitYearCouFilters(TDBFlt* Filter, const QString& YearTable, TFltField*& Year, TFltSelect*& Cou) {
+  auto* year = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltIntSimple"), Filter, nullptr, QStringLiteral("y"), YearTable,
+                                                        QStringLiteral("Год"), QStringLiteral("FltYear"), FltFieldCount(Filter, nullptr)));
+  year->SetValue(QDate::currentDate().year());
+  year->SetIsOn(true);
+  year->CanInvert = false;
+  year->ToSQL = false;
+  Year = year;
+  Cou = AddCouRefFilter(Filter, QStringLiteral("Reg"), nullptr, QString(), QStringLiteral("FltCou"));
+  Cou->ToSQL = false;
+}
+
+TFltBoolean* AddZakupFilter(TDBFlt* Filter) {
+  auto* zak = static_cast<TFltBoolean*>(CreateFltField(QStringLiteral("TFltBoolean"), Filter, nullptr, QStringLiteral("Zakup"), QString(),
+                                                       QStringLiteral("Закупки (КБК)"), QStringLiteral("FltZakup"),
+                                                       FltFieldCount(Filter, nullptr)));
+  zak->Value = true;
+  zak->IsNull = false;
+  zak->SetIsOn(true);
+  zak->CanInvert = false;
+  zak->ToSQL = false;
+  return zak;
 }
 
 TFldEdit* ZakFieldEdit(QWidget* Parent, const char* Name, const char* Field) {

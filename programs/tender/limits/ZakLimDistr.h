@@ -9,6 +9,7 @@
 
 class TAmbFldRefLookup;
 class TAmbQuery;
+class TDBFlt;
 class TFldEdit;
 class TFltBoolean;
 class TFltField;
@@ -106,6 +107,12 @@ public:
 QWidget* ZakLookupWithName(TAmbFldRefLookup* Lookup, int SaveButtonWidth);
 TAmbFldRefLookup* ZakLookup(QWidget* Parent, const char* Name, const char* Field, int SysNo);
 TFldEdit* ZakFieldEdit(QWidget* Parent, const char* Name, const char* Field);
+
+// The filters the limit lists open on, their conditions written by the lists themselves: "Год"
+// over YearTable's y (this year, on, not to be inverted) and the centre.
+void AddLimitYearCouFilters(TDBFlt* Filter, const QString& YearTable, TFltField*& Year, TFltSelect*& Cou);
+// "Закупки (КБК)", on and not to be inverted.
+TFltBoolean* AddZakupFilter(TDBFlt* Filter);
 // A CBC editor whose button picks from the CBC reference.
 TFldEdit* ZakCbcEdit(QWidget* Parent, const char* Name, const char* Field);
 // A code of 20 digits or capital letters; otherwise the clerk is told and taken to the editor.
