@@ -8,6 +8,7 @@
 #include "BillFixReports.h"
 #include "DataSet.h"
 #include "Firm.h"
+#include "InvoiceRowsFixture.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -51,23 +52,13 @@ const char* kRows =
     "INSERT INTO AmbBillFix (ID, NumReg, DateReg, SrcBill, StrBill, DstBill) VALUES"
     " (1, '1', '2026-03-20', 1, 2, 3), (2, '2', '2026-03-20', 6, 7, 8), (3, '3', '2026-03-26', 5, 9, 10);";
 
-class BillFixReportsTest : public ::testing::Test {
+class BillFixReportsTest : public invoicetest::InvoiceRowsTest {
 protected:
+  BillFixReportsTest() : InvoiceRowsTest(kRows) {}
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRows));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    InstallPrompterHooks();
-    InstallLibMainHooks();
+    ASSERT_NO_FATAL_FAILURE(InvoiceRowsTest::SetUp());
     SetCurrentFirmCode(1);
   }
-  void TearDown() override {
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
 };
 
 QString Sum(TAmbQuery* Q) { return Q->FieldByName(QStringLiteral("SumAll"))->AsCurrency().ToString(); }

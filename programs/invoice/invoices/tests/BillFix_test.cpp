@@ -16,6 +16,7 @@
 #include "FltNumeric.h"
 #include "FormDataSet.h"
 #include "GuiTest.h"
+#include "InvoiceRowsFixture.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -76,15 +77,11 @@ public:
   bool StartWorkstation() override { return true; }
 };
 
-class BillFixTest : public ::testing::Test {
+class BillFixTest : public invoicetest::InvoiceRowsTest {
 protected:
+  BillFixTest() : InvoiceRowsTest(kRows) {}
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRows));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    InstallPrompterHooks();
-    InstallLibMainHooks();
+    ASSERT_NO_FATAL_FAILURE(InvoiceRowsTest::SetUp());
     Main = std::make_unique<TTestFormMain>();
     auto* cou = static_cast<TCouSection*>(Main->Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
     cou->CouNo = 20;
@@ -100,8 +97,7 @@ protected:
   void TearDown() override {
     TFormBillFix::ChooseBill = Choose;
     Main.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    InvoiceRowsTest::TearDown();
   }
   // A new correction's window: the record is written when it opens.
   std::unique_ptr<TFormBillFix> NewForm() {
@@ -141,8 +137,6 @@ protected:
     Form->BtnStorno->click();
     AskStornoBillDate = ask;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
   std::unique_ptr<TTestFormMain> Main;
   std::unique_ptr<TBilFixRec> Rec;
   int Next = 0;

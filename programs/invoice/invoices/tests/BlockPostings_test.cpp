@@ -19,6 +19,7 @@
 #include "GridPrvBlc.h"
 #include "GridJO0511802ByBil.h"
 #include "AmbPreviewBox.h"
+#include "InvoiceRowsFixture.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "PrnGridStruct.h"
@@ -81,11 +82,7 @@ protected:
         " (13, 51, 3, 300), (14, 52, 3, 200), (15, 53, 3, 400), (16, 60, 3, 900);"
         "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, sumall) VALUES (20, 50, 10, 1, 50);"
         "INSERT INTO listtax (keylst, keybill, keyblc, codetax, sumall) VALUES (30, 50, 10, 5, 200), (31, 50, 11, 6, 100), (32, 50, 12, 6, 10);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
+    ASSERT_NO_FATAL_FAILURE(invoicetest::OpenForWindows(Db));
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));

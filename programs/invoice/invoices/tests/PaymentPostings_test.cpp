@@ -12,6 +12,7 @@
 #include "FltNumeric.h"
 #include "GridPrvPay.h"
 #include "GuiTest.h"
+#include "InvoiceRowsFixture.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -55,11 +56,7 @@ protected:
                   " ('listpay', 9, NULL, NULL, '205', '401', 60, '2024-03-10', 'Зачет старый'),"
                   " ('kassorder', 90, 'korder', 90, '201.34', '201', 100, '2024-03-05', 'Касса'),"
                   " ('listpay', 8, NULL, NULL, '205', '401', 1, '2024-04-02', 'Апрель')"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
+    ASSERT_NO_FATAL_FAILURE(invoicetest::OpenForWindows(Db));
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
@@ -97,13 +94,11 @@ TEST_F(PaymentPostingsTest, EntriesAndGeneration) {
   w.Reopen();
   QApplication::processEvents();
   const auto rows = [&w] {
-    QStringList out;
-    TDataSet* ds = w.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next())
-      out << ds->FieldByName(QStringLiteral("no"))->AsString() + QLatin1Char(' ') + ds->FieldByName(QStringLiteral("numreg"))->AsString().trimmed() +
-                 QLatin1Char(' ') + ds->FieldByName(QStringLiteral("Comm"))->Text() + QLatin1Char(' ') +
-                 QString::number(ds->FieldByName(QStringLiteral("sumprc"))->AsCurrency().ToDouble());
-    return out;
+    return invoicetest::ListRows(w, [](TDataSet* ds) {
+      return ds->FieldByName(QStringLiteral("no"))->AsString() + QLatin1Char(' ') + ds->FieldByName(QStringLiteral("numreg"))->AsString().trimmed() +
+             QLatin1Char(' ') + ds->FieldByName(QStringLiteral("Comm"))->Text() + QLatin1Char(' ') +
+             QString::number(ds->FieldByName(QStringLiteral("sumprc"))->AsCurrency().ToDouble());
+    });
   };
   // The cash order's entries stand under the payment it groups; payment 6 stands alone.
   EXPECT_EQ(rows(), (QStringList{U("0 П-5  100"), U("1 * 201 - 205 - Поступление 100"), U("1 * 201.34 - 201 - Касса 100"), U("1 * 205 - 401 - Зачет старый 60"),

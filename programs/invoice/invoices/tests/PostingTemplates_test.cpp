@@ -11,6 +11,7 @@
 #include "GridORSpr.h"
 #include "BillKinds.h"
 #include "FldRec.h"
+#include "InvoiceRowsFixture.h"
 #include "Tax.h"
 #include "AmbFldRefLookup.h"
 #include "GuiTest.h"
@@ -161,13 +162,12 @@ TEST_F(PostingTemplatesTest, LineTemplates) {
   w.Reopen();
   QApplication::processEvents();
   const auto rows = [&w] {
-    QStringList out;
-    TDataSet* ds = w.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next())
-      out << (ds->FieldByName(QStringLiteral("op_no"))->AsInteger() == 0 ? QStringLiteral("*") : QString()) +
-                 ds->FieldByName(QStringLiteral("shifrtext"))->AsString().trimmed() + QLatin1Char('|') + ds->FieldByName(QStringLiteral("name"))->AsString().trimmed() +
-                 QLatin1Char('|') + ds->FieldByName(QStringLiteral("op_name"))->AsString().trimmed();
-    ds->First();
+    const QStringList out = invoicetest::ListRows(w, [](TDataSet* ds) {
+      return (ds->FieldByName(QStringLiteral("op_no"))->AsInteger() == 0 ? QStringLiteral("*") : QString()) +
+             ds->FieldByName(QStringLiteral("shifrtext"))->AsString().trimmed() + QLatin1Char('|') + ds->FieldByName(QStringLiteral("name"))->AsString().trimmed() +
+             QLatin1Char('|') + ds->FieldByName(QStringLiteral("op_name"))->AsString().trimmed();
+    });
+    w.GetDataSet()->First();
     return out;
   };
   EXPECT_EQ(rows(), (QStringList{U("*A\\T5|НДС|"), U("А|Аренда|Аренда в доход"), U("Б|Связь|Связь в расход")}));

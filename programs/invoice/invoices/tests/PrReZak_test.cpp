@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "GridBilInv.h"
 #include "GuiTest.h"
+#include "InvoiceRowsFixture.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "PrReZak.h"
@@ -46,20 +47,9 @@ const char* kRows =
     " (101, 1, 10, 1, 10, 10, 100), (112, 1, 11, 2, 1, 100, 100), (111, 1, 11, 1, 5, 20, 100),"
     " (201, 2, 20, 2, 1, 50, 50), (301, 3, 30, 1, 1, 10, 10);";
 
-class PrReZakTest : public ::testing::Test {
+class PrReZakTest : public invoicetest::InvoiceRowsTest {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRows));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-  }
-  void TearDown() override {
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
+  PrReZakTest() : InvoiceRowsTest(kRows) {}
   // "Nom Lst Dogov|Korr|cSum" of each row in the register's order.
   static QStringList Rows(TRepPrReZak& Rep, bool Vat) {
     QStringList rows;
@@ -73,8 +63,6 @@ protected:
     }
     return rows;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
 };
 
 TEST_F(PrReZakTest, LinesOfBothRegisters) {
