@@ -78,14 +78,13 @@ void AccountsTable(QWidget* t, int Y, TprLabel*& Db, TprLabel*& Kr, TprLabel*& C
 
 }  // namespace
 
-// ---- the ordinary act ----
+// ---- the head and the object's rows of both acts ----
 
-TPrintOut::TPrintOut() {
-  Title = QStringLiteral("Акт о списании ОС");
+TWriteOffActForm::TWriteOffActForm(const QString& Caption, const QString& Form, const QString& Code, const QString& Heading) {
+  Title = Caption;
   TMargin = 1000;
   LMargin = 500;
-  Head(this, lCapt, lDate, lDay, lMonth, lYear, lCurrFirm, QStringLiteral("Форма ОС-4 бюдж. по ОКУД"), QStringLiteral("0504104"),
-       QStringLiteral("о списании основных средств"));
+  Head(this, lCapt, lDate, lDay, lMonth, lYear, lCurrFirm, Form, Code, Heading);
   TPrintPanel* t = TitlePP;
   lSbd = Field(t, 0, 116, 200, kW - 200, QStringLiteral("Структурное подразделение"));
   lName = Field(t, 0, 134, 200, kW - 200, QStringLiteral("Наименование объекта"));
@@ -93,6 +92,40 @@ TPrintOut::TPrintOut() {
   lSerNum = Field(t, 0, 170, 200, 150, QStringLiteral("Заводской номер"));
   lInvNum = Field(t, 370, 170, 150, 200, QStringLiteral("Инвентарный номер"));
   AccountsTable(t, 194, lDbAcc, lKrAcc, lCost, lLoss);
+}
+
+void TWriteOffActForm::FinishTitle(int Height) {
+  TitlePP->resize(kW, Height);
+  TitlePP->BeforePrint = [this](TPrintPanel&) { TitlePPBeforePrint(); };
+  SetupForm(this, kW);
+  TitlePP->SetQuery(nullptr);
+}
+
+void TWriteOffActForm::Bind(TDataSource* Lines) { FLines = Lines; }
+
+TDataSet* TWriteOffActForm::Row() const { return FLines ? FLines->DataSet() : nullptr; }
+
+void TWriteOffActForm::FillObjectRows(TDataSet* D) {
+  FillHead(D, lCapt, lDate, lDay, lMonth, lYear, lCurrFirm);
+  DateParts(D, "BegDate", lActMYD, lActMYM, lActMYY);
+  lSbd->SetCaption(Txt(D, "DbSbd"));
+  lName->SetCaption(Txt(D, "Name"));
+  lEmp->SetCaption(Txt(D, "DbEmp"));
+  lSerNum->SetCaption(Txt(D, "SerNum"));
+  lInvNum->SetCaption(Txt(D, "DbInvNum"));
+  lDbAcc->SetCaption(Txt(D, "DbAccount"));
+  lKrAcc->SetCaption(Txt(D, "KrAccount"));
+  lCost->SetCaption(MoneyTxt(D, "DbCost"));
+  lLoss->SetCaption(MoneyTxt(D, "DbLoss"));
+  lComm->SetCaption(Txt(D, "Comm"));
+}
+
+// ---- the ordinary act ----
+
+TPrintOut::TPrintOut()
+    : TWriteOffActForm(QStringLiteral("Акт о списании ОС"), QStringLiteral("Форма ОС-4 бюдж. по ОКУД"), QStringLiteral("0504104"),
+                       QStringLiteral("о списании основных средств")) {
+  TPrintPanel* t = TitlePP;
   Lbl(t, 0, 250, kW, 14, QStringLiteral("Комиссия осмотрела"));
   lName2 = Lbl(t, 0, 266, kW, 14, QString(), AmbFrBottom);
   Lbl(t, 0, 286, 300, 14, QStringLiteral("1. Год изготовления (постройки)"));
@@ -104,35 +137,17 @@ TPrintOut::TPrintOut() {
   DateRow(t, 300, 322, AmrMYD, AmrMYM, AmrMYY);
   Lbl(t, 0, 340, kW, 14, QStringLiteral("6. Техническое состояние и причины списания"));
   lComm = Lbl(t, 0, 356, kW, 42, QString(), AmbFrBottom);
-  t->resize(kW, 410);
-  t->BeforePrint = [this](TPrintPanel&) { TitlePPBeforePrint(); };
-  SetupForm(this, kW);
-  TitlePP->SetQuery(nullptr);
+  FinishTitle(410);
 }
-
-void TPrintOut::Bind(TDataSource* Lines) { FLines = Lines; }
-
-TDataSet* TPrintOut::Row() const { return FLines ? FLines->DataSet() : nullptr; }
 
 void TPrintOut::TitlePPBeforePrint() {
   TDataSet* d = Row();
-  FillHead(d, lCapt, lDate, lDay, lMonth, lYear, lCurrFirm);
+  FillObjectRows(d);
   const TDateTime mnf = RowDate(d, QStringLiteral("MnfDate"));
   lMnfDateY->SetCaption(mnf.IsZero() ? QString() : mnf.ToDate().toString(QStringLiteral("yyyy")));
   lMnfDateM->SetCaption(mnf.IsZero() ? QString() : MonthNameNominative(mnf.ToDate().month()));
-  DateParts(d, "BegDate", lActMYD, lActMYM, lActMYY);
   DateParts(d, "ActMY", AmrMYD, AmrMYM, AmrMYY);
-  lSbd->SetCaption(Txt(d, "DbSbd"));
-  lName->SetCaption(Txt(d, "Name"));
   lName2->SetCaption(Txt(d, "Name"));
-  lEmp->SetCaption(Txt(d, "DbEmp"));
-  lSerNum->SetCaption(Txt(d, "SerNum"));
-  lInvNum->SetCaption(Txt(d, "DbInvNum"));
-  lDbAcc->SetCaption(Txt(d, "DbAccount"));
-  lKrAcc->SetCaption(Txt(d, "KrAccount"));
-  lCost->SetCaption(MoneyTxt(d, "DbCost"));
-  lLoss->SetCaption(MoneyTxt(d, "DbLoss"));
-  lComm->SetCaption(Txt(d, "Comm"));
 }
 
 // ---- the second pages ----
@@ -181,19 +196,10 @@ TPrintOutAvt1::TPrintOutAvt1() {
 
 // ---- the vehicle's act ----
 
-TPrintOutAvt::TPrintOutAvt() {
-  Title = QStringLiteral("Акт о списании автомобиля");
-  TMargin = 1000;
-  LMargin = 500;
-  Head(this, lCapt, lDate, lDay, lMonth, lYear, lCurrFirm, QStringLiteral("Форма ОС-4а бюдж. по ОКУД"), QStringLiteral("0504105"),
-       QStringLiteral("о списании автотранспортных средств"));
+TPrintOutAvt::TPrintOutAvt()
+    : TWriteOffActForm(QStringLiteral("Акт о списании автомобиля"), QStringLiteral("Форма ОС-4а бюдж. по ОКУД"), QStringLiteral("0504105"),
+                       QStringLiteral("о списании автотранспортных средств")) {
   TPrintPanel* t = TitlePP;
-  lSbd = Field(t, 0, 116, 200, kW - 200, QStringLiteral("Структурное подразделение"));
-  lName = Field(t, 0, 134, 200, kW - 200, QStringLiteral("Наименование объекта"));
-  lEmp = Field(t, 0, 152, 200, 300, QStringLiteral("Материально ответственное лицо"));
-  lSerNum = Field(t, 0, 170, 200, 150, QStringLiteral("Заводской номер"));
-  lInvNum = Field(t, 370, 170, 150, 200, QStringLiteral("Инвентарный номер"));
-  AccountsTable(t, 194, lDbAcc, lKrAcc, lCost, lLoss);
   Lbl(t, 0, 250, 300, 14, QStringLiteral("1. Числится на балансе с"));
   DateRow(t, 300, 250, lActMYD, lActMYM, lActMYY);
   const char* heads[] = {"Марка", "Модель", "Тип", "Гос. номер", "Тех. паспорт"};
@@ -206,33 +212,17 @@ TPrintOutAvt::TPrintOutAvt() {
   lComm = Lbl(t, 0, 328, kW, 28, QString(), AmbFrBottom);
   lMnfDate = Field(t, 0, 364, 200, 120, QStringLiteral("Год выпуска"));
   lActMY = Field(t, 340, 364, 200, 120, QStringLiteral("Дата ввода в эксплуатацию"));
-  t->resize(kW, 390);
-  t->BeforePrint = [this](TPrintPanel&) { TitlePPBeforePrint(); };
-  SetupForm(this, kW);
-  TitlePP->SetQuery(nullptr);
+  FinishTitle(390);
 }
 
-void TPrintOutAvt::Bind(TDataSource* Lines) { FLines = Lines; }
-
 void TPrintOutAvt::TitlePPBeforePrint() {
-  TDataSet* d = FLines ? FLines->DataSet() : nullptr;
-  FillHead(d, lCapt, lDate, lDay, lMonth, lYear, lCurrFirm);
-  DateParts(d, "BegDate", lActMYD, lActMYM, lActMYY);
-  lSbd->SetCaption(Txt(d, "DbSbd"));
-  lName->SetCaption(Txt(d, "Name"));
-  lEmp->SetCaption(Txt(d, "DbEmp"));
-  lSerNum->SetCaption(Txt(d, "SerNum"));
-  lInvNum->SetCaption(Txt(d, "DbInvNum"));
-  lDbAcc->SetCaption(Txt(d, "DbAccount"));
-  lKrAcc->SetCaption(Txt(d, "KrAccount"));
-  lCost->SetCaption(MoneyTxt(d, "DbCost"));
-  lLoss->SetCaption(MoneyTxt(d, "DbLoss"));
+  TDataSet* d = Row();
+  FillObjectRows(d);
   lAvType->SetCaption(Txt(d, "AvType"));
   lModel->SetCaption(Txt(d, "Model"));
   lAvGrp->SetCaption(Txt(d, "AvGrp"));
   lGosNum->SetCaption(Txt(d, "GosNum"));
   lTechNum->SetCaption(Txt(d, "TechNum"));
-  lComm->SetCaption(Txt(d, "Comm"));
   lMnfDate->SetCaption(DateTxt(d, "MnfDate"));
   lActMY->SetCaption(DateTxt(d, "ActMY"));
 }

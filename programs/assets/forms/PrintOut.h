@@ -7,17 +7,34 @@ class TDataSource;
 
 // The write-off acts of one line: the ordinary act OS-4 with its second page, and the vehicle's
 // act OS-4a with its own. The title bands read the caller's line query, positioned on the line.
-class TPrintOut : public TPrTitleForm {
+// The head, the object's rows and the accounts table both write-off acts have; the title band
+// reads the caller's line query, positioned on the line.
+class TWriteOffActForm : public TPrTitleForm {
 public:
-  TPrintOut();
   void Bind(TDataSource* Lines);
-  TprLabel *lCapt, *lDate, *lDay, *lMonth, *lYear, *lCurrFirm, *lMnfDateY, *lMnfDateM, *lActMYD, *lActMYM, *lActMYY, *AmrMYD, *AmrMYM, *AmrMYY;
-  TprLabel *lSbd, *lName, *lName2, *lEmp, *lSerNum, *lInvNum, *lDbAcc, *lKrAcc, *lCost, *lLoss, *lComm;
+  TprLabel *lCapt, *lDate, *lDay, *lMonth, *lYear, *lCurrFirm, *lActMYD, *lActMYM, *lActMYY;
+  TprLabel *lSbd, *lName, *lEmp, *lSerNum, *lInvNum, *lDbAcc, *lKrAcc, *lCost, *lLoss, *lComm;
 
 protected:
-  void TitlePPBeforePrint();
+  // Form Caption: the head of form Form (OKUD Code) titled Heading, the object's rows and the
+  // accounts table.
+  TWriteOffActForm(const QString& Caption, const QString& Form, const QString& Code, const QString& Heading);
+  // The title band at Height, filled by TitlePPBeforePrint when printed.
+  void FinishTitle(int Height);
+  virtual void TitlePPBeforePrint() = 0;
+  // The head, the date of receipt and the object's rows from line D.
+  void FillObjectRows(TDataSet* D);
   TDataSet* Row() const;
   TDataSource* FLines = nullptr;
+};
+
+class TPrintOut : public TWriteOffActForm {
+public:
+  TPrintOut();
+  TprLabel *lMnfDateY, *lMnfDateM, *AmrMYD, *AmrMYM, *AmrMYY, *lName2;
+
+protected:
+  void TitlePPBeforePrint() override;
 };
 
 // "Результаты от выбытия объекта": landscape for its own page only.
@@ -31,17 +48,13 @@ private:
   QPageLayout::Orientation FSaved = QPageLayout::Portrait;
 };
 
-class TPrintOutAvt : public TPrTitleForm {
+class TPrintOutAvt : public TWriteOffActForm {
 public:
   TPrintOutAvt();
-  void Bind(TDataSource* Lines);
-  TprLabel *lCapt, *lDate, *lDay, *lMonth, *lYear, *lCurrFirm, *lActMYD, *lActMYM, *lActMYY;
-  TprLabel *lSbd, *lName, *lEmp, *lSerNum, *lInvNum, *lDbAcc, *lKrAcc, *lCost, *lLoss, *lAvType, *lModel, *lAvGrp, *lGosNum, *lTechNum,
-      *lComm, *lMnfDate, *lActMY;
+  TprLabel *lAvType, *lModel, *lAvGrp, *lGosNum, *lTechNum, *lMnfDate, *lActMY;
 
 private:
-  void TitlePPBeforePrint();
-  TDataSource* FLines = nullptr;
+  void TitlePPBeforePrint() override;
 };
 
 class TPrintOutAvt1 : public TPrTitleForm {
