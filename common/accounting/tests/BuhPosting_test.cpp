@@ -163,12 +163,8 @@ TEST_F(BuhPostingTest, CancelOrErrorPartWayWritesNothing) {
 // A closing holds the chart exclusively: posting waits for it, and when the closing moved the
 // closed period over the registration date meanwhile, the post is refused.
 TEST_F(BuhPostingTest, PostingWaitsForAClosingAndChecksTheDateAgain) {
-  std::unique_ptr<TAmbDatabase> closer = amb::test::ConnectOnTest(QStringLiteral("Closer"));
-  TAmbQuery cq;
-  cq.SetDatabaseName(QStringLiteral("Closer"));
-  RunQueryLines(&cq, false, {QStringLiteral("BEGIN")});
-  RunQueryLines(&cq, true, {ChartLockSql(true)});
-  cq.Close();
+  amb::test::ChartHeldByClosing closing;
+  TAmbQuery& cq = closing.Query;
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   std::atomic<int> result{-1};

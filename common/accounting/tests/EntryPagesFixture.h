@@ -48,14 +48,18 @@ protected:
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
     InstallEntryFormHooks();
+    MakeArm();
+    SetCurrentPlanId(QStringLiteral("P1"));
+    BuhState().CurZhoCode = 3;
+  }
+  // A new workstation of centre 7 with its accounting section on the test database.
+  void MakeArm() {
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
     Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
     Cou->CouNo = 7;
     Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
     Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
-    BuhState().CurZhoCode = 3;
   }
   void TearDown() override {
     PostingEntryFormHook = nullptr;

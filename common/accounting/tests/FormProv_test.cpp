@@ -244,12 +244,8 @@ TEST_F(FormProvTest, EditingFollowsTheAccounts) {
 // Saving takes the chart's shared lock: a closing that holds the chart makes it wait, and a
 // closing date moved meanwhile refuses the entry.
 TEST_F(FormProvTest, SaveWaitsForAClosingAndSeesItsDate) {
-  std::unique_ptr<TAmbDatabase> closer = amb::test::ConnectOnTest(QStringLiteral("Closer"));
-  TAmbQuery cq;
-  cq.SetDatabaseName(QStringLiteral("Closer"));
-  RunQueryLines(&cq, false, {QStringLiteral("BEGIN")});
-  RunQueryLines(&cq, true, {ChartLockSql(true)});
-  cq.Close();
+  amb::test::ChartHeldByClosing closing;
+  TAmbQuery& cq = closing.Query;
   std::atomic<bool> waited{false};
   std::thread releaser([&] {
     amb::pg::PgConnection watch(amb::test::TestDatabase::Instance().ConnInfo());

@@ -31,6 +31,15 @@ protected:
     for (int code : List) paths << Scalar(QStringLiteral("SELECT Path FROM buhplan WHERE Code=") + QString::number(code));
     return paths.join(QLatin1Char(','));
   }
+  // Form shows journal 3, read into Rec, for a change.
+  static void ShowJournal(TZhoRec& Rec, TFormZho& Form) {
+    Rec.FieldByName(QStringLiteral("Id"))->SetAsInteger(3);
+    ASSERT_TRUE(Rec.Read());
+    Form.SetModeAndRecord(actChange, &Rec);
+    Form.SetRef(BuhZhoRef());
+    Form.show();
+    QApplication::processEvents();
+  }
 };
 
 // Only accounts with sub-accounts below the top level are offered, in path order.
@@ -46,13 +55,8 @@ TEST_F(FormZhoTest, AccountChoiceOffersSecondLevelParents) {
 
 TEST_F(FormZhoTest, ChosenAccountsAreReadBackByCode) {
   TZhoRec rec(Db->DatabaseName);
-  rec.FieldByName(QStringLiteral("Id"))->SetAsInteger(3);
-  ASSERT_TRUE(rec.Read());
   TFormZho form;
-  form.SetModeAndRecord(actChange, &rec);
-  form.SetRef(BuhZhoRef());
-  form.show();
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(ShowJournal(rec, form));
   EXPECT_TRUE(form.PKind->isVisible());
   EXPECT_TRUE(form.PAcc->isVisible());
   EXPECT_EQ(Codes(form.AccCodes), QStringLiteral("101.2,201.5"));
@@ -70,13 +74,8 @@ TEST_F(FormZhoTest, JournalTableWithoutOptionalColumnsShowsCodeAndName) {
   ResetBuhState();
   SetCurrentPlanId(QStringLiteral("P1"));
   TZhoRec rec(Db->DatabaseName);
-  rec.FieldByName(QStringLiteral("Id"))->SetAsInteger(3);
-  ASSERT_TRUE(rec.Read());
   TFormZho form;
-  form.SetModeAndRecord(actChange, &rec);
-  form.SetRef(BuhZhoRef());
-  form.show();
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(ShowJournal(rec, form));
   EXPECT_FALSE(form.PKind->isVisible());
   EXPECT_FALSE(form.PPath->isVisible());
   EXPECT_FALSE(form.PAcc->isVisible());

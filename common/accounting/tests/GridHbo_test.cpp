@@ -46,6 +46,13 @@ protected:
     List->show();
     QApplication::processEvents();
   }
+  // A new list window over the reference as its switches stand now.
+  void ShowList() {
+    List = std::make_unique<TGridHbo>();
+    List->SetRef(BuhHboRef());
+    List->show();
+    QApplication::processEvents();
+  }
   void TearDown() override {
     List.reset();
     EntryPagesTest::TearDown();
@@ -128,10 +135,7 @@ TEST_F(GridHboTest, SourceFilterAdmitsTemplatesWithoutSource) {
 TEST_F(GridHboTest, SeveralSumsFollowTheMarks) {
   List.reset();
   BuhHboRef()->SeveralSums = true;
-  List = std::make_unique<TGridHbo>();
-  List->SetRef(BuhHboRef());
-  List->show();
-  QApplication::processEvents();
+  ShowList();
   BuhHboRef()->SeveralSums = false;
   ASSERT_NE(Ds()->FindField(QStringLiteral("SumDoc")), nullptr);
   const Currency sum = Currency::Parse(QStringLiteral("150"));
@@ -154,10 +158,7 @@ TEST_F(GridHboTest, SeveralSumsFollowTheMarks) {
 TEST_F(GridHboTest, SeveralSumsAreTypedInPlace) {
   List.reset();
   BuhHboRef()->SeveralSums = true;
-  List = std::make_unique<TGridHbo>();
-  List->SetRef(BuhHboRef());
-  List->show();
-  QApplication::processEvents();
+  ShowList();
   BuhHboRef()->SeveralSums = false;
   EXPECT_EQ(List->GetFormSubType(), QStringLiteral("FewSum"));
   TAmbDBGrid* grid = List->DataGrid();
@@ -190,10 +191,7 @@ TEST_F(GridHboTest, ChoiceSourcesAreTicked) {
   List.reset();
   TemplateChoice().Active = true;
   BuhHboRef()->SelectSrcFin = 2;
-  List = std::make_unique<TGridHbo>();
-  List->SetRef(BuhHboRef());
-  List->show();
-  QApplication::processEvents();
+  ShowList();
   TemplateChoice().Active = false;
   BuhHboRef()->SelectSrcFin = 0;
   ASSERT_NE(List->FltSrcFin, nullptr);
@@ -233,10 +231,7 @@ TEST_F(GridHboTest, CodeBoxFiltersAndIsKept) {
 TEST_F(GridHboTest, ChoiceNeedsDateAndSum) {
   List.reset();
   TemplateChoice() = TTemplateChoice{true, true, TDateTime(), true, Currency(), 0};
-  List = std::make_unique<TGridHbo>();
-  List->SetRef(BuhHboRef());
-  List->show();
-  QApplication::processEvents();
+  ShowList();
   EXPECT_TRUE(List->EDatePrv->isVisible());
   EXPECT_TRUE(List->ESumPrv->isVisible());
   EXPECT_EQ(List->EDatePrv->Date(), TDateTime::Today());

@@ -468,12 +468,7 @@ TEST_F(GridProvTest, AccountGroupJoins) {
                 "INSERT INTO BuhAccGrp (Id, Plan_Id, Grp, Acc) VALUES (1, 'P1', 'G1', '101');"));
   // The schema is looked at once per section: a new workstation sees the group tables.
   ResetBuhRefs();
-  Arm = std::make_unique<TCustomArm>();
-  Arm->SetAsCurrent();
-  Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-  Cou->CouNo = 7;
-  Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-  Section->SetDatabase(Db);
+  MakeArm();
   SetCurrentPlanId(QString());
   SetCurrentPlanId(QStringLiteral("P1"));
   ASSERT_TRUE(Section->UsesAccountGroups());
