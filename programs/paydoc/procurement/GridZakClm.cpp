@@ -99,16 +99,8 @@ TGridZakClm::TGridZakClm(QWidget* Parent) : TGridDBGridView(Parent) {
   SetStoreColumns(true);
   SetRebuildColumns(true);
   EditFormClass = TFormClass::Of<TFormZakClm>();
-  CollectActions();
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
-  try {
-    if (TZakSection* zak = CurrentZakSection()) SetRights(zak->ClaimRights);
-  } catch (const std::exception&) {
-  }
+  ZakDropChooseAndRefresh(*this);
+  if (TZakSection* zak = FindZakSection()) SetRights(zak->ClaimRights);
   if (Grid) {
     Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
       if (IsField(Column, "Status")) Alignment = taLeftJustify;

@@ -53,17 +53,9 @@ TGridZakDop::TGridZakDop(QWidget* Parent) : TGridTools(Parent) {
       if (Column && Column->FieldName().compare(QStringLiteral("SoglRast"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
     };
   }
-  CollectActions();
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  ZakDropChooseAndRefresh(*this);
   // Without the procurement section (a program without it) the page keeps the window's rights.
-  try {
-    if (TZakSection* zak = CurrentZakSection()) SetRights(zak->ZakRights);
-  } catch (const std::exception&) {
-  }
+  if (TZakSection* zak = FindZakSection()) SetRights(zak->ZakRights);
 }
 
 TGridZakDop::~TGridZakDop() { SetRecord(nullptr); }

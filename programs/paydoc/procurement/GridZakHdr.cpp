@@ -99,12 +99,8 @@ TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridDBGridView(Parent) {
   actions.reset(size_t(actRefresh));
   SetActions(actions);
   EditFormClass = TFormClass::Of<TFormZakHdr>();
-  TActionSet rights;
-  try {
-    if (TZakSection* zak = CurrentZakSection()) rights = zak->ZakRights;
-  } catch (const std::exception&) {
-  }
-  SetRights(rights);
+  TZakSection* zak = FindZakSection();
+  SetRights(zak ? zak->ZakRights : TActionSet());
   if (TAmbDBGrid* grid = DataGrid()) {
     grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
       if (!Column) return;

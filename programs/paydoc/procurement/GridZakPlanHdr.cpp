@@ -95,12 +95,8 @@ TGridZakPlanHdr::TGridZakPlanHdr(QWidget* Parent) : TGridDBGridView(Parent) {
   SetStoreColumns(true);
   if (Grid) Grid->SetMultiSelected(true);
   EditFormClass = TFormClass::Of<TFormZakPlanHdr>();
-  TActionSet rights;
-  try {
-    if (TZakSection* zak = CurrentZakSection()) rights = zak->ZakRights;
-  } catch (const std::exception&) {
-  }
-  SetRights(rights);
+  TZakSection* zak = FindZakSection();
+  SetRights(zak ? zak->ZakRights : TActionSet());
   if (InActionSet(actAdd, Rights) && BtnAdd) {
     BtnFromZak = AddButton("BtnFromZak", QStringLiteral("Из закупки"), QStringLiteral("Из закупки"), 0);
     SetControlTag(BtnFromZak, 1001);
@@ -111,12 +107,7 @@ TGridZakPlanHdr::TGridZakPlanHdr(QWidget* Parent) : TGridDBGridView(Parent) {
     ButtonBar->insertAction(at >= 0 && at + 1 < now.size() ? now.at(at + 1) : nullptr, BtnFromZak);
     connect(BtnFromZak, &QAction::triggered, this, [this] { RunCommand([this] { AddFromProcurement(); }); });
   }
-  CollectActions();
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  ZakDropChooseAndRefresh(*this);
   if (XLReportTablesExist() && nPrints) {
     // Each goes to the top, so the last one made stands first.
     for (TPlanZakKind kind : {TPlanZakKind::FormPlan, TPlanZakKind::PlanGraph, TPlanZakKind::PlanGraphRazm}) {

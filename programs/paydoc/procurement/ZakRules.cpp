@@ -4,9 +4,11 @@
 #include "AmbQuery.h"
 #include "AmbUtils.h"
 #include "DataSet.h"
+#include "FormDataSet.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
+#include "WindowActions.h"
 
 
 namespace {
@@ -152,6 +154,15 @@ void FillZakPlanTable(TAmbQuery* Query, const QString& Table, const QString& Cre
 
 QString ZakPlanOrder(const QString& Order, const QString& DefaultOrder) {
   return QStringLiteral("Hdr.IsAll,") + (Order.trimmed().isEmpty() ? DefaultOrder : Order);
+}
+
+void ZakDropChooseAndRefresh(TFormDataSet& List) {
+  List.CollectActions();
+  TActionSet actions;
+  List.GetActions(actions);
+  actions.reset(size_t(actSelect));
+  actions.reset(size_t(actRefresh));
+  List.SetActions(actions);
 }
 
 void ShowZakLastChange(TDataSet* DataSet, const QString& DateFormat) {

@@ -8,6 +8,7 @@
 
 class TAmbQuery;
 class TDataSet;
+class TFormDataSet;
 
 // Rules that the procurement windows share: the yearly number, the contracts of a procurement,
 // the payment orders paid under it, its counts and sums, and its links to contracts.
@@ -67,3 +68,7 @@ QString ZakPlanOrder(const QString& Order, const QString& DefaultOrder);
 // The column "Последнее изменение" (UsrName) of a procurement list: the user's initials and, after
 // a comma, the time of ChgDate, shown in DateFormat (the field's own display when empty).
 void ShowZakLastChange(TDataSet* DataSet, const QString& DateFormat = QString());
+
+// The commands of List collected from its buttons, less choosing and refreshing, which the
+// procurement lists do not offer.
+void ZakDropChooseAndRefresh(TFormDataSet& List);
