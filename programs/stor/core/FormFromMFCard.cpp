@@ -29,6 +29,7 @@
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorRec.h"
+#include "StorUtils.h"
 #include "WindowActions.h"
 
 #include <QtGui/QPainter>
@@ -260,11 +261,7 @@ std::vector<int> InsertLinesFromAssetCards(const TStorLsnRec& Line, const TStorD
   if (!Type) throw EAmbError(QStringLiteral("Тип документа не определен"));
   const QString db = Line.DatabaseName();
   TAmbQuery q;
-  q.SetDatabaseName(db);
-  if (TAmbDatabase* d = FindAmbDatabase(db)) {
-    if (!d->Connected()) d->Open();
-    d->FinishPending();
-  }
+  PrepareLineQuery(q, db);
   QStringList keys;
   for (int c : Cards) keys << SqlIntLiteral(c);
   RunInTransaction(q, [&] {

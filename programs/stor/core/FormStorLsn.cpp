@@ -21,6 +21,7 @@
 #include "StorDefAP.h"
 #include "StorLsnRules.h"
 #include "StorRec.h"
+#include "StorUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
 
@@ -591,13 +592,7 @@ void TFormStorLsn::ChooseCard() {
   TGridStorCard list(nullptr);
   list.SetCardType(FType->SrcCardDef());
   list.SelectorForLine = true;
-  TActionSet actions;
-  list.GetActions(actions);
-  actions.set(size_t(actSelect));
-  list.SetActions(actions);
-  TActionSet rights = list.Rights;
-  rights.set(size_t(actSelect));
-  list.SetRights(rights);
+  AllowListSelect(list);
   list.BudCode = FieldIntOf(Record, "BudCode");
   const QString cbc = FieldTextOf(Record, "Cbc").trimmed();
   if (!cbc.isEmpty()) list.SetCbcFilter(cbc);

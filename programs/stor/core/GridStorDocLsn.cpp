@@ -12,6 +12,7 @@
 #include "AmbError.h"
 #include "AmbUtils.h"
 #include "BilCustomSection.h"
+#include "StorUtils.h"
 #include "Workplace.h"
 #include "FormAllPrizn.h"
 #include "FormString.h"
@@ -325,11 +326,7 @@ std::vector<int> AddLinesFromActs(const TStorDocType& Type, const TFldsRec& Doc,
   std::vector<int> added;
   const QString db = CurrentDatabaseName();
   TAmbQuery q;
-  q.SetDatabaseName(db);
-  if (TAmbDatabase* d = FindAmbDatabase(db)) {
-    if (!d->Connected()) d->Open();
-    d->FinishPending();
-  }
+  PrepareLineQuery(q, db);
   const int docKey = FieldIntOf(&Doc, "KeyDoc");
   try {
     RunInTransaction(q, [&] {
@@ -401,13 +398,7 @@ void TGridStorDocLsn::BtnAddBillClick() {
     return;
   }
   TGridBilNotRefs list(nullptr);
-  TActionSet actions;
-  list.GetActions(actions);
-  actions.set(size_t(actSelect));
-  list.SetActions(actions);
-  TActionSet rights = list.Rights;
-  rights.set(size_t(actSelect));
-  list.SetRights(rights);
+  AllowListSelect(list);
   list.AskFilter = true;
   if (list.FltBilFlgDir) {
     list.FltBilFlgDir->Value = Variant(1);
@@ -444,11 +435,7 @@ std::vector<int> AddLinesFromBill(const TStorDocType& Type, const TFldsRec& Doc,
   std::vector<int> added;
   const QString db = CurrentDatabaseName();
   TAmbQuery q;
-  q.SetDatabaseName(db);
-  if (TAmbDatabase* d = FindAmbDatabase(db)) {
-    if (!d->Connected()) d->Open();
-    d->FinishPending();
-  }
+  PrepareLineQuery(q, db);
   const int docKey = FieldIntOf(&Doc, "KeyDoc");
   const QString key = SqlIntLiteral(docKey);
   try {
@@ -522,13 +509,7 @@ std::vector<int> TGridStorDocLsn::ChooseSourceCards(int Kind) {
   if (!FType || !doc) return {};
   TGridStorCard list(nullptr);
   list.SetCardType(FType->SrcCardDef());
-  TActionSet actions;
-  list.GetActions(actions);
-  actions.set(size_t(actSelect));
-  list.SetActions(actions);
-  TActionSet rights = list.Rights;
-  rights.set(size_t(actSelect));
-  list.SetRights(rights);
+  AllowListSelect(list);
   list.AskFilter = true;
   list.BudCode = FieldIntOf(doc, "BudCode");
   if (TypeInt("rspsrc") != 0) list.SetRspFilter(FieldIntOf(doc, "RspSrc"));
@@ -739,11 +720,7 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
   std::vector<int> added;
   const QString db = CurrentDatabaseName();
   TAmbQuery q;
-  q.SetDatabaseName(db);
-  if (TAmbDatabase* d = FindAmbDatabase(db)) {
-    if (!d->Connected()) d->Open();
-    d->FinishPending();
-  }
+  PrepareLineQuery(q, db);
   const auto money = [](double X) { return RoundToDecimals(2, false, X); };
   // The card's location goes along only where the receiving card file keeps locations.
   const bool locations = Type.DstShowsLocations();

@@ -1,5 +1,6 @@
 #include "StorUtils.h"
 
+#include "AmbDatabase.h"
 #include "AmbEditCustom.h"
 #include "AmbQuery.h"
 #include "AmbUtils.h"
@@ -7,6 +8,7 @@
 #include "BuhSql.h"
 #include "CustomRef.h"
 #include "DisplayFormats.h"
+#include "FormDataSet.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
@@ -31,6 +33,24 @@ Currency CurrencyField(TAmbQuery* Q, int Index) {
 }
 
 }  // namespace
+
+void PrepareLineQuery(TAmbQuery& Q, const QString& Database) {
+  Q.SetDatabaseName(Database);
+  if (TAmbDatabase* d = FindAmbDatabase(Database)) {
+    if (!d->Connected()) d->Open();
+    d->FinishPending();
+  }
+}
+
+void AllowListSelect(TFormDataSet& List) {
+  TActionSet actions;
+  List.GetActions(actions);
+  actions.set(size_t(actSelect));
+  List.SetActions(actions);
+  TActionSet rights = List.Rights;
+  rights.set(size_t(actSelect));
+  List.SetRights(rights);
+}
 
 bool DefUsesAttr(const TFldsRec* TypeRec, const QString& Attr) {
   if (!TypeRec) return true;

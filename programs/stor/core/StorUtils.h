@@ -8,6 +8,7 @@
 
 class TAmbEditCustom;
 class TAmbQuery;
+class TFormDataSet;
 class TFldsRec;
 class TStorCardType;
 class TStorDocRec;
@@ -18,6 +19,12 @@ class TTableRec;
 // reference-name sub-selects, line totals, typical operations, the card search by attributes,
 // attribute counts over the workplace's definitions, the card import's list helpers and the
 // product and quotient of two numeric editors.
+
+// Q on database Database, its connection open and its pending work finished, before lines are
+// written through it.
+void PrepareLineQuery(TAmbQuery& Q, const QString& Database);
+// List made a chooser: "Выбрать" among its actions and its rights.
+void AllowListSelect(TFormDataSet& List);
 
 // No record: True. Otherwise the record has the field and its value is not 0.
 bool DefUsesAttr(const TFldsRec* TypeRec, const QString& Attr);
