@@ -20,6 +20,7 @@
 #include "QueryUtils.h"
 #include "ReportConfig.h"
 #include "StorDef.h"
+#include "StorPrintFixture.h"
 #include "StorPrintMenu.h"
 #include "StorRec.h"
 #include "TestDatabase.h"
@@ -187,11 +188,7 @@ TEST_F(PrKartM17Test, MarkedCardsAfterOneDialog) {
   };
   int dialogs = 0;
   QTimer answer;
-  answer.setInterval(5);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<TFormStorCfgActSp*>(QApplication::activeModalWidget());
-    if (!d || d->property("Answered").toBool()) return;
-    d->setProperty("Answered", true);
+  stortest::AnswerEachModal<TFormStorCfgActSp>(answer, [&](TFormStorCfgActSp* d) {
     ++dialogs;
     EXPECT_FALSE(d->PInvVed->isVisibleTo(d));
     EXPECT_EQ(d->eRabFio->text(), U("Иванова А.А."));

@@ -16,6 +16,7 @@
 #include "PrStorForms.h"
 #include "Prompter.h"
 #include "StorDef.h"
+#include "StorPrintFixture.h"
 #include "StorPrintMenu.h"
 #include "TestDatabase.h"
 #include "XLObjectSimple.h"
@@ -144,11 +145,7 @@ TEST_F(PrStorExcelTest, ActAsksItsCommissionAndFillsTheForm) {
   ASSERT_NE(print, nullptr);
   int dialogs = 0;
   QTimer answer;
-  answer.setInterval(5);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<TFormStorCfgActSp*>(QApplication::activeModalWidget());
-    if (!d || d->property("Answered").toBool()) return;
-    d->setProperty("Answered", true);
+  stortest::AnswerEachModal<TFormStorCfgActSp>(answer, [&](TFormStorCfgActSp* d) {
     ++dialogs;
     EXPECT_FALSE(d->pRab->isVisibleTo(d));
     EXPECT_FALSE(d->EDol[5]->isVisibleTo(d)) << "members 6 and 7 stay hidden";

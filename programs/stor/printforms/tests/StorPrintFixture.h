@@ -1,7 +1,8 @@
 #pragma once
 // The stock print cases on the real test cluster: the case's rows written behind the program's
 // back, then the stock section at workplace "W1" with the settings store in the case's folder,
-// the print hooks, a fake office printer, and the previews printing into a box.
+// the print hooks, a fake office printer, and the previews printing into a box; and the print
+// parameter windows answered.
 #include "../../core/tests/StorArmStart.h"
 #include "AmbPreviewBox.h"
 #include "Firm.h"
@@ -12,8 +13,22 @@
 #include "SystemPrinter.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <functional>
 
 namespace stortest {
+
+// Each modal window of class T that comes up while Timer runs is given to Answer once.
+template <class T>
+void AnswerEachModal(QTimer& Timer, std::function<void(T*)> Answer) {
+  Timer.setInterval(5);
+  QObject::connect(&Timer, &QTimer::timeout, [Answer] {
+    auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!d || d->property("Answered").toBool()) return;
+    d->setProperty("Answered", true);
+    Answer(d);
+  });
+}
 
 class StorPrintTest : public ::testing::Test {
 protected:

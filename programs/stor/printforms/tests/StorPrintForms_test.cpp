@@ -237,11 +237,7 @@ TEST_F(StorPrintFormsTest, InvoiceTypeDocumentAndRequisitionInTwoCopies) {
 TEST_F(StorPrintFormsTest, WriteOffActSeriesAsksOnce) {
   int dialogs = 0;
   QTimer answer;
-  answer.setInterval(5);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<TFormStorCfgActSp*>(QApplication::activeModalWidget());
-    if (!d || d->property("Answered").toBool()) return;
-    d->setProperty("Answered", true);
+  stortest::AnswerEachModal<TFormStorCfgActSp>(answer, [&](TFormStorCfgActSp* d) {
     ++dialogs;
     EXPECT_EQ(d->windowTitle(), U("Параметры печати "));
     EXPECT_EQ(d->BtnOk->text(), U("Печать"));

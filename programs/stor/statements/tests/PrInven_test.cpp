@@ -129,11 +129,7 @@ protected:
     form.FltClear->Value = false;
     Dialogs = 0;
     QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* d = qobject_cast<TFormStorCfgInv*>(QApplication::activeModalWidget());
-      if (!d || d->property("Answered").toBool()) return;
-      d->setProperty("Answered", true);
+    stortest::AnswerEachModal<TFormStorCfgInv>(answer, [&](TFormStorCfgInv* d) {
       ++Dialogs;
       EXPECT_EQ(d->windowTitle(), U("Параметры печати инвентаризационной ведомости"));
       EXPECT_EQ(d->BtnOk->text(), U("Печать"));
