@@ -88,6 +88,26 @@ protected:
   bool FAccRequired = false;
 };
 
+// A report's GroupsAvailable, period, Account, Group and centre shown in its filter dialog, and
+// taken back from it once accepted.
+template <class R>
+void ShowReportParams(TFormFltAccCustom& Filter, const R& Report) {
+  Filter.GroupsAvailable = Report.GroupsAvailable;
+  Filter.SetDateBeg(Report.DateBeg);
+  Filter.SetDateEnd(Report.DateEnd);
+  Filter.SetCurBaseAcc(Report.Account);
+  Filter.SetCurGrp(Report.Group);
+  Filter.SetReg(Report.CouNo);
+}
+template <class R>
+void TakeReportParams(const TFormFltAccCustom& Filter, R& Report) {
+  Report.DateBeg = Filter.DateBeg();
+  Report.DateEnd = Filter.DateEnd();
+  Report.Account = Filter.CurBaseAcc();
+  Report.Group = Filter.CurGrp();
+  Report.CouNo = Filter.Reg();
+}
+
 // "Фильтр" of the statement of operations by account.
 class TFormFltBase : public TFormFltAccCustom {
   Q_OBJECT

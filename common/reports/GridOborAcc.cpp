@@ -53,22 +53,13 @@ void TGridOborAcc::GetColumns(QStringList& List) {
 
 bool TGridOborAcc::EditFilter() {
   TFormFltDayOborAcc f(this);
-  f.GroupsAvailable = GroupsAvailable;
-  f.SetDateBeg(DateBeg);
-  f.SetDateEnd(DateEnd);
-  f.SetCurBaseAcc(Account);
-  f.SetCurGrp(Group);
-  f.SetReg(CouNo);
+  ShowReportParams(f, *this);
   f.SetByCBC(BuhRepOptions().OborAccByCbc ? 1 : 0);
   f.EByBranch->setChecked(ByReg);
   f.SetSrcFin(BuhRepSrcFin());
   f.EAcc->Required = true;
   if (!f.Run()) return false;
-  DateBeg = f.DateBeg();
-  DateEnd = f.DateEnd();
-  Account = f.CurBaseAcc();
-  Group = f.CurGrp();
-  CouNo = f.Reg();
+  TakeReportParams(f, *this);
   BuhRepOptions().OborAccByCbc = f.ByCBC() != 0;
   ByReg = f.EByBranch->isChecked();
   BuhRepSrcFin() = f.SrcFin();

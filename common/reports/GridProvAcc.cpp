@@ -51,20 +51,11 @@ void TGridProvAcc::GetColumns(QStringList& List) {
 
 bool TGridProvAcc::EditFilter() {
   TFormFltBase f(this);
-  f.GroupsAvailable = GroupsAvailable;
-  f.SetDateBeg(DateBeg);
-  f.SetDateEnd(DateEnd);
-  f.SetCurBaseAcc(Account);
-  f.SetCurGrp(Group);
-  f.SetReg(CouNo);
+  ShowReportParams(f, *this);
   f.EByCBC->setChecked(BuhRepOptions().ProvAccShowCbc);
   f.EAcc->Required = true;
   if (!f.Run()) return false;
-  DateBeg = f.DateBeg();
-  DateEnd = f.DateEnd();
-  Account = f.CurBaseAcc();
-  Group = f.CurGrp();
-  CouNo = f.Reg();
+  TakeReportParams(f, *this);
   BuhRepOptions().ProvAccShowCbc = f.EByCBC->isChecked();
   FilterAccepted();
   return true;
