@@ -25,6 +25,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "GridEngObj.h"
+#include "MarkedRows.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -486,22 +487,7 @@ void TGridEngSrb::ReadRecordForAction(int& Action, const Variant& Key) {
 }
 
 void TGridEngSrb::CompleteClick() {
-  std::vector<int> keys;
-  TDataSet* ds = GetDataSet();
-  IAmbDBGrid* g = GetGridIntf();
-  if (ds && ds->Active() && !ds->IsEmpty()) {
-    TField* key = ds->FieldByName(QStringLiteral("SrbKey"));
-    const int n = g ? g->GetSelectedCount() : 0;
-    const TBookmark here = ds->GetBookmark();
-    if (n == 0) keys.push_back(key->AsInteger());
-    for (int i = 0; i < n; ++i) {
-      const TBookmark b = g->GetSelectedBookmark(i);
-      if (!ds->BookmarkValid(b)) continue;
-      ds->GotoBookmark(b);
-      keys.push_back(key->AsInteger());
-    }
-    if (ds->BookmarkValid(here)) ds->GotoBookmark(here);
-  }
+  const std::vector<int> keys = MarkedRowInts(GetDataSet(), GetGridIntf(), QStringLiteral("SrbKey"));
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   const TTriggerCompletion r = CompleteTriggers(&q, keys);

@@ -28,6 +28,7 @@
 #include "FormEngObj.h"
 #include "IAmbDBGrid.h"
 #include "AmbUtils.h"
+#include "MarkedRows.h"
 #include "NomOps.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -592,23 +593,12 @@ void TGridEngObj::ApplyRights() {
 }
 
 std::vector<int> TGridEngObj::MarkedKeys() {
-  std::vector<int> keys;
   TDataSet* ds = GetDataSet();
   IAmbDBGrid* g = GetGridIntf();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
+  if (!ds || !ds->Active() || ds->IsEmpty()) return {};
   if (g && g->GetSelectedCount() == 0) g->SetCurrentRowSelected(true);
   ds->DisableControls();
-  const TBookmark here = ds->GetBookmark();
-  TField* key = ds->FieldByName(QStringLiteral("ObjKey"));
-  const int n = g ? g->GetSelectedCount() : 0;
-  if (n == 0) keys.push_back(key->AsInteger());
-  for (int i = 0; i < n; ++i) {
-    const TBookmark b = g->GetSelectedBookmark(i);
-    if (!ds->BookmarkValid(b)) continue;
-    ds->GotoBookmark(b);
-    keys.push_back(key->AsInteger());
-  }
-  if (ds->BookmarkValid(here)) ds->GotoBookmark(here);
+  std::vector<int> keys = MarkedRowInts(ds, g, QStringLiteral("ObjKey"));
   ds->EnableControls();
   return keys;
 }

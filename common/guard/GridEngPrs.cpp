@@ -21,6 +21,7 @@
 #include "FltString.h"
 #include "GridEngObj.h"
 #include "IAmbDBGrid.h"
+#include "MarkedRows.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -299,25 +300,7 @@ void TGridEngPrs::SetQueryActive(bool Active) {
 }
 
 std::vector<int> TGridEngPrs::MarkedKeys() {
-  std::vector<int> keys;
-  TDataSet* ds = GetDataSet();
-  IAmbDBGrid* g = GetGridIntf();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
-  TField* key = ds->FieldByName(QStringLiteral("PrsKey"));
-  const int n = g ? g->GetSelectedCount() : 0;
-  if (n == 0) {
-    keys.push_back(key->AsInteger());
-    return keys;
-  }
-  const TBookmark here = ds->GetBookmark();
-  for (int i = 0; i < n; ++i) {
-    const TBookmark b = g->GetSelectedBookmark(i);
-    if (!ds->BookmarkValid(b)) continue;
-    ds->GotoBookmark(b);
-    keys.push_back(key->AsInteger());
-  }
-  if (ds->BookmarkValid(here)) ds->GotoBookmark(here);
-  return keys;
+  return MarkedRowInts(GetDataSet(), GetGridIntf(), QStringLiteral("PrsKey"));
 }
 
 namespace {
