@@ -63,7 +63,6 @@ void ApplyPrintDefaults(TGridPrintParms& Parms) {
   Parms.Totals.Format.clear();
 }
 
-QString Money2(const Currency& Value) { return Value.Round(2, TRoundMode::HalfAway).ToString(2, QLatin1Char(',')); }
 
 bool IsTable(const TFldsRec* Rec, const QString& Table) {
   return Rec && Rec->GetTableName().compare(Table, Qt::CaseInsensitive) == 0;
@@ -104,19 +103,6 @@ QString TFltTableId_::BuildSql() {
 
 // ==== shared routines ====
 
-QString RspTotalsText(int Count, const Currency& SumIn, const Currency& SumOut) {
-  return QStringLiteral(" Кол-во документов: ") + QString::number(Count) + QStringLiteral(" Приход: ") + Money2(SumIn) +
-         QStringLiteral(" Расход: ") + Money2(SumOut) + QStringLiteral(" Остаток: ") + Money2(SumIn - SumOut);
-}
-
-QString ReadRspTotals(TAmbQuery& Query, Currency& SumIn, Currency& SumOut) {
-  const int count = Query.Fields(0)->AsInteger();
-  SumIn = Query.Fields(1)->IsNull() ? Currency() : Query.Fields(1)->AsCurrency();
-  SumOut = Query.Fields(2)->IsNull() ? Currency() : Query.Fields(2)->AsCurrency();
-  Query.Close();
-  return RspTotalsText(count, SumIn, SumOut);
-}
-
 bool RenumberRspDocs(const QString& DatabaseName, const QList<int>& Codes, int Start) {
   if (Codes.isEmpty()) return true;
   QStringList values;
@@ -152,7 +138,7 @@ void InstallRspDocumentsPage() {
 
 // ==== the list ====
 
-TGridRspDoc::TGridRspDoc(QWidget* Parent) : TGridTools(Parent) {
+TGridRspDoc::TGridRspDoc(QWidget* Parent) : TGridRspList(Parent) {
   setObjectName(QStringLiteral("GridRspDoc"));
   DesignCaption = kCaption;
   setWindowTitle(kCaption);
@@ -201,10 +187,7 @@ TGridRspDoc::TGridRspDoc(QWidget* Parent) : TGridTools(Parent) {
     if (Column && Column->FieldName().compare(QStringLiteral("Reg"), Qt::CaseInsensitive) == 0) Alignment = taLeftJustify;
   };
 
-  LTotals = new QLabel(this);
-  LTotals->setObjectName(QStringLiteral("LTotals"));
-  LTotals->setContentsMargins(4, 2, 4, 2);
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addWidget(LTotals);
+  AddTotalsLabel();
 
   TDBFlt* flt = Filter();
   const auto next = [flt] { return FltFieldCount(flt, nullptr); };
@@ -246,11 +229,7 @@ TGridRspDoc::TGridRspDoc(QWidget* Parent) : TGridTools(Parent) {
   };
 
   SetRights(section->DocRights);
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  DropSelectAndRefresh();
   NBud->setVisible(true);
   resize(1000, 480);
 }
@@ -265,7 +244,6 @@ bool TGridRspDoc::UnderCard() const { return IsTable(MasterRecord, QStringLitera
 
 QString TGridRspDoc::WorkTable() const { return TempTableName(QStringLiteral("#RspDoc")); }
 
-QString TGridRspDoc::TotalsText() const { return FTotalsText; }
 
 bool TGridRspDoc::UnderReport() const { return ReportWindow() || IsTable(MasterRecord, QStringLiteral("RspMission")); }
 
@@ -334,10 +312,7 @@ void TGridRspDoc::PrepareQuery() {
                    QStringLiteral("LEFT OUTER JOIN RspMission Mis ON Rsp.RspMis=Mis.Id"),
                    where.trimmed().isEmpty() ? QString() : QStringLiteral("WHERE ") + where});
     RunQueryLines(&q, true, {QStringLiteral("SELECT COUNT(*),SUM(SumIn) SumIn,SUM(SumOut) SumOut FROM ") + t});
-    FTotalsText = ReadRspTotals(q, SumIn, SumOut);
-    LTotals->setText(FTotalsText);
-    TGridTools::PrepareQuery();
-    SetQueryActive(true);
+    OpenWithTotals(q);
   });
 }
 
@@ -412,7 +387,7 @@ void TGridRspDoc::GetColumns(QStringList& List) {
 }
 
 void TGridRspDoc::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+  TGridRspList::SetupFields(DataSet);
   if (!DataSet) return;
   TField* codeDoc = DataSet->FindField(QStringLiteral("CodeDoc"));
   if (TField* f = DataSet->FindField(QStringLiteral("Table_Id")))
@@ -423,14 +398,6 @@ void TGridRspDoc::SetupFields(TDataSet* DataSet) {
       else if (id.compare(kRspStorDocTable, Qt::CaseInsensitive) == 0) Text = QStringLiteral("Stor");
       else Text.clear();
     };
-  if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
-    ShowCouNumberText(f);
-  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
-  QString money;
-  GetMoneyFormat(money);
-  for (const char* name : {"SumIn", "SumOut"})
-    if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(money);
 }
 
 void TGridRspDoc::CheckAction(int& Action, const Variant& Key) {
@@ -519,17 +486,6 @@ QString TGridRspDoc::ListCaption() {
   QString text = kCaption + QLatin1Char(' ') + (FltDateReg ? FltDateReg->GetValueCaption() : QString());
   if (!MasterWindow && !MasterRecord && CurrentBudCode() != 0) text += QStringLiteral(" (") + CurrentBudName().trimmed() + QLatin1Char(')');
   return text;
-}
-
-void TGridRspDoc::AfterReopen() {
-  TGridTools::AfterReopen();
-  setWindowTitle(ListCaption());
-}
-
-void TGridRspDoc::NBudClick() {
-  if (!ChangeBudgetDialog()) return;
-  setWindowTitle(ListCaption());
-  ReopenAtCurrentRow();
 }
 
 QList<int> TGridRspDoc::MarkedCodes() {

@@ -1,7 +1,7 @@
 #pragma once
 #include "Currency.h"
 #include "FltFlags.h"
-#include "GridTools.h"
+#include "GridRspList.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -24,12 +24,6 @@ public:
   QString BuildSql() override;
 };
 
-// The totals line of an advance documents or reports list.
-QString RspTotalsText(int Count, const Currency& SumIn, const Currency& SumOut);
-// The totals of a list read from the open Query's count, income and expense (in that order),
-// into SumIn and SumOut; the query is closed and the totals line returned.
-QString ReadRspTotals(TAmbQuery& Query, Currency& SumIn, Currency& SumOut);
-
 // New numbers for advance documents: the first of Codes gets Start, each next one more; their
 // own entries take the same numbers. One transaction: a failure changes nothing.
 bool RenumberRspDocs(const QString& DatabaseName, const QList<int>& Codes, int Start);
@@ -49,7 +43,7 @@ extern std::function<int(QWidget* Owner, const QString& Condition)> SelectCashOr
 // persons, standalone, as the documents page of an advance report, or as a drill-down with a
 // fixed condition. Its rows are gathered into a working table at every reopen, with the totals
 // line from one SUM over it.
-class TGridRspDoc : public TGridTools {
+class TGridRspDoc : public TGridRspList {
   Q_OBJECT
 public:
   // The "Расход" button: a new return.
@@ -58,8 +52,6 @@ public:
   Q_INVOKABLE explicit TGridRspDoc(QWidget* Parent = nullptr);
   ~TGridRspDoc() override;
 
-  Currency SumIn;
-  Currency SumOut;
   // A caller's condition; when set it is the whole condition.
   QString ExplicitWhere;
   bool PrintingRegister = false;
@@ -71,7 +63,6 @@ public:
   TFltTableId_* FltTableId = nullptr;
   TFltField* FltCou = nullptr;
 
-  QLabel* LTotals = nullptr;
   QAction* BtnAddIn = nullptr;
   QAction* BtnAddOut = nullptr;
   QAction* BtnAddFromKas = nullptr;
@@ -86,15 +77,13 @@ public:
   bool UnderReport() const;
   bool UnderCard() const;
   QString WorkTable() const;
-  QString TotalsText() const;
-  QString ListCaption();
+  QString ListCaption() override;
   // The keys of the marked rows (the current one when none is marked) in row order.
   QList<int> MarkedCodes();
 
   void RenumberMarked();
   void AddFromCash();
   void PrintRegister();
-  void NBudClick();
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   void SetRights(const TActionSet& Set) override;
@@ -110,7 +99,6 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   void SetMasterWindow(TAmbForm* Window) override;
-  void AfterReopen() override;
   TPrnGridStruct* CreatePrintStruct() override;
   TCustomGridPrintParms* CreatePrintParms() override;
 
@@ -118,7 +106,6 @@ private:
   TDBFlt* Filter();
   int MasterBudget() const;
   bool MasterBudgetRules() const;
-  QString FTotalsText;
   int FDirection = 0;
 };
 

@@ -58,7 +58,7 @@ TDateTime DateOf(const TFldsRec* Rec, const char* Name) {
 
 }  // namespace
 
-TGridRspMis::TGridRspMis(QWidget* Parent) : TGridTools(Parent) {
+TGridRspMis::TGridRspMis(QWidget* Parent) : TGridRspList(Parent) {
   setObjectName(QStringLiteral("GridRspMis"));
   DesignCaption = kCaption;
   setWindowTitle(kCaption);
@@ -83,10 +83,7 @@ TGridRspMis::TGridRspMis(QWidget* Parent) : TGridTools(Parent) {
   NUtils = AddMenu("NUtils", QStringLiteral("Утилиты"), 0);
   NUtils->menuAction()->setVisible(false);
 
-  LTotals = new QLabel(this);
-  LTotals->setObjectName(QStringLiteral("LTotals"));
-  LTotals->setContentsMargins(4, 2, 4, 2);
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addWidget(LTotals);
+  AddTotalsLabel();
 
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (IsColumn(Column, "Closed")) Alignment = taCenter;
@@ -111,11 +108,7 @@ TGridRspMis::TGridRspMis(QWidget* Parent) : TGridTools(Parent) {
   };
 
   SetRights(RspSection()->DocRights);
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  DropSelectAndRefresh();
   MasterKind = -1;
   resize(1000, 480);
 }
@@ -298,10 +291,7 @@ void TGridRspMis::PrepareQuery() {
     RunQueryLines(&q, true,
                   {QStringLiteral("SELECT COUNT(*),SUM(Mis.SumIn) SumIn,SUM(Mis.SumOut) SumOut FROM ") + t + QStringLiteral(" Mis"),
                    SumCondition()});
-    FTotalsText = ReadRspTotals(q, SumIn, SumOut);
-    LTotals->setText(FTotalsText);
-    TGridTools::PrepareQuery();
-    SetQueryActive(true);
+    OpenWithTotals(q);
   });
 }
 
@@ -344,19 +334,14 @@ void TGridRspMis::GetColumns(QStringList& List) {
 }
 
 void TGridRspMis::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+  TGridRspList::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("Closed"))) {
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = !F.IsNull() && F.AsInteger() != 0 ? QStringLiteral("*") : QString(); };
   }
-  if (TField* f = DataSet->FindField(QStringLiteral("Reg")))
-    ShowCouNumberText(f);
-  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
   QString money;
   GetMoneyFormat(money);
-  for (const char* name : {"SumIn", "SumOut", "SumDif"})
-    if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(money);
+  if (TField* f = DataSet->FindField(QStringLiteral("SumDif"))) f->SetDisplayFormat(money);
 }
 
 void TGridRspMis::CheckAction(int& Action, const Variant& Key) {
@@ -419,17 +404,6 @@ QString TGridRspMis::ListCaption() {
     q.Close();
   }
   return text;
-}
-
-void TGridRspMis::AfterReopen() {
-  TGridTools::AfterReopen();
-  setWindowTitle(ListCaption());
-}
-
-void TGridRspMis::NBudClick() {
-  if (!ChangeBudgetDialog()) return;
-  setWindowTitle(ListCaption());
-  ReopenAtCurrentRow();
 }
 
 void TGridRspMis::OpenJournalOrder() {

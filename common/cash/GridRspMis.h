@@ -1,6 +1,6 @@
 #pragma once
 #include "Currency.h"
-#include "GridTools.h"
+#include "GridRspList.h"
 
 class QLabel;
 class TDBFlt;
@@ -14,7 +14,7 @@ class TFltSelect;
 // standalone, as the reports page of a card (from the card's balance date on) or as the
 // selector the cash order journal sends an order to a report with. The sums are computed into
 // a working table at every reopen.
-class TGridRspMis : public TGridTools {
+class TGridRspMis : public TGridRspList {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridRspMis(QWidget* Parent = nullptr);
@@ -22,8 +22,6 @@ public:
 
   // -1 not yet known or another master, 0 none, 1 a card, 2 a cash order.
   int MasterKind = -1;
-  Currency SumIn;
-  Currency SumOut;
 
   TFltDate* FltDateReg = nullptr;
   TFltSelect* FltEmp = nullptr;
@@ -31,7 +29,6 @@ public:
   TFltBoolean* FltSumRestExist = nullptr;
   TFltField* FltCou = nullptr;
 
-  QLabel* LTotals = nullptr;
   QAction* NBud = nullptr;
   QMenu* NReports = nullptr;
   QAction* NJournalOrder = nullptr;
@@ -44,12 +41,10 @@ public:
   virtual int ListBudget();
 
   QString WorkTable() const;
-  QString TotalsText() const { return FTotalsText; }
   // The condition on the filled working table, with its "WHERE " (empty when none).
   QString SumCondition();
-  QString ListCaption();
+  QString ListCaption() override;
   bool HasNumReg();
-  void NBudClick();
   void OpenJournalOrder();
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
@@ -60,7 +55,6 @@ public:
   void GetColumns(QStringList& List) override;
   void SetupFields(TDataSet* DataSet) override;
   void CheckAction(int& Action, const Variant& Key) override;
-  void AfterReopen() override;
 
   // The selector of the cash order journal for Order (a KASSORDER record): the order's
   // correspondent fixed, only reports with something left (or none yet), any date, every centre
@@ -77,7 +71,6 @@ private:
   void CreateFilterFields();
   bool FFiltersMade = false;
   int FHasNumReg = -1;
-  QString FTotalsText;
 };
 
 // "В подотчет" of a document handed to an accountable person: the person's report chosen in the

@@ -1,0 +1,79 @@
+#include "GridRspList.h"
+
+#include "AmbQuery.h"
+#include "Budget.h"
+#include "CouSection.h"
+#include "DataSet.h"
+#include "FormBudSel.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+
+namespace {
+
+QString Money2(const Currency& Value) { return Value.Round(2, TRoundMode::HalfAway).ToString(2, QLatin1Char(',')); }
+
+}  // namespace
+
+QString RspTotalsText(int Count, const Currency& SumIn, const Currency& SumOut) {
+  return QStringLiteral(" Кол-во документов: ") + QString::number(Count) + QStringLiteral(" Приход: ") + Money2(SumIn) +
+         QStringLiteral(" Расход: ") + Money2(SumOut) + QStringLiteral(" Остаток: ") + Money2(SumIn - SumOut);
+}
+
+QString ReadRspTotals(TAmbQuery& Query, Currency& SumIn, Currency& SumOut) {
+  const int count = Query.Fields(0)->AsInteger();
+  SumIn = Query.Fields(1)->IsNull() ? Currency() : Query.Fields(1)->AsCurrency();
+  SumOut = Query.Fields(2)->IsNull() ? Currency() : Query.Fields(2)->AsCurrency();
+  Query.Close();
+  return RspTotalsText(count, SumIn, SumOut);
+}
+
+TGridRspList::TGridRspList(QWidget* Parent) : TGridTools(Parent) {}
+
+TGridRspList::~TGridRspList() = default;
+
+void TGridRspList::AddTotalsLabel() {
+  LTotals = new QLabel(this);
+  LTotals->setObjectName(QStringLiteral("LTotals"));
+  LTotals->setContentsMargins(4, 2, 4, 2);
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->addWidget(LTotals);
+}
+
+void TGridRspList::DropSelectAndRefresh() {
+  TActionSet actions;
+  GetActions(actions);
+  actions.reset(size_t(actSelect));
+  actions.reset(size_t(actRefresh));
+  SetActions(actions);
+}
+
+void TGridRspList::OpenWithTotals(TAmbQuery& Totals) {
+  FTotalsText = ReadRspTotals(Totals, SumIn, SumOut);
+  LTotals->setText(FTotalsText);
+  TGridTools::PrepareQuery();
+  SetQueryActive(true);
+}
+
+void TGridRspList::SetupFields(TDataSet* DataSet) {
+  TGridTools::SetupFields(DataSet);
+  if (!DataSet) return;
+  if (TField* f = DataSet->FindField(QStringLiteral("Reg"))) ShowCouNumberText(f);
+  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
+    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
+  QString money;
+  GetMoneyFormat(money);
+  for (const char* name : {"SumIn", "SumOut"})
+    if (TField* f = DataSet->FindField(QLatin1String(name))) f->SetDisplayFormat(money);
+}
+
+void TGridRspList::AfterReopen() {
+  TGridTools::AfterReopen();
+  setWindowTitle(ListCaption());
+}
+
+void TGridRspList::NBudClick() {
+  if (!ChangeBudgetDialog()) return;
+  setWindowTitle(ListCaption());
+  ReopenAtCurrentRow();
+}
