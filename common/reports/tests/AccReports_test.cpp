@@ -679,23 +679,22 @@ TEST_F(AccReportsTest, FailedBuildDropsItsTables) {
     EXPECT_ANY_THROW(W.Reopen());
     EXPECT_FALSE(W.IsDataSetActive());
   };
+  const auto failingInGroup = [&](auto& W) {
+    W.GroupsAvailable = true;
+    W.Group = QStringLiteral("G1");
+    failing(W);
+  };
   {
     TGridOborAcc w;
-    w.GroupsAvailable = true;
-    w.Group = QStringLiteral("G1");
-    failing(w);
+    failingInGroup(w);
   }
   {
     TGridProvAcc w;
-    w.GroupsAvailable = true;
-    w.Group = QStringLiteral("G1");
-    failing(w);
+    failingInGroup(w);
   }
   {
     TGridObor w;
-    w.GroupsAvailable = true;
-    w.Group = QStringLiteral("G1");
-    failing(w);
+    failingInGroup(w);
   }
   {
     TGridDayOb w;
