@@ -275,17 +275,18 @@ bool TCustomAgrTypeRC::CollectParameters(QStringList& Main, QStringList& Header,
   return true;
 }
 
+TWordGauge::TWordGauge() : FOn(!WordHideInfoWindow) {
+  if (FOn) StartGauge(1);
+}
+
+TWordGauge::~TWordGauge() {
+  if (FOn) StopGauge();
+}
+
 void TCustomAgrTypeRC::GenerateInWindow(QStringList& Main, QStringList& Header, QStringList& Footer) {
   TWordObject* word = WordObject();
   if (!word->LoadDocument()) return;
-  const bool gauge = !WordHideInfoWindow;
-  if (gauge) StartGauge(1);
-  struct TStop {
-    bool On;
-    ~TStop() {
-      if (On) StopGauge();
-    }
-  } stop{gauge};
+  const TWordGauge gauge;
   TDocxTemplate doc;
   try {
     doc.Open(word->CurrentDocument());

@@ -22,3 +22,16 @@ void ReplaceSimpleParams(TCustomAgrTypeRC* TypeRef, const QStringList& Main, con
 void ReplacePairs(TDocxTemplate& Doc, const std::vector<int>& Stories, const QStringList& Lines);
 // "1234 руб. 50 коп." of |Value| rounded to kopecks; ZeroText for zero.
 void RublesKopecksText(const QString& ZeroText, QString& Text, Currency Value);
+
+// The progress window of a pass over a Word document while it lives, unless the settings hide
+// it.
+class TWordGauge {
+public:
+  TWordGauge();
+  ~TWordGauge();
+  TWordGauge(const TWordGauge&) = delete;
+  TWordGauge& operator=(const TWordGauge&) = delete;
+
+private:
+  bool FOn;
+};

@@ -508,14 +508,7 @@ void TMaketForm::BtnBrowseClick() {
 void TMaketForm::SaveText(const QString& Table, const QString& BlobField, const QString& KeyField) {
   if (!TypeRef) return;
   QStringList names{QStringLiteral("AmbrelWordLib Version 1.0")};
-  const bool gauge = !WordHideInfoWindow;
-  if (gauge) StartGauge(1);
-  struct TStop {
-    bool On;
-    ~TStop() {
-      if (On) StopGauge();
-    }
-  } stop{gauge};
+  const TWordGauge gauge;
   TDocxTemplate doc;
   try {
     doc.Open(WordObject()->CurrentDocument());
