@@ -229,8 +229,7 @@ void TGridSetlHdr::PrepareQuery() {
                                 " WHERE t.PayPacket<>'-1';");
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  q.SQL().Assign(lines);
-  RunQuery(&q, false);
+  RunQueryLines(&q, false, lines);
   QString order;
   GetOrderByClause(order);
   QStringList select{QStringLiteral("SELECT Tmp.* FROM ") + kHdrTmp + QStringLiteral(" Tmp")};
@@ -902,8 +901,7 @@ void TRepSetl::PrepareQuery() {
       QStringLiteral("UPDATE %1 SET InSum=OutSum, OutSum=0 WHERE FlgDir=1;").arg(kRepTmp)};
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  q.SQL().Assign(lines);
-  RunQuery(&q, false);
+  RunQueryLines(&q, false, lines);
   QString order;
   GetOrderByClause(order);
   qSelect->Close();
@@ -1018,11 +1016,15 @@ TFormAgrElPayLst::TFormAgrElPayLst(QWidget* Parent) : TFormSetl(Parent) {
 
 // ==== openers ====
 
-TGridSetlHdr* OpenSetlHdrList(int Direction) {
-  TGridSetlHdr* w = nullptr;
+namespace {
+
+// The registry list of one direction, made once and brought forward after.
+template <class TList>
+TList* OpenRegistryList(int Direction) {
+  TList* w = nullptr;
   bool made = true;
   if (FormList()) made = FormList()->FindOrCreateForm(nullptr, Direction, nullptr, false, w);
-  else w = new TGridSetlHdr();
+  else w = new TList();
   if (made) {
     w->NonModal = true;
     w->FreeOnClose = true;
@@ -1032,19 +1034,11 @@ TGridSetlHdr* OpenSetlHdrList(int Direction) {
   return w;
 }
 
-TAgrElPayHdr* OpenAgrElPayHdrList(int Direction) {
-  TAgrElPayHdr* w = nullptr;
-  bool made = true;
-  if (FormList()) made = FormList()->FindOrCreateForm(nullptr, Direction, nullptr, false, w);
-  else w = new TAgrElPayHdr();
-  if (made) {
-    w->NonModal = true;
-    w->FreeOnClose = true;
-    w->SetRegistryKind(Direction);
-  }
-  w->Execute();
-  return w;
-}
+}  // namespace
+
+TGridSetlHdr* OpenSetlHdrList(int Direction) { return OpenRegistryList<TGridSetlHdr>(Direction); }
+
+TAgrElPayHdr* OpenAgrElPayHdrList(int Direction) { return OpenRegistryList<TAgrElPayHdr>(Direction); }
 
 namespace {
 const bool kSetlOpenersRegistered = [] {
