@@ -145,6 +145,15 @@ void TRepprAnIspBud::Execute(bool Print, bool Dialog) {
     }
   };
   std::unique_ptr<TXLAmbQuery> all, hdr, lst;
+  // The report's sources and work tables go however it ends.
+  const auto cleanUp = [&] {
+    r->DataSources.clear();
+    all.reset();
+    hdr.reset();
+    lst.reset();
+    dropTotals();
+    SavePath().clear();
+  };
   try {
     if (AllRegs) {
       // The total is this session's own: other users' reports never see or delete it.
@@ -209,20 +218,10 @@ void TRepprAnIspBud::Execute(bool Print, bool Dialog) {
       TXLObjectSimple::Execute(Print, Dialog);
     }
   } catch (...) {
-    r->DataSources.clear();
-    all.reset();
-    hdr.reset();
-    lst.reset();
-    dropTotals();
-    SavePath().clear();
+    cleanUp();
     throw;
   }
-  r->DataSources.clear();
-  all.reset();
-  hdr.reset();
-  lst.reset();
-  dropTotals();
-  SavePath().clear();
+  cleanUp();
 }
 
 // ==== TprAnIspBud ====
