@@ -15,6 +15,7 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SmNu.h"
+#include "SmRefs.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 
@@ -373,22 +374,11 @@ void TFormNU::GetCaptionText(QString& Text) {
 
 void TFormNU::BindControls() {
   TChildFormAvto::BindControls();
-  clbPrz->clear();
   TFldsRec* rec = GetRecord();
   auto* table = dynamic_cast<TTableRec*>(rec);
   const TFldRec* przField = rec ? rec->FindField(QStringLiteral("Prz")) : nullptr;
   const quint32 prz = przField && !przField->IsNull() ? quint32(przField->GetAsInteger()) : 0;
-  TAmbQuery q;
-  q.SetDatabaseName(table ? table->DatabaseName() : CurrentDatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT Name,BitNum FROM SmPrz ORDER BY BitNum")});
-  for (q.First(); !q.Eof(); q.Next()) {
-    auto* item = new QListWidgetItem(q.Fields(0)->AsString().trimmed(), clbPrz);
-    const int bit = q.Fields(1)->AsInteger();
-    item->setData(Qt::UserRole, bit);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(prz & (1u << (unsigned(bit) % 32)) ? Qt::Checked : Qt::Unchecked);
-  }
-  q.Close();
+  FillAttributeList(clbPrz, table ? table->DatabaseName() : CurrentDatabaseName(), prz);
   clbPrz->setGridSize(QSize(std::max(120, clbPrz->viewport()->width() / 2 - 4), clbPrz->fontMetrics().height() + 6));
   if (Mode != actAdd) Formula->ShowFormula(table);
 }
@@ -429,12 +419,7 @@ bool TFormNU::eventFilter(QObject* Watched, QEvent* Event) {
   return TChildFormAvto::eventFilter(Watched, Event);
 }
 
-quint32 TFormNU::CheckedPrz() const {
-  quint32 prz = 0;
-  for (int i = 0; i < clbPrz->count(); ++i)
-    if (clbPrz->item(i)->checkState() == Qt::Checked) prz |= 1u << (unsigned(clbPrz->item(i)->data(Qt::UserRole).toInt()) % 32);
-  return prz;
-}
+quint32 TFormNU::CheckedPrz() const { return CheckedAttributes(clbPrz); }
 
 bool TFormNU::CheckBeforeSave() {
   if (!TChildFormAvto::CheckBeforeSave()) return false;

@@ -15,6 +15,7 @@
 #include "QueryUtils.h"
 #include "SmNu.h"
 #include "SmRec.h"
+#include "SmRefs.h"
 #include "SmSection.h"
 #include "SqlUtils.h"
 
@@ -225,19 +226,8 @@ void TFormSmLst::ShowKindCaption() {
 }
 
 void TFormSmLst::LoadAttributes(int Prz) {
-  clbPrz->clear();
   auto* table = dynamic_cast<TTableRec*>(GetRecord());
-  TAmbQuery q;
-  q.SetDatabaseName(table ? table->DatabaseName() : CurrentDatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT Name,BitNum FROM SmPrz ORDER BY BitNum")});
-  for (q.First(); !q.Eof(); q.Next()) {
-    auto* item = new QListWidgetItem(q.Fields(0)->AsString().trimmed(), clbPrz);
-    const int bit = q.Fields(1)->AsInteger();
-    item->setData(Qt::UserRole, bit);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(quint32(Prz) & (1u << (unsigned(bit) % 32)) ? Qt::Checked : Qt::Unchecked);
-  }
-  q.Close();
+  FillAttributeList(clbPrz, table ? table->DatabaseName() : CurrentDatabaseName(), quint32(Prz));
 }
 
 void TFormSmLst::BindControls() {
@@ -299,9 +289,7 @@ void TFormSmLst::EMainCodeUpdateRecord() {
 bool TFormSmLst::CheckBeforeSave() {
   // The controls first: leaving the code may still bring the code's attributes.
   if (!TChildFormAvto::CheckBeforeSave()) return false;
-  quint32 prz = 0;
-  for (int i = 0; i < clbPrz->count(); ++i)
-    if (clbPrz->item(i)->checkState() == Qt::Checked) prz |= 1u << (unsigned(clbPrz->item(i)->data(Qt::UserRole).toInt()) % 32);
+  const quint32 prz = CheckedAttributes(clbPrz);
   if (TFldsRec* rec = GetRecord())
     if (TFldRec* f = rec->FindField(QStringLiteral("Prz"))) f->SetAsInteger(static_cast<int>(prz));
   return true;

@@ -11,6 +11,7 @@
 #include "TableRec.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QListWidget>
 #include <libpq-fe.h>
 
 namespace {
@@ -281,4 +282,26 @@ TSmActWTypeRef* ActTextTypeRef() { return CurrentDatabase()->RefList().GetCached
 bool TSmCustomWTypeRef::InsertParamMarker(const QString& Name) {
   if (Name.compare(QStringLiteral("Шаблон раздела"), Qt::CaseInsensitive) == 0) return PutSectionTemplateBlock();
   return TCustomAgrTypeRC::InsertParamMarker(Name);
+}
+
+void FillAttributeList(QListWidget* List, const QString& Database, quint32 Prz) {
+  List->clear();
+  TAmbQuery q;
+  q.SetDatabaseName(Database);
+  RunQueryLines(&q, true, {QStringLiteral("SELECT Name,BitNum FROM SmPrz ORDER BY BitNum")});
+  for (q.First(); !q.Eof(); q.Next()) {
+    auto* item = new QListWidgetItem(q.Fields(0)->AsString().trimmed(), List);
+    const int bit = q.Fields(1)->AsInteger();
+    item->setData(Qt::UserRole, bit);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Prz & (1u << (unsigned(bit) % 32)) ? Qt::Checked : Qt::Unchecked);
+  }
+  q.Close();
+}
+
+quint32 CheckedAttributes(const QListWidget* List) {
+  quint32 prz = 0;
+  for (int i = 0; i < List->count(); ++i)
+    if (List->item(i)->checkState() == Qt::Checked) prz |= 1u << (unsigned(List->item(i)->data(Qt::UserRole).toInt()) % 32);
+  return prz;
 }

@@ -3,6 +3,8 @@
 #include "GridSpr.h"
 #include "RefClass.h"
 
+class QListWidget;
+
 // The references of the estimates module: estimate types (700), attributes (702), contract
 // types (116) and the types of estimate (703) and act (704) texts, registered when the library
 // loads.
@@ -15,6 +17,12 @@ public:
   std::unique_ptr<TTableRec> CreateRecord() override;
   void DefineFields() override;
 };
+
+// The attributes as checkable items of List (the bit in Qt::UserRole), read on Database; those
+// whose bit is set in Prz are checked.
+void FillAttributeList(QListWidget* List, const QString& Database, quint32 Prz);
+// The bits of List's checked attribute items.
+quint32 CheckedAttributes(const QListWidget* List);
 
 class TGridPrz : public TGridSpr {
   Q_OBJECT
