@@ -36,16 +36,6 @@ protected:
     SetCurrentPlanId(QString());
     StatementTest::TearDown();
   }
-  // Opened as the main menu opens it, without asking its filter.
-  template <class T>
-  T* Open(std::unique_ptr<T> W) {
-    W->AskFilter = false;
-    W->NonModal = true;
-    W->Execute();
-    QApplication::processEvents();
-    Window = std::move(W);
-    return static_cast<T*>(Window.get());
-  }
   QString Scalar(const char* Sql) { return Admin->Scalar(U(Sql)); }
 };
 

@@ -14,6 +14,7 @@
 #include "GuiTest.h"
 #include "QueryWindow.h"
 #include "ReferenceCaches.h"
+#include "StatementFixture.h"
 #include "XLReportPoints.h"
 #include "XLRun.h"
 #include "Firm.h"
@@ -29,8 +30,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -66,19 +65,8 @@ class GridBilBookTest : public ::testing::Test {
 protected:
   void SetUp() override {
     // The references cached by an earlier test belong to its database, which is gone.
-    amb::test::ResetReferenceCaches();
-    ResetBilSectionState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QString::fromUtf8(kFixture));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
-    Bil->SetDatabase(db);
+    TAmbDatabase* db = stmt::OpenRows(Admin, QString::fromUtf8(kFixture));
+    Bil = stmt::OpenInvoiceArm(Arm, db);
     SavedBudgets = BilBudgetsInUse;
     BilBudgetsInUse = [] { return false; };
   }
@@ -117,13 +105,7 @@ protected:
     for (QLabel* l : Grid->LTotals) t << l->text();
     return t.join(QLatin1Char('|')).toStdString();
   }
-  bool SessionHas(const QString& Table) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT CASE WHEN to_regclass('pg_temp.") + Table + QStringLiteral("') IS NULL THEN 0 ELSE 1 END")});
-    RunQuery(&q, true);
-    return q.Fields(0)->AsInteger() == 1;
-  }
+  bool SessionHas(const QString& Table) { return stmt::SessionHasTable(Table); }
   // The filter button, its window confirmed.
   void ConfirmFilter() {
     amb::test::onModal([](QWidget* Window) {

@@ -43,16 +43,6 @@ protected:
     ResetCouCaches();
     StatementTest::TearDown();
   }
-  // Opened as the main menu opens it, without asking its filter.
-  template <class T>
-  T* Open(std::unique_ptr<T> W) {
-    W->AskFilter = false;
-    W->NonModal = true;
-    W->Execute();
-    QApplication::processEvents();
-    Window = std::move(W);
-    return static_cast<T*>(Window.get());
-  }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // A new balance of client 9101 in budget 1 at the city centre.
   void Fill(TCliOstByCbcRec& Rec, const char* Acc, double Sum) {

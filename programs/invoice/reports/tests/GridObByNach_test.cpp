@@ -105,25 +105,22 @@ TEST_F(GridObByNachTest, BalancesByKindAgainstHandFigures) {
 }
 
 TEST_F(GridObByNachTest, PrintedStatementInPdf) {
-  InstallPrintHooks();
-  TFakePrinterBackend office{{Printer("Office")}};
-  SystemPrinter().SelectPrinter(0);
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
-  QTemporaryDir temp;
-  Open(0);
-  const QString pdf = temp.filePath(QStringLiteral("oborot.pdf"));
-  box.Printer()->PdfFileName = pdf;
-  Press(actChange);
-  box.Printer()->PdfFileName.clear();
-  EXPECT_EQ(PdfText(pdf).toStdString(),
-            (U("Оборотная ведомость за Март 2024г. Отпечатано ") + DateTextLong(TDateTime::Today()) +
-             U(" Шифр Корреспондент Остаток на 01.03.2024г. Обороты за Март Остаток на 01.04.2024г. Дебет Кредит Дебет Кредит Дебет Кредит "
-               "33 Гамма 30,00 0,00 70,00 0,00 100,00 0,00 34 Дельта 0,00 0,00 50,00 200,00 0,00 150,00 "
-               "Итого: 30,00 0,00 120,00 200,00 100,00 150,00 -1-"))
-                .toStdString());
-  Window.reset();
-  ReplacePreviewPrinter(previous);
+  {
+    stmt::TPdfPrinting printing;
+    QTemporaryDir temp;
+    Open(0);
+    const QString pdf = temp.filePath(QStringLiteral("oborot.pdf"));
+    printing.Box->Printer()->PdfFileName = pdf;
+    Press(actChange);
+    printing.Box->Printer()->PdfFileName.clear();
+    EXPECT_EQ(PdfText(pdf).toStdString(),
+              (U("Оборотная ведомость за Март 2024г. Отпечатано ") + DateTextLong(TDateTime::Today()) +
+               U(" Шифр Корреспондент Остаток на 01.03.2024г. Обороты за Март Остаток на 01.04.2024г. Дебет Кредит Дебет Кредит Дебет Кредит "
+                 "33 Гамма 30,00 0,00 70,00 0,00 100,00 0,00 34 Дельта 0,00 0,00 50,00 200,00 0,00 150,00 "
+                 "Итого: 30,00 0,00 120,00 200,00 100,00 150,00 -1-"))
+                  .toStdString());
+    Window.reset();
+  }
 
   // December closes on the first of January of the next year.
   TPrObByNach form;

@@ -148,11 +148,7 @@ TEST_F(JournalsFormTest, ChosenBudgetListsOnlyItsInvoicesAndNamesIt) {
 }
 
 TEST_F(JournalsFormTest, PrintedJournalsInPdf) {
-  InstallPrintHooks();
-  TFakePrinterBackend office{{Printer("Office")}};
-  SystemPrinter().SelectPrinter(0);
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  stmt::TPdfPrinting printing;
   QTemporaryDir temp;
   struct Case {
     int Direction;
@@ -170,13 +166,12 @@ TEST_F(JournalsFormTest, PrintedJournalsInPdf) {
   for (const Case& c : cases) {
     Open(c.Direction);
     const QString pdf = temp.filePath(QStringLiteral("journal%1.pdf").arg(c.Direction));
-    box.Printer()->PdfFileName = pdf;
+    printing.Box->Printer()->PdfFileName = pdf;
     Journal->NJPrint->trigger();
-    box.Printer()->PdfFileName.clear();
+    printing.Box->Printer()->PdfFileName.clear();
     EXPECT_EQ(PdfText(pdf).toStdString(), c.Expected) << c.Direction;
   }
   Window.reset();
-  ReplacePreviewPrinter(previous);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "PrBook.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
+#include "StatementFixture.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
 #include "ReferenceCaches.h"
@@ -109,24 +110,13 @@ QStringList SheetRows(const QString& File) {
 class PrBookTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    amb::test::ResetReferenceCaches();
-    ResetBilSectionState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QString::fromUtf8(kFixture));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    TAmbDatabase* db = stmt::OpenRows(Admin, QString::fromUtf8(kFixture));
     InstallLibMainHooks();
     InstallPrintHooks();
     SystemPrinter().SelectPrinter(0);
     FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    Bil = stmt::OpenInvoiceArm(Arm, db);
     Arm->HeadName = U("Сидоров Пётр Ильич");
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
-    Bil->SetDatabase(db);
     SavedBudgets = BilBudgetsInUse;
     BilBudgetsInUse = [] { return false; };
     SetCurrentFirmCode(90);

@@ -5,6 +5,7 @@
 #include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "AmbPreviewBox.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BilCustomSection.h"
@@ -16,9 +17,12 @@
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "PreviewForm.h"
+#include "PrnGridStruct.h"
 #include "PrintTestSupport.h"
 #include "Prompter.h"
 #include "ReferenceCaches.h"
+#include "SystemPrinter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
@@ -33,25 +37,70 @@ namespace stmt {
 
 inline QString U(const char* S) { return QString::fromUtf8(S); }
 
+// Whether the current database's session holds the temporary table Table.
+inline bool SessionHasTable(const QString& Table) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT CASE WHEN to_regclass('pg_temp.") + Table + QStringLiteral("') IS NULL THEN 0 ELSE 1 END")});
+  RunQuery(&q, true);
+  return q.Fields(0)->AsInteger() == 1;
+}
+
+// The references and the invoices' section state of an earlier case forgotten, Rows run through
+// a new admin connection Admin, and the test database current with the form list and the
+// prompter's hooks; returns that database.
+inline TAmbDatabase* OpenRows(std::unique_ptr<amb::pg::PgConnection>& Admin, const QString& Rows) {
+  amb::test::ResetReferenceCaches();
+  ResetBilSectionState();
+  Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+  Admin->Exec(Rows);
+  TAmbDatabase* db = amb::test::OpenCurrentOnTest();
+  if (!FormList()) CreateFormList();
+  InstallPrompterHooks();
+  return db;
+}
+
+// A workstation Arm of its own, current, on centre 7 with the accounting and the invoices'
+// sections over Db; returns the invoices' section.
+inline TBilCustomSection* OpenInvoiceArm(std::unique_ptr<TCustomArm>& Arm, TAmbDatabase* Db) {
+  Arm = std::make_unique<TCustomArm>();
+  Arm->SetAsCurrent();
+  static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
+  static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
+  auto* bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
+  bil->SetDatabase(Db);
+  return bil;
+}
+
+// Prints go through the print hooks to the preview box Box on the fake printer "Office"; the
+// preview printer before it comes back when it goes.
+class TPdfPrinting {
+public:
+  TPdfPrinting() {
+    InstallPrintHooks();
+    Office = std::make_unique<TFakePrinterBackend>(QList<TFakePrinterBackend::TPrinter>{prtest::Printer("Office")});
+    SystemPrinter().SelectPrinter(0);
+    Box = std::make_unique<TAmbPreviewBox>();
+    Previous = ReplacePreviewPrinter(Box->Printer());
+  }
+  ~TPdfPrinting() { ReplacePreviewPrinter(Previous); }
+  TPdfPrinting(const TPdfPrinting&) = delete;
+  TPdfPrinting& operator=(const TPdfPrinting&) = delete;
+  std::unique_ptr<TFakePrinterBackend> Office;
+  std::unique_ptr<TAmbPreviewBox> Box;
+
+private:
+  TPrinterPreview* Previous = nullptr;
+};
+
 class StatementTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    amb::test::ResetReferenceCaches();
-    ResetBilSectionState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral("TRUNCATE bill, listblc, listnom, listtax, listfee, pay, listpay, BUHPROV"));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    TAmbDatabase* db = OpenRows(Admin, QStringLiteral("TRUNCATE bill, listblc, listnom, listtax, listfee, pay, listpay, BUHPROV"));
     InstallLibMainHooks();
     // The print hooks an earlier case filled would look for its printers, gone with it.
     amb::test::ForgetPrintHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
-    Bil->SetDatabase(db);
+    Bil = OpenInvoiceArm(Arm, db);
     SavedBudgets = BilBudgetsInUse;
     BilBudgetsInUse = [] { return false; };
   }
@@ -65,6 +114,16 @@ protected:
     // A case may open the store in a folder of its own, gone with it.
     FreeSettingsStore();
     FreeCurrentDatabase();
+  }
+  // Opened as the main menu opens it, without asking its filter.
+  template <class T>
+  T* Open(std::unique_ptr<T> W) {
+    W->AskFilter = false;
+    W->NonModal = true;
+    W->Execute();
+    QApplication::processEvents();
+    Window = std::move(W);
+    return static_cast<T*>(Window.get());
   }
   void Sql(const char* Text) { Admin->Exec(QString::fromUtf8(Text)); }
   // Shows the window and refreshes it as a confirmed filter would.
@@ -121,13 +180,7 @@ protected:
         if (!frozen->isColumnHidden(i)) out << Grid->Columns()[i]->Caption();
     return out.join(QLatin1Char('|')).toStdString();
   }
-  bool SessionHas(const QString& Table) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT CASE WHEN to_regclass('pg_temp.") + Table + QStringLiteral("') IS NULL THEN 0 ELSE 1 END")});
-    RunQuery(&q, true);
-    return q.Fields(0)->AsInteger() == 1;
-  }
+  bool SessionHas(const QString& Table) { return SessionHasTable(Table); }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TCustomArm> Arm;
