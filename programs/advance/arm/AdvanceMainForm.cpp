@@ -14,7 +14,6 @@
 #include "GridRspCard.h"
 #include "GridRspMis.h"
 #include "MenuBuh.h"
-#include "RecSource.h"
 #include "RspArm.h"
 #include "RspSection.h"
 #include "RspSettings.h"
@@ -46,7 +45,7 @@ TBilRspSection* FindBilSection() {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
+TMainForm::TMainForm(QWidget* Parent) : TBudgetMainForm(Parent) {
   setObjectName(QStringLiteral("MainForm"));
   Arm = new TRspArm(qApp);
   Arm->SetAsCurrent();
@@ -93,34 +92,20 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nRspBuhIni, &QAction::triggered, this, [this] { EditAdvanceSettings(); });
   connect(nPlace, &QAction::triggered, this, [this] { EditPaymentSettings(); });
 
-  ButtonBar = NewStatusBar("ButtonBar");
-  EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
-  EBudget->setVisible(false);
-  EPlace = AddStatusItem(ButtonBar, "EPlace", QStringLiteral("Раб.место: "));
-  EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
-  PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
-  PPlan->setObjectName(QStringLiteral("PPlan"));
-
-  BudDS = new TRecSource;
-  BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatus(); };
-  BuhDS = new TRecSource;
-  BuhDS->OnRecordChanged = [this](TFldRec*) { UpdateStatus(); };
+  BuildBudgetStatusLine([this] { UpdateStatus(); });
 
   for (QAction* a : HiddenItems()) a->setVisible(false);
   ApplyVisibility();
   resize(1000, 650);
 }
 
-TMainForm::~TMainForm() {
-  delete BudDS;
-  delete BuhDS;
-}
+TMainForm::~TMainForm() = default;
 
 // The journal-orders and the two turnovers exist but this program version never shows them.
 QList<QAction*> TMainForm::HiddenItems() const { return {nRspZho, nRspSO, ngRspPrv, ngRspAcsOB}; }
 
 bool TMainForm::StartWorkstation() {
-  if (!TCustomMainForm::StartWorkstation()) return false;
+  if (!TBudgetMainForm::StartWorkstation()) return false;
   nDoc->setText(QStringLiteral("Авансовые отчеты"));
   ApplyVisibility();
   ApplyJournalCaptions();
@@ -128,25 +113,21 @@ bool TMainForm::StartWorkstation() {
 }
 
 void TMainForm::RegisterRightGroups() {
-  TCustomMainForm::RegisterRightGroups();
+  TBudgetMainForm::RegisterRightGroups();
   if (!MainFormHooks::AddRightGroup) return;
   MainFormHooks::AddRightGroup(AdvanceTitle);
   MainFormHooks::AddRightGroup(QStringLiteral("Бухгалтерские проводки"));
 }
 
 void TMainForm::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
-  TCustomMainForm::ListMenuRefs(Submenu, Numbers);
+  TBudgetMainForm::ListMenuRefs(Submenu, Numbers);
   Numbers << 1 << 2 << 3 << 104;
 }
 
 void TMainForm::BuildRefMenu() {
-  TCustomMainForm::BuildRefMenu();
+  TBudgetMainForm::BuildRefMenu();
   ApplySettingsVisibility();
-  if (!BudDS->TableRec())
-    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
-  if (!BuhDS->TableRec())
-    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
-  EBudget->setVisible(true);
+  BindBudgetStatusSources();
   UpdateStatus();
 }
 

@@ -1,20 +1,17 @@
 #pragma once
-#include "CustomMainForm.h"
+#include "BudgetMainForm.h"
 
 #include <functional>
 
 class QAction;
-class QLabel;
 class QMenu;
-class QToolBar;
 class TMainForm;
-class TRecSource;
 class TRspArm;
 
 // advance's main window: cards, advance reports, the accounting menu, the reports of
 // accountable persons and the configuration items, each as the advance and accounting rights
 // allow, with a status line of budget, workplace, user and chart.
-class TMainForm : public TCustomMainForm {
+class TMainForm : public TBudgetMainForm {
   Q_OBJECT
 public:
   explicit TMainForm(QWidget* Parent = nullptr);
@@ -36,13 +33,6 @@ public:
   QAction* nRspBuhIni;
   QAction* nPlace;
 
-  QToolBar* ButtonBar;
-  QAction* EBudget;
-  QAction* EPlace;
-  QAction* EShuser;
-  QLabel* PPlan;
-  TRecSource* BudDS;
-  TRecSource* BuhDS;
   TRspArm* Arm;
 
   bool StartWorkstation() override;
