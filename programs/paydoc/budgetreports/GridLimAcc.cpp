@@ -171,14 +171,9 @@ bool TGridLimAcc::DrillColumn(const QString& Field, TDrillColumn& Column) {
   const QString f = Field.toLower();
   const TEntrySide D = TEntrySide::Debit, C = TEntrySide::Credit;
   // A list shows nothing for a step the build left out.
-  const auto list = [](TEntrySide Side, const QString& Deb, const QString& Cre, const QString& Excl, const QString& Suffix) {
-    return TDrillList{Side, Deb, Cre, Excl, Suffix};
-  };
-  const auto dk = [](const QString& A, const QString& B) { return L(": Дебет ") + A + L(" Кредит ") + B; };
-  const auto dExcl = [](const QString& A, const QString& B) { return L(": Дебет ") + A + L(" кроме Кредит ") + B; };
   const auto pair = [&](const char* Upper, const char* Lower, const char* Cre, TEntrySide Side) {
-    Column.Upper = list(Side, Acc(Upper), Acc(Cre), {}, dk(Acc(Upper), Acc(Cre)));
-    Column.Lower = list(Side, Acc(Lower), Acc(Cre), {}, dk(Acc(Lower), Acc(Cre)));
+    Column.Upper = TDrillList{Side, Acc(Upper), Acc(Cre), {}, DrillDebCre(Acc(Upper), Acc(Cre))};
+    Column.Lower = TDrillList{Side, Acc(Lower), Acc(Cre), {}, DrillDebCre(Acc(Lower), Acc(Cre))};
   };
   if (f == QLatin1String("lbo_year") || f == QLatin1String("lbo_month")) {
     Column.Month = f.endsWith(QLatin1String("month"));
@@ -194,7 +189,7 @@ bool TGridLimAcc::DrillColumn(const QString& Field, TDrillColumn& Column) {
   }
   if (f == QLatin1String("predfin")) {
     Column.Label = L("Предельный объем финансирования");
-    Column.Upper = list(D, Acc("AccZabDt"), Acc("AccZabKt"), {}, dk(Acc("AccZabDt"), Acc("AccZabKt")));
+    Column.Upper = TDrillList{D, Acc("AccZabDt"), Acc("AccZabKt"), {}, DrillDebCre(Acc("AccZabDt"), Acc("AccZabKt"))};
     return true;
   }
   if (f == QLatin1String("polucheno")) {
@@ -206,14 +201,14 @@ bool TGridLimAcc::DrillColumn(const QString& Field, TDrillColumn& Column) {
   if (f == QLatin1String("vosstanov")) {
     Column.Label = L("Восстановлено");
     const QString k = Acc("Acc304_04");
-    Column.Upper = list(D, Acc("Acc304_05_2"), {}, k, dExcl(Acc("Acc304_05_2"), k));
-    Column.Lower = list(D, Acc("Acc304_05_1"), {}, k, dExcl(Acc("Acc304_05_1"), k));
+    Column.Upper = TDrillList{D, Acc("Acc304_05_2"), {}, k, DrillDebExclCre(Acc("Acc304_05_2"), k)};
+    Column.Lower = TDrillList{D, Acc("Acc304_05_1"), {}, k, DrillDebExclCre(Acc("Acc304_05_1"), k)};
     return true;
   }
   if (f == QLatin1String("rashod")) {
     Column.Label = L("Расход без учета  колонки Восстановлено");
-    Column.Upper = list(C, {}, Acc("Acc304_05_1"), {}, L(": Кредит ") + Acc("Acc304_05_1"));
-    Column.Lower = list(C, {}, Acc("Acc304_05_2"), {}, L(": Кредит ") + Acc("Acc304_05_2"));
+    Column.Upper = TDrillList{C, {}, Acc("Acc304_05_1"), {}, L(": Кредит ") + Acc("Acc304_05_1")};
+    Column.Lower = TDrillList{C, {}, Acc("Acc304_05_2"), {}, L(": Кредит ") + Acc("Acc304_05_2")};
     return true;
   }
   if (f == QLatin1String("bo_uchten")) {
@@ -223,7 +218,7 @@ bool TGridLimAcc::DrillColumn(const QString& Field, TDrillColumn& Column) {
   }
   if (f == QLatin1String("bo_ispoln")) {
     Column.Label = L("Исполнено");
-    Column.Lower = list(C, Acc("Acc502_01"), Acc("Acc502_12"), {}, dk(Acc("Acc502_01"), Acc("Acc502_12")));
+    Column.Lower = TDrillList{C, Acc("Acc502_01"), Acc("Acc502_12"), {}, DrillDebCre(Acc("Acc502_01"), Acc("Acc502_12"))};
     return true;
   }
   return false;

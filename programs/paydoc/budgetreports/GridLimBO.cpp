@@ -1,6 +1,7 @@
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BudgetReportSql.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "DataSet.h"
@@ -18,12 +19,6 @@ namespace {
 QString L(const char* Text) { return QString::fromUtf8(Text); }
 QString R(const QString& Column) { return QStringLiteral("COALESCE(SUM(") + Column + QStringLiteral("),0)"); }
 QString Acc(const char* Setting) { return ReportAccountValue(QLatin1String(Setting)); }
-
-void Exec(TAmbQuery& Query, const QString& Sql) {
-  Query.Close();
-  Query.SQL().Assign(QStringList{Sql});
-  RunQuery(&Query, false);
-}
 
 // The positions that start in DateBeg's financial year from DateBeg on, registered by DateEnd
 // and not yet concluded; Prefix is the table's alias with its point.
@@ -157,7 +152,7 @@ void TGridLimBO::RunSteps(TAmbQuery& Query) {
     step("BO_Uchten2", 2, C, PlanYearAccount(a501_03, 3), PlanYearAccount(a502_01, 3));
     step("BO_Ispoln", 2, C, a502_01, Acc("Acc502_12"));
   }
-  Exec(Query, PlanStepSql());
+  RunReportStep(Query, PlanStepSql());
 }
 
 QString TGridLimBO::GroupingExpr(const QString& Figure) const {
@@ -252,8 +247,7 @@ QStringList TGridLimBO::LegendTexts() {
 bool TGridLimBO::DrillColumn(const QString& Field, TDrillColumn& Column) {
   const QString f = Field.toLower();
   const TEntrySide D = TEntrySide::Debit;
-  const auto dk = [](const QString& A, const QString& B) { return L(": Дебет ") + A + L(" Кредит ") + B; };
-  const auto list = [&](const QString& Deb, const QString& Cre) { return TDrillList{D, Deb, Cre, {}, dk(Deb, Cre)}; };
+  const auto list = [&](const QString& Deb, const QString& Cre) { return TDrillList{D, Deb, Cre, {}, DrillDebCre(Deb, Cre)}; };
   if (f == QLatin1String("lbo_year")) {
     Column.Label = L("ЛБО за год");
     Column.Upper = list(Acc("Acc_501_12"), Acc("Acc501_03"));

@@ -1,4 +1,5 @@
 #include "AmbQuery.h"
+#include "BudgetReportSql.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "DataSet.h"
@@ -12,19 +13,6 @@ namespace {
 
 QString L(const char* Text) { return QString::fromUtf8(Text); }
 QString R(const QString& Column) { return QStringLiteral("COALESCE(SUM(") + Column + QStringLiteral("),0)"); }
-
-void Exec(TAmbQuery& Query, const QString& Sql) {
-  Query.Close();
-  Query.SQL().Assign(QStringList{Sql});
-  RunQuery(&Query, false);
-}
-
-QString DateBounds(const QString& Field, TDateTime From, TDateTime To) {
-  QString s;
-  if (!From.IsZero()) s += QStringLiteral(" AND ") + Field + QStringLiteral(">=") + SqlDateLiteral(From);
-  if (!To.IsZero()) s += QStringLiteral(" AND ") + Field + QStringLiteral("<=") + SqlDateLiteral(To);
-  return s;
-}
 
 QString CbcPart(const QString& Field) { return QStringLiteral("COALESCE(SUBSTRING(") + Field + QStringLiteral(",1,20),'')"); }
 QString CosguPart(const QString& Field) { return QStringLiteral("COALESCE(SUBSTRING(") + Field + QStringLiteral(",21,3),'')"); }
@@ -75,23 +63,23 @@ QList<TGridLimWait::TDocCodes> TGridLimWait::CheckCodes() const {
 void TGridLimWait::AddWaitPayments(TAmbQuery& Query) {
   const TLimReportState& s = State();
   for (const TDocCodes& c : OrderCodes())
-    Exec(Query, QStringLiteral("INSERT INTO ") + WorkTable() + QStringLiteral("(NN,CBC,COSGU,WaitVypl_Year) SELECT 1,") + c.Cbc + QLatin1Char(',') +
+    RunReportStep(Query, QStringLiteral("INSERT INTO ") + WorkTable() + QStringLiteral("(NN,CBC,COSGU,WaitVypl_Year) SELECT 1,") + c.Cbc + QLatin1Char(',') +
                     c.Cosgu + QStringLiteral(",SUM(Plp.SumDoc) FROM plp Plp") +
                     QStringLiteral(" LEFT OUTER JOIN AmbSedLst Sed ON Sed.ImpCode = Plp.ImpCode AND Sed.IsDeb = 2") +
                     QStringLiteral(" LEFT OUTER JOIN AmbSedHdr HS ON HS.Id=Sed.HdrCode AND COALESCE(HS.Kind,0)=0 ") +
                     CouRef()->GetJoin(QStringLiteral("Reg"), QStringLiteral("Plp.RegCode")) + QStringLiteral(" WHERE ") + kOrdersOnTheirWay +
                     CouConds(CouNo, s.CouClosedMode, QStringLiteral("Plp.RegCode")) +
-                    DateBounds(QStringLiteral("Plp.DateReg"), s.DateBeg, s.DateEnd) + c.Where + QStringLiteral(" GROUP BY ") + c.GroupBy);
+                    ReportDateBounds(QStringLiteral("Plp.DateReg"), s.DateBeg, s.DateEnd) + c.Where + QStringLiteral(" GROUP BY ") + c.GroupBy);
 }
 
 void TGridLimWait::AddCheckSums(TAmbQuery& Query) {
   const TLimReportState& s = State();
   for (const TDocCodes& c : CheckCodes())
-    Exec(Query, QStringLiteral("INSERT INTO ") + WorkTable() + QStringLiteral("(NN,CBC,COSGU,BnkChk) SELECT 1,") + c.Cbc + QLatin1Char(',') + c.Cosgu +
+    RunReportStep(Query, QStringLiteral("INSERT INTO ") + WorkTable() + QStringLiteral("(NN,CBC,COSGU,BnkChk) SELECT 1,") + c.Cbc + QLatin1Char(',') + c.Cosgu +
                     QStringLiteral(",SUM(Lst.AllSum) FROM BankChek Bnk") + QStringLiteral(" LEFT OUTER JOIN BankChekLst Lst ON Lst.HdrCode=Bnk.Id ") +
                     CouRef()->GetJoin(QStringLiteral("Reg"), QStringLiteral("Bnk.Reg")) + QStringLiteral(" WHERE ") + kChecksOnTheirWay +
                     CouConds(CouNo, s.CouClosedMode, QStringLiteral("Bnk.Reg")) +
-                    DateBounds(QStringLiteral("Bnk.RegDate"), s.DateBeg, s.DateEnd) + c.Where + QStringLiteral(" GROUP BY ") + c.GroupBy);
+                    ReportDateBounds(QStringLiteral("Bnk.RegDate"), s.DateBeg, s.DateEnd) + c.Where + QStringLiteral(" GROUP BY ") + c.GroupBy);
 }
 
 QString TGridLimWait::GroupingExpr(const QString& Figure) const {
@@ -169,7 +157,7 @@ QStringList TGridLimWait::ChecksSql(const QString& Cbc, const QString& Cosgu) co
   const QString closed = CouClosedExists(s.CouClosedMode, QStringLiteral("Reg.Id=Bnk.Reg"));
   if (!closed.isEmpty()) lines << QStringLiteral("AND ") + closed;
   lines << CheckCodeLines(Cbc, Cosgu);
-  const QString dates = DateBounds(QStringLiteral("Bnk.RegDate"), s.DateBeg, s.DateEnd);
+  const QString dates = ReportDateBounds(QStringLiteral("Bnk.RegDate"), s.DateBeg, s.DateEnd);
   if (!dates.isEmpty()) lines << dates.mid(1);
   return lines;
 }

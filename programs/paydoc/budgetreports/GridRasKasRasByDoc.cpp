@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "Budget.h"
+#include "BudgetReportSql.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CouSection.h"
@@ -18,12 +19,6 @@
 #include "WindowActions.h"
 
 namespace {
-
-void Exec(TAmbQuery& Query, const QString& Sql) {
-  Query.Close();
-  Query.SQL().Assign(QStringList{Sql});
-  RunQuery(&Query, false);
-}
 
 }  // namespace
 
@@ -93,14 +88,14 @@ void TGridRasKasRasByDoc::PrepareQuery() {
   q.SetDatabaseName(qSelect->DatabaseName());
   const QString t = WorkTable();
   DropTableQuiet(&q, t);
-  Exec(q, QStringLiteral("CREATE TEMP TABLE ") + t +
+  RunReportStep(q, QStringLiteral("CREATE TEMP TABLE ") + t +
               QStringLiteral("(IsAll SMALLINT NULL,IsDoc SMALLINT NULL,DateDoc TIMESTAMP(0) NULL,NumDoc VARCHAR(10) NULL,"
                              "SumPrv NUMERIC(19,4) NULL,CBC VARCHAR(25) NULL,COSGU VARCHAR(3) NULL,Comm VARCHAR(250) NULL)"));
   try {
-    Exec(q, DocumentRowsSql());
-    Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(IsDoc,SumPrv,CBC,COSGU) SELECT 0,SUM(SumPrv),CBC,COSGU FROM ") + t +
+    RunReportStep(q, DocumentRowsSql());
+    RunReportStep(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(IsDoc,SumPrv,CBC,COSGU) SELECT 0,SUM(SumPrv),CBC,COSGU FROM ") + t +
                 QStringLiteral(" GROUP BY CBC,COSGU"));
-    Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(IsAll,SumPrv) SELECT 1,SUM(SumPrv) FROM ") + t +
+    RunReportStep(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(IsAll,SumPrv) SELECT 1,SUM(SumPrv) FROM ") + t +
                 QStringLiteral(" WHERE IsDoc=0"));
     PrepareAndOpenQuery();
   } catch (...) {

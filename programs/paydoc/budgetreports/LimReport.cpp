@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "Budget.h"
+#include "BudgetReportSql.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
 #include "CouSection.h"
@@ -58,22 +59,13 @@ QString Z(const QString& Expr) { return QStringLiteral("COALESCE(") + Expr + QSt
 QString SumOf(const QString& Column) { return QStringLiteral("SUM(") + Column + QLatin1Char(')'); }
 QString R(const QString& Column) { return Z(SumOf(Column)); }
 
-void Exec(TAmbQuery& Query, const QString& Sql) {
-  Query.Close();
-  Query.SQL().Assign(QStringList{Sql});
-  RunQuery(&Query, false);
-}
-
-QString DateBounds(const QString& Field, TDateTime From, TDateTime To) {
-  QString s;
-  if (!From.IsZero()) s += QStringLiteral(" AND ") + Field + QStringLiteral(">=") + SqlDateLiteral(From);
-  if (!To.IsZero()) s += QStringLiteral(" AND ") + Field + QStringLiteral("<=") + SqlDateLiteral(To);
-  return s;
-}
-
 QString Acc(const QString& Setting) { return ReportAccountValue(Setting); }
 
 }  // namespace
+
+QString DrillDebCre(const QString& Deb, const QString& Cre) { return L(": Дебет ") + Deb + L(" Кредит ") + Cre; }
+
+QString DrillDebExclCre(const QString& Deb, const QString& Cre) { return L(": Дебет ") + Deb + L(" кроме Кредит ") + Cre; }
 
 TLimReportState& LimExecState() {
   static TLimReportState s = NewState();
@@ -153,7 +145,7 @@ QString EntrySumsSql(const TEntryStep& Step, const TLimStepContext& Context) {
   if (!Step.Deb.isEmpty()) sql += QStringLiteral(" AND ") + LimAccountCond(QStringLiteral("Prv.Deb"), Step.Deb);
   if (!Step.Cre.isEmpty()) sql += QStringLiteral(" AND ") + LimAccountCond(QStringLiteral("Prv.Cre"), Step.Cre);
   if (!Step.ExclCre.isEmpty()) sql += QStringLiteral(" AND (NOT (") + LimAccountCond(QStringLiteral("Prv.Cre"), Step.ExclCre) + QStringLiteral("))");
-  sql += DateBounds(QStringLiteral("Prv.DateReg"), Step.From, Step.To);
+  sql += ReportDateBounds(QStringLiteral("Prv.DateReg"), Step.From, Step.To);
   sql += QStringLiteral(" GROUP BY ") + cbc + QLatin1Char(',') + cosgu;
   return sql;
 }
@@ -185,7 +177,7 @@ TLimStepContext TGridLimReport::StepContext() const {
   return c;
 }
 
-void TGridLimReport::AddEntrySums(TAmbQuery& Query, const TEntryStep& Step) { Exec(Query, EntrySumsSql(Step, StepContext())); }
+void TGridLimReport::AddEntrySums(TAmbQuery& Query, const TEntryStep& Step) { RunReportStep(Query, EntrySumsSql(Step, StepContext())); }
 
 void TGridLimReport::DropTable() {
   TAmbQuery q;
@@ -202,7 +194,7 @@ void TGridLimReport::BuildTable() {
   QStringList cols{QStringLiteral("NN SMALLINT NULL"), QStringLiteral("CBC VARCHAR(25) NULL"), QStringLiteral("COSGU VARCHAR(3) NULL")};
   for (const QString& f : figures) cols << f + QStringLiteral(" NUMERIC(19,4) NULL");
   DropTableQuiet(&q, t);
-  Exec(q, QStringLiteral("CREATE TEMP TABLE ") + t + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')'));
+  RunReportStep(q, QStringLiteral("CREATE TEMP TABLE ") + t + QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')'));
   RunSteps(q);
   QStringList exprs, sums;
   for (const QString& f : figures) {
@@ -210,13 +202,13 @@ void TGridLimReport::BuildTable() {
     sums << SumOf(f);
   }
   const QString list = figures.join(QLatin1Char(','));
-  Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,CBC,COSGU,") + list + QStringLiteral(") SELECT 0,CBC,COSGU,") +
+  RunReportStep(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,CBC,COSGU,") + list + QStringLiteral(") SELECT 0,CBC,COSGU,") +
               exprs.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + t + QStringLiteral(" GROUP BY CBC,COSGU"));
-  Exec(q, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE NN<>0"));
-  Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,") + list + QStringLiteral(") SELECT 1,") + sums.join(QLatin1Char(',')) +
+  RunReportStep(q, QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE NN<>0"));
+  RunReportStep(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,") + list + QStringLiteral(") SELECT 1,") + sums.join(QLatin1Char(',')) +
               QStringLiteral(" FROM ") + t);
   if (HasSecondTotal())
-    Exec(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,") + list + QStringLiteral(") SELECT 2,") + list + QStringLiteral(" FROM ") +
+    RunReportStep(q, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,") + list + QStringLiteral(") SELECT 2,") + list + QStringLiteral(" FROM ") +
                 t + QStringLiteral(" WHERE NN=1"));
 }
 
@@ -493,12 +485,12 @@ void TGridLimExec::RunSteps(TAmbQuery& Query) {
 void TGridLimExec::AddZakupSums(TAmbQuery& Query) {
   const TLimReportState& s = State();
   const QString t = WorkTable();
-  QString dates = DateBounds(QStringLiteral("Zak.DateReg"), s.DateBeg, s.DateEnd);
+  QString dates = ReportDateBounds(QStringLiteral("Zak.DateReg"), s.DateBeg, s.DateEnd);
   if (dates.startsWith(QLatin1String(" AND "))) dates = dates.mid(5) + QStringLiteral(" AND ");
-  Exec(Query, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,CBC,COSGU,Zakup) SELECT 3,COALESCE(Lst.CBC,''),COALESCE(Lst.COSGU,''),") +
+  RunReportStep(Query, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,CBC,COSGU,Zakup) SELECT 3,COALESCE(Lst.CBC,''),COALESCE(Lst.COSGU,''),") +
                   QStringLiteral("SUM(Lst.SumAll) FROM ZakHdr Zak JOIN ZakLst Lst ON Zak.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") + dates +
                   QStringLiteral("Lst.Id IS NOT NULL GROUP BY COALESCE(Lst.CBC,''),COALESCE(Lst.COSGU,'')"));
-  Exec(Query, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,CBC,COSGU,Zakup) SELECT 3,COALESCE(Zak.CBC,''),COALESCE(Zak.COSGU,''),") +
+  RunReportStep(Query, QStringLiteral("INSERT INTO ") + t + QStringLiteral("(NN,CBC,COSGU,Zakup) SELECT 3,COALESCE(Zak.CBC,''),COALESCE(Zak.COSGU,''),") +
                   QStringLiteral("SUM(Zak.Cost) FROM ZakHdr Zak LEFT OUTER JOIN ZakLst Lst ON Zak.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") +
                   dates + QStringLiteral("Lst.Id IS NULL GROUP BY COALESCE(Zak.CBC,''),COALESCE(Zak.COSGU,'')"));
 }
@@ -575,24 +567,19 @@ QStringList TGridLimExec::LegendTexts() {
 bool TGridLimExec::DrillColumn(const QString& Field, TDrillColumn& Column) {
   const QString f = Field.toLower();
   const TEntrySide D = TEntrySide::Debit, C = TEntrySide::Credit;
-  const auto list = [](TEntrySide Side, const QString& Deb, const QString& Cre, const QString& Excl, const QString& Suffix) {
-    return TDrillList{Side, Deb, Cre, Excl, Suffix};
-  };
-  const auto dk = [](const QString& A, const QString& B) { return L(": Дебет ") + A + L(" Кредит ") + B; };
-  const auto dExcl = [](const QString& A, const QString& B) { return L(": Дебет ") + A + L(" кроме Кредит ") + B; };
   const bool kazn = State().IsKazn;
   if (f == QLatin1String("lbo_year") || f == QLatin1String("lbo_month")) {
     Column.Month = f.endsWith(QLatin1String("month"));
     Column.Label = Column.Month ? L("ЛБО за месяц") : L("ЛБО за год");
-    Column.Upper = list(D, Acc("Acc_501_12"), Acc("Acc501_03"), {}, dk(Acc("Acc_501_12"), Acc("Acc501_03")));
-    Column.Lower = list(D, Acc("Acc501_05"), Acc("Acc501_03"), {}, dk(Acc("Acc501_05"), Acc("Acc501_03")));
+    Column.Upper = TDrillList{D, Acc("Acc_501_12"), Acc("Acc501_03"), {}, DrillDebCre(Acc("Acc_501_12"), Acc("Acc501_03"))};
+    Column.Lower = TDrillList{D, Acc("Acc501_05"), Acc("Acc501_03"), {}, DrillDebCre(Acc("Acc501_05"), Acc("Acc501_03"))};
     return true;
   }
   if (f == QLatin1String("ba_year") || f == QLatin1String("ba_month")) {
     Column.Month = f.endsWith(QLatin1String("month"));
     Column.Label = Column.Month ? L("Бюджетные обязательства за месяц") : L("Бюджетные обязательства за год");
-    Column.Upper = list(D, Acc("Acc_503_12"), Acc("Acc503_03"), {}, dk(Acc("Acc_503_12"), Acc("Acc503_03")));
-    Column.Lower = list(D, Acc("Acc503_05"), Acc("Acc503_03"), {}, dk(Acc("Acc503_05"), Acc("Acc503_03")));
+    Column.Upper = TDrillList{D, Acc("Acc_503_12"), Acc("Acc503_03"), {}, DrillDebCre(Acc("Acc_503_12"), Acc("Acc503_03"))};
+    Column.Lower = TDrillList{D, Acc("Acc503_05"), Acc("Acc503_03"), {}, DrillDebCre(Acc("Acc503_05"), Acc("Acc503_03"))};
     return true;
   }
   const QString v = VosstanovColumn().toLower();
@@ -600,27 +587,27 @@ bool TGridLimExec::DrillColumn(const QString& Field, TDrillColumn& Column) {
     const QString a5 = Acc("Acc304_05");
     if (f == QLatin1String("polucheno")) {
       Column.Label = L("Получено");
-      Column.Upper = list(D, a5, Acc("Acc304_04_5"), {}, dk(a5, Acc("Acc304_04_5")));
-      Column.Lower = list(D, a5, Acc("Acc304_04"), {}, dk(a5, Acc("Acc304_04")));
+      Column.Upper = TDrillList{D, a5, Acc("Acc304_04_5"), {}, DrillDebCre(a5, Acc("Acc304_04_5"))};
+      Column.Lower = TDrillList{D, a5, Acc("Acc304_04"), {}, DrillDebCre(a5, Acc("Acc304_04"))};
       return true;
     }
     if (f == QLatin1String("otozvano")) {
       Column.Label = L("Отозвано ");
-      Column.Upper = list(C, Acc("Acc304_04_5"), a5, {}, dk(Acc("Acc304_04_5"), a5));
-      Column.Lower = list(C, Acc("Acc304_04"), a5, {}, dk(Acc("Acc304_04"), a5));
+      Column.Upper = TDrillList{C, Acc("Acc304_04_5"), a5, {}, DrillDebCre(Acc("Acc304_04_5"), a5)};
+      Column.Lower = TDrillList{C, Acc("Acc304_04"), a5, {}, DrillDebCre(Acc("Acc304_04"), a5)};
       return true;
     }
     if (f == v || f == QLatin1String("vosstanovba")) {
       const QString a = f == v ? Acc("Acc304_05_1") : Acc("Acc304_05_2");
       Column.Label = f == v ? L("Восстановлено ЛБО") : L("Восстановлено БА");
-      Column.Lower = list(D, a, {}, Acc("Acc304_04"), dExcl(a, Acc("Acc304_04")));
+      Column.Lower = TDrillList{D, a, {}, Acc("Acc304_04"), DrillDebExclCre(a, Acc("Acc304_04"))};
       return true;
     }
     if (f == QLatin1String("rashod") || f == QLatin1String("rashodba")) {
       const QString a = f == QLatin1String("rashod") ? Acc("Acc304_05_1") : Acc("Acc304_05_2");
       Column.Label = f == QLatin1String("rashod") ? L("Расход ЛБО ") : L("Расход БА");
-      Column.Upper = list(C, {}, a, {}, L(": Кредит ") + a);
-      Column.Lower = list(D, a, {}, Acc("Acc304_04"), L("за вычетом  : Дебет ") + a + L(" кроме Кредит ") + Acc("Acc304_04"));
+      Column.Upper = TDrillList{C, {}, a, {}, L(": Кредит ") + a};
+      Column.Lower = TDrillList{D, a, {}, Acc("Acc304_04"), L("за вычетом  : Дебет ") + a + L(" кроме Кредит ") + Acc("Acc304_04")};
       return true;
     }
     return false;
@@ -628,24 +615,24 @@ bool TGridLimExec::DrillColumn(const QString& Field, TDrillColumn& Column) {
   const QString b = Acc("Acc201_01");
   if (f == QLatin1String("polucheno")) {
     Column.Label = L("Получено");
-    Column.Upper = list(C, b, Acc("Acc304_04_5"), {}, dk(b, Acc("Acc304_04_5")));
-    Column.Lower = list(C, b, Acc("Acc304_04"), {}, dk(b, Acc("Acc304_04")));
+    Column.Upper = TDrillList{C, b, Acc("Acc304_04_5"), {}, DrillDebCre(b, Acc("Acc304_04_5"))};
+    Column.Lower = TDrillList{C, b, Acc("Acc304_04"), {}, DrillDebCre(b, Acc("Acc304_04"))};
     return true;
   }
   if (f == QLatin1String("otozvano")) {
     Column.Label = L("Отозвано");
-    Column.Upper = list(C, Acc("Acc304_04_5"), b, {}, dk(Acc("Acc304_04_5"), b));
-    Column.Lower = list(C, Acc("Acc304_04"), b, {}, dk(Acc("Acc304_04"), b));
+    Column.Upper = TDrillList{C, Acc("Acc304_04_5"), b, {}, DrillDebCre(Acc("Acc304_04_5"), b)};
+    Column.Lower = TDrillList{C, Acc("Acc304_04"), b, {}, DrillDebCre(Acc("Acc304_04"), b)};
     return true;
   }
   if (f == QLatin1String("rashod")) {
     Column.Label = L("Расход ");
-    Column.Lower = list(C, {}, b, {}, L(":  Кредит ") + b);
+    Column.Lower = TDrillList{C, {}, b, {}, L(":  Кредит ") + b};
     return true;
   }
   if (f == v) {
     Column.Label = L("Восстановлено");
-    Column.Lower = list(D, b, {}, Acc("Acc304_04"), dExcl(b, Acc("Acc304_04")));
+    Column.Lower = TDrillList{D, b, {}, Acc("Acc304_04"), DrillDebExclCre(b, Acc("Acc304_04"))};
     return true;
   }
   return false;

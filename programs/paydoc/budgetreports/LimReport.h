@@ -71,6 +71,10 @@ struct TDrillList {
   QString ExclCre;
   QString Suffix;
 };
+// The captions of a drill-down list's entries: ": Дебет Deb Кредит Cre", and ": Дебет Deb кроме
+// Кредит Cre" for the entries that leave that credit out.
+QString DrillDebCre(const QString& Deb, const QString& Cre);
+QString DrillDebExclCre(const QString& Deb, const QString& Cre);
 struct TDrillColumn {
   QString Label;
   TDrillList Upper;
