@@ -18,6 +18,7 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "ZakPageTestFixture.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -30,10 +31,10 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class GridBilByZakTest : public ::testing::Test {
+class GridBilByZakTest : public ZakPageTestFixture {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("DELETE FROM TblToTbl; DELETE FROM ZakLst; DELETE FROM ZakHdr WHERE Id IN (8001, 8002);"
                   "DELETE FROM listnom WHERE KeyBill BETWEEN 9101 AND 9105; DELETE FROM bill WHERE keybill BETWEEN 9101 AND 9105;"
                   "DELETE FROM Firm WHERE code IN (9501, 9502);"
@@ -50,21 +51,8 @@ protected:
                   "INSERT INTO TblToTbl (DstId, DstTbl, SrcId, SrcTbl) VALUES (9104, 'bill', 8002, 'zakhdr');"
                   "INSERT INTO listnom (keylsn, KeyBill, CodeNom, Descr, Quantity, Cost, SumAll) VALUES"
                   " (9401, 9101, NULL, 'А4', 2, 150, 300), (9402, 9101, NULL, 'А3', 1, 400, 400)"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Rec = std::make_unique<TLogRecAvto>(QStringLiteral("ZakHdr"));
-    Rec->FindField(QStringLiteral("Id"))->SetValue(Variant(8001));
-    ASSERT_TRUE(Rec->Read());
+    ASSERT_TRUE(OpenOn(8001));
   }
-  void TearDown() override {
-    Rec.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // The rows of the page as "number|sum", the totals row as "ИТОГО:|sum".
   static QStringList Rows(TGridBilByZak* Page) {
     QStringList rows;
@@ -75,18 +63,11 @@ protected:
                   QLatin1Char('|') + ds->FieldByName(QStringLiteral("SumPrc"))->AsString();
     return rows;
   }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  std::unique_ptr<TLogRecAvto> Rec;
 };
 
 TEST_F(GridBilByZakTest, AttachCopyAndDetachThroughThePage) {
   TFormZakHdr form;
-  form.SetModeAndRecord(actChange, Rec.get());
-  form.show();
-  QApplication::processEvents();
+  ShowChanging(form);
   QTabBar* bar = form.Pages->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form.Pages->indexOf(form.PgBil)).center());
   QApplication::processEvents();

@@ -20,6 +20,7 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "ZakPageTestFixture.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -51,10 +52,10 @@ TEST(ZakLineRecalc, PriceAndSumToFourDecimals) {
   }
 }
 
-class ZakLstPagesTest : public ::testing::Test {
+class ZakLstPagesTest : public ZakPageTestFixture {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("DELETE FROM ZakLst WHERE HdrCode BETWEEN 8101 AND 8103 OR Id BETWEEN 9601 AND 9610;"
                   "DELETE FROM ZakDopHdr WHERE ZakCode IN (8101, 8102);"
                   "DELETE FROM ZakHdr WHERE Id IN (8101, 8102);"
@@ -67,21 +68,8 @@ protected:
                   // Another procurement's line keeps its COSGU whatever is marked here.
                   "INSERT INTO ZakLst (Id, HdrCode, HdrKind, Descr, COSGU, Quantity, Cost, SumAll) VALUES"
                   " (9601, 8102, 1, 'Чужая', '225', 1, 5, 5)"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Rec = std::make_unique<TLogRecAvto>(QStringLiteral("ZakHdr"));
-    Rec->FindField(QStringLiteral("Id"))->SetValue(Variant(8101));
-    ASSERT_TRUE(Rec->Read());
+    ASSERT_TRUE(OpenOn(8101));
   }
-  void TearDown() override {
-    Rec.reset();
-    Arm.reset();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   template <class T>
   T* OpenPage(TFormZakHdr& Form, QWidget* Page) {
     QTabBar* bar = Form.Pages->tabBar();
@@ -99,18 +87,11 @@ protected:
                   ds->FieldByName(QStringLiteral("SumAll"))->AsString();
     return rows;
   }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  std::unique_ptr<TLogRecAvto> Rec;
 };
 
 TEST_F(ZakLstPagesTest, ItemLinesTakeStockLinesAndSetCosguOnMarked) {
   TFormZakHdr form;
-  form.SetModeAndRecord(actChange, Rec.get());
-  form.show();
-  QApplication::processEvents();
+  ShowChanging(form);
   auto* page = OpenPage<TGridZakLstZak>(form, form.PgLst);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Rows(page, "NomName"), QStringList{U("ИТОГО:|")});
@@ -161,9 +142,7 @@ TEST_F(ZakLstPagesTest, ItemLinesTakeStockLinesAndSetCosguOnMarked) {
 
 TEST_F(ZakLstPagesTest, LineWindowRecalculatesAsTyped) {
   TFormZakHdr form;
-  form.SetModeAndRecord(actChange, Rec.get());
-  form.show();
-  QApplication::processEvents();
+  ShowChanging(form);
   auto* page = OpenPage<TGridZakLstZak>(form, form.PgLst);
   ASSERT_NE(page, nullptr);
   QStringList seen;
@@ -211,9 +190,7 @@ TEST_F(ZakLstPagesTest, AgreementsSortByNumberAndTakeTheirBreakdown) {
                 "INSERT INTO ZakLst (Id, HdrCode, HdrKind, Descr, Quantity, Cost, SumAll) VALUES"
                 " (9602, 9802, 2, 'Расшифровка', 1, 20, 20), (9603, 9802, 1, 'Чужой вид', 1, 1, 1)"));
   TFormZakHdr form;
-  form.SetModeAndRecord(actChange, Rec.get());
-  form.show();
-  QApplication::processEvents();
+  ShowChanging(form);
   auto* page = OpenPage<TGridZakDop>(form, form.PgDop);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Rows(page, "NumReg"), (QStringList{QStringLiteral("2|20"), QStringLiteral("9|3"), QStringLiteral("10|100"), QStringLiteral("|123")}));
