@@ -27,3 +27,18 @@ void SetBandedHeader(TAmbDBGridView* Grid, const std::function<QString(const QSt
   Grid->HeaderLines = 3;
   Grid->HeaderChanged();
 }
+
+void SetWrappedHeader(TAmbDBGridView* Grid, int Lines) {
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  TDBGridColumns& columns = Grid->Columns();
+  for (int i = 0; i < columns.Count(); ++i) {
+    THeaderSection* s = top.Add();
+    s->Caption = columns[i]->Caption();
+    s->ColumnIndex = i;
+    s->Alignment = taCenter;
+    s->WordWrap = true;
+  }
+  if (Lines > 0) Grid->HeaderLines = Lines;
+  Grid->HeaderChanged();
+}

@@ -10,3 +10,6 @@ class TAmbDBGridView;
 // whether those sections wrap their text, WrapColumn whether a column's own title does.
 void SetBandedHeader(TAmbDBGridView* Grid, const std::function<QString(const QString& Field)>& Band, bool WrapGroup,
                      const std::function<bool(const QString& Field)>& WrapColumn);
+
+// One centred section per column, its title wrapping; Lines strips high (0 keeps the height).
+void SetWrappedHeader(TAmbDBGridView* Grid, int Lines);

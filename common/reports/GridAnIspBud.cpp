@@ -3,6 +3,7 @@
 #include "AccReportUtils.h"
 #include "AmbDBGrid.h"
 #include "AmbDBGridView.h"
+#include "BandedHeader.h"
 #include "AmbDBGridModel.h"
 #include "Colors.h"
 #include "DateUtils.h"
@@ -600,19 +601,9 @@ void TGridAnIspBud::RebuildColumns() {
 }
 
 void TGridAnIspBud::SetLineHeader(TAmbDBGridView* G) {
-  // One section per column, three strips high, so that the long titles wrap.
-  THeaderSections& top = G->HeaderSections();
-  top.Clear();
+  // Three strips high, so that the long titles wrap.
+  SetWrappedHeader(G, 3);
   TDBGridColumns& columns = G->Columns();
-  for (int i = 0; i < columns.Count(); ++i) {
-    THeaderSection* s = top.Add();
-    s->Caption = columns[i]->Caption();
-    s->ColumnIndex = i;
-    s->Alignment = taCenter;
-    s->WordWrap = true;
-  }
-  G->HeaderLines = 3;
-  G->HeaderChanged();
   // The code columns stay in place while the figures scroll sideways.
   G->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("COSGU"))) + 1);
 }

@@ -2,6 +2,7 @@
 
 #include "AccReportUtils.h"
 #include "AmbDBGridView.h"
+#include "BandedHeader.h"
 #include "GridTemplate.h"
 #include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
@@ -229,17 +230,7 @@ void TGridJO0511802Pril::GetColumns(QStringList& List) {
 
 void TGridJO0511802Pril::RebuildColumns() {
   TGridPrint::RebuildColumns();
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  TDBGridColumns& columns = Grid->Columns();
-  for (int i = 0; i < columns.Count(); ++i) {
-    THeaderSection* s = top.Add();
-    s->Caption = columns[i]->Caption();
-    s->ColumnIndex = i;
-    s->Alignment = taCenter;
-    s->WordWrap = true;
-  }
-  Grid->HeaderChanged();
+  SetWrappedHeader(Grid, 0);
 }
 
 void TGridJO0511802Pril::AfterReopen() {
