@@ -2,6 +2,7 @@
 
 #include "AmbDBGrid.h"
 #include "AmbFldRefLookup.h"
+#include "ClrListCells.h"
 #include "MTable.h"
 #include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
@@ -339,34 +340,29 @@ bool TGridBankLst::SetupEditForm(int Action, TAmbForm* Form) {
 
 void TGridBankLst::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
   TDataSet* ds = GetDataSet();
-  TColumn* column = G->GridModel()->Column(Col);
-  const int row = G->GridModel()->DataSetRow(Row);
-  if (!ds || !ds->Active() || row < 0 || !column) {
-    G->DefaultDrawCell(P, {Col, Row}, R, TGridDrawState(State));
-    return;
-  }
-  TActiveRowScope scope(*ds, row);
-  const QString name = column->FieldName();
-  const bool selected = (State & gdSelected) || G->SelectedRows().RowSelected(Row);
-  for (const char* flag : {"PrvCount", "FlgErr", "NotOk"}) {
-    if (name.compare(QLatin1String(flag), Qt::CaseInsensitive) != 0 || !DMBmp) continue;
-    TField* f = ds->FindField(name);
-    const bool on = f && !f->IsNull() && f->AsInteger() != 0;
-    const bool fill = qstrcmp(flag, "PrvCount") != 0;
-    DMBmp->DrawImageCell(P, R, fill, on, QBrush(G->palette().color(State & (gdSelected | gdFocused) ? QPalette::Highlight : QPalette::Base)));
-    return;
-  }
-  if (selected) {
-    G->DefaultDrawCell(P, {Col, Row}, R, TGridDrawState(State));
-    return;
-  }
-  // Bold: nothing distributed yet; italic: partly distributed; plain: all of it.
-  const double clr = ds->FieldByName(QStringLiteral("SumClr"))->IsNull() ? 0.0 : ds->FieldByName(QStringLiteral("SumClr"))->AsFloat();
-  const double bnk = ds->FieldByName(QStringLiteral("SumBnk"))->IsNull() ? 0.0 : ds->FieldByName(QStringLiteral("SumBnk"))->AsFloat();
-  QFont f = G->font();
-  if (qAbs(clr) < 1e-10) f.setBold(true);
-  else if (qAbs(clr - bnk) >= 1e-10) f.setItalic(true);
-  G->DrawCellStyled(P, {Col, Row}, R, G->palette().color(QPalette::Base), G->palette().color(QPalette::Text), f);
+  DrawClrListCell(G, ds, Col, Row, P, R, State, [&](TColumn& column) {
+    const QString name = column.FieldName();
+    const bool selected = (State & gdSelected) || G->SelectedRows().RowSelected(Row);
+    for (const char* flag : {"PrvCount", "FlgErr", "NotOk"}) {
+      if (name.compare(QLatin1String(flag), Qt::CaseInsensitive) != 0 || !DMBmp) continue;
+      TField* f = ds->FindField(name);
+      const bool on = f && !f->IsNull() && f->AsInteger() != 0;
+      const bool fill = qstrcmp(flag, "PrvCount") != 0;
+      DMBmp->DrawImageCell(P, R, fill, on, QBrush(G->palette().color(State & (gdSelected | gdFocused) ? QPalette::Highlight : QPalette::Base)));
+      return;
+    }
+    if (selected) {
+      G->DefaultDrawCell(P, {Col, Row}, R, TGridDrawState(State));
+      return;
+    }
+    // Bold: nothing distributed yet; italic: partly distributed; plain: all of it.
+    const double clr = ds->FieldByName(QStringLiteral("SumClr"))->IsNull() ? 0.0 : ds->FieldByName(QStringLiteral("SumClr"))->AsFloat();
+    const double bnk = ds->FieldByName(QStringLiteral("SumBnk"))->IsNull() ? 0.0 : ds->FieldByName(QStringLiteral("SumBnk"))->AsFloat();
+    QFont f = G->font();
+    if (qAbs(clr) < 1e-10) f.setBold(true);
+    else if (qAbs(clr - bnk) >= 1e-10) f.setItalic(true);
+    G->DrawCellStyled(P, {Col, Row}, R, G->palette().color(QPalette::Base), G->palette().color(QPalette::Text), f);
+  });
 }
 
 QList<int> TGridBankLst::MarkedLines() {

@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "CbTpWindows.h"
 #include "ClrArm.h"
+#include "ClrListCells.h"
 #include "ClrPosting.h"
 #include "ClrRef.h"
 #include "DBFlt.h"
@@ -243,28 +244,23 @@ void TGridClrPay::GetColumns(QStringList& List) {
 
 void TGridClrPay::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
   TDataSet* ds = GetDataSet();
-  TColumn* column = G->GridModel()->Column(Col);
-  const int row = G->GridModel()->DataSetRow(Row);
-  if (!ds || !ds->Active() || row < 0 || !column) {
-    G->DefaultDrawCell(P, {Col, Row}, R, TGridDrawState(State));
-    return;
-  }
-  TActiveRowScope scope(*ds, row);
-  if (column->FieldName().compare(QLatin1String("LogName"), Qt::CaseInsensitive) == 0 && DMBmp) {
-    TField* f = ds->FindField(QStringLiteral("LogID"));
-    DMBmp->DrawImageCell(P, R, true, f && !f->IsNull(),
-                         QBrush(G->palette().color(State & (gdSelected | gdFocused) ? QPalette::Highlight : QPalette::Base)));
-    return;
-  }
-  TField* del = ds->FindField(QStringLiteral("Del"));
-  const bool cancelled = del && !del->IsNull() && del->AsInteger() != 0;
-  if (!cancelled || (State & gdSelected) || G->SelectedRows().RowSelected(Row)) {
-    G->DefaultDrawCell(P, {Col, Row}, R, TGridDrawState(State));
-    return;
-  }
-  QFont f = G->font();
-  f.setStrikeOut(true);
-  G->DrawCellStyled(P, {Col, Row}, R, G->palette().color(QPalette::Base), G->palette().color(QPalette::Text), f);
+  DrawClrListCell(G, ds, Col, Row, P, R, State, [&](TColumn& column) {
+    if (column.FieldName().compare(QLatin1String("LogName"), Qt::CaseInsensitive) == 0 && DMBmp) {
+      TField* f = ds->FindField(QStringLiteral("LogID"));
+      DMBmp->DrawImageCell(P, R, true, f && !f->IsNull(),
+                           QBrush(G->palette().color(State & (gdSelected | gdFocused) ? QPalette::Highlight : QPalette::Base)));
+      return;
+    }
+    TField* del = ds->FindField(QStringLiteral("Del"));
+    const bool cancelled = del && !del->IsNull() && del->AsInteger() != 0;
+    if (!cancelled || (State & gdSelected) || G->SelectedRows().RowSelected(Row)) {
+      G->DefaultDrawCell(P, {Col, Row}, R, TGridDrawState(State));
+      return;
+    }
+    QFont f = G->font();
+    f.setStrikeOut(true);
+    G->DrawCellStyled(P, {Col, Row}, R, G->palette().color(QPalette::Base), G->palette().color(QPalette::Text), f);
+  });
 }
 
 void TGridClrPay::CheckAction(int& Action, const Variant& Key) {
