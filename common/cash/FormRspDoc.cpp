@@ -180,10 +180,8 @@ TFormRspDoc::TFormRspDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormRspDoc"));
   DesignCaption = QStringLiteral("Документ подотчета");
   setWindowTitle(DesignCaption);
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
-  auto* grid = new QGridLayout(PMain);
-  grid->setContentsMargins(6, 6, 6, 2);
+  QGridLayout* grid = NewRspMainGrid(this);
+  PMain = grid->parentWidget();
   const auto label = [this](const QString& Text) { return new QLabel(Text, PMain); };
   const auto edit = [](QWidget* Owner, const char* Name, const char* Field, int Width) {
     auto* e = new TFldEdit(Owner);

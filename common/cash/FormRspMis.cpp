@@ -42,10 +42,8 @@ TFormRspMis::TFormRspMis(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormRspMis"));
   DesignCaption = QStringLiteral("Авансовый отчет");
   setWindowTitle(DesignCaption);
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
-  auto* grid = new QGridLayout(PMain);
-  grid->setContentsMargins(6, 6, 6, 2);
+  QGridLayout* grid = NewRspMainGrid(this);
+  PMain = grid->parentWidget();
   const auto label = [this](const QString& Text) { return new QLabel(Text, PMain); };
   const auto date = [](QWidget* Owner, const char* Name, const char* Field) {
     auto* e = new TDateEdit(Owner);

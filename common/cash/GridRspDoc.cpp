@@ -333,10 +333,7 @@ void TGridRspDoc::BuildQuery() {
   if (standalone) sql << QStringLiteral("LEFT OUTER JOIN Employee Emp ON Emp.KeyEmp=Rsp.CodeEmp");
   sql << (bud ? bud->GetJoin(QStringLiteral("Bud"), QStringLiteral("Rsp.BudCode"))
               : QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Rsp.BudCode"));
-  QString order;
-  GetOrderByClause(order);
-  sql << order;
-  qSelect->SQL().Assign(sql);
+  AssignOrdered(sql);
 }
 
 void TGridRspDoc::GetWhere(QString& Text) {

@@ -55,6 +55,13 @@ void TGridRspList::OpenWithTotals(TAmbQuery& Totals) {
   SetQueryActive(true);
 }
 
+void TGridRspList::AssignOrdered(QStringList& Sql) {
+  QString order;
+  GetOrderByClause(order);
+  Sql << order;
+  qSelect->SQL().Assign(Sql);
+}
+
 void TGridRspList::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;

@@ -36,6 +36,8 @@ protected:
   void AddTotalsLabel();
   // Selection and refresh are not these lists' commands.
   void DropSelectAndRefresh();
+  // Ends Sql with the list's order and makes it the list's statement.
+  void AssignOrdered(QStringList& Sql);
   // Reads the totals from the open Totals query, shows them, and opens the list.
   void OpenWithTotals(TAmbQuery& Totals);
 

@@ -317,10 +317,7 @@ void TGridRspMis::BuildQuery() {
   sql << (bud ? bud->GetJoin(QStringLiteral("Bud"), QStringLiteral("Mis.BudCode"))
               : QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Mis.BudCode"));
   sql << SumCondition();
-  QString order;
-  GetOrderByClause(order);
-  sql << order;
-  qSelect->SQL().Assign(sql);
+  AssignOrdered(sql);
 }
 
 void TGridRspMis::GetColumns(QStringList& List) {

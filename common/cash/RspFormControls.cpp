@@ -6,9 +6,18 @@
 #include "FldComboBox.h"
 #include "FldEdit.h"
 
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+
+QGridLayout* NewRspMainGrid(QWidget* Window) {
+  auto* main = new QWidget(Window);
+  main->setObjectName(QStringLiteral("PMain"));
+  auto* grid = new QGridLayout(main);
+  grid->setContentsMargins(6, 6, 6, 2);
+  return grid;
+}
 
 TRspBudgetRow NewRspBudgetRow(QWidget* Parent, TAmbFldRefLookup* EBudCode) {
   TRspBudgetRow r{};

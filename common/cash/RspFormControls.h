@@ -1,5 +1,6 @@
 #pragma once
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -9,6 +10,9 @@ class TFldComboBox;
 class TFldEdit;
 
 // The controls the cash windows share.
+
+// The main panel "PMain" of Window, its fields laid on the grid answered.
+QGridLayout* NewRspMainGrid(QWidget* Window);
 
 // The row right of the budget's look-up in the accountable-person windows: the budget's name,
 // "Ист.фин." (`SrcFin`) and "ЦОУ" (`Reg`).
