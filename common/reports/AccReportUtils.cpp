@@ -1,8 +1,10 @@
 #include "AccReportUtils.h"
 
 #include "AmbDBGrid.h"
-#include "DataSet.h"
 #include "AmbQuery.h"
+#include "DBFlt.h"
+#include "DataSet.h"
+#include "GridTools.h"
 #include "BuhRepParams.h"
 #include "Budget.h"
 #include "BuhSection.h"
@@ -38,6 +40,16 @@ void RunDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::f
     throw;
   }
   DropQuiet(Query, Tables);
+}
+
+TFltCou* SetUpBookWindow(TGridTools* Window) {
+  Window->AskFilter = true;
+  Window->qSelect->SetDatabaseName(BuhDatabaseName());
+  Window->SetActions(MakeActionSet({actFilter}));
+  Window->SetRights(MakeActionSet({actView, actFilter}));
+  TFltCou* cou = AddHeadCouFilter(EnsureDBFlt(Window), QStringLiteral("Reg"));
+  if (cou) cou->ToSQL = false;
+  return cou;
 }
 
 void RunLoggedDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Build) {

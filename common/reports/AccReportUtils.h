@@ -9,6 +9,8 @@
 class TAmbDBGrid;
 class TAmbQuery;
 class TDataSet;
+class TFltCou;
+class TGridTools;
 class TGridProvDblClick;
 
 // The pieces the account reports build their statements from; every value goes through the
@@ -25,6 +27,9 @@ void RunDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::f
 // RunDroppingTables inside the calculation log the report has started: the log is finished
 // after Build and freed when Build fails.
 void RunLoggedDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Build);
+// A main book window's set-up: the filter asked first, the accounting database, the filter
+// command alone, and the head-centre filter on Reg, whose condition the report writes itself.
+TFltCou* SetUpBookWindow(TGridTools* Window);
 // " AND Prv.BudCode=<current budget>" when a budget is chosen.
 QString BudCond(const QString& Column);
 // " AND <centre condition>" for a centre, empty for 0.

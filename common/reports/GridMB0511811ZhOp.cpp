@@ -29,12 +29,7 @@ const QString kEnd = QStringLiteral("tmp_EndZhOp");
 
 TGridMB0511811ZhOp::TGridMB0511811ZhOp(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridMB0511811ZhOp"));
-  AskFilter = true;
-  qSelect->SetDatabaseName(BuhDatabaseName());
-  SetActions(MakeActionSet({actFilter}));
-  SetRights(MakeActionSet({actView, actFilter}));
-  FltCou = AddHeadCouFilter(EnsureDBFlt(this), QStringLiteral("Reg"));
-  if (FltCou) FltCou->ToSQL = false;
+  FltCou = accrep::SetUpBookWindow(this);
   CollectActions();
   resize(900, 480);
 }

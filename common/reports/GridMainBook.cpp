@@ -35,13 +35,7 @@ QString Cr(int N1) { return QStringLiteral("CrSum") + N(N1); }
 
 TGridMainBook::TGridMainBook(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("GridMainBook"));
-  AskFilter = true;
-  qSelect->SetDatabaseName(BuhDatabaseName());
-  SetActions(MakeActionSet({actFilter}));
-  SetRights(MakeActionSet({actView, actFilter}));
-  FltCou = AddHeadCouFilter(EnsureDBFlt(this), QStringLiteral("Reg"));
-  // The report writes the centres' condition itself.
-  if (FltCou) FltCou->ToSQL = false;
+  FltCou = accrep::SetUpBookWindow(this);
   CollectActions();
   resize(1000, 520);
 }
