@@ -14,6 +14,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "SetlRegistry.h"
+#include "SetlRegistryFixture.h"
 #include "SetlRight.h"
 #include "SetlSection.h"
 #include "SetlWindows.h"
@@ -40,7 +41,7 @@ QByteArray Golden(const char* Name) {
   return f.readAll();
 }
 
-class ContractRegistriesTest : public ::testing::Test {
+class ContractRegistriesTest : public SetlRegistryTestBase {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -59,37 +60,14 @@ protected:
                   "INSERT INTO AgrElPayLst (HdrCode, PayCode, PayName, Address, RestSum, Place, Phonesms) VALUES"
                   " (81, 1234, 'АБОНЕНТ', 'МИРА', 120, 'flat', NULL);"
                   "SELECT setval(pg_get_serial_sequence('agrelpayhdr', 'i_key'), 100);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    InstallPrompterHooks();
-    if (!FormList()) CreateFormList();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    for (const QString& name : {kSetlSectionName, kAllSetlSectionName}) {
-      auto* s = static_cast<TSetlSection*>(Arm->AddSection(ArmSectionClass<TSetlSection>(), name));
-      s->SetDatabase(Db);
-      s->Open();
-      ASSERT_TRUE(s->LoadSettings());
-    }
-    SetlRights()->Actions = MakeActionSet({actAdd, actChange, actDelete, actView, actFilter, actSort});
-    SetlRights()->CanImport = SetlRights()->CanExport = true;
+    ASSERT_NO_FATAL_FAILURE(OpenWorkstation({kSetlSectionName, kAllSetlSectionName}, true));
   }
-  void TearDown() override {
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   std::unique_ptr<TTableRec> Header(int Key) {
     std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrElPayHdr"), QStringLiteral("i_key"), QString());
     rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(Key);
     EXPECT_TRUE(rec->Read());
     return rec;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 // WinOut 1 means DOS record lines for contract registries and Windows ones for the others.

@@ -23,6 +23,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "SetlRegistry.h"
+#include "SetlRegistryFixture.h"
 #include "SetlRight.h"
 #include "SetlSection.h"
 #include "SetlWindows.h"
@@ -47,7 +48,7 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class SetlWindowsTest : public ::testing::Test {
+class SetlWindowsTest : public SetlRegistryTestBase {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -61,28 +62,23 @@ protected:
                   " (72, 4504, 'Зайцева Анна Павловна', 'Город,Лесная,18,2', 215.30, NULL, 'flat');"
                   "INSERT INTO pay (FlgDir, Packet, SumPrc) VALUES (0, '71', 5);"
                   "SELECT setval(pg_get_serial_sequence('agrbnkhdr', 'i_key'), 100);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    InstallPrompterHooks();
-    if (!FormList()) CreateFormList();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    auto* s = static_cast<TSetlSection*>(Arm->AddSection(ArmSectionClass<TSetlSection>(), kSetlSectionName));
-    s->SetDatabase(Db);
-    s->Open();
-    SetlRights()->Actions = MakeActionSet({actAdd, actChange, actDelete, actView, actFilter, actSort});
-    SetlRights()->CanImport = SetlRights()->CanExport = true;
+    ASSERT_NO_FATAL_FAILURE(OpenWorkstation({kSetlSectionName}, false));
   }
-  void TearDown() override {
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+  // Registry header Key read into Rec (made on first use).
+  static void ReadHeader(int Key, std::unique_ptr<TTableRec>& Rec) {
+    if (Rec) Rec->ClearValues();
+    else Rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
+    Rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(Key);
+    ASSERT_TRUE(Rec->Read());
   }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
+  // The header window over Rec in Mode, shown, with its lines page.
+  static void OpenHeader(TTableRec& Rec, int Mode, std::unique_ptr<TFormSetlHdr>& Form, TGridSetl*& Lines) {
+    Form.reset(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, Mode, &Rec));
+    Form->show();
+    QApplication::processEvents();
+    Lines = qobject_cast<TGridSetl*>(Form->GetPageForm(0));
+    ASSERT_NE(Lines, nullptr);
+  }
 };
 
 TEST_F(SetlWindowsTest, ReceivedListGuardsDeletionAndImports) {
@@ -199,9 +195,8 @@ TEST_F(SetlWindowsTest, ReceivedListFilters) {
 }
 
 TEST_F(SetlWindowsTest, HeaderWindowWithItsLines) {
-  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
-  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
-  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TTableRec> rec;
+  ASSERT_NO_FATAL_FAILURE(ReadHeader(70, rec));
   std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actView, rec.get()));
   form->resize(900, 460);
   form->show();
@@ -222,14 +217,11 @@ TEST_F(SetlWindowsTest, HeaderWindowWithItsLines) {
 
 // "Смена рабочего места" moves the current line, or every marked one, to the chosen place.
 TEST_F(SetlWindowsTest, LinesChangeTheirPlace) {
-  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
-  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
-  ASSERT_TRUE(rec->Read());
-  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actChange, rec.get()));
-  form->show();
-  QApplication::processEvents();
-  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
-  ASSERT_NE(lines, nullptr);
+  std::unique_ptr<TTableRec> rec;
+  ASSERT_NO_FATAL_FAILURE(ReadHeader(70, rec));
+  std::unique_ptr<TFormSetlHdr> form;
+  TGridSetl* lines = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenHeader(*rec, actChange, form, lines));
   lines->AskPlace = [](QString& Place) {
     Place = QStringLiteral("guard");
     return true;
@@ -252,14 +244,11 @@ TEST_F(SetlWindowsTest, LinesChangeTheirPlace) {
 TEST_F(SetlWindowsTest, LinesOfASavingsBankRegistry) {
   Admin->Exec(U("UPDATE AgrBnkHdr SET SysKind = 1 WHERE i_key = 70;"
                 "UPDATE AgrBnk SET DatePay = '2026-12-04', NumPay = 812 WHERE HdrCode = 70 AND PayCode = 4501"));
-  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
-  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
-  ASSERT_TRUE(rec->Read());
-  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actChange, rec.get()));
-  form->show();
-  QApplication::processEvents();
-  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
-  ASSERT_NE(lines, nullptr);
+  std::unique_ptr<TTableRec> rec;
+  ASSERT_NO_FATAL_FAILURE(ReadHeader(70, rec));
+  std::unique_ptr<TFormSetlHdr> form;
+  TGridSetl* lines = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenHeader(*rec, actChange, form, lines));
   QStringList columns;
   lines->GetColumns(columns);
   EXPECT_TRUE(columns.join(QLatin1Char('\n')).contains(U("Оплачено;DatePay;10\n№ ПП;NumPay;10")));
@@ -348,9 +337,8 @@ TEST_F(SetlWindowsTest, NewSentRegistryAsksItsParameters) {
 // "Платежи" lists the packet's payments; a generation turns to it on the new packet, and a second
 // press only turns to it.
 TEST_F(SetlWindowsTest, HeaderWindowPaymentsPage) {
-  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("AgrBnkHdr"), QStringLiteral("i_key"), QString());
-  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(71);
-  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TTableRec> rec;
+  ASSERT_NO_FATAL_FAILURE(ReadHeader(71, rec));
   {
     std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actView, rec.get()));
     form->show();
@@ -366,14 +354,10 @@ TEST_F(SetlWindowsTest, HeaderWindowPaymentsPage) {
     EXPECT_FALSE(pays->BtnAdd->isVisible() && pays->BtnAdd->isEnabled());
   }
 
-  rec->ClearValues();
-  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(70);
-  ASSERT_TRUE(rec->Read());
-  std::unique_ptr<TFormSetlHdr> form(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actChange, rec.get()));
-  form->show();
-  QApplication::processEvents();
-  auto* lines = qobject_cast<TGridSetl*>(form->GetPageForm(0));
-  ASSERT_NE(lines, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ReadHeader(70, rec));
+  std::unique_ptr<TFormSetlHdr> form;
+  TGridSetl* lines = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenHeader(*rec, actChange, form, lines));
   int asked = 0;
   lines->AskPayDate = [&](TDateTime& Date) {
     ++asked;
@@ -405,9 +389,7 @@ TEST_F(SetlWindowsTest, HeaderWindowPaymentsPage) {
   EXPECT_EQ(form->Pages->currentIndex(), 1);
 
   // A terminated registry has no payments page.
-  rec->ClearValues();
-  rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(72);
-  ASSERT_TRUE(rec->Read());
+  ASSERT_NO_FATAL_FAILURE(ReadHeader(72, rec));
   std::unique_ptr<TFormSetlHdr> terminated(TChildFormAvto::CreateForRecord<TFormSetlHdr>(nullptr, actView, rec.get()));
   terminated->show();
   QApplication::processEvents();
