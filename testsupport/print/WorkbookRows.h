@@ -1,9 +1,12 @@
 #pragma once
 // A written workbook read back as text, for the tests of workbook reports.
+#include "XLObjectSimple.h"
 #include "XLWorkbook.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QFile>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <pugixml.hpp>
 
 namespace prtest {
@@ -42,6 +45,17 @@ inline QStringList FilledSheetRows(const QString& File) {
   return JoinedSheetRows(File, 0, [](TXLWorkbook& Book, const pugi::xml_node& C) {
     return QByteArray(C.attribute("t").value()).isEmpty() ? QString::fromUtf8(C.child("v").text().get()) : Book.CellString(C);
   });
+}
+
+// The workbooks a report prints land in Dir as print0.xlsx, print1.xlsx, … and are listed in
+// Printed instead of going to a printer.
+inline void KeepPrintedWorkbooks(const QTemporaryDir& Dir, QStringList& Printed) {
+  XLPrintWorkbookHook = [&Dir, &Printed](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    const QString copy = Dir.filePath(QStringLiteral("print%1.xlsx").arg(Printed.size()));
+    QFile::copy(File, copy);
+    Printed << copy;
+    return true;
+  };
 }
 
 }  // namespace prtest

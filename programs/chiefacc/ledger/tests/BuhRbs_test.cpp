@@ -287,12 +287,7 @@ protected:
     BuhRbsTest::SetUp();
     Admin->Exec(U("DELETE FROM XLReportHdr WHERE Name IN ('Бюджетные данные РБС ГРБС ГАИФ', 'Расходные расписания')"));
     Arm->SetArmLabel(QStringLiteral("chiefacc"));
-    XLPrintWorkbookHook = [this](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-      const QString copy = Dir.filePath(QStringLiteral("print%1.xlsx").arg(Printed.size()));
-      QFile::copy(File, copy);
-      Printed << copy;
-      return true;
-    };
+    prtest::KeepPrintedWorkbooks(Dir, Printed);
   }
   void TearDown() override {
     XLPrintWorkbookHook = nullptr;
@@ -300,6 +295,15 @@ protected:
     BuhRbsTest::TearDown();
   }
   std::function<bool(TFldsRec*)> FSavedHook = PrLimitHooks::EditSettings;
+  // Documents A-1 and B-2 of kind 0 with a line each, the template stored, their list open.
+  TGridBuhRbsHdr* OpenTwoDocuments(int& A, int& B) {
+    A = AddHdr(0, "A-1", 6, 10);
+    B = AddHdr(0, "B-2", 6, 11);
+    AddLine(A, 0, "CBC1", "211", "1");
+    AddLine(B, 0, "CBC1", "211", "2");
+    StoreTemplate(0);
+    return OpenList(0);
+  }
   void StoreTemplate(int Kind) {
     TAmbQuery q;
     q.SetParamCheck(true);
@@ -352,12 +356,8 @@ TEST_F(LimitReportTest, KindZeroListsBothGroupsWithTheirEntries) {
 
 // Marked rows print once each.
 TEST_F(LimitReportTest, MarkedRowsPrintOnceInMarkOrder) {
-  const int a = AddHdr(0, "A-1", 6, 10);
-  const int b = AddHdr(0, "B-2", 6, 11);
-  AddLine(a, 0, "CBC1", "211", "1");
-  AddLine(b, 0, "CBC1", "211", "2");
-  StoreTemplate(0);
-  TGridBuhRbsHdr* list = OpenList(0);
+  int a = 0, b = 0;
+  TGridBuhRbsHdr* list = OpenTwoDocuments(a, b);
   for (int key : {b, a}) {
     ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("Id"), Variant(key), 0));
     list->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
@@ -371,12 +371,8 @@ TEST_F(LimitReportTest, MarkedRowsPrintOnceInMarkOrder) {
 
 // "All" prints every document of the list once and leaves the list on its row, enabled again.
 TEST_F(LimitReportTest, AllRowsPrintAndTheListStaysOnItsRow) {
-  const int a = AddHdr(0, "A-1", 6, 10);
-  const int b = AddHdr(0, "B-2", 6, 11);
-  AddLine(a, 0, "CBC1", "211", "1");
-  AddLine(b, 0, "CBC1", "211", "2");
-  StoreTemplate(0);
-  TGridBuhRbsHdr* list = OpenList(0);
+  int a = 0, b = 0;
+  TGridBuhRbsHdr* list = OpenTwoDocuments(a, b);
   // On the first row: the walk through the list ends on the last.
   list->GetDataSet()->First();
   const int first = list->GetDataSet()->FieldByName(QStringLiteral("Id"))->AsInteger();

@@ -277,12 +277,7 @@ protected:
                   "INSERT INTO Firm (code, shifr, name, Inn, KPP, OKPO, BuhFIO) VALUES (701, 'S', 'Школа № 5', '7701', '7702', '123', 'Петрова А.А.')"));
     SetCurrentFirmCode(701);
     Arm->SetArmLabel(QStringLiteral("chiefacc"));
-    XLPrintWorkbookHook = [this](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-      const QString copy = Dir.filePath(QStringLiteral("print%1.xlsx").arg(Printed.size()));
-      QFile::copy(File, copy);
-      Printed << copy;
-      return true;
-    };
+    prtest::KeepPrintedWorkbooks(Dir, Printed);
   }
   void TearDown() override {
     SetCurrentFirmCode(0);
