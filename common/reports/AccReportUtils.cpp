@@ -42,6 +42,20 @@ void RunDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::f
   DropQuiet(Query, Tables);
 }
 
+void BuildOnWorkTables(const QStringList& Tables, const std::function<void(TAmbQuery* Query)>& Build, const QString& LogCaption) {
+  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
+  const auto run = [&] {
+    DropQuiet(q.get(), Tables);
+    Build(q.get());
+  };
+  if (LogCaption.isEmpty()) {
+    RunDroppingTables(q.get(), Tables, run);
+    return;
+  }
+  TGridMessage::Start(LogCaption, true, true, true);
+  RunLoggedDroppingTables(q.get(), Tables, run);
+}
+
 TFltCou* SetUpBookWindow(TGridTools* Window) {
   Window->AskFilter = true;
   Window->qSelect->SetDatabaseName(BuhDatabaseName());

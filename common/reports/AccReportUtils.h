@@ -27,6 +27,10 @@ void RunDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::f
 // RunDroppingTables inside the calculation log the report has started: the log is finished
 // after Build and freed when Build fails.
 void RunLoggedDroppingTables(TAmbQuery* Query, const QStringList& Tables, const std::function<void()>& Build);
+// Runs Build on a new accounting query over the report's work tables, dropped before it and on
+// every way out; with a LogCaption inside a calculation log of that caption, finished after
+// Build and freed when it fails.
+void BuildOnWorkTables(const QStringList& Tables, const std::function<void(TAmbQuery* Query)>& Build, const QString& LogCaption = QString());
 // A main book window's set-up: the filter asked first, the accounting database, the filter
 // command alone, and the head-centre filter on Reg, whose condition the report writes itself.
 TFltCou* SetUpBookWindow(TGridTools* Window);

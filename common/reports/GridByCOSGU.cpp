@@ -176,10 +176,8 @@ void TGridByCOSGU::BuildTable(TAmbQuery* Query) {
 }
 
 void TGridByCOSGU::PrepareQuery() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  accrep::DropQuiet(q.get(), WorkTables());
-  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
-    BuildTable(q.get());
+  accrep::BuildOnWorkTables(WorkTables(), [&](TAmbQuery* Query) {
+    BuildTable(Query);
     SetRebuildColumns(true);
     PrepareAndOpenQuery();
   });

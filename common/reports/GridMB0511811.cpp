@@ -655,15 +655,14 @@ void TGridMB0511811::BuildTable(TAmbQuery* Query) {
 }
 
 void TGridMB0511811::PrepareQuery() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  TGridMessage* log = TGridMessage::Start(QStringLiteral("Главная книга"), true, true, true);
-  (void)log;
-  accrep::RunLoggedDroppingTables(q.get(), WorkTables(), [&] {
-    accrep::DropQuiet(q.get(), WorkTables());
-    BuildTable(q.get());
-    SetRebuildColumns(true);
-    PrepareAndOpenQuery();
-  });
+  accrep::BuildOnWorkTables(
+      WorkTables(),
+      [&](TAmbQuery* Query) {
+        BuildTable(Query);
+        SetRebuildColumns(true);
+        PrepareAndOpenQuery();
+      },
+      QStringLiteral("Главная книга"));
 }
 
 void TGridMB0511811::BuildQuery() {

@@ -113,10 +113,8 @@ void TGridMB0511811ZhOp::BuildTables(TAmbQuery* Query) {
 }
 
 void TGridMB0511811ZhOp::PrepareQuery() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
-    accrep::DropQuiet(q.get(), WorkTables());
-    BuildTables(q.get());
+  accrep::BuildOnWorkTables(WorkTables(), [&](TAmbQuery* Query) {
+    BuildTables(Query);
     SetRebuildColumns(true);
     PrepareAndOpenQuery();
   });

@@ -186,15 +186,14 @@ void TGridMainBook::BuildTable(TAmbQuery* Query) {
 }
 
 void TGridMainBook::PrepareQuery() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  TGridMessage* log = TGridMessage::Start(QStringLiteral("Главная книга"), true, true, true);
-  (void)log;
-  accrep::RunLoggedDroppingTables(q.get(), WorkTables(), [&] {
-    accrep::DropQuiet(q.get(), WorkTables());
-    BuildTable(q.get());
-    SetRebuildColumns(true);
-    PrepareAndOpenQuery();
-  });
+  accrep::BuildOnWorkTables(
+      WorkTables(),
+      [&](TAmbQuery* Query) {
+        BuildTable(Query);
+        SetRebuildColumns(true);
+        PrepareAndOpenQuery();
+      },
+      QStringLiteral("Главная книга"));
 }
 
 void TGridMainBook::BuildQuery() {

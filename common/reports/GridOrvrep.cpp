@@ -166,10 +166,8 @@ void TgridOrvrep::BuildTable(TAmbQuery* Query) {
 }
 
 void TgridOrvrep::PrepareQuery() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  accrep::DropQuiet(q.get(), WorkTables());
-  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
-    BuildTable(q.get());
+  accrep::BuildOnWorkTables(WorkTables(), [&](TAmbQuery* Query) {
+    BuildTable(Query);
     SetRebuildColumns(true);
     PrepareAndOpenQuery();
   });

@@ -186,11 +186,9 @@ std::unique_ptr<TMTable> TGridShaRep::FillRows(TAmbQuery* Query) {
 }
 
 void TGridShaRep::Reopen() {
-  std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  accrep::DropQuiet(q.get(), WorkTables());
-  accrep::RunDroppingTables(q.get(), WorkTables(), [&] {
-    BuildTable(q.get());
-    FNewRows = FillRows(q.get());
+  accrep::BuildOnWorkTables(WorkTables(), [&](TAmbQuery* Query) {
+    BuildTable(Query);
+    FNewRows = FillRows(Query);
   });
   TGridTools::Reopen();
 }
