@@ -9,6 +9,7 @@
 #include "BuhSection.h"
 #include "CashFilters.h"
 #include "CashRefs.h"
+#include "CashTestSupport.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -62,11 +63,7 @@ protected:
                                "INSERT INTO buhoperref (Code, Plan_Id, FlgDir, DRef_Id, DTable_Id) VALUES (3, '%1', 0, 901, 'reference');")
                     .arg(plan));
     ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    Arm = cashtest::RefWindowsArm();
   }
   void TearDown() override {
     Grid.reset();

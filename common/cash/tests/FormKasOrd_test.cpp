@@ -11,6 +11,7 @@
 #include "AmbIniFile.h"
 #include "BilCashSections.h"
 #include "CashRefs.h"
+#include "CashTestSupport.h"
 #include "DateEdit.h"
 #include "EntryPagesFixture.h"
 #include "KasPrint.h"
@@ -89,18 +90,8 @@ protected:
     }
     return rec;
   }
-  TFormKasOrd* Open(TKasOrdRec* Rec, int Mode) {
-    Forms.emplace_back(TChildFormAvto::CreateForRecord<TFormKasOrd>(nullptr, Mode, Rec));
-    TFormKasOrd* form = Forms.back().get();
-    form->show();
-    QApplication::processEvents();
-    return form;
-  }
-  // Types Text into a field edit and leaves it.
-  static void Type(TFldEdit* Edit, const QString& Text) {
-    Edit->setText(Text);
-    Edit->PostToField();
-  }
+  TFormKasOrd* Open(TKasOrdRec* Rec, int Mode) { return cashtest::OpenKasOrd(Forms, Rec, Mode); }
+  static void Type(TFldEdit* Edit, const QString& Text) { cashtest::Type(Edit, Text); }
   static void ClickTab(TFormKasOrd* Form, int Index) {
     QTabBar* bar = Form->PageControl1->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Index).center());

@@ -7,6 +7,7 @@
 #include "AmbIniFile.h"
 #include "BuhRefs.h"
 #include "CashRefs.h"
+#include "CashTestSupport.h"
 #include "EntryPagesFixture.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
@@ -101,17 +102,8 @@ protected:
     EXPECT_TRUE(rec->Insert());
     return rec;
   }
-  TFormKasOrd* Open(TKasOrdRec* Rec) {
-    Forms.emplace_back(TChildFormAvto::CreateForRecord<TFormKasOrd>(nullptr, actChange, Rec));
-    TFormKasOrd* form = Forms.back().get();
-    form->show();
-    QApplication::processEvents();
-    return form;
-  }
-  static void Type(TFldEdit* Edit, const QString& Text) {
-    Edit->setText(Text);
-    Edit->PostToField();
-  }
+  TFormKasOrd* Open(TKasOrdRec* Rec) { return cashtest::OpenKasOrd(Forms, Rec, actChange); }
+  static void Type(TFldEdit* Edit, const QString& Text) { cashtest::Type(Edit, Text); }
   int Code(TFldsRec* Rec) { return Rec->FieldByName(QStringLiteral("code"))->GetAsInteger(); }
   // Leaves the window as the clerk can: by "Отказ" while nothing is written, else by closing it
   // and keeping what was written ("Отказ" is off once the order was stored, e.g. by "Проведен").

@@ -2,6 +2,7 @@
 // second workstation, and the rank-category links seen from both sides.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "CashTestSupport.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "FldEdit.h"
@@ -37,11 +38,7 @@ protected:
                   " (4, '01', 'Офицеры', 0, 212, 1, NULL), (5, '02', 'Рядовые', 0, 212, 2, NULL), (6, 'G', 'Группа', 0, 212, 3, '*');"));
     Guard = std::make_unique<amb::test::ScriptedPrompter>();
     Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallRefWindowHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    Arm = cashtest::RefWindowsArm();
   }
   void TearDown() override {
     Guard.reset();
