@@ -91,6 +91,7 @@ public:
   void Run(int Kind) {
     TRep rep;
     const bool has = rep.LoadTemplate();
+    if (RunXLSetupKind(rep, Kind, has)) return;
     if (Kind == 1 || Kind == 2) {
       if (!has) {
         ShowMessage(U("Нет шаблона"));
@@ -105,10 +106,6 @@ public:
       if (!rep.Prepare(id)) return;
       if (Kind == 2) rep.BuildReport(true, QString(), false, false);
       else rep.Execute(true, rep.DialogPrint);
-    } else if (Kind == 6) {
-      rep.EditPrintSettings();
-    } else if (Kind == 7) {
-      rep.EditTemplate(has ? 2 : 1);
     }
   }
 };

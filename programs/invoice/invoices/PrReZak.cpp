@@ -165,6 +165,7 @@ void TPrReZak::Click(int Kind) {
   if (!List) return;
   TRepPrReZak rep(WithContract);
   const bool has = rep.LoadTemplate();
+  if (RunXLSetupKind(rep, Kind, has)) return;
   if (Kind == 1 || Kind == 2 || Kind == 3 || Kind == 5) {
     if (!has) {
       ShowMessage(U("Нет шаблона"));
@@ -180,10 +181,6 @@ void TPrReZak::Click(int Kind) {
     rep.Prepare();
     if (Kind == 2) rep.BuildReport(true, QString(), false, false);
     else rep.Execute(true, rep.DialogPrint);
-  } else if (Kind == 6) {
-    rep.EditPrintSettings();
-  } else if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
   }
 }
 
