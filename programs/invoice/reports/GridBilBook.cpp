@@ -22,6 +22,7 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "StrUtils.h"
 #include "VatBookTable.h"
 #include "WindowActions.h"
@@ -69,10 +70,7 @@ TGridBilBook::~TGridBilBook() {
 
 void TGridBilBook::FormCreate() {
   auto* flt = EnsureDBFlt(this);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  qSelect->SetParamCheck(false);
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
-  QTmp->SetParamCheck(false);
+  UseWorkQuery(qSelect, QTmp.get());
   SetStoreColumns(true);
   KeyFields = QStringLiteral("KeyField");
   FHasCodVidOper = ColumnExists(qSelect->DatabaseName(), QStringLiteral("bill"), QStringLiteral("CodVidOper"));

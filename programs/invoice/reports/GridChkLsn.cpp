@@ -12,6 +12,7 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "QueryUtils.h"
+#include "StatementParts.h"
 #include "TempTableBuild.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -35,10 +36,7 @@ TGridChkLsn::TGridChkLsn(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::make
   setObjectName(QStringLiteral("GridChkLsn"));
   DesignCaption = QStringLiteral("Сверка по номенклатуре");
   setWindowTitle(DesignCaption);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  qSelect->SetParamCheck(false);
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
-  QTmp->SetParamCheck(false);
+  UseWorkQuery(qSelect, QTmp.get());
   SetStoreColumns(true);
   KeyFields = QStringLiteral("KeyLsn");
   SetActions(MakeActionSet({actFilter}));
@@ -68,16 +66,7 @@ TGridChkLsn::TGridChkLsn(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::make
   PTotals->setObjectName(QStringLiteral("PTotals"));
   auto* row = new QHBoxLayout(PTotals);
   row->setContentsMargins(4, 2, 4, 2);
-  auto total = [this, row](const char* Caption, const char* Name) {
-    row->addWidget(new QLabel(QString::fromUtf8(Caption), PTotals));
-    auto* value = new QLabel(PTotals);
-    value->setObjectName(QLatin1String(Name));
-    value->setFrameShape(QFrame::StyledPanel);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setMinimumWidth(80);
-    row->addWidget(value);
-    return value;
-  };
+  auto total = [this, row](const char* Caption, const char* Name) { return AddTotal(PTotals, row, Caption, Name, 80); };
   ShowQnt = total("Количество", "ShowQnt");
   ShowAll = total("Сумма", "ShowAll");
   ShowTax = total("Налоги", "ShowTax");

@@ -17,6 +17,7 @@
 #include "GridPrintParms.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "StrUtils.h"
 #include "TempTableBuild.h"
 #include "WindowActions.h"
@@ -42,10 +43,7 @@ TGridLstDbCr::TGridLstDbCr(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
   setObjectName(QStringLiteral("GridLstDbCr"));
   DesignCaption = QStringLiteral("Список кредиторов");
   setWindowTitle(DesignCaption);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  qSelect->SetParamCheck(false);
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
-  QTmp->SetParamCheck(false);
+  UseWorkQuery(qSelect, QTmp.get());
   SetStoreColumns(true);
   SetActions(MakeActionSet({actFilter}));
   SetRights(MakeActionSet({actFilter}));

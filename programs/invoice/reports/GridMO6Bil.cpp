@@ -22,6 +22,7 @@
 #include "PrintPanel.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "StrUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -36,14 +37,6 @@ const QString kReport = QStringLiteral("tmp_Report");
 
 QString Num(int N) { return QString::number(N); }
 
-TFltField* AddGroup(TDBFlt* Flt, const QString& Title, const QString& Key) {
-  TFltField* g = CreateFltField(QStringLiteral("TFltLook"), Flt, nullptr, QString(), QString(), Title, Key, FltFieldCount(Flt, nullptr));
-  g->Visible = true;
-  g->Zoomed = true;
-  g->CanInvert = false;
-  return g;
-}
-
 void Expand(TFltField* F) {
   F->Zoomed = true;
   F->CanInvert = false;
@@ -55,10 +48,7 @@ TGridMO6Bil::TGridMO6Bil(QWidget* Parent) : TGridPrint(Parent), QTmp(std::make_u
   setObjectName(QStringLiteral("GridMO6Bil"));
   setWindowTitle(BaseCaption());
   UseStandardPrint = false;
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  qSelect->SetParamCheck(false);
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
-  QTmp->SetParamCheck(false);
+  UseWorkQuery(qSelect, QTmp.get());
   AskFilter = true;
   SetActions(MakeActionSet({actFilter, actSort}));
   SetRights(MakeActionSet({actFilter, actSort}));
@@ -71,11 +61,11 @@ TGridMO6Bil::TGridMO6Bil(QWidget* Parent) : TGridPrint(Parent), QTmp(std::make_u
   FltDateReg->CanRestored = false;
   Expand(FltDateReg);
   FltDateReg->SetIsOn(true);
-  TFltField* bil = AddGroup(flt, QStringLiteral("Счета"), QStringLiteral("FltBil"));
+  TFltField* bil = AddFilterGroup(flt, QStringLiteral("Счета"), QStringLiteral("FltBil"));
   FltBilDir = AddBilDirBitsFilter(flt, bil, QStringLiteral("FlgDir"));
   Expand(FltBilDir);
   FltBilCodeType = AddBilCodeTypeFilter(flt, bil, QStringLiteral("CodeType"));
-  TFltField* pay = AddGroup(flt, QStringLiteral("Платежи"), QStringLiteral("FltPay"));
+  TFltField* pay = AddFilterGroup(flt, QStringLiteral("Платежи"), QStringLiteral("FltPay"));
   FltPayDir = AddPayDirBitsFilter(flt, pay, QStringLiteral("FlgDir"));
   Expand(FltPayDir);
   FltPayCodeType = AddPayCodeTypeFilter(flt, pay, QStringLiteral("CodeType"));

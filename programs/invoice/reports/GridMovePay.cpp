@@ -14,6 +14,7 @@
 #include "GridRowFont.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "TempTableBuild.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -44,10 +45,7 @@ TGridPayStatement::TGridPayStatement(QWidget* Parent, const QString& Title, cons
     : TGridToolBar(Parent), QTmp(std::make_unique<TAmbQuery>()), FTitle(Title), FResultTable(ResultTable) {
   DesignCaption = Title;
   setWindowTitle(Title);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  qSelect->SetParamCheck(false);
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
-  QTmp->SetParamCheck(false);
+  UseWorkQuery(qSelect, QTmp.get());
   SetStoreColumns(true);
   SetActions(MakeActionSet({actFilter}));
   SetRights(MakeActionSet({actFilter}));

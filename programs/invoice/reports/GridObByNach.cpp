@@ -22,6 +22,7 @@
 #include "PrintPanel.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "StrUtils.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -55,10 +56,7 @@ TGridObByNach::TGridObByNach(QWidget* Parent) : TGridTools(Parent), QTmp(std::ma
   setObjectName(QStringLiteral("GridObByNach"));
   DesignCaption = QStringLiteral("Оборотная ведомость за ");
   setWindowTitle(DesignCaption);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  qSelect->SetParamCheck(false);
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
-  QTmp->SetParamCheck(false);
+  UseWorkQuery(qSelect, QTmp.get());
   SetStoreColumns(true);
   SetActions(MakeActionSet({actChange, actFilter}));
   SetRights(MakeActionSet({actView, actChange, actFilter}));
@@ -74,18 +72,11 @@ TGridObByNach::TGridObByNach(QWidget* Parent) : TGridTools(Parent), QTmp(std::ma
   FltPeriod->SetMaxOn(true);
   FltPeriod->CanInvert = false;
   FltPeriod->SetIsOn(true);
-  const auto group = [flt, &at](const QString& Title, const QString& Key) {
-    TFltField* g = CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QString(), QString(), Title, Key, at());
-    g->Visible = true;
-    g->Zoomed = true;
-    g->CanInvert = false;
-    return g;
-  };
-  FltBil = group(QStringLiteral("Счета"), QStringLiteral("FltBil"));
+  FltBil = AddFilterGroup(flt, QStringLiteral("Счета"), QStringLiteral("FltBil"));
   FltBilCodeType = AddBilCodeTypeFilter(flt, FltBil, QStringLiteral("CodeType"));
   FltBilCodeType->SetTitle(QStringLiteral("Тип счета"));
   FltBilPlace = AddBilPlaceFilter(flt, FltBil, QStringLiteral("Place"));
-  FltPay = group(QStringLiteral("Платежи"), QStringLiteral("FltPay"));
+  FltPay = AddFilterGroup(flt, QStringLiteral("Платежи"), QStringLiteral("FltPay"));
   FltPayCodeType = AddPayCodeTypeFilter(flt, FltPay, QStringLiteral("CodeType"));
   FltPayCodeType->SetTitle(QStringLiteral("Тип платежа"));
   FltPayPlace = AddPayPlaceFilter(flt, FltPay, QStringLiteral("Place"));

@@ -24,6 +24,7 @@
 #include "QueryUtils.h"
 #include "SetOrder.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "StrUtils.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -91,18 +92,11 @@ TGridSFSO::TGridSFSO(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_uniqu
   FltDateReg->CanInvert = false;
   FltDateReg->SetMinOn(true);
   FltDateReg->SetMaxOn(true);
-  const auto group = [flt, &at](const QString& Title, const QString& Key) {
-    TFltField* g = CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QString(), QString(), Title, Key, at());
-    g->Visible = true;
-    g->Zoomed = true;
-    g->CanInvert = false;
-    return g;
-  };
-  FltBil = group(QStringLiteral("Счета"), QStringLiteral("FltBil"));
+  FltBil = AddFilterGroup(flt, QStringLiteral("Счета"), QStringLiteral("FltBil"));
   FltBilFlgDir = AddBilDirBitsFilter(flt, FltBil, QStringLiteral("Bil.FlgDir"));
   FltBilCodeType = AddBilCodeTypeFilter(flt, FltBil, QStringLiteral("Bil.CodeType"));
   FltBilPlace = AddBilPlaceFilter(flt, FltBil, QStringLiteral("Bil.Place"));
-  FltPay = group(QStringLiteral("Платежи"), QStringLiteral("FltPay"));
+  FltPay = AddFilterGroup(flt, QStringLiteral("Платежи"), QStringLiteral("FltPay"));
   FltPayFlgDir = AddPayDirBitsFilter(flt, FltPay, QStringLiteral("Pay.FlgDir"));
   FltPayCodeType = AddPayCodeTypeFilter(flt, FltPay, QStringLiteral("Pay.CodeType"));
   FltPayPlace = AddPayPlaceFilter(flt, FltPay, QStringLiteral("Pay.Place"));

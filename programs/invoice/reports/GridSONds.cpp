@@ -13,6 +13,7 @@
 #include "GridMessage.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "WindowActions.h"
 
 #include <QtCore/QRegularExpression>
@@ -50,10 +51,7 @@ private:
 // ---- TGridSONdsCustom ----
 
 TGridSONdsCustom::TGridSONdsCustom(QWidget* Parent) : TGridToolBar(Parent), QTmp(std::make_unique<TAmbQuery>()) {
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  qSelect->SetParamCheck(false);
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
-  QTmp->SetParamCheck(false);
+  UseWorkQuery(qSelect, QTmp.get());
   SetStoreColumns(true);
   SetActions(MakeActionSet({actFilter, actSort}));
   SetRights(MakeActionSet({actFilter, actSort}));

@@ -17,6 +17,7 @@
 #include "PrJrnForm.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "WindowActions.h"
 #include "Workplace.h"
 
@@ -54,10 +55,7 @@ TJournalsForm::~TJournalsForm() {
 
 void TJournalsForm::FormCreate() {
   TBilCustomSection* s = BilSectionOrNull();
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  qSelect->SetParamCheck(false);
-  QTmp->SetDatabaseName(qSelect->DatabaseName());
-  QTmp->SetParamCheck(false);
+  UseWorkQuery(qSelect, QTmp.get());
   SetStoreColumns(true);
   KeyFields = QStringLiteral("KeyBill");
   DefaultOrder = QStringLiteral("DateReg,NumReg");
@@ -96,14 +94,7 @@ void TJournalsForm::FormCreate() {
   auto* row = new QHBoxLayout(PTotals);
   row->setContentsMargins(4, 2, 4, 2);
   auto total = [this, row](const char* Caption, const char* Name) {
-    row->addWidget(new QLabel(QString::fromUtf8(Caption), PTotals));
-    auto* value = new QLabel(Framed(QStringLiteral("0")), PTotals);
-    value->setObjectName(QLatin1String(Name));
-    value->setFrameShape(QFrame::StyledPanel);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setMinimumWidth(90);
-    row->addWidget(value);
-    return value;
+    return AddTotal(PTotals, row, Caption, Name, 90, Framed(QStringLiteral("0")));
   };
   EShowCount = total(" Кол-во ", "EShowCount");
   ESumAll = total(" Сумма ", "ESumAll");
