@@ -19,20 +19,6 @@ protected:
                   "DELETE FROM reference WHERE code=9501;"
                   "INSERT INTO reference (code, type, shifr, name, del) VALUES (9501, 'улицы', 'М', 'ул. Мира', 0)"));
   }
-  std::string Rows(TAgrReportGrid& List, QStringList Fields) {
-    List.ShowPlain();
-    List.Reopen();
-    QApplication::processEvents();
-    QStringList rows;
-    TDataSet* ds = List.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      QStringList cells;
-      for (const QString& f : Fields) cells << ds->FieldByName(f)->AsString().trimmed();
-      rows << cells.join(QLatin1Char(':'));
-    }
-    rows.sort();
-    return rows.join(QLatin1Char('|')).toStdString();
-  }
   // A line of contract Agr in step Hst: object, guard kind, unit tariff, sector.
   static QString Line(int Agr, int Hst, int Obj, int Mns, const char* Trf, const char* Sect = "") {
     return QStringLiteral("(%1, %2, %3, %4, 17, %5, '%6')").arg(Agr).arg(Hst).arg(Obj).arg(Mns).arg(QLatin1String(Trf), U(Sect));

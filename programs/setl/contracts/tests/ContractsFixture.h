@@ -6,11 +6,14 @@
 #include "AmbQuery.h"
 #include "BilPlace.h"
 #include "CustomArm.h"
+#include "DataSet.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
+#include <string>
 #include <memory>
 #include <tuple>
 
@@ -39,6 +42,23 @@ protected:
       place->SetCaption(U(caption));
       place->SetPayerRef(ref);
     }
+  }
+  // List reopened as a plain list: each row's Fields joined by ':', the rows sorted and joined
+  // by '|'.
+  template <class T>
+  static std::string Rows(T& List, const QStringList& Fields) {
+    List.ShowPlain();
+    List.Reopen();
+    QApplication::processEvents();
+    QStringList rows;
+    TDataSet* ds = List.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      QStringList cells;
+      for (const QString& f : Fields) cells << ds->FieldByName(f)->AsString().trimmed();
+      rows << cells.join(QLatin1Char(':'));
+    }
+    rows.sort();
+    return rows.join(QLatin1Char('|')).toStdString();
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   std::unique_ptr<TCustomArm> Arm;

@@ -43,21 +43,6 @@ protected:
     FreeAgrRights();
     ContractsDbTest::TearDown();
   }
-  template <class T>
-  std::string Rows(T& List, QStringList Fields) {
-    List.ShowPlain();
-    List.Reopen();
-    QApplication::processEvents();
-    QStringList rows;
-    TDataSet* ds = List.GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      QStringList cells;
-      for (const QString& f : Fields) cells << ds->FieldByName(f)->AsString().trimmed();
-      rows << cells.join(QLatin1Char(':'));
-    }
-    rows.sort();
-    return rows.join(QLatin1Char('|')).toStdString();
-  }
   static void Only(TFltBits* F, std::initializer_list<int> Codes) {
     for (int i = 0; i < F->GetItemCount(); ++i) F->SetItemChecked(F->GetItem(i).Code, false);
     for (int c : Codes) F->SetItemChecked(c, true);
