@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "GridSpr.h"
 #include "GuiTest.h"
+#include "ModalEdit.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
@@ -23,23 +24,7 @@ bool EditThroughList(TGridSpr& Grid, int Action, int Key, const std::function<vo
   if (Key) {
     EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
   }
-  bool saved = false, seen = false;
-  onModal([&](QWidget* Window) {
-    auto* form = qobject_cast<F*>(Window);
-    if (!form) {
-      ADD_FAILURE() << "unexpected window " << Window->metaObject()->className();
-      Window->close();
-      return;
-    }
-    seen = true;
-    Body(*form);
-    if (form->isVisible()) form->BtnOk->click();
-    saved = !form->isVisible();
-    if (form->isVisible()) form->BtnCancel->click();
-  });
-  Grid.PerformAction(Action, true);
-  EXPECT_TRUE(seen);
-  return saved;
+  return editInModal<F>([&] { Grid.PerformAction(Action, true); }, Body);
 }
 
 // A test of reference windows: an admin connection for its rows, and while the windows run the
