@@ -51,6 +51,13 @@ protected:
     Cou->CouNo = 20;
     Main->Arm->AddSection(ArmSectionClass<TPaySection>(), QStringLiteral("Pay"));
   }
+  // Rows put on the test cluster and the settings kept there emptied, then the workstation.
+  void OpenWorkstationOn(const char* Rows) {
+    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Admin->Exec(QString::fromUtf8(Rows));
+    Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
+    OpenWorkstation();
+  }
   void TearDown() override {
     Main.reset();
     MainFormHooks::ExecuteListWindow = Execute;

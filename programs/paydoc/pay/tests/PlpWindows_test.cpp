@@ -143,10 +143,7 @@ const char* kRows =
 class PlpWindowsTest : public PaydocWorkstationTest {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRows));
-    Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
-    OpenWorkstation();
+    OpenWorkstationOn(kRows);
   }
   TGridPlp* OpenList() {
     Main->show();

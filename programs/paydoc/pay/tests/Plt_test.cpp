@@ -80,10 +80,7 @@ const char* kRows =
 class PltTest : public PaydocWorkstationTest {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRows));
-    Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
-    OpenWorkstation();
+    OpenWorkstationOn(kRows);
     SetCurrentFirmCode(901);
     SetPayNumbering(TPayNumbering::ByLastKey);
   }
