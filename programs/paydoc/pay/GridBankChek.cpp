@@ -26,6 +26,7 @@
 #include "FormBankChek.h"
 #include "FormString.h"
 #include "GridTemplate.h"
+#include "PayGridCells.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "RepBankChek.h"
@@ -259,7 +260,6 @@ void TGridBankChek::nRemoveClick() {
 }
 
 void TGridBankChek::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
-  TColumn* column = G->GridModel()->Column(Col);
   TDataSet* ds = G->GridModel()->DataSet();
   const int row = G->GridModel()->DataSetRow(Row);
   bool removed = false;
@@ -267,14 +267,7 @@ void TGridBankChek::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const
     TActiveRowScope scope(*ds, row);
     if (TField* f = ds->FindField(QStringLiteral("FlgRemoved"))) removed = !f->IsNull() && f->AsInteger() != 0;
   }
-  if (!removed || (State & (gdSelected | gdFocused))) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  QFont struck = G->font();
-  struck.setStrikeOut(true);
-  G->DrawCellStyled(P, {Col, Row}, R, column ? ColorToQColor(column->Color(), &G->palette()) : G->palette().color(QPalette::Base),
-                    column ? ColorToQColor(column->FontColor(), &G->palette()) : G->palette().color(QPalette::Text), struck);
+  DrawCellStruckIfRemoved(G, Col, Row, P, R, State, removed);
 }
 
 void TGridBankChek::nExportClick(bool V2016) {

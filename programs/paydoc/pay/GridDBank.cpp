@@ -67,14 +67,7 @@ TBilBnkSection* BilBnk() {
 // executed; the marked rows, else the chosen one.
 QList<int> ChooseOrdersFromList() {
   TGridPlp list;
-  TActionSet rights = RecordActionSet();
-  if (TBankRight* r = BankRight()) rights = r->PlpRights;
-  rights.set(actSelect);
-  list.SetRights(rights);
-  TActionSet actions;
-  list.GetActions(actions);
-  actions.set(actSelect);
-  list.SetActions(actions);
+  PreparePlpChooser(list);
   if (list.FltFlgExec) {
     list.FltFlgExec->SetIsOn(true);
     list.FltFlgExec->Value = false;

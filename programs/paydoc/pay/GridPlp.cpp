@@ -22,6 +22,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormPlp.h"
+#include "PayGridCells.h"
 #include "PlpRec.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -322,14 +323,7 @@ void TGridPlp::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRec
     DMBmp->DrawImageCell(P, R, true, err, QBrush(back));
     return;
   }
-  if (!removed || (State & (gdSelected | gdFocused))) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  QFont struck = G->font();
-  struck.setStrikeOut(true);
-  G->DrawCellStyled(P, {Col, Row}, R, column ? ColorToQColor(column->Color(), &G->palette()) : G->palette().color(QPalette::Base),
-                    column ? ColorToQColor(column->FontColor(), &G->palette()) : G->palette().color(QPalette::Text), struck);
+  DrawCellStruckIfRemoved(G, Col, Row, P, R, State, removed);
 }
 
 void TGridPlp::RefreshActionControls() {
@@ -447,4 +441,15 @@ QString TGridPlp::TotalSumText() {
   const QString text = q.FieldByName(QStringLiteral("Total"))->AsString();
   q.Close();
   return text;
+}
+
+void PreparePlpChooser(TGridPlp& List) {
+  TActionSet rights = RecordActionSet();
+  if (TBankRight* r = BankRight()) rights = r->PlpRights;
+  rights.set(actSelect);
+  List.SetRights(rights);
+  TActionSet actions;
+  List.GetActions(actions);
+  actions.set(actSelect);
+  List.SetActions(actions);
 }

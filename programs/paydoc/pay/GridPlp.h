@@ -96,3 +96,7 @@ private:
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
   int FStatementSide = 0;
 };
+
+// List as a chooser of orders: the user's order rights (all without a payment section) and
+// choosing.
+void PreparePlpChooser(TGridPlp& List);

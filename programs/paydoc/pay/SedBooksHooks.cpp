@@ -37,14 +37,7 @@ TFltField* FindFilterField(TGridPlp& List, const char* Name) {
 // account (off) and the state "Оформлено" that the user cannot change.
 bool ChooseOrderFromList(const TSedPlpRow& Row, int& Key, QString& Name, int& CodePay, int& CodeRec) {
   TGridPlp list;
-  TActionSet rights = RecordActionSet();
-  if (TBankRight* r = BankRight()) rights = r->PlpRights;
-  rights.set(actSelect);
-  list.SetRights(rights);
-  TActionSet actions;
-  list.GetActions(actions);
-  actions.set(actSelect);
-  list.SetActions(actions);
+  PreparePlpChooser(list);
   if (auto* sum = dynamic_cast<TFltNumeric*>(list.FltSumDoc)) {
     sum->SetMinValue(Row.SumPP.ToDouble());
     sum->SetMaxValue(Row.SumPP.ToDouble());
