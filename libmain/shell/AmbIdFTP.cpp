@@ -131,7 +131,7 @@ int TAmbIdFTP::DebugCallback(void* Handle, int Type, char* Data, size_t Size, vo
   return 0;
 }
 
-void* TAmbIdFTP::Prepare(TTransfer& T) {
+void* TAmbIdFTP::Prepare(TTransfer& T, const QByteArray& Url) {
   CURL* c = static_cast<CURL*>(Handle());
   // A reset keeps the open connection; only the options go.
   curl_easy_reset(c);
@@ -174,6 +174,7 @@ void* TAmbIdFTP::Prepare(TTransfer& T) {
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
   FError.fill('\0', CURL_ERROR_SIZE);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, FError.data());
+  curl_easy_setopt(c, CURLOPT_URL, Url.constData());
   return c;
 }
 
@@ -199,9 +200,7 @@ void TAmbIdFTP::Perform(TTransfer& T) {
 void TAmbIdFTP::Connect() {
   TTransfer t;
   FDir.clear();
-  CURL* c = static_cast<CURL*>(Prepare(t));
-  const QByteArray url = DirUrl(QString());
-  curl_easy_setopt(c, CURLOPT_URL, url.constData());
+  CURL* c = static_cast<CURL*>(Prepare(t, DirUrl(QString())));
   curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   Perform(t);
 }
@@ -215,9 +214,7 @@ void TAmbIdFTP::Disconnect() {
 void TAmbIdFTP::ChangeDir(const QString& Folder) {
   const QString target = JoinFolder(FDir, Folder);
   TTransfer t;
-  CURL* c = static_cast<CURL*>(Prepare(t));
-  const QByteArray url = DirUrl(target);
-  curl_easy_setopt(c, CURLOPT_URL, url.constData());
+  CURL* c = static_cast<CURL*>(Prepare(t, DirUrl(target)));
   curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   Perform(t);
   FDir = target;
@@ -239,10 +236,8 @@ void TAmbIdFTP::ChangeDirTolerant(const QString& Folder) {
 
 QStringList TAmbIdFTP::List(const QString& Name) {
   TTransfer t;
-  CURL* c = static_cast<CURL*>(Prepare(t));
-  const QByteArray url = DirUrl(FDir);
+  CURL* c = static_cast<CURL*>(Prepare(t, DirUrl(FDir)));
   const QByteArray request = Name.isEmpty() ? QByteArray("LIST") : "LIST " + Name.toUtf8();
-  curl_easy_setopt(c, CURLOPT_URL, url.constData());
   curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.constData());
   Perform(t);
   if (Delay > 0) QThread::msleep(static_cast<unsigned long>(Delay));
@@ -265,9 +260,7 @@ QList<TFtpListEntry> TAmbIdFTP::DirectoryListing() {
 
 qint64 TAmbIdFTP::Size(const QString& Name) {
   TTransfer t;
-  CURL* c = static_cast<CURL*>(Prepare(t));
-  const QByteArray url = Url(Name);
-  curl_easy_setopt(c, CURLOPT_URL, url.constData());
+  CURL* c = static_cast<CURL*>(Prepare(t, Url(Name)));
   curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   try {
     Perform(t);
@@ -286,9 +279,7 @@ void TAmbIdFTP::Get(const QString& Name, const QString& LocalFile, bool CanOverw
   TTransfer t;
   t.File = &file;
   t.Progress = true;
-  CURL* c = static_cast<CURL*>(Prepare(t));
-  const QByteArray url = Url(Name);
-  curl_easy_setopt(c, CURLOPT_URL, url.constData());
+  CURL* c = static_cast<CURL*>(Prepare(t, Url(Name)));
   // A short download is the caller's to judge: it knows what size to expect.
   curl_easy_setopt(c, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
   if (OnWorkBegin) OnWorkBegin(ExpectedSize());
@@ -307,9 +298,7 @@ void TAmbIdFTP::Get(const QString& Name, const QString& LocalFile, bool CanOverw
 
 QByteArray TAmbIdFTP::GetBytes(const QString& Name) {
   TTransfer t;
-  CURL* c = static_cast<CURL*>(Prepare(t));
-  const QByteArray url = Url(Name);
-  curl_easy_setopt(c, CURLOPT_URL, url.constData());
+  CURL* c = static_cast<CURL*>(Prepare(t, Url(Name)));
   Perform(t);
   if (Delay > 0) QThread::msleep(static_cast<unsigned long>(Delay));
   return t.Buffer;
@@ -321,9 +310,7 @@ void TAmbIdFTP::Put(const QString& LocalFile, const QString& Name) {
   TTransfer t;
   t.File = &file;
   t.Progress = true;
-  CURL* c = static_cast<CURL*>(Prepare(t));
-  const QByteArray url = Url(Name);
-  curl_easy_setopt(c, CURLOPT_URL, url.constData());
+  CURL* c = static_cast<CURL*>(Prepare(t, Url(Name)));
   curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(c, CURLOPT_READFUNCTION, &TAmbIdFTP::ReadCallback);
   curl_easy_setopt(c, CURLOPT_READDATA, &t);
@@ -341,12 +328,10 @@ void TAmbIdFTP::Put(const QString& LocalFile, const QString& Name) {
 
 void TAmbIdFTP::Delete(const QString& Name) {
   TTransfer t;
-  CURL* c = static_cast<CURL*>(Prepare(t));
-  const QByteArray url = DirUrl(FDir);
+  CURL* c = static_cast<CURL*>(Prepare(t, DirUrl(FDir)));
   // A command after the transfer runs in the folder of the URL; there is no transfer here.
   const QByteArray command = "DELE " + Name.toUtf8();
   curl_slist* commands = curl_slist_append(nullptr, command.constData());
-  curl_easy_setopt(c, CURLOPT_URL, url.constData());
   curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands);
   try {

@@ -84,8 +84,9 @@ protected:
 private:
   struct TTransfer;
   void* Handle();
-  // The handle with the options every command shares; the caller adds its own, then Perform.
-  void* Prepare(TTransfer& T);
+  // The handle on Url with the options every command shares; the caller adds its own, then
+  // Perform.
+  void* Prepare(TTransfer& T, const QByteArray& Url);
   void Perform(TTransfer& T);
   QByteArray Url(const QString& Name) const;
   QByteArray DirUrl(const QString& Folder) const;
