@@ -542,3 +542,22 @@ void TPrInventTitleForm::TitleBeforePrint() {
   for (TprLabel* l : {LSkladCaption, LSklad}) l->setVisible(!v.Warehouse.isEmpty());
   LSklad->SetCaption(v.Warehouse);
 }
+
+void RunInventoryStatement(const TInvenFormTexts& Texts, bool WithTitle, bool Preview) {
+  TPrinterPreview* printer = PreviewPrinter();
+  struct TModeBack {
+    TPrinterPreview* P;
+    bool SavedMode;
+    ~TModeBack() { P->PreviewMode = SavedMode; }
+  } modeBack{printer, printer->PreviewMode};
+  printer->PreviewMode = Preview;
+  printer->BeginBatch();
+  try {
+    if (WithTitle) TPrForm::RunPrintMode([Texts] { return std::make_unique<TPrInventTitleForm>(Texts); }, Preview);
+    TPrForm::RunPrintMode([Texts] { return std::make_unique<TPrInvenForm>(Texts); }, Preview);
+  } catch (...) {
+    printer->EndBatch();
+    throw;
+  }
+  printer->EndBatch();
+}

@@ -136,3 +136,7 @@ private:
   void TitleBeforePrint();
   TInvenFormTexts FTexts;
 };
+
+// The statement of Texts, its title page first when WithTitle, as one preview (Preview) or one
+// print job; the printer's preview mode is as before afterwards.
+void RunInventoryStatement(const TInvenFormTexts& Texts, bool WithTitle, bool Preview);

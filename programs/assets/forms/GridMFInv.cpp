@@ -12,7 +12,6 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
-#include "PreviewForm.h"
 #include "FormInvPrn.h"
 #include "FormMain.h"
 #include "InventoryPrintState.h"
@@ -20,7 +19,6 @@
 #include "MfSection.h"
 #include "MfUtils.h"
 #include "PrInvExc.h"
-#include "PrinterPreview.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
 #include "SqlUtils.h"
@@ -332,14 +330,6 @@ void PrintInventoryStatement(TGridMFInv* Window, int Kind, bool WithTitle, TDate
     return;
   }
   if (Kind != 1 && Kind != 2) return;
-  TPrinterPreview* printer = PreviewPrinter();
-  struct TModeBack {
-    TPrinterPreview* P;
-    bool SavedMode;
-    ~TModeBack() { P->PreviewMode = SavedMode; }
-  } modeBack{printer, printer->PreviewMode};
-  const bool preview = Kind == 2;
-  printer->PreviewMode = preview;
   {
     TFormInvPrn dlg;
     dlg.SetUse(false, WithTitle);
@@ -375,17 +365,7 @@ void PrintInventoryStatement(TGridMFInv* Window, int Kind, bool WithTitle, TDate
       tit->SetNalich(dlg.ENalich->text().trimmed());
     }
   }
-  const TInvenFormTexts texts = AssetsInvenFormTexts(Window->CardTable());
-  // Title page and statement make one preview or one print job.
-  printer->BeginBatch();
-  try {
-    if (WithTitle) TPrForm::RunPrintMode([texts] { return std::make_unique<TPrInventTitleForm>(texts); }, preview);
-    TPrForm::RunPrintMode([texts] { return std::make_unique<TPrInvenForm>(texts); }, preview);
-  } catch (...) {
-    printer->EndBatch();
-    throw;
-  }
-  printer->EndBatch();
+  RunInventoryStatement(AssetsInvenFormTexts(Window->CardTable()), WithTitle, Kind == 2);
 }
 
 void OpenInventoryStatement(TFormMain* Main, bool Archive) {

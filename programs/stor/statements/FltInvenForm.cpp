@@ -17,8 +17,6 @@
 #include "InvCard.h"
 #include "PrInvExStor.h"
 #include "PrInven.h"
-#include "PreviewForm.h"
-#include "PrinterPreview.h"
 #include "StorDef.h"
 #include "StorStatementParts.h"
 #include "StrUtils.h"
@@ -321,23 +319,5 @@ void PrintInvenStatement(int Kind, bool WithTitle) {
     if (!params.Run()) return;
     params.SaveToCfg(WithTitle);
   }
-  const TInvenFormTexts texts = StockInvenTexts();
-  // Title page and statement make one preview or one print job, in the mode the item asks for.
-  TPrinterPreview* printer = PreviewPrinter();
-  const bool preview = Kind == 2;
-  struct TModeBack {
-    TPrinterPreview* P;
-    bool SavedMode;
-    ~TModeBack() { P->PreviewMode = SavedMode; }
-  } modeBack{printer, printer->PreviewMode};
-  printer->PreviewMode = preview;
-  printer->BeginBatch();
-  try {
-    if (WithTitle) TPrForm::RunPrintMode([texts] { return std::make_unique<TPrInventTitleForm>(texts); }, preview);
-    TPrForm::RunPrintMode([texts] { return std::make_unique<TPrInvenForm>(texts); }, preview);
-  } catch (...) {
-    printer->EndBatch();
-    throw;
-  }
-  printer->EndBatch();
+  RunInventoryStatement(StockInvenTexts(), WithTitle, Kind == 2);
 }
