@@ -46,12 +46,6 @@ constexpr int kActCorrect = 102;
 QString Q(const QString& S) { return SqlStrLiteral(S); }
 QString N(int V) { return SqlIntLiteral(V); }
 
-bool DateOpen(int Budget, const QString& Caption, TDateTime Date) {
-  if (TBuhSection* s = BuhSection()) return s->CheckDateOpen(Budget, Caption, Date);
-  TBuhSection plain;
-  return plain.CheckDateOpen(Budget, Caption, Date);
-}
-
 int FieldInt(const TFldsRec* Rec, const char* Name) {
   const TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr;
   return f && !f->IsNull() ? f->GetAsInteger() : 0;
@@ -83,6 +77,12 @@ void DropQuietly(TAmbQuery* Query, const QString& Table) {
 }
 
 }  // namespace
+
+bool UDDateOpen(int Budget, const QString& Caption, TDateTime Date) {
+  if (TBuhSection* s = BuhSection()) return s->CheckDateOpen(Budget, Caption, Date);
+  TBuhSection plain;
+  return plain.CheckDateOpen(Budget, Caption, Date);
+}
 
 QString& LastReformAccount() {
   static QString account;
@@ -465,7 +465,7 @@ void TFormUD::ENumDocExit() {
 void TFormUD::EDateRegExit() {
   if (!Record) return;
   const TDateTime date = Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime();
-  if (!DateOpen(IntValue("BudCode"), QStringLiteral("Дата регистрации"), date)) {
+  if (!UDDateOpen(IntValue("BudCode"), QStringLiteral("Дата регистрации"), date)) {
     if (EDateReg->isEnabled() && EDateReg->isVisible()) EDateReg->setFocus();
     return;
   }
@@ -486,7 +486,7 @@ bool TFormUD::CheckBeforeSave() {
   const bool result = TChildFormAvto::CheckBeforeSave();
   if (!result || !Record || ModeIn(Mode, {actDelete, actView})) return result;
   // A document dated inside the closed period is not saved.
-  if (!DateOpen(IntValue("BudCode"), QStringLiteral("Дата регистрации"), Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime())) {
+  if (!UDDateOpen(IntValue("BudCode"), QStringLiteral("Дата регистрации"), Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime())) {
     if (EDateReg->isEnabled() && EDateReg->isVisible()) EDateReg->setFocus();
     return false;
   }

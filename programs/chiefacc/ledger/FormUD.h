@@ -107,6 +107,10 @@ private:
 // The calculator as the reformation sets it up.
 class TBuhOstCalc_ : public TBuhOstCalc {};
 
+// Whether Date's period is open for Budget, as the accounting section says (a plain one where the
+// program has none); Caption names the date in its message.
+bool UDDateOpen(int Budget, const QString& Caption, TDateTime Date);
+
 // The INSERT that copies the entries of document SourceKey to document NewKey (registered on
 // Date by User): sums 0, or for the sending copy negated with centre 100 on all three centres.
 QStringList CopyUniDocEntriesSql(int SourceKey, int NewKey, TDateTime Date, const QString& User, bool SendCopy);

@@ -40,12 +40,6 @@ namespace {
 QString Q(const QString& S) { return SqlStrLiteral(S); }
 QString N(int V) { return SqlIntLiteral(V); }
 
-bool DateOpen(int Budget, const QString& Caption, TDateTime Date) {
-  if (TBuhSection* s = BuhSection()) return s->CheckDateOpen(Budget, Caption, Date);
-  TBuhSection plain;
-  return plain.CheckDateOpen(Budget, Caption, Date);
-}
-
 void SetInt(TFldsRec* Rec, const char* Name, int Value) {
   if (TFldRec* f = Rec ? Rec->FindField(QLatin1String(Name)) : nullptr) f->SetAsInteger(Value);
 }
@@ -223,7 +217,7 @@ void TGridUD::CheckAction(int& Action, const Variant& Key) {
       return;
     }
     rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(date);
-    if (!DateOpen(FieldIntOf(rec, "BudCode"), QStringLiteral("Дата регистрации"), date)) {
+    if (!UDDateOpen(FieldIntOf(rec, "BudCode"), QStringLiteral("Дата регистрации"), date)) {
       Action = actNone;
       return;
     }
@@ -236,7 +230,7 @@ void TGridUD::CheckAction(int& Action, const Variant& Key) {
     if (HasFlgType()) SetInt(rec, "FlgType", requested == actAddCorrection ? 1 : 0);
   }
   if ((Action == actChange || Action == actDelete) &&
-      !DateOpen(FieldIntOf(rec, "BudCode"), QStringLiteral("Дата регистрации"), rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime()))
+      !UDDateOpen(FieldIntOf(rec, "BudCode"), QStringLiteral("Дата регистрации"), rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime()))
     Action = actView;
 }
 
