@@ -29,17 +29,8 @@ TGridGrpEdt::TGridGrpEdt(QWidget* Parent) : TGridMTMark(Parent) {
   MTableFieldName->SetDisplayLabel(QStringLiteral(" "));
   MTableFieldName->SetVisible(false);
   MTableMark->SetDisplayWidth(3);
-  const auto add = [this](const char* name, const QString& caption, const QString& hint, int picture) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(hint);
-    SetControlTag(a, 2000);
-    DMBmp->AssignItemImage(a, picture, false);
-    ButtonBar->insertAction(BtnSelect, a);
-    return a;
-  };
-  BtnAllOn = add("BtnAllOn", QStringLiteral("Все вкл"), QStringLiteral("Все включить"), 16);
-  BtnAllOff = add("BtnAllOff", QStringLiteral("Все выкл"), QStringLiteral("Все выключить"), 17);
+  BtnAllOn = AddBarButton("BtnAllOn", QStringLiteral("Все вкл"), QStringLiteral("Все включить"), 16);
+  BtnAllOff = AddBarButton("BtnAllOff", QStringLiteral("Все выкл"), QStringLiteral("Все выключить"), 17);
   connect(BtnAllOn, &QAction::triggered, this, [this] { RunCommand([this] { SetAllMark(true); }); });
   connect(BtnAllOff, &QAction::triggered, this, [this] { RunCommand([this] { SetAllMark(false); }); });
   // Nothing to confirm: every change is written back at once.

@@ -30,18 +30,9 @@ TGridMTMark::TGridMTMark(QWidget* Parent) : TGridTools(Parent), FTable(std::make
   MTableCaption->SetDisplayWidth(20);
   SetDataSet(MTable);
 
-  const auto add = [this](const char* name, const QString& caption, const QString& hint, int picture) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(hint);
-    SetControlTag(a, 2000);
-    DMBmp->AssignItemImage(a, picture, false);
-    ButtonBar->insertAction(BtnSelect, a);
-    return a;
-  };
-  BtnUp = add("BtnUp", QStringLiteral("Вверх"), QStringLiteral("Передвинуть вверх"), 21);
-  BtnDown = add("BtnDown", QStringLiteral("Вниз"), QStringLiteral("Передвинуть вниз"), 20);
-  BtnMark = add("BtnMark", QStringLiteral("Отметить"), QStringLiteral("Отметить"), 0);
+  BtnUp = AddBarButton("BtnUp", QStringLiteral("Вверх"), QStringLiteral("Передвинуть вверх"), 21);
+  BtnDown = AddBarButton("BtnDown", QStringLiteral("Вниз"), QStringLiteral("Передвинуть вниз"), 20);
+  BtnMark = AddBarButton("BtnMark", QStringLiteral("Отметить"), QStringLiteral("Отметить"), 0);
   BtnSelect->setText(QStringLiteral("Применить"));
   BtnSelect->setToolTip(QStringLiteral("Применить"));
   connect(BtnUp, &QAction::triggered, this, [this] { RunCommand([this] { MoveUp(); }); });
@@ -69,6 +60,16 @@ TGridMTMark::TGridMTMark(QWidget* Parent) : TGridTools(Parent), FTable(std::make
 TGridMTMark::~TGridMTMark() {
   Grid->SetDataSource(nullptr);
   SetDataSet(nullptr);
+}
+
+QAction* TGridMTMark::AddBarButton(const char* Name, const QString& Caption, const QString& Hint, int Picture) {
+  auto* a = new QAction(Caption, this);
+  a->setObjectName(QLatin1String(Name));
+  a->setToolTip(Hint);
+  SetControlTag(a, 2000);
+  DMBmp->AssignItemImage(a, Picture, false);
+  ButtonBar->insertAction(BtnSelect, a);
+  return a;
 }
 
 void TGridMTMark::ParentSet() {

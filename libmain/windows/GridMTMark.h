@@ -50,6 +50,8 @@ public:
   bool Dragging() const { return FDragging; }
 
 protected:
+  // A button Name of the bar before "Выбрать", with its caption, hint and picture.
+  QAction* AddBarButton(const char* Name, const QString& Caption, const QString& Hint, int Picture);
   void ParentSet() override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
