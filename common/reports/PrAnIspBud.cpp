@@ -56,22 +56,24 @@ bool SaveAnalysisRows(TDataSet* DataSet, int Reg, const QString& RegName, int Ye
     for (const char* m : {"DT", "KT", "DTend", "KTend", "Kt304", "S401", "Otklon", "Izvesh", "VPer30406", "DT210KT304", "Chk"}) v << Money(DataSet, m);
     rows << QLatin1Char('(') + v.join(QLatin1Char(',')) + QLatin1Char(')');
   }
+  ReplaceAnalysisRows(q.get(), where,
+                      QStringLiteral("Reg,RegName,CYear,CMonth,CBC,COSGU,Acc,DT,KT,DTend,KTend,Kt304,S401,Otklon,Izvesh,VPer,DT210KT304,Chk"), rows);
+  return true;
+}
+
+void ReplaceAnalysisRows(TAmbQuery* Query, const QString& Where, const QString& Columns, const QStringList& Rows) {
   // The old rows go only together with the new ones coming in.
-  const bool own = !QueryInTransaction(q.get());
-  if (own) RunQueryLines(q.get(), false, {QStringLiteral("BEGIN")});
+  const bool own = !QueryInTransaction(Query);
+  if (own) RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
   try {
-    RunQueryLines(q.get(), false, {QStringLiteral("DELETE FROM BuhAnIspBud") + where});
-    for (qsizetype i = 0; i < rows.size(); i += 500)
-      RunQueryLines(q.get(), false,
-                    {QStringLiteral("INSERT INTO BuhAnIspBud (Reg,RegName,CYear,CMonth,CBC,COSGU,Acc,DT,KT,DTend,KTend,Kt304,S401,Otklon,Izvesh,VPer,"
-                                    "DT210KT304,Chk) VALUES"),
-                     rows.mid(i, 500).join(QStringLiteral(",\n"))});
-    if (own) RunQueryLines(q.get(), false, {QStringLiteral("COMMIT")});
+    RunQueryLines(Query, false, {QStringLiteral("DELETE FROM BuhAnIspBud") + Where});
+    for (qsizetype i = 0; i < Rows.size(); i += 500)
+      RunQueryLines(Query, false, {QStringLiteral("INSERT INTO BuhAnIspBud (") + Columns + QStringLiteral(") VALUES"), Rows.mid(i, 500).join(QStringLiteral(",\n"))});
+    if (own) RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
   } catch (...) {
-    if (own) RollbackQuietly(q.get());
+    if (own) RollbackQuietly(Query);
     throw;
   }
-  return true;
 }
 
 bool EditSaveFolder() {

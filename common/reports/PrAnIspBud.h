@@ -4,10 +4,12 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 #include <functional>
 
 class QAction;
 class QWidget;
+class TAmbQuery;
 class TDataSet;
 
 // Saves the lines of a budget execution analysis (never its total) as the analysis of a
@@ -15,6 +17,10 @@ class TDataSet;
 // replaced only when the user agrees; the replacement is one transaction, so a failure leaves
 // the old rows. False when the user kept the old rows.
 bool SaveAnalysisRows(TDataSet* DataSet, int Reg, const QString& RegName, int Year, int Period);
+
+// Replaces the saved analysis rows that Where (" WHERE ...") selects with Rows, "(...)" values
+// over Columns, in one transaction (the caller's when it is in one).
+void ReplaceAnalysisRows(TAmbQuery* Query, const QString& Where, const QString& Columns, const QStringList& Rows);
 
 // "Настройка для сохранения отчета" in change mode; true when closed with OK.
 bool EditSaveFolder();

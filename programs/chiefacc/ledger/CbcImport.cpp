@@ -5,6 +5,7 @@
 #include "BuhPosting.h"
 #include "BuhSection.h"
 #include "CheckQuarterPeriod.h"
+#include "PrAnIspBud.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "XLWorkbook.h"
@@ -153,20 +154,8 @@ bool ImportSheet(TXLWorkbook& Book, int Sheet, const TCbcImportHeader& H) {
   if (count > 0 && !AskYesNo(QStringLiteral("По ") + H.RegName + QStringLiteral(" есть записи за  ") + H.PeriodText + QStringLiteral(". Заменить?"),
                              QStringLiteral("Импорт отчета"), true))
     return false;
-  const bool own = !QueryInTransaction(q.get());
-  if (own) RunQueryLines(q.get(), false, {QStringLiteral("BEGIN")});
-  try {
-    RunQueryLines(q.get(), false, {QStringLiteral("DELETE FROM BuhAnIspBud") + where});
-    for (qsizetype i = 0; i < rows.size(); i += 500)
-      RunQueryLines(q.get(), false,
-                    {QStringLiteral("INSERT INTO BuhAnIspBud (Reg,RegName,CYear,CMonth,CBC,COSGU,Acc,DT,KT,Kt304,S401,Otklon,Izvesh,VPer,DT210KT304,"
-                                    "DTend,KTend) VALUES"),
-                     rows.mid(i, 500).join(QStringLiteral(",\n"))});
-    if (own) RunQueryLines(q.get(), false, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    if (own) RollbackQuietly(q.get());
-    throw;
-  }
+  ReplaceAnalysisRows(q.get(), where,
+                      QStringLiteral("Reg,RegName,CYear,CMonth,CBC,COSGU,Acc,DT,KT,Kt304,S401,Otklon,Izvesh,VPer,DT210KT304,DTend,KTend"), rows);
   return true;
 }
 
