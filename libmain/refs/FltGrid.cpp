@@ -1,4 +1,5 @@
 #include "FltGrid.h"
+#include "AmbEditCustom.h"
 #include "AmbFont.h"
 #include "AmbFormat.h"
 #include "AmbStyle.h"
@@ -1096,47 +1097,5 @@ void TCustomFltGrid::paintEvent(QPaintEvent*) {
 
 // ---- Edit masks ----
 
-QString FltEditMaskToInputMask(const QString& EditMask) {
-  if (EditMask.isEmpty()) return {};
-  const QStringList parts = EditMask.split(QLatin1Char(';'));
-  const QString mask = parts.value(0);
-  QString blank = parts.size() > 2 && !parts.at(2).isEmpty() ? parts.at(2).left(1) : QStringLiteral("_");
-  static const QString kQtMeta = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}");
-  QString out;
-  auto literal = [&](QChar c) {
-    if (kQtMeta.contains(c)) out += QLatin1Char('\\');
-    out += c;
-  };
-  for (qsizetype i = 0; i < mask.size(); ++i) {
-    const QChar c = mask.at(i);
-    switch (c.unicode()) {
-      case '0': out += QLatin1Char('9'); break;
-      case '9': out += QLatin1Char('0'); break;
-      case '#': out += QLatin1Char('#'); break;
-      case 'L': out += QLatin1Char('A'); break;
-      case 'l': out += QLatin1Char('a'); break;
-      case 'A': out += QLatin1Char('N'); break;
-      case 'a': out += QLatin1Char('n'); break;
-      case 'C': out += QLatin1Char('X'); break;
-      case 'c': out += QLatin1Char('x'); break;
-      case '>': out += QLatin1Char('>'); break;
-      case '<':
-        if (i + 1 < mask.size() && mask.at(i + 1) == QLatin1Char('>')) {
-          out += QLatin1Char('!');
-          ++i;
-        } else {
-          out += QLatin1Char('<');
-        }
-        break;
-      case '!': break;
-      case '/': literal(FormatSettings().DateSeparator); break;
-      case ':': literal(QLatin1Char(':')); break;
-      case '_': literal(QLatin1Char(' ')); break;
-      case '\\':
-        if (i + 1 < mask.size()) literal(mask.at(++i));
-        break;
-      default: literal(c); break;
-    }
-  }
-  return out + QLatin1Char(';') + blank;
-}
+// A filter field edits its value under the field's own mask, as any edit does.
+QString FltEditMaskToInputMask(const QString& EditMask) { return EditMaskToQt(EditMask); }
