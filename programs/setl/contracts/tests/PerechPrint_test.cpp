@@ -36,6 +36,37 @@
 
 namespace {
 
+// The preview prints on the fake printer "Office" without being shown, until the scope ends.
+struct TPrintToPdf {
+  TPrintToPdf() {
+    InstallLibMainHooks();
+    InstallPrintHooks();
+    Office = std::make_unique<TFakePrinterBackend>(QList<TFakePrinterBackend::TPrinter>{prtest::Printer("Office")});
+    SystemPrinter().SelectPrinter(0);
+    Box = std::make_unique<TAmbPreviewBox>();
+    Previous = ReplacePreviewPrinter(Box->Printer());
+    SavedPreview = PrnDefaultShowPreview;
+    PrnDefaultShowPreview = [] { return false; };
+  }
+  ~TPrintToPdf() {
+    PrnDefaultShowPreview = SavedPreview;
+    ReplacePreviewPrinter(Previous);
+  }
+  std::unique_ptr<TFakePrinterBackend> Office;
+  std::unique_ptr<TAmbPreviewBox> Box;
+  TPrinterPreview* Previous = nullptr;
+  decltype(PrnDefaultShowPreview) SavedPreview;
+  QTemporaryDir Temp;
+};
+
+// The text of Pdf, blanks simplified.
+void ReadPdfText(const QString& Pdf, QString& Text) {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  Text = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
 class PerechPrintTest : public ContractsDbTest {
 protected:
   void SetUp() override {
@@ -140,16 +171,8 @@ TEST_F(PerechPrintTest, BandHeightsBySectorLength) {
 
 // The window the clerk sees, its "Печать", and the appendix in the PDF.
 TEST_F(PerechPrintTest, ShownAndPrintedAppendix) {
-  InstallLibMainHooks();
-  InstallPrintHooks();
-  TFakePrinterBackend office{{prtest::Printer("Office")}};
-  SystemPrinter().SelectPrinter(0);
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
-  const auto savedPreview = PrnDefaultShowPreview;
-  PrnDefaultShowPreview = [] { return false; };
-  QTemporaryDir temp;
-  const QString pdf = temp.filePath(QStringLiteral("perech.pdf"));
+  TPrintToPdf toPdf;
+  const QString pdf = toPdf.Temp.filePath(QStringLiteral("perech.pdf"));
   QString title;
   int rows = 0;
   PerechHooks::ShowWindow = [&](TShowQueryForm* W) {
@@ -159,13 +182,13 @@ TEST_F(PerechPrintTest, ShownAndPrintedAppendix) {
     rows = W->GetDataSet()->RecordCount();
     W->resize(1100, 420);
     amb::test::grabPng(W, amb::test::screensFolder() + QStringLiteral("/setl_perech_window.png"));
-    box.Printer()->PdfFileName = pdf;
+    toPdf.Box->Printer()->PdfFileName = pdf;
     QAction* print = nullptr;
     for (QAction* a : W->ButtonBar->actions())
       if (a->objectName() == QLatin1String("BtnPerechPrint")) print = a;
     ASSERT_NE(print, nullptr);
     print->trigger();
-    box.Printer()->PdfFileName.clear();
+    toPdf.Box->Printer()->PdfFileName.clear();
   };
   ShowPerech(CurrentDatabaseName(), 1, 5);
   EXPECT_EQ(title, U("Перечень объектов по договору"));
@@ -173,10 +196,8 @@ TEST_F(PerechPrintTest, ShownAndPrintedAppendix) {
   // The window took its tables with it.
   EXPECT_EQ(Value(U("SELECT to_regclass('tmp_perechen')::text")), U("<null>"));
 
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(60000));
-  const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  QString printed;
+  ASSERT_NO_FATAL_FAILURE(ReadPdfText(pdf, printed));
   for (const char* part : {"ПЕРЕЧЕНЬ", "объектов согласно договора № 77 от 15 января 2025г.", "\":\"", "Перечень действителен с 01 февраля 2025г.",
                            "Склад", "08:00-17:30", "А-касса", "По графику", "Итого по объекту:", "Всего по перечню:", "100,00", "НДС 20%",
                            "Всего с НДС", "120,00", "Компенсация за необоснованный вызов", "500,00", "Сидоров С.С.", "Клиентов К.К."})
@@ -188,23 +209,13 @@ TEST_F(PerechPrintTest, ShownAndPrintedAppendix) {
   EXPECT_FALSE(printed.contains(QStringLiteral("70.00"))) << printed.toStdString();
   QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-singlefile"), pdf,
                                                  amb::test::screensFolder() + QStringLiteral("/setl_perech_print")});
-  PrnDefaultShowPreview = savedPreview;
-  ReplacePreviewPrinter(previous);
 }
 
 // Pending edits ask the list's start date first; cancelling prints nothing. Without tax the
 // footer says so.
 TEST_F(PerechPrintTest, PendingListAsksItsStartDate) {
-  InstallLibMainHooks();
-  InstallPrintHooks();
-  TFakePrinterBackend office{{prtest::Printer("Office")}};
-  SystemPrinter().SelectPrinter(0);
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
-  const auto savedPreview = PrnDefaultShowPreview;
-  PrnDefaultShowPreview = [] { return false; };
-  QTemporaryDir temp;
-  const QString pdf = temp.filePath(QStringLiteral("pending.pdf"));
+  TPrintToPdf toPdf;
+  const QString pdf = toPdf.Temp.filePath(QStringLiteral("pending.pdf"));
   Admin->Exec(U("UPDATE AgrHdr SET TaxSum=0, TaxRate=0 WHERE AgrKey=2"));
   ASSERT_TRUE(BuildPerech(&Query, 2, 0, false));
   QString asked;
@@ -218,20 +229,16 @@ TEST_F(PerechPrintTest, PendingListAsksItsStartDate) {
     auto* form = qobject_cast<TFormDate*>(W);
     ASSERT_NE(form, nullptr);
     form->eDate->SetDate(TDateTime::EncodeDate(2025, 12, 1));
-    box.Printer()->PdfFileName = pdf;
+    toPdf.Box->Printer()->PdfFileName = pdf;
     QTest::mouseClick(form->BtnOk, Qt::LeftButton);
   });
   EXPECT_TRUE(PrintPerech(CurrentDatabaseName(), 2, 0));
-  box.Printer()->PdfFileName.clear();
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(60000));
-  const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  toPdf.Box->Printer()->PdfFileName.clear();
+  QString printed;
+  ASSERT_NO_FATAL_FAILURE(ReadPdfText(pdf, printed));
   for (const char* part : {"Перечень действителен с 01 декабря 2025г.", "Киоск", "витрина", "НДС не облагается."})
     EXPECT_TRUE(printed.contains(U(part))) << part << "\n" << printed.toStdString();
   EXPECT_FALSE(printed.contains(U("Всего с НДС")));
-  PrnDefaultShowPreview = savedPreview;
-  ReplacePreviewPrinter(previous);
 }
 
 }  // namespace
