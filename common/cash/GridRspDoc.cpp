@@ -142,19 +142,12 @@ TGridRspDoc::TGridRspDoc(QWidget* Parent) : TGridRspList(Parent) {
   setObjectName(QStringLiteral("GridRspDoc"));
   DesignCaption = kCaption;
   setWindowTitle(kCaption);
-  EnsureDBFlt(this);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("RSPDOC");
   KeyFields = QStringLiteral("Code");
   EditFormClass = TFormClass::Of<TFormRspDoc>();
   DefaultOrder = QStringLiteral("Rsp.DateReg,Rsp.NumDoc,FIO");
-  SetStoreColumns(true);
   TRspSection* section = RspSection();
   if (section->DocHasSrcFin() && GridTemplate) GridTemplate->Version = 2;
-
-  NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
-  NBud->setObjectName(QStringLiteral("NBud"));
-  connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
 
   BtnAdd->setText(QStringLiteral("Приход"));
   BtnAdd->setToolTip(QStringLiteral("Выдача в подотчет..."));

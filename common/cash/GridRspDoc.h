@@ -66,7 +66,6 @@ public:
   QAction* BtnAddIn = nullptr;
   QAction* BtnAddOut = nullptr;
   QAction* BtnAddFromKas = nullptr;
-  QAction* NBud = nullptr;
   QMenu* NUtils = nullptr;
   QAction* NReNum = nullptr;
   QAction* NRegister = nullptr;

@@ -1,14 +1,17 @@
 #include "GridRspList.h"
 
+#include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "Budget.h"
 #include "CouSection.h"
+#include "DBFlt.h"
 #include "DataSet.h"
 #include "FormBudSel.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
 
 namespace {
 
@@ -29,7 +32,14 @@ QString ReadRspTotals(TAmbQuery& Query, Currency& SumIn, Currency& SumOut) {
   return RspTotalsText(count, SumIn, SumOut);
 }
 
-TGridRspList::TGridRspList(QWidget* Parent) : TGridTools(Parent) {}
+TGridRspList::TGridRspList(QWidget* Parent) : TGridTools(Parent) {
+  EnsureDBFlt(this);
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  SetStoreColumns(true);
+  NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
+  NBud->setObjectName(QStringLiteral("NBud"));
+  connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
+}
 
 TGridRspList::~TGridRspList() = default;
 

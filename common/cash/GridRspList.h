@@ -13,7 +13,8 @@ QString ReadRspTotals(TAmbQuery& Query, Currency& SumIn, Currency& SumOut);
 
 // A list of the advance documents or reports: a totals line under the grid (the count, the
 // income and the expense), the centre and the source of financing by name, and a title that
-// names the current budget, which "Бюджет" changes.
+// names the current budget, which "Бюджет" (NBud) changes. The lists read the current database
+// through the filter engine and keep their columns.
 class TGridRspList : public TGridTools {
   Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
   Currency SumIn;
   Currency SumOut;
   QLabel* LTotals = nullptr;
+  QAction* NBud = nullptr;
 
   QString TotalsText() const { return FTotalsText; }
   virtual QString ListCaption() = 0;

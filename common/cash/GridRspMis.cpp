@@ -63,19 +63,12 @@ TGridRspMis::TGridRspMis(QWidget* Parent) : TGridRspList(Parent) {
   DesignCaption = kCaption;
   setWindowTitle(kCaption);
   InstallRspDocumentsPage();
-  EnsureDBFlt(this);
-  qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("RspMission");
   KeyFields = QStringLiteral("Id");
   EditFormClass = TFormClass::Of<TFormRspMis>();
   DefaultOrder = QStringLiteral("Mis.DateReg,FIO");
-  SetStoreColumns(true);
   if (GridTemplate) GridTemplate->Version = 3;
 
-  NBud = MenuBar->addAction(QStringLiteral("Бюджет"));
-  NBud->setObjectName(QStringLiteral("NBud"));
-  NBud->setVisible(true);
-  connect(NBud, &QAction::triggered, this, [this] { RunCommand([this] { NBudClick(); }); });
   NReports = AddMenu("NReports", QStringLiteral("Отчеты"), 0);
   NJournalOrder = AddMenuItem(NReports, "NJournalOrder", QStringLiteral("Журнал-ордер"), 0);
   connect(NJournalOrder, &QAction::triggered, this, [this] { RunCommand([this] { OpenJournalOrder(); }); });

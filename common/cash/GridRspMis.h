@@ -29,7 +29,6 @@ public:
   TFltBoolean* FltSumRestExist = nullptr;
   TFltField* FltCou = nullptr;
 
-  QAction* NBud = nullptr;
   QMenu* NReports = nullptr;
   QAction* NJournalOrder = nullptr;
   QMenu* NUtils = nullptr;
