@@ -563,6 +563,21 @@ void TFltInplace::focusOutEvent(QFocusEvent* Event) {
 
 // ---- TCustomFltGrid ----
 
+namespace {
+
+// The fixed-pitch variant of Grid's font, set with Applying on so that the grid's own font change
+// handling lets it be.
+void SetFixedPitchFont(QWidget* Grid, bool& Applying) {
+  QFont f = Grid->font();
+  f.setFixedPitch(true);
+  f.setStyleHint(QFont::TypeWriter);
+  Applying = true;
+  Grid->setFont(f);
+  Applying = false;
+}
+
+}  // namespace
+
 TCustomFltGrid::TCustomFltGrid(QWidget* Parent) : QAbstractScrollArea(Parent), FRows(new TFltGridRows(this)) {
   setObjectName(QStringLiteral("FltGrid"));
   setFocusPolicy(Qt::StrongFocus);
@@ -571,12 +586,7 @@ TCustomFltGrid::TCustomFltGrid(QWidget* Parent) : QAbstractScrollArea(Parent), F
   viewport()->setMouseTracking(true);
   FEditor = new TFltInplace(this);
   FEditor->hide();
-  QFont f = font();
-  f.setFixedPitch(true);
-  f.setStyleHint(QFont::TypeWriter);
-  FApplyingFont = true;
-  setFont(f);
-  FApplyingFont = false;
+  SetFixedPitchFont(this, FApplyingFont);
   UpdateMetrics();
   UpdateScrollBar();
 }
@@ -946,14 +956,7 @@ void TCustomFltGrid::changeEvent(QEvent* Event) {
   QAbstractScrollArea::changeEvent(Event);
   if (Event->type() != QEvent::FontChange || FApplyingFont) return;
   // The grid keeps to the fixed-pitch variant of whatever font it is given.
-  if (!font().fixedPitch()) {
-    QFont f = font();
-    f.setFixedPitch(true);
-    f.setStyleHint(QFont::TypeWriter);
-    FApplyingFont = true;
-    setFont(f);
-    FApplyingFont = false;
-  }
+  if (!font().fixedPitch()) SetFixedPitchFont(this, FApplyingFont);
   UpdateMetrics();
   UpdateScrollBar();
   PlaceEditor();
