@@ -9,6 +9,7 @@
 #include "QGrpEdtForm.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
+#include "ReportDialogControls.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -59,15 +60,8 @@ TVHour::TVHour(QWidget* Parent) : TFormReport(Parent) {
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
   const QDate today = QDate::currentDate();
-  const auto date = [row](const char* Name, const QDate& D) {
-    auto* e = new QDateEdit(D, row);
-    e->setObjectName(QLatin1String(Name));
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setCalendarPopup(true);
-    return e;
-  };
-  DateBeg = date("DateBeg", QDate(today.year(), today.month(), 1));
-  DateEnd = date("DateEnd", QDate(today.year(), today.month(), today.daysInMonth()));
+  DateBeg = ReportDateEdit(row, "DateBeg", QDate(today.year(), today.month(), 1));
+  DateEnd = ReportDateEdit(row, "DateEnd", QDate(today.year(), today.month(), today.daysInMonth()));
   h->addWidget(new QLabel(QStringLiteral("С"), row));
   h->addWidget(DateBeg);
   h->addWidget(new QLabel(QStringLiteral("по"), row));

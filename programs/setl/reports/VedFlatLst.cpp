@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
+#include "ReportDialogControls.h"
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
 #include "Workplace.h"
@@ -68,15 +69,7 @@ TVedFlatLst::TVedFlatLst(QWidget* Parent) : TAmbForm(Parent), FResult(std::make_
   g->addWidget(new QLabel(QStringLiteral("Сортировка"), this), 1, 0);
   g->addWidget(ESort, 1, 1);
   v->addLayout(g);
-  auto* h = new QHBoxLayout;
-  BtnRun = new QPushButton(QStringLiteral("Составить"), this);
-  BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnClose = new QPushButton(QStringLiteral("Закрыть"), this);
-  BtnClose->setObjectName(QStringLiteral("BtnClose"));
-  h->addStretch(1);
-  h->addWidget(BtnRun);
-  h->addWidget(BtnClose);
-  v->addLayout(h);
+  AddReportButtons(this, v, BtnRun, BtnClose);
   connect(BtnRun, &QPushButton::clicked, this, [this] {
     Build();
     ShowQueryGrid(FResult.get(), QStringLiteral("Список договоров с физ.лицами."));

@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
+#include "ReportDialogControls.h"
 #include "TempTableBuild.h"
 #include "VHour.h"
 
@@ -33,15 +34,8 @@ TVedHand::TVedHand(QWidget* Parent) : TAmbForm(Parent), FResult(std::make_unique
   auto* v = new QVBoxLayout(this);
   auto* g = new QGridLayout;
   const QDate today = QDate::currentDate();
-  const auto date = [this](const char* Name, const QDate& D) {
-    auto* e = new QDateEdit(D, this);
-    e->setObjectName(QLatin1String(Name));
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setCalendarPopup(true);
-    return e;
-  };
-  DateBeg = date("DateBeg", QDate(today.year(), today.month(), 1));
-  DateEnd = date("DateEnd", QDate(today.year(), today.month(), today.daysInMonth()));
+  DateBeg = ReportDateEdit(this, "DateBeg", QDate(today.year(), today.month(), 1));
+  DateEnd = ReportDateEdit(this, "DateEnd", QDate(today.year(), today.month(), today.daysInMonth()));
   EKind = new QComboBox(this);
   EKind->setObjectName(QStringLiteral("EKind"));
   EKind->addItems({QStringLiteral("С юр.лицами"), QStringLiteral("С физ.лицами")});
@@ -53,15 +47,7 @@ TVedHand::TVedHand(QWidget* Parent) : TAmbForm(Parent), FResult(std::make_unique
   g->addWidget(new QLabel(QStringLiteral("Вид договоров:"), this), 2, 0);
   g->addWidget(EKind, 2, 1, 1, 3);
   v->addLayout(g);
-  auto* h = new QHBoxLayout;
-  BtnRun = new QPushButton(QStringLiteral("Составить"), this);
-  BtnRun->setObjectName(QStringLiteral("BtnRun"));
-  BtnClose = new QPushButton(QStringLiteral("Закрыть"), this);
-  BtnClose->setObjectName(QStringLiteral("BtnClose"));
-  h->addStretch(1);
-  h->addWidget(BtnRun);
-  h->addWidget(BtnClose);
-  v->addLayout(h);
+  AddReportButtons(this, v, BtnRun, BtnClose);
   connect(BtnRun, &QPushButton::clicked, this, [this] {
     if (Build()) ShowQueryGrid(FResult.get(), ReportTitle());
     FResult->Close();
