@@ -116,7 +116,7 @@ void TFormNewSub::Accept() {
   SetModalResult(mrOk);
 }
 
-TFormChgAcc::TFormChgAcc(const QString& Path, QWidget* Parent) : TAmbForm(Parent) {
+TFormChgAcc::TFormChgAcc(const QString& Path, QWidget* Parent) : TFormAccPair(Parent) {
   setObjectName(QStringLiteral("FormChgAcc"));
   setWindowTitle(QStringLiteral("Изменение номера счета"));
   ESrc = Edit(this, "ESrc");

@@ -29,18 +29,28 @@ private:
   QString FPath;
 };
 
-// A new number for an account; "Изменить" runs the guarded transfer and stays open on a refusal.
-class TFormChgAcc : public TAmbForm {
+// A dialog of two accounts, the old one (ESrc) and the new one (EDst); its OK runs Accept.
+class TFormAccPair : public TAmbForm {
   Q_OBJECT
 public:
-  explicit TFormChgAcc(const QString& Path, QWidget* Parent = nullptr);
   QLineEdit* ESrc = nullptr;
   QLineEdit* EDst = nullptr;
   QPushButton* BtnOk = nullptr;
   QPushButton* btnCancel = nullptr;
 
+protected:
+  explicit TFormAccPair(QWidget* Parent) : TAmbForm(Parent) {}
+  virtual void Accept() = 0;
+};
+
+// A new number for an account; "Изменить" runs the guarded transfer and stays open on a refusal.
+class TFormChgAcc : public TFormAccPair {
+  Q_OBJECT
+public:
+  explicit TFormChgAcc(const QString& Path, QWidget* Parent = nullptr);
+
 private:
-  void Accept();
+  void Accept() override;
 };
 
 // The new CBC of the marked balance rows.

@@ -12,7 +12,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <memory>
 
-TFormCopyAcc::TFormCopyAcc(const QString& Path, QWidget* Parent) : TAmbForm(Parent) {
+TFormCopyAcc::TFormCopyAcc(const QString& Path, QWidget* Parent) : TFormAccPair(Parent) {
   setObjectName(QStringLiteral("FormCopyAcc"));
   setWindowTitle(QStringLiteral("Копирование субсчетов"));
   ESrc = new QLineEdit(Path, this);
