@@ -33,6 +33,7 @@
 #include "KasSection.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
+#include "RspFormControls.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "BuhPosting.h"
@@ -520,10 +521,7 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
   grid->setColumnStretch(1, 1);
   AddControl(PMain, 0);
 
-  PageControl1 = new TAmbPageControl(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->AddPage(QStringLiteral("Проводки"), QStringLiteral("PGProv"));
-  PageControl1->AddPage(QStringLiteral("Платежи"), QStringLiteral("PGPay"));
+  PageControl1 = NewCashDocPages(this);
   PageControl1->AddPage(QStringLiteral("КБК"), QStringLiteral("PGCBC"));
   PageControl1->AddPage(QStringLiteral("Ведомости"), QStringLiteral("PGVed"));
   AddControl(PageControl1, 1);

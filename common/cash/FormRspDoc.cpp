@@ -260,10 +260,7 @@ TFormRspDoc::TFormRspDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   grid->setColumnStretch(6, 1);
   AddControl(PMain, 0);
 
-  PageControl1 = new TAmbPageControl(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->AddPage(QStringLiteral("Проводки"), QStringLiteral("PGProv"));
-  PageControl1->AddPage(QStringLiteral("Платежи"), QStringLiteral("PGPay"));
+  PageControl1 = NewCashDocPages(this);
   PageControl1->setCurrentIndex(0);
   AddControl(PageControl1, 1);
   SetPageControl(PageControl1);

@@ -2,6 +2,7 @@
 
 #include "AmbFldLookup.h"
 #include "AmbFldRefLookup.h"
+#include "AmbPageControl.h"
 #include "Budget.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
@@ -17,6 +18,14 @@ QGridLayout* NewRspMainGrid(QWidget* Window) {
   auto* grid = new QGridLayout(main);
   grid->setContentsMargins(6, 6, 6, 2);
   return grid;
+}
+
+TAmbPageControl* NewCashDocPages(QWidget* Window) {
+  auto* pages = new TAmbPageControl(Window);
+  pages->setObjectName(QStringLiteral("PageControl1"));
+  pages->AddPage(QStringLiteral("Проводки"), QStringLiteral("PGProv"));
+  pages->AddPage(QStringLiteral("Платежи"), QStringLiteral("PGPay"));
+  return pages;
 }
 
 TRspBudgetRow NewRspBudgetRow(QWidget* Parent, TAmbFldRefLookup* EBudCode) {

@@ -6,6 +6,7 @@ class QPushButton;
 class QWidget;
 class TAmbFldLookup;
 class TAmbFldRefLookup;
+class TAmbPageControl;
 class TFldComboBox;
 class TFldEdit;
 
@@ -13,6 +14,10 @@ class TFldEdit;
 
 // The main panel "PMain" of Window, its fields laid on the grid answered.
 QGridLayout* NewRspMainGrid(QWidget* Window);
+
+// The pages of a cash document window, named PageControl1, beginning with "Проводки" (PGProv)
+// and "Платежи" (PGPay).
+TAmbPageControl* NewCashDocPages(QWidget* Window);
 
 // The row right of the budget's look-up in the accountable-person windows: the budget's name,
 // "Ист.фин." (`SrcFin`) and "ЦОУ" (`Reg`).
