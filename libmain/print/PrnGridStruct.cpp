@@ -39,6 +39,14 @@ void SetClientHeight(QWidget& Band, int Height) {
   Band.resize(Band.width(), Height + Band.height() - Band.contentsRect().height());
 }
 
+// A band that got something to show takes its height and one more; an empty one is hidden.
+void FitOrHide(QWidget& Band, bool Placed, int Height) {
+  if (Placed)
+    SetClientHeight(Band, Height + 1);
+  else
+    Band.hide();
+}
+
 QFont ExplicitFont(QFont Font) {
   Font.setResolveMask(QFont::AllPropertiesResolved);
   return Font;
@@ -700,10 +708,7 @@ void TPrnGridStruct::BuildPage(int GroupIndex) {
       height += date->height();
       placed = true;
     }
-  if (placed)
-    SetClientHeight(*band, height + 1);
-  else
-    band->hide();
+  FitOrHide(*band, placed, height);
 }
 
 QList<TGridHeaderSection*> TPrnGridStruct::LeafSections(TGridHeaderSection* Section) {
@@ -910,10 +915,7 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
       height += date->height();
       placed = true;
     }
-  if (placed)
-    SetClientHeight(*band, height + 1);
-  else
-    band->hide();
+  FitOrHide(*band, placed, height);
 }
 
 // ---- entry points ----
