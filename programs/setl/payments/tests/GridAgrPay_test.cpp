@@ -23,6 +23,7 @@
 #include "ScriptedPrompter.h"
 #include "AmbDBGrid.h"
 #include "SessionSettings.h"
+#include "SetlPayFixture.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -39,13 +40,10 @@ namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
-class GridAgrPayTest : public ::testing::Test {
+class GridAgrPayTest : public SetlPayTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBilSectionState();
-    TGridPay::ResetProcessState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    SetlPayTest::SetUp();
     // Payments 30 (incoming) and 31 (outgoing) of the guard place, 32 of the flats; each
     // allocated to a bill of its place.
     Admin->Exec(U("TRUNCATE pay, listpay, BUHPROV;"
@@ -64,29 +62,8 @@ protected:
                   "INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'ООО \"Вектор\"'), (12, 'К12', 'ФГКУ УВО');"
                   "DELETE FROM Flat WHERE keycnt=7; INSERT INTO Flat (keycnt, FIO) VALUES (7, 'Петров Пётр Ильич');"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 100);"));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    CurArmLabel = QStringLiteral("setl");
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
-    Bil->SetDatabase(db);
-    Bil->PayRights = RecordActionSet();
-    SetCurrentPlanId(QStringLiteral("P1"));
-    SavedBudgets = BilBudgetsInUse;
-    BilBudgetsInUse = [] { return false; };
+    OpenWorkstation();
     PlaceList().Load();
-  }
-  void TearDown() override {
-    BilBudgetsInUse = SavedBudgets;
-    Arm.reset();
-    CurArmLabel.clear();
-    ResetBuhState();
-    ResetBilSectionState();
-    FreeCurrentDatabase();
   }
   static std::string Keys(TDataSet* Ds, const char* Field) {
     QStringList out;
@@ -94,10 +71,6 @@ protected:
     std::sort(out.begin(), out.end());
     return out.join(QLatin1Char(' ')).toStdString();
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  TBilCustomSection* Bil = nullptr;
-  std::function<bool()> SavedBudgets;
 };
 
 // A place of individuals switches a payer filter set to a legal entity to individuals, empty and

@@ -23,6 +23,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
+#include "SetlPayFixture.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -42,13 +43,10 @@ namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
-class GridPayTTTTest : public ::testing::Test {
+class GridPayTTTTest : public SetlPayTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBilSectionState();
-    TGridPay::ResetProcessState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    SetlPayTest::SetUp();
     // Bill 500 is the source: payments 30 and 31 are made from it, 32 from bill 501.
     Admin->Exec(U("TRUNCATE pay, listpay, BUHPROV, TblToTbl;"
                   "DELETE FROM bill WHERE keybill IN (500, 501);"
@@ -66,33 +64,15 @@ protected:
                   "UPDATE pay SET CodeType=4;"
                   "DELETE FROM reference WHERE code=4; INSERT INTO reference (code, type, shifr, name) VALUES (4, 'оплаты', 'ПП', 'Платежное поручение');"
                   "SELECT setval(pg_get_serial_sequence('pay', 'keypay'), 100);"));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    CurArmLabel = QStringLiteral("setl");
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));
-    Bil->SetDatabase(db);
+    TAmbDatabase* db = OpenWorkstation();
     Bil->PlacePay = QStringLiteral("P1");
-    Bil->PayRights = RecordActionSet();
-    SetCurrentPlanId(QStringLiteral("P1"));
-    SavedBudgets = BilBudgetsInUse;
-    BilBudgetsInUse = [] { return false; };
     Master = std::make_unique<TBilRec>(db->DatabaseName);
     Master->FieldByName(QStringLiteral("keybill"))->SetAsInteger(500);
   }
   void TearDown() override {
     Grid.reset();
     Master.reset();
-    BilBudgetsInUse = SavedBudgets;
-    Arm.reset();
-    CurArmLabel.clear();
-    ResetBuhState();
-    ResetBilSectionState();
-    FreeCurrentDatabase();
+    SetlPayTest::TearDown();
   }
   TGridPayTTT* Open() {
     Grid = std::make_unique<TGridPayTTT>();
@@ -117,10 +97,6 @@ protected:
     return Admin->Scalar(QStringLiteral("SELECT string_agg(SrcTbl||SrcId||'>'||DstTbl||DstId, ' ' ORDER BY SrcId, DstId) FROM TblToTbl")).toStdString();
   }
   std::string Scalar(const QString& Sql) { return Admin->Scalar(Sql).toStdString(); }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
-  TBilCustomSection* Bil = nullptr;
-  std::function<bool()> SavedBudgets;
   std::unique_ptr<TBilRec> Master;
   std::unique_ptr<TGridPayTTT> Grid;
 };
