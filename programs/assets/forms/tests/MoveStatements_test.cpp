@@ -15,6 +15,7 @@
 #include "MonthYearEdit.h"
 #include "QGrpEdtForm.h"
 #include "ReportAmort.h"
+#include "ResultWindow.h"
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 
@@ -130,24 +131,14 @@ protected:
   // The result window's caption and rows of the next click on Ok.
   static QStringList ClickRows(QPushButton* Ok, const QStringList& Fields, QString* Caption = nullptr, QStringList* Labels = nullptr) {
     QStringList rows;
-    amb::test::onModal([&](QWidget* Window) {
-      auto* result = qobject_cast<TShowQueryForm*>(Window);
-      if (!result) {
-        QStringList texts;
-        for (QLabel* l : Window->findChildren<QLabel*>()) texts << l->text();
-        Window->close();
-        FAIL() << texts.join(QLatin1Char(' ')).toStdString();
-      }
-      TDataSet* d = result->GetDataSet();
+    formstest::ClickForResult(Ok, [&](TShowQueryForm* Result) {
+      TDataSet* d = Result->GetDataSet();
       rows = Rows(d, Fields);
-      if (Caption) *Caption = result->PrintHeader.join(QLatin1Char('\r'));
+      if (Caption) *Caption = Result->PrintHeader.join(QLatin1Char('\r'));
       if (Labels)
         for (int i = 0; i < d->FieldCount(); ++i)
           if (d->Fields(i)->Visible()) *Labels << d->Fields(i)->DisplayLabel();
-      result->close();
     });
-    QTest::mouseClick(Ok, Qt::LeftButton);
-    QApplication::processEvents();
     return rows;
   }
 };

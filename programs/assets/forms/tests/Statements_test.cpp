@@ -18,6 +18,7 @@
 #include "QueryWindow.h"
 #include "RepLoss.h"
 #include "RepPresMF.h"
+#include "ResultWindow.h"
 #include "SqlUtils.h"
 
 #include <QtCore/QDir>
@@ -101,24 +102,14 @@ protected:
   // The result window's rows of the next run, each as alias=value of the named fields.
   static QStringList ResultRows(QPushButton* Ok, const QStringList& Fields) {
     QStringList rows;
-    amb::test::onModal([&](QWidget* Window) {
-      auto* result = qobject_cast<TShowQueryForm*>(Window);
-      if (!result) {
-        QStringList texts;
-        for (QLabel* l : Window->findChildren<QLabel*>()) texts << l->text();
-        Window->close();
-        FAIL() << texts.join(QLatin1Char(' ')).toStdString();
-      }
-      TDataSet* d = result->GetDataSet();
+    formstest::ClickForResult(Ok, [&](TShowQueryForm* Result) {
+      TDataSet* d = Result->GetDataSet();
       for (d->First(); !d->Eof(); d->Next()) {
         QStringList cells;
         for (const QString& f : Fields) cells << (d->FindField(f) ? d->FindField(f)->AsString() : QStringLiteral("?"));
         rows << cells.join(QLatin1Char('|'));
       }
-      result->close();
     });
-    QTest::mouseClick(Ok, Qt::LeftButton);
-    QApplication::processEvents();
     return rows;
   }
 };
