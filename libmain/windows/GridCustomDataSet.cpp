@@ -80,22 +80,8 @@ const QString kCursors = QStringLiteral("Cursors");
 const QString kFltMainDate = QStringLiteral("FltMainDate");
 const QString kFiltered = QStringLiteral("Filtered");
 
-bool IsNumericField(const TField* f) {
-  switch (f->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftLargeint:
-    case ftAutoInc:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-      return true;
-    default:
-      return false;
-  }
-}
+// A number the totals add up; a boolean is none.
+bool IsNumericField(const TField* f) { return f->DataType() != ftBoolean && IsNumericFieldType(f->DataType()); }
 
 // A field's value as an exact amount.
 Currency FieldAmount(const TField* f) {
