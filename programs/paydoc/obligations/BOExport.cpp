@@ -321,12 +321,8 @@ TBOExportResult ExportObligations(const TBOExportInput& In) {
   TDateTime date;
   const TTxWriter w = BuildFile(In, &kind, &date, &sender);
   QByteArray bytes;
-  int bad = 0;
-  if (!w.ToBytes(bytes, &bad)) {
-    res.Message = QStringLiteral("Строка ") + QString::number(bad) +
-                  QStringLiteral(" содержит символы, которых нет в кодировке windows-1251. Экспорт невозможен.");
-    return res;
-  }
+  res.Message = TxExportBytes(w, bytes);
+  if (!res.Message.isEmpty()) return res;
   // No signature date: the name takes the 30th of December, as an unread record gives.
   if (date.IsZero()) date = TDateTime::EncodeDate(2000, 12, 30);
 

@@ -164,12 +164,8 @@ TChekExportResult ExportBankCheks(const TChekExportInput& In) {
   TDateTime date;
   const TTxWriter w = BuildFile(In, &sender, &date);
   QByteArray bytes;
-  int bad = 0;
-  if (!w.ToBytes(bytes, &bad)) {
-    res.Message = QStringLiteral("Строка ") + QString::number(bad) +
-                  QStringLiteral(" содержит символы, которых нет в кодировке windows-1251. Экспорт невозможен.");
-    return res;
-  }
+  res.Message = TxExportBytes(w, bytes);
+  if (!res.Message.isEmpty()) return res;
   const QString folder = QDir::cleanPath(In.Folder.trimmed());
   const TStampedExport file = WriteStampedExport(
       folder, QStringLiteral(".chekexport-XXXXXX"), bytes, ChekExportWrite,

@@ -232,12 +232,8 @@ TNoticeResult WriteNoticeFile(const TNoticeInput& In) {
   }
   const TTxWriter w = NoticeWriter(In, bp);
   QByteArray bytes;
-  int bad = 0;
-  if (!w.ToBytes(bytes, &bad)) {
-    res.Message = QStringLiteral("Строка ") + QString::number(bad) +
-                  QStringLiteral(" содержит символы, которых нет в кодировке windows-1251. Экспорт невозможен.");
-    return res;
-  }
+  res.Message = TxExportBytes(w, bytes);
+  if (!res.Message.isEmpty()) return res;
   const QString folder = QDir::cleanPath(In.Folder.trimmed());
   QTemporaryFile tmp(folder + QStringLiteral("/.notice-XXXXXX"));
   const bool written = tmp.open() && (In.Write ? In.Write(tmp, bytes) : tmp.write(bytes) == bytes.size()) && tmp.flush();

@@ -172,3 +172,10 @@ bool TTxWriter::ToBytes(QByteArray& out, int* badLine) const {
   }
   return true;
 }
+
+QString TxExportBytes(const TTxWriter& W, QByteArray& Out) {
+  int bad = 0;
+  if (W.ToBytes(Out, &bad)) return {};
+  return QStringLiteral("Строка ") + QString::number(bad) +
+         QStringLiteral(" содержит символы, которых нет в кодировке windows-1251. Экспорт невозможен.");
+}

@@ -97,3 +97,7 @@ public:
 private:
   QStringList FLines;
 };
+
+// W's bytes into Out for an export; the refusal when a line holds a character windows-1251
+// lacks, else empty.
+QString TxExportBytes(const TTxWriter& W, QByteArray& Out);
