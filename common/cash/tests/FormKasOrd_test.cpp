@@ -14,6 +14,7 @@
 #include "CashTestSupport.h"
 #include "DateEdit.h"
 #include "EntryPagesFixture.h"
+#include "KasOrdWindowTest.h"
 #include "KasPrint.h"
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
@@ -41,18 +42,12 @@ using entrytest::U;
 
 namespace {
 
-class FormKasOrdTest : public entrytest::EntryPagesTest {
+class FormKasOrdTest : public cashtest::KasOrdWindowTest {
 protected:
+  void Seed() override { Admin->Exec(U("TRUNCATE KASSORDER, KassCBC, KassCBCOper, RSPDOC, TblToTbl;")); }
   void SetUp() override {
-    EntryPagesTest::SetUp();
-    ResetCashRefs();
-    ASSERT_TRUE(Dir.isValid());
-    ASSERT_TRUE(OpenSettingsStore(Dir.path()));
-    OpenUserSettingsFile();
-    Admin->Exec(U("TRUNCATE KASSORDER, KassCBC, KassCBCOper, RSPDOC, TblToTbl;"));
-    Kas = static_cast<TKasSection*>(Arm->AddSection(KasSectionClass(ProgramVariant()), QStringLiteral("KASSA")));
-    Kas->SetDatabase(Db);
-    ASSERT_TRUE(Kas->Open());
+    KasOrdWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     if (TFldRec* f = Kas->Settings()->FindField(QStringLiteral("NewNumDocBySrcFin"))) f->SetAsInteger(0);
     Calls = 0;
     SavedGenerate = KasOrdHooks::GeneratePostings;
@@ -62,15 +57,10 @@ protected:
     };
   }
   std::function<bool(TFormKasOrd&)> SavedGenerate;
-  virtual TKasVariant ProgramVariant() const { return TKasVariant::Advance; }
   void TearDown() override {
     // The library filled the hook when it loaded: the posting cases need it back.
     KasOrdHooks::GeneratePostings = SavedGenerate;
-    Forms.clear();
-    Orders.clear();
-    ResetCashRefs();
-    FreeSettingsStore();
-    EntryPagesTest::TearDown();
+    KasOrdWindowTest::TearDown();
   }
   // A stored order (code 0: a new one, not stored) of direction Dir and state Stat.
   TKasOrdRec* NewOrder(int Dir, int Stat, bool Store) {
@@ -90,7 +80,6 @@ protected:
     }
     return rec;
   }
-  TFormKasOrd* Open(TKasOrdRec* Rec, int Mode) { return cashtest::OpenKasOrd(Forms, Rec, Mode); }
   static void Type(TFldEdit* Edit, const QString& Text) { cashtest::Type(Edit, Text); }
   static void ClickTab(TFormKasOrd* Form, int Index) {
     QTabBar* bar = Form->PageControl1->tabBar();
@@ -101,11 +90,7 @@ protected:
   static Currency Field(TFldsRec* Rec, const char* Name) { return Rec->FieldByName(QLatin1String(Name))->GetAsCurrency(); }
   int Code(TKasOrdRec* Rec) { return Rec->FieldByName(QStringLiteral("code"))->GetAsInteger(); }
 
-  QTemporaryDir Dir;
-  TKasSection* Kas = nullptr;
   int Calls = 0;
-  std::vector<std::unique_ptr<TKasOrdRec>> Orders;
-  std::vector<std::unique_ptr<TFormKasOrd>> Forms;
 };
 
 // VAT is the tax contained in the sum, for incoming orders with a rate only; the sales tax

@@ -17,6 +17,7 @@
 #include "GridHbo.h"
 #include "GridSpr.h"
 #include "GuiTest.h"
+#include "KasOrdWindowTest.h"
 #include "KasRecords.h"
 #include "KasSection.h"
 #include "QueryUtils.h"
@@ -37,36 +38,27 @@ namespace {
 
 constexpr int kPurpose = 5;
 
-class KasOrdPostingsTest : public entrytest::EntryPagesTest {
+class KasOrdPostingsTest : public cashtest::KasOrdWindowTest {
 protected:
-  void SetUp() override {
-    EntryPagesTest::SetUp();
-    ResetCashRefs();
-    ASSERT_TRUE(Dir.isValid());
-    ASSERT_TRUE(OpenSettingsStore(Dir.path()));
-    OpenUserSettingsFile();
+  void Seed() override {
     Admin->Exec(U("TRUNCATE KASSORDER, KassCBC, KassCBCOper, RSPDOC, TblToTbl, buhoperref, RspVedHdr, RspVedLst, RspVedCol, RspTmpVedHdr, RspTmpVedCol;"
                   "INSERT INTO buhhoper (code, Plan_Id, name) VALUES (1,'P1','Приход'), (2,'P1','НДС'), (3,'P1','Расход'), (4,'P1','Выдача'),"
                   " (6,'P1','Чужой бюджет');"
                   "INSERT INTO buhdoper (hcode, Plan_Id, Deb, Cre, Sign, Value, Comm, ZhoCode) VALUES"
                   " (1,'P1','201','401.10','',0,'приход',3), (2,'P1','201.11','401.10','',0,'ндс',3),"
                   " (3,'P1','101.1','201','',0,'расход',3), (4,'P1','101.1','201','',0,'выдача',3), (6,'P1','101.1','201','',0,'чужой',3);"));
-    Kas = static_cast<TKasSection*>(Arm->AddSection(KasSectionClass(ProgramVariant()), QStringLiteral("KASSA")));
-    Kas->SetDatabase(Db);
-    ASSERT_TRUE(Kas->Open());
+  }
+  void SetUp() override {
+    KasOrdWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     for (const char* key : {"NewNumDocBySrcFin", "GenPrvByType", "GenPrvByCBC", "KOSumByProv"}) SetSetting(key, 0);
     // The purpose: incoming 1 with VAT 2, outgoing 3.
     Link(KasTypeRef()->GetTableName(), kPurpose, 1, 3, 0);
     Link(KasTypeRef()->GetTableName(), kPurpose, 2, 0, 1);
   }
-  virtual TKasVariant ProgramVariant() const { return TKasVariant::Advance; }
   void TearDown() override {
     Admin->Exec(U("DROP TRIGGER IF EXISTS tst_fail ON BUHPROV; DROP TRIGGER IF EXISTS tst_fail ON RSPDOC;"));
-    Forms.clear();
-    Orders.clear();
-    ResetCashRefs();
-    FreeSettingsStore();
-    EntryPagesTest::TearDown();
+    KasOrdWindowTest::TearDown();
   }
   void SetSetting(const char* Key, int Value) {
     if (TFldRec* f = Kas->Settings()->FindField(QLatin1String(Key))) f->SetAsInteger(Value);
@@ -102,7 +94,7 @@ protected:
     EXPECT_TRUE(rec->Insert());
     return rec;
   }
-  TFormKasOrd* Open(TKasOrdRec* Rec) { return cashtest::OpenKasOrd(Forms, Rec, actChange); }
+  TFormKasOrd* Open(TKasOrdRec* Rec) { return KasOrdWindowTest::Open(Rec, actChange); }
   static void Type(TFldEdit* Edit, const QString& Text) { cashtest::Type(Edit, Text); }
   int Code(TFldsRec* Rec) { return Rec->FieldByName(QStringLiteral("code"))->GetAsInteger(); }
   // Leaves the window as the clerk can: by "Отказ" while nothing is written, else by closing it
@@ -126,10 +118,6 @@ protected:
   }
   QString OrderEntries(int Order) { return Entries(QStringLiteral("Table_Id='korder' AND Doc_Id=") + QString::number(Order)); }
 
-  QTemporaryDir Dir;
-  TKasSection* Kas = nullptr;
-  std::vector<std::unique_ptr<TKasOrdRec>> Orders;
-  std::vector<std::unique_ptr<TFormKasOrd>> Forms;
 };
 
 // By purpose: an incoming order takes the main template for the sum and the VAT template for
