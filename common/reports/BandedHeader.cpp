@@ -2,6 +2,8 @@
 
 #include "AmbDBGridView.h"
 
+#include <QtCore/QHash>
+
 void SetBandedHeader(TAmbDBGridView* Grid, const std::function<QString(const QString& Field)>& Band, bool WrapGroup,
                      const std::function<bool(const QString& Field)>& WrapColumn) {
   THeaderSections& top = Grid->HeaderSections();
@@ -40,5 +42,34 @@ void SetWrappedHeader(TAmbDBGridView* Grid, int Lines) {
     s->WordWrap = true;
   }
   if (Lines > 0) Grid->HeaderLines = Lines;
+  Grid->HeaderChanged();
+}
+
+void SetGroupedHeader(TAmbDBGridView* Grid, const std::function<THeaderGroup(const QString& Field)>& Group, int Lines) {
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  QHash<QString, THeaderSection*> groups;
+  TDBGridColumns& columns = Grid->Columns();
+  for (int i = 0; i < columns.Count(); ++i) {
+    TColumn* c = columns[i];
+    const THeaderGroup g = Group(c->FieldName());
+    THeaderSection* parent = nullptr;
+    if (!g.Key.isEmpty()) {
+      THeaderSection*& section = groups[g.Key];
+      if (!section) {
+        section = top.Add();
+        section->Caption = g.Caption;
+        section->Alignment = taCenter;
+        section->WordWrap = true;
+      }
+      parent = section;
+    }
+    THeaderSection* leaf = parent ? parent->Sections.Add() : top.Add();
+    leaf->Caption = c->Caption();
+    leaf->ColumnIndex = i;
+    leaf->Alignment = taCenter;
+    leaf->WordWrap = true;
+  }
+  Grid->HeaderLines = Lines;
   Grid->HeaderChanged();
 }

@@ -13,3 +13,13 @@ void SetBandedHeader(TAmbDBGridView* Grid, const std::function<QString(const QSt
 
 // One centred section per column, its title wrapping; Lines strips high (0 keeps the height).
 void SetWrappedHeader(TAmbDBGridView* Grid, int Lines);
+
+// The section a column stands under in a grouped header: one section per Key, made where the
+// group's first column stands; an empty Key leaves the column alone.
+struct THeaderGroup {
+  QString Key;
+  QString Caption;
+};
+// The grid's header rebuilt over its columns, Lines strips high, each column under the group
+// Group names for its field; every section centred and wrapping.
+void SetGroupedHeader(TAmbDBGridView* Grid, const std::function<THeaderGroup(const QString& Field)>& Group, int Lines);

@@ -4,6 +4,7 @@
 #include "AmbDBGridView.h"
 #include "AmbQuery.h"
 #include "AmbUtils.h"
+#include "BandedHeader.h"
 #include "Budget.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
@@ -198,34 +199,14 @@ void TGridByCOSGU::GetColumns(QStringList& List) {
 
 void TGridByCOSGU::RebuildColumns() {
   TGridPrint::RebuildColumns();
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  THeaderSection* bud = nullptr;
-  THeaderSection* noBud = nullptr;
-  TDBGridColumns& columns = Grid->Columns();
-  for (int i = 0; i < columns.Count(); ++i) {
-    TColumn* c = columns[i];
-    const QString f = c->FieldName();
-    THeaderSection* parent = nullptr;
-    if (f.endsWith(QLatin1String("Bud"), Qt::CaseInsensitive)) {
-      const bool no = f.mid(3, 2).compare(QLatin1String("No"), Qt::CaseInsensitive) == 0;
-      THeaderSection*& group = no ? noBud : bud;
-      if (!group) {
-        group = top.Add();
-        group->Caption = no ? QStringLiteral("Внебюджет") : QStringLiteral("Бюджет");
-        group->Alignment = taCenter;
-        group->WordWrap = true;
-      }
-      parent = group;
-    }
-    THeaderSection* leaf = parent ? parent->Sections.Add() : top.Add();
-    leaf->Caption = c->Caption();
-    leaf->ColumnIndex = i;
-    leaf->Alignment = taCenter;
-    leaf->WordWrap = true;
-  }
-  Grid->HeaderLines = 2;
-  Grid->HeaderChanged();
+  SetGroupedHeader(
+      Grid,
+      [](const QString& Field) -> THeaderGroup {
+        if (!Field.endsWith(QLatin1String("Bud"), Qt::CaseInsensitive)) return {};
+        if (Field.mid(3, 2).compare(QLatin1String("No"), Qt::CaseInsensitive) == 0) return {QStringLiteral("NoBud"), QStringLiteral("Внебюджет")};
+        return {QStringLiteral("Bud"), QStringLiteral("Бюджет")};
+      },
+      2);
 }
 
 QString TGridByCOSGU::AccText() const {

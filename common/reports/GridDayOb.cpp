@@ -3,6 +3,7 @@
 #include "AccReportUtils.h"
 #include "AmbDBGridView.h"
 #include "AmbQuery.h"
+#include "BandedHeader.h"
 #include "Budget.h"
 #include "BuhOstCalc.h"
 #include "BuhRepParams.h"
@@ -262,36 +263,16 @@ void TGridDayOb::GetColumns(QStringList& List) {
 
 void TGridDayOb::RebuildColumns() {
   TGridPrint::RebuildColumns();
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  THeaderSection* deb = nullptr;
-  THeaderSection* cre = nullptr;
-  TDBGridColumns& columns = Grid->Columns();
   const QString account = Subject();
-  for (int i = 0; i < columns.Count(); ++i) {
-    TColumn* c = columns[i];
-    const QString f = c->FieldName();
-    THeaderSection* parent = nullptr;
-    if (f.startsWith(QLatin1String("DSUM"), Qt::CaseInsensitive) || f.startsWith(QLatin1String("CSUM"), Qt::CaseInsensitive)) {
-      const bool credit = f.startsWith(QLatin1String("CSUM"), Qt::CaseInsensitive);
-      THeaderSection*& group = credit ? cre : deb;
-      if (!group) {
-        group = top.Add();
-        group->Caption = HalfCaption(credit, account);
-        group->Alignment = taCenter;
-        // A few narrow correspondent columns must still show the whole caption.
-        group->WordWrap = true;
-      }
-      parent = group;
-    }
-    THeaderSection* leaf = parent ? parent->Sections.Add() : top.Add();
-    leaf->Caption = c->Caption();
-    leaf->ColumnIndex = i;
-    leaf->Alignment = taCenter;
-    leaf->WordWrap = true;
-  }
-  Grid->HeaderLines = 3;
-  Grid->HeaderChanged();
+  // The halves' sections wrap: a few narrow correspondent columns must still show the whole caption.
+  SetGroupedHeader(
+      Grid,
+      [&](const QString& Field) -> THeaderGroup {
+        const bool credit = Field.startsWith(QLatin1String("CSUM"), Qt::CaseInsensitive);
+        if (!credit && !Field.startsWith(QLatin1String("DSUM"), Qt::CaseInsensitive)) return {};
+        return {credit ? QStringLiteral("C") : QStringLiteral("D"), HalfCaption(credit, account)};
+      },
+      3);
 }
 
 void TGridDayOb::AfterReopen() {

@@ -3,6 +3,7 @@
 #include "AmbDBGridView.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "BandedHeader.h"
 #include "Budget.h"
 #include "CouSection.h"
 #include "DBFlt.h"
@@ -350,43 +351,19 @@ void TGridKasSOCBC::SetupFields(TDataSet* DataSet) {
 
 void TGridKasSOCBC::RebuildColumns() {
   FillViewColumnsFromFields(GetGridIntf());
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  TDBGridColumns& columns = Grid->Columns();
-  QMap<int, THeaderSection*> groups;
-  THeaderSection* all = nullptr;
-  for (int i = 0; i < columns.Count(); ++i) {
-    TColumn* c = columns[i];
-    const QString f = c->FieldName().toLower();
-    THeaderSection* parent = nullptr;
-    if (f.size() > 2 && f[1] == QLatin1Char('_') && (f[0] == QLatin1Char('i') || f[0] == QLatin1Char('o') || f[0] == QLatin1Char('s'))) {
-      const int n = f.mid(2).toInt();
-      THeaderSection*& g = groups[n];
-      if (!g) {
-        g = top.Add();
-        const QString code = n < Codes.size() ? Codes[n].trimmed() : QString();
-        g->Caption = code.isEmpty() ? QStringLiteral(" ") : code;
-        g->Alignment = taCenter;
-        g->WordWrap = true;
-      }
-      parent = g;
-    } else if (f == QLatin1String("inallsum") || f == QLatin1String("ouallsum")) {
-      if (!all) {
-        all = top.Add();
-        all->Caption = QStringLiteral("Всего");
-        all->Alignment = taCenter;
-        all->WordWrap = true;
-      }
-      parent = all;
-    }
-    THeaderSection* leaf = parent ? parent->Sections.Add() : top.Add();
-    leaf->Caption = c->Caption();
-    leaf->ColumnIndex = i;
-    leaf->Alignment = taCenter;
-    leaf->WordWrap = true;
-  }
-  Grid->HeaderLines = 3;
-  Grid->HeaderChanged();
+  SetGroupedHeader(
+      Grid,
+      [this](const QString& Field) -> THeaderGroup {
+        const QString f = Field.toLower();
+        if (f.size() > 2 && f[1] == QLatin1Char('_') && (f[0] == QLatin1Char('i') || f[0] == QLatin1Char('o') || f[0] == QLatin1Char('s'))) {
+          const int n = f.mid(2).toInt();
+          const QString code = n < Codes.size() ? Codes[n].trimmed() : QString();
+          return {QString::number(n), code.isEmpty() ? QStringLiteral(" ") : code};
+        }
+        if (f == QLatin1String("inallsum") || f == QLatin1String("ouallsum")) return {QStringLiteral("all"), QStringLiteral("Всего")};
+        return {};
+      },
+      3);
 }
 
 void TGridKasSOCBC::AfterReopen() {
