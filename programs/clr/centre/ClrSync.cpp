@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kDefaultHour = 12;
-
 TSyncServer ClrServer() {
   TClrSection* s = ClrSection();
   return {s->Host(), s->Port(), s->FieldByName(QStringLiteral("Timeout"))->GetAsInteger(), s->CallBackPort()};
@@ -33,50 +31,13 @@ TSyncServer ClrServer() {
 
 // ==== TFormSendPacket ====
 
-TFormSendPacket::TFormSendPacket(QWidget* Parent) : TFormClrSync(Parent) {
+TFormSendPacket::TFormSendPacket(QWidget* Parent) : TFormClrHourPacket(Parent) {
   setObjectName(QStringLiteral("FormSendPacket"));
-  DesignCaption = QStringLiteral("Пакет");
-  setWindowTitle(DesignCaption);
-  BtnSend->setText(QStringLiteral("Отправить"));
-  EHour = new TFldEdit(PTop);
-  EHour->setObjectName(QStringLiteral("EHour"));
-  EHour->SetFieldName(QStringLiteral("Hour"));
-  EHour->setFixedWidth(60);
-  HourEdit = EHour;
   BuildTop();
 }
 
-TFormSendPacket::~TFormSendPacket() = default;
-
-int TFormSendPacket::Hour() const { return FRec.FieldByName(QStringLiteral("Hour"))->GetAsInteger(); }
-
-bool TFormSendPacket::CheckInput() {
-  EHour->PostToField();
-  if (!TFormClrSync::CheckInput()) return false;
-  if (Hour() > 0) return true;
-  EHour->setFocus();
-  ShowMessage(QStringLiteral("Необходимо указать часы"));
-  return false;
-}
-
 qint32 TFormSendPacket::Kind() const { return AutoMode() ? skPaymentsAuto : skPaymentsManual; }
-qint32 TFormSendPacket::Direction() const { return sdHandOver; }
-QString TFormSendPacket::Parameter() const { return QString::number(Hour()); }
 TSyncServer TFormSendPacket::Server() const { return ClrServer(); }
-
-void TFormSendPacket::LoadUserSettings() {
-  TFormClrSync::LoadUserSettings();
-  TAmbIniFile* ini = UserSettingsFile();
-  FRec.FieldByName(QStringLiteral("Hour"))->SetAsInteger(ini ? ini->ReadInteger(SettingsSection(), QStringLiteral("Hour"), kDefaultHour)
-                                                             : kDefaultHour);
-}
-
-void TFormSendPacket::SaveUserSettings() {
-  TFormClrSync::SaveUserSettings();
-  EHour->PostToField();
-  if (TAmbIniFile* ini = UserSettingsFile())
-    ini->WriteIntegerUnlessDefault(SettingsSection(), QStringLiteral("Hour"), Hour(), kDefaultHour);
-}
 
 // ==== TFormImpAgr ====
 

@@ -1,26 +1,15 @@
 #pragma once
-#include "FormClrSync.h"
-
-class TFldEdit;
+#include "FormClrHourPacket.h"
 
 // "Пакет": asks the server to send a region the payments distributed in the last hours.
-class TFormSendPacket : public TFormClrSync {
+class TFormSendPacket : public TFormClrHourPacket {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormSendPacket(QWidget* Parent = nullptr);
-  ~TFormSendPacket() override;
-
-  TFldEdit* EHour;
-  int Hour() const;
 
 protected:
-  bool CheckInput() override;
   qint32 Kind() const override;
-  qint32 Direction() const override;
-  QString Parameter() const override;
   TSyncServer Server() const override;
-  void LoadUserSettings() override;
-  void SaveUserSettings() override;
 };
 
 // "Импорт договоров": asks the server to import a region's guard agreements.

@@ -15,10 +15,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
-namespace {
-constexpr int kDefaultHour = 12;
-}  // namespace
-
 TSyncServer SetlSyncServer(const TSetlSection* Section) {
   if (!Section) return {};
   return {Section->TextField(QStringLiteral("Host")), Section->IntField(QStringLiteral("Port")),
@@ -39,38 +35,15 @@ void NameSetlSyncControls(TFormClrSync* Form) {
   Form->Client->ConnectFailText = QStringLiteral("Не удалось соединиться с сервером синхронизации.\r\n");
 }
 
-TFormSendAgrPacket::TFormSendAgrPacket(QWidget* Parent) : TFormClrSync(Parent) {
+TFormSendAgrPacket::TFormSendAgrPacket(QWidget* Parent) : TFormClrHourPacket(Parent) {
   setObjectName(QStringLiteral("FormSendAgrPacket"));
-  DesignCaption = QStringLiteral("Пакет");
-  setWindowTitle(DesignCaption);
   NameSetlSyncControls(this);
   SetShifrExpr(kSetlShifrExpr);
   StoresRegion = true;
-  BtnSend->setText(QStringLiteral("Отправить"));
-  EHour = new TFldEdit(PTop);
-  EHour->setObjectName(QStringLiteral("EHour"));
-  EHour->SetFieldName(QStringLiteral("Hour"));
-  EHour->setFixedWidth(60);
-  HourEdit = EHour;
   BuildTop();
 }
 
-TFormSendAgrPacket::~TFormSendAgrPacket() = default;
-
-int TFormSendAgrPacket::Hour() const { return FRec.FieldByName(QStringLiteral("Hour"))->GetAsInteger(); }
-
-bool TFormSendAgrPacket::CheckInput() {
-  EHour->PostToField();
-  if (!TFormClrSync::CheckInput()) return false;
-  if (Hour() > 0) return true;
-  EHour->setFocus();
-  ShowMessage(QStringLiteral("Необходимо указать часы"));
-  return false;
-}
-
 qint32 TFormSendAgrPacket::Kind() const { return AutoMode() ? skContractsAuto : skContractsManual; }
-qint32 TFormSendAgrPacket::Direction() const { return sdHandOver; }
-QString TFormSendAgrPacket::Parameter() const { return QString::number(Hour()); }
 
 TSyncServer TFormSendAgrPacket::Server() const {
   TSetlSection* s = nullptr;
@@ -79,20 +52,6 @@ TSyncServer TFormSendAgrPacket::Server() const {
   } catch (...) {
   }
   return SetlSyncServer(s);
-}
-
-void TFormSendAgrPacket::LoadUserSettings() {
-  TFormClrSync::LoadUserSettings();
-  TAmbIniFile* ini = UserSettingsFile();
-  FRec.FieldByName(QStringLiteral("Hour"))->SetAsInteger(ini ? ini->ReadInteger(SettingsSection(), QStringLiteral("Hour"), kDefaultHour)
-                                                             : kDefaultHour);
-}
-
-void TFormSendAgrPacket::SaveUserSettings() {
-  TFormClrSync::SaveUserSettings();
-  EHour->PostToField();
-  if (TAmbIniFile* ini = UserSettingsFile())
-    ini->WriteIntegerUnlessDefault(SettingsSection(), QStringLiteral("Hour"), Hour(), kDefaultHour);
 }
 
 void ShowSendAgrPacket(QWidget* Owner) {

@@ -1,28 +1,18 @@
 #pragma once
-#include "FormClrSync.h"
+#include "FormClrHourPacket.h"
 
-class TFldEdit;
 class TSetlSection;
 
 // "Пакет": hands the settlement centre the guarded contract lists of one district changed
 // within the last hours.
-class TFormSendAgrPacket : public TFormClrSync {
+class TFormSendAgrPacket : public TFormClrHourPacket {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormSendAgrPacket(QWidget* Parent = nullptr);
-  ~TFormSendAgrPacket() override;
-
-  TFldEdit* EHour;
-  int Hour() const;
 
 protected:
-  bool CheckInput() override;
   qint32 Kind() const override;
-  qint32 Direction() const override;
-  QString Parameter() const override;
   TSyncServer Server() const override;
-  void LoadUserSettings() override;
-  void SaveUserSettings() override;
 };
 
 // The server settings of setl's section.
