@@ -14,6 +14,7 @@
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
 #include "WindowActions.h"
+#include "ZakLimDistr.h"
 #include "ZakTypeRef.h"
 
 #include <QtCore/QDate>
@@ -170,17 +171,7 @@ void TGridZakByOrd::SetupFields(TDataSet* DataSet) {
 void TGridZakByOrd::RebuildColumns() {
   TGridDBGridView::RebuildColumns();
   if (!Grid) return;
-  // One strip of centred, wrapped captions.
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  for (int i = 0; i < Grid->Columns().Count(); ++i) {
-    THeaderSection* s = top.Add();
-    s->Caption = Grid->Columns().Items(i)->Caption();
-    s->ColumnIndex = i;
-    s->WordWrap = true;
-  }
-  Grid->HeaderLines = 2;
-  Grid->HeaderChanged();
+  ZakCaptionHeader(Grid, 2);
 }
 
 // ---- analysis against the quarterly limits ----

@@ -18,6 +18,7 @@
 #include "LogRecAvto.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "ZakLimDistr.h"
 #include "ZakRules.h"
 #include "ZakTypeRef.h"
 
@@ -195,17 +196,8 @@ void TGridZakPlanGraph::SetupFields(TDataSet* DataSet) {
 void TGridZakPlanGraph::RebuildColumns() {
   TGridPrint::RebuildColumns();
   if (!Grid) return;
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  for (int i = 0; i < Grid->Columns().Count(); ++i) {
-    THeaderSection* s = top.Add();
-    s->Caption = Grid->Columns().Items(i)->Caption();
-    s->ColumnIndex = i;
-    s->WordWrap = true;
-  }
   // The plan-schedule's long headings take four lines.
-  Grid->HeaderLines = 4;
-  Grid->HeaderChanged();
+  ZakCaptionHeader(Grid, 4);
 }
 
 bool TGridZakPlanGraph::IsTotalsRow() const {

@@ -1,6 +1,7 @@
 #include "ZakLimDistr.h"
 
 #include "AmbDBGrid.h"
+#include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
@@ -381,6 +382,19 @@ QWidget* ZakLookupWithName(TAmbFldRefLookup* Lookup, int SaveButtonWidth) {
   h->addWidget(name);
   Lookup->SetDisplayControl(name);
   return box;
+}
+
+void ZakCaptionHeader(TAmbDBGridView* Grid, int Lines) {
+  THeaderSections& top = Grid->HeaderSections();
+  top.Clear();
+  for (int i = 0; i < Grid->Columns().Count(); ++i) {
+    THeaderSection* s = top.Add();
+    s->Caption = Grid->Columns().Items(i)->Caption();
+    s->ColumnIndex = i;
+    s->WordWrap = true;
+  }
+  Grid->HeaderLines = Lines;
+  Grid->HeaderChanged();
 }
 
 void AddLimitYearCouFilters(TDBFlt* Filter, const QString& YearTable, TFltField*& Year, TFltSelect*& Cou) {
