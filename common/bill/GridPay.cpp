@@ -721,16 +721,23 @@ void TGridPay::BtnStornoClick() {
   Reopen();
 }
 
-void TGridPay::BtnPZachClick() {
+TTableRec* TGridPay::ReadCurrentPayment(Variant& Key) {
   TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return;
-  const Variant key = CurrentKey();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return nullptr;
+  Key = CurrentKey();
   EnsureRecord();
   auto* rec = dynamic_cast<TTableRec*>(DataRec);
-  if (!rec || !rec->ReadByKey(key)) {
+  if (!rec || !rec->ReadByKey(Key)) {
     ShowMessage(QStringLiteral("Невозможно прочитать запись!"));
-    return;
+    return nullptr;
   }
+  return rec;
+}
+
+void TGridPay::BtnPZachClick() {
+  Variant key;
+  TTableRec* rec = ReadCurrentPayment(key);
+  if (!rec) return;
   const TFldRec* reversed = rec->FindField(QStringLiteral("SumStr"));
   if (reversed && reversed->GetAsCurrency().Abs() > Currency::FromRaw(90)) {
     ShowMessage(QStringLiteral("Документ уже сторнирован."));
@@ -746,15 +753,9 @@ void TGridPay::BtnPZachClick() {
 }
 
 void TGridPay::BtnLSPClick() {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return;
-  const Variant key = CurrentKey();
-  EnsureRecord();
-  auto* rec = dynamic_cast<TTableRec*>(DataRec);
-  if (!rec || !rec->ReadByKey(key)) {
-    ShowMessage(QStringLiteral("Невозможно прочитать запись!"));
-    return;
-  }
+  Variant key;
+  TTableRec* rec = ReadCurrentPayment(key);
+  if (!rec) return;
   TGridPayLsp lsp;
   lsp.SetSubType(QStringLiteral("Main"));
   lsp.PlaceText = PlaceText;

@@ -16,6 +16,7 @@ class TFltCou;
 class TFltDate;
 class TFltSelectValue;
 class TFltWrpPlace;
+class TTableRec;
 
 // "Платежи": the list of payments. Each opening builds the temporary table #TmpPays from the
 // filter (so that the list shows the rest, the storno as displayed, totals with tax, the advance
@@ -142,6 +143,9 @@ public:
 private:
   void FltSqlValue(QString& Value);
   void EnsureRecord();
+  // The current row's payment read into the list's record, its key in Key; null, after saying
+  // so, when there is no row or it cannot be read.
+  TTableRec* ReadCurrentPayment(Variant& Key);
   void DrawCell(class TAmbDBGrid* G, int Col, int Row, class QPainter* P, const QRect& R, unsigned State);
   QString AdvanceCondition() const;
   // Marks the current row when nothing is marked; answers whether it did.
