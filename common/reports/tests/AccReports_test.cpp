@@ -55,6 +55,14 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
+// The turnover sheet's filter most cases take: account 101 over February 2025, every centre.
+void FebruaryOf101(TGridOborAcc& W) {
+  W.CouNo = 0;
+  W.Account = QStringLiteral("101");
+  W.DateBeg = D(2025, 2, 1);
+  W.DateEnd = D(2025, 2, 28);
+}
+
 // The statement of operations of 101 for February 2025, as its menu item opens it.
 void OpenFebruaryStatementOf101(TGridProvAcc& W) {
   W.CouNo = 0;
@@ -276,10 +284,7 @@ TEST_F(AccReportsTest, TurnoverSheetRows) {
                        s + QStringLiteral(") x GROUP BY korr ORDER BY korr COLLATE \"C\""));
     expected << Oracle(turn) << Oracle(fin);
     TGridOborAcc w;
-    w.CouNo = 0;
-    w.Account = QStringLiteral("101");
-    w.DateBeg = D(2025, 2, 1);
-    w.DateEnd = D(2025, 2, 28);
+    FebruaryOf101(w);
     w.Analytics = analytics;
     w.Reopen();
     EXPECT_EQ(Rows(w.GetDataSet(), {QStringLiteral("no"), QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")}), expected)
@@ -486,10 +491,7 @@ TEST_F(AccReportsTest, DrillDowns) {
   };
   {
     TGridOborAcc w;
-    w.CouNo = 0;
-    w.Account = QStringLiteral("101");
-    w.DateBeg = D(2025, 2, 1);
-    w.DateEnd = D(2025, 2, 28);
+    FebruaryOf101(w);
     w.show();
     w.Reopen();
     const auto korr = [](const char* K) {
@@ -540,10 +542,7 @@ TEST_F(AccReportsTest, TurnoverSheetCbcDrillDown) {
   QStringList seen;
   AccReportDrillHook = [&](TGridProvDblClick* Drill) { seen << DrillKeys(Drill).join(QLatin1Char(',')); };
   TGridOborAcc w;
-  w.CouNo = 0;
-  w.Account = QStringLiteral("101");
-  w.DateBeg = D(2025, 2, 1);
-  w.DateEnd = D(2025, 2, 28);
+  FebruaryOf101(w);
   w.show();
   w.Reopen();
   TDataSet* ds = w.GetDataSet();
@@ -764,10 +763,7 @@ TEST_F(AccReportsTest, TurnoverSheetBudgets) {
                                                    QStringLiteral("3|-|8.00|0.00")}}}) {
     SetCurrentBudCode(c.Bud);
     TGridOborAcc w;
-    w.CouNo = 0;
-    w.Account = QStringLiteral("101");
-    w.DateBeg = D(2025, 2, 1);
-    w.DateEnd = D(2025, 2, 28);
+    FebruaryOf101(w);
     w.Reopen();
     const QStringList rows = Rows(w.GetDataSet(), {QStringLiteral("no"), QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")});
     if (c.Bud != 0) {
