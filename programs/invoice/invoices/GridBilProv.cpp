@@ -21,6 +21,7 @@
 #include "QueryUtils.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "WindowActions.h"
 #include "Workplace.h"
 
@@ -210,15 +211,7 @@ bool TGridBilProv::ExecuteAction(int Action) {
 
 void TGridBilProv::ApplySectionFilters(bool Direction) {
   TBilCustomSection* s = BilSection();
-  if (Direction && FltDir) {
-    const int dir = s ? s->FlgDirBill : 0;
-    if (dir > 1) {
-      FltDir->SetIsOn(false);
-    } else {
-      FltDir->Value = Variant(dir);
-      FltDir->SetIsOn(true);
-    }
-  }
+  if (Direction && FltDir) SetDirectionFilter(FltDir, s ? s->FlgDirBill : 0);
   if (FltPlace) FltPlace->SetPlaces(s ? s->FltPlaceBill : QString());
 }
 

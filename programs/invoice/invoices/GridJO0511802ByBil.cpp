@@ -25,6 +25,7 @@
 #include "PrvFilters.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StatementParts.h"
 #include "TableRec.h"
 #include "WindowActions.h"
 #include "Workplace.h"
@@ -105,14 +106,7 @@ int TGridJO0511802ByBil::Execute() {
 
 void TGridJO0511802ByBil::ApplySectionFilters() {
   TBilCustomSection* s = BilSection();
-  const int dir = s ? s->FlgDirBill : 0;
-  // Both directions: the filter is off.
-  if (dir > 1) {
-    FltDir->SetIsOn(false);
-  } else {
-    FltDir->Value = Variant(dir);
-    FltDir->SetIsOn(true);
-  }
+  SetDirectionFilter(FltDir, s ? s->FlgDirBill : 0);
   FltPlace->SetPlaces(s ? s->FltPlaceBill : QString());
 }
 

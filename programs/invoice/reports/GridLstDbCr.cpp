@@ -51,14 +51,7 @@ TGridLstDbCr::TGridLstDbCr(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
 
   TDBFlt* flt = EnsureDBFlt(this);
   const auto at = [flt] { return FltFieldCount(flt, nullptr); };
-  FltPeriod = static_cast<TFltPeriod*>(CreateFltField(QStringLiteral("TFltPeriod"), flt, nullptr, QString(), QString(),
-                                                      QStringLiteral("Период"), QStringLiteral("FltPeriod"), at()));
-  const double month = TDateTime::FromDate(QDate::currentDate().addDays(1 - QDate::currentDate().day())).Value();
-  FltPeriod->SetMinValue(month);
-  FltPeriod->SetMaxValue(month);
-  FltPeriod->SetMinOn(true);
-  FltPeriod->SetMaxOn(true);
-  FltPeriod->CanInvert = false;
+  FltPeriod = AddMonthFilter(flt);
   FltPeriod->ToSQL = false;
   FltBilCodeType = AddBilCodeTypeFilter(flt, nullptr, QStringLiteral("Doc.CodeType"));
   FltBilCodeType->SetTitle(QStringLiteral("Тип счета"));

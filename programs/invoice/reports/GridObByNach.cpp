@@ -63,14 +63,7 @@ TGridObByNach::TGridObByNach(QWidget* Parent) : TGridTools(Parent), QTmp(std::ma
 
   TDBFlt* flt = EnsureDBFlt(this);
   const auto at = [flt] { return FltFieldCount(flt, nullptr); };
-  FltPeriod = static_cast<TFltPeriod*>(CreateFltField(QStringLiteral("TFltPeriod"), flt, nullptr, QString(), QString(), QStringLiteral("Период"),
-                                                      QStringLiteral("FltPeriod"), at()));
-  const double month = TDateTime::FromDate(QDate::currentDate().addDays(1 - QDate::currentDate().day())).Value();
-  FltPeriod->SetMinValue(month);
-  FltPeriod->SetMaxValue(month);
-  FltPeriod->SetMinOn(true);
-  FltPeriod->SetMaxOn(true);
-  FltPeriod->CanInvert = false;
+  FltPeriod = AddMonthFilter(flt);
   FltPeriod->SetIsOn(true);
   FltBil = AddFilterGroup(flt, QStringLiteral("Счета"), QStringLiteral("FltBil"));
   FltBilCodeType = AddBilCodeTypeFilter(flt, FltBil, QStringLiteral("CodeType"));

@@ -1,10 +1,14 @@
 #include "StatementParts.h"
 
+#include "AmbDatabase.h"
+#include "AmbDateTime.h"
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "FltField.h"
-#include "AmbDatabase.h"
+#include "FltFlags.h"
+#include "FltNumeric.h"
 
+#include <QtCore/QDate>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -15,6 +19,27 @@ TFltField* AddFilterGroup(TDBFlt* Flt, const QString& Title, const QString& Key)
   g->Zoomed = true;
   g->CanInvert = false;
   return g;
+}
+
+TFltPeriod* AddMonthFilter(TDBFlt* Flt) {
+  auto* f = static_cast<TFltPeriod*>(CreateFltField(QStringLiteral("TFltPeriod"), Flt, nullptr, QString(), QString(), QStringLiteral("Период"),
+                                                    QStringLiteral("FltPeriod"), FltFieldCount(Flt, nullptr)));
+  const double month = TDateTime::FromDate(QDate::currentDate().addDays(1 - QDate::currentDate().day())).Value();
+  f->SetMinValue(month);
+  f->SetMaxValue(month);
+  f->SetMinOn(true);
+  f->SetMaxOn(true);
+  f->CanInvert = false;
+  return f;
+}
+
+void SetDirectionFilter(TFltSelectValue* Filter, int Direction) {
+  if (Direction > 1) {
+    Filter->SetIsOn(false);
+  } else {
+    Filter->Value = Variant(Direction);
+    Filter->SetIsOn(true);
+  }
 }
 
 void UseWorkQuery(TAmbQuery* Select, TAmbQuery* Tmp) {
