@@ -129,11 +129,7 @@ TEST_F(LimBOTest, PlanColumnsAtTheHeadCentre) {
   }
   Cou->CouNo = 100;
   TGridLimBO w;
-  w.CouNo = 0;
-  w.resize(1400, 300);
-  w.show();
-  w.Reopen();
-  QApplication::processEvents();
+  ShowAllCentres(w, 1400);
   QStringList top;
   for (int i = 0; i < w.Grid->HeaderSections().Count(); ++i) {
     THeaderSection* s = w.Grid->HeaderSections().Items(i);

@@ -47,10 +47,10 @@ protected:
     FreeCurrentDatabase();
   }
 
-  // W over every centre, on screen at a size that shows its cells, with its rows read.
-  static void ShowAllCentres(TGridLimReport& W) {
+  // W over every centre, on screen Width wide, with its rows read.
+  static void ShowAllCentres(TGridLimReport& W, int Width = 1200) {
     W.CouNo = 0;
-    W.resize(1200, 300);
+    W.resize(Width, 300);
     W.show();
     W.Reopen();
     QApplication::processEvents();

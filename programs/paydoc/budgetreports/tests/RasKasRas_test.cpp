@@ -23,6 +23,7 @@
 #include "DateUtils.h"
 #include "GuiTest.h"
 #include "LimReport.h"
+#include "LimTestFixture.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
@@ -34,13 +35,10 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
-class RasKasRasTest : public ::testing::Test {
+class RasKasRasTest : public LimTestFixture {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    ResetCouCaches();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
+    Connect();
     Admin->Exec(U("TRUNCATE BUHPROV, BuhSetAnIspBud, BANKDORDER;"
                   "DELETE FROM AmbReg; INSERT INTO AmbReg (Id, Shifr, Name, IsClose) VALUES (100,'100','Головной',0), (7,'007','Седьмой',0);"
                   "INSERT INTO BuhSetAnIspBud (Plan_Id, Acc304_05, Acc304_04, Acc201_01) VALUES ('P1','304.05','304.04','201.11');"));
@@ -60,20 +58,7 @@ protected:
         " ('401.20',NULL,NULL,'201.11','A','211',15,'2024-02-03',100,'P1'),"   // the bank account
         " ('401.20',NULL,NULL,'201.11','A','211',40,'2024-03-03',100,'P1')"
         ") v(Deb, DebCBC, DebCOSGU, Cre, CreCBC, CreCOSGU, SumPrv, DateReg, CreReg, Plan_Id)"));
-    Db = amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 100;
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
-  }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    OpenWorkstation();
   }
 
   // Each row as "date|centre|label=value ...|total", empty cells left out.
@@ -107,12 +92,6 @@ protected:
     w.Reopen();
     return Rows(w);
   }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
 };
 
 TEST(PlanYearAccount, DerivesThePlanningYearsAccount) {
