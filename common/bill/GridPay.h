@@ -154,6 +154,10 @@ private:
   // marked. Returns to the start row.
   void WalkMarks(const std::function<bool()>& Keep);
   void AfterChange(const Variant& Key);
+  // With two rows or more marked: the keys of the marked payments whose Field is zero, only
+  // those left marked, the current key in Current and the skipped count started over. False
+  // with fewer marks.
+  bool MarkedWithZero(const char* Field, QList<int>& Keys, Variant& Current);
   void BuildUtilsMenu();
   int FSkipped = 0;
 

@@ -377,19 +377,25 @@ void TGridPay::nDoPayClick() {
   if (noMarks) Grid->SelectedRows().Clear();
 }
 
+bool TGridPay::MarkedWithZero(const char* Field, QList<int>& Keys, Variant& Current) {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || Grid->SelectedRows().Count() < 2) return false;
+  FSkipped = 0;
+  Current = CurrentKey();
+  WalkMarks([&] {
+    if (FieldCurr(ds, Field) != Currency()) return false;
+    Keys << CurrentKey().ToInt();
+    return true;
+  });
+  return true;
+}
+
 // ---- removal of allocations ----
 
 void TGridPay::nDelLspClick() {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty() || Grid->SelectedRows().Count() < 2) return;
-  FSkipped = 0;
-  const Variant current = CurrentKey();
+  Variant current;
   QList<int> keys;
-  WalkMarks([&] {
-    if (FieldCurr(ds, "SumRest") != Currency()) return false;
-    keys << CurrentKey().ToInt();
-    return true;
-  });
+  if (!MarkedWithZero("SumRest", keys, current)) return;
   if (keys.isEmpty()) {
     ShowMessage(QStringLiteral("Разнесенных документов нет"));
     return;
@@ -433,16 +439,9 @@ void TGridPay::nDelLspClick() {
 // ---- removal of payments ----
 
 void TGridPay::nDelSelClick() {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty() || Grid->SelectedRows().Count() < 2) return;
-  FSkipped = 0;
-  const Variant current = CurrentKey();
+  Variant current;
   QList<int> keys;
-  WalkMarks([&] {
-    if (FieldCurr(ds, "SumPay") != Currency()) return false;
-    keys << CurrentKey().ToInt();
-    return true;
-  });
+  if (!MarkedWithZero("SumPay", keys, current)) return;
   if (keys.isEmpty()) {
     ShowMessage(QStringLiteral("Документов без разносок нет"));
     return;
