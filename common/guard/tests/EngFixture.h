@@ -66,6 +66,17 @@ protected:
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   int Int(const QString& Sql) { return Admin->Scalar(Sql).toInt(); }
   double Num(const QString& Sql) { return Admin->Scalar(Sql).toDouble(); }
+  // The prompter's hooks and a workstation of the test's own, made current; gone at tear-down.
+  void OpenArm() {
+    InstallPrompterHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+  }
+  void TearDown() override {
+    Arm.reset();
+    GuardDbTest::TearDown();
+  }
+  std::unique_ptr<TCustomArm> Arm;
 };
 
 // A technical test on a workstation of its own, with the framework's and the prompter's hooks.
@@ -74,13 +85,6 @@ protected:
   void SetUp() override {
     EngDbTest::SetUp();
     InstallLibMainHooks();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    OpenArm();
   }
-  void TearDown() override {
-    Arm.reset();
-    EngDbTest::TearDown();
-  }
-  std::unique_ptr<TCustomArm> Arm;
 };

@@ -61,7 +61,7 @@ protected:
   void TearDown() override {
     TFormEngSrb::ChooseObject = nullptr;
     Admin->Exec(QStringLiteral("DO $$ BEGIN IF to_regclass('agrexprec') IS NULL AND to_regclass('agrexprec_aside') IS NOT NULL THEN ALTER TABLE agrexprec_aside RENAME TO agrexprec; END IF; END $$;"));
-    EngArmTest::TearDown();
+    EngDbTest::TearDown();
   }
   static TDateTime At(int Y, int M, int D, int H = 12) { return TDateTime(TDateTime::EncodeDate(Y, M, D).Value() + H / 24.0); }
   int Trigger(int Clue, const char* When) {

@@ -50,13 +50,7 @@ protected:
     }
     Key(3, 17);
     if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-  }
-  void TearDown() override {
-    Arm.reset();
-    EngDbTest::TearDown();
+    OpenArm();
   }
   static std::unique_ptr<TgridEngAprs> List() {
     auto g = std::make_unique<TgridEngAprs>();
@@ -80,7 +74,6 @@ protected:
     rows.sort();
     return rows.join(QLatin1Char(' '));
   }
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 TEST_F(GridEngAprsTest, WithoutFiltersOnlyTheLatestSigningOfEachObject) {

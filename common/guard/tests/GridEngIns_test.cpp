@@ -48,7 +48,7 @@ protected:
   void TearDown() override {
     TGridTcoPrp::ChooseProperty = nullptr;
     TformEngIns::ChooseAgreement = nullptr;
-    EngArmTest::TearDown();
+    EngDbTest::TearDown();
   }
   template <class G>
   static QStringList Column(G& Grid, const char* Field) {

@@ -70,17 +70,13 @@ protected:
                   " (1, 0, '2024-01-10', 0), (1, 0, '2024-06-01', 2), (2, 0, '2024-02-01', 0),"
                   " (4, 0, '2024-01-01', 0), (4, 0, '2024-03-01', 3), (6, 0, '2023-01-01', 0), (6, 0, '2023-02-01', 3);"));
     if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    OpenArm();
   }
   void TearDown() override {
     EngObjHooks::CopyStepHook = nullptr;
     Admin->Exec(QStringLiteral("DO $$ BEGIN IF to_regclass('agrexprec') IS NULL AND to_regclass('agrexprec_aside') IS NOT NULL THEN ALTER TABLE agrexprec_aside RENAME TO agrexprec; END IF; END $$; TRUNCATE AgrExpRec"));
-    Arm.reset();
     EngDbTest::TearDown();
   }
-  std::unique_ptr<TCustomArm> Arm;
   static TDateTime D(int Y, int M, int Dd) { return TDateTime::EncodeDate(Y, M, Dd); }
 
   // An objects list (Kind 1, 2 or 0 for both), not yet opened.

@@ -40,7 +40,7 @@ protected:
     TGridEngPrs::ChooseObjects = nullptr;
     TGridEngPrs::EditRecord = nullptr;
     EngPrsHooks::AppointStepHook = nullptr;
-    EngArmTest::TearDown();
+    EngDbTest::TearDown();
   }
   static void Open(TGridEngPrs& Grid, int Group) {
     SetPersonnelGroup(&Grid, Group);
