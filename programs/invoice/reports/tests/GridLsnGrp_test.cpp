@@ -51,22 +51,18 @@ protected:
       }
     w.FltDateReg->SetIsOn(false);
     QStringList rows;
-    amb::test::onModal([&](QWidget* Window) {
-      Caption = Window->windowTitle();
-      if (auto* grid = qobject_cast<TShowQueryForm*>(Window)) {
-        TDataSet* ds = grid->GetDataSet();
-        for (ds->First(); !ds->Eof(); ds->Next()) {
+    stmt::ReadQueryWindow(
+        Caption, rows,
+        [Alias](TDataSet* ds) {
           TField* q = ds->FieldByName(QStringLiteral("Quantity"));
-          rows << ds->FieldByName(QLatin1String(Alias))->AsString().trimmed() + QLatin1Char('=') + q->AsString();
-        }
-      }
-      if (QLatin1String(Alias) == QLatin1String("Cost")) {
-        Window->resize(520, 260);
-        QApplication::processEvents();
-        EXPECT_TRUE(amb::test::grabPng(Window, amb::test::screensFolder() + QStringLiteral("/invoice-report-by-nomenclature.png")));
-      }
-      Window->close();
-    });
+          return ds->FieldByName(QLatin1String(Alias))->AsString().trimmed() + QLatin1Char('=') + q->AsString();
+        },
+        [Alias](QWidget* Window) {
+          if (QLatin1String(Alias) != QLatin1String("Cost")) return;
+          Window->resize(520, 260);
+          QApplication::processEvents();
+          EXPECT_TRUE(amb::test::grabPng(Window, amb::test::screensFolder() + QStringLiteral("/invoice-report-by-nomenclature.png")));
+        });
     w.BtnOk->click();
     QApplication::processEvents();
     EXPECT_FALSE(w.FltBilFlgDir->UsrEdit);

@@ -50,18 +50,11 @@ protected:
   // Presses "Выполнить" grouped by number: "number=debit/credit" of every notice row.
   QStringList Run(TRepOborByNotice& W) {
     QStringList rows;
-    amb::test::onModal([&](QWidget* Window) {
-      Caption = Window->windowTitle();
-      if (auto* grid = qobject_cast<TShowQueryForm*>(Window)) {
-        TDataSet* ds = grid->GetDataSet();
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-          const QString number = ds->FieldByName(QStringLiteral("gNumReg"))->AsString().trimmed();
-          if (number.isEmpty()) continue;  // the total line
-          rows << number + QLatin1Char('=') + QString::number(ds->FieldByName(QStringLiteral("GDebSum"))->AsCurrency().ToDouble(), 'f', 0) +
-                      QLatin1Char('/') + QString::number(ds->FieldByName(QStringLiteral("GCreSum"))->AsCurrency().ToDouble(), 'f', 0);
-        }
-      }
-      Window->close();
+    stmt::ReadQueryWindow(Caption, rows, [](TDataSet* ds) {
+      const QString number = ds->FieldByName(QStringLiteral("gNumReg"))->AsString().trimmed();
+      if (number.isEmpty()) return QString();  // the total line
+      return number + QLatin1Char('=') + QString::number(ds->FieldByName(QStringLiteral("GDebSum"))->AsCurrency().ToDouble(), 'f', 0) +
+             QLatin1Char('/') + QString::number(ds->FieldByName(QStringLiteral("GCreSum"))->AsCurrency().ToDouble(), 'f', 0);
     });
     W.BtnOk->click();
     QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "PgConnection.h"
 #include "PreviewForm.h"
 #include "PrnGridStruct.h"
+#include "QueryWindow.h"
 #include "PrintTestSupport.h"
 #include "Prompter.h"
 #include "ReferenceCaches.h"
@@ -92,6 +93,22 @@ public:
 private:
   TPrinterPreview* Previous = nullptr;
 };
+
+// The next query window shown: Caption takes its title, Rows each of its rows as Row writes it
+// (an empty text is left out); Shown, when given, sees the window before it closes.
+inline void ReadQueryWindow(QString& Caption, QStringList& Rows, const std::function<QString(TDataSet*)>& Row,
+                            const std::function<void(QWidget*)>& Shown = {}) {
+  amb::test::onModal([&Caption, &Rows, Row, Shown](QWidget* Window) {
+    Caption = Window->windowTitle();
+    if (auto* grid = qobject_cast<TShowQueryForm*>(Window)) {
+      TDataSet* ds = grid->GetDataSet();
+      for (ds->First(); !ds->Eof(); ds->Next())
+        if (const QString r = Row(ds); !r.isEmpty()) Rows << r;
+    }
+    if (Shown) Shown(Window);
+    Window->close();
+  });
+}
 
 class StatementTest : public ::testing::Test {
 protected:
