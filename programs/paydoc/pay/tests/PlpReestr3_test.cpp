@@ -14,6 +14,7 @@
 #include "GridPrintParms.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
+#include "PreviewPrinting.h"
 #include "PrintTestSupport.h"
 #include "Prompter.h"
 #include "SystemPrinter.h"
@@ -83,18 +84,11 @@ TEST_F(PlpReestr3Test, DayRowsAndCaption) {
 }
 
 TEST_F(PlpReestr3Test, PrintedSumsTotalAndTitle) {
-  TFakePrinterBackend office{{Printer("Office")}};
-  struct TForgetPrintHooks {
-    ~TForgetPrintHooks() { amb::test::ForgetPrintHooks(); }
-  } forgetPrintHooks;
-  InstallPrintHooks();
-  SystemPrinter().SelectPrinter(0);
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  TPreviewPrinting printing;
   const auto printed = [&](TGridPlpReestr3& List) {
     List.PrintReport(1);
     QStringList texts;
-    for (int i = 0; i < box.Printer()->PageCount(); ++i) texts << Texts(Walk(box.Printer()->GetPagePicture(i)));
+    for (int i = 0; i < printing.Box.Printer()->PageCount(); ++i) texts << Texts(Walk(printing.Box.Printer()->GetPagePicture(i)));
     return texts;
   };
   {
@@ -122,7 +116,6 @@ TEST_F(PlpReestr3Test, PrintedSumsTotalAndTitle) {
     EXPECT_TRUE(texts.contains(QStringLiteral("250-00"))) << texts.join('|').toStdString();
     list.close();
   }
-  ReplacePreviewPrinter(previous);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "FltNumeric.h"
 #include "GridPrintParms.h"
 #include "PaydocWorkstation.h"
+#include "PreviewPrinting.h"
 #include "PrnGridStruct.h"
 #include "AmbFormList.h"
 #include "AmbPreviewBox.h"
@@ -257,14 +258,7 @@ TEST_F(PltTest, InvoiceTitleFromADemand) {
 
 // The demand and the collection order printed from the list, and the blank collection order.
 TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
-  TFakePrinterBackend office{{Printer("Office")}};
-  struct TForgetPrintHooks {
-    ~TForgetPrintHooks() { amb::test::ForgetPrintHooks(); }
-  } forgetPrintHooks;
-  InstallPrintHooks();
-  SystemPrinter().SelectPrinter(0);
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  TPreviewPrinting printing;
   const QChar sep = CbSeparator;
   const QString zero = CbZero;
   const bool required = CbRequired;
@@ -273,7 +267,7 @@ TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
   CbRequired = false;
   const auto texts = [&] {
     QStringList all;
-    for (int i = 0; i < box.Printer()->PageCount(); ++i) all << Texts(Walk(box.Printer()->GetPagePicture(i)));
+    for (int i = 0; i < printing.Box.Printer()->PageCount(); ++i) all << Texts(Walk(printing.Box.Printer()->GetPagePicture(i)));
     return all;
   };
   {
@@ -293,7 +287,7 @@ TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
     // Each value in the row of its caption on form 0401061.
     GoTo(list, 1);
     list->NPrnPltTreb->trigger();
-    const QList<TDrawn> page = Walk(box.Printer()->GetPagePicture(0));
+    const QList<TDrawn> page = Walk(printing.Box.Printer()->GetPagePicture(0));
     EXPECT_TRUE(SameRow(page, QStringLiteral("118="), QStringLiteral("5904000902")));
     EXPECT_TRUE(SameRow(page, QStringLiteral("40702810000000000902"), U("ООО Покупатель")));
     EXPECT_TRUE(SameRow(page, QStringLiteral("045773902"), U("Банк Урал")));
@@ -314,7 +308,7 @@ TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
     for (const char* demandOnly : {"Условие оплаты", "Срок для акцепта", "Оконч. срока акцепта"})
       EXPECT_FALSE(t.contains(U(demandOnly))) << demandOnly;
     EXPECT_TRUE(t.contains(U("Назначение платежа"))) << t.join('|').toStdString();
-    EXPECT_TRUE(box.Printer()->PageImage(0, 100).save(amb::test::screensFolder() + QStringLiteral("/paydoc_collection_order.png")));
+    EXPECT_TRUE(printing.Box.Printer()->PageImage(0, 100).save(amb::test::screensFolder() + QStringLiteral("/paydoc_collection_order.png")));
     // A blank has no sum, words or date.
     Main->nBlankInPor->trigger();
     t = texts();
@@ -325,7 +319,6 @@ TEST_F(PltTest, PrintedDemandAndCollectionOrder) {
   CbSeparator = sep;
   CbZero = zero;
   CbRequired = required;
-  ReplacePreviewPrinter(previous);
 }
 
 }  // namespace
@@ -365,14 +358,7 @@ namespace {
 // The invoice and the VAT invoice printed from the list: three copies on two sheets, the rate
 // text from the demand, "(НДС не облагается)" on a demand without tax.
 TEST_F(PltTest, InvoicesPrintedFromTheList) {
-  TFakePrinterBackend office{{Printer("Office")}};
-  struct TForgetPrintHooks {
-    ~TForgetPrintHooks() { amb::test::ForgetPrintHooks(); }
-  } forgetPrintHooks;
-  InstallPrintHooks();
-  SystemPrinter().SelectPrinter(0);
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  TPreviewPrinting printing;
   TRepCfg* cfg = RepCfgList().FindCfg(QStringLiteral("SchFac"));
   ASSERT_NE(cfg, nullptr);
   const int count = cfg->DocCount;
@@ -384,12 +370,12 @@ TEST_F(PltTest, InvoicesPrintedFromTheList) {
     if (TGridPrintParms* p = DefaultGridPrintParms()) p->IsShowPreview = false;
     const auto texts = [&] {
       QStringList all;
-      for (int i = 0; i < box.Printer()->PageCount(); ++i) all << Texts(Walk(box.Printer()->GetPagePicture(i)));
+      for (int i = 0; i < printing.Box.Printer()->PageCount(); ++i) all << Texts(Walk(printing.Box.Printer()->GetPagePicture(i)));
       return all;
     };
     GoTo(list, 1);
     list->NPrnSchet->trigger();
-    EXPECT_EQ(box.Printer()->PageCount(), 2);
+    EXPECT_EQ(printing.Box.Printer()->PageCount(), 2);
     QStringList t = texts();
     EXPECT_TRUE(t.contains(U("СЧЕТ №"))) << t.join('|').toStdString();
     EXPECT_TRUE(t.join(' ').contains(U("Школа № 9"))) << t.join('|').toStdString();
@@ -402,7 +388,6 @@ TEST_F(PltTest, InvoicesPrintedFromTheList) {
   }
   cfg->DocCount = count;
   cfg->CountFromUser = ask;
-  ReplacePreviewPrinter(previous);
 }
 
 }  // namespace
