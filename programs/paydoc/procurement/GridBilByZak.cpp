@@ -92,7 +92,28 @@ QStringList ZakBillListSql(const QString& Order) {
 
 // ---- TGridBilByZak ----
 
-TGridBilByZak::TGridBilByZak(QWidget* Parent) : TGridTools(Parent) {
+TGridZakBills::TGridZakBills(QWidget* Parent) : TGridTools(Parent) {}
+
+TFldsRec* TGridZakBills::CreateRecordFor(QObject* Owner) {
+  (void)Owner;
+  return new TBilRec(CurrentDatabaseName());
+}
+
+void TGridZakBills::BuildQuery() {
+  TGridTools::BuildQuery();
+  QString order;
+  GetOrderBy(order);
+  qSelect->SQL().Assign(ZakBillListSql(order));
+}
+
+void TGridZakBills::GetColumns(QStringList& List) { Columns(List); }
+
+void TGridZakBills::GetOrderBy(QString& Text) {
+  TGridTools::GetOrderBy(Text);
+  if (Text.trimmed().isEmpty()) Text = DefaultOrder;
+}
+
+TGridBilByZak::TGridBilByZak(QWidget* Parent) : TGridZakBills(Parent) {
   setObjectName(QStringLiteral("GridBilByZak"));
   setWindowTitle(QStringLiteral("СФ"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
@@ -118,26 +139,7 @@ int TGridBilByZak::ZakCode() const {
   return id && !id->IsNull() ? id->GetAsInteger() : 0;
 }
 
-TFldsRec* TGridBilByZak::CreateRecordFor(QObject* Owner) {
-  (void)Owner;
-  return new TBilRec(CurrentDatabaseName());
-}
-
-void TGridBilByZak::SetActions(const TActionSet& Set) { TGridTools::SetActions(Only(Set, {actAdd, actDelete, actView, actCopy, actSort})); }
-
-void TGridBilByZak::BuildQuery() {
-  TGridTools::BuildQuery();
-  QString order;
-  GetOrderBy(order);
-  qSelect->SQL().Assign(ZakBillListSql(order));
-}
-
-void TGridBilByZak::GetColumns(QStringList& List) { Columns(List); }
-
-void TGridBilByZak::GetOrderBy(QString& Text) {
-  TGridTools::GetOrderBy(Text);
-  if (Text.trimmed().isEmpty()) Text = DefaultOrder;
-}
+void TGridBilByZak::SetActions(const TActionSet& Set) { TGridZakBills::SetActions(Only(Set, {actAdd, actDelete, actView, actCopy, actSort})); }
 
 void TGridBilByZak::PrepareQuery() {
   WithBillTable(qSelect, QStringLiteral("FROM TblToTbl Ttt JOIN bill Bil ON Bil.KeyBill=Ttt.DstId AND Ttt.DstTbl='bill'"),
@@ -146,7 +148,7 @@ void TGridBilByZak::PrepareQuery() {
 }
 
 void TGridBilByZak::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+  TGridZakBills::SetupFields(DataSet);
   SetupBillFields(DataSet);
 }
 
@@ -158,7 +160,7 @@ bool TGridBilByZak::OnTotalsRow() const {
 }
 
 void TGridBilByZak::GetCommandEnabled(QObject* Control, bool& Enabled) {
-  TGridTools::GetCommandEnabled(Control, Enabled);
+  TGridZakBills::GetCommandEnabled(Control, Enabled);
   if (Control == BtnChange || Control == BtnDelete || Control == BtnView || Control == BtnCopy) Enabled = Enabled && !OnTotalsRow();
   if (Control == BtnAdd) Enabled = Enabled && ZakCode() != 0;
 }
@@ -224,7 +226,7 @@ void TGridBilByZak::GetNewRecordKey(Variant& Key) {
     FAttached = 0;
     return;
   }
-  TGridTools::GetNewRecordKey(Key);
+  TGridZakBills::GetNewRecordKey(Key);
 }
 
 bool TGridBilByZak::RunEditForm(int Action, Variant& Key) {
@@ -233,13 +235,13 @@ bool TGridBilByZak::RunEditForm(int Action, Variant& Key) {
     case actAdd: return AttachBill(Key);
     case actCopy: return CopyToItemLines();
     case actDelete: return DetachBills();
-    default: return TGridTools::RunEditForm(Action, Key);
+    default: return TGridZakBills::RunEditForm(Action, Key);
   }
 }
 
 // ---- TGridBilNoZak ----
 
-TGridBilNoZak::TGridBilNoZak(QWidget* Parent) : TGridTools(Parent) {
+TGridBilNoZak::TGridBilNoZak(QWidget* Parent) : TGridZakBills(Parent) {
   setObjectName(QStringLiteral("GridBilNoZak"));
   setWindowTitle(QStringLiteral("СФ"));
   auto* flt = EnsureDBFlt(this);
@@ -278,29 +280,10 @@ void TGridBilNoZak::Preset(TDateTime DateBeg, TDateTime DateEnd, int SupCode) {
   }
 }
 
-TFldsRec* TGridBilNoZak::CreateRecordFor(QObject* Owner) {
-  (void)Owner;
-  return new TBilRec(CurrentDatabaseName());
-}
-
-void TGridBilNoZak::SetActions(const TActionSet& Set) { TGridTools::SetActions(Only(Set, {actView, actSelect, actFilter, actSort})); }
-
-void TGridBilNoZak::BuildQuery() {
-  TGridTools::BuildQuery();
-  QString order;
-  GetOrderBy(order);
-  qSelect->SQL().Assign(ZakBillListSql(order));
-}
-
-void TGridBilNoZak::GetColumns(QStringList& List) { Columns(List); }
-
-void TGridBilNoZak::GetOrderBy(QString& Text) {
-  TGridTools::GetOrderBy(Text);
-  if (Text.trimmed().isEmpty()) Text = DefaultOrder;
-}
+void TGridBilNoZak::SetActions(const TActionSet& Set) { TGridZakBills::SetActions(Only(Set, {actView, actSelect, actFilter, actSort})); }
 
 void TGridBilNoZak::GetWhere(QString& Text) {
-  TGridTools::GetWhere(Text);
+  TGridZakBills::GetWhere(Text);
   AppendCouCondition(Text, FltCou, QStringLiteral("Bil.Reg"));
   AppendAndCond(Text, QStringLiteral("Bil.FlgDir=1"));
   AppendAndCond(Text, QStringLiteral("Ttt.DstId IS NULL"));
@@ -315,6 +298,6 @@ void TGridBilNoZak::PrepareQuery() {
 }
 
 void TGridBilNoZak::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+  TGridZakBills::SetupFields(DataSet);
   SetupBillFields(DataSet);
 }

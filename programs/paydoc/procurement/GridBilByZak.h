@@ -17,10 +17,23 @@ class TGridBilNoZak;
 QStringList ZakBillRowsSql(const QString& From, const QString& Where);
 QStringList ZakBillListSql(const QString& Order);
 
+// What both bill lists share: bill records, the rows of ZakBillListSql in the order chosen or
+// the default one, and the bill columns.
+class TGridZakBills : public TGridTools {
+  Q_OBJECT
+public:
+  explicit TGridZakBills(QWidget* Parent);
+
+  TFldsRec* CreateRecordFor(QObject* Owner) override;
+  void BuildQuery() override;
+  void GetColumns(QStringList& List) override;
+  void GetOrderBy(QString& Text) override;
+};
+
 // The page "СФ" of a procurement: the received bills attached to it with a totals row.
 // "Присоединить" attaches a bill chosen in the selector, "Отсоединить" detaches the marked ones,
 // "В спецификации" copies the current bill's nomenclature lines into the procurement's item lines.
-class TGridBilByZak : public TGridTools {
+class TGridBilByZak : public TGridZakBills {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridBilByZak(QWidget* Parent = nullptr);
@@ -37,11 +50,7 @@ public:
   // Runs before the selector is shown (tests drive it there).
   std::function<void(TGridBilNoZak& Selector)> OnSelector;
 
-  TFldsRec* CreateRecordFor(QObject* Owner) override;
   void SetActions(const TActionSet& Set) override;
-  void BuildQuery() override;
-  void GetColumns(QStringList& List) override;
-  void GetOrderBy(QString& Text) override;
   void PrepareQuery() override;
   void SetupFields(TDataSet* DataSet) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
@@ -54,7 +63,7 @@ private:
 };
 
 // "СФ": the received bills no procurement holds yet, under the shared bill filters.
-class TGridBilNoZak : public TGridTools {
+class TGridBilNoZak : public TGridZakBills {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridBilNoZak(QWidget* Parent = nullptr);
@@ -69,11 +78,7 @@ public:
   // only when given, none restored from the saved filter.
   void Preset(TDateTime DateBeg, TDateTime DateEnd, int SupCode);
 
-  TFldsRec* CreateRecordFor(QObject* Owner) override;
   void SetActions(const TActionSet& Set) override;
-  void BuildQuery() override;
-  void GetColumns(QStringList& List) override;
-  void GetOrderBy(QString& Text) override;
   void GetWhere(QString& Text) override;
   void PrepareQuery() override;
   void SetupFields(TDataSet* DataSet) override;
