@@ -8,6 +8,7 @@
 #include "BillLinesOrder.h"
 #include "BillPrint.h"
 #include "LibMainHooks.h"
+#include "PrintFormFixture.h"
 #include "PSFStdForm.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
@@ -48,19 +49,14 @@ inline const char* const kRefs =
     "INSERT INTO Nomenclature (keynom, shifr, name, okdp) VALUES (1, '001', 'Бумага офисная', '2112'),"
     " (2, '002', 'Ручка шариковая', NULL), (3, '003', 'Ремонт принтера', NULL);";
 
-class BillPrintTest : public ::testing::Test {
+class BillPrintTest : public amb::test::PrintFormTest {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRefs));
-    amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallPrintHooks();
+    OpenPrintEnvironment();
+    if (HasFatalFailure()) return;
     RegisterSFPrintConfigs();
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
     for (TRepCfgSF* cfg : {SFConfig(), SFShortConfig()}) {
       cfg->PrintPril = false;
       cfg->PrintSrcUsl = false;
@@ -69,10 +65,7 @@ protected:
     BillLinesOrder = 1;
   }
   void TearDown() override {
-    amb::test::ForgetPrintHooks();
-    ReplacePreviewPrinter(FPrevious);
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    ClosePrintEnvironment();
   }
   // A bill of the seller to the buyer with its blocks: {key, base, tax, taxes} and lines
   // {key, block, nomenclature, unit, sum}.
@@ -104,11 +97,8 @@ protected:
   TPrinterPreview& P() { return *Box.Printer(); }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
-  QTemporaryDir Temp;
   amb::test::ScriptedPrompter Prompter;
   TFakePrinterBackend Office{{Printer("Office")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
 };
 
 inline Currency M(const char* Text) { return Currency::Parse(QString::fromLatin1(Text)); }

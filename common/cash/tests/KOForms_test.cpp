@@ -12,6 +12,7 @@
 #include "KasPrint.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "PrintFormFixture.h"
 #include "PrKOForm.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
@@ -63,18 +64,13 @@ const char* const kFixture =
     "INSERT INTO KassCBC (KOCode, CBC, COSGU, SumAll) VALUES (2, '00000000000000000130', '130', 100.01),"
     " (2, '00000000000000000510', '510', 10);";
 
-class KOFormsTest : public ::testing::Test {
+class KOFormsTest : public amb::test::PrintFormTest {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kFixture));
-    amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallPrintHooks();
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
+    OpenPrintEnvironment();
+    if (HasFatalFailure()) return;
     SetCurrentFirmCode(501);
     SetCurrentPlanId(QStringLiteral("P1"));
     Saved = KOPrintTexts();
@@ -88,12 +84,9 @@ protected:
     RegisterKOPrintConfigs();
   }
   void TearDown() override {
-    amb::test::ForgetPrintHooks();
     KOPrintTexts() = Saved;
     KOPrintWithoutDate = false;
-    ReplacePreviewPrinter(FPrevious);
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    ClosePrintEnvironment();
   }
   // Prints order Key on Form through its configuration; the texts of every recorded page.
   QStringList Print(TPrKOForm& Form, int Key, const QString& Pdf = QString()) {
@@ -113,11 +106,8 @@ protected:
   TPrinterPreview& P() { return *Box.Printer(); }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
-  QTemporaryDir Temp;
   amb::test::ScriptedPrompter Prompter;
   TFakePrinterBackend Office{{Printer("Office")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
   TKOPrintTexts Saved;
 };
 

@@ -13,6 +13,7 @@
 #include "PgConnection.h"
 #include "PreviewForm.h"
 #include "FakePrinterBackend.h"
+#include "PrintFormFixture.h"
 #include "PrintTestSupport.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -50,18 +51,13 @@ inline const char* const kRefs =
     " (22, '13', '2012-02-29', 1, 501, 1, 601, 1, 601, 1, 501, '15', NULL, 500, 0);"
     "INSERT INTO listblc (keyblc, keybill, SumAll, SumBase, SumTax) VALUES (211, 21, 1180, 1000, 180), (221, 22, 500, 500, 0);";
 
-class SetlPrintTest : public ::testing::Test {
+class SetlPrintTest : public amb::test::PrintFormTest {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRefs));
-    amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallPrintHooks();
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
+    OpenPrintEnvironment();
+    if (HasFatalFailure()) return;
     amb::bill::ForgetAgrTablesProbe();
     ContentColumnsPresent = false;
     TFormActPS* options = ActOptionsForm();
@@ -74,11 +70,8 @@ protected:
     }
   }
   void TearDown() override {
-    amb::test::ForgetPrintHooks();
     FreeActOptionsForm();
-    ReplacePreviewPrinter(FPrevious);
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    ClosePrintEnvironment();
   }
   TPrinterPreview& P() { return *Box.Printer(); }
   QStringList PageTexts(int Page) { return Texts(Walk(P().GetPagePicture(Page))); }
@@ -100,11 +93,8 @@ protected:
   }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
-  QTemporaryDir Temp;
   amb::test::ScriptedPrompter Prompter;
   TFakePrinterBackend Office{{Printer("Office")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
 };
 
 // Writes the PDF's text out, checks it for Expected and turns its first page into a PNG of the

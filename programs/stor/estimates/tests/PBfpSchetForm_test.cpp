@@ -9,6 +9,7 @@
 #include "MTable.h"
 #include "PBfpSchetForm.h"
 #include "PgConnection.h"
+#include "PrintFormFixture.h"
 #include "PrSchetForm.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
@@ -58,28 +59,20 @@ const char* kBills =
     "UPDATE bfpblock SET keyblc = keyblc WHERE keybill IN (80, 81);"
     "UPDATE bfpbill SET keybill = keybill WHERE keybill IN (80, 81);";
 
-class PBfpSchetFormTest : public ::testing::Test {
+class PBfpSchetFormTest : public amb::test::PrintFormTest {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kBills));
-    amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallPrintHooks();
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
+    OpenPrintEnvironment();
+    if (HasFatalFailure()) return;
     Cfg = SchetConfig();
     Cfg->Orientation = 0;
     Cfg->CountFromUser = false;
   }
   void TearDown() override {
     Cfg->Orientation = 0;
-    amb::test::ForgetPrintHooks();
-    ReplacePreviewPrinter(FPrevious);
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    ClosePrintEnvironment();
   }
   // Prints bill Key on Form and gives back the texts of the recorded pages.
   QStringList Print(int Key, TPBfpSchetForm* Form) {
@@ -95,10 +88,7 @@ protected:
   TPrinterPreview& P() { return *Box.Printer(); }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
-  QTemporaryDir Temp;
   TFakePrinterBackend Office{{Printer("Office")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
   TRepCfg* Cfg = nullptr;
 };
 
