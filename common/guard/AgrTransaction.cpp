@@ -9,16 +9,12 @@
 
 #include <libpq-fe.h>
 
-namespace {
-
-void Rollback(TAmbQuery* Query) {
+void RollbackOpenTransaction(TAmbQuery* Query) {
   Query->Close();
   TAmbVirtualDatabase* db = Query->Connection();
   if (db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
     PQclear(PQexec(db->Handle(), "ROLLBACK"));
 }
-
-}  // namespace
 
 bool IsServerConflict(const EQueryException& e) {
   return e.SqlState() == QLatin1String("40001") || e.SqlState() == QLatin1String("40P01");
@@ -40,10 +36,10 @@ void RunAgrTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
       Query->Close();
       return;
     } catch (const EQueryException& e) {
-      Rollback(Query);
+      RollbackOpenTransaction(Query);
       if (!IsServerConflict(e) || attempt >= kConflictAttempts) throw;
     } catch (...) {
-      Rollback(Query);
+      RollbackOpenTransaction(Query);
       throw;
     }
   }

@@ -9,18 +9,6 @@
 #include "QueryUtils.h"
 #include "TableRec.h"
 
-#include <libpq-fe.h>
-
-namespace {
-
-void Rollback(TAmbQuery* Query) {
-  Query->Close();
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-    PQclear(PQexec(db->Handle(), "ROLLBACK"));
-}
-
-}  // namespace
 
 bool RunEngTransaction(TAmbQuery* Query, const std::function<bool()>& Body) {
   const bool own = !QueryInTransaction(Query);
@@ -37,12 +25,12 @@ bool RunEngTransaction(TAmbQuery* Query, const std::function<bool()>& Body) {
       return done;
     } catch (const EAbort&) {
       if (!own) throw;
-      Rollback(Query);
+      RollbackOpenTransaction(Query);
       if (RaiseRecordErrors) throw;
       return false;
     } catch (const EQueryException& e) {
       if (!own) throw;
-      Rollback(Query);
+      RollbackOpenTransaction(Query);
       // The server cancelled the transaction for a conflict with another workstation: run it again.
       if (IsServerConflict(e) && attempt < kConflictAttempts) continue;
       if (RaiseRecordErrors) throw;
@@ -50,12 +38,12 @@ bool RunEngTransaction(TAmbQuery* Query, const std::function<bool()>& Body) {
       return false;
     } catch (const EAmbError& e) {
       if (!own) throw;
-      Rollback(Query);
+      RollbackOpenTransaction(Query);
       if (RaiseRecordErrors) throw;
       ShowQueryError(e);
       return false;
     } catch (...) {
-      if (own) Rollback(Query);
+      if (own) RollbackOpenTransaction(Query);
       throw;
     }
   }
