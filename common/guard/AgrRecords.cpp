@@ -4,14 +4,14 @@
 #include "AmbQuery.h"
 #include "FldRec.h"
 
-namespace {
-
-void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, const QString& Keys) {
+void OpenTableRecOf(TTableRec& Rec, const QString& Database, const QString& Table, const QString& Keys) {
   Rec.SetDatabaseName(Database.isEmpty() ? CurrentDatabaseName() : Database);
   Rec.SetRecName(Table);
   Rec.Reopen();
   Rec.SetPrimaryFields(Keys);
 }
+
+namespace {
 
 void SetFloatDecimals(TFldsRec& Rec, const char* Name, int Decimals) {
   if (auto* f = dynamic_cast<TFldFloat*>(Rec.FindField(QString::fromLatin1(Name)))) f->SetDecimals(Decimals);
@@ -19,15 +19,15 @@ void SetFloatDecimals(TFldsRec& Rec, const char* Name, int Decimals) {
 
 }  // namespace
 
-TAgrHRec::TAgrHRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrHdr"), QStringLiteral("AgrKey")); }
-TAgrPrivRec::TAgrPrivRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrPrvlg"), QStringLiteral("Prvkey")); }
-TAgrLstRec::TAgrLstRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrObjLst"), QStringLiteral("lstkey,hstcode")); }
-TAgrObjRec::TAgrObjRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrObj"), QStringLiteral("objkey")); }
-TAgrLstShRec::TAgrLstShRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrObjLstSh"), QStringLiteral("lstkey")); }
-TAgrObjShRec::TAgrObjShRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrObjSh"), QStringLiteral("objkey")); }
+TAgrHRec::TAgrHRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrHdr"), QStringLiteral("AgrKey")); }
+TAgrPrivRec::TAgrPrivRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrPrvlg"), QStringLiteral("Prvkey")); }
+TAgrLstRec::TAgrLstRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrObjLst"), QStringLiteral("lstkey,hstcode")); }
+TAgrObjRec::TAgrObjRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrObj"), QStringLiteral("objkey")); }
+TAgrLstShRec::TAgrLstShRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrObjLstSh"), QStringLiteral("lstkey")); }
+TAgrObjShRec::TAgrObjShRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrObjSh"), QStringLiteral("objkey")); }
 
 TObjSchRec::TObjSchRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("AgrObjSch"), QStringLiteral("schkey"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrObjSch"), QStringLiteral("schkey"));
   SetFloatDecimals(*this, "daymdl", 4);
   SetFloatDecimals(*this, "hldmdl", 4);
 }
@@ -48,9 +48,9 @@ bool ReadObjSchRow(int ObjCode, int HstCode, TObjSchRec& Rec) {
   return Found && Rec.ReadByKey(Variant(Key));
 }
 
-TClaimRec::TClaimRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrClaim"), QStringLiteral("ClmKey")); }
-TSuitRec::TSuitRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrSuit"), QStringLiteral("SuiKey")); }
-TTrustRec::TTrustRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("AgrTrust"), QStringLiteral("KeyTrs")); }
+TClaimRec::TClaimRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrClaim"), QStringLiteral("ClmKey")); }
+TSuitRec::TSuitRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrSuit"), QStringLiteral("SuiKey")); }
+TTrustRec::TTrustRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("AgrTrust"), QStringLiteral("KeyTrs")); }
 
 TSealRec::TSealRec(const QString& DatabaseName) {
   SetRecName(QStringLiteral("EcSeal"));

@@ -7,6 +7,10 @@
 // empty), takes the table's structure and sets its key; reading and writing rows is the record
 // layer's. Keys of identity columns are read back after an insert.
 
+// Binds Rec to Table of Database (the current one when empty) keyed by Keys, its columns read
+// from the table.
+void OpenTableRecOf(TTableRec& Rec, const QString& Database, const QString& Table, const QString& Keys);
+
 class TAgrHRec : public TDblKeyRec {
 public:
   explicit TAgrHRec(const QString& DatabaseName = QString());

@@ -1,17 +1,11 @@
 #include "EngRecords.h"
 
+#include "AgrRecords.h"
 #include "AmbDatabase.h"
 #include "FldRec.h"
 #include "SqlUtils.h"
 
 namespace {
-
-void OpenRec(TTableRec& Rec, const QString& Database, const QString& Table, const QString& Keys) {
-  Rec.SetDatabaseName(Database.isEmpty() ? CurrentDatabaseName() : Database);
-  Rec.SetRecName(Table);
-  Rec.Reopen();
-  Rec.SetPrimaryFields(Keys);
-}
 
 // The saved key (the row as last read or written), else the current value.
 int SavedKey(const TTableRec& Rec, const char* Name) {
@@ -30,26 +24,26 @@ void Mirror(TTableRec& Rec, const char* Name, int Value) {
 
 }  // namespace
 
-TEngSrbRec::TEngSrbRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("EngSrb"), QStringLiteral("SrbKey")); }
+TEngSrbRec::TEngSrbRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngSrb"), QStringLiteral("SrbKey")); }
 TEngSrbLstRec::TEngSrbLstRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("EngSrbLst"), QStringLiteral("SrlKey"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngSrbLst"), QStringLiteral("SrlKey"));
 }
 TEngObjPrpRec::TEngObjPrpRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("EngObjPrp"), QStringLiteral("OPrKey"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngObjPrp"), QStringLiteral("OPrKey"));
 }
 TEngObjPntRec::TEngObjPntRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("EngObjPnt"), QStringLiteral("OPnKey"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngObjPnt"), QStringLiteral("OPnKey"));
 }
 TEngObjPrsRec::TEngObjPrsRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("EngObjPrs"), QStringLiteral("PrsKey"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngObjPrs"), QStringLiteral("PrsKey"));
 }
-TEngInsRec::TEngInsRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("EngInspect"), QStringLiteral("InsKey")); }
-TEngSugRec::TEngSugRec(const QString& DatabaseName) { OpenRec(*this, DatabaseName, QStringLiteral("EngSug"), QStringLiteral("SugKey")); }
+TEngInsRec::TEngInsRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngInspect"), QStringLiteral("InsKey")); }
+TEngSugRec::TEngSugRec(const QString& DatabaseName) { OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngSug"), QStringLiteral("SugKey")); }
 TEngObjZamerRec::TEngObjZamerRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("EngObjZamer"), QStringLiteral("ID"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngObjZamer"), QStringLiteral("ID"));
 }
 TEngObjSrvRec::TEngObjSrvRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("EngObjSrv"), QStringLiteral("SrvKey"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngObjSrv"), QStringLiteral("SrvKey"));
 }
 
 // ---- TEngObjRec ----
@@ -59,7 +53,7 @@ QString EngObjChildPath(const QString& Path, int ObjKey) {
 }
 
 TEngObjRec::TEngObjRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("EngObj"), QStringLiteral("ObjKey"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngObj"), QStringLiteral("ObjKey"));
   // The description texts are edited in the object window, so they are read and written with the row.
   for (const char* name : {"Porsh", "Penetrate", "Comm"})
     if (TFldRec* f = FindField(QLatin1String(name))) f->SetNotWritten(false);
@@ -80,7 +74,7 @@ bool TEngObjRec::Delete() {
 // ---- TEngObjAprRec ----
 
 TEngObjAprRec::TEngObjAprRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("EngObjApr"), QStringLiteral("AprKey"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngObjApr"), QStringLiteral("AprKey"));
   FHasZoom = FindField(QStringLiteral("FlgZoom")) != nullptr;
 }
 
@@ -133,7 +127,7 @@ bool TEngObjAprRec::Delete() {
 // ---- TEngObjHstRec ----
 
 TEngObjHstRec::TEngObjHstRec(const QString& DatabaseName) {
-  OpenRec(*this, DatabaseName, QStringLiteral("EngObjHst"), QStringLiteral("HstKey"));
+  OpenTableRecOf(*this, DatabaseName, QStringLiteral("EngObjHst"), QStringLiteral("HstKey"));
 }
 
 bool TEngObjHstRec::Insert() {
