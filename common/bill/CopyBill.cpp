@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "BillSql.h"
 #include "BilRecords.h"
 #include "BillRowCopy.h"
 #include "DataSet.h"
@@ -26,19 +27,8 @@ using Replacements = std::vector<std::pair<QString, QString>>;
 
 QString N(int Value) { return SqlIntLiteral(Value); }
 
-void Run(TAmbQuery* Query, const QStringList& Lines, bool Open = false) {
-  Query->Close();
-  Query->SetParamCheck(false);
-  RunQueryLines(Query, Open, Lines);
-}
-
-QList<int> Keys(TAmbQuery* Query, const QStringList& Lines) {
-  Run(Query, Lines, true);
-  QList<int> keys;
-  for (Query->First(); !Query->Eof(); Query->Next()) keys << Query->Fields(0)->AsInteger();
-  Query->Close();
-  return keys;
-}
+using amb::bill::sql::Keys;
+using amb::bill::sql::Run;
 
 void LockCounter(TAmbQuery* Query, const QString& Table) { Run(Query, {CounterLockSql(Table)}); }
 

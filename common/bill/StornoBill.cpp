@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BillSql.h"
 #include "BilRecords.h"
 #include "BillRowCopy.h"
 #include "BuhPosting.h"
@@ -30,11 +31,7 @@ namespace {
 
 QString N(int Value) { return SqlIntLiteral(Value); }
 
-void Run(TAmbQuery* Query, const QStringList& Lines, bool Open = false) {
-  Query->Close();
-  Query->SetParamCheck(false);
-  RunQueryLines(Query, Open, Lines);
-}
+using amb::bill::sql::Run;
 
 int RunKey(TAmbQuery* Query, const QStringList& Lines) {
   Run(Query, Lines, true);

@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbError.h"
+#include "BillSql.h"
 #include "Prompter.h"
 #include "AmbQuery.h"
 #include "BfpRecords.h"
@@ -26,19 +27,8 @@ namespace {
 QString N(int Value) { return SqlIntLiteral(Value); }
 QString S(const QString& Value) { return SqlStrLiteral(Value); }
 
-void Run(TAmbQuery* Query, const QStringList& Lines, bool Open = false) {
-  Query->Close();
-  Query->SetParamCheck(false);
-  RunQueryLines(Query, Open, Lines);
-}
-
-QList<int> Keys(TAmbQuery* Query, const QStringList& Lines) {
-  Run(Query, Lines, true);
-  QList<int> keys;
-  for (Query->First(); !Query->Eof(); Query->Next()) keys << Query->Fields(0)->AsInteger();
-  Query->Close();
-  return keys;
-}
+using amb::bill::sql::Keys;
+using amb::bill::sql::Run;
 
 int Count(TAmbQuery* Query, const QStringList& Lines) {
   const QList<int> n = Keys(Query, Lines);
