@@ -35,6 +35,7 @@
 #include "SqlUtils.h"
 #include "Subdivision.h"
 #include "TempTableBuild.h"
+#include "UnderGrid.h"
 #include "WindowActions.h"
 
 #include <QtCore/QDate>
@@ -43,7 +44,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QVBoxLayout>
 
 TFormClass RspCardReportsPageClass = TFormClass::Of<TGridRspMis>();
 
@@ -164,16 +164,7 @@ TGridRspCard::TGridRspCard(QWidget* Parent) : TGridTools(Parent) {
   EditFormClass = TFormClass::Of<TFormRspCard>();
 
   // The totals stand under the grid.
-  QWidget* grid = PanelGrid->takeCentralWidget();
-  auto* centre = new QWidget(PanelGrid);
-  auto* layout = new QVBoxLayout(centre);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  layout->addWidget(grid, 1);
-  LMess = new QLabel(centre);
-  LMess->setObjectName(QStringLiteral("LMess"));
-  layout->addWidget(LMess);
-  PanelGrid->setCentralWidget(centre);
+  LMess = AddLabelUnderGrid(PanelGrid, "LMess");
 
   nReps = MenuBar->addMenu(QStringLiteral("Отчеты"));
   nReps->setObjectName(QStringLiteral("nReps"));
