@@ -196,21 +196,14 @@ void TGridLimBO::RebuildColumns() {
   top.Clear();
   // Each group is made once and found by its columns' fields, whatever the columns' order.
   QHash<QString, THeaderSection*> made;
-  const auto section = [](THeaderSections& Owner, const QString& Caption) {
-    THeaderSection* s = Owner.Add();
-    s->Caption = Caption;
-    s->Alignment = taCenter;
-    s->WordWrap = true;
-    return s;
-  };
   const auto group = [&](const QString& Key, const QString& Caption) -> THeaderSection* {
     THeaderSection*& g = made[Key];
-    if (!g) g = section(top, Caption);
+    if (!g) g = AddHeaderSection(top, Caption);
     return g;
   };
   const auto sub = [&](const QString& Key, const QString& ParentKey, const QString& ParentCaption) -> THeaderSection* {
     THeaderSection*& g = made[Key];
-    if (!g) g = section(group(ParentKey, ParentCaption)->Sections, L("плановый период"));
+    if (!g) g = AddHeaderSection(group(ParentKey, ParentCaption)->Sections, L("плановый период"));
     return g;
   };
   const QString lbo = L("Лимиты бюджетных обязательств (бюджетные ассигнования)");
@@ -228,7 +221,7 @@ void TGridLimBO::RebuildColumns() {
     else if (f == QLatin1String("bo_uchten1") || f == QLatin1String("bo_uchten2")) parent = sub(QStringLiteral("bo_plan"), QStringLiteral("bo"), bo);
     else if (f == QLatin1String("ostbo")) parent = group(QStringLiteral("ost"), ost);
     else if (f == QLatin1String("ostbo1") || f == QLatin1String("ostbo2")) parent = sub(QStringLiteral("ost_plan"), QStringLiteral("ost"), ost);
-    THeaderSection* leaf = section(parent ? parent->Sections : top, c->Caption());
+    THeaderSection* leaf = AddHeaderSection(parent ? parent->Sections : top, c->Caption());
     leaf->ColumnIndex = i;
   }
   Grid->HeaderLines = 3;

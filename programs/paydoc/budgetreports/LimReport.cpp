@@ -270,16 +270,17 @@ void TGridLimReport::RebuildColumns() {
   Grid->SetFixedCols(columns.IndexOf(columns.FindByFieldName(QStringLiteral("COSGU"))) + 1);
 }
 
+THeaderSection* TGridLimReport::AddHeaderSection(THeaderSections& Owner, const QString& Caption) {
+  THeaderSection* s = Owner.Add();
+  s->Caption = Caption;
+  s->Alignment = taCenter;
+  s->WordWrap = true;
+  return s;
+}
+
 void TGridLimReport::BuildPlacedHeader(const QHash<QString, THeaderPlace>& Places) {
   THeaderSections& top = Grid->HeaderSections();
   top.Clear();
-  const auto section = [](THeaderSections& Owner, const QString& Caption) {
-    THeaderSection* s = Owner.Add();
-    s->Caption = Caption;
-    s->Alignment = taCenter;
-    s->WordWrap = true;
-    return s;
-  };
   QHash<QString, THeaderSection*> groups;
   QHash<QString, THeaderSection*> middles;
   THeaderSection* last = nullptr;
@@ -290,16 +291,16 @@ void TGridLimReport::BuildPlacedHeader(const QHash<QString, THeaderPlace>& Place
     THeaderSection* parent = last;
     if (it != Places.constEnd()) {
       THeaderSection*& g = groups[it->Group];
-      if (!g) g = section(top, it->Group);
+      if (!g) g = AddHeaderSection(top, it->Group);
       last = g;
       parent = g;
       if (!it->Middle.isEmpty()) {
         THeaderSection*& m = middles[it->Group + QLatin1Char('|') + it->Middle];
-        if (!m) m = section(g->Sections, it->Middle);
+        if (!m) m = AddHeaderSection(g->Sections, it->Middle);
         parent = m;
       }
     }
-    THeaderSection* leaf = section(parent ? parent->Sections : top, c->Caption());
+    THeaderSection* leaf = AddHeaderSection(parent ? parent->Sections : top, c->Caption());
     leaf->ColumnIndex = i;
   }
   Grid->HeaderLines = 2;

@@ -8,8 +8,10 @@
 #include <functional>
 
 class TAmbQuery;
-class TprLabel;
 class TGridProvDblClick;
+class THeaderSection;
+class THeaderSections;
+class TprLabel;
 
 // The period and switches of one kind of limit report, kept for the whole program run.
 struct TLimReportState {
@@ -158,6 +160,8 @@ protected:
   // The header by the columns' fields (lower case): each group and middle made once, wherever
   // its columns stand; a column without a place stands under the group of the column before it.
   void BuildPlacedHeader(const QHash<QString, THeaderPlace>& Places);
+  // A header section under Owner with Caption, centred and wrapped.
+  static THeaderSection* AddHeaderSection(THeaderSections& Owner, const QString& Caption);
 };
 
 // "Исполнение лимитов бюджетных обязательств получателем средств бюджета".
