@@ -68,6 +68,16 @@ protected:
              " (3, 1, 'P1', 5.25, 3, 3, 15.75, '100', 0), (4, 1, 'P2', 1, 1, 1, 1, '1', 0),"
              " (5, 2, 'P1', 7, 4, 4, 28, NULL, 0);");
   }
+  // The document type window on stored type Key, in change mode, shown at Size (its own
+  // without one).
+  static void ShowDocType(TformDocDef& Form, TStorDocDefRec& Rec, int Key, QSize Size = QSize()) {
+    ASSERT_TRUE(Rec.ReadByKey(Variant(Key)));
+    Form.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
+    Form.Mode = actChange;
+    Form.SetRecord(&Rec);
+    if (Size.isValid()) Form.resize(Size);
+    Form.show();
+  }
   std::unique_ptr<TGridStorCard> CardList(int Code) {
     auto g = std::make_unique<TGridStorCard>();
     g->AskFilter = false;
@@ -638,13 +648,8 @@ TEST_F(StorWindowsTest, DocTypeWindowFirstPage) {
                              "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, DstCou, nlg, NlgCode, accdst, defaccd)"
                              " VALUES (31, 'Перемещение', 2, 1, 1, 1, 1, 5, 1, '101')"));
   TStorDocDefRec rec;
-  ASSERT_TRUE(rec.ReadByKey(Variant(31)));
   TformDocDef form;
-  form.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
-  form.Mode = actChange;
-  form.SetRecord(&rec);
-  form.resize(820, 620);
-  form.show();
+  ASSERT_NO_FATAL_FAILURE(ShowDocType(form, rec, 31, QSize(820, 620)));
   QApplication::processEvents();
   const auto skl = form.Header.value(QStringLiteral("sklsrc"));
   ASSERT_TRUE(skl.first && skl.second);
@@ -688,13 +693,8 @@ TEST_F(StorWindowsTest, DocTypeOperations) {
     return list.join(QLatin1Char(','));
   };
   TStorDocDefRec rec;
-  ASSERT_TRUE(rec.ReadByKey(Variant(31)));
   TformDocDef form;
-  form.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
-  form.Mode = actChange;
-  form.SetRecord(&rec);
-  form.resize(820, 620);
-  form.show();
+  ASSERT_NO_FATAL_FAILURE(ShowDocType(form, rec, 31, QSize(820, 620)));
   form.Pages->setCurrentIndex(1);
   QApplication::processEvents();
   EXPECT_EQ(names(form.GridTax, "nlgname"), U("Акциз,НДС"));
@@ -785,12 +785,8 @@ TEST_F(StorWindowsTest, DocTypeServiceFunction) {
   if (!nakl) nakl = RepCfgList().AddCfg({}, QStringLiteral("Nakl"));
   nakl->Caption = U("Накладная");
   TStorDocDefRec rec;
-  ASSERT_TRUE(rec.ReadByKey(Variant(31)));
   TformDocDef form;
-  form.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
-  form.Mode = actChange;
-  form.SetRecord(&rec);
-  form.show();
+  ASSERT_NO_FATAL_FAILURE(ShowDocType(form, rec, 31));
   QApplication::processEvents();
   EXPECT_TRUE(form.pGrpNum->isVisibleTo(&form));
   form.eGrpNum->setText(QStringLiteral("3"));
