@@ -4,9 +4,11 @@
 #include "DateEdit.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
+#include "FldLabel.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 
 QGridLayout* NewBilTopGrid(QWidget* Window) {
   auto* top = new QWidget(Window);
@@ -39,6 +41,19 @@ TAmbFldRefLookup* NewBilRef(QWidget* Parent, const char* Name, const char* Field
   if (SysNo) e->SetSysNo(SysNo);
   e->setMinimumWidth(90);
   return e;
+}
+
+TFldLabel* NewBilSumLabel(QGridLayout* Grid, const char* Name, const char* Field, const QString& Caption, int Row, int Col) {
+  QWidget* panel = Grid->parentWidget();
+  auto* label = new TFldLabel(panel);
+  label->setObjectName(QLatin1String(Name));
+  label->SetFieldName(QLatin1String(Field));
+  label->SetBevelInner(bvLowered);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setMinimumWidth(110);
+  Grid->addWidget(new QLabel(Caption, panel), Row, Col);
+  Grid->addWidget(label, Row, Col + 1);
+  return label;
 }
 
 TFldComboBox* NewBilSrcFin(QWidget* Parent) {

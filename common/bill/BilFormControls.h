@@ -9,6 +9,7 @@ class TAmbFldRefLookup;
 class TDateEdit;
 class TFldComboBox;
 class TFldEdit;
+class TFldLabel;
 
 // The field editors the bill library's edit windows build their panels from.
 
@@ -20,6 +21,9 @@ TFldEdit* NewBilEdit(QWidget* Parent, const char* Name, const char* Field, int W
 TDateEdit* NewBilDate(QWidget* Parent, const char* Name, const char* Field);
 // A look-up of Field named Name over reference SysNo (none for 0), at least 90 wide.
 TAmbFldRefLookup* NewBilRef(QWidget* Parent, const char* Name, const char* Field, int SysNo);
+// Caption at Row, Col of Grid and beside it the sum in Field, sunken and right-aligned, named
+// Name.
+TFldLabel* NewBilSumLabel(QGridLayout* Grid, const char* Name, const char* Field, const QString& Caption, int Row, int Col);
 // The drop-down choice of the source of financing, by its number in SrcFin, named ESrcFin; the
 // window fills its choices.
 TFldComboBox* NewBilSrcFin(QWidget* Parent);

@@ -2,6 +2,7 @@
 
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
+#include "BilFormControls.h"
 #include "BillKinds.h"
 #include "FldLabel.h"
 #include "FldRec.h"
@@ -30,21 +31,10 @@ TFormBilBlc::TFormBilBlc(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(ECodeType, 0, 1);
   g->addWidget(typeName, 0, 2, 1, 3);
 
-  auto sum = [&](const char* Name, const char* Field, const QString& Caption, int Row, int Col) {
-    auto* label = new TFldLabel(top);
-    label->setObjectName(QLatin1String(Name));
-    label->SetFieldName(QLatin1String(Field));
-    label->SetBevelInner(bvLowered);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(110);
-    g->addWidget(new QLabel(Caption, top), Row, Col);
-    g->addWidget(label, Row, Col + 1);
-    return label;
-  };
-  LSumAll = sum("LSumAll", "SumAll", QStringLiteral("Общ.сумма"), 1, 0);
-  LSumBase = sum("LSumBase", "SumBase", QStringLiteral("База"), 1, 3);
-  LSumStr = sum("LSumStr", "SumStr", QStringLiteral("Сторно"), 2, 0);
-  LSumTax = sum("LSumTax", "SumTax", QStringLiteral("Налоги"), 2, 3);
+  LSumAll = NewBilSumLabel(g, "LSumAll", "SumAll", QStringLiteral("Общ.сумма"), 1, 0);
+  LSumBase = NewBilSumLabel(g, "LSumBase", "SumBase", QStringLiteral("База"), 1, 3);
+  LSumStr = NewBilSumLabel(g, "LSumStr", "SumStr", QStringLiteral("Сторно"), 2, 0);
+  LSumTax = NewBilSumLabel(g, "LSumTax", "SumTax", QStringLiteral("Налоги"), 2, 3);
   g->setColumnStretch(2, 1);
   AddControl(top, 1);
 

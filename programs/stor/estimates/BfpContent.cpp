@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "AmbUtils.h"
 #include "BfpRecords.h"
+#include "BilFormControls.h"
 #include "BillKinds.h"
 #include "CustomRef.h"
 #include "DataSet.h"
@@ -225,21 +226,11 @@ TFormBfpBlc::TFormBfpBlc(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* g = new QGridLayout(top);
   ECodeType = MakeLookup(top, g, 0, "ECodeType", QStringLiteral("CodeType"), QStringLiteral("Тип"), BillKindRef());
   ECodeType->Required = true;
-  auto sum = [&](const char* Name, const char* Field, const QString& Caption, int Row, int Col) {
-    auto* label = new TFldLabel(top);
-    label->setObjectName(QLatin1String(Name));
-    label->SetFieldName(QLatin1String(Field));
-    label->SetBevelInner(bvLowered);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(110);
-    g->addWidget(new QLabel(Caption, top), Row, Col);
-    g->addWidget(label, Row, Col + 1);
-  };
-  sum("LSumAll", "SumAll", QStringLiteral("Общ.сумма"), 1, 0);
-  sum("LSumBase", "SumBase", QStringLiteral("База"), 1, 2);
-  sum("LSumNom", "SumNom", QStringLiteral("Номенклатура"), 2, 0);
-  sum("LSumTax", "SumTax", QStringLiteral("Налоги"), 2, 2);
-  sum("LSumFee", "SumFee", QStringLiteral("Начисления"), 3, 0);
+  NewBilSumLabel(g, "LSumAll", "SumAll", QStringLiteral("Общ.сумма"), 1, 0);
+  NewBilSumLabel(g, "LSumBase", "SumBase", QStringLiteral("База"), 1, 2);
+  NewBilSumLabel(g, "LSumNom", "SumNom", QStringLiteral("Номенклатура"), 2, 0);
+  NewBilSumLabel(g, "LSumTax", "SumTax", QStringLiteral("Налоги"), 2, 2);
+  NewBilSumLabel(g, "LSumFee", "SumFee", QStringLiteral("Начисления"), 3, 0);
   AddControl(top, 1);
   resize(520, 170);
 }
