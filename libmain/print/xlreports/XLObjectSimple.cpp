@@ -249,3 +249,14 @@ bool RunXLSetupKind(TXLObjectSimple& Report, int Kind, bool HasTemplate) {
   }
   return false;
 }
+
+bool StartXLReportKind(TXLObjectSimple& Report, int Kind) {
+  const bool has = Report.LoadTemplate();
+  if (RunXLSetupKind(Report, Kind, has)) return false;
+  if (Kind != 1 && Kind != 2 && Kind != 3 && Kind != 5) return false;
+  if (!has) {
+    ShowMessage(QStringLiteral("Нет шаблона"));
+    return false;
+  }
+  return true;
+}

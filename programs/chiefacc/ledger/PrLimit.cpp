@@ -196,13 +196,7 @@ QAction* TPr_Limit::CreateReportMenuItem(int AKind, const QList<int>& Kinds) {
 void TPr_Limit::ReportMenuClick(int K) {
   TRepLimit rep;
   rep.SetKind(Kind);
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, K, has)) return;
-  if (K != 1 && K != 2 && K != 3 && K != 5) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StartXLReportKind(rep, K)) return;
   TTableRec settings;
   settings.DeclareFields({"GRBS VARCHAR(200)", "OKATO VARCHAR(200)", "FinOrgan VARCHAR(200)", "SvodReg VARCHAR(200)", "GlavBK VARCHAR(200)",
                           "BossFIO VARCHAR(200)", "BossDol VARCHAR(200)", "GlBuhDol VARCHAR(200)", "GlBuhFIO VARCHAR(200)", "FirmCode INT",

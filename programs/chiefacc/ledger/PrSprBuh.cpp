@@ -101,13 +101,7 @@ QAction* TPr_SprBuh::CreateReportMenuItem(int AKind, const QList<int>& Kinds) {
 void TPr_SprBuh::ReportMenuClick(int K) {
   TRepSprBuh rep;
   rep.SetKind(Kind);
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, K, has)) return;
-  if (K != 1 && K != 2 && K != 3 && K != 5) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StartXLReportKind(rep, K)) return;
   const bool dialog = rep.DialogPrint;
   ForEachReportDocument(OwnerWindow, K, QStringLiteral("KeyDoc"), [&rep, dialog](int Key, bool Print) {
     rep.DocKey = Key;
