@@ -65,19 +65,21 @@ TRepTcoApr::TRepTcoApr() : Lines(std::make_unique<TMTable>()), LinesDS(std::make
 
 TRepTcoApr::~TRepTcoApr() { DetailPP->SetQuery(nullptr); }
 
-void TRepTcoApr::FillLines() {
+void FillTreePrintLines(TMTable* Lines, const TgridEngApr* Tree, bool All, bool Loops) {
   Lines->DeleteAllRecords();
-  if (!Tree) return;
-  for (const TEngAprPrintRow& r : Tree->PrintRows(PrintAll, DescendLoops)) {
-    Lines->Append();
-    Lines->FieldByName(QStringLiteral("Count"))->SetAsInteger(r.Count);
-    Lines->FieldByName(QStringLiteral("Expanded"))->SetAsInteger(r.Expanded ? 1 : 0);
-    Lines->FieldByName(QStringLiteral("Level"))->SetAsInteger(r.Level);
-    Lines->FieldByName(QStringLiteral("Name"))->SetAsString(r.Name);
-    Lines->Post();
-  }
+  if (Tree)
+    for (const TEngAprPrintRow& r : Tree->PrintRows(All, Loops)) {
+      Lines->Append();
+      Lines->FieldByName(QStringLiteral("Count"))->SetAsInteger(r.Count);
+      Lines->FieldByName(QStringLiteral("Expanded"))->SetAsInteger(r.Expanded ? 1 : 0);
+      Lines->FieldByName(QStringLiteral("Level"))->SetAsInteger(r.Level);
+      Lines->FieldByName(QStringLiteral("Name"))->SetAsString(r.Name);
+      Lines->Post();
+    }
   Lines->First();
 }
+
+void TRepTcoApr::FillLines() { FillTreePrintLines(Lines.get(), Tree, PrintAll, DescendLoops); }
 
 void TRepTcoApr::BeforePrint() {
   if (Tree && Tree->ObjCode != LastObjCode) {

@@ -38,3 +38,6 @@ public:
 
 // The line of the current row of a table with Count, Expanded, Level and Name.
 QString TreePrintLine(TMTable* Lines);
+// Fills Lines (Count, Expanded, Level, Name) with the rows of Tree's print, none without a tree,
+// and stands on the first.
+void FillTreePrintLines(TMTable* Lines, const TgridEngApr* Tree, bool All, bool Loops);

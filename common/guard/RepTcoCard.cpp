@@ -356,19 +356,7 @@ TRepTcoCard5::TRepTcoCard5() : Lines(std::make_unique<TMTable>()) {
 
 TRepTcoCard5::~TRepTcoCard5() { DetailPP->SetQuery(nullptr); }
 
-void TRepTcoCard5::BeforePrint() {
-  Lines->DeleteAllRecords();
-  if (Tree)
-    for (const TEngAprPrintRow& r : Tree->PrintRows(true, true)) {
-      Lines->Append();
-      Lines->FieldByName(QStringLiteral("Count"))->SetAsInteger(r.Count);
-      Lines->FieldByName(QStringLiteral("Expanded"))->SetAsInteger(r.Expanded ? 1 : 0);
-      Lines->FieldByName(QStringLiteral("Level"))->SetAsInteger(r.Level);
-      Lines->FieldByName(QStringLiteral("Name"))->SetAsString(r.Name);
-      Lines->Post();
-    }
-  Lines->First();
-}
+void TRepTcoCard5::BeforePrint() { FillTreePrintLines(Lines.get(), Tree, true, true); }
 
 // ---- the card ----
 
