@@ -5,6 +5,7 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "InputValidation.h"
+#include "RspFormControls.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QCheckBox>
@@ -65,26 +66,10 @@ TFormFltRspMisRep::TFormFltRspMisRep(QWidget* Parent) : TChildFormAvto(Parent) {
     c->setObjectName(QLatin1String(Name));
     return c;
   };
-  const auto date = [this](const char* Name, const char* Field) {
-    auto* e = new TDateEdit(PMain);
-    e->setObjectName(QLatin1String(Name));
-    e->SetFieldName(QLatin1String(Field));
-    e->Required = true;
-    e->setFixedWidth(110);
-    return e;
-  };
-  auto* period = new QWidget(PMain);
-  auto* pl = new QHBoxLayout(period);
-  pl->setContentsMargins(0, 0, 0, 0);
-  pl->addWidget(new QLabel(QStringLiteral("За период"), period));
-  pl->addWidget(new QLabel(QStringLiteral("c"), period));
-  EDateBeg = date("EDateBeg", "DateBeg");
-  pl->addWidget(EDateBeg);
-  pl->addWidget(new QLabel(QStringLiteral("по"), period));
-  EDateEnd = date("EDateEnd", "DateEnd");
-  pl->addWidget(EDateEnd);
-  pl->addStretch(1);
-  grid->addWidget(period, 0, 0, 1, 2);
+  const TRspPeriodRow period = NewRspPeriodRow(PMain, QStringLiteral("За период"));
+  EDateBeg = period.EDateBeg;
+  EDateEnd = period.EDateEnd;
+  grid->addWidget(period.Row, 0, 0, 1, 2);
   EByCbc = check("EByCbc", QStringLiteral("Выводить КБК"), nullptr);
   grid->addWidget(EByCbc, 1, 0, 1, 2);
   GSrcFin = new QGroupBox(QStringLiteral("Источник финансирования"), PMain);

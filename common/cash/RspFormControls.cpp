@@ -4,6 +4,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbPageControl.h"
 #include "Budget.h"
+#include "DateEdit.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
 
@@ -26,6 +27,30 @@ TAmbPageControl* NewCashDocPages(QWidget* Window) {
   pages->AddPage(QStringLiteral("Проводки"), QStringLiteral("PGProv"));
   pages->AddPage(QStringLiteral("Платежи"), QStringLiteral("PGPay"));
   return pages;
+}
+
+TRspPeriodRow NewRspPeriodRow(QWidget* Parent, const QString& Caption) {
+  TRspPeriodRow r{};
+  r.Row = new QWidget(Parent);
+  const auto date = [&](const char* Name, const char* Field) {
+    auto* e = new TDateEdit(Parent);
+    e->setObjectName(QLatin1String(Name));
+    e->SetFieldName(QLatin1String(Field));
+    e->Required = true;
+    e->setFixedWidth(110);
+    return e;
+  };
+  auto* pl = new QHBoxLayout(r.Row);
+  pl->setContentsMargins(0, 0, 0, 0);
+  if (!Caption.isEmpty()) pl->addWidget(new QLabel(Caption, r.Row));
+  pl->addWidget(new QLabel(QStringLiteral("c"), r.Row));
+  r.EDateBeg = date("EDateBeg", "DateBeg");
+  pl->addWidget(r.EDateBeg);
+  pl->addWidget(new QLabel(QStringLiteral("по"), r.Row));
+  r.EDateEnd = date("EDateEnd", "DateEnd");
+  pl->addWidget(r.EDateEnd);
+  pl->addStretch(1);
+  return r;
 }
 
 TRspBudgetRow NewRspBudgetRow(QWidget* Parent, TAmbFldRefLookup* EBudCode) {

@@ -7,6 +7,7 @@ class QWidget;
 class TAmbFldLookup;
 class TAmbFldRefLookup;
 class TAmbPageControl;
+class TDateEdit;
 class TFldComboBox;
 class TFldEdit;
 
@@ -18,6 +19,15 @@ QGridLayout* NewRspMainGrid(QWidget* Window);
 // The pages of a cash document window, named PageControl1, beginning with "Проводки" (PGProv)
 // and "Платежи" (PGPay).
 TAmbPageControl* NewCashDocPages(QWidget* Window);
+
+// A period in a row of Parent: Caption (none when empty), "c" EDateBeg, "по" EDateEnd, the
+// required dates of DateBeg and DateEnd.
+struct TRspPeriodRow {
+  QWidget* Row;
+  TDateEdit* EDateBeg;
+  TDateEdit* EDateEnd;
+};
+TRspPeriodRow NewRspPeriodRow(QWidget* Parent, const QString& Caption);
 
 // The row right of the budget's look-up in the accountable-person windows: the budget's name,
 // "Ист.фин." (`SrcFin`) and "ЦОУ" (`Reg`).

@@ -9,6 +9,7 @@
 #include "FldCheckBox.h"
 #include "FldRec.h"
 #include "InputValidation.h"
+#include "RspFormControls.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QGridLayout>
@@ -29,26 +30,11 @@ TFormFltRspBuhObor::TFormFltRspBuhObor(QWidget* Parent) : TChildFormAvto(Parent)
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* grid = new QGridLayout(PMain);
   grid->setContentsMargins(6, 6, 6, 6);
-  const auto date = [this](const char* Name, const char* Field) {
-    auto* e = new TDateEdit(PMain);
-    e->setObjectName(QLatin1String(Name));
-    e->SetFieldName(QLatin1String(Field));
-    e->Required = true;
-    e->setFixedWidth(110);
-    return e;
-  };
-  auto* period = new QWidget(PMain);
-  auto* pl = new QHBoxLayout(period);
-  pl->setContentsMargins(0, 0, 0, 0);
-  pl->addWidget(new QLabel(QStringLiteral("c"), period));
-  EDateBeg = date("EDateBeg", "DateBeg");
-  pl->addWidget(EDateBeg);
-  pl->addWidget(new QLabel(QStringLiteral("по"), period));
-  EDateEnd = date("EDateEnd", "DateEnd");
-  pl->addWidget(EDateEnd);
-  pl->addStretch(1);
+  const TRspPeriodRow period = NewRspPeriodRow(PMain, QString());
+  EDateBeg = period.EDateBeg;
+  EDateEnd = period.EDateEnd;
   grid->addWidget(new QLabel(QStringLiteral("За период"), PMain), 0, 0);
-  grid->addWidget(period, 0, 1, 1, 2);
+  grid->addWidget(period.Row, 0, 1, 1, 2);
 
   auto* lAcc = new QLabel(QStringLiteral("Баз.счет"), PMain);
   EAcc = new TAmbFldRefLookup(PMain);
