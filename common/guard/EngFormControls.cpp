@@ -1,9 +1,11 @@
 #include "EngFormControls.h"
 
 #include "AmbFldRefLookup.h"
+#include "ChildFormAvto.h"
 #include "DateEdit.h"
 #include "FldEdit.h"
 
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -46,4 +48,24 @@ QWidget* EngControlRow(QWidget* Parent, const char* Name, std::initializer_list<
   }
   l->addStretch(1);
   return w;
+}
+
+QWidget* EngLookupWithName(QWidget* Parent, TAmbFldRefLookup*& E, const char* Name, const char* Field, int Ref) {
+  auto* w = new QWidget(Parent);
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  E = NewFldRefLookup(w, QLatin1String(Name), QLatin1String(Field), 70, 200);
+  E->SetSysNo(Ref);
+  l->addWidget(E);
+  if (auto* n = w->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) l->addWidget(n, 1);
+  return w;
+}
+
+QGridLayout* EngOkOnlyGrid(TChildFormAvto* Form, QWidget*& Panel) {
+  Form->NoModeCheck = true;
+  Form->FitToButtons = true;
+  Panel = new QWidget(Form);
+  auto* g = new QGridLayout(Panel);
+  g->setContentsMargins(0, 0, 0, 0);
+  return g;
 }

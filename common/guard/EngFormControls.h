@@ -2,7 +2,10 @@
 #include <initializer_list>
 #include <utility>
 
+class QGridLayout;
 class QWidget;
+class TAmbFldRefLookup;
+class TChildFormAvto;
 class TDateEdit;
 class TFldEdit;
 
@@ -15,3 +18,8 @@ TDateEdit* EngDateEdit(QWidget* Parent, const char* Name, const char* Field);
 // non-null one), moved onto the row; a look-up brings its name display along unless the row
 // places that itself.
 QWidget* EngControlRow(QWidget* Parent, const char* Name, std::initializer_list<std::pair<const char*, QWidget*>> Items);
+// A look-up of reference Ref with its name display beside it, on a row widget of its own.
+QWidget* EngLookupWithName(QWidget* Parent, TAmbFldRefLookup*& E, const char* Name, const char* Field, int Ref);
+// The technical edit windows written on OK only and sized to their buttons: sets Form up so and
+// gives the grid of a new panel Panel for the controls (the window adds the panel).
+QGridLayout* EngOkOnlyGrid(TChildFormAvto* Form, QWidget*& Panel);

@@ -68,17 +68,6 @@ void AddObjectFilters(TDBFlt* Flt) {
 
 QLabel* Label(QWidget* Parent, const char* Text) { return new QLabel(QString::fromUtf8(Text), Parent); }
 
-QWidget* WithName(QWidget* Parent, TAmbFldRefLookup*& E, const char* Name, const char* Field, int Ref) {
-  auto* w = new QWidget(Parent);
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  E = NewFldRefLookup(w, QLatin1String(Name), QLatin1String(Field), 70, 200);
-  E->SetSysNo(Ref);
-  l->addWidget(E);
-  if (auto* n = w->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) l->addWidget(n, 1);
-  return w;
-}
-
 }  // namespace
 
 int ProposedAgreement(TAmbQuery* Query, int ObjCode) {
@@ -215,7 +204,7 @@ TformEngIns::TformEngIns(QWidget* Parent) : TChildFormAvto(Parent) {
   g->setContentsMargins(0, 0, 0, 0);
   int row = 0;
   g->addWidget(Label(w, "Тип"), row, 0);
-  g->addWidget(WithName(w, EActCode, "EActCode", "ActCode", kInspectActTypeRef), row++, 1, 1, 4);
+  g->addWidget(EngLookupWithName(w, EActCode, "EActCode", "ActCode", kInspectActTypeRef), row++, 1, 1, 4);
   EDocNum = EngFieldEdit(w, "EDocNum", "DocNum");
   EDocNum->Required = true;
   EDocDate = EngDateEdit(w, "EDocDate", "DocDate");
@@ -225,7 +214,7 @@ TformEngIns::TformEngIns(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(Label(w, "Дата"), row, 2);
   g->addWidget(EDocDate, row++, 3);
   g->addWidget(Label(w, "Инспектор"), row, 0);
-  g->addWidget(WithName(w, EEmpCode, "EEmpCode", "EmpCode", 3), row++, 1, 1, 4);
+  g->addWidget(EngLookupWithName(w, EEmpCode, "EEmpCode", "EmpCode", 3), row++, 1, 1, 4);
   EEmpCode->Required = true;
   const auto codeEdit = [&](const char* Caption, QLineEdit*& E, QPushButton*& B, const char* Name, const char* Btn) {
     E = new QLineEdit(w);
@@ -412,11 +401,8 @@ TformEngSug::TformEngSug(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("formEngSug"));
   DesignCaption = QStringLiteral("Предложение");
   setWindowTitle(DesignCaption);
-  NoModeCheck = true;
-  FitToButtons = true;
-  auto* w = new QWidget(this);
-  auto* g = new QGridLayout(w);
-  g->setContentsMargins(0, 0, 0, 0);
+  QWidget* w = nullptr;
+  QGridLayout* g = EngOkOnlyGrid(this, w);
   ECntDate = EngDateEdit(w, "ECntDate", "CntDate");
   ECntDate->Required = true;
   ESugNum = EngFieldEdit(w, "ESugNum", "SugNum");
@@ -433,7 +419,7 @@ TformEngSug::TformEngSug(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(Label(w, "Предложение"), 2, 0);
   g->addWidget(ESuggest, 2, 1, 1, 3);
   g->addWidget(Label(w, "Инспектор"), 3, 0);
-  g->addWidget(WithName(w, EEmpCode, "EEmpCode", "EmpCode", 3), 3, 1, 1, 3);
+  g->addWidget(EngLookupWithName(w, EEmpCode, "EEmpCode", "EmpCode", 3), 3, 1, 1, 3);
   EEmpCode->Required = true;
   EComm = EngFieldEdit(w, "EComm", "comm");
   g->addWidget(Label(w, "Комментарий"), 4, 0);

@@ -411,11 +411,8 @@ TFormEngPrs::TFormEngPrs(QWidget* Parent) : TChildFormAvto(Parent) {
   DesignCaption = QStringLiteral("Персонал");
   setWindowTitle(DesignCaption);
   // The record is written on OK only: no row stored before, none locked.
-  NoModeCheck = true;
-  FitToButtons = true;
-  auto* w = new QWidget(this);
-  auto* g = new QGridLayout(w);
-  g->setContentsMargins(0, 0, 0, 0);
+  QWidget* w = nullptr;
+  QGridLayout* g = EngOkOnlyGrid(this, w);
   auto* emp = new QWidget(w);
   auto* el = new QHBoxLayout(emp);
   el->setContentsMargins(0, 0, 0, 0);

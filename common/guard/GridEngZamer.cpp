@@ -7,6 +7,7 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "DateEdit.h"
+#include "EngFormControls.h"
 #include "EngObjSql.h"
 #include "EngRecords.h"
 #include "FldEdit.h"
@@ -172,11 +173,8 @@ TFormEngWorks::TFormEngWorks(const TEngWorkKind& Kind, QWidget* Parent) : TChild
   DesignCaption = U8(Kind.FormCaption);
   setWindowTitle(DesignCaption);
   // The record is written on OK only.
-  NoModeCheck = true;
-  FitToButtons = true;
-  auto* w = new QWidget(this);
-  auto* g = new QGridLayout(w);
-  g->setContentsMargins(0, 0, 0, 0);
+  QWidget* w = nullptr;
+  QGridLayout* g = EngOkOnlyGrid(this, w);
   ESrvDate = new TDateEdit(w);
   ESrvDate->setObjectName(QStringLiteral("ESrvDate"));
   ESrvDate->SetFieldName(QStringLiteral("SrvDate"));
@@ -185,15 +183,8 @@ TFormEngWorks::TFormEngWorks(const TEngWorkKind& Kind, QWidget* Parent) : TChild
   g->addWidget(new QLabel(QStringLiteral("Произведен"), w), 0, 0);
   g->addWidget(ESrvDate, 0, 1);
   const auto lookup = [&](int Row, const QString& Caption, TAmbFldRefLookup*& E, const char* Name, const char* Field, int Ref) {
-    auto* box = new QWidget(w);
-    auto* l = new QHBoxLayout(box);
-    l->setContentsMargins(0, 0, 0, 0);
-    E = NewFldRefLookup(box, QLatin1String(Name), QLatin1String(Field), 70, 200);
-    E->SetSysNo(Ref);
-    l->addWidget(E);
-    if (auto* n = box->findChild<QWidget*>(QLatin1String(Name) + QStringLiteral("Name"))) l->addWidget(n, 1);
     g->addWidget(new QLabel(Caption, w), Row, 0);
-    g->addWidget(box, Row, 1, 1, 2);
+    g->addWidget(EngLookupWithName(w, E, Name, Field, Ref), Row, 1, 1, 2);
   };
   lookup(1, U8(Kind.KindTitle), ERegCode, "ERegCode", "RegCode", Kind.Ref);
   EValue = new TFldEdit(w);
