@@ -65,7 +65,10 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE FUNCTION AmbKeptCentres() RETURNS INTEGER[]
+-- Made afresh, whatever result type an earlier upgrade left it with: only AmbMyCentres calls it,
+-- by name, when a policy asks.
+DROP FUNCTION IF EXISTS AmbKeptCentres();
+CREATE FUNCTION AmbKeptCentres() RETURNS INTEGER[]
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE
   v_who     TEXT;
