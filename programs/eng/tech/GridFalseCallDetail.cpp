@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "EngXLReports.h"
 #include "FltNumeric.h"
 #include "GridTemplate.h"
 #include "MTable.h"
@@ -388,13 +389,7 @@ void TRepFalseCallDetail::Execute(bool Print, bool Dialog) {
 
 void RunFalseCallDetailReport(TGridFalseCallDetail* Grid, int Kind) {
   TRepFalseCallDetail rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(U("Нет шаблона"));
-    return;
-  }
+  if (!EngXLReportReady(rep, Kind)) return;
   rep.Grid = Grid;
   rep.FltPer = Grid->FltPer;
   rep.Execute(Kind == 1, rep.DialogPrint);

@@ -9,6 +9,7 @@
 #include "DateUtils.h"
 #include "EngObjSql.h"
 #include "EngSrb.h"
+#include "EngXLReports.h"
 #include "Firm.h"
 #include "Flat.h"
 #include "FltFlags.h"
@@ -209,13 +210,7 @@ void TRepSrabotki::Execute(bool Print, bool Dialog) {
 
 void RunRepSrabotki(TGridRepEngSrbAll* List, int Kind) {
   TRepSrabotki rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(U("Нет шаблона"));
-    return;
-  }
+  if (!EngXLReportReady(rep, Kind)) return;
   rep.Where = List->TriggerWhere();
   rep.Kind = List->Kind();
   TFltDate* d = List->FltDate;
@@ -310,13 +305,7 @@ void TRepSrabOnPeriod::Execute(bool Print, bool Dialog) {
 
 void RunRepSrabOnPeriod(int Kind) {
   TRepSrabOnPeriod rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(U("Нет шаблона"));
-    return;
-  }
+  if (!EngXLReportReady(rep, Kind)) return;
   if (!rep.AskFilter()) return;
   rep.Execute(Kind == 1, rep.DialogPrint);
 }
