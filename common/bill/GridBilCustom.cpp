@@ -732,6 +732,18 @@ void InTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
   }
 }
 
+// Runs Query's statement with its parameters; afterwards, failed or not, the query checks for
+// parameters no more.
+void ExecWithParams(TAmbQuery* Query) {
+  try {
+    Query->ExecSQL();
+  } catch (...) {
+    Query->SetParamCheck(false);
+    throw;
+  }
+  Query->SetParamCheck(false);
+}
+
 }  // namespace
 
 void TGridBilCustom::ChangeMarkedBills() {
@@ -759,13 +771,7 @@ void TGridBilCustom::ChangeMarkedBills() {
       f->GetValue(v);
       QTemp->SetParamValue(c, v);
     }
-  try {
-    QTemp->ExecSQL();
-  } catch (...) {
-    QTemp->SetParamCheck(false);
-    throw;
-  }
-  QTemp->SetParamCheck(false);
+  ExecWithParams(QTemp);
   Grid->SelectedRows().Clear();
   LocateKey(Variant(current));
   Reopen();
@@ -793,13 +799,7 @@ void TGridBilCustom::RenumberMarkedBills() {
       QTemp->SetParamCheck(true);
       QTemp->SQL().Assign({QStringLiteral("UPDATE bill SET NumReg=:NumReg WHERE KeyBill=") + N(*it)});
       QTemp->SetParamValue(QStringLiteral("NumReg"), Variant(RenumberedNumber(number, prefix, inEnd)));
-      try {
-        QTemp->ExecSQL();
-      } catch (...) {
-        QTemp->SetParamCheck(false);
-        throw;
-      }
-      QTemp->SetParamCheck(false);
+      ExecWithParams(QTemp);
     }
   });
   LocateKey(current);
