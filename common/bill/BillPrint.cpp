@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "CustomRef.h"
+#include "DataSetValues.h"
 #include "FldRec.h"
 #include "FormAvansSFChoice.h"
 #include "FormString.h"
@@ -54,14 +55,8 @@ int Int(TDataSet* D, const char* Field) {
   TField* f = D->FindField(QString::fromLatin1(Field));
   return f && !f->IsNull() ? f->AsInteger() : 0;
 }
-Currency Money(TDataSet* D, const char* Field) {
-  TField* f = D->FindField(QString::fromLatin1(Field));
-  return f && !f->IsNull() ? f->AsCurrency() : Currency();
-}
-double Num(TDataSet* D, const char* Field) {
-  TField* f = D->FindField(QString::fromLatin1(Field));
-  return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
+using amb::bill::values::Money;
+using amb::bill::values::Num;
 TField* Out(TDataSet* D, const char* Field) { return D->FieldByName(QString::fromLatin1(Field)); }
 void SetText(TDataSet* D, const char* Field, const QString& Value) { Out(D, Field)->SetAsString(Value); }
 

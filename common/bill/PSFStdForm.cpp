@@ -1,12 +1,13 @@
 #include "PSFStdForm.h"
 
 #include "AmbDatabase.h"
-#include "FormLabel.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "DateTexts.h"
+#include "DataSetValues.h"
 #include "DisplayFormats.h"
+#include "FormLabel.h"
 #include "FormRepCfgSF.h"
 #include "PreviewForm.h"
 #include "PrinterBackend.h"
@@ -46,15 +47,8 @@ QString Trimmed(TDataSet* D, const char* Field) {
   return f && !f->IsNull() ? f->AsString().trimmed() : QString();
 }
 
-Currency Money(TDataSet* D, const char* Field) {
-  TField* f = D->FindField(QString::fromLatin1(Field));
-  return f && !f->IsNull() ? f->AsCurrency() : Currency();
-}
-
-double Num(TDataSet* D, const char* Field) {
-  TField* f = D->FindField(QString::fromLatin1(Field));
-  return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
+using amb::bill::values::Money;
+using amb::bill::values::Num;
 
 QString MoneyText(Currency Value) { return FormatCurr(kMoney, Value); }
 

@@ -1,11 +1,11 @@
 #include "PltTrebForm.h"
 
 #include "AmbDatabase.h"
-#include "FormLabel.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CbSettings.h"
 #include "DateTexts.h"
+#include "FormLabel.h"
 #include "MoneyWords.h"
 #include "PrintPanel.h"
 #include "StrUtils.h"

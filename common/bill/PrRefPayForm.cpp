@@ -1,7 +1,6 @@
 #include "PrRefPayForm.h"
 
 #include "AmbDatabase.h"
-#include "FormLabel.h"
 #include "AmbQuery.h"
 #include "AmbUtils.h"
 #include "CorRequisites.h"
@@ -10,6 +9,7 @@
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "Firm.h"
+#include "FormLabel.h"
 #include "Image.h"
 #include "MoneyWords.h"
 #include "PrintPanel.h"
