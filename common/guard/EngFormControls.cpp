@@ -8,6 +8,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 TFldEdit* EngFieldEdit(QWidget* Parent, const char* Name, const char* Field, int Width) {
   auto* e = new TFldEdit(Parent);
@@ -68,4 +69,26 @@ QGridLayout* EngOkOnlyGrid(TChildFormAvto* Form, QWidget*& Panel) {
   auto* g = new QGridLayout(Panel);
   g->setContentsMargins(0, 0, 0, 0);
   return g;
+}
+
+QWidget* EngZoomBar(QWidget* List, QWidget* Grid, QPushButton*& ZoomIn, QPushButton*& ZoomOut, const std::function<void()>& Clicked) {
+  auto* top = new QWidget(List);
+  top->setObjectName(QStringLiteral("pTop"));
+  auto* tl = new QHBoxLayout(top);
+  tl->setContentsMargins(2, 2, 2, 2);
+  ZoomIn = new QPushButton(QStringLiteral("Раскрыть"), top);
+  ZoomIn->setObjectName(QStringLiteral("BtnZoomIn"));
+  ZoomOut = new QPushButton(QStringLiteral("Свернуть"), top);
+  ZoomOut->setObjectName(QStringLiteral("BtnZoomOut"));
+  for (QPushButton* b : {ZoomIn, ZoomOut}) {
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+    tl->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, List, [Clicked] { Clicked(); });
+  }
+  ZoomIn->setChecked(true);
+  tl->addStretch(1);
+  if (auto* box = qobject_cast<QBoxLayout*>(List->layout())) box->insertWidget(box->indexOf(Grid), top);
+  top->setVisible(false);
+  return top;
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
 class QGridLayout;
+class QPushButton;
 class QWidget;
 class TAmbFldRefLookup;
 class TChildFormAvto;
@@ -23,3 +25,6 @@ QWidget* EngLookupWithName(QWidget* Parent, TAmbFldRefLookup*& E, const char* Na
 // The technical edit windows written on OK only and sized to their buttons: sets Form up so and
 // gives the grid of a new panel Panel for the controls (the window adds the panel).
 QGridLayout* EngOkOnlyGrid(TChildFormAvto* Form, QWidget*& Panel);
+// The top bar "pTop" of a technical list, hidden at first, put above the list's Grid panel: the
+// "Раскрыть" / "Свернуть" pair, one always down ("Раскрыть" at first); Clicked runs on either.
+QWidget* EngZoomBar(QWidget* List, QWidget* Grid, QPushButton*& ZoomIn, QPushButton*& ZoomOut, const std::function<void()>& Clicked);

@@ -319,24 +319,7 @@ TGridEngoClu::TGridEngoClu(QWidget* Parent) : TGridTools(Parent), QTmp(std::make
   connect(BtnHst, &QAction::triggered, this, [this] { RunCommand([this] { RunOperations(); }); });
   connect(btnCross, &QAction::triggered, this, [this] { RunCommand([this] { RunCross(); }); });
   connect(BtnSrb, &QAction::triggered, this, [this] { RunCommand([this] { RunAlarmTriggers(); }); });
-  pTop = new QWidget(this);
-  pTop->setObjectName(QStringLiteral("pTop"));
-  auto* tl = new QHBoxLayout(pTop);
-  tl->setContentsMargins(2, 2, 2, 2);
-  BtnZoomIn = new QPushButton(U("Раскрыть"), pTop);
-  BtnZoomIn->setObjectName(QStringLiteral("BtnZoomIn"));
-  BtnZoomOut = new QPushButton(U("Свернуть"), pTop);
-  BtnZoomOut->setObjectName(QStringLiteral("BtnZoomOut"));
-  for (QPushButton* b : {BtnZoomIn, BtnZoomOut}) {
-    b->setCheckable(true);
-    b->setAutoExclusive(true);
-    tl->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this] { ReopenAtCurrentRow(); });
-  }
-  BtnZoomIn->setChecked(true);
-  tl->addStretch(1);
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(box->indexOf(PanelGrid), pTop);
-  pTop->setVisible(false);
+  pTop = EngZoomBar(this, PanelGrid, BtnZoomIn, BtnZoomOut, [this] { ReopenAtCurrentRow(); });
   Grid->OnDrawCell = [](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) {
     DrawListRowCell(G, {Col, Row}, P, R, S, [&](TDataSet& Rec) {
       const auto* stat = Rec.FieldByName(QStringLiteral("Stat"));

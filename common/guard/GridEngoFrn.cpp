@@ -155,27 +155,10 @@ TgridEngoFrn::TgridEngoFrn(QWidget* Parent) : TGridTools(Parent) {
   removed->ByNull = true;
   BtnAdd->setText(U("Установить"));
   BtnCopy->setText(U("Снять"));
-  pTop = new QWidget(this);
-  pTop->setObjectName(QStringLiteral("pTop"));
-  auto* tl = new QHBoxLayout(pTop);
-  tl->setContentsMargins(2, 2, 2, 2);
-  BtnZoomIn = new QPushButton(U("Раскрыть"), pTop);
-  BtnZoomIn->setObjectName(QStringLiteral("BtnZoomIn"));
-  BtnZoomOut = new QPushButton(U("Свернуть"), pTop);
-  BtnZoomOut->setObjectName(QStringLiteral("BtnZoomOut"));
-  for (QPushButton* b : {BtnZoomIn, BtnZoomOut}) {
-    b->setCheckable(true);
-    b->setAutoExclusive(true);
-    tl->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this] {
-      SetRebuildColumns(true);
-      ReopenAtCurrentRow();
-    });
-  }
-  BtnZoomIn->setChecked(true);
-  tl->addStretch(1);
-  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(box->indexOf(PanelGrid), pTop);
-  pTop->setVisible(false);
+  pTop = EngZoomBar(this, PanelGrid, BtnZoomIn, BtnZoomOut, [this] {
+    SetRebuildColumns(true);
+    ReopenAtCurrentRow();
+  });
   BtnFilter->setVisible(false);
   BtnRefresh->setVisible(false);
   BtnSort->setVisible(false);
