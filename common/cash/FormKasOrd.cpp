@@ -8,6 +8,7 @@
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "BilCashSections.h"
+#include "BilFormControls.h"
 #include "BillPrint.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
@@ -296,13 +297,6 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* grid = new QGridLayout(PMain);
   grid->setContentsMargins(6, 4, 6, 2);
   grid->setVerticalSpacing(4);
-  const auto edit = [](QWidget* Owner, const char* Name, const char* Field, int Width) {
-    auto* e = new TFldEdit(Owner);
-    e->setObjectName(QLatin1String(Name));
-    e->SetFieldName(QLatin1String(Field));
-    if (Width > 0) e->setFixedWidth(Width);
-    return e;
-  };
   const auto date = [](QWidget* Owner, const char* Name, const char* Field) {
     auto* e = new TDateEdit(Owner);
     e->setObjectName(QLatin1String(Name));
@@ -345,7 +339,7 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
   // Number, dates and flags.
   {
     auto [w, l] = row(PMain);
-    ENumDoc = edit(w, "ENumDoc", "numdoc", 80);
+    ENumDoc = NewBilEdit(w, "ENumDoc", "numdoc", 80);
     EDateDoc = date(w, "EDateDoc", "DateDoc");
     EDateReg = date(w, "EDateReg", "datereg");
     EStat = check(w, "EStat", "Stat", QStringLiteral("Проведен"));
@@ -353,7 +347,7 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
     EStat->MaxValue = 0;
     EFondStat = check(w, "EFondStat", "FondStat", QStringLiteral("Фондовый"));
     LCnt = new QLabel(QStringLiteral("Кол-во"), w);
-    ECnt = edit(w, "ECnt", "Cnt", 60);
+    ECnt = NewBilEdit(w, "ECnt", "Cnt", 60);
     EGeneral = check(w, "EGeneral", "General", QStringLiteral("Обобщающий"));
     l->addWidget(ENumDoc);
     l->addWidget(EDateDoc);
@@ -398,14 +392,14 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
   // Sum and taxes.
   {
     auto [w, l] = row(PMain);
-    ESumDoc = edit(w, "ESumDoc", "sumdoc", 120);
+    ESumDoc = NewBilEdit(w, "ESumDoc", "sumdoc", 120);
     l->addWidget(ESumDoc);
     PTax = new QWidget(w);
     PTax->setObjectName(QStringLiteral("PTax"));
     auto* tl = new QHBoxLayout(PTax);
     tl->setContentsMargins(0, 0, 0, 0);
-    EArg = edit(PTax, "EArg", "Arg", 50);
-    ESumTax = edit(PTax, "ESumTax", "SumTax", 100);
+    EArg = NewBilEdit(PTax, "EArg", "Arg", 50);
+    ESumTax = NewBilEdit(PTax, "ESumTax", "SumTax", 100);
     tl->addWidget(new QLabel(QStringLiteral("В т.ч. НДС (%)"), PTax));
     tl->addWidget(EArg);
     tl->addWidget(new QLabel(QStringLiteral("Сумма НДС "), PTax));
@@ -415,8 +409,8 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
     PTaxPay->setObjectName(QStringLiteral("PTaxPay"));
     auto* pl = new QHBoxLayout(PTaxPay);
     pl->setContentsMargins(0, 0, 0, 0);
-    ETaxPayRate = edit(PTaxPay, "ETaxPayRate", "TaxPayRate", 50);
-    ETaxPaySum = edit(PTaxPay, "ETaxPaySum", "TaxPaySum", 100);
+    ETaxPayRate = NewBilEdit(PTaxPay, "ETaxPayRate", "TaxPayRate", 50);
+    ETaxPaySum = NewBilEdit(PTaxPay, "ETaxPaySum", "TaxPaySum", 100);
     pl->addWidget(new QLabel(QStringLiteral("В т.ч. НСП (%)"), PTaxPay));
     pl->addWidget(ETaxPayRate);
     pl->addWidget(new QLabel(QStringLiteral("Сумма"), PTaxPay));
@@ -446,7 +440,7 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
     ECodeKor = lookup(w, "ECodeKor", "CodeKor", 0);
     ECodeKor->SetFieldNameRef(QStringLiteral("SprKor"));
     auto* korName = nameLabel(w, ECodeKor);
-    EKorrName = edit(w, "EKorrName", "KorrName", 0);
+    EKorrName = NewBilEdit(w, "EKorrName", "KorrName", 0);
     l->addWidget(ESprKor);
     l->addWidget(ECodeKor);
     l->addWidget(korName, 1);
@@ -466,10 +460,10 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
     grid->addWidget(new QLabel(QStringLiteral("Ч/з кого"), PMain), r, 0);
     grid->addWidget(w, r++, 1);
   }
-  EOsnov = edit(PMain, "EOsnov", "osnov", 0);
+  EOsnov = NewBilEdit(PMain, "EOsnov", "osnov", 0);
   grid->addWidget(new QLabel(QStringLiteral("Основание"), PMain), r, 0);
   grid->addWidget(EOsnov, r++, 1);
-  EComm = edit(PMain, "EComm", "comm", 0);
+  EComm = NewBilEdit(PMain, "EComm", "comm", 0);
   EComm->SetButtonEditStyle(AmbBESCustom);
   EComm->SetButtonHint(QStringLiteral("..."));
   grid->addWidget(new QLabel(QStringLiteral("Приложение"), PMain), r, 0);
@@ -479,7 +473,7 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
   {
     auto* l = new QHBoxLayout(PPasport);
     l->setContentsMargins(0, 0, 0, 0);
-    EPasport = edit(PPasport, "EPasport", "pasport", 0);
+    EPasport = NewBilEdit(PPasport, "EPasport", "pasport", 0);
     l->addWidget(new QLabel(QStringLiteral("По документу"), PPasport));
     l->addWidget(EPasport, 1);
   }
@@ -511,8 +505,8 @@ TFormKasOrd::TFormKasOrd(QWidget* Parent) : TChildFormAvto(Parent) {
   PRank->setObjectName(QStringLiteral("PRank"));
   {
     auto* l = new QHBoxLayout(PRank);
-    ERankCode = edit(PRank, "ERankCode", "RankCode", 60);
-    ERankTypeCode = edit(PRank, "ERankTypeCode", "RankTypeCode", 60);
+    ERankCode = NewBilEdit(PRank, "ERankCode", "RankCode", 60);
+    ERankTypeCode = NewBilEdit(PRank, "ERankTypeCode", "RankTypeCode", 60);
     l->addWidget(ERankCode);
     l->addWidget(ERankTypeCode);
   }

@@ -7,6 +7,7 @@
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
 #include "BilCashSections.h"
+#include "BilFormControls.h"
 #include "Budget.h"
 #include "BuhCombos.h"
 #include "BuhRefs.h"
@@ -183,13 +184,6 @@ TFormRspDoc::TFormRspDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   QGridLayout* grid = NewRspMainGrid(this);
   PMain = grid->parentWidget();
   const auto label = [this](const QString& Text) { return new QLabel(Text, PMain); };
-  const auto edit = [](QWidget* Owner, const char* Name, const char* Field, int Width) {
-    auto* e = new TFldEdit(Owner);
-    e->setObjectName(QLatin1String(Name));
-    e->SetFieldName(QLatin1String(Field));
-    if (Width > 0) e->setFixedWidth(Width);
-    return e;
-  };
   const auto lookup = [this](const char* Name, const char* Field, int Width) {
     TAmbFldRefLookup* l = NewFldRefLookup(PMain, QLatin1String(Name), QLatin1String(Field), Width);
     return l;
@@ -209,7 +203,7 @@ TFormRspDoc::TFormRspDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   grid->addWidget(ECodeType->DisplayControl(), 1, 2, 1, 5);
 
   grid->addWidget(label(QStringLiteral("Рег.№")), 2, 0);
-  ENumDoc = edit(PMain, "ENumDoc", "NumDoc", 90);
+  ENumDoc = NewBilEdit(PMain, "ENumDoc", "NumDoc", 90);
   grid->addWidget(ENumDoc, 2, 1);
   auto* dateRow = new QWidget(PMain);
   auto* dl = new QHBoxLayout(dateRow);
@@ -221,13 +215,13 @@ TFormRspDoc::TFormRspDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   EDateReg->setFixedWidth(110);
   dl->addWidget(EDateReg);
   dl->addWidget(new QLabel(QStringLiteral("на сумму"), dateRow));
-  ESumDoc = edit(dateRow, "ESumDoc", "SumDoc", 130);
+  ESumDoc = NewBilEdit(dateRow, "ESumDoc", "SumDoc", 130);
   dl->addWidget(ESumDoc);
   dl->addStretch(1);
   grid->addWidget(dateRow, 2, 2, 1, 5);
 
   grid->addWidget(label(QStringLiteral("Приложение")), 3, 0);
-  EComm = edit(PMain, "EComm", "Comm", 0);
+  EComm = NewBilEdit(PMain, "EComm", "Comm", 0);
   grid->addWidget(EComm, 3, 1, 1, 6);
 
   grid->addWidget(label(QStringLiteral("Бюджет")), 4, 0);
@@ -247,7 +241,7 @@ TFormRspDoc::TFormRspDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* cbcRow = new QWidget(PMain);
   auto* cl = new QHBoxLayout(cbcRow);
   cl->setContentsMargins(0, 0, 0, 0);
-  ECbc = edit(cbcRow, "ECbc", "Cbc", 200);
+  ECbc = NewBilEdit(cbcRow, "ECbc", "Cbc", 200);
   ECbc->SetButtonEditStyle(AmbBESCustom);
   cl->addWidget(ECbc);
   LAcc = new QLabel(QStringLiteral("Счет"), cbcRow);
