@@ -486,19 +486,23 @@ void TCouToMainExport::Collect() {
           QStringLiteral("(SELECT DISTINCT p.ObjKey, %1 AS Pre FROM tmp_tco t JOIN EngObj p ON p.ObjKey=t.Id) p"
                          " JOIN EngObj c ON c.Path>=p.Pre AND c.Path<p.Pre||'~'")
               .arg(child.arg(QStringLiteral("p"))));
-  // A marked key that names no object goes nowhere.
-  Exec(QStringLiteral("DELETE FROM tmp_tco t WHERE NOT EXISTS (SELECT 1 FROM EngObj o WHERE o.ObjKey=t.Id)"));
+  // The objects' rows are written once, from the keys gathered, rather than updated in place:
+  // a first export holds every object. A marked key that names no object goes nowhere.
   Exec(QStringLiteral(
-           "UPDATE tmp_tco t SET SrcTimeStamp=o.TimeStamp, Kind=o.Kind, MHIG=o.MHIG, FlgRoom=o.FlgRoom, Name=o.Name,"
-           " OwnCode=o.OwnCode, WhoSrvCode=o.WhoSrvCode, TwnCode=o.TwnCode, RgnCode=o.RgnCode, StrCode=o.StrCode,"
-           " PrtCode=o.PrtCode, BldNum=o.BldNum, FlrNum=o.FlrNum, AprNum=o.AprNum, EntNum=o.EntNum, BegDate=o.BegDate,"
-           " MountDate=o.MountDate, RepairDate=o.RepairDate, PcnCode=o.PcnCode, InspNum=o.InspNum, Porsh=o.Porsh,"
-           " Penetrate=o.Penetrate, Comm=o.Comm,"
-           " CurStat=COALESCE((SELECT h.ObjStat FROM EngHst h WHERE h.ObjCode=t.Id AND COALESCE(h.CluCode,0)=0"
+           "CREATE TEMP TABLE tmp_tco_rows (LIKE tmp_tco INCLUDING INDEXES) ON COMMIT DROP;"
+           "INSERT INTO tmp_tco_rows (Nn, Id, SrcTimeStamp, Kind, MHIG, FlgRoom, Name, OwnCode, WhoSrvCode, TwnCode, RgnCode, StrCode,"
+           " PrtCode, BldNum, FlrNum, AprNum, EntNum, BegDate, MountDate, RepairDate, PcnCode, InspNum, Porsh, Penetrate, Comm,"
+           " CurStat, Wgh)"
+           " SELECT t.Nn, t.Id, o.TimeStamp, o.Kind, o.MHIG, o.FlgRoom, o.Name, o.OwnCode, o.WhoSrvCode, o.TwnCode, o.RgnCode,"
+           " o.StrCode, o.PrtCode, o.BldNum, o.FlrNum, o.AprNum, o.EntNum, o.BegDate, o.MountDate, o.RepairDate, o.PcnCode,"
+           " o.InspNum, o.Porsh, o.Penetrate, o.Comm,"
+           " COALESCE((SELECT h.ObjStat FROM EngHst h WHERE h.ObjCode=t.Id AND COALESCE(h.CluCode,0)=0"
            " AND h.HstDate<=%1 ORDER BY h.HstDate DESC, h.HstKey DESC LIMIT 1),0),"
-           " Wgh=(SELECT g.Wgh FROM EngObjHst g WHERE g.ObjCode=t.Id AND g.GrpCode=g.HstKey"
+           " (SELECT g.Wgh FROM EngObjHst g WHERE g.ObjCode=t.Id AND g.GrpCode=g.HstKey"
            " ORDER BY g.HstDate DESC NULLS LAST, g.HstKey DESC LIMIT 1)"
-           " FROM EngObj o WHERE o.ObjKey=t.Id")
+           " FROM tmp_tco t JOIN EngObj o ON o.ObjKey=t.Id;"
+           "DROP TABLE tmp_tco;"
+           "ALTER TABLE tmp_tco_rows RENAME TO tmp_tco")
            .arg(DateSql()));
   MarkExported(1, tco, true);
 
