@@ -138,18 +138,18 @@ void TDbf::LoadFromFile(const QString& FileName) {
   }
 
   for (quint32 r = 0; r < count; ++r) {
-    const qint64 at = qint64(dataStart) + qint64(r) * recordSize;
+    const qint64 pos = qint64(dataStart) + qint64(r) * recordSize;
     // A file cut short is refused whole rather than read as far as it goes.
-    if (at + recordSize > b.size())
+    if (pos + recordSize > b.size())
       Fail(FileName, QStringLiteral("файл короче, чем указано в его заголовке (записей %1, прочитано %2)")
                          .arg(count)
                          .arg(r));
-    if (b[at] == '*') continue;
+    if (b[pos] == '*') continue;
     std::vector<Variant> row;
     row.reserve(size_t(Fields.size()));
     for (int i = 0; i < Fields.size(); ++i) {
       const TDbfField& f = Fields[i];
-      const QByteArray raw = b.mid(at + offsets[size_t(i)], f.Length);
+      const QByteArray raw = b.mid(pos + offsets[size_t(i)], f.Length);
       switch (f.Type) {
         case 'N':
         case 'F':

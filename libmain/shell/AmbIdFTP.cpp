@@ -298,7 +298,7 @@ void TAmbIdFTP::Get(const QString& Name, const QString& LocalFile, bool CanOverw
 
 QByteArray TAmbIdFTP::GetBytes(const QString& Name) {
   TTransfer t;
-  CURL* c = static_cast<CURL*>(Prepare(t, Url(Name)));
+  Prepare(t, Url(Name));
   Perform(t);
   if (Delay > 0) QThread::msleep(static_cast<unsigned long>(Delay));
   return t.Buffer;

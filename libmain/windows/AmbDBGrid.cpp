@@ -540,7 +540,7 @@ void TAmbDBGrid::SetFixedCols(int Value) {
       if (!FSyncingFrozen && NewSize > 0) horizontalHeader()->resizeSection(Logical, NewSize);
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, FFrozen, [this] { UpdateFrozen(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, FFrozen, [this](int Value) { FFrozen->verticalScrollBar()->setValue(Value); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, FFrozen, [this](int Pos) { FFrozen->verticalScrollBar()->setValue(Pos); });
     connect(FModel, &QAbstractItemModel::modelReset, FFrozen, [this] { UpdateFrozen(); });
   }
   UpdateFrozen();

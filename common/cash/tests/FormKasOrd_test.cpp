@@ -166,7 +166,9 @@ TEST_F(FormKasOrdTest, CbcRowsDriveTheSum) {
     EXPECT_EQ(Field(rec, "SumDoc"), byEntries ? Cur("100") : Currency()) << byEntries;
     EXPECT_EQ(form->ESumDoc->isEnabled(), !byEntries) << byEntries;
     EXPECT_EQ(form->ESumDoc->text().remove(QLatin1Char(' ')).left(3), byEntries ? QStringLiteral("100") : QStringLiteral("0,0")) << byEntries << ": the edit shows the sum";
-    if (!byEntries) EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/cash-order-without-cbc-rows.png")));
+    if (!byEntries) {
+      EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/cash-order-without-cbc-rows.png")));
+    }
     // The rows are gone for good, so the clerk leaves by saving the sum they left.
     EXPECT_FALSE(form->BtnCancel->isEnabled());
     form->BtnOk->click();

@@ -515,7 +515,6 @@ TEST_F(DataExport, WithoutExcelOnlyTheMessage) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   TGoodsTree goodsTree;
-  TMTable& goods = goodsTree.Goods;
   TFakeTree& tree = goodsTree.Tree;
   TTreeToExcel x;
   x.Tree = &tree;
@@ -565,7 +564,6 @@ TEST_F(DataExport, TreeTotals) {
   };
   for (const Row& r : rows) {
     TGoodsTree goodsTree;
-    TMTable& goods = goodsTree.Goods;
     TFakeTree& tree = goodsTree.Tree;
     tree.Selected = r.Selected;
     TCalcTreeTotal totals;
@@ -619,7 +617,6 @@ TEST_F(DataExport, TotalsWindowColumns) {
 // Without a replacement the totals come up in their own modal list window.
 TEST_F(DataExport, TotalsWindowShowsModally) {
   TGoodsTree goodsTree;
-  TMTable& goods = goodsTree.Goods;
   TFakeTree& tree = goodsTree.Tree;
   TCalcTreeTotal totals;
   totals.Tree = &tree;

@@ -391,8 +391,8 @@ TEST_F(XLReportPointsTest, AControlOfAPointWithoutReportsIsDisabled) {
 TEST_F(XLReportPointsTest, AListWindowRunsTheReportsOfItsPointOnItsCurrentRow) {
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("out.xlsx"));
-  const int id = AddTemplateReport(QStringLiteral("Карточка товара"), QStringLiteral("SELECT <#Doc.Name> AS Name, <#Doc.Qty> AS Qty, 0 AS Amount"),
-                                   QStringLiteral("SELECT 1 AS GrpId, 'Выбрано' AS Name"));
+  AddTemplateReport(QStringLiteral("Карточка товара"), QStringLiteral("SELECT <#Doc.Name> AS Name, <#Doc.Qty> AS Qty, 0 AS Amount"),
+                    QStringLiteral("SELECT 1 AS GrpId, 'Выбрано' AS Name"));
   ASSERT_FALSE(HasFailure());
   AddReport(QStringLiteral("Движение товара"));
   XLReportPoints()->RegisterPoint(Point, QStringLiteral("Печать в списке товаров"), false, {QStringLiteral("Doc")}, {2});

@@ -147,7 +147,9 @@ TEST_F(GridSmHdrTest, CopiedEstimateIsStoredWithItsContents) {
                      " || '/' || (SELECT count(*) FROM AgrParValue WHERE Agr_Id=6)"),
               ok ? "2/2/2/2" : "1/1/1/1")
         << ok;
-    if (ok) EXPECT_EQ(Scalar("SELECT ParValue FROM AgrParValue WHERE AgrCode=" + copy), QStringLiteral("10 дней"));
+    if (ok) {
+      EXPECT_EQ(Scalar("SELECT ParValue FROM AgrParValue WHERE AgrCode=" + copy), QStringLiteral("10 дней"));
+    }
   }
   list.close();
 }

@@ -430,7 +430,9 @@ TEST_F(TillReportsTest, SaldoTurnoverByCorrespondents) {
     for (int i = 0; i < grid->GetColumnCount(); ++i) {
       QString caption;
       grid->GetColumnCaption(i, caption);
-      if (caption == U("Корреспонденты")) EXPECT_LE(grid->GetColumnWidth(i), 400);
+      if (caption == U("Корреспонденты")) {
+        EXPECT_LE(grid->GetColumnWidth(i), 400);
+      }
     }
   }
 }
