@@ -1,19 +1,12 @@
 #include "PrintBands.h"
 
 #include "DisplayFormats.h"
+#include "FramedLabel.h"
 
 namespace prband {
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame, TAlignment Align) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(H > 18);
-  return l;
+  return NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, H > 18);
 }
 
 void SetupBand(TPrintPanel* Band, int Width, int Height) {

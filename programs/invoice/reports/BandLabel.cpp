@@ -1,17 +1,10 @@
 #include "BandLabel.h"
 
 #include "DataSet.h"
+#include "FramedLabel.h"
 
 TprLabel* BandLabel(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame, TAlignment Align) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(true);
-  return l;
+  return NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, true);
 }
 
 TprLabel* FormLineLabel(QWidget* Band, const char* Name, const QString& Text, int X, int Y, int W, TAlignment Align) {

@@ -1,0 +1,8 @@
+#pragma once
+// A fixed label of a printed form's band.
+#include "PrintPanel.h"
+
+// A label at a fixed place on Band: not sized to its text, transparent, two pixels in from its
+// frame, wrapped when WordWrap.
+TprLabel* NewFramedLabel(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame, TAlignment Align,
+                         bool WordWrap);
