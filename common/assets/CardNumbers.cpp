@@ -1,7 +1,7 @@
 #include "CardNumbers.h"
 
 #include "AmbQuery.h"
-#include "BuhSql.h"
+#include "BuhSection.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 
@@ -9,37 +9,33 @@
 
 namespace {
 
-void AppendCond(QString& Cond, const QString& Part) {
-  if (Part.isEmpty()) return;
-  Cond = Cond.isEmpty() ? Part : Cond + QStringLiteral(" AND ") + Part;
-}
+// A field the proposal does not narrow by goes to the server as NULL.
+QString IntArg(int N) { return N != 0 ? SqlIntLiteral(N) : QStringLiteral("NULL"); }
+QString TextArg(const QString& S) { return !S.isEmpty() ? SqlStrLiteral(S) : QStringLiteral("NULL"); }
 
 }  // namespace
 
 bool NextCardNumber(TAmbQuery* Query, int& Number, int ExcludeCard, bool Strict, const QString& Account, int EmpCode, int Reg,
                     int BudCode, const QString& Place, int OfcNumGen) {
-  QString cond = QStringLiteral("OfcKey<>") + SqlIntLiteral(ExcludeCard);
+  QStringList args{SqlIntLiteral(ExcludeCard)};
   if (OfcNumGen == 1) {
-    if (EmpCode != 0) {
-      AppendCond(cond, QStringLiteral("EmpCode=") + SqlIntLiteral(EmpCode));
-    } else if (Strict) {
+    if (EmpCode == 0 && Strict) {
       ShowMessage(QStringLiteral("Не определен МОЛ"));
       return false;
     }
-    if (!Account.trimmed().isEmpty()) {
-      AppendCond(cond, QStringLiteral("Account=") + SqlStrLiteral(Account.trimmed()));
-    } else if (Strict) {
+    if (Account.trimmed().isEmpty() && Strict) {
       ShowMessage(QStringLiteral("Не определен балансовый счет"));
       return false;
     }
-    if (!Place.trimmed().isEmpty()) AppendCond(cond, QStringLiteral("Place=") + SqlStrLiteral(Place.trimmed()));
-    if (BudCode != 0) AppendCond(cond, QStringLiteral("BudCode=") + SqlIntLiteral(BudCode));
-    if (Reg != 0) AppendCond(cond, QStringLiteral("Reg=") + SqlIntLiteral(Reg));
-    AppendCond(cond, PlanIdCondSql(QStringLiteral("Plan_Id")));
+    args << IntArg(EmpCode) << TextArg(Account.trimmed()) << TextArg(Place.trimmed()) << IntArg(BudCode) << IntArg(Reg)
+         << SqlStrLiteral(CurrentPlanId());
+  } else {
+    args << QStringLiteral("NULL") << QStringLiteral("NULL") << QStringLiteral("NULL") << QStringLiteral("NULL")
+         << QStringLiteral("NULL") << QStringLiteral("NULL");
   }
   Query->Close();
-  Query->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("COALESCE(MAX(OfcNum),0)+1"), QStringLiteral("FROM MFCard"),
-                       QStringLiteral("WHERE ") + cond});
+  // Of every centre's cards: the server gives the highest.
+  Query->SQL().Assign({QStringLiteral("SELECT COALESCE(AmbTopCardNumber(") + args.join(QLatin1Char(',')) + QStringLiteral("),0)+1")});
   // A failed query proposes nothing: 1 might well be taken.
   if (!TryRunQuery(Query, true) || Query->IsEmpty()) return false;
   Number = Query->Fields(0)->AsInteger();
@@ -48,15 +44,8 @@ bool NextCardNumber(TAmbQuery* Query, int& Number, int ExcludeCard, bool Strict,
 }
 
 int NextInventoryNumber(TAmbQuery* Query, int Reg) {
-  // The text is cast only where the pattern has matched: the server may test the conditions of
-  // a WHERE in any order.
-  const QString value =
-      QStringLiteral("CASE WHEN InvNum ~ '^ *[0-9]{1,10} *$' THEN CAST(trim(InvNum) AS NUMERIC) END");
-  QString cond = QStringLiteral("(") + value + QStringLiteral(")<2147483647");
-  if (Reg != 0) cond = QStringLiteral("Reg=") + SqlIntLiteral(Reg) + QStringLiteral(" AND ") + cond;
   Query->Close();
-  Query->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("COALESCE(MAX(") + value + QStringLiteral("),0)+1"),
-                       QStringLiteral("FROM MFCard"), QStringLiteral("WHERE ") + cond});
+  Query->SQL().Assign({QStringLiteral("SELECT COALESCE(AmbTopInventoryNumber(") + IntArg(Reg) + QStringLiteral("),0)+1")});
   if (!TryRunQuery(Query, true) || Query->IsEmpty()) return 0;
   const int next = Query->Fields(0)->AsInteger();
   Query->Close();

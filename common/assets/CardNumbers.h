@@ -6,7 +6,7 @@ class TAmbQuery;
 // Number proposals for new cards. They are only proposals: two windows may propose the same
 // number, and nothing in the database keys on it.
 
-// The next card number after the largest one among the other cards (ExcludeCard left out).
+// The next card number after the largest one among every centre's other cards (ExcludeCard left out).
 // With OfcNumGen 1 the numbering runs per responsible person, account, workplace, budget and
 // centre of the current chart; Strict then refuses without a person ("Не определен МОЛ") or an
 // account ("Не определен балансовый счет"). False when refused or when the query failed (its

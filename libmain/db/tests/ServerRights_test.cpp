@@ -320,4 +320,18 @@ TEST_F(ServerRights, NumberProposalsRunOnFromEveryCentresDocuments) {
   EXPECT_TRUE(AsClerk({QStringLiteral("SELECT AmbTopRegNumber('UsrList', 2031)")}).contains(QLatin1String("no register numbers")));
 }
 
+// A new asset card's number and inventory number run on from another centre's cards, by the
+// same fields as the clerk's own proposal; a centre named keeps to that centre.
+TEST_F(ServerRights, CardNumberProposalsRunOnFromEveryCentresCards) {
+  Admin->Exec(QStringLiteral("INSERT INTO MFCard (OfcNum, InvNum, EmpCode, Account, Place, BudCode, Plan_Id, Reg) VALUES"
+                             " (97001, ' 2100000002 ', 9911, '101.3', '04', 5, 'ПЛАН', 20),"
+                             " (97005, '2100000006', 9912, '101.3', '04', 5, 'ПЛАН', 20)"));
+  EXPECT_EQ(AsClerk({QStringLiteral("SELECT count(*) FROM MFCard WHERE OfcNum > 97000 OR InvNum LIKE '%21000000%'")}), QStringLiteral("0"));
+  EXPECT_EQ(AsClerk({QStringLiteral("SELECT AmbTopCardNumber(0, NULL, NULL, NULL, NULL, NULL, NULL) || '/' ||"
+                                    " AmbTopCardNumber(0, 9911, '101.3', '04', 5, NULL, 'ПЛАН') || '/' ||"
+                                    " COALESCE(AmbTopCardNumber(0, 9911, '101.3', '04', 5, 7, 'ПЛАН'), 0) || '/' ||"
+                                    " AmbTopInventoryNumber(NULL) || '/' || (COALESCE(AmbTopInventoryNumber(7), 0) < 2100000000)")}),
+            QStringLiteral("97005/97001/0/2100000006/true"));
+}
+
 }  // namespace
