@@ -48,10 +48,6 @@ bool IsTextType(TFieldType T) { return IsStringFieldType(T); }
 QString StagedGroupName(int Index) { return QStringLiteral("_g%1").arg(Index); }
 QString StagedKeyName(int Index) { return QStringLiteral("_u%1").arg(Index); }
 
-void EndStatement(QStringList& Lines) {
-  if (!Lines.isEmpty()) Lines.last() += QLatin1Char(';');
-}
-
 void WriteBase(QDataStream& S, const TQGrpField& F) {
   S << F.Alias << F.FieldName << F.Title << F.Visible << F.DisplayFormat << qint32(F.DefaultWidth);
 }
@@ -257,6 +253,7 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   for (int i = 0; i < nS; ++i) insertCols << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
   // The rows' sorts and groupings hold a year's detail rows: in memory, not on disk.
   QStringList insert{QStringLiteral("SET LOCAL work_mem='64MB';")};
+  const bool total = Groups.ShowSums && nG > 0 && nS > 0;
   if (nG > 0) {
     // The base rows are summed by their exact values first and only those few rows by the
     // case-free keys: upper() and MIN() on every base row cost more than the whole grouping.
@@ -361,10 +358,15 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
              << QStringLiteral("1,%1,MAX(tmp_id)+%1,MIN(tmp_id),").arg(a) + v + (values.isEmpty() ? QString() : QLatin1Char(',') + values)
              << QStringLiteral("FROM (SELECT * FROM _d ") + where + QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(',')) +
                     QStringLiteral(") _d")
-             << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) << QStringLiteral("HAVING COUNT(*)>1)");
+             << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','))
+             << (total ? QStringLiteral("HAVING COUNT(*)>1 RETURNING tmp_id)") : QStringLiteral("HAVING COUNT(*)>1)"));
     }
 
+    // The detail rows as they are written, each column under its own name: the total adds them
+    // up in the same statement rather than reading them back from the working table.
     QStringList rowValues{QStringLiteral("tmp_id"), QStringLiteral("0"), QStringLiteral("0")};
+    QStringList written{QStringLiteral("tmp_id")};
+    QString writtenFrom = QStringLiteral("_d");
     if (clear) {
       // A detail row inside a subtotal's range, not its first, shows none of the group columns
       // from the first to that subtotal's own; the innermost such subtotal whose own column the
@@ -373,21 +375,37 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       for (int a = 1; a <= nG - 1; ++a)
         if (!g(nG - a - 1).SelectOnly)
           pick << QStringLiteral("WHEN _same>=%1 AND ").arg(nG - a) + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL THEN %1").arg(a);
-      for (int i = 0; i < nG; ++i)
-        rowValues << (i <= nG - 2 && !pick.isEmpty()
-                          ? QStringLiteral("CASE WHEN _lvl<=%1 THEN NULL ELSE ").arg(nG - 1 - i) + gAlias(i) + QStringLiteral(" END")
-                          : gAlias(i));
-      for (int i = 0; i < nS; ++i) rowValues << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-      insert << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QLatin1Char(')')
-             << QStringLiteral("SELECT ") + rowValues.join(QLatin1Char(','))
-             << QStringLiteral("FROM (SELECT _d.*,") + (pick.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("CASE ") + pick.join(QLatin1Char(' ')) + QStringLiteral(" END")) +
+      for (int i = 0; i < nG; ++i) {
+        const QString v = i <= nG - 2 && !pick.isEmpty()
+                              ? QStringLiteral("CASE WHEN _lvl<=%1 THEN NULL ELSE ").arg(nG - 1 - i) + gAlias(i) + QStringLiteral(" END")
+                              : gAlias(i);
+        rowValues << v;
+        written << v + QLatin1Char(' ') + gAlias(i);
+      }
+      writtenFrom = QStringLiteral("(SELECT _d.*,") +
+                    (pick.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("CASE ") + pick.join(QLatin1Char(' ')) + QStringLiteral(" END")) +
                     QStringLiteral(" _lvl FROM _d) _d");
     } else {
-      for (int i = 0; i < nG; ++i) rowValues << gAlias(i);
-      for (int i = 0; i < nS; ++i) rowValues << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-      insert << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QLatin1Char(')')
-             << QStringLiteral("SELECT ") + rowValues.join(QLatin1Char(',')) << QStringLiteral("FROM _d");
+      for (int i = 0; i < nG; ++i) {
+        rowValues << gAlias(i);
+        written << gAlias(i);
+      }
     }
+    for (int i = 0; i < nS; ++i) {
+      rowValues << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+      written << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+    }
+    if (total) {
+      // The total takes the next row number after every detail and subtotal row.
+      QStringList last{QStringLiteral("(SELECT MAX(tmp_id) FROM _d)")};
+      for (int n = 1; n <= statement; ++n) last << QStringLiteral("(SELECT MAX(tmp_id) FROM _t%1)").arg(n);
+      insert << QStringLiteral(",_total AS (INSERT INTO ") + t + QStringLiteral("(tmp_id,") + TotalColumns()
+             << QStringLiteral(") SELECT")
+             << QStringLiteral("COALESCE(GREATEST(") + last.join(QLatin1Char(',')) + QStringLiteral("),0)+") + step + QLatin1Char(',') + TotalValues()
+             << QStringLiteral("FROM (SELECT ") + written.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + writtenFrom + QStringLiteral(") _d)");
+    }
+    insert << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QLatin1Char(')')
+           << QStringLiteral("SELECT ") + rowValues.join(QLatin1Char(',')) << QStringLiteral("FROM ") + writtenFrom;
   } else {
     insert << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QStringLiteral(") SELECT")
            << QStringLiteral("1,0,") + Groups.SelectList(false) << QStringLiteral("FROM ") + Groups.BaseTableSql();
@@ -410,16 +428,8 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
 
   if (Groups.IsGo && nG > 1) Lines << QStringLiteral("GO");
 
-  if (Groups.ShowSums && nG > 0 && nS > 0) {
-    // The total takes the next row number after everything else; the result's sort that
-    // follows it is held in memory.
-    Lines << QStringLiteral("SET LOCAL work_mem='64MB';") << QStringLiteral("INSERT INTO ") + t + QStringLiteral("(tmp_id,") + TotalColumns()
-          << QStringLiteral(") SELECT")
-          << QStringLiteral("(SELECT COALESCE(MAX(tmp_id),0) FROM ") + t + QStringLiteral(")+") + step + QLatin1Char(',') +
-                 TotalValues()
-          << QStringLiteral("FROM ") + t << QStringLiteral("WHERE tmp_level=0");
-    EndStatement(Lines);
-  }
+  // The result's sort is held in memory.
+  if (total) Lines << QStringLiteral("SET LOCAL work_mem='64MB';");
 
   QStringList shown;
   for (int i = 0; i < nG; ++i) shown << gAlias(i);
