@@ -323,8 +323,8 @@ void TFormFltTurn::FillTurnover() {
           changed + QStringLiteral(") ELSE (") + same + QStringLiteral(") END");
   moves(dr, QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir IN (2,3)"), out);
   // The report's grouping plans its sorts by the row count; one column's statistics bring it
-  // at a fraction of the whole table's.
-  Exec(db, QStringLiteral("ANALYZE tmp_Mf (OfcNum)"));
+  // at a fraction of the whole table's, and a small sample of it as well as a full one.
+  Exec(db, QStringLiteral("ALTER TABLE tmp_Mf ALTER COLUMN OfcNum SET STATISTICS 10; ANALYZE tmp_Mf (OfcNum)"));
 }
 
 void TFormFltTurn::BuildQuery() {
