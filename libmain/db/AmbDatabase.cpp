@@ -266,6 +266,10 @@ void TAmbVirtualDatabase::RunSessionSettings() {
   QStringList lines;
   AddSessionSettings(lines);
   lines << QStringLiteral("SET statement_timeout = %1").arg(qint64(CommandTimeout) * 1000);
+  // Reports and lists build their rows in temporary tables: a quarter's book or a year's
+  // statement outgrows the default 8 MB and goes to disk and back. The buffers are taken only
+  // as the tables fill, and only before the session's first temporary table can they be set.
+  lines << QStringLiteral("SET temp_buffers = '64MB'");
   for (const QString& sql : lines) ConnectQuery(sql);
 }
 

@@ -243,7 +243,7 @@ void TGridBilBook::BuildQuery() {
   if (!FBuilt) {
     QString where;
     GetWhere(where);
-    sql = VatBookTableSql(where, QStringLiteral("#b1_") + QString::number(FSuffix), ByShipment(), Direction(), TDateTime(), FHasBillFix,
+    sql << VatBookTableSql(where, QStringLiteral("#b1_") + QString::number(FSuffix), ByShipment(), Direction(), TDateTime(), FHasBillFix,
                           CodVidOperExpr());
     // Without counts of the new table the planner guesses a few rows and sorts them all for a
     // merge join with the references. A sample of a few thousand rows tells it enough of how
