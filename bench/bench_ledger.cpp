@@ -152,8 +152,10 @@ int main(int argc, char** argv) {
 
     TAmbDatabase* db = amb::bench::OpenOfficePlan(conninfo);
     // Inside a caller's transaction every statement of the posting runs under its own savepoint.
+    // The goal is a tenth of a save: the runs are many and long enough that a busy machine's
+    // noise does not decide it.
     {
-      constexpr int kDocs = 100;
+      constexpr int kDocs = 200;
       int run = 0;
       auto post = [&](bool savepoints) {
         AmbQueryOptions::StatementSavepoints = savepoints;
@@ -164,7 +166,7 @@ int main(int argc, char** argv) {
       amb::bench::Judge(QStringLiteral("chiefacc: posting a three-line document inside a caller's transaction, %1 documents, "
                                        "savepoints against none")
                             .arg(kDocs),
-                        1.10, [&] { post(true); }, [&] { post(false); }, 7);
+                        1.10, [&] { post(true); }, [&] { post(false); }, 15);
     }
 
     // The calculator beside the hand-written query, the same rows, median of a few runs each.
