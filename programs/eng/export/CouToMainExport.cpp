@@ -422,25 +422,32 @@ QString TCouToMainExport::ChangedCond(const QString& Alias, const QString& KeyCo
 }
 
 int TCouToMainExport::AddKeys(const QString& Table, const QString& Key, int Step, const QString& Expr, const QString& From) {
-  Exec(QStringLiteral("INSERT INTO %1 (Nn,%2) SELECT DISTINCT %3,%4 FROM %5").arg(Table, Key).arg(Step).arg(Expr, From));
-  if (Step > 0)
-    Exec(QStringLiteral("DELETE FROM %1 a WHERE a.Nn=%3 AND EXISTS (SELECT 1 FROM %1 b WHERE b.%2=a.%2 AND b.Nn<>%3)")
-             .arg(Table, Key)
-             .arg(Step));
+  if (Step == 0) {
+    Exec(QStringLiteral("INSERT INTO %1 (Nn,%2) SELECT DISTINCT 0,%3 FROM %4").arg(Table, Key, Expr, From));
+    return 1;
+  }
+  // A key held already is never written: on a first export nearly every key of a later step
+  // is, and writing then deleting them costs more than the step's own rows.
+  Exec(QStringLiteral("INSERT INTO %1 (Nn,%2) SELECT %3,k.Id FROM (SELECT DISTINCT %4 AS Id FROM %5) k"
+                      " WHERE NOT EXISTS (SELECT 1 FROM %1 b WHERE b.%2=k.Id AND b.Nn<>%3)")
+           .arg(Table, Key)
+           .arg(Step)
+           .arg(Expr, From));
   return Step + 1;
 }
 
 void TCouToMainExport::MarkExported(int Kind, const QString& Table, bool Versioned) {
   // Marks held already are updated and the rest inserted in key order: an upsert pays a
   // speculative insertion per row, a first export has hundreds of thousands of rows, and one
-  // export runs at a time (the advisory lock), so no other run inserts a mark meanwhile.
+  // export runs at a time (the advisory lock), so no other run inserts a mark meanwhile. Both
+  // statements read the work table itself, whose keys the planner knows once analysed: a key set
+  // without statistics makes it expect millions of matches and hash them to disk.
   const QString key = Kind == 3 ? QStringLiteral("Inc") : QStringLiteral("Id");
-  const QString version = Versioned ? QStringLiteral("SrcTimeStamp") : QStringLiteral("NULL::bigint");
-  Exec(QStringLiteral("ANALYZE %1").arg(Table));
-  Exec(QStringLiteral("WITH s AS (SELECT DISTINCT %1 AS Id, %2 AS SrcTimeStamp FROM %3 WHERE %1 IS NOT NULL),"
-                      " u AS (UPDATE AgrExpRec e SET ExpDate=%4%5 FROM s WHERE e.Kind=%6 AND e.Id=s.Id RETURNING e.Id)"
-                      " INSERT INTO AgrExpRec (Id, Kind, ExpDate, SrcTimeStamp) SELECT s.Id, %6, %4, s.SrcTimeStamp FROM s"
-                      " WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.Id=s.Id) ORDER BY s.Id")
+  const QString version = Versioned ? QStringLiteral("s.SrcTimeStamp") : QStringLiteral("NULL::bigint");
+  Exec(QStringLiteral("ANALYZE %1 (%2%3)").arg(Table, key, Versioned ? QStringLiteral(", SrcTimeStamp") : QString()));
+  Exec(QStringLiteral("UPDATE AgrExpRec e SET ExpDate=%4%5 FROM %3 s WHERE e.Kind=%6 AND e.Id=s.%1;"
+                      "INSERT INTO AgrExpRec (Id, Kind, ExpDate, SrcTimeStamp) SELECT DISTINCT s.%1, %6, %4, %2 FROM %3 s"
+                      " WHERE s.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM AgrExpRec e WHERE e.Kind=%6 AND e.Id=s.%1) ORDER BY 1")
            .arg(key, version, Table, DateSql(), Versioned ? QStringLiteral(", SrcTimeStamp=s.SrcTimeStamp") : QString())
            .arg(Kind));
 }
@@ -489,7 +496,7 @@ void TCouToMainExport::Collect() {
   // The objects' rows are written once, from the keys gathered, rather than updated in place:
   // a first export holds every object. A marked key that names no object goes nowhere.
   Exec(QStringLiteral(
-           "CREATE TEMP TABLE tmp_tco_rows (LIKE tmp_tco INCLUDING INDEXES) ON COMMIT DROP;"
+           "CREATE TEMP TABLE tmp_tco_rows (LIKE tmp_tco) ON COMMIT DROP;"
            "INSERT INTO tmp_tco_rows (Nn, Id, SrcTimeStamp, Kind, MHIG, FlgRoom, Name, OwnCode, WhoSrvCode, TwnCode, RgnCode, StrCode,"
            " PrtCode, BldNum, FlrNum, AprNum, EntNum, BegDate, MountDate, RepairDate, PcnCode, InspNum, Porsh, Penetrate, Comm,"
            " CurStat, Wgh)"
@@ -531,21 +538,27 @@ void TCouToMainExport::Collect() {
   if (!LinkedOnly)
     AddKeys(agh, QStringLiteral("Id"), 2, QStringLiteral("Src.AgrKey"),
             QStringLiteral("AgrHdr Src WHERE ") + ChangedCond(QStringLiteral("Src"), QStringLiteral("AgrKey"), 4));
-  Exec(QStringLiteral("DELETE FROM tmp_agh t WHERE NOT EXISTS (SELECT 1 FROM AgrHdr h WHERE h.AgrKey=t.Id)"));
-  Exec(QStringLiteral("UPDATE tmp_agh t SET SrcTimeStamp=h.TimeStamp, HstCode=h.HstCode, Kind=h.Kind, TypeCode=h.TypeCode,"
-                      " AgrNum=h.AgrNum, Account=h.Account, CorCode=h.CorCode, BegDate=h.BegDate, SgnDate=h.SgnDate,"
-                      " CurDate=h.CurDate, CurStat=h.CurStat, EndDate=h.EndDate, LstSum=h.LstSum, Fine=h.Fine,"
-                      " FineDay=h.FineDay, ErrFine=h.ErrFine, TaxSum=h.TaxSum, TaxRate=h.TaxRate, CostOrder=h.CostOrder,"
-                      " AgreeSms=h.Agreesms, PhoneSms=h.Phonesms, AgreeEmail=h.Agreeemail, EmailAddress=h.EmailAddress,"
-                      " AllSum=COALESCE(h.LstSum,0)+COALESCE(h.TaxSum,0) FROM AgrHdr h WHERE h.AgrKey=t.Id"));
-  // Not signed yet: the sum of the pending lines that count.
-  Exec(QStringLiteral("UPDATE tmp_agh t SET LstSum=(SELECT SUM(l.LstSum) FROM AgrObjLst l WHERE l.AgrCode=t.Id"
-                      " AND COALESCE(l.HstCode,0)=0 AND CASE WHEN COALESCE(l.ClcAlways,0)=0 THEN (l.SqnStat & 10)=0"
-                      " ELSE (l.SqnStat & 3)<>3 AND (l.SqnStat & 240)<>48 AND (l.SqnStat & 12)<>12 END)"
-                      " WHERE COALESCE(t.HstCode,0)=0"));
-  Exec(QStringLiteral("UPDATE tmp_agh SET AllSum=COALESCE(LstSum,0)+COALESCE(TaxSum,0) WHERE COALESCE(HstCode,0)=0"));
-  Exec(QStringLiteral("UPDATE tmp_agh t SET TaxRate=s.TaxRate, TaxSum=s.TaxSum, AllSum=COALESCE(t.LstSum,0)+COALESCE(s.TaxSum,0)"
-                      " FROM AgrHst s WHERE COALESCE(t.HstCode,0)<>0 AND s.AgrCode=t.Id AND s.HstKey=t.HstCode"));
+  // The agreements' rows are written once, from the keys gathered: a key that names no agreement
+  // goes nowhere. Not signed yet: the sum of the pending lines that count; signed: the tax of
+  // its history row. The total adds the sums as the work columns hold them, to four decimals.
+  Exec(QStringLiteral(
+      "CREATE TEMP TABLE tmp_agh_rows (LIKE tmp_agh) ON COMMIT DROP;"
+      "INSERT INTO tmp_agh_rows (Nn, Id, SrcTimeStamp, HstCode, Kind, TypeCode, AgrNum, Account, CorCode, BegDate, SgnDate,"
+      " CurDate, CurStat, EndDate, LstSum, TaxSum, TaxRate, AllSum, Fine, FineDay, ErrFine, CostOrder, AgreeSms, PhoneSms,"
+      " AgreeEmail, EmailAddress)"
+      " SELECT t.Nn, t.Id, h.TimeStamp, h.HstCode, h.Kind, h.TypeCode, h.AgrNum, h.Account, h.CorCode, h.BegDate, h.SgnDate,"
+      " h.CurDate, h.CurStat, h.EndDate, v.LstSum, x.TaxSum, x.TaxRate, COALESCE(v.LstSum,0)+COALESCE(x.TaxSum,0), h.Fine,"
+      " h.FineDay, h.ErrFine, h.CostOrder, h.Agreesms, h.Phonesms, h.Agreeemail, h.EmailAddress"
+      " FROM tmp_agh t JOIN AgrHdr h ON h.AgrKey=t.Id"
+      " LEFT JOIN AgrHst s ON COALESCE(h.HstCode,0)<>0 AND s.AgrCode=t.Id AND s.HstKey=h.HstCode"
+      " CROSS JOIN LATERAL (SELECT CASE WHEN COALESCE(h.HstCode,0)<>0 THEN h.LstSum ELSE"
+      " (SELECT SUM(l.LstSum) FROM AgrObjLst l WHERE l.AgrCode=t.Id AND COALESCE(l.HstCode,0)=0"
+      " AND CASE WHEN COALESCE(l.ClcAlways,0)=0 THEN (l.SqnStat & 10)=0"
+      " ELSE (l.SqnStat & 3)<>3 AND (l.SqnStat & 240)<>48 AND (l.SqnStat & 12)<>12 END)::NUMERIC(19,4) END AS LstSum) v"
+      " CROSS JOIN LATERAL (SELECT CASE WHEN s.HstKey IS NULL THEN h.TaxSum ELSE s.TaxSum END::NUMERIC(19,4) AS TaxSum,"
+      " CASE WHEN s.HstKey IS NULL THEN h.TaxRate ELSE s.TaxRate END AS TaxRate) x;"
+      "DROP TABLE tmp_agh;"
+      "ALTER TABLE tmp_agh_rows RENAME TO tmp_agh"));
   MarkExported(4, agh, true);
 
   Log(U("Зачитываем участки"));
@@ -612,7 +625,8 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     open = true;
     Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('AgrExpRec export'))"));
     // A first export sorts and hashes hundreds of thousands of work rows: in memory, not on disk.
-    Exec(QStringLiteral("SET LOCAL work_mem='64MB'"));
+    // Its statements are few, large and plain: compiling them takes longer than running them.
+    Exec(QStringLiteral("SET LOCAL work_mem='64MB'; SET LOCAL jit=off"));
     Exec(QString::fromLatin1(kWorkTables));
     CollectObjects();
     Collect();

@@ -47,7 +47,7 @@ public:
 
 protected:
   // Step Step of Table from the distinct values of Expr over From (join and WHERE); a key that
-  // another step holds is dropped again. The next step's number.
+  // another step holds is left out. The next step's number.
   int AddKeys(const QString& Table, const QString& Key, int Step, const QString& Expr, const QString& From);
   // Marks the keys of Table as exported with kind Kind (with their row versions when Versioned).
   void MarkExported(int Kind, const QString& Table, bool Versioned);

@@ -21,6 +21,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QStringEncoder>
@@ -261,6 +262,22 @@ TEST_F(CouToMainExportTest, SecondRunSendsOnlyWhatChanged) {
   EXPECT_TRUE(objs[0].startsWith(QStringLiteral("0x") + QString::number(version, 16).toUpper().rightJustified(16, QLatin1Char('0'))));
   EXPECT_TRUE(Rows(p, QStringLiteral("ComDel")).isEmpty());
   EXPECT_EQ(Marks("Kind=1 AND Id=7 AND SrcTimeStamp=(SELECT TimeStamp FROM EngObj WHERE ObjKey=7)"), 1);
+}
+
+// A signed agreement sends its own sum with the tax of its history row, its pending lines
+// aside; one whose history key names another agreement's row keeps its own tax.
+TEST_F(CouToMainExportTest, SignedAgreementTakesTheTaxOfItsHistoryRow) {
+  Admin->Exec(U("INSERT INTO AgrHst (HstKey, AgrCode, TaxSum, TaxRate) VALUES (9, 2, 90.125, 18);"
+                "INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, CorCode, HstCode, LstSum, TaxSum, TaxRate) VALUES"
+                " (2, 2, 31, '16/7', 0, 9, 500, 1, 0), (3, 2, 31, '17/7', 0, 9, 500, 5, 20);"
+                "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, LstSum) VALUES (2, 1, 0, 70), (3, 1, 0, 70)"));
+  ASSERT_TRUE(Build(Export, First));
+  QMap<QString, QString> agr;
+  for (const QString& l : Rows(ReadPackage(PackagePath(First)), QStringLiteral("ComAgrHdr"))) agr[l.split(QLatin1Char(',')).value(1)] = l;
+  ASSERT_EQ(agr.keys(), (QStringList{"1", "2", "3"}));
+  EXPECT_TRUE(agr[QStringLiteral("2")].contains(QStringLiteral(",500,0,0,0,0,90.13,18,590.13,"))) << agr[QStringLiteral("2")].toStdString();
+  EXPECT_TRUE(agr[QStringLiteral("3")].contains(QStringLiteral(",500,0,0,0,0,5,20,505,"))) << agr[QStringLiteral("3")].toStdString();
+  EXPECT_EQ(Marks("Kind=4"), 3);
 }
 
 // With no temporary folder set the package waits in the per-user data folder, never in the
