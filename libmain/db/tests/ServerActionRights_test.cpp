@@ -1,6 +1,6 @@
-// The technical objects written by a clerk with a client of his own: a plain role of the centre
-// "Нагорный" (7) whose technical rights stop at viewing until a case gives him more, on the demo
-// rows (objects 5001-5007, flats 5011-5014).
+// Documents written by a clerk with a client of his own: a plain role of the centre "Нагорный"
+// (7) whose rights stop at viewing until a case gives him more; the technical objects on the
+// demo rows (objects 5001-5007, flats 5011-5014).
 #include "PgConnection.h"
 #include "TestDatabase.h"
 #include <gtest/gtest.h>
@@ -94,6 +94,86 @@ TEST_F(ServerActionRights, TechnicalObjectsFollowTheObjectsAndFlatsRights) {
     ADD_FAILURE() << "an object added without the right";
   } catch (const EPgError& e) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("Нет доступа!"))) << qPrintable(e.Message());
+  }
+}
+
+// Statement lines and their distribution. The clerk's statements right and his centre operator
+// right vary by case; a line (9001, a second one 9002) and a part of it stand in no centre.
+TEST_F(ServerActionRights, StatementLinesFollowTheStatementsAndOperatorRights) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES"
+      " (4790, 'Банковские выписки', 'Бланкорий', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Нет доступа', 0);"
+      "INSERT INTO UsrRights (usr, defcode, value) VALUES (50, 4790, 'Просмотр'), (50, 471, 'Нет');"
+      "INSERT INTO BANKDORDER (code, NumDoc, IsDeb, SumDeb, KorrCode, KorrAcc) VALUES (9001, '1', 1, 10, 1, '40702'), (9002, '2', 1, 5, 1, '40702');"
+      "INSERT INTO ClrPay (ID, BnkCode, SumAll, Del, NotPay, KorName, DocDate, SprPay, CodePay)"
+      " VALUES ('7d0c1f5e-0000-4000-8000-000000000001', 9001, 10, 0, 0, 'payer', '2026-03-01 10:20:30.456', 0, '');"));
+  const auto give = [&](const char* Statements, const char* Operator) {
+    Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = %1 WHERE usr = 50 AND defcode = 4790;"
+                               "UPDATE UsrRights SET value = %2 WHERE usr = 50 AND defcode = 471;")
+                    .arg(SqlLiteral(QString::fromUtf8(Statements)), SqlLiteral(QString::fromUtf8(Operator))));
+  };
+  const auto count = [](const QString& Write) { return QStringLiteral("WITH w AS (%1 RETURNING 1) SELECT count(*) FROM w").arg(Write); };
+  const QString part = QStringLiteral("ID = '7d0c1f5e-0000-4000-8000-000000000001'");
+  const QString addLine = count(QStringLiteral("INSERT INTO BANKDORDER (NumDoc, IsDeb, SumDeb) VALUES ('3', 1, 1)"));
+  const QString renumberLine = count(QStringLiteral("UPDATE BANKDORDER SET NumDoc = '9' WHERE code = 9001"));
+  const QString dropLine = count(QStringLiteral("DELETE FROM BANKDORDER WHERE code = 9002"));
+  const QString lineCorrespondent = count(QStringLiteral("UPDATE BANKDORDER SET KorrCode = 2, KorrAcc = '40703' WHERE code IN (9001, 9002)"));
+  const QString lineOrderAndError = count(QStringLiteral("UPDATE BANKDORDER SET PlpCode = 7, FlgErr = 1 WHERE code = 9001"));
+  const QString correspondentAndSum = count(QStringLiteral("UPDATE BANKDORDER SET KorrCode = 2, SumDeb = 11 WHERE code = 9001"));
+  const QString rekeyLine = count(QStringLiteral("UPDATE BANKDORDER SET code = 9003 WHERE code = 9002"));
+  const QString lineForCentre = count(QStringLiteral("UPDATE BANKDORDER SET CLR = 1 WHERE code = 9001"));
+  const QString operatorMarks = count(QStringLiteral("UPDATE BANKDORDER SET OperCode = 50, NotOk = 1, LastOper = 50, SumClr = 10 WHERE code = 9001"));
+  const QString addPart = count(QStringLiteral("INSERT INTO ClrPay (BnkCode, SumAll, Del) VALUES (9001, 1, 0)"));
+  const QString cancelPart = count(QStringLiteral("UPDATE ClrPay SET Del = 1 WHERE ") + part);
+  const QString dropPart = count(QStringLiteral("DELETE FROM ClrPay WHERE ") + part);
+  const QString partPayer = count(QStringLiteral("UPDATE ClrPay SET CodePay = '5', SprPay = 1 WHERE ") + part);
+  const QString partNoPay = count(QStringLiteral("UPDATE ClrPay SET NotPay = 1 WHERE ") + part);
+  // A record's save writes every column, most of them with the values they hold.
+  const QString savePartPayer = count(
+      QStringLiteral("UPDATE ClrPay SET BnkCode = 9001, RegionCode = NULL, SumAll = 10.0000, Comm = NULL, Del = 0, NotPay = 0,"
+                     " KorName = 'payer', DocDate = '2026-03-01 10:20:30.456', SprPay = 1, CodePay = '5' WHERE ") + part);
+  const QString payerAndSum = count(QStringLiteral("UPDATE ClrPay SET CodePay = '5', SumAll = 1 WHERE ") + part);
+  struct TCase {
+    const char* What;
+    QString Sql;
+    const char* Statements;
+    const char* Operator;
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"adds a line, viewing only", addLine, "Просмотр", "Нет", "refused"},
+      {"changes a line, viewing only", renumberLine, "Просмотр", "Нет", "refused"},
+      {"deletes a line, viewing only", dropLine, "Просмотр", "Нет", "refused"},
+      {"adds a part, viewing only", addPart, "Просмотр", "Нет", "refused"},
+      {"cancels a part, viewing only", cancelPart, "Просмотр", "Нет", "refused"},
+      {"deletes a part, viewing only", dropPart, "Просмотр", "Нет", "refused"},
+      {"changes a line's key, viewing only", rekeyLine, "Просмотр", "Нет", "refused"},
+      {"adds a line", addLine, "Добавление", "Нет", "1"},
+      {"changes a line under the right to add", renumberLine, "Добавление", "Нет", "refused"},
+      {"changes a line", renumberLine, "Изменение", "Нет", "1"},
+      {"deletes a line under the right to change", dropLine, "Изменение", "Нет", "refused"},
+      {"deletes a line", dropLine, "Удаление", "Нет", "1"},
+      {"marks a line for the centre, viewing only", lineForCentre, "Просмотр", "Нет", "1"},
+      {"marks a line for the centre, no access", lineForCentre, "Нет доступа", "Да", "refused"},
+      // The treasury documents' and setl's changes, under no right.
+      {"sets two lines' correspondent", lineCorrespondent, "Нет доступа", "Нет", "2"},
+      {"sets a line's order and error flag", lineOrderAndError, "Нет доступа", "Нет", "1"},
+      {"sets a line's correspondent and its sum", correspondentAndSum, "Просмотр", "Нет", "refused"},
+      {"sets a part's payer", partPayer, "Нет доступа", "Нет", "1"},
+      {"marks a part not to pay", partNoPay, "Нет доступа", "Нет", "1"},
+      {"saves a part with a new payer", savePartPayer, "Нет доступа", "Нет", "1"},
+      {"sets a part's payer and its sum", payerAndSum, "Просмотр", "Нет", "refused"},
+      // The centre's operators.
+      {"marks and assigns a line, no operator", operatorMarks, "Просмотр", "Нет", "refused"},
+      {"marks and assigns a line", operatorMarks, "Просмотр", "Да", "1"},
+      {"changes a line's sum as operator", correspondentAndSum, "Просмотр", "Главный оператор", "refused"},
+      {"adds a part", addPart, "Нет доступа", "Да", "1"},
+      {"cancels a part", cancelPart, "Нет доступа", "Да", "1"},
+      {"deletes a part as operator", dropPart, "Удаление", "Главный оператор", "refused"},
+  };
+  for (const TCase& c : cases) {
+    give(c.Statements, c.Operator);
+    EXPECT_EQ(AsClerk({c.Sql}), QString::fromUtf8(c.Answer)) << c.What;
   }
 }
 
