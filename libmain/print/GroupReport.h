@@ -149,8 +149,8 @@ public:
   virtual QString OrderByList();
   virtual QString GroupOrderExpr(const TQGrouped& Column);
   virtual bool KeepSubtotalLevel(const TQGrouped& Column);
-  // Creates the working table and writes its detail and subtotal rows at once on DatabaseName;
-  // the rest goes into Lines.
+  // Creates the working table and writes its detail, subtotal and total rows at once on
+  // DatabaseName; the rest goes into Lines.
   virtual void BuildScript(QStringList& Lines);
 
   QString DatabaseName;
