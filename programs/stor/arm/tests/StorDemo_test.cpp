@@ -36,6 +36,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,10 +73,17 @@ TEST(StorDemo, FirstDayOfAClerk) {
     auto* form = qobject_cast<TFormStorInit*>(Window);
     ASSERT_NE(form, nullptr) << Window->windowTitle().toStdString();
     // Whatever opens over the dialog is the list of workplaces: a code that exists opens none.
-    amb::test::onModal([&](QWidget* Over) {
+    // Watched apart from the dialog itself, the active modal window until then.
+    QTimer over;
+    over.setInterval(5);
+    QObject::connect(&over, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == form) return;
+      over.stop();
       chooserShown = true;
-      Over->close();
+      w->close();
     });
+    over.start();
     // The clerk types once the dialog is in front and the code's editor has the cursor.
     QApplication::setActiveWindow(form);
     form->EPlace->setFocus();
