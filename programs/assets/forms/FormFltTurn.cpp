@@ -322,8 +322,8 @@ void TFormFltTurn::FillTurnover() {
     out = QStringLiteral("CASE WHEN l.FlgDir=3 OR (") + ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P) + QStringLiteral(") THEN (") +
           changed + QStringLiteral(") ELSE (") + same + QStringLiteral(") END");
   moves(dr, QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir IN (2,3)"), out);
-  // The report's grouping plans its sorts by the row count; one column's statistics bring it
-  // at a fraction of the whole table's, and a small sample of it as well as a full one.
+  // The report's grouping plans its sorts by the row count: one column's statistics from a
+  // small sample tell it as much as the whole table's, at a fraction of the cost.
   Exec(db, QStringLiteral("ALTER TABLE tmp_Mf ALTER COLUMN OfcNum SET STATISTICS 10; ANALYZE tmp_Mf (OfcNum)"));
 }
 
