@@ -177,4 +177,70 @@ TEST_F(ServerActionRights, StatementLinesFollowTheStatementsAndOperatorRights) {
   }
 }
 
+// Bills, written by the programs that keep them. A bill of the clerk's centre (99001) and one of
+// no centre (99003) stand ready; each case gives the clerk only the rights it names, as
+// (defcode, value) rows.
+TEST_F(ServerActionRights, BillsFollowTheRightsOfTheWindowsThatWriteThem) {
+  Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, Reg, SprPay, CodePay, SumPrc, SumPay) VALUES (99001, 7, 1, 1, 100, 0), (99003, NULL, 1, 1, 5, 0)"));
+  const auto give = [&](const char* Rights) {
+    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode <> 101"));
+    if (*Rights)
+      Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
+                      .arg(QString::fromUtf8(Rights)));
+  };
+  const auto count = [](const char* Write) {
+    return QStringLiteral("WITH w AS (%1 RETURNING 1) SELECT count(*) FROM w").arg(QString::fromUtf8(Write));
+  };
+  const QString add = count("INSERT INTO bill (keybill, Reg, SprPay, CodePay, SumPrc) VALUES (99002, 7, 1, 1, 5)");
+  const QString change = count("UPDATE bill SET NumReg = '9', SumPrc = 1 WHERE keybill = 99001");
+  const QString remove = count("DELETE FROM bill WHERE keybill = 99001");
+  const QString paidSum = count("UPDATE bill SET SumPay = 40 WHERE keybill = 99001");
+  const QString paidAndTotal = count("UPDATE bill SET SumPay = 40, SumPrc = 40 WHERE keybill = 99001");
+  const QString centre = count("UPDATE bill SET Reg = 7 WHERE keybill = 99003");
+  const QString merge = count("UPDATE bill SET CodePay = 2 WHERE SprPay = 1 AND CodePay = 1 AND keybill = 99001");
+  const QString actDate = count("UPDATE bill SET DateSdActSpr = '2026-03-01' WHERE keybill = 99001");
+  struct TCase {
+    const char* What;
+    QString Sql;
+    const char* Rights;
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"adds a bill, viewing payment orders only", add, "(301, 'Просмотр')", "refused"},
+      {"changes a bill, viewing payment orders only", change, "(301, 'Просмотр')", "refused"},
+      {"deletes a bill, viewing payment orders only", remove, "(301, 'Просмотр')", "refused"},
+      {"changes a bill, viewing invoices only", change, "(381, 'Просмотр')", "refused"},
+      // invoice
+      {"invoice adds a bill", add, "(381, 'Просмотр;Добавление')", "1"},
+      {"invoice changes a bill under the right to add", change, "(381, 'Просмотр;Добавление')", "refused"},
+      {"invoice changes a bill", change, "(381, 'Просмотр;Изменение')", "1"},
+      {"invoice deletes a bill", remove, "(381, 'Просмотр;Удаление')", "1"},
+      // setl: the payments' lists, the claims (and their accruals), a contract being edited
+      {"setl adds a bill under the payments of firms", add, "(454, 'Изменение')", "1"},
+      {"setl deletes a bill under the right to change payments", remove, "(455, 'Изменение')", "refused"},
+      {"setl deletes a bill", remove, "(455, 'Удаление')", "1"},
+      {"setl changes a bill, viewing payments only", change, "(454, 'Просмотр')", "refused"},
+      {"setl adds a bill of a contract, viewing claims", add, "(453, 'Просмотр')", "1"},
+      {"setl changes a bill of a contract it edits", change, "(452, 'Изменение')", "1"},
+      {"setl changes a bill of a contract it views", change, "(452, 'Просмотр')", "refused"},
+      // the windows of other programs, at the right that opens them
+      {"assets change a movement's bill", change, "(403, 'Просмотр')", "1"},
+      {"stor adds a stock document's bill, viewing documents", add, "(361, 'Просмотр')", "refused"},
+      {"stor adds a stock document's bill", add, "(361, 'Изменение')", "1"},
+      {"estimates delete a contract's bill", remove, "(366, 'Да')", "1"},
+      {"estimates add a bill, stor without them", add, "(366, 'Нет'), (4501, 'Просмотр;Добавление')", "refused"},
+      // column-limited changes
+      {"allocations set the paid sum", paidSum, "", "1"},
+      {"sets the paid sum and the total", paidAndTotal, "(301, 'Просмотр')", "refused"},
+      {"sets the centre of a bill of none", centre, "", "1"},
+      {"a merge points a bill at another payer", merge, "", "1"},
+      {"stamps an act's date, viewing payments", actDate, "(455, 'Просмотр')", "1"},
+      {"stamps an act's date under no right", actDate, "", "refused"},
+  };
+  for (const TCase& c : cases) {
+    give(c.Rights);
+    EXPECT_EQ(AsClerk({c.Sql}), QString::fromUtf8(c.Answer)) << c.What;
+  }
+}
+
 }  // namespace

@@ -20,7 +20,9 @@ protected:
     Admin = std::make_unique<amb::pg::PgConnection>(base);
     Admin->Exec(QStringLiteral(
         "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (50, 'amb_t_user1', 'clerk', 'Clerk');"
-        "INSERT INTO UsrRights (usr, defcode, value) VALUES (50, 101, 'Нагорный'), (50, 301, 'Просмотр');"
+        "INSERT INTO UsrRights (usr, defcode, value) VALUES (50, 101, 'Нагорный'), (50, 301, 'Просмотр'),"
+        // invoice's right to add bills, so that billing an individual is his to do.
+        "  (50, 381, 'Просмотр;Добавление');"
         // Someone else's settings file, a message between two others and one to the clerk.
         "INSERT INTO AmbSqlIniFile (Id, Kind, Section, Ident, Owner) VALUES (9001, 0, 'ws-9', '/home/b/paydoc.ini', 'buh1');"
         "INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) VALUES (2, 9001, 'Grid', 'Width', '10');"
