@@ -1,6 +1,7 @@
--- Bills join the documents whose writes the server checks. Every program that keeps bills in
--- its windows is a way to write them: the rules follow the right each window opens under, and
--- what a window changes without asking one stays open for its columns only.
+-- Bills, and their links to the stock documents they were made from, join the documents whose
+-- writes the server checks. Every program that keeps bills in its windows is a way to write
+-- them: the rules follow the right each window opens under, and what a window changes without
+-- asking one stays open for its columns only.
 
 CREATE OR REPLACE FUNCTION AmbActionRightMap()
 RETURNS TABLE (Tbl TEXT, RPath TEXT, RName TEXT, RowColumn TEXT, RowValue TEXT, RowNot BOOLEAN,
@@ -37,6 +38,10 @@ LANGUAGE sql IMMUTABLE AS $$
     -- estimates, whose windows all come with stor's switch for them (their own rights let
     -- everyone view them).
     ('bill', 'Инвойсы', 'Счета', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
+    -- A bill invoice adds heads its group, and its sums follow the lines it is given, under the
+    -- right to add.
+    ('bill', 'Инвойсы', 'Счета', NULL, NULL, false, NULL, 2, NULL, NULL, '{Добавление}', NULL,
+     '{keygroup,sumprc,sumstr,sumfee,sumprcval,sumstrval,sumfeeval,sumpay}'),
     ('bill', 'Договорная', 'Платежи от юр.лиц', NULL, NULL, false, 2, 2, 3, NULL, NULL, NULL, NULL),
     ('bill', 'Договорная', 'Платежи от физ.лиц', NULL, NULL, false, 2, 2, 3, NULL, NULL, NULL, NULL),
     ('bill', 'Договорная', 'Требования', NULL, NULL, false, 1, 1, 1, NULL, NULL, NULL, NULL),
@@ -53,6 +58,8 @@ LANGUAGE sql IMMUTABLE AS $$
     ('bill', NULL, NULL, NULL, NULL, false, NULL, 0, NULL, NULL, NULL, NULL, '{sumpay}'),
     ('bill', NULL, NULL, NULL, NULL, false, NULL, 0, NULL, NULL, NULL, NULL, '{reg}'),
     ('bill', NULL, NULL, NULL, NULL, false, NULL, 0, NULL, NULL, NULL, NULL, '{codepay,coderec,codesrc,codedst,empcode}'),
+    -- The links of bills to the stock documents they were made from: stor's documents only.
+    ('billrefs', 'STOR', 'Первичные документы', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
     -- Procurements and their limits (paydoc, tender); a procurement takes claims into itself.
     ('zakhdr', 'Закупки', 'Закупки', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
     ('zakplanhdr', 'Закупки', 'Закупки', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
@@ -124,6 +131,99 @@ LANGUAGE sql IMMUTABLE AS $$
          COALESCE(r.DeleteNames, CASE WHEN r.DeleteLevel IS NOT NULL THEN '{Удаление}' END)::TEXT[],
          r.OnlyColumns::TEXT[]
     FROM rules r;
+$$;
+
+-- The check of a write as before, but the columns a change touched come from each row's JSON
+-- made once, not once for every column: a change of many rows of a table as wide as bill took
+-- seconds.
+CREATE OR REPLACE FUNCTION AmbCheckWrites() RETURNS trigger
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+DECLARE
+  v_any     BOOLEAN;
+  v_small   BOOLEAN;
+  v_cous    INTEGER[];
+  v_values  TEXT[];
+  v_action  TEXT;
+  v_changed TEXT;
+  v_refusal TEXT;
+  v_holder  TEXT;
+BEGIN
+  -- Administrators pass the rights (a superuser is a member of every role); a document another
+  -- user holds stays his for everyone.
+  IF NOT pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN
+    -- Up to two rows a side, their columns read by name from each row's JSON, in a statement
+    -- that keeps its plan; more rows take statements of their own.
+    IF TG_OP = 'INSERT' THEN
+      SELECT count(*) > 0, count(*) < 2, array_agg((j ->> TG_ARGV[0])::integer), array_agg(j ->> TG_ARGV[3])
+        INTO v_any, v_small, v_cous, v_values
+        FROM (SELECT to_jsonb(n) AS j FROM amb_new n LIMIT 2) r;
+    ELSIF TG_OP = 'DELETE' THEN
+      SELECT count(*) > 0, count(*) < 2, array_agg((j ->> TG_ARGV[0])::integer), array_agg(j ->> TG_ARGV[3])
+        INTO v_any, v_small, v_cous, v_values
+        FROM (SELECT to_jsonb(o) AS j FROM amb_old o LIMIT 2) r;
+    ELSE
+      SELECT count(*) > 0, count(*) FILTER (WHERE r.Old) < 2 AND count(*) FILTER (WHERE NOT r.Old) < 2,
+             array_agg((j ->> TG_ARGV[0])::integer), array_agg(DISTINCT j ->> TG_ARGV[3])
+        INTO v_any, v_small, v_cous, v_values
+        FROM (SELECT true AS Old, to_jsonb(o) AS j FROM (SELECT * FROM amb_old LIMIT 2) o
+              UNION ALL SELECT false, to_jsonb(n) FROM (SELECT * FROM amb_new LIMIT 2) n) r;
+    END IF;
+    -- No rows, nothing written.
+    IF NOT v_any THEN RETURN NULL; END IF;
+    IF NOT v_small THEN
+      IF TG_ARGV[0] <> '' THEN
+        EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_new'
+                                  WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::integer) FROM amb_old'
+                                  ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::integer AS x FROM amb_old'
+                                       ' UNION ALL SELECT %1$I::integer FROM amb_new) b' END, TG_ARGV[0])
+          INTO v_cous;
+      END IF;
+      IF COALESCE(TG_ARGV[3], '') <> '' THEN
+        EXECUTE format(CASE TG_OP WHEN 'INSERT' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_new'
+                                  WHEN 'DELETE' THEN 'SELECT array_agg(DISTINCT %1$I::text) FROM amb_old'
+                                  ELSE 'SELECT array_agg(DISTINCT x) FROM (SELECT %1$I::text AS x FROM amb_old'
+                                       ' UNION ALL SELECT %1$I::text FROM amb_new) b' END, TG_ARGV[3])
+          INTO v_values;
+      END IF;
+    END IF;
+    v_action := CASE TG_OP WHEN 'INSERT' THEN 'a' WHEN 'DELETE' THEN 'd' ELSE 'c' END;
+    -- The columns a change touched, its rows paired by their key: a row whose key changed
+    -- touched every column.
+    IF TG_OP = 'UPDATE' AND TG_NARGS > 4 AND TG_ARGV[4] = 'columns' AND TG_ARGV[1] <> '' THEN
+      -- OFFSET 0: the planner would otherwise make a row's JSON again for every column.
+      SELECT string_agg(DISTINCT e.key, ',' ORDER BY e.key) INTO v_changed
+        FROM (SELECT to_jsonb(o) AS j FROM amb_old o OFFSET 0) o
+        LEFT JOIN (SELECT to_jsonb(n) AS j FROM amb_new n OFFSET 0) n ON n.j -> TG_ARGV[1] = o.j -> TG_ARGV[1]
+       CROSS JOIN LATERAL jsonb_each(o.j) e
+       WHERE n.j IS NULL OR e.value IS DISTINCT FROM n.j -> e.key;
+      v_action := 'c:' || lower(COALESCE(v_changed, ''));
+    END IF;
+    v_refusal := AmbCheckedWrite(TG_TABLE_NAME, v_action,
+                                 CASE WHEN TG_ARGV[0] = '' THEN NULL ELSE v_cous END, TG_NARGS > 2 AND TG_ARGV[2] = 'rules',
+                                 CASE WHEN COALESCE(TG_ARGV[3], '') = '' THEN ARRAY[NULL::TEXT] ELSE v_values END);
+    IF v_refusal IS NOT NULL THEN
+      IF v_refusal = 'action' THEN
+        RAISE EXCEPTION 'Нет доступа!' USING ERRCODE = 'insufficient_privilege',
+          DETAIL = format('permission denied: the rights do not allow this %s of table %s', lower(TG_OP), TG_TABLE_NAME);
+      END IF;
+      RAISE EXCEPTION 'permission denied: rows of % of table % are not yours to change', v_refusal, TG_TABLE_NAME
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  END IF;
+  IF TG_OP <> 'INSERT' THEN
+    IF TG_ARGV[1] <> '' AND EXISTS (SELECT 1 FROM AmbLocks) THEN
+      EXECUTE format('SELECT l.LoginName FROM AmbLocks l'
+                     ' WHERE lower(l.TblId) = lower($1) AND l.LoginName <> session_user::text'
+                     '   AND lower(l.DocID) IN (SELECT lower(%I::text) FROM amb_old)'
+                     '   AND AmbSessionAlive(l.SPID, l.LoginTime) LIMIT 1', TG_ARGV[1])
+        INTO v_holder USING TG_TABLE_NAME;
+      IF v_holder IS NOT NULL THEN
+        RAISE EXCEPTION 'permission denied: the document is locked by %', v_holder USING ERRCODE = 'insufficient_privilege';
+      END IF;
+    END IF;
+  END IF;
+  RETURN NULL;
+END
 $$;
 
 SELECT AmbServerRights();

@@ -198,6 +198,7 @@ TEST_F(ServerActionRights, BillsFollowTheRightsOfTheWindowsThatWriteThem) {
   const QString paidAndTotal = count("UPDATE bill SET SumPay = 40, SumPrc = 40 WHERE keybill = 99001");
   const QString centre = count("UPDATE bill SET Reg = 7 WHERE keybill = 99003");
   const QString merge = count("UPDATE bill SET CodePay = 2 WHERE SprPay = 1 AND CodePay = 1 AND keybill = 99001");
+  const QString linkDoc = count("INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (99001, 'stordoc', 1)");
   const QString actDate = count("UPDATE bill SET DateSdActSpr = '2026-03-01' WHERE keybill = 99001");
   struct TCase {
     const char* What;
@@ -227,6 +228,8 @@ TEST_F(ServerActionRights, BillsFollowTheRightsOfTheWindowsThatWriteThem) {
       {"assets change a movement's bill", change, "(403, 'Просмотр')", "1"},
       {"stor adds a stock document's bill, viewing documents", add, "(361, 'Просмотр')", "refused"},
       {"stor adds a stock document's bill", add, "(361, 'Изменение')", "1"},
+      {"links a bill to a stock document, viewing documents", linkDoc, "(361, 'Просмотр'), (381, 'Просмотр;Изменение')", "refused"},
+      {"stor links a bill to a stock document", linkDoc, "(361, 'Изменение')", "1"},
       {"estimates delete a contract's bill", remove, "(366, 'Да')", "1"},
       {"estimates add a bill, stor without them", add, "(366, 'Нет'), (4501, 'Просмотр;Добавление')", "refused"},
       // column-limited changes
@@ -241,6 +244,11 @@ TEST_F(ServerActionRights, BillsFollowTheRightsOfTheWindowsThatWriteThem) {
     give(c.Rights);
     EXPECT_EQ(AsClerk({c.Sql}), QString::fromUtf8(c.Answer)) << c.What;
   }
+  // A bill invoice adds heads its group and takes the sums of its lines, all under the right to add.
+  give("(381, 'Просмотр;Добавление')");
+  EXPECT_EQ(AsClerk({add, QStringLiteral("UPDATE bill SET keygroup = keybill WHERE keybill = 99002"),
+                     QStringLiteral("UPDATE bill SET SumPrc = 7, SumStr = 0, SumPay = 0 WHERE keybill = 99002 RETURNING keygroup")}),
+            QStringLiteral("99002"));
 }
 
 }  // namespace
