@@ -1,4 +1,5 @@
-// Fifty workstations on one server: each a process of its own on the office data set, saving
+// Fifty workstations on one server: each a process of its own on the office data set, logged in
+// as a clerk whose saves the server checks, saving
 // documents through the programs' own save routines with a pause of 0 to 400 ms between saves
 // (a payment order under its obligation's remainder check, a cash order posted by its operation
 // template, an invoice with a block, lines and an allocation, a fund distribution with its
@@ -56,6 +57,8 @@ constexpr double kP95AgainstAlone = 2.0;
 // Keys of the run's own rows, above the office's.
 constexpr int kKeyBase = 9900000;
 constexpr int kTemplate = 990001;
+
+const QString kClerk = QStringLiteral("amb_load_clerk");
 
 const char* const kKinds[] = {"payment order", "cash order", "invoice", "invoice line", "allocation", "fund distribution"};
 
@@ -269,6 +272,33 @@ TPlace Prepare(amb::pg::PgConnection& Db) {
               .arg(kWorkstations)
               .arg(kTemplate)
               .arg(deb, cre));
+  // The workstations are clerks of the suite, not its owner: every save passes the server's
+  // checks of centres and actions. A clerk of the head office, every centre his, with every
+  // action on the documents he saves, as a site gives them.
+  amb::bench::EnsureUserLogin(Db, kClerk);
+  Db.Exec(QStringLiteral(
+      "DELETE FROM UsrList WHERE UsrCode = 9052;"
+      "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (9052, '%1', 'load', 'Бухгалтер');"
+      "DELETE FROM CouHdrRights WHERE UsrCode = 9052;"
+      "INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (9052, 2);"
+      "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp)"
+      " SELECT v.rkey, v.name, v.path, v.kind, v.varlst, v.defval, v.isgrp FROM (VALUES"
+      "  (9320, 'Касса', '', 0, NULL, NULL, 1),"
+      "  (9321, 'Ордера', 'Касса', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
+      "  (9330, 'Инвойсы', '', 0, NULL, NULL, 1),"
+      "  (9331, 'Счета', 'Инвойсы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт', 'Просмотр', 0),"
+      "  (9332, 'Платежи', 'Инвойсы', 3, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт', 'Просмотр', 0))"
+      "  v (rkey, name, path, kind, varlst, defval, isgrp)"
+      " WHERE NOT EXISTS (SELECT 1 FROM DefRights d WHERE COALESCE(d.path, '') = v.path AND d.name = v.name);"
+      "DELETE FROM UsrRights WHERE usr = 9052;"
+      "INSERT INTO UsrRights (usr, defcode, value)"
+      " SELECT 9052, min(d.rkey), v.value FROM (VALUES ('ЦОУ', 'Текущий', 'Город'),"
+      "  ('Бланкорий', 'Платежные поручения', 'Просмотр;Добавление;Изменение;Удаление'),"
+      "  ('Касса', 'Ордера', 'Просмотр;Добавление;Изменение;Удаление'),"
+      "  ('Инвойсы', 'Счета', 'Просмотр;Добавление;Изменение;Удаление'),"
+      "  ('Инвойсы', 'Платежи', 'Просмотр;Добавление;Изменение;Удаление')) v (path, name, value)"
+      " JOIN DefRights d ON COALESCE(d.path, '') = v.path AND d.name = v.name GROUP BY v.value, v.path, v.name;")
+              .arg(kClerk));
   return p;
 }
 
@@ -346,9 +376,10 @@ int main(int argc, char** argv) {
       amb::pg::PgConnection admin(cluster.ConnInfo());
       place = Prepare(admin);
     }
+    const QString clerk = cluster.ConnInfo() + QStringLiteral(" user=") + kClerk;
     // The lone workstation takes the place after the fifty's, so that its documents are its own.
-    const auto alone = RunWorkstations(cluster.ConnInfo(), place, kWorkstations, 1, kCyclesAlone);
-    const auto together = RunWorkstations(cluster.ConnInfo(), place, 0, kWorkstations, kCyclesTogether);
+    const auto alone = RunWorkstations(clerk, place, kWorkstations, 1, kCyclesAlone);
+    const auto together = RunWorkstations(clerk, place, 0, kWorkstations, kCyclesTogether);
     std::printf("saves of %d workstations at once beside one alone, pauses of 0-%d ms (p50 / p95 / p99 ms, count)\n", kWorkstations, kMaxPauseMs);
     std::vector<double> allAlone, allTogether;
     for (size_t k = 0; k < std::size(kKinds); ++k) {

@@ -135,9 +135,11 @@ $$;
 
 -- The check of a write as before, but the columns a change touched come from each row's JSON
 -- made once, not once for every column: a change of many rows of a table as wide as bill took
--- seconds.
+-- seconds. Its statements keep one plan from their first run: planned afresh for each of a
+-- session's first saves, they cost more than the save.
 CREATE OR REPLACE FUNCTION AmbCheckWrites() RETURNS trigger
-LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp
+  SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_any     BOOLEAN;
   v_small   BOOLEAN;

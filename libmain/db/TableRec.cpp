@@ -5,6 +5,7 @@
 #include "BlobColumn.h"
 #include "FldParser.h"
 #include "RecSource.h"
+#include "SqlUtils.h"
 #include "StrUtils.h"
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
@@ -462,31 +463,27 @@ bool TTableRec::RunInsert(const QStringList& InsertLines, const QStringList& Aft
       // The lock and the insert must share a transaction; a caller's open one is used as it is.
       own = db && (Counter || !AfterLines.isEmpty()) && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
       if (own) RunStep({QStringLiteral("BEGIN")}, false);
+      // Under a counter every other insert into the table waits for the lock until this one
+      // commits: what runs under it goes to the server in as few round trips as it can.
+      QStringList insert = InsertLines;
       if (Counter) {
-        // Its own statement: a MAX in the statement that took the lock would see the rows of
-        // a snapshot older than the lock.
+        // A statement of its own before the insert: a MAX in the statement that took the lock
+        // would see the rows of a snapshot older than the lock. It returns no rows, so the
+        // insert's are the text's result.
         QString extra;
         GetExtraWhere(extra);
-        FQuery->Close();
-        FQuery->SetParamCheck(true);
-        FQuery->SQL().Assign({QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:lockkey))")});
-        FQuery->SetParamValue(QStringLiteral("lockkey"), Variant(QStringLiteral("amb counter ") + RecName().toLower() +
-                                                                 QLatin1Char(' ') + extra));
-        try {
-          RunQuery(FQuery.get(), false);
-        } catch (...) {
-          FQuery->SetParamCheck(false);
-          throw;
-        }
-        FQuery->SetParamCheck(false);
+        insert.prepend(QStringLiteral("DO $amb$BEGIN PERFORM pg_advisory_xact_lock(hashtext(") +
+                       SqlStrLiteral(QStringLiteral("amb counter ") + RecName().toLower() + QLatin1Char(' ') + extra) +
+                       QStringLiteral(")); END$amb$;"));
       }
-      RunStep(InsertLines, returns);
+      RunStep(insert, returns);
       if (returns && FQuery->Active() && !FQuery->IsEmpty())
         for (int i = 0; i < FQuery->FieldCount(); ++i)
           returned.emplace_back(FQuery->Fields(i)->FieldName(), FQuery->Fields(i)->Value());
       FQuery->Close();
-      if (!AfterLines.isEmpty()) RunStep(AfterLines, false);
-      if (own) RunStep({QStringLiteral("COMMIT")}, false);
+      QStringList after = AfterLines;
+      if (own) after << QStringLiteral(";COMMIT");
+      if (!after.isEmpty()) RunStep(after, false);
     } catch (const EQueryException& e) {
       FQuery->Close();
       if (own) RollbackOpenTransaction(db);
