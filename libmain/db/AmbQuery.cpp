@@ -450,6 +450,16 @@ void TAmbQuery::OpenAll(const QString& text, const std::vector<QByteArray>& valu
   for (size_t i = first + 1; i < results.size(); ++i) FMoreResults.push_back(results[i].release());
 }
 
+void TAmbQuery::RaiseKeptError() {
+  for (pg_result* r : FMoreResults)
+    if (PQresultStatus(r) == PGRES_FATAL_ERROR) {
+      EQueryException e(ResultMessage(FDb->Handle(), r), DatabaseName(), QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)),
+                        FSql.Lines(), this);
+      ClearMoreResults();
+      throw e;
+    }
+}
+
 bool TAmbQuery::NextResultSet() {
   if (FMoreResults.empty()) return false;
   Result next(FMoreResults.front());

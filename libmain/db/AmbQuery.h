@@ -86,6 +86,8 @@ public:
   // Makes the next kept result the current one: false, the query left as it was, when none is
   // left or the next statement returned no rows; a later statement's error raises here.
   bool NextResultSet();
+  // Raises the first error among the kept results of the text's later statements, if any.
+  void RaiseKeptError();
 
   // The text or its parameters carry a secret (a password, a protected setting). Whatever
   // shows or keeps the statement (the SQL monitor, the slow-statement log, the trace file, the

@@ -462,9 +462,9 @@ bool TTableRec::RunInsert(const QStringList& InsertLines, const QStringList& Aft
       if (db) db->FinishPending();
       // The lock and the insert must share a transaction; a caller's open one is used as it is.
       own = db && (Counter || !AfterLines.isEmpty()) && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-      if (own) RunStep({QStringLiteral("BEGIN")}, false);
       // Under a counter every other insert into the table waits for the lock until this one
-      // commits: what runs under it goes to the server in as few round trips as it can.
+      // commits: a transaction of our own goes to the server in one text, from its start to its
+      // commit, and nothing under the lock waits for this workstation.
       QStringList insert = InsertLines;
       if (Counter) {
         // A statement of its own before the insert: a MAX in the statement that took the lock
@@ -476,14 +476,26 @@ bool TTableRec::RunInsert(const QStringList& InsertLines, const QStringList& Aft
                        SqlStrLiteral(QStringLiteral("amb counter ") + RecName().toLower() + QLatin1Char(' ') + extra) +
                        QStringLiteral(")); END$amb$;"));
       }
-      RunStep(insert, returns);
-      if (returns && FQuery->Active() && !FQuery->IsEmpty())
-        for (int i = 0; i < FQuery->FieldCount(); ++i)
-          returned.emplace_back(FQuery->Fields(i)->FieldName(), FQuery->Fields(i)->Value());
+      if (own) {
+        insert.prepend(QStringLiteral("BEGIN;"));
+        insert << QStringLiteral(";") << AfterLines << QStringLiteral(";COMMIT");
+      }
+      // The insert's rows are the text's first; a later statement's error still raises.
+      const bool allResults = FQuery->AllResults;
+      FQuery->AllResults = own && returns;
+      try {
+        RunStep(insert, returns);
+        if (returns && FQuery->Active() && !FQuery->IsEmpty())
+          for (int i = 0; i < FQuery->FieldCount(); ++i)
+            returned.emplace_back(FQuery->Fields(i)->FieldName(), FQuery->Fields(i)->Value());
+        if (FQuery->AllResults) FQuery->RaiseKeptError();
+      } catch (...) {
+        FQuery->AllResults = allResults;
+        throw;
+      }
+      FQuery->AllResults = allResults;
       FQuery->Close();
-      QStringList after = AfterLines;
-      if (own) after << QStringLiteral(";COMMIT");
-      if (!after.isEmpty()) RunStep(after, false);
+      if (!own && !AfterLines.isEmpty()) RunStep(AfterLines, false);
     } catch (const EQueryException& e) {
       FQuery->Close();
       if (own) RollbackOpenTransaction(db);
