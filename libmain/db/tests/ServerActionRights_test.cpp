@@ -1,6 +1,7 @@
 // Documents written by a clerk with a client of his own: a plain role of the centre "Нагорный"
 // (7) whose rights stop at viewing until a case gives him more; the technical objects on the
 // demo rows (objects 5001-5007, flats 5011-5014).
+#include "ClerkAnswer.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 #include <gtest/gtest.h>
@@ -19,20 +20,7 @@ protected:
     Clerk = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=amb_t_user1"));
   }
 
-  // Runs the statements as the clerk in a transaction that is rolled back; the last one's
-  // first value, or "refused" when the server refused.
-  QString AsClerk(const QStringList& Statements) {
-    Clerk->Exec(QStringLiteral("BEGIN"));
-    QString answer;
-    try {
-      for (qsizetype i = 0; i + 1 < Statements.size(); ++i) Clerk->Exec(Statements[i]);
-      answer = Clerk->Scalar(Statements.back());
-    } catch (const EPgError& e) {
-      answer = e.SqlState() == QLatin1String("42501") ? QStringLiteral("refused") : e.Message();
-    }
-    Clerk->Exec(QStringLiteral("ROLLBACK"));
-    return answer;
-  }
+  QString AsClerk(const QStringList& Statements) { return amb::test::ClerkAnswer(*Clerk, Statements); }
 
   void GiveRights(const QString& Objects, const QString& Flats) {
     Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = %1 WHERE usr = 50 AND defcode = 4590;"

@@ -1,6 +1,7 @@
 // A clerk who reaches the server with a client of his own: logged in as a plain role with the
 // right "Просмотр" on payment orders and the centre "Нагорный" (7) only, on the demo rows (the
 // other documents are of the centre "Город" (20), as are the bills of the individuals 4501, 4502).
+#include "ClerkAnswer.h"
 #include "PgConnection.h"
 #include "SqlUtils.h"
 #include "TestDatabase.h"
@@ -44,21 +45,7 @@ protected:
     Other->Exec(QStringLiteral("SELECT * FROM AmbLockDoc('buhprov', '9100', '', 1, 'x', 'y')"));
   }
 
-  // Runs the statements as the clerk in a transaction that is rolled back; the last one's
-  // first value, or "refused" when the server refused.
-  QString AsClerk(const QStringList& Statements) {
-    Clerk->Exec(QStringLiteral("BEGIN"));
-    QString answer;
-    try {
-      for (qsizetype i = 0; i + 1 < Statements.size(); ++i) Clerk->Exec(Statements[i]);
-      answer = Clerk->Scalar(Statements.back());
-    } catch (const EPgError& e) {
-      const bool refusal = e.SqlState() == QLatin1String("42501") || e.Message().contains(QLatin1String("row-level security"));
-      answer = refusal ? QStringLiteral("refused") : e.Message();
-    }
-    Clerk->Exec(QStringLiteral("ROLLBACK"));
-    return answer;
-  }
+  QString AsClerk(const QStringList& Statements) { return amb::test::ClerkAnswer(*Clerk, Statements); }
 
   QString FCatalog;
   std::unique_ptr<amb::pg::PgConnection> Admin, Clerk, Other;
