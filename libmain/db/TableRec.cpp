@@ -9,6 +9,7 @@
 #include "StrUtils.h"
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QScopeGuard>
 #include <libpq-fe.h>
 #include <algorithm>
 #include <unordered_map>
@@ -480,20 +481,16 @@ bool TTableRec::RunInsert(const QStringList& InsertLines, const QStringList& Aft
         insert.prepend(QStringLiteral("BEGIN;"));
         insert << QStringLiteral(";") << AfterLines << QStringLiteral(";COMMIT");
       }
-      // The insert's rows are the text's first; a later statement's error still raises.
-      const bool allResults = FQuery->AllResults;
-      FQuery->AllResults = own && returns;
-      try {
+      {
+        // The insert's rows are the text's first; a later statement's error still raises.
+        const auto keep = qScopeGuard([this, was = FQuery->AllResults] { FQuery->AllResults = was; });
+        FQuery->AllResults = own && returns;
         RunStep(insert, returns);
         if (returns && FQuery->Active() && !FQuery->IsEmpty())
           for (int i = 0; i < FQuery->FieldCount(); ++i)
             returned.emplace_back(FQuery->Fields(i)->FieldName(), FQuery->Fields(i)->Value());
         if (FQuery->AllResults) FQuery->RaiseKeptError();
-      } catch (...) {
-        FQuery->AllResults = allResults;
-        throw;
       }
-      FQuery->AllResults = allResults;
       FQuery->Close();
       if (!own && !AfterLines.isEmpty()) RunStep(AfterLines, false);
     } catch (const EQueryException& e) {

@@ -231,6 +231,34 @@ TEST_F(TableRecDb, CounterKeys) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t_cnt WHERE hdr=4")), QStringLiteral("0"));
 }
 
+// A counter insert opening its own transaction sends its follow-up and the commit with it: a
+// follow-up that fails leaves no row, and the next insert takes the key the failed one would have.
+TEST_F(TableRecDb, AFailedFollowUpOfACounterInsertKeepsNoRow) {
+  Create("CREATE TABLE t_follow(line INT NOT NULL PRIMARY KEY, name VARCHAR(20))");
+  struct TFollowedRec : TTableRec {
+    bool Fail = true;
+    void AfterBuildSql(int Kind, QStringList& Lines) override {
+      if (Kind == 1) Lines << (Fail ? QStringLiteral("SELECT 1/0;") : QStringLiteral("SELECT 1;"));
+    }
+  };
+  TFollowedRec r;
+  r.SetRecName(QStringLiteral("t_follow"));
+  r.CreateOn(Db->DatabaseName);
+  r.SetKeyFields(QStringLiteral("line"), QStringLiteral("line"));
+  r.ClearValues();
+  r.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("first"));
+  EXPECT_FALSE(r.Insert());
+  ASSERT_EQ(DbErrors.size(), 1);
+  EXPECT_TRUE(DbErrors.first().startsWith(QStringLiteral("22012"))) << DbErrors.first().toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t_follow")), QStringLiteral("0"));
+  r.Fail = false;
+  r.ClearValues();
+  r.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("second"));
+  ASSERT_TRUE(r.Insert()) << DbErrors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(r.FieldByName(QStringLiteral("line"))->GetAsInteger(), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(line || ' ' || name, ',') FROM t_follow")), QStringLiteral("1 second"));
+}
+
 TEST_F(TableRecDb, ChangedKeyUpdatesByTheOldKey) {
   Create("CREATE TABLE t_key(code VARCHAR(10) PRIMARY KEY, name VARCHAR(20))");
   Create("INSERT INTO t_key VALUES ('A', 'first'), ('B', 'second')");
