@@ -239,4 +239,109 @@ TEST_F(ServerActionRights, BillsFollowTheRightsOfTheWindowsThatWriteThem) {
             QStringLiteral("99002"));
 }
 
+// Payments, their taxes and their allocations. A payment of the clerk's centre (99101) with a tax
+// and an allocation to a bill, and a payment of no centre (99103), stand ready; the rights of the
+// windows that keep payments are all defined, none given unless a case gives it.
+TEST_F(ServerActionRights, PaymentsFollowTheRightsOfTheWindowsThatWriteThem) {
+  Admin->Exec(QStringLiteral(
+      "INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) SELECT v.k, v.n, v.p, 2,"
+      " 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Нет доступа', 0 FROM (VALUES"
+      " (4790, 'Банковские выписки', 'Бланкорий'), (4791, 'Ордера', 'Касса'), (4792, 'Непроведенные ордера', 'Касса'),"
+      " (4793, 'Документы', 'Касса'), (4794, 'Документы', 'Подотчетные лица'), (4795, 'Документы', 'Складской учет')) v (k, n, p);"
+      "INSERT INTO bill (keybill, Reg, SprPay, CodePay, SumPrc, SumPay) VALUES (99001, 7, 1, 1, 100, 10);"
+      "INSERT INTO pay (keypay, KeyGroup, Reg, FlgDir, SprPay, CodePay, SumPrc, SumPay) VALUES"
+      " (99101, 99101, 7, 0, 1, 1, 100, 10), (99103, 99103, NULL, 0, 1, 1, 5, 0);"
+      "INSERT INTO PayTax (ID, KeyPay, CodeTax, SumAll) VALUES (99301, 99101, 1, 1);"
+      "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (99201, 99001, 99101, '2026-03-01', 10);"));
+  const auto give = [&](const char* Rights) {
+    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode <> 101"));
+    if (*Rights)
+      Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
+                      .arg(QString::fromUtf8(Rights)));
+  };
+  const auto count = [](const char* Write) {
+    return QStringLiteral("WITH w AS (%1 RETURNING 1) SELECT count(*) FROM w").arg(QString::fromUtf8(Write));
+  };
+  const QString addPay = count("INSERT INTO pay (keypay, Reg, FlgDir, SumPrc) VALUES (99102, 7, 0, 5)");
+  const QString changePay = count("UPDATE pay SET NumReg = '9', SumPrc = 1 WHERE keypay = 99101");
+  const QString removePay = count("DELETE FROM pay WHERE keypay = 99101");
+  const QString addTax = count("INSERT INTO PayTax (KeyPay, CodeTax, SumAll) VALUES (99101, 2, 1)");
+  const QString changeTax = count("UPDATE PayTax SET SumAll = 2 WHERE ID = 99301");
+  const QString removeTax = count("DELETE FROM PayTax WHERE ID = 99301");
+  const QString addLsp = count("INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay) VALUES (99202, 99001, 99101, 1)");
+  const QString changeLsp = count("UPDATE listpay SET SumPay = 2 WHERE keylsp = 99201");
+  const QString removeLsp = count("DELETE FROM listpay WHERE keylsp = 99201");
+  const QString allocate = QStringLiteral("SELECT (Ambaddlistpay(99001, 99101, '2026-03-02', 5) > 99201)::int");
+  const QString dropPayment = QStringLiteral("SELECT count(*) FROM (SELECT AmbDelPay(99101)) d");
+  const QString paidSum = count("UPDATE pay SET SumPay = 40 WHERE keypay = 99101");
+  const QString paidAndTotal = count("UPDATE pay SET SumPay = 40, SumPrc = 40 WHERE keypay = 99101");
+  const QString centre = count("UPDATE pay SET Reg = 7 WHERE keypay = 99103");
+  const QString merge = count("UPDATE pay SET CodePay = 2 WHERE SprPay = 1 AND CodePay = 1 AND keypay = 99101");
+  const QString group = count("UPDATE pay SET KeyGroup = 99101 WHERE keypay = 99103");
+  const char* viewer = "(4790, 'Просмотр'), (301, 'Просмотр;Добавление;Изменение;Удаление')";
+  struct TCase {
+    const char* What;
+    QString Sql;
+    const char* Rights;
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"adds a payment, viewing statements", addPay, viewer, "refused"},
+      {"changes a payment, viewing statements", changePay, viewer, "refused"},
+      {"deletes a payment, viewing statements", removePay, viewer, "refused"},
+      {"adds a tax, viewing statements", addTax, viewer, "refused"},
+      {"changes a tax, viewing statements", changeTax, viewer, "refused"},
+      {"deletes a tax, viewing statements", removeTax, viewer, "refused"},
+      {"adds an allocation, viewing statements", addLsp, viewer, "refused"},
+      {"changes an allocation, viewing statements", changeLsp, viewer, "refused"},
+      {"deletes an allocation, viewing statements", removeLsp, viewer, "refused"},
+      {"allocates through the routine, viewing statements", allocate, viewer, "refused"},
+      {"deletes a payment through the routine, viewing statements", dropPayment, viewer, "refused"},
+      // invoice: its payments list, and the allocations page of its bills
+      {"invoice adds a payment", addPay, "(382, 'Просмотр;Добавление')", "1"},
+      {"invoice copies a payment for a storno", addPay, "(382, 'Просмотр;Изменение')", "1"},
+      {"invoice changes a payment under the right to add", changePay, "(382, 'Просмотр;Добавление')", "refused"},
+      {"invoice changes a payment", changePay, "(382, 'Просмотр;Изменение')", "1"},
+      {"invoice changes a tax", changeTax, "(382, 'Просмотр;Изменение')", "1"},
+      {"invoice allocates a payment it adds", allocate, "(382, 'Просмотр;Добавление')", "1"},
+      {"invoice deletes a payment with its tax and allocation", dropPayment, "(382, 'Просмотр;Удаление')", "1"},
+      {"invoice deletes a payment, viewing payments", dropPayment, "(382, 'Просмотр')", "refused"},
+      {"invoice allocates from a bill's window", allocate, "(381, 'Просмотр;Добавление')", "1"},
+      {"invoice adds a payment under the bills right", addPay, "(381, 'Просмотр;Добавление;Изменение;Удаление')", "refused"},
+      // setl: the payments of firms and of individuals; its registries make payments
+      {"setl adds a payment of firms", addPay, "(454, 'Изменение')", "1"},
+      {"setl allocates a payment", allocate, "(454, 'Изменение')", "1"},
+      {"setl changes a payment of individuals", changePay, "(455, 'Изменение')", "1"},
+      {"setl deletes a payment under the right to change", removePay, "(455, 'Изменение')", "refused"},
+      {"setl deletes a payment", dropPayment, "(455, 'Удаление')", "1"},
+      {"setl changes a payment, viewing payments", changePay, "(454, 'Просмотр')", "refused"},
+      {"a registry makes a payment", addPay, "(457, 'Просмотр;Добавление')", "1"},
+      {"a registry makes a payment, viewed only", addPay, "(457, 'Просмотр')", "refused"},
+      {"a registry's payment heads its group", group, "(457, 'Просмотр;Добавление')", "1"},
+      {"a registry changes a payment's sum", changePay, "(457, 'Просмотр;Добавление;Изменение')", "refused"},
+      // the payments pages of statements, cash orders and advance documents
+      {"a statement being added takes a payment", addPay, "(4790, 'Добавление')", "1"},
+      {"a statement being added drops an allocation", removeLsp, "(4790, 'Добавление')", "1"},
+      {"a cash order deleted takes its payments", dropPayment, "(4791, 'Удаление')", "1"},
+      {"an unposted cash order changes its payment", changePay, "(4792, 'Изменение')", "1"},
+      {"an advance document takes a payment", addPay, "(4794, 'Добавление')", "1"},
+      // column-limited changes under no right
+      {"allocations set the paid sum", paidSum, "", "1"},
+      {"sets the paid sum and the total", paidAndTotal, viewer, "refused"},
+      {"sets the centre of a payment of none", centre, "", "1"},
+      {"a merge points a payment at another payer", merge, "", "1"},
+      {"sets a payment's group under no right", group, "", "refused"},
+  };
+  for (const TCase& c : cases) {
+    give(c.Rights);
+    EXPECT_EQ(AsClerk({c.Sql}), QString::fromUtf8(c.Answer)) << c.What;
+  }
+  // A payment invoice adds heads its group and is allocated in its window, under the right to add.
+  give("(382, 'Просмотр;Добавление')");
+  EXPECT_EQ(AsClerk({addPay, QStringLiteral("UPDATE pay SET keygroup = keypay WHERE keypay = 99102"),
+                     QStringLiteral("SELECT Ambaddlistpay(99001, 99102, '2026-03-02', 5)"),
+                     QStringLiteral("SELECT SumPay::int FROM pay WHERE keypay = 99102")}),
+            QStringLiteral("5"));
+}
+
 }  // namespace
