@@ -129,10 +129,11 @@ LANGUAGE sql IMMUTABLE AS $$
     ('pay', 'Инвойсы', 'Платежи', NULL, NULL, false, 2, 3, 4, '{Добавление,Изменение}', NULL, NULL, NULL),
     ('pay', 'Инвойсы', 'Платежи', NULL, NULL, false, NULL, 2, NULL, NULL, '{Добавление}', NULL, '{keygroup}'),
     -- setl's lists of payments of firms and of individuals, and the payments it makes of the
-    -- clearing centre's statements; its registries make the payments of their lines, which
+    -- clearing centre's statements; a registry's payments page deletes individuals' payments
+    -- under the right to change them. Its registries make the payments of their lines, which
     -- then head their groups and name their receivers.
     ('pay', 'Договорная', 'Платежи от юр.лиц', NULL, NULL, false, 2, 2, 3, NULL, NULL, NULL, NULL),
-    ('pay', 'Договорная', 'Платежи от физ.лиц', NULL, NULL, false, 2, 2, 3, NULL, NULL, NULL, NULL),
+    ('pay', 'Договорная', 'Платежи от физ.лиц', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
     ('pay', 'Договорная', 'Электронные платежи', NULL, NULL, false, 2, NULL, NULL, NULL, NULL, NULL, NULL),
     ('pay', 'Договорная', 'Электронные платежи', NULL, NULL, false, NULL, 2, NULL, NULL, '{Добавление}', NULL, '{keygroup,codedst}'),
     -- The payments pages of bank statements, cash orders and advance documents.
@@ -156,7 +157,7 @@ LANGUAGE sql IMMUTABLE AS $$
     -- A payment's taxes go with it: whoever writes payments writes them.
     ('paytax', 'Инвойсы', 'Платежи', NULL, NULL, false, 2, 3, 4, '{Добавление,Изменение}', NULL, NULL, NULL),
     ('paytax', 'Договорная', 'Платежи от юр.лиц', NULL, NULL, false, 2, 2, 3, NULL, NULL, NULL, NULL),
-    ('paytax', 'Договорная', 'Платежи от физ.лиц', NULL, NULL, false, 2, 2, 3, NULL, NULL, NULL, NULL),
+    ('paytax', 'Договорная', 'Платежи от физ.лиц', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
     ('paytax', 'Бланкорий', 'Банковские выписки', NULL, NULL, false, 2, 2, 2,
      '{Добавление,Изменение}', '{Добавление,Изменение}', '{Добавление,Изменение,Удаление}', NULL),
     ('paytax', 'Касса', 'Ордера', NULL, NULL, false, 2, 2, 2,
