@@ -130,12 +130,13 @@ LANGUAGE sql IMMUTABLE AS $$
     ('pay', 'Инвойсы', 'Платежи', NULL, NULL, false, NULL, 2, NULL, NULL, '{Добавление}', NULL, '{keygroup}'),
     -- setl's lists of payments of firms and of individuals, and the payments it makes of the
     -- clearing centre's statements; a registry's payments page deletes individuals' payments
-    -- under the right to change them. Its registries make the payments of their lines, which
-    -- then head their groups and name their receivers.
+    -- under the right to change them. Its registries make the payments of their lines under
+    -- the right to change them, and those payments then head their groups and name their
+    -- receivers.
     ('pay', 'Договорная', 'Платежи от юр.лиц', NULL, NULL, false, 2, 2, 3, NULL, NULL, NULL, NULL),
     ('pay', 'Договорная', 'Платежи от физ.лиц', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
-    ('pay', 'Договорная', 'Электронные платежи', NULL, NULL, false, 2, NULL, NULL, NULL, NULL, NULL, NULL),
-    ('pay', 'Договорная', 'Электронные платежи', NULL, NULL, false, NULL, 2, NULL, NULL, '{Добавление}', NULL, '{keygroup,codedst}'),
+    ('pay', 'Договорная', 'Электронные платежи', NULL, NULL, false, 2, NULL, NULL, '{Изменение}', NULL, NULL, NULL),
+    ('pay', 'Договорная', 'Электронные платежи', NULL, NULL, false, NULL, 2, NULL, NULL, '{Изменение}', NULL, '{keygroup,codedst}'),
     -- The payments pages of bank statements, cash orders and advance documents.
     ('pay', 'Бланкорий', 'Банковские выписки', NULL, NULL, false, 2, 2, 2,
      '{Добавление,Изменение}', '{Добавление,Изменение}', '{Добавление,Изменение,Удаление}', NULL),

@@ -316,9 +316,10 @@ TEST_F(ServerActionRights, PaymentsFollowTheRightsOfTheWindowsThatWriteThem) {
       {"setl deletes a payment of firms", dropPayment, "(454, 'Удаление')", "1"},
       {"a registry's payments page deletes a payment of individuals", dropPayment, "(455, 'Изменение')", "1"},
       {"setl changes a payment, viewing payments", changePay, "(454, 'Просмотр')", "refused"},
-      {"a registry makes a payment", addPay, "(457, 'Просмотр;Добавление')", "1"},
+      {"a registry makes a payment", addPay, "(457, 'Просмотр;Изменение')", "1"},
+      {"a registry makes a payment, adding only", addPay, "(457, 'Просмотр;Добавление')", "refused"},
       {"a registry makes a payment, viewed only", addPay, "(457, 'Просмотр')", "refused"},
-      {"a registry's payment heads its group", group, "(457, 'Просмотр;Добавление')", "1"},
+      {"a registry's payment heads its group", group, "(457, 'Просмотр;Изменение')", "1"},
       {"a registry changes a payment's sum", changePay, "(457, 'Просмотр;Добавление;Изменение')", "refused"},
       // the payments pages of statements, cash orders and advance documents
       {"a statement being added takes a payment", addPay, "(4790, 'Добавление')", "1"},
