@@ -2,16 +2,20 @@
 // centre with the cash orders' rights writes cash orders into KASSORDER, which carries the
 // centre check and the action check, and into a copy of it with the same rows and indexes and
 // no checks. Figures: the order list's first screen (the read policy against the copy asked for
-// the clerk's centre), one order saved in its own transaction, and a thousand orders added by
-// one statement (an import).
+// the clerk's centre), one order saved as the cash desk saves it, by the clerk and by an
+// administrator whom the checks pass at once, and a thousand orders added by one statement (an
+// import).
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
 #include "BenchMain.h"
+#include "KasRecords.h"
 #include "PgConnection.h"
 #include "Verdict.h"
 
 #include <QtCore/QCoreApplication>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -87,11 +91,41 @@ int main(int argc, char** argv) {
     clerk.Exec(QStringLiteral("ROLLBACK"));
     amb::bench::CheckSameRows(QStringLiteral("cash orders added by the clerk"), shown, hand);
 
-    const auto saves = [&](const QString& Table) {
-      for (int i = 0; i < kSaves; ++i) clerk.Exec(Insert(Table, 1, next++));
+    // One order saved as the cash desk's window saves it, by the clerk on his own connection and
+    // by an administrator, whom the checks pass at once: the same orders, in transactions of
+    // their own.
+    auto clerkDb = std::make_unique<TAmbDatabase>();
+    clerkDb->DatabaseName = QStringLiteral("Clerk");
+    clerkDb->ErrOnNoUsr = false;
+    clerkDb->ConnectionString = QString(cluster.ConnInfo() + QStringLiteral(" user=") + kClerk).replace(QLatin1Char(' '), QLatin1Char(';'));
+    clerkDb->Open();
+    int number = 0;
+    const auto save = [&](const QString& DatabaseName) {
+      TKasOrdRec rec(DatabaseName);
+      rec.ClearValues();
+      const TDateTime day = TDateTime::EncodeDate(2025, 6, 1);
+      rec.FieldByName(QStringLiteral("RegCode"))->SetAsInteger(7);
+      rec.FieldByName(QStringLiteral("Stat"))->SetAsInteger(0);
+      rec.FieldByName(QStringLiteral("FlgDir"))->SetAsInteger(1);
+      rec.FieldByName(QStringLiteral("NumDoc"))->SetAsInteger(++number);
+      rec.FieldByName(QStringLiteral("DateDoc"))->SetAsDateTime(day);
+      rec.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(day);
+      rec.FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::Parse(QStringLiteral("100.00")));
+      rec.FieldByName(QStringLiteral("Osnov"))->SetAsString(QStringLiteral("Выдача под отчет"));
+      if (!rec.InsertRaising()) throw std::runtime_error("the cash order was refused");
+      return rec.FieldByName(QStringLiteral("Code"))->GetAsInteger();
     };
-    amb::bench::Judge(QStringLiteral("server checks: %1 cash orders saved by a clerk, each in its own transaction").arg(kSaves),
-                      amb::bench::kListGoal, [&] { saves(checked); }, [&] { saves(bare); });
+    const QString savedRow = QStringLiteral("SELECT RegCode, Stat, FlgDir, NumDoc, DateReg, SumDoc, Osnov FROM KASSORDER WHERE Code = %1");
+    number = 0;
+    const QStringList byClerk = amb::bench::JoinedRows(admin.Rows(savedRow.arg(save(QStringLiteral("Clerk")))));
+    number = 0;
+    const QStringList byAdmin = amb::bench::JoinedRows(admin.Rows(savedRow.arg(save(QString()))));
+    amb::bench::CheckSameRows(QStringLiteral("cash order saved by the clerk"), byClerk, byAdmin);
+    const auto saves = [&](const QString& DatabaseName) {
+      for (int i = 0; i < kSaves; ++i) save(DatabaseName);
+    };
+    amb::bench::Judge(QStringLiteral("server checks: %1 cash orders saved by a clerk as the cash desk saves them").arg(kSaves),
+                      amb::bench::kListGoal, [&] { saves(QStringLiteral("Clerk")); }, [&] { saves(QString()); });
 
     const auto import = [&](const QString& Table) {
       clerk.Exec(Insert(Table, kImport, next));
