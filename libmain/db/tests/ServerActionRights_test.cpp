@@ -30,6 +30,19 @@ protected:
 
   static QString SqlLiteral(const QString& Text) { return QLatin1Char('\'') + Text + QLatin1Char('\''); }
 
+  // The clerk keeps his centre and gets only the rights named, as (defcode, value) rows.
+  void GiveOnly(const char* Rights) {
+    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode <> 101"));
+    if (*Rights)
+      Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
+                      .arg(QString::fromUtf8(Rights)));
+  }
+
+  // A write that answers how many rows it wrote.
+  static QString Counted(const char* Write) {
+    return QStringLiteral("WITH w AS (%1 RETURNING 1) SELECT count(*) FROM w").arg(QString::fromUtf8(Write));
+  }
+
   std::unique_ptr<amb::pg::PgConnection> Admin, Clerk;
 };
 
@@ -170,24 +183,15 @@ TEST_F(ServerActionRights, StatementLinesFollowTheStatementsAndOperatorRights) {
 // (defcode, value) rows.
 TEST_F(ServerActionRights, BillsFollowTheRightsOfTheWindowsThatWriteThem) {
   Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, Reg, SprPay, CodePay, SumPrc, SumPay) VALUES (99001, 7, 1, 1, 100, 0), (99003, NULL, 1, 1, 5, 0)"));
-  const auto give = [&](const char* Rights) {
-    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode <> 101"));
-    if (*Rights)
-      Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
-                      .arg(QString::fromUtf8(Rights)));
-  };
-  const auto count = [](const char* Write) {
-    return QStringLiteral("WITH w AS (%1 RETURNING 1) SELECT count(*) FROM w").arg(QString::fromUtf8(Write));
-  };
-  const QString add = count("INSERT INTO bill (keybill, Reg, SprPay, CodePay, SumPrc) VALUES (99002, 7, 1, 1, 5)");
-  const QString change = count("UPDATE bill SET NumReg = '9', SumPrc = 1 WHERE keybill = 99001");
-  const QString remove = count("DELETE FROM bill WHERE keybill = 99001");
-  const QString paidSum = count("UPDATE bill SET SumPay = 40 WHERE keybill = 99001");
-  const QString paidAndTotal = count("UPDATE bill SET SumPay = 40, SumPrc = 40 WHERE keybill = 99001");
-  const QString centre = count("UPDATE bill SET Reg = 7 WHERE keybill = 99003");
-  const QString merge = count("UPDATE bill SET CodePay = 2 WHERE SprPay = 1 AND CodePay = 1 AND keybill = 99001");
-  const QString linkDoc = count("INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (99001, 'stordoc', 1)");
-  const QString actDate = count("UPDATE bill SET DateSdActSpr = '2026-03-01' WHERE keybill = 99001");
+  const QString add = Counted("INSERT INTO bill (keybill, Reg, SprPay, CodePay, SumPrc) VALUES (99002, 7, 1, 1, 5)");
+  const QString change = Counted("UPDATE bill SET NumReg = '9', SumPrc = 1 WHERE keybill = 99001");
+  const QString remove = Counted("DELETE FROM bill WHERE keybill = 99001");
+  const QString paidSum = Counted("UPDATE bill SET SumPay = 40 WHERE keybill = 99001");
+  const QString paidAndTotal = Counted("UPDATE bill SET SumPay = 40, SumPrc = 40 WHERE keybill = 99001");
+  const QString centre = Counted("UPDATE bill SET Reg = 7 WHERE keybill = 99003");
+  const QString merge = Counted("UPDATE bill SET CodePay = 2 WHERE SprPay = 1 AND CodePay = 1 AND keybill = 99001");
+  const QString linkDoc = Counted("INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (99001, 'stordoc', 1)");
+  const QString actDate = Counted("UPDATE bill SET DateSdActSpr = '2026-03-01' WHERE keybill = 99001");
   struct TCase {
     const char* What;
     QString Sql;
@@ -229,11 +233,11 @@ TEST_F(ServerActionRights, BillsFollowTheRightsOfTheWindowsThatWriteThem) {
       {"stamps an act's date under no right", actDate, "", "refused"},
   };
   for (const TCase& c : cases) {
-    give(c.Rights);
+    GiveOnly(c.Rights);
     EXPECT_EQ(AsClerk({c.Sql}), QString::fromUtf8(c.Answer)) << c.What;
   }
   // A bill invoice adds heads its group and takes the sums of its lines, all under the right to add.
-  give("(381, 'Просмотр;Добавление')");
+  GiveOnly("(381, 'Просмотр;Добавление')");
   EXPECT_EQ(AsClerk({add, QStringLiteral("UPDATE bill SET keygroup = keybill WHERE keybill = 99002"),
                      QStringLiteral("UPDATE bill SET SumPrc = 7, SumStr = 0, SumPay = 0 WHERE keybill = 99002 RETURNING keygroup")}),
             QStringLiteral("99002"));
@@ -253,31 +257,22 @@ TEST_F(ServerActionRights, PaymentsFollowTheRightsOfTheWindowsThatWriteThem) {
       " (99101, 99101, 7, 0, 1, 1, 100, 10), (99103, 99103, NULL, 0, 1, 1, 5, 0);"
       "INSERT INTO PayTax (ID, KeyPay, CodeTax, SumAll) VALUES (99301, 99101, 1, 1);"
       "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (99201, 99001, 99101, '2026-03-01', 10);"));
-  const auto give = [&](const char* Rights) {
-    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode <> 101"));
-    if (*Rights)
-      Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
-                      .arg(QString::fromUtf8(Rights)));
-  };
-  const auto count = [](const char* Write) {
-    return QStringLiteral("WITH w AS (%1 RETURNING 1) SELECT count(*) FROM w").arg(QString::fromUtf8(Write));
-  };
-  const QString addPay = count("INSERT INTO pay (keypay, Reg, FlgDir, SumPrc) VALUES (99102, 7, 0, 5)");
-  const QString changePay = count("UPDATE pay SET NumReg = '9', SumPrc = 1 WHERE keypay = 99101");
-  const QString removePay = count("DELETE FROM pay WHERE keypay = 99101");
-  const QString addTax = count("INSERT INTO PayTax (KeyPay, CodeTax, SumAll) VALUES (99101, 2, 1)");
-  const QString changeTax = count("UPDATE PayTax SET SumAll = 2 WHERE ID = 99301");
-  const QString removeTax = count("DELETE FROM PayTax WHERE ID = 99301");
-  const QString addLsp = count("INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay) VALUES (99202, 99001, 99101, 1)");
-  const QString changeLsp = count("UPDATE listpay SET SumPay = 2 WHERE keylsp = 99201");
-  const QString removeLsp = count("DELETE FROM listpay WHERE keylsp = 99201");
+  const QString addPay = Counted("INSERT INTO pay (keypay, Reg, FlgDir, SumPrc) VALUES (99102, 7, 0, 5)");
+  const QString changePay = Counted("UPDATE pay SET NumReg = '9', SumPrc = 1 WHERE keypay = 99101");
+  const QString removePay = Counted("DELETE FROM pay WHERE keypay = 99101");
+  const QString addTax = Counted("INSERT INTO PayTax (KeyPay, CodeTax, SumAll) VALUES (99101, 2, 1)");
+  const QString changeTax = Counted("UPDATE PayTax SET SumAll = 2 WHERE ID = 99301");
+  const QString removeTax = Counted("DELETE FROM PayTax WHERE ID = 99301");
+  const QString addLsp = Counted("INSERT INTO listpay (keylsp, KeyBill, KeyPay, SumPay) VALUES (99202, 99001, 99101, 1)");
+  const QString changeLsp = Counted("UPDATE listpay SET SumPay = 2 WHERE keylsp = 99201");
+  const QString removeLsp = Counted("DELETE FROM listpay WHERE keylsp = 99201");
   const QString allocate = QStringLiteral("SELECT (Ambaddlistpay(99001, 99101, '2026-03-02', 5) > 99201)::int");
   const QString dropPayment = QStringLiteral("SELECT count(*) FROM (SELECT AmbDelPay(99101)) d");
-  const QString paidSum = count("UPDATE pay SET SumPay = 40 WHERE keypay = 99101");
-  const QString paidAndTotal = count("UPDATE pay SET SumPay = 40, SumPrc = 40 WHERE keypay = 99101");
-  const QString centre = count("UPDATE pay SET Reg = 7 WHERE keypay = 99103");
-  const QString merge = count("UPDATE pay SET CodePay = 2 WHERE SprPay = 1 AND CodePay = 1 AND keypay = 99101");
-  const QString group = count("UPDATE pay SET KeyGroup = 99101 WHERE keypay = 99103");
+  const QString paidSum = Counted("UPDATE pay SET SumPay = 40 WHERE keypay = 99101");
+  const QString paidAndTotal = Counted("UPDATE pay SET SumPay = 40, SumPrc = 40 WHERE keypay = 99101");
+  const QString centre = Counted("UPDATE pay SET Reg = 7 WHERE keypay = 99103");
+  const QString merge = Counted("UPDATE pay SET CodePay = 2 WHERE SprPay = 1 AND CodePay = 1 AND keypay = 99101");
+  const QString group = Counted("UPDATE pay SET KeyGroup = 99101 WHERE keypay = 99103");
   const char* viewer = "(4790, 'Просмотр'), (301, 'Просмотр;Добавление;Изменение;Удаление')";
   struct TCase {
     const char* What;
@@ -335,11 +330,11 @@ TEST_F(ServerActionRights, PaymentsFollowTheRightsOfTheWindowsThatWriteThem) {
       {"sets a payment's group under no right", group, "", "refused"},
   };
   for (const TCase& c : cases) {
-    give(c.Rights);
+    GiveOnly(c.Rights);
     EXPECT_EQ(AsClerk({c.Sql}), QString::fromUtf8(c.Answer)) << c.What;
   }
   // A payment invoice adds heads its group and is allocated in its window, under the right to add.
-  give("(382, 'Просмотр;Добавление')");
+  GiveOnly("(382, 'Просмотр;Добавление')");
   EXPECT_EQ(AsClerk({addPay, QStringLiteral("UPDATE pay SET keygroup = keypay WHERE keypay = 99102"),
                      QStringLiteral("SELECT Ambaddlistpay(99001, 99102, '2026-03-02', 5)"),
                      QStringLiteral("SELECT SumPay::int FROM pay WHERE keypay = 99102")}),
