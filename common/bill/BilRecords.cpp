@@ -140,9 +140,28 @@ bool TBillLineRec::Delete() {
   return ok;
 }
 
+bool TBillLineRec::SumsBeforeInsert() const {
+  return RecalcBillOnWrite && FieldIntOf(*this, QStringLiteral("keybill")) != 0 && FieldIntOf(*this, QStringLiteral("keyBlc")) != 0;
+}
+
+void TBillLineRec::BeforeInsertSql(QStringList& Lines) {
+  TTableRec::BeforeInsertSql(Lines);
+  if (!SumsBeforeInsert()) return;
+  // The new line has no reversal yet, so its sums are the four it is written with. Written
+  // before the line's counter is taken, they no longer hold every other workstation's line
+  // insert waiting on this invoice's recalculation.
+  QStringList args{Lit(FieldIntOf(*this, QStringLiteral("keybill"))), Lit(FieldIntOf(*this, QStringLiteral("keyBlc"))), SqlStrLiteral(RecName().toLower())};
+  for (const char* name : {"SumAll", "SumStr", "SumAllVal", "SumStrVal"}) {
+    const TFldRec* f = FindField(QString::fromLatin1(name));
+    args << (f && !f->NotWritten() && !f->Calculated() ? f->SqlLiteral() : QStringLiteral("NULL"));
+  }
+  Terminate(Lines);
+  Lines << QStringLiteral("CALL AmbCalcBillBlockWith(") + args.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 void TBillLineRec::AfterBuildSql(int Kind, QStringList& Lines) {
   TTableRec::AfterBuildSql(Kind, Lines);
-  if (!RecalcBillOnWrite) return;
+  if (!RecalcBillOnWrite || (Kind == 1 && SumsBeforeInsert())) return;
   int key = FieldIntOf(*this, QStringLiteral("keybill"));
   int block = FieldIntOf(*this, QStringLiteral("keyBlc"));
   // Where the line was: as last read or written when that was this line; a line loaded

@@ -48,9 +48,12 @@ public:
   bool Insert() override;
   bool Update() override;
   bool Delete() override;
+  void BeforeInsertSql(QStringList& Lines) override;
   void AfterBuildSql(int Kind, QStringList& Lines) override;
 
 private:
+  // A new line of a known block has its block's and invoice's sums written before the insert.
+  bool SumsBeforeInsert() const;
   // The invoice and block of the line with key FStoredKey as last read or written: the block a
   // change or a delete takes the line out of.
   void NoteStored();

@@ -444,15 +444,16 @@ bool TTableRec::DoInsert() {
   QString returning;
   GetReturningList(returning);
   if (!returning.isEmpty()) insert << QStringLiteral("RETURNING ") + returning;
-  QStringList after;
+  QStringList before, after;
+  BeforeInsertSql(before);
   AfterBuildSql(1, after);
-  const bool ok = RunInsert(insert, after, useCounter);
+  const bool ok = RunInsert(before, insert, after, useCounter);
   if (ok) SaveKeyValues();
   AfterWrite();
   return ok;
 }
 
-bool TTableRec::RunInsert(const QStringList& InsertLines, const QStringList& AfterLines, bool Counter) {
+bool TTableRec::RunInsert(const QStringList& BeforeLines, const QStringList& InsertLines, const QStringList& AfterLines, bool Counter) {
   const bool returns = InsertLines.last().startsWith(QLatin1String("RETURNING "));
   TAmbVirtualDatabase* db = FQuery->Connection();
   bool own = false;
@@ -462,7 +463,7 @@ bool TTableRec::RunInsert(const QStringList& InsertLines, const QStringList& Aft
       if (db && !db->Connected()) db->Open();
       if (db) db->FinishPending();
       // The lock and the insert must share a transaction; a caller's open one is used as it is.
-      own = db && (Counter || !AfterLines.isEmpty()) && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
+      own = db && (Counter || !AfterLines.isEmpty() || !BeforeLines.isEmpty()) && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
       // Under a counter every other insert into the table waits for the lock until this one
       // commits: a transaction of our own goes to the server in one text, from its start to its
       // commit, and nothing under the lock waits for this workstation.
@@ -478,9 +479,11 @@ bool TTableRec::RunInsert(const QStringList& InsertLines, const QStringList& Aft
                        QStringLiteral(")); END$amb$;"));
       }
       if (own) {
+        if (!BeforeLines.isEmpty()) insert = BeforeLines + QStringList{QStringLiteral(";")} + insert;
         insert.prepend(QStringLiteral("BEGIN;"));
         insert << QStringLiteral(";") << AfterLines << QStringLiteral(";COMMIT");
       }
+      if (!own && !BeforeLines.isEmpty()) RunStep(BeforeLines, false);
       {
         // The insert's rows are the text's first; a later statement's error still raises.
         const auto keep = qScopeGuard([this, was = FQuery->AllResults] { FQuery->AllResults = was; });

@@ -104,6 +104,9 @@ public:
   // -- statement text --
   virtual void BuildSql(int Kind, QStringList& Lines);
   virtual void AfterBuildSql(int Kind, QStringList& Lines) { (void)Kind; (void)Lines; }
+  // Statements of an insert's transaction run before its counter's lock and the insert: what
+  // waits on other rows is done before every other insert into the table waits for this one.
+  virtual void BeforeInsertSql(QStringList& Lines) { (void)Lines; }
   virtual void GetValueLiteral(const TFldRec* Field, QString& Text);
   // name=value of every saved key field joined by " AND " (IS NULL for a null key).
   virtual void GetKeyCondition(QString& Text) const;
@@ -142,7 +145,7 @@ private:
   void Close();
   void ReadStructure();
   void CopyStructure(const TTableRec& Source);
-  bool RunInsert(const QStringList& InsertLines, const QStringList& AfterLines, bool Counter);
+  bool RunInsert(const QStringList& BeforeLines, const QStringList& InsertLines, const QStringList& AfterLines, bool Counter);
   void NotifyRecordChanged();
   bool DoAction(int Action, bool (TTableRec::*Step)());
 
