@@ -30,8 +30,9 @@ void Run(TAmbQuery* Query, const QStringList& Sql) {
 }
 
 // The entries of the source with the copy's number, dates and rows; every other column as the
-// source entry has it.
-QStringList EntryCopySql(int SrcKey, int NewKey, const QString& NumReg, TDateTime DateReg) {
+// source entry has it. Header and price-difference entries go to the new document, the others
+// to the copied rows, paired by the copy's work tables of old and new keys.
+QStringList EntryCopySql(int SrcKey, int NewKey, bool Storno, const QString& NumReg, TDateTime DateReg) {
   TProvRec probe(BuhDatabaseName());
   const bool exe = HasExeIdField(probe);
   const bool log = HasChangeLogFields(probe);
@@ -55,14 +56,21 @@ QStringList EntryCopySql(int SrcKey, int NewKey, const QString& NumReg, TDateTim
   }
   cols << QStringLiteral("numdoc,datedoc,DateReg,SumPrv,Doc_Id,Table_Id,hdoc_id,htable_id");
   vals << SqlStrLiteral(NumReg) << SqlDateLiteral(DateReg) << SqlDateLiteral(DateReg)
-       << QStringLiteral("Tmp.SumPrv,Tmp.NewDoc_Id,Tmp.Table_Id") << SqlIntLiteral(NewKey) << SqlStrLiteral(kStorDocTable);
+       << (Storno ? QStringLiteral("-Prv.SumPrv") : QStringLiteral("Prv.SumPrv"))
+       << QStringLiteral("COALESCE(CASE lower(Prv.Table_Id) WHEN 'storlsn' THEN Lsn.NewKeyLsn WHEN 'storlsf' THEN Lsf.NewKeyLsf"
+                         " WHEN 'storlst' THEN Lst.NewKeyLst END, CASE WHEN Prv.Doc_Id=") +
+              SqlIntLiteral(SrcKey) + QStringLiteral(" THEN ") + SqlIntLiteral(NewKey) + QStringLiteral(" END)")
+       << QStringLiteral("lower(Prv.Table_Id)") << SqlIntLiteral(NewKey) << SqlStrLiteral(kStorDocTable);
   return {QStringLiteral("INSERT INTO BUHPROV(") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
           QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),
           // The source entries are read by their document, not by key among all entries; the
           // copies in the order of their sources.
-          QStringLiteral("FROM tmp_storcopy_prov Tmp JOIN BUHPROV Prv ON Prv.KeyProv=Tmp.KeyProv"),
+          QStringLiteral("FROM BUHPROV Prv"),
+          QStringLiteral("LEFT JOIN tmp_storcopy_lsn Lsn ON lower(Prv.Table_Id)='storlsn' AND Lsn.KeyLsn=Prv.Doc_Id"),
+          QStringLiteral("LEFT JOIN tmp_storcopy_lsf Lsf ON lower(Prv.Table_Id)='storlsf' AND Lsf.KeyLsf=Prv.Doc_Id"),
+          QStringLiteral("LEFT JOIN tmp_storcopy_lst Lst ON lower(Prv.Table_Id)='storlst' AND Lst.KeyLst=Prv.Doc_Id"),
           QStringLiteral("WHERE Prv.HTable_Id=") + SqlStrLiteral(kStorDocTable) + QStringLiteral(" AND Prv.HDoc_Id=") + SqlIntLiteral(SrcKey) +
-              QStringLiteral(" ORDER BY Tmp.KeyProv")};
+              QStringLiteral(" ORDER BY Prv.KeyProv")};
 }
 
 void Rollback(TAmbQuery* Query) {
@@ -107,10 +115,7 @@ void CopyOnce(TAmbQuery* Query, TStorDocRec* DocRec, bool Storno, bool CopyEntri
                            SqlIntLiteral(OwnCouNo()))});
       if (CopyEntries) {
         // Posting into the chart waits for a closing of the period, as every posting does.
-        Run(Query, {ChartLockSql(false) + QLatin1Char(';'),
-                    QStringLiteral("SELECT StorDocCopyEntryMap(%1,%2,%3);")
-                        .arg(SqlIntLiteral(src), SqlIntLiteral(key), Storno ? QStringLiteral("true") : QStringLiteral("false"))});
-        Run(Query, EntryCopySql(src, key, NumReg, DateReg));
+        Run(Query, QStringList{ChartLockSql(false) + QLatin1Char(';')} + EntryCopySql(src, key, Storno, NumReg, DateReg));
       }
       if (!StorDocAfterWrite(Query, *DocRec)) throw EAbort();
     }
