@@ -547,6 +547,12 @@ int TFormBill::ResolveMode(int RequestedMode, TFldsRec* Rec) {
 }
 
 bool TFormBill::InsertRecord(TFldsRec* Rec) {
+  if (!InsertHead(Rec)) return false;
+  AddFirstBlock();
+  return true;
+}
+
+bool TFormBill::InsertHead(TFldsRec* Rec) {
   auto* rec = dynamic_cast<TTableRec*>(Rec);
   TFldRec* group = Rec ? Rec->FindField(QStringLiteral("keygroup")) : nullptr;
   if (!rec || !group || group->GetAsInteger() != 0) return TChildFormAvto::InsertRecord(Rec);
@@ -741,10 +747,15 @@ void TFormBill::PageDataChanged(QObject* Form) {
 
 // ---- kind, correspondents, contract ----
 
-void TFormBill::ECodeTypeUpdateRecord() {
+void TFormBill::ECodeTypeUpdateRecord() { AddFirstBlock(); }
+
+void TFormBill::AddFirstBlock() {
   TBilCustomSection* section = BilSectionOrNull();
   const int kind = Int("CodeType");
   if (!section || !section->BilAutoAddBlc || kind == 0 || !Record) return;
+  // A new invoice is written by its save: its first block follows its insert, never a block of
+  // no invoice.
+  if (Int("keybill") == 0) return;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   RunQueryLines(&q, true, {QStringLiteral("SELECT COUNT(*) FROM listblc WHERE KeyBill=") + SqlIntLiteral(Int("keybill"))});

@@ -171,6 +171,9 @@ private:
   bool IsAdvanceLocked();
   void SyncEntries(bool Save);
   void AddPrintItems();
+  // The stored invoice's first block, named after its kind, while it has none (the option on).
+  void AddFirstBlock();
+  bool InsertHead(TFldsRec* Rec);
 
   bool FWithEntries;
   std::unique_ptr<TBlcRec> FBlc;

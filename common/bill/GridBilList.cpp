@@ -92,7 +92,8 @@ void TGridBilList::SetQueryActive(bool Active) {
     TGridTools::SetQueryActive(false);
     return;
   }
-  const QString bill = SqlIntLiteral(BillKey());
+  // An invoice not yet stored has no lines: rows of no invoice are nobody's.
+  const QString bill = BillKey() != 0 ? SqlIntLiteral(BillKey()) : QStringLiteral("NULL");
   const bool units = ColumnExists(qSelect->DatabaseName(), QStringLiteral("listnom"), QStringLiteral("edizm"));
   // Text columns as wide as the columns they are copied from.
   QStringList sql{

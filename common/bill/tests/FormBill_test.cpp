@@ -351,8 +351,8 @@ TEST_F(FormBillTest, ContractChoice) {
   EXPECT_TRUE(Rec->FieldByName(QStringLiteral("DateDem"))->GetAsDateTime().IsZero());
 }
 
-// A new invoice becomes its own group when it is saved, its kind given; an advance invoice keeps
-// its place.
+// A new invoice becomes its own group when it is saved, its kind given, and gets its first block
+// then; an advance invoice keeps its place.
 TEST_F(FormBillTest, NewInvoiceAndAdvancePlace) {
   Rec = std::make_unique<TBilRec>();
   Rec->ClearValues();
@@ -379,6 +379,8 @@ TEST_F(FormBillTest, NewInvoiceAndAdvancePlace) {
   Form->ECodeType->SetKeyValue(Variant(3));
   Form->ECodeType->PostToField();
   ASSERT_EQ(Field("CodeType"), QStringLiteral("3"));
+  // The first block waits for the invoice's key: no block of no invoice.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM listblc")), QStringLiteral("0"));
   Form->BtnOk->click();
   QApplication::processEvents();
   EXPECT_FALSE(Form->isVisible());
@@ -386,6 +388,7 @@ TEST_F(FormBillTest, NewInvoiceAndAdvancePlace) {
   EXPECT_NE(key, QStringLiteral("0"));
   EXPECT_EQ(Field("keygroup"), key);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT keygroup FROM bill WHERE keybill=") + key), key);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyBill||' '||CodeType||' '||Name, '; ') FROM listblc")), key + U(" 3 Услуги"));
   // An existing advance invoice is locked once a payment links to it.
   Form.reset();
   Admin->Exec(U("UPDATE bill SET Place='АВАНС' WHERE keybill=50"));

@@ -201,6 +201,22 @@ TEST_F(GridBilListTest, RowsOfBlocksAndLines) {
   EXPECT_TRUE(amb::test::grabPng(Grid.get(), amb::test::screensFolder() + QStringLiteral("/bill-contents.png")));
 }
 
+// An invoice not yet stored has no rows, whatever rows of no invoice a database holds.
+TEST_F(GridBilListTest, AnInvoiceNotYetStoredShowsNoRows) {
+  Admin->Exec(U("INSERT INTO listblc (keyBlc, KeyBill, Name, CodeType, SumBase) VALUES (12, 0, 'Ничей', 3, 0);"
+                "INSERT INTO listnom (keylsn, KeyBill, keyBlc, CodeNom, Quantity, Cost, SumAll) VALUES (9, 0, 12, 1, 1, 5, 5)"));
+  Grid.reset();
+  BillRec = std::make_unique<TBilRec>();
+  BillRec->ClearValues();
+  Grid = std::make_unique<TGridBilList>();
+  Grid->SetMasterRecord(BillRec.get());
+  Grid->ShowPlain();
+  Grid->Reopen();
+  QApplication::processEvents();
+  EXPECT_EQ(Keys(), QStringList());
+  EXPECT_FALSE(Grid->BtnAddNom->isEnabled());
+}
+
 // The four add buttons stand first in their order with their tags; add and copy give way to
 // them, and they go with add.
 TEST_F(GridBilListTest, AddButtonsReplaceAddAndCopy) {
