@@ -548,7 +548,8 @@ int TFormBill::ResolveMode(int RequestedMode, TFldsRec* Rec) {
 
 bool TFormBill::InsertRecord(TFldsRec* Rec) {
   if (!InsertHead(Rec)) return false;
-  AddFirstBlock();
+  // A copy is stored with its blocks before its window opens.
+  if (Mode == actAdd) AddFirstBlock();
   return true;
 }
 
