@@ -1,13 +1,22 @@
 #include "GuiTest.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QPixmap>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace amb::test {
 
@@ -51,6 +60,63 @@ int cancelModalAnswers() {
     delete timer;
   }
   return pending;
+}
+
+namespace {
+
+// What a person would read in Window: its caption and its texts.
+QString WindowText(QWidget* Window) {
+  QStringList parts;
+  parts << QStringLiteral("«%1»").arg(Window->windowTitle());
+  if (auto* box = qobject_cast<QMessageBox*>(Window)) {
+    parts << box->text();
+    if (!box->informativeText().isEmpty()) parts << box->informativeText();
+  } else {
+    for (QLabel* label : Window->findChildren<QLabel*>()) {
+      if (label->isVisibleTo(Window) && !label->text().trimmed().isEmpty()) parts << label->text();
+      if (parts.size() > 8) break;
+    }
+  }
+  parts << QStringLiteral("(%1)").arg(QString::fromLatin1(Window->metaObject()->className()));
+  return parts.join(QStringLiteral(": "));
+}
+
+bool AnswersPending() {
+  for (QTimer* timer : qApp->findChildren<QTimer*>(QStringLiteral("amb_test_onModal"), Qt::FindDirectChildrenOnly))
+    if (timer->isActive()) return true;
+  return false;
+}
+
+}  // namespace
+
+void installUnexpectedModalGuard(int GraceMs) {
+  auto* timer = new QTimer(qApp);
+  timer->setObjectName(QStringLiteral("amb_test_modalGuard"));
+  timer->setInterval(100);
+  auto seen = std::make_shared<QPointer<QWidget>>();
+  auto since = std::make_shared<QElapsedTimer>();
+  QObject::connect(timer, &QTimer::timeout, timer, [seen, since, GraceMs] {
+    QWidget* window = QApplication::activeModalWidget();
+    // Only a window that holds the case in an event loop of its own (exec) waits on a person; one
+    // shown modal without a loop is driven by the case itself.
+    if (!window || QThread::currentThread()->loopLevel() < 1 || AnswersPending()) {
+      *seen = nullptr;
+      return;
+    }
+    if (seen->data() != window) {
+      *seen = window;
+      since->start();
+      return;
+    }
+    if (since->elapsed() < GraceMs) return;
+    *seen = nullptr;
+    ADD_FAILURE() << "a modal window no test answers: " << WindowText(window).toStdString();
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+      dialog->done(QDialog::Rejected);
+    else
+      window->close();
+  });
+  timer->start();
 }
 
 QString screensFolder() {

@@ -21,6 +21,11 @@ void onModal(std::function<void(QWidget* Window)> Action);
 // main calls it after every case, so that an answer left over never reaches a later case.
 int cancelModalAnswers();
 
+// Watches for a modal window that waits in its own event loop while no answer of onModal is
+// pending: after GraceMs it fails the running case with the window's caption and text and closes
+// the window, so that a test never waits on a person. The GUI test main installs it.
+void installUnexpectedModalGuard(int GraceMs = 3000);
+
 // Where a test writes the pictures a person looks at: docs/screens of the source tree when
 // AMB_WRITE_SCREENS is set, else a temporary folder of the process.
 QString screensFolder();

@@ -38,5 +38,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   amb::test::InstallDatabaseRenewal();
   ::testing::UnitTest::GetInstance()->listeners().Append(new TModalAnswerSweeper);
+  amb::test::installUnexpectedModalGuard();
   return RUN_ALL_TESTS();
 }

@@ -178,8 +178,10 @@ TEST_F(BillDbfExportTest, Ibm866GoldenCopy) {
       "t = dbf.Table(sys.argv[1]); t.open(dbf.READ_ONLY)\n"
       "print(t.codepage)\n"
       "for r in t: print('|'.join(str(r[n]).strip() for n in ['id', 'vid', 'name', 'adres']))\n");
+  // The reader opens a table read-write whatever it is asked, so it gets the written copy (equal
+  // to the golden file, as checked above), never the checkout's.
   QProcess p;
-  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, golden});
+  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
   ASSERT_TRUE(p.waitForFinished(30000));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
