@@ -61,7 +61,8 @@ function(amb_tests name)
       TIMEOUT 300)
   # The same program once more with all its cases in one process: a case that leans on what an
   # earlier one left (a cache, a table, a window) fails here though it passes alone. Started
-  # first (the cost), as it is the longest of the program's tests.
+  # first (the cost), as it is the longest of the program's tests. The slowest takes some 260 s on
+  # a loaded machine: its limit leaves room for that, not for a case that hangs.
   if(AMB_WHOLE_RUNS)
     add_test(NAME ${name}.whole COMMAND ${name})
     set_tests_properties(${name}.whole PROPERTIES
@@ -69,6 +70,6 @@ function(amb_tests name)
       LABELS "${name};whole"
       ENVIRONMENT "AMB_TEST_CONNINFO_FILE=${AMB_TEST_CONNINFO_FILE}"
       COST 10000
-      TIMEOUT 1800)
+      TIMEOUT 600)
   endif()
 endfunction()

@@ -28,11 +28,11 @@ std::unique_ptr<TOfficeSession>& SessionSlot() {
 
 QString FindOfficeProgram() {
   if (OfficeSetup::FindProgramHook) return OfficeSetup::FindProgramHook();
-  // A machine that has the office program runs as one without it (CI's first pass).
-  if (!qEnvironmentVariableIsEmpty("AMBREL_NO_OFFICE")) return QString();
   if (!OfficeSetup::ProgramOverride.isEmpty())
     return IsProgram(OfficeSetup::ProgramOverride) ? QFileInfo(OfficeSetup::ProgramOverride).absoluteFilePath()
                                                    : QString();
+  // A machine that has the office program runs as one without it (CI's first pass).
+  if (!qEnvironmentVariableIsEmpty("AMBREL_NO_OFFICE")) return QString();
   for (const char* name : {"soffice", "libreoffice"}) {
     const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (!found.isEmpty()) return found;

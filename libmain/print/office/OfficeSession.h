@@ -15,8 +15,8 @@ extern QString ProgramOverride;
 extern std::function<QString()> FindProgramHook;
 }  // namespace OfficeSetup
 
-// The office program's full path, or an empty text when there is none or the environment sets
-// AMBREL_NO_OFFICE (not empty).
+// The office program's full path, or an empty text when there is none. Unless the hook or the
+// override points elsewhere, AMBREL_NO_OFFICE set (not empty) in the environment answers none.
 QString FindOfficeProgram();
 
 // The office layer's stand-in for a running office application: the program it converts and

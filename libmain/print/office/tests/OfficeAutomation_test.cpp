@@ -112,16 +112,29 @@ TEST_F(Office, CapabilityFollowsTheOfficeProgram) {
          WriteFakeOfficeProgram(d + QStringLiteral("/p2"), QStringLiteral("libreoffice"));
          qputenv("PATH", (d + QStringLiteral("/p2")).toLocal8Bit());
        }, true},
+      {"soffice on PATH, the machine told to run without it", [](const QString& d) {
+         OfficeSetup::ProgramOverride.clear();
+         QDir(d).mkdir(QStringLiteral("p3"));
+         WriteFakeOfficeProgram(d + QStringLiteral("/p3"), QStringLiteral("soffice"));
+         qputenv("PATH", (d + QStringLiteral("/p3")).toLocal8Bit());
+         qputenv("AMBREL_NO_OFFICE", "1");
+       }, false},
   };
+  const QByteArray noOffice = qgetenv("AMBREL_NO_OFFICE");
   for (const Row& r : rows) {
     OfficeSetup::ProgramOverride = Dir.filePath(QStringLiteral("soffice"));
     OfficeSetup::FindProgramHook = nullptr;
     qputenv("PATH", OldPath);
+    qunsetenv("AMBREL_NO_OFFICE");
     ResetOfficeAvailability();
     r.Setup(Dir.path());
     EXPECT_EQ(ExcelAvailable(), r.Expected) << r.Name;
     EXPECT_EQ(WordAvailable(), r.Expected) << r.Name;
   }
+  if (noOffice.isEmpty())
+    qunsetenv("AMBREL_NO_OFFICE");
+  else
+    qputenv("AMBREL_NO_OFFICE", noOffice);
 }
 
 TEST_F(Office, EachAnswerIsAskedOncePerRun) {

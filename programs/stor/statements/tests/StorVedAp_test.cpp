@@ -113,7 +113,6 @@ TEST_P(StorVedApTest, AssetsOfThePeriod) {
 }
 
 TEST_P(StorVedApTest, EqualDatesRefused) {
-  if (GetParam()) GTEST_SKIP() << "once is enough";
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   TStorVedAp form;
