@@ -18,6 +18,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
+#include <QtCore/QDir>
 #include <QtGui/QDesktopServices>
 #include <vector>
 
@@ -570,6 +571,8 @@ void ExportGisGmpKeys(const QList<int>& Keys, bool Payments) {
   }
   writer->SaveAndLog(fileName);
   writer.reset();
-  if (AskYesNo(QStringLiteral("Показать сформированный файл?"), QString(), true))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+  if (AskYesNo(QStringLiteral("Показать сформированный файл?"), QString(), true) &&
+      !QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)))
+    ShowMessage(QStringLiteral("Не найдена программа для просмотра файла.\rФайл записан: ") +
+                QDir::toNativeSeparators(fileName));
 }
