@@ -39,8 +39,7 @@ QByteArray FlatDocument(const QByteArray& Bytes) {
 }  // namespace
 
 QImage DrawMetafile(const QByteArray& Bytes) {
-  const QString program = FindOfficeProgram();
-  if (program.isEmpty()) throw EOfficeConvert(QStringLiteral("Не найден LibreOffice: метафайл не показан"));
+  const QString program = RequireOfficeProgram(QStringLiteral("Показ метафайла (EMF, WMF)"));
   QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ambrel-metafile-XXXXXX"));
   if (!work.isValid()) throw EOfficeConvert(QStringLiteral("Не удалось создать временную папку: ") + work.errorString());
   const QString input = work.filePath(QStringLiteral("picture.fodt"));

@@ -65,10 +65,20 @@ QString ErrorText(const QByteArray& Output) {
 
 }  // namespace
 
-void ConvertOfficeDocument(const QString& Source, const QString& Target, TOfficeSession* Session) {
+QString OfficeMissingText(const QString& What) {
+  return QStringLiteral("%1: нужна программа LibreOffice, а она не установлена. Установить её может администратор.")
+      .arg(What);
+}
+
+QString RequireOfficeProgram(const QString& What) {
   const QString program = FindOfficeProgram();
-  if (program.isEmpty())
-    throw EOfficeConvert(QStringLiteral("Не найден LibreOffice: файл %1 не преобразован").arg(Source));
+  if (program.isEmpty()) throw EOfficeMissing(OfficeMissingText(What));
+  return program;
+}
+
+void ConvertOfficeDocument(const QString& Source, const QString& Target, TOfficeSession* Session) {
+  const QString program =
+      RequireOfficeProgram(QStringLiteral("Преобразование документа в формат ") + QFileInfo(Target).suffix().toUpper());
 
   QFile source(Source);
   if (!source.open(QIODevice::ReadOnly))
