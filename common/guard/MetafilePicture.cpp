@@ -1,5 +1,7 @@
 #include "MetafilePicture.h"
 
+#include "MetafilePlayer.h"
+
 #include "OfficeConvert.h"
 #include "OfficeSession.h"
 
@@ -39,6 +41,9 @@ QByteArray FlatDocument(const QByteArray& Bytes) {
 }  // namespace
 
 QImage DrawMetafile(const QByteArray& Bytes) {
+  // What the suite draws itself needs no office program and no seconds of waiting.
+  const QImage own = PlayMetafile(Bytes);
+  if (!own.isNull()) return own;
   const QString program = RequireOfficeProgram(QStringLiteral("Показ метафайла (EMF, WMF)"));
   QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ambrel-metafile-XXXXXX"));
   if (!work.isValid()) throw EOfficeConvert(QStringLiteral("Не удалось создать временную папку: ") + work.errorString());

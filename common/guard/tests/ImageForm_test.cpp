@@ -133,7 +133,7 @@ TEST_F(ImageFormTest, RowAndPictureAreWrittenAtOk) {
   EXPECT_EQ(Int(U("SELECT count(*) FROM EngImage")), 3);
 }
 
-TEST_F(ImageFormTest, MetafilesAreDrawnByTheOfficeProgramAndKeptAsTheyCame) {
+TEST_F(ImageFormTest, MetafilesAreDrawnAndKeptAsTheyCame) {
   const struct {
     const char* Name;
     QByteArray Bytes;
@@ -151,7 +151,7 @@ TEST_F(ImageFormTest, MetafilesAreDrawnByTheOfficeProgramAndKeptAsTheyCame) {
     EXPECT_FALSE(Run(actView, key, [&](TImageForm* F) {
       EXPECT_EQ(F->Kind, c.Kind);
       EXPECT_EQ(F->Bytes, c.Bytes);
-      // The office program rounds the frame to its own units.
+      // The office program, where it draws, rounds the frame to its own units.
       EXPECT_NEAR(F->Natural.width(), c.Size.width(), 2);
       EXPECT_NEAR(F->Natural.height(), c.Size.height(), 2);
       const QImage drawn = F->Picture->pixmap().toImage();
@@ -162,7 +162,7 @@ TEST_F(ImageFormTest, MetafilesAreDrawnByTheOfficeProgramAndKeptAsTheyCame) {
   }
 }
 
-TEST_F(ImageFormTest, AMetafileTheOfficeProgramCannotDrawIsRefused) {
+TEST_F(ImageFormTest, AMetafileThatCannotBeDrawnIsRefused) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   const QString good = Write(QStringLiteral("план.wmf"), TestWmf(400, 300, 96));
