@@ -44,7 +44,7 @@ QImage DrawMetafile(const QByteArray& Bytes) {
   // What the suite draws itself needs no office program and no seconds of waiting.
   const QImage own = PlayMetafile(Bytes);
   if (!own.isNull()) return own;
-  const QString program = RequireOfficeProgram(QStringLiteral("Показ метафайла (EMF, WMF)"));
+  const QString program = RequireOfficeProgram(QStringLiteral("показ метафайла (EMF, WMF)"));
   QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ambrel-metafile-XXXXXX"));
   if (!work.isValid()) throw EOfficeConvert(QStringLiteral("Не удалось создать временную папку: ") + work.errorString());
   const QString input = work.filePath(QStringLiteral("picture.fodt"));

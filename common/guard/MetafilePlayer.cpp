@@ -123,7 +123,6 @@ QImage PlayEmf(const TReader& R) {
   QImage image = Canvas(QSize(right - left + 1, bottom - top + 1));
   if (image.isNull()) return {};
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
   TCanvas c(painter);
   c.Base.translate(-left, -top);
   c.Map();
@@ -238,7 +237,6 @@ QImage PlayWmf(const TReader& R) {
   QImage image = Canvas(QSize(qRound((right - left) * 96.0 / inch), qRound((bottom - top) * 96.0 / inch)));
   if (image.isNull()) return {};
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
   TCanvas c(painter);
   c.Base.scale(96.0 / inch, 96.0 / inch);
   c.WinOrg = QPointF(left, top);

@@ -65,9 +65,10 @@ QString ErrorText(const QByteArray& Output) {
 
 }  // namespace
 
+const QString OfficeMissingLead = QStringLiteral("Нужна программа LibreOffice, а она не установлена");
+
 QString OfficeMissingText(const QString& What) {
-  return QStringLiteral("%1: нужна программа LibreOffice, а она не установлена. Установить её может администратор.")
-      .arg(What);
+  return OfficeMissingLead + QStringLiteral(": %1. Установить её может администратор.").arg(What);
 }
 
 QString RequireOfficeProgram(const QString& What) {
@@ -78,7 +79,7 @@ QString RequireOfficeProgram(const QString& What) {
 
 void ConvertOfficeDocument(const QString& Source, const QString& Target, TOfficeSession* Session) {
   const QString program =
-      RequireOfficeProgram(QStringLiteral("Преобразование документа в формат ") + QFileInfo(Target).suffix().toUpper());
+      RequireOfficeProgram(QStringLiteral("преобразование документа в формат ") + QFileInfo(Target).suffix().toUpper());
 
   QFile source(Source);
   if (!source.open(QIODevice::ReadOnly))

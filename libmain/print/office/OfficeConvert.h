@@ -17,8 +17,10 @@ public:
   using EOfficeConvert::EOfficeConvert;
 };
 
-// The clerk's one word for every step that needs LibreOffice when it is not installed; What names
-// the step ("Преобразование документа в формат PDF"). LibreOffice is optional: what the suite does by itself goes on.
+// The clerk's one word for every step that needs LibreOffice when it is not installed: it begins
+// with OfficeMissingLead and names the step What ("преобразование документа в формат PDF").
+// LibreOffice is optional: what the suite does by itself goes on.
+extern const QString OfficeMissingLead;
 QString OfficeMissingText(const QString& What);
 // The office program's path; raises EOfficeMissing with OfficeMissingText(What) without one.
 QString RequireOfficeProgram(const QString& What);

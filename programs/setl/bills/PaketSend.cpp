@@ -250,7 +250,7 @@ bool LoadSealImage(TAmbQuery* Query, int TypeSeal, QPixmap& Picture, QString* Of
     try {
       image = PictureFromBytes(blob);
     } catch (const EOfficeMissing& e) {
-      if (!OfficeMissing) throw EAmbError(failed + QLatin1Char('\n') + e.Message());
+      if (!OfficeMissing) throw EAmbError(e.Message() + QLatin1Char('\n') + failed);
       *OfficeMissing = e.Message();
       return false;
     } catch (const EOfficeConvert&) {
@@ -280,8 +280,8 @@ void LoadSealImages(const QString& DatabaseName) {
     }
   }
   if (!missing.isEmpty())
-    ShowMessage(QStringLiteral("Не удалось загрузить изображение печати ") + missing.join(QStringLiteral(", ")) +
-                QLatin1Char('\n') + why);
+    ShowMessage(why + QStringLiteral("\nНе удалось загрузить изображение печати ") + missing.join(QStringLiteral(", ")) +
+                QStringLiteral(": документы печатаются без него."));
 }
 
 QString MapiErrorText(int Code) {

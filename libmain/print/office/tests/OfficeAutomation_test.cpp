@@ -127,14 +127,14 @@ TEST_F(Office, TheLookupFindsTheProgramAndTheDocumentsNeedNone) {
     EXPECT_TRUE(ExcelAvailable()) << r.Name;
     EXPECT_TRUE(WordAvailable()) << r.Name;
     if (r.Expected) {
-      EXPECT_FALSE(RequireOfficeProgram(QStringLiteral("Печать")).isEmpty()) << r.Name;
+      EXPECT_FALSE(RequireOfficeProgram(QStringLiteral("печать")).isEmpty()) << r.Name;
     } else {
       try {
-        RequireOfficeProgram(QStringLiteral("Печать"));
+        RequireOfficeProgram(QStringLiteral("печать"));
         ADD_FAILURE() << r.Name << ": no office program passed for one";
       } catch (const EOfficeMissing& e) {
-        EXPECT_EQ(e.Message(), QString::fromUtf8("Печать: нужна программа LibreOffice, а она не установлена. Установить её может "
-                                 "администратор.")) << r.Name;
+        EXPECT_EQ(e.Message(), QString::fromUtf8("Нужна программа LibreOffice, а она не установлена: печать. Установить её "
+                                                 "может администратор.")) << r.Name;
       }
     }
     qunsetenv("AMBREL_NO_OFFICE");
