@@ -10,12 +10,15 @@
 #include "FormDeptIni.h"
 #include "GuiTest.h"
 #include "Metafiles.h"
+#include "OfficeConvert.h"
+#include "OfficeSession.h"
 #include "PaketSend.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDataStream>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -167,6 +170,44 @@ TEST_F(FormDeptIniTest, MetafileStampsAreDrawnAndLoaded) {
   ASSERT_FALSE(seal.isNull());
   EXPECT_NEAR(seal.width(), 320, 2);
   EXPECT_EQ(QColor(seal.pixel(seal.width() / 2, seal.height() / 2)), QColor(Qt::red));
+}
+
+// Seals that only the office program could draw, with none installed: the bitmap seal is
+// loaded, the two others are left out of the forms and one message says why.
+TEST_F(FormDeptIniTest, SealsOnlyTheOfficeProgramDrawsAreLeftOutWithOneMessage) {
+  // A text record the suite does not draw itself.
+  QByteArray text;
+  QDataStream words(&text, QIODevice::WriteOnly);
+  words.setByteOrder(QDataStream::LittleEndian);
+  words << qint32(84) << qint32(12) << qint32(0);
+  const QByteArray undrawable = amb::test::TestEmf(320, 240, text);
+  QImage bitmap(40, 30, QImage::Format_RGB32);
+  bitmap.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  bitmap.save(&buffer, "PNG");
+  const auto store = [&](int Type, const QByteArray& Bytes, const char* Ext) {
+    Admin->Exec(QStringLiteral("INSERT INTO EcSeal (ID, TypeSeal, ImSeal, Ext) VALUES (%1, %1, '\\x%2'::bytea, '%3')")
+                    .arg(Type)
+                    .arg(QString::fromLatin1(Bytes.toHex()), QLatin1String(Ext)));
+  };
+  store(0, undrawable, "emf");
+  store(1, png, "png");
+  store(2, undrawable, "emf");
+  OfficeSetup::FindProgramHook = [] { return QString(); };
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TypeSealImages() = TSealImages();
+  LoadSealImages(CurrentDatabaseName());
+  OfficeSetup::FindProgramHook = nullptr;
+  const TSealImages seals = TypeSealImages();
+  TypeSealImages() = TSealImages();
+  EXPECT_EQ(prompter.Texts(), QStringList{OfficeMissingText(U("показ метафайла (EMF, WMF)")) +
+                                          U("\nНе удалось загрузить изображение печати 0, 2: документы печатаются без него.")});
+  EXPECT_TRUE(seals.SealWithSign.isNull());
+  EXPECT_TRUE(seals.ChiefAcc.isNull());
+  EXPECT_EQ(seals.Head.size(), QSize(40, 30));
 }
 
 }  // namespace
