@@ -5,7 +5,6 @@
 #include <QtGui/QPolygonF>
 #include <map>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -126,7 +125,7 @@ QImage PlayEmf(const TReader& R) {
   TCanvas c(painter);
   c.Base.translate(-left, -top);
   c.Map();
-  std::vector<QTransform> saved;
+  int saved = 0;  // painter states a later restore may take back
   for (qsizetype at = R.U32(4); R.Has(at, 8);) {
     const quint32 type = R.U32(at), size = R.U32(at + 4);
     if (size < 8 || size % 4 || !R.Has(at, size)) return {};
@@ -152,11 +151,11 @@ QImage PlayEmf(const TReader& R) {
       case 17: case 18: case 20: case 21: case 22: case 24: case 25: case 58: case 70: case 98: case 115:
         break;  // map mode, background, raster operation, text settings, comments: nothing to draw
       case 19: c.Fill = i32(8) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
-      case 33: painter.save(); saved.push_back(c.Base); break;
+      case 33: painter.save(); ++saved; break;
       case 34:
-        if (!saved.empty()) {
+        if (saved > 0) {
           painter.restore();
-          saved.pop_back();
+          --saved;
         }
         break;
       case 37: if (!c.Select(R.U32(at + 8))) return {}; break;
@@ -247,7 +246,7 @@ QImage PlayWmf(const TReader& R) {
     while (c.Objects.count(k)) ++k;
     c.Objects[k] = O;
   };
-  std::vector<QTransform> saved;
+  int saved = 0;  // painter states a later restore may take back
   for (qsizetype at = 22 + 2 * qsizetype(R.U16(22 + 2)); R.Has(at, 6);) {
     const qsizetype size = 2 * qsizetype(R.U32(at));
     const quint16 fn = R.U16(at + 4);
@@ -266,11 +265,11 @@ QImage PlayWmf(const TReader& R) {
       case 0x0102: case 0x0103: case 0x0104: case 0x0107: case 0x0201: case 0x0209: case 0x012E: case 0x0626:
         break;  // background, map mode, raster operation, stretch mode, colours, text align, escape
       case 0x0106: c.Fill = w(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
-      case 0x001E: painter.save(); saved.push_back(c.Base); break;
+      case 0x001E: painter.save(); ++saved; break;
       case 0x0127:
-        if (!saved.empty()) {
+        if (saved > 0) {
           painter.restore();
-          saved.pop_back();
+          --saved;
         }
         break;
       case 0x02FC: {

@@ -71,4 +71,10 @@ QByteArray TestEmf(qint32 Width, qint32 Height, const QByteArray& Extra) {
   return h.Data + r.Data;
 }
 
+QByteArray EmfTextRecord() {
+  TWords r;
+  r.I(84).I(12).I(0);
+  return r.Data;
+}
+
 }  // namespace amb::test

@@ -5,6 +5,8 @@
 #include "GuiTest.h"
 #include "ImageForm.h"
 #include "Metafiles.h"
+#include "OfficeConvert.h"
+#include "OfficeSession.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
 #include "Prompter.h"
@@ -178,6 +180,19 @@ TEST_F(ImageFormTest, AMetafileThatCannotBeDrawnIsRefused) {
   }));
   EXPECT_EQ(prompter.Texts(), QStringList{U("Ошибка при загрузке файла ") + bad});
   EXPECT_EQ(Int(QStringLiteral("SELECT ImageKind FROM EngImage WHERE KeyImg=%1").arg(key)), 3);
+
+  // One only the office program draws, without it: refused, and the clerk reads why.
+  const QString textual = Write(QStringLiteral("надписи.emf"), TestEmf(320, 240, amb::test::EmfTextRecord()));
+  OfficeSetup::FindProgramHook = [] { return QString(); };
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(Run(actAdd, key, [&](TImageForm* F) {
+    EXPECT_FALSE(F->LoadFile(textual));
+    EXPECT_TRUE(F->Bytes.isEmpty());
+  }, false));
+  OfficeSetup::FindProgramHook = nullptr;
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Ошибка при загрузке файла ") + bad,
+                                          U("Ошибка при загрузке файла ") + textual + QLatin1Char('\n') +
+                                              OfficeMissingText(U("показ метафайла (EMF, WMF)"))}));
 }
 
 // "по страницe" and the print on a 600-dpi printer, with margins of one inch in "Image".

@@ -61,7 +61,7 @@ TEST(MetafilePlayer, ShapesLinesAndBitmapsAreDrawnAtTheirOwnSize) {
 // A record the suite does not draw (here text) leaves the whole picture to the office program;
 // without one the clerk reads why. A cut file and bytes of no metafile are no picture.
 TEST(MetafilePlayer, WhatItCannotDrawGoesToTheOfficeProgram) {
-  const QByteArray text = TestEmf(320, 240, Words({84, 12, 0}));
+  const QByteArray text = TestEmf(320, 240, amb::test::EmfTextRecord());
   EXPECT_TRUE(PlayMetafile(text).isNull());
   EXPECT_TRUE(PlayMetafile(TestEmf(320, 240).left(120)).isNull());
   EXPECT_TRUE(PlayMetafile(QByteArray(200, 'x')).isNull());

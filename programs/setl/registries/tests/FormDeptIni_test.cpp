@@ -18,7 +18,6 @@
 #include "TestDatabase.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QDataStream>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -176,11 +175,7 @@ TEST_F(FormDeptIniTest, MetafileStampsAreDrawnAndLoaded) {
 // loaded, the two others are left out of the forms and one message says why.
 TEST_F(FormDeptIniTest, SealsOnlyTheOfficeProgramDrawsAreLeftOutWithOneMessage) {
   // A text record the suite does not draw itself.
-  QByteArray text;
-  QDataStream words(&text, QIODevice::WriteOnly);
-  words.setByteOrder(QDataStream::LittleEndian);
-  words << qint32(84) << qint32(12) << qint32(0);
-  const QByteArray undrawable = amb::test::TestEmf(320, 240, text);
+  const QByteArray undrawable = amb::test::TestEmf(320, 240, amb::test::EmfTextRecord());
   QImage bitmap(40, 30, QImage::Format_RGB32);
   bitmap.fill(Qt::blue);
   QByteArray png;
@@ -208,6 +203,27 @@ TEST_F(FormDeptIniTest, SealsOnlyTheOfficeProgramDrawsAreLeftOutWithOneMessage) 
   EXPECT_TRUE(seals.SealWithSign.isNull());
   EXPECT_TRUE(seals.ChiefAcc.isNull());
   EXPECT_EQ(seals.Head.size(), QSize(40, 30));
+
+  // Loaded in the settings window it is kept, and the clerk reads why it is not shown.
+  QTemporaryDir dir;
+  const QString emf = dir.filePath(U("надписи.emf"));
+  {
+    QFile f(emf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(undrawable);
+  }
+  Admin->Exec(U("DELETE FROM EcSeal"));
+  OfficeSetup::FindProgramHook = [] { return QString(); };
+  amb::test::ScriptedPrompter window;
+  window.AnswerFile(emf).Answer(IDOK);
+  Run([&](TFormDeptIni* W) {
+    W->Pages->setCurrentIndex(TFormDeptIni::pgMail);
+    W->findChild<QPushButton*>(U("BtnLoad0"))->click();
+    EXPECT_EQ(W->findChild<QLabel*>(U("Image0"))->text(), U("EMF"));
+  });
+  OfficeSetup::FindProgramHook = nullptr;
+  EXPECT_EQ(window.Texts(), QStringList{OfficeMissingText(U("показ метафайла (EMF, WMF)"))});
+  EXPECT_EQ(Admin->Scalar(U("SELECT encode(ImSeal, 'hex') FROM EcSeal WHERE TypeSeal = 0")), QString::fromLatin1(undrawable.toHex()));
 }
 
 }  // namespace
