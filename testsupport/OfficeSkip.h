@@ -9,4 +9,6 @@
 #define AMB_OFFICE_SKIP_REASON "LibreOffice is not installed (./suite setup installs it)"
 
 #define AMB_SKIP_WITHOUT_OFFICE()                                                                           \
-  if (FindOfficeProgram().isEmpty()) GTEST_SKIP() << AMB_OFFICE_SKIP_REASON
+  do {                                                                                                      \
+    if (FindOfficeProgram().isEmpty()) GTEST_SKIP() << AMB_OFFICE_SKIP_REASON;                              \
+  } while (false)
