@@ -206,7 +206,7 @@ bool TImageForm::Prepare(int AMode, int AObjKey, int AImgKey) {
       Bytes = blob->Stream()->data();
       if (!ShowPicture()) throw EAmbError(QString());
     } catch (...) {
-      ShowMessage(U("Ошибка чтения рисунка."));
+      ShowMessage(FWhy.isEmpty() ? U("Ошибка чтения рисунка.") : U("Ошибка чтения рисунка.\n") + FWhy);
       ok = false;
     }
   }
@@ -223,12 +223,16 @@ bool TImageForm::Prepare(int AMode, int AObjKey, int AImgKey) {
 bool TImageForm::ShowPicture() {
   QImage image;
   bool ok = true;
+  FWhy.clear();
   if (!Bytes.isEmpty()) {
     if (Kind == 2 || Kind == 3) {
       try {
-        // The office program takes a few seconds.
+        // The office program, where it draws, takes a few seconds.
         TWaitCursor wait;
         image = DrawMetafile(Bytes);
+      } catch (const EOfficeMissing& e) {
+        FWhy = e.Message();
+        ok = false;
       } catch (const EOfficeConvert&) {
         ok = false;
       }
@@ -261,10 +265,11 @@ bool TImageForm::LoadFile(const QString& FileName) {
   Kind = kind;
   if (!ShowPicture()) {
     // The picture shown before stays, and so does what will be stored.
+    const QString why = FWhy;
     Bytes = oldBytes;
     Kind = oldKind;
     ShowPicture();
-    ShowMessage(U("Ошибка при загрузке файла ") + FileName);
+    ShowMessage(U("Ошибка при загрузке файла ") + FileName + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
     return false;
   }
   cbZoom->setCurrentText(QStringLiteral("100"));

@@ -53,7 +53,7 @@ public:
   bool NewPicture = false;
   QSize Natural;
   QByteArray Bytes;
-  // What is shown: the bitmap or icon, or the metafile as the office program drew it.
+  // What is shown: the bitmap or icon, or the metafile as the suite or the office program drew it.
   QImage Drawn;
 
   // Reads the row for Mode (all but add); false with "Ошибка чтения рисунка." when it fails.
@@ -77,8 +77,10 @@ protected:
   void CloseQuery(bool& CanClose) override;
 
 private:
-  // False when bytes there are give no picture.
+  // False when bytes there are give no picture; FWhy then holds the reason the clerk can act on
+  // (the missing office program), else nothing.
   bool ShowPicture();
+  QString FWhy;
   QString FReadComm;
   TDateTime FReadDate;
 };

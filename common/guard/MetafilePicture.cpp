@@ -1,5 +1,7 @@
 #include "MetafilePicture.h"
 
+#include "MetafilePlayer.h"
+
 #include "OfficeConvert.h"
 #include "OfficeSession.h"
 
@@ -39,8 +41,12 @@ QByteArray FlatDocument(const QByteArray& Bytes) {
 }  // namespace
 
 QImage DrawMetafile(const QByteArray& Bytes) {
-  const QString program = FindOfficeProgram();
-  if (program.isEmpty()) throw EOfficeConvert(QStringLiteral("Не найден LibreOffice: метафайл не показан"));
+  // What the suite draws itself needs no office program and no seconds of waiting.
+  const QImage own = PlayMetafile(Bytes);
+  if (!own.isNull()) return own;
+  // Bytes of no metafile are refused as they are, whether the office program is there or not.
+  if (!IsMetafile(Bytes)) throw EOfficeConvert(QStringLiteral("Данные не являются метафайлом"));
+  const QString program = RequireOfficeProgram(QStringLiteral("показ метафайла (EMF, WMF)"));
   QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ambrel-metafile-XXXXXX"));
   if (!work.isValid()) throw EOfficeConvert(QStringLiteral("Не удалось создать временную папку: ") + work.errorString());
   const QString input = work.filePath(QStringLiteral("picture.fodt"));

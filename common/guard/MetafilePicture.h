@@ -1,12 +1,14 @@
 #pragma once
-// Windows metafiles (.emf, .wmf) drawn by the office program: Qt reads neither.
+// Windows metafiles (.emf, .wmf): Qt reads neither. The suite draws the plain ones itself, the
+// office program the others.
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>
 
-// The metafile Bytes as a picture at its own size. The office program lays the metafile into a
-// text document of its own and writes that as a web page, whose picture is a PNG; every run has
-// its own profile. Raises EOfficeConvert when the office program is missing, fails, runs past
-// OfficeConvertTimeoutMs or gives no picture.
+// The metafile Bytes as a picture at its own size: PlayMetafile's when it draws it, else the
+// office program's. The office program lays the metafile into a text document of its own and
+// writes that as a web page, whose picture is a PNG; every run has its own profile. Raises
+// EOfficeMissing when the office program is needed and missing, EOfficeConvert when it fails,
+// runs past OfficeConvertTimeoutMs or gives no picture.
 QImage DrawMetafile(const QByteArray& Bytes);
 
 // Whether Bytes begin as an enhanced or a placeable metafile does.

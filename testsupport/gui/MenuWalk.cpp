@@ -4,6 +4,8 @@
 #include "AmbApplication.h"
 #include "AmbError.h"
 #include "FakePrinterBackend.h"
+#include "OfficeConvert.h"
+#include "OfficeSession.h"
 #include "OleContainer.h"
 #include "GridCustomDataSet.h"
 #include "PgConnection.h"
@@ -999,6 +1001,8 @@ QList<WalkMessage> CommonWalkMessages() {
                            // a line of a new document before its header's required fields are filled
                            "Обязательный ввод!", "Заполните обязательные поля", "Необходимо определить название!"})
     messages << WalkMessage{QString(), QString::fromUtf8(text)};
+  // Without LibreOffice what needs it says so and the rest goes on; with it, the word is a fault.
+  if (FindOfficeProgram().isEmpty()) messages << WalkMessage{QString(), OfficeMissingLead};
   return messages;
 }
 

@@ -50,7 +50,7 @@ QByteArray TestWmf(qint16 Width, qint16 Height, qint16 Inch) {
   return head.Data + body.Data;
 }
 
-QByteArray TestEmf(qint32 Width, qint32 Height) {
+QByteArray TestEmf(qint32 Width, qint32 Height, const QByteArray& Extra) {
   TWords r;
   r.I(39).I(24).I(1).I(0).I(0x000000FF).I(0);  // brush 1: solid red
   r.I(37).I(12).I(1);                          // select it
@@ -60,6 +60,7 @@ QByteArray TestEmf(qint32 Width, qint32 Height) {
   r.I(42).I(24).I(Width / 10).I(Height / 10).I(Width / 4).I(Height / 4);  // a sensor in a corner
   r.I(27).I(16).I(Width / 20).I(Height * 3 / 4);                          // a wall below the middle
   r.I(54).I(16).I(Width - Width / 20).I(Height * 3 / 4);
+  r.Out.writeRawData(Extra.constData(), int(Extra.size()));
   r.I(14).I(20).I(0).I(16).I(20);  // end
   TWords h;
   const qint32 total = 88 + qint32(r.Data.size());
@@ -68,6 +69,12 @@ QByteArray TestEmf(qint32 Width, qint32 Height) {
   h.I(0x464D4520).I(0x10000).I(total).I(10) << qint16(3) << qint16(0);
   h.I(0).I(0).I(0).I(1024).I(768).I(271).I(203);
   return h.Data + r.Data;
+}
+
+QByteArray EmfTextRecord() {
+  TWords r;
+  r.I(84).I(12).I(0);
+  return r.Data;
 }
 
 }  // namespace amb::test

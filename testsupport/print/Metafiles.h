@@ -8,7 +8,9 @@ namespace amb::test {
 // black border, inset by a twentieth.
 QByteArray TestWmf(qint16 Width, qint16 Height, qint16 Inch);
 // An enhanced metafile Width × Height pixels at 96 dpi with the same rectangle, a blue circle in
-// its corner and a line below its middle.
-QByteArray TestEmf(qint32 Width, qint32 Height);
+// its corner and a line below its middle, then the records Extra (whole records, little-endian).
+QByteArray TestEmf(qint32 Width, qint32 Height, const QByteArray& Extra = QByteArray());
+// An empty text record of an enhanced metafile: one the suite leaves to the office program.
+QByteArray EmfTextRecord();
 
 }  // namespace amb::test

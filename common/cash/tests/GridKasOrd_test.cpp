@@ -19,6 +19,7 @@
 #include "GuiTest.h"
 #include "KasRecords.h"
 #include "KasSection.h"
+#include "OfficeSkip.h"
 #include "RspSection.h"
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
@@ -463,7 +464,7 @@ TEST_F(GridKasOrdTest, KO3Register) {
     EXPECT_EQ(viewed, 3);
   }
   // A page of the register for a person to look at (needs the office program).
-  if (FindOfficeProgram().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) return;
+  AMB_SKIP_WITHOUT_OFFICE();
   const QString pdf = dir.filePath(QStringLiteral("ko3.pdf"));
   XLConvertWorkbook(file, pdf);
   ASSERT_TRUE(QFile::exists(pdf));

@@ -5,6 +5,8 @@
 #include "GuiTest.h"
 #include "ImageForm.h"
 #include "Metafiles.h"
+#include "OfficeConvert.h"
+#include "OfficeSession.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
 #include "Prompter.h"
@@ -133,7 +135,7 @@ TEST_F(ImageFormTest, RowAndPictureAreWrittenAtOk) {
   EXPECT_EQ(Int(U("SELECT count(*) FROM EngImage")), 3);
 }
 
-TEST_F(ImageFormTest, MetafilesAreDrawnByTheOfficeProgramAndKeptAsTheyCame) {
+TEST_F(ImageFormTest, MetafilesAreDrawnAndKeptAsTheyCame) {
   const struct {
     const char* Name;
     QByteArray Bytes;
@@ -151,7 +153,7 @@ TEST_F(ImageFormTest, MetafilesAreDrawnByTheOfficeProgramAndKeptAsTheyCame) {
     EXPECT_FALSE(Run(actView, key, [&](TImageForm* F) {
       EXPECT_EQ(F->Kind, c.Kind);
       EXPECT_EQ(F->Bytes, c.Bytes);
-      // The office program rounds the frame to its own units.
+      // The office program, where it draws, rounds the frame to its own units.
       EXPECT_NEAR(F->Natural.width(), c.Size.width(), 2);
       EXPECT_NEAR(F->Natural.height(), c.Size.height(), 2);
       const QImage drawn = F->Picture->pixmap().toImage();
@@ -162,7 +164,7 @@ TEST_F(ImageFormTest, MetafilesAreDrawnByTheOfficeProgramAndKeptAsTheyCame) {
   }
 }
 
-TEST_F(ImageFormTest, AMetafileTheOfficeProgramCannotDrawIsRefused) {
+TEST_F(ImageFormTest, AMetafileThatCannotBeDrawnIsRefused) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   const QString good = Write(QStringLiteral("план.wmf"), TestWmf(400, 300, 96));
@@ -178,6 +180,19 @@ TEST_F(ImageFormTest, AMetafileTheOfficeProgramCannotDrawIsRefused) {
   }));
   EXPECT_EQ(prompter.Texts(), QStringList{U("Ошибка при загрузке файла ") + bad});
   EXPECT_EQ(Int(QStringLiteral("SELECT ImageKind FROM EngImage WHERE KeyImg=%1").arg(key)), 3);
+
+  // One only the office program draws, without it: refused, and the clerk reads why.
+  const QString textual = Write(QStringLiteral("надписи.emf"), TestEmf(320, 240, amb::test::EmfTextRecord()));
+  OfficeSetup::FindProgramHook = [] { return QString(); };
+  prompter.Answer(IDOK);
+  EXPECT_FALSE(Run(actAdd, key, [&](TImageForm* F) {
+    EXPECT_FALSE(F->LoadFile(textual));
+    EXPECT_TRUE(F->Bytes.isEmpty());
+  }, false));
+  OfficeSetup::FindProgramHook = nullptr;
+  EXPECT_EQ(prompter.Texts(), (QStringList{U("Ошибка при загрузке файла ") + bad,
+                                          U("Ошибка при загрузке файла ") + textual + QLatin1Char('\n') +
+                                              OfficeMissingText(U("показ метафайла (EMF, WMF)"))}));
 }
 
 // "по страницe" and the print on a 600-dpi printer, with margins of one inch in "Image".

@@ -61,12 +61,9 @@ bool AskAvailable(const char* ProgID) {
 
 bool ProgIDRegistered(const QString& ProgID, TOfficeClass& ClassId) {
   ClassId = ClassOfProgID(ProgID);
-  if (ClassId == ocNone) return false;
-  if (FindOfficeProgram().isEmpty()) {
-    ClassId = ocNone;
-    return false;
-  }
-  return true;
+  // Workbooks and text documents are written and filled by the suite itself; the office program
+  // only converts them, and says so where it is missing.
+  return ClassId != ocNone;
 }
 
 TOfficeSession* GetActiveOleObject(const QString& ProgID) {

@@ -9,14 +9,14 @@ class TTableRec;
 enum TOfficeClass { ocNone, ocSpreadsheet, ocTextDocument };
 
 // True when the office layer serves ProgID ("Excel.Application", "Excel.Sheet",
-// "Word.Application", "Word.Document", with or without a version suffix) and the office
-// program is there; ClassId tells which kind of document it stands for.
+// "Word.Application", "Word.Document", with or without a version suffix); ClassId tells which
+// kind of document it stands for. The office program is not needed for that.
 bool ProgIDRegistered(const QString& ProgID, TOfficeClass& ClassId);
 // The running office session for ProgID; nullptr when the ProgID is unknown or none runs.
 TOfficeSession* GetActiveOleObject(const QString& ProgID);
 
-// Whether spreadsheets and documents can be made and converted, asked once per run; a failure
-// while asking counts as "no".
+// Whether spreadsheets and documents can be made, asked once per run; a failure while asking
+// counts as "no". Converting them needs the office program as well (RequireOfficeProgram).
 bool ExcelAvailable();
 bool WordAvailable();
 // Forgets both answers (tests, and a changed program setting).

@@ -65,10 +65,21 @@ QString ErrorText(const QByteArray& Output) {
 
 }  // namespace
 
-void ConvertOfficeDocument(const QString& Source, const QString& Target, TOfficeSession* Session) {
+const QString OfficeMissingLead = QStringLiteral("Нужна программа LibreOffice, а она не установлена");
+
+QString OfficeMissingText(const QString& What) {
+  return OfficeMissingLead + QStringLiteral(": %1. Установить её может администратор.").arg(What);
+}
+
+QString RequireOfficeProgram(const QString& What) {
   const QString program = FindOfficeProgram();
-  if (program.isEmpty())
-    throw EOfficeConvert(QStringLiteral("Не найден LibreOffice: файл %1 не преобразован").arg(Source));
+  if (program.isEmpty()) throw EOfficeMissing(OfficeMissingText(What));
+  return program;
+}
+
+void ConvertOfficeDocument(const QString& Source, const QString& Target, TOfficeSession* Session) {
+  const QString program =
+      RequireOfficeProgram(QStringLiteral("преобразование документа в формат ") + QFileInfo(Target).suffix().toUpper());
 
   QFile source(Source);
   if (!source.open(QIODevice::ReadOnly))

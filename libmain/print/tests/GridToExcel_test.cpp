@@ -14,6 +14,7 @@
 #include "OfficeAutomation.h"
 #include "OfficeConvert.h"
 #include "OfficeSession.h"
+#include "OfficeSkip.h"
 #include "PrintWorkbook.h"
 #include "PrnGridStruct.h"
 #include "SavedGridReports.h"
@@ -521,8 +522,7 @@ TEST_F(GridExport, ListWindowCommands) {
 // The exported workbook as the office program prints it: its values are in the PDF; the PDF and
 // its first page go to the screens.
 TEST_F(GridExport, ExportedWorkbookAsPdf) {
-  if (OfficeSetup::ProgramOverride.size() > 0)
-    GTEST_SKIP() << "LibreOffice is not installed (./suite setup installs it from deps/debian-office.txt)";
+  if (OfficeSetup::ProgramOverride.size() > 0) GTEST_SKIP() << AMB_OFFICE_SKIP_REASON;
   TGoods goods;
   TSectionedGrid grid(&goods.Grid);
   TGridPrintParms parms;
@@ -556,8 +556,7 @@ TEST_F(GridExport, ExportedWorkbookAsPdf) {
 // A workbook printed: straight to the printer with the copies, or through the dialog with the
 // PDF's page range.
 TEST_F(GridExport, WorkbookPrinting) {
-  if (OfficeSetup::ProgramOverride.size() > 0)
-    GTEST_SKIP() << "LibreOffice is not installed (./suite setup installs it from deps/debian-office.txt)";
+  if (OfficeSetup::ProgramOverride.size() > 0) GTEST_SKIP() << AMB_OFFICE_SKIP_REASON;
   TFakePrinterBackend& printers = Printers;
   SystemPrinter().SelectPrinter(-1);
   TGoods goods;

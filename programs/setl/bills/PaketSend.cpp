@@ -228,7 +228,7 @@ QString ContractPacketFileName(const QString& Numdem) {
   return QStringLiteral("Документы_по_договору_№") + n + QStringLiteral(".pdf");
 }
 
-bool LoadSealImage(TAmbQuery* Query, int TypeSeal, QPixmap& Picture) {
+bool LoadSealImage(TAmbQuery* Query, int TypeSeal, QPixmap& Picture, QString* OfficeMissing) {
   Picture = QPixmap();
   try {
     Query->Close();
@@ -243,13 +243,19 @@ bool LoadSealImage(TAmbQuery* Query, int TypeSeal, QPixmap& Picture) {
     const QByteArray blob = Query->FieldByName(QStringLiteral("ImSeal"))->AsBytes();
     Query->Close();
     if (blob.isEmpty()) return false;
-    // A metafile seal is drawn by the office program; one it cannot draw is not loaded either.
+    // A metafile seal the suite cannot draw is drawn by the office program; one neither draws is
+    // not loaded, and the form prints without it.
+    const QString failed = QStringLiteral("Не удалось загрузить изображение печати ") + QString::number(TypeSeal);
     QImage image;
     try {
       image = PictureFromBytes(blob);
+    } catch (const EOfficeMissing& e) {
+      if (!OfficeMissing) throw EAmbError(e.Message() + QLatin1Char('\n') + failed);
+      *OfficeMissing = e.Message();
+      return false;
     } catch (const EOfficeConvert&) {
     }
-    if (image.isNull()) throw EAmbError(QStringLiteral("Не удалось загрузить изображение печати ") + QString::number(TypeSeal));
+    if (image.isNull()) throw EAmbError(failed);
     Picture = QPixmap::fromImage(image);
     return true;
   } catch (const EAmbError& e) {
@@ -263,10 +269,19 @@ void LoadSealImages(const QString& DatabaseName) {
   TAmbQuery q;
   q.SetDatabaseName(DatabaseName);
   TSealImages& s = TypeSealImages();
-  LoadSealImage(&q, 0, s.SealWithSign);
-  LoadSealImage(&q, 4, s.SealOnly);
-  LoadSealImage(&q, 1, s.Head);
-  LoadSealImage(&q, 2, s.ChiefAcc);
+  // Without the office program every metafile seal fails for the one reason, told once.
+  QStringList missing;
+  QString why;
+  for (auto [type, picture] : {std::pair{0, &s.SealWithSign}, {4, &s.SealOnly}, {1, &s.Head}, {2, &s.ChiefAcc}}) {
+    QString missingOffice;
+    if (!LoadSealImage(&q, type, *picture, &missingOffice) && !missingOffice.isEmpty()) {
+      missing << QString::number(type);
+      why = missingOffice;
+    }
+  }
+  if (!missing.isEmpty())
+    ShowMessage(why + QStringLiteral("\nНе удалось загрузить изображение печати ") + missing.join(QStringLiteral(", ")) +
+                QStringLiteral(": документы печатаются без него."));
 }
 
 QString MapiErrorText(int Code) {

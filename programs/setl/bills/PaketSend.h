@@ -59,9 +59,11 @@ QString NewPacketFolder();
 QString ContractPacketFileName(const QString& Numdem);
 
 // Reads the stamp picture of TypeSeal from EcSeal into Picture (decoded in memory); a failure
-// is shown and leaves the picture empty.
-bool LoadSealImage(TAmbQuery* Query, int TypeSeal, QPixmap& Picture);
-// The four pictures of TypeSealImages, for seal types 0, 4, 1 and 2.
+// is shown and leaves the picture empty. A metafile that only the office program could draw,
+// with none installed, is not shown when OfficeMissing is given: it gets the reason instead.
+bool LoadSealImage(TAmbQuery* Query, int TypeSeal, QPixmap& Picture, QString* OfficeMissing = nullptr);
+// The four pictures of TypeSealImages, for seal types 0, 4, 1 and 2; the seals that need the
+// missing office program are named in one message.
 void LoadSealImages(const QString& DatabaseName);
 
 // The old mail interface's error texts by code.

@@ -328,12 +328,15 @@ void TFormDeptIni::ApplyModeToControls() {
   for (QWidget* w : std::initializer_list<QWidget*>{EDefaultFirm, ECodeRec, EQuitsType, ETimeCode, EPlnCode}) w->setEnabled(payments);
 }
 
-void TFormDeptIni::ShowPicture(int Index) {
+QString TFormDeptIni::ShowPicture(int Index) {
   QImage image;
+  QString why;
   if (!Pictures[Index].Data.isEmpty()) {
     try {
       TWaitCursor wait;
       image = PictureFromBytes(Pictures[Index].Data);
+    } catch (const EOfficeMissing& e) {
+      why = e.Message();
     } catch (const EOfficeConvert&) {
     }
   }
@@ -344,6 +347,7 @@ void TFormDeptIni::ShowPicture(int Index) {
     // A metafile the office program cannot draw keeps its bytes all the same.
     Images[Index]->setText(Pictures[Index].Data.isEmpty() ? QString() : Pictures[Index].Ext.toUpper());
   }
+  return why;
 }
 
 void TFormDeptIni::LoadPicture(int Index, const QString& FileName) {
@@ -356,7 +360,9 @@ void TFormDeptIni::LoadPicture(int Index, const QString& FileName) {
   const bool metafile = ext.compare(QLatin1String("emf"), Qt::CaseInsensitive) == 0 || ext.compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0;
   if (data.isEmpty() || (!metafile && !probe.loadFromData(data))) return;
   Pictures[Index] = {data, ext};
-  ShowPicture(Index);
+  // Stored all the same: the forms print it once the office program is there.
+  const QString why = ShowPicture(Index);
+  if (!why.isEmpty()) ShowMessage(why);
 }
 
 void TFormDeptIni::ClearPicture(int Index) {

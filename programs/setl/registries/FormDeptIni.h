@@ -62,7 +62,8 @@ public:
   static QString CustomColorsSection();
 
 private:
-  void ShowPicture(int Index);
+  // Shows picture Index; the reason it cannot when the office program it needs is missing.
+  QString ShowPicture(int Index);
   bool CheckDays();
   TTableRec FRec;
   bool FSealTable = false;

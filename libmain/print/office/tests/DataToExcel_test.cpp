@@ -509,21 +509,20 @@ TEST_F(DataExport, DatesGetTheSpreadsheetsSerials) {
   }
 }
 
-TEST_F(DataExport, WithoutExcelOnlyTheMessage) {
+// The workbook is the suite's own: without the office program it is written and shown all the
+// same, and no message says Excel is missing.
+TEST_F(DataExport, WithoutTheOfficeProgramTheWorkbookIsStillWritten) {
   OfficeSetup::ProgramOverride = Dir.filePath(QStringLiteral("none/soffice"));
   ResetOfficeAvailability();
   amb::test::ScriptedPrompter prompter;
-  prompter.Answer(IDOK);
   TGoodsTree goodsTree;
-  TFakeTree& tree = goodsTree.Tree;
   TTreeToExcel x;
-  x.Tree = &tree;
+  x.Tree = &goodsTree.Tree;
   x.Export(true);
-  EXPECT_EQ(prompter.Texts(), QStringList{U("В системе не обнаружен Excel")});
-  EXPECT_TRUE(x.FileName().isEmpty());
-  EXPECT_TRUE(Shown.isEmpty());
-  EXPECT_EQ(tree.MaxDepth, 0);
-  EXPECT_EQ(TOfficeSession::Active(), nullptr);
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+  ASSERT_FALSE(x.FileName().isEmpty());
+  EXPECT_EQ(Shown, QStringList{x.FileName()});
+  EXPECT_FALSE(ReadBook(x.FileName()).Cells.isEmpty());
 }
 
 // An empty data set or a tree without one writes nothing.

@@ -4,6 +4,7 @@
 #include "DocxTemplate.h"
 #include "OfficeConvert.h"
 #include "OfficeSession.h"
+#include "OfficeSkip.h"
 #include "ZipPackage.h"
 
 #include <QtCore/QFile>
@@ -222,7 +223,7 @@ TEST(DocxTemplate, EmptiedTablesLeaveADocumentTheOfficeProgramConverts) {
   back.Open(bytes);
   EXPECT_EQ(back.StoryParagraphs(0), (QStringList{U("Смета"), U("Без таблицы"), U(""), U(""), U("Новая ячейка"), U("Конец")}));
 
-  if (FindOfficeProgram().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  AMB_SKIP_WITHOUT_OFFICE();
   QTemporaryDir dir;
   QFile f(dir.filePath(QStringLiteral("filled.docx")));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -239,7 +240,7 @@ TEST(DocxTemplate, EmptiedTablesLeaveADocumentTheOfficeProgramConverts) {
 }
 
 TEST(DocxTemplate, ADocumentWrittenByTheOfficeProgramIsFilled) {
-  if (FindOfficeProgram().isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  AMB_SKIP_WITHOUT_OFFICE();
   // The office program writes the template anew (its own runs, styles and section settings).
   QTemporaryDir dir;
   QFile f(dir.filePath(QStringLiteral("made.docx")));

@@ -4,6 +4,7 @@
 #include "AliasFile.h"
 #include "AmbDatabase.h"
 #include "OfficeAutomation.h"
+#include "OfficeConvert.h"
 #include "OfficeSession.h"
 #include "OleContainer.h"
 #include "ZipPackage.h"
@@ -84,7 +85,9 @@ protected:
   int FailOpens = 0;
 };
 
-TEST_F(Office, CapabilityFollowsTheOfficeProgram) {
+// The office program is looked up where it may be; workbooks and documents are the suite's own
+// work, so they are there with it and without it.
+TEST_F(Office, TheLookupFindsTheProgramAndTheDocumentsNeedNone) {
   struct Row {
     const char* Name;
     std::function<void(const QString& Dir)> Setup;
@@ -97,9 +100,6 @@ TEST_F(Office, CapabilityFollowsTheOfficeProgram) {
       {"override to a file that does not run",
        [](const QString& d) { OfficeSetup::ProgramOverride = WriteFakeOfficeProgram(d, QStringLiteral("plain"), false); },
        false},
-      {"failure while asking", [](const QString&) {
-         OfficeSetup::FindProgramHook = []() -> QString { throw std::runtime_error("broken"); };
-       }, false},
       {"soffice on PATH", [](const QString& d) {
          OfficeSetup::ProgramOverride.clear();
          QDir(d).mkdir(QStringLiteral("p1"));
@@ -120,43 +120,43 @@ TEST_F(Office, CapabilityFollowsTheOfficeProgram) {
          qputenv("AMBREL_NO_OFFICE", "1");
        }, false},
   };
+  // A run told the office program is absent stays so after this test.
   const QByteArray noOffice = qgetenv("AMBREL_NO_OFFICE");
   for (const Row& r : rows) {
+    qunsetenv("AMBREL_NO_OFFICE");
     OfficeSetup::ProgramOverride = Dir.filePath(QStringLiteral("soffice"));
     OfficeSetup::FindProgramHook = nullptr;
     qputenv("PATH", OldPath);
-    qunsetenv("AMBREL_NO_OFFICE");
     ResetOfficeAvailability();
     r.Setup(Dir.path());
-    EXPECT_EQ(ExcelAvailable(), r.Expected) << r.Name;
-    EXPECT_EQ(WordAvailable(), r.Expected) << r.Name;
-  }
-  if (noOffice.isEmpty())
+    EXPECT_EQ(!FindOfficeProgram().isEmpty(), r.Expected) << r.Name;
+    EXPECT_TRUE(ExcelAvailable()) << r.Name;
+    EXPECT_TRUE(WordAvailable()) << r.Name;
+    if (r.Expected) {
+      EXPECT_FALSE(RequireOfficeProgram(QStringLiteral("печать")).isEmpty()) << r.Name;
+    } else {
+      try {
+        RequireOfficeProgram(QStringLiteral("печать"));
+        ADD_FAILURE() << r.Name << ": no office program passed for one";
+      } catch (const EOfficeMissing& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8("Нужна программа LibreOffice, а она не установлена: печать. Установить её "
+                                                 "может администратор.")) << r.Name;
+      }
+    }
     qunsetenv("AMBREL_NO_OFFICE");
-  else
-    qputenv("AMBREL_NO_OFFICE", noOffice);
+  }
+  if (!noOffice.isEmpty()) qputenv("AMBREL_NO_OFFICE", noOffice);
 }
 
-TEST_F(Office, EachAnswerIsAskedOncePerRun) {
+TEST_F(Office, TheDocumentsNeverAskForTheOfficeProgram) {
   int asked = 0;
-  OfficeSetup::FindProgramHook = [&asked] {
-    ++asked;
-    return QStringLiteral("/opt/office/soffice");
-  };
-  EXPECT_TRUE(ExcelAvailable());
-  EXPECT_TRUE(ExcelAvailable());
-  EXPECT_EQ(asked, 1);
-  EXPECT_TRUE(WordAvailable());
-  EXPECT_TRUE(WordAvailable());
-  EXPECT_EQ(asked, 2);
   OfficeSetup::FindProgramHook = [&asked] {
     ++asked;
     return QString();
   };
-  EXPECT_TRUE(ExcelAvailable());  // still the cached answer
-  ResetOfficeAvailability();
-  EXPECT_FALSE(ExcelAvailable());
-  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(ExcelAvailable());
+  EXPECT_TRUE(WordAvailable());
+  EXPECT_EQ(asked, 0);
 }
 
 TEST_F(Office, ProgIDs) {
@@ -174,10 +174,6 @@ TEST_F(Office, ProgIDs) {
     EXPECT_EQ(ProgIDRegistered(QLatin1String(r.ProgID), cls), r.Class != ocNone) << r.ProgID;
     EXPECT_EQ(cls, r.Class) << r.ProgID;
   }
-  OfficeSetup::ProgramOverride = Dir.filePath(QStringLiteral("missing"));
-  TOfficeClass cls = ocSpreadsheet;
-  EXPECT_FALSE(ProgIDRegistered(QStringLiteral("Excel.Application"), cls));
-  EXPECT_EQ(cls, ocNone);
 }
 
 TEST_F(Office, ClassNamesComeFromTheBytes) {
@@ -417,7 +413,8 @@ TEST_F(OfficeDb, TemplateRoundTripsThroughTheBinaryColumn) {
   EXPECT_EQ(back.State(), osEmpty);
 }
 
-TEST_F(OfficeDb, WithoutOfficeNothingMovesAndErrorsAreShown) {
+// A template is bytes the suite keeps: it moves with the office program and without it.
+TEST_F(OfficeDb, TemplatesMoveWithoutTheOfficeProgramAndErrorsAreShown) {
   auto rec = Row();
   TOleContainer c;
   const QByteArray data = CompoundFile("Workbook");
@@ -435,10 +432,12 @@ TEST_F(OfficeDb, WithoutOfficeNothingMovesAndErrorsAreShown) {
 
   OfficeSetup::ProgramOverride = Dir.filePath(QStringLiteral("missing"));
   ResetOfficeAvailability();
-  EXPECT_FALSE(LoadOleTemplate(rec.get(), QStringLiteral("template"), &c));
-  EXPECT_EQ(c.State(), osLoaded);
   SaveOleTemplate(rec.get(), QStringLiteral("template"), &c);
-  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT template IS NULL FROM t_xltemplate")), QStringLiteral("t"));
+  TOleContainer back;
+  EXPECT_TRUE(LoadOleTemplate(rec.get(), QStringLiteral("template"), &back));
+  QByteArray stored;
+  back.SaveToStream(stored);
+  EXPECT_EQ(stored, data);
 }
 
 }  // namespace

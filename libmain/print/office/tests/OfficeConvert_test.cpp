@@ -3,6 +3,7 @@
 #include "ExcelSheet.h"
 #include "OfficeConvert.h"
 #include "OfficeSession.h"
+#include "OfficeSkip.h"
 #include "OleContainer.h"
 #include "ZipPackage.h"
 
@@ -21,9 +22,7 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-#define REQUIRE_OFFICE()                                                                                   \
-  if (FindOfficeProgram().isEmpty())                                                                      \
-  GTEST_SKIP() << "LibreOffice is not installed (./suite setup installs it from deps/debian-office.txt)"
+#define REQUIRE_OFFICE() AMB_SKIP_WITHOUT_OFFICE()
 
 // A workbook of two rows written straight by the library.
 QString WriteWorkbook(const QString& Path) {

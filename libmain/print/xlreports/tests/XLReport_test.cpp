@@ -1,3 +1,4 @@
+#include "OfficeSkip.h"
 #include "XLReport.h"
 
 #include "AmbQuery.h"
@@ -333,7 +334,7 @@ TEST_F(XLReportTest, ConditionalFormatsValidationsAndBreaksFollowTheRows) {
 
 // A stored template of the older binary format is converted before it is filled.
 TEST_F(XLReportTest, AnXlsTemplateIsConvertedFirst) {
-  if (FindOfficeProgram().isEmpty()) GTEST_SKIP() << "no office program";
+  AMB_SKIP_WITHOUT_OFFICE();
   const int hdr = StoreDefinition();
   const QString xls = Dir.filePath(QStringLiteral("demo.xls"));
   XLConvertWorkbook(DemoTemplate(), xls);
@@ -346,8 +347,7 @@ TEST_F(XLReportTest, AnXlsTemplateIsConvertedFirst) {
 
 // The filled demo as PDF and PNG for a person to look at (needs the office program).
 TEST_F(XLReportTest, FilledWorkbookAsPdfAndPicture) {
-  if (FindOfficeProgram().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-    GTEST_SKIP() << "no office program or pdftoppm";
+  AMB_SKIP_WITHOUT_OFFICE();
   const int hdr = StoreDefinition();
   const QString xlsx = BuildStored(hdr);
   const QString pdf = Dir.filePath(QStringLiteral("out.pdf"));

@@ -18,6 +18,7 @@
 #include "GridHboShpz.h"
 #include "GuiTest.h"
 #include "MenuWalk.h"
+#include "OfficeSkip.h"
 #include "PgConnection.h"
 #include "QueryWindow.h"
 #include "RepLoss.h"
@@ -106,23 +107,40 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   MfActExecHook = nullptr;
   ASSERT_TRUE(QFile::exists(xlsx));
 
-  const QString pdf = dir.filePath(QStringLiteral("os4.pdf"));
-  XLConvertWorkbook(xlsx, pdf);
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(60000));
-  const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-  for (const char* s : {"АКТ о списании объекта основных средств", "Управление образования", "С-1", "Монитор", "Волков В.В.", "Утилизирован"})
-    EXPECT_TRUE(words.contains(U(s))) << s << "\n" << words.toStdString();
-  EXPECT_FALSE(words.contains(QLatin1Char('{'))) << words.toStdString();
-  QProcess png;
-  png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"), pdf,
-                                         amb::test::screensFolder() + QStringLiteral("/assets_act_os4")});
-  ASSERT_TRUE(png.waitForFinished(60000));
-  if (qEnvironmentVariableIsSet("AMB_WRITE_SCREENS")) {
-    const QString kept = amb::test::screensFolder() + QStringLiteral("/assets_act_os4.pdf");
-    QFile::remove(kept);
-    QFile::copy(pdf, kept);
+  // The cells of a written workbook, the way the office program would print them.
+  const auto cellsOf = [](const QString& File) {
+    TXLWorkbook book;
+    book.LoadFromFile(File);
+    QString cells;
+    for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row"))
+      for (pugi::xml_node c : row.children("c")) cells += book.CellString(c) + QLatin1Char('|');
+    return cells;
+  };
+  const char* const actWords[] = {"АКТ о списании объекта основных средств", "Управление образования", "С-1", "Монитор", "Волков В.В.", "Утилизирован"};
+  const QString actCells = cellsOf(xlsx);
+  for (const char* s : actWords)
+    EXPECT_TRUE(actCells.contains(U(s))) << s << "\n" << actCells.toStdString();
+  EXPECT_FALSE(actCells.contains(QLatin1Char('{'))) << actCells.toStdString();
+  const bool office = !FindOfficeProgram().isEmpty();
+  if (office) {
+    const QString pdf = dir.filePath(QStringLiteral("os4.pdf"));
+    XLConvertWorkbook(xlsx, pdf);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const char* s : actWords)
+      EXPECT_TRUE(words.contains(U(s))) << s << "\n" << words.toStdString();
+    EXPECT_FALSE(words.contains(QLatin1Char('{'))) << words.toStdString();
+    QProcess png;
+    png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"), pdf,
+                                           amb::test::screensFolder() + QStringLiteral("/assets_act_os4")});
+    ASSERT_TRUE(png.waitForFinished(60000));
+    if (qEnvironmentVariableIsSet("AMB_WRITE_SCREENS")) {
+      const QString kept = amb::test::screensFolder() + QStringLiteral("/assets_act_os4.pdf");
+      QFile::remove(kept);
+      QFile::copy(pdf, kept);
+    }
   }
 
   // The demo's own inventory card template fills for a demo card: no mark is left.
@@ -134,15 +152,12 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   inv.Prepare();
   const QString cardFile = dir.filePath(QStringLiteral("card.xlsx"));
   inv.BuildReport(false, cardFile, false, false);
-  TXLWorkbook book;
-  book.LoadFromFile(cardFile);
-  QString cells;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row"))
-    for (pugi::xml_node c : row.children("c")) cells += book.CellString(c) + QLatin1Char('|');
+  const QString cells = cellsOf(cardFile);
   EXPECT_TRUE(cells.contains(admin.Scalar(QStringLiteral("SELECT Name FROM MFCard WHERE OfcKey = %1").arg(card)))) << cells.toStdString();
   EXPECT_FALSE(cells.contains(QLatin1Char('{'))) << cells.toStdString();
   walk.Finish(&main);
   EndDemoAssets();
+  if (!office) GTEST_SKIP() << AMB_OFFICE_SKIP_REASON << ": the act was not turned into PDF";
 }
 
 // The demo register on its calculation period, November: the wear statement shows the printer

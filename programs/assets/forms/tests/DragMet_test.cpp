@@ -14,6 +14,7 @@
 #include "DragMetReports.h"
 #include "GuiTest.h"
 #include "MonthYearEdit.h"
+#include "OfficeSkip.h"
 #include "SqlUtils.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
@@ -269,6 +270,8 @@ TEST_F(DragMetTest, TheInventoryListFillsItsTemplatePageByPage) {
   EXPECT_EQ(DragOpisChoice().Date, D(2024, 6, 1));
   EXPECT_FALSE(TableLeft());
 
+  // The picture of the printed list: the office program makes the PDF.
+  AMB_SKIP_WITHOUT_OFFICE();
   const QString pdf = Temp.filePath(QStringLiteral("opis.pdf"));
   XLConvertWorkbook(Book, pdf);
   QProcess png;

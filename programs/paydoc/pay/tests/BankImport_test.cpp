@@ -1,6 +1,7 @@
 // The bank directory import from a workbook on the test database: the sheet read from an .xlsx
 // and from the same sheet converted to .xls, the columns that need no mapping, blank and repeated
 // BICs, the run without the directory table, a failed run that changes nothing, and the window.
+#include "OfficeSkip.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
@@ -8,6 +9,7 @@
 #include "FormImpBank.h"
 #include "GuiTest.h"
 #include "OfficeConvert.h"
+#include "OfficeSkip.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -97,13 +99,17 @@ TEST_F(BankImportTest, SheetAsATable) {
 // without one untouched, one directory row per BIC with the sheet's last row standing.
 TEST_F(BankImportTest, ImportFromXlsxAndXls) {
   QTemporaryDir dir;
-  const QString xls = dir.filePath(QStringLiteral("banks.xls"));
-  ConvertOfficeDocument(Fixture(), xls);
+  // An .xls is read through the office program; the .xlsx needs none.
+  QStringList files{Fixture()};
+  if (!FindOfficeProgram().isEmpty()) {
+    files << dir.filePath(QStringLiteral("banks.xls"));
+    ConvertOfficeDocument(Fixture(), files.last());
+  }
   const QString firms = U("951:Отделение Пермь новое:30101810000000000001|952:Банк Урал:30101810000000000999|"
                           "953:Свой банк:3|954:Свой банк:4");
   const QString directory = U("045773001:Отделение Пермь новое:30101810000000000001|045773902:Банк Урал:30101810000000000999|"
                               "146015001:Банк Новый:30101810000000000015");
-  for (const QString& file : {Fixture(), xls}) {
+  for (const QString& file : files) {
     SetUp();
     const TBankSheet sheet = Sheet(file);
     const TBankImportMap map = DefaultMap(sheet);
@@ -121,6 +127,7 @@ TEST_F(BankImportTest, ImportFromXlsxAndXls) {
   // Again: nothing is added twice.
   ImportBanks(Sheet(Fixture()), DefaultMap(Sheet(Fixture())), nullptr);
   EXPECT_EQ(Directory(), directory);
+  if (files.size() == 1) GTEST_SKIP() << AMB_OFFICE_SKIP_REASON << ": the .xls file was not read";
 }
 
 // Without the directory table only the legal entities change; a run that fails changes nothing.

@@ -10,6 +10,8 @@
 #include "FormDeptIni.h"
 #include "GuiTest.h"
 #include "Metafiles.h"
+#include "OfficeConvert.h"
+#include "OfficeSession.h"
 #include "PaketSend.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
@@ -167,6 +169,61 @@ TEST_F(FormDeptIniTest, MetafileStampsAreDrawnAndLoaded) {
   ASSERT_FALSE(seal.isNull());
   EXPECT_NEAR(seal.width(), 320, 2);
   EXPECT_EQ(QColor(seal.pixel(seal.width() / 2, seal.height() / 2)), QColor(Qt::red));
+}
+
+// Seals that only the office program could draw, with none installed: the bitmap seal is
+// loaded, the two others are left out of the forms and one message says why.
+TEST_F(FormDeptIniTest, SealsOnlyTheOfficeProgramDrawsAreLeftOutWithOneMessage) {
+  // A text record the suite does not draw itself.
+  const QByteArray undrawable = amb::test::TestEmf(320, 240, amb::test::EmfTextRecord());
+  QImage bitmap(40, 30, QImage::Format_RGB32);
+  bitmap.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  bitmap.save(&buffer, "PNG");
+  const auto store = [&](int Type, const QByteArray& Bytes, const char* Ext) {
+    Admin->Exec(QStringLiteral("INSERT INTO EcSeal (ID, TypeSeal, ImSeal, Ext) VALUES (%1, %1, '\\x%2'::bytea, '%3')")
+                    .arg(Type)
+                    .arg(QString::fromLatin1(Bytes.toHex()), QLatin1String(Ext)));
+  };
+  store(0, undrawable, "emf");
+  store(1, png, "png");
+  store(2, undrawable, "emf");
+  OfficeSetup::FindProgramHook = [] { return QString(); };
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TypeSealImages() = TSealImages();
+  LoadSealImages(CurrentDatabaseName());
+  OfficeSetup::FindProgramHook = nullptr;
+  const TSealImages seals = TypeSealImages();
+  TypeSealImages() = TSealImages();
+  EXPECT_EQ(prompter.Texts(), QStringList{OfficeMissingText(U("показ метафайла (EMF, WMF)")) +
+                                          U("\nНе удалось загрузить изображение печати 0, 2: документы печатаются без него.")});
+  EXPECT_TRUE(seals.SealWithSign.isNull());
+  EXPECT_TRUE(seals.ChiefAcc.isNull());
+  EXPECT_EQ(seals.Head.size(), QSize(40, 30));
+
+  // Loaded in the settings window it is kept, and the clerk reads why it is not shown.
+  QTemporaryDir dir;
+  const QString emf = dir.filePath(U("надписи.emf"));
+  {
+    QFile f(emf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(undrawable);
+  }
+  Admin->Exec(U("DELETE FROM EcSeal"));
+  OfficeSetup::FindProgramHook = [] { return QString(); };
+  amb::test::ScriptedPrompter window;
+  window.AnswerFile(emf).Answer(IDOK);
+  Run([&](TFormDeptIni* W) {
+    W->Pages->setCurrentIndex(TFormDeptIni::pgMail);
+    W->findChild<QPushButton*>(U("BtnLoad0"))->click();
+    EXPECT_EQ(W->findChild<QLabel*>(U("Image0"))->text(), U("EMF"));
+  });
+  OfficeSetup::FindProgramHook = nullptr;
+  EXPECT_EQ(window.Texts(), QStringList{OfficeMissingText(U("показ метафайла (EMF, WMF)"))});
+  EXPECT_EQ(Admin->Scalar(U("SELECT encode(ImSeal, 'hex') FROM EcSeal WHERE TypeSeal = 0")), QString::fromLatin1(undrawable.toHex()));
 }
 
 }  // namespace

@@ -360,7 +360,6 @@ TEST_F(AgrTypeRefTest, ShowingADocument) {
 
   // A list of texts opens the stored text, or a new document for an empty one.
   refuse = false;
-  if (!WordAvailable()) GTEST_SKIP() << "no office program: texts are not shown";
   opened.clear();
   Admin->Exec(QStringLiteral("UPDATE AgrDoc SET Doc='\\x%1' WHERE KeyAgrDoc=1").arg(Hex(ZipPackage({{"word/document.xml", "<w:document/>"}}))));
   QWidget grid;

@@ -12,6 +12,7 @@
 #include "GuiTest.h"
 #include "OfficeAutomation.h"
 #include "OfficeConvert.h"
+#include "OfficeSkip.h"
 #include "ScriptedPrompter.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -63,7 +64,6 @@ class WordFormTest : public AgrDbTest {
 protected:
   void SetUp() override {
     AgrDbTest::SetUp();
-    if (!WordAvailable()) GTEST_SKIP() << "no office program for text documents";
     Admin->Exec(U("INSERT INTO AgrType (KeyAgrType, Name, Kind, Agr_id, DefMktCode) VALUES (1, 'Смета', 1, 6, 9);"
                   "INSERT INTO AgrDefPar (AgrID, Name, FName, Comm, MainName, Kind, FFlg, pType, Path) VALUES"
                   " (6,'Имя','dname','имя заказчика','',0,0,0,'\\'), (6,'Сумма','summa','сумма','',0,6,0,'\\'),"
@@ -248,6 +248,7 @@ TEST_F(WordFormTest, TextMadeByTemplateIsStoredAndConvertsToPdf) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Comm || '/' || MktCode || '/' || AgrCode FROM AgrDoc")), U("Основной текст/9/10"));
 
   // The text as the office program prints it.
+  AMB_SKIP_WITHOUT_OFFICE();
   QTemporaryDir dir;
   QFile out(dir.path() + QStringLiteral("/text.docx"));
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));

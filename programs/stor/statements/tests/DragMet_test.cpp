@@ -11,6 +11,7 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "GuiTest.h"
+#include "OfficeSkip.h"
 #include "LibMainHooks.h"
 #include "MfSection.h"
 #include "PgConnection.h"
@@ -164,7 +165,8 @@ TEST_F(DragMetTest, InventoryRowsPagesAndTotals) {
             3);
 
   // As the printer gets it, for a person to look at (needs the office program).
-  if (!FindOfficeProgram().isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+  const bool office = !FindOfficeProgram().isEmpty();
+  if (office) {
     const QString pdf = Temp.filePath(QStringLiteral("opis.pdf"));
     XLConvertWorkbook(Book, pdf);
     QProcess png;
@@ -179,6 +181,7 @@ TEST_F(DragMetTest, InventoryRowsPagesAndTotals) {
   const QString none = Opis().join(QLatin1Char('\n'));
   EXPECT_TRUE(none.contains(U("Всего листов|2"))) << none.toStdString();
   EXPECT_FALSE(none.contains(U("Итого по описи порядковых номеров|п")));
+  if (!office) GTEST_SKIP() << AMB_OFFICE_SKIP_REASON << ": the list was not turned into PDF";
 }
 
 TEST(DragMetBreaks, MarkerOnTheSecondSheetBreaksBelowItsRow) {

@@ -19,6 +19,7 @@
 #include "FormStorCfgInv.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
+#include "OfficeSkip.h"
 #include "PgConnection.h"
 #include "PrInven.h"
 #include "PreviewForm.h"
@@ -369,8 +370,7 @@ TEST_F(PrInvenTest, Inv3WithoutTemplateOrLines) {
 
 // INV-3 of 26 lines as the printer gets it, for a person to look at (needs the office program).
 TEST_F(PrInvenTest, Inv3AsPdfAndPicture) {
-  if (FindOfficeProgram().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-    GTEST_SKIP() << "no office program or pdftoppm";
+  AMB_SKIP_WITHOUT_OFFICE();
   LoadDemoTemplates();
   AddLongStatement(23);
   QString file;
