@@ -126,6 +126,14 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                                      "RETURNING UsrName || '/' || Usr"}, "amb_t_user1/50"},
       {"logs a statement as another", {"INSERT INTO AmbLogSql (Login, UsrCode, SQL) VALUES ('admin', 1, 'x') "
                                        "RETURNING Login || '/' || UsrCode"}, "amb_t_user1/50"},
+      // Objects no clerk writes: the server's databases, key counters, whole tables at once.
+      {"deletes every database", {"DELETE FROM AmbDatabases"}, "refused"},
+      {"lists the databases", {"SELECT count(*) > 0 FROM AmbDatabases"}, "t"},
+      {"sets the cash orders' counter", {"SELECT setval('kassorder_code_seq', 2147483647)"}, "refused"},
+      {"sets the payment orders' counter", {"SELECT setval('plp_keyplp_seq', 1)"}, "refused"},
+      {"draws a payment order's key", {"SELECT nextval('plp_keyplp_seq') > 0"}, "t"},
+      {"truncates the import staging", {"TRUNCATE TempCbcCng"}, "refused"},
+      {"truncates the statements", {"TRUNCATE BANKHORDER CASCADE"}, "refused"},
       // Versions, report definitions, sessions and locks.
       {"stops every start", {"INSERT INTO AmbVersionLog (ProgID, MajorVersion, CheckP) VALUES ('paydoc', 99, 1)"}, "refused"},
       {"rewrites a shared report's SQL", {"UPDATE XLReportQry SET Body = 'DELETE FROM plp' WHERE HdrCode = 9001"}, "refused"},
