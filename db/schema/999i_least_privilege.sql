@@ -12,11 +12,11 @@ REVOKE ALL ON AmbDatabases FROM PUBLIC, amb_user;
 GRANT SELECT ON AmbDatabases TO PUBLIC;
 
 -- Whether the writes of a table pass a check of the server: its statement checks, a switch
--- right, the check of lines by their document, or row policies for writing.
+-- right, or row policies for writing.
 CREATE OR REPLACE FUNCTION AmbWritesChecked(p_table REGCLASS) RETURNS BOOLEAN
 LANGUAGE sql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
   SELECT EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgrelid = p_table AND NOT t.tgisinternal
-                    AND t.tgname IN ('AmbCheckAdd', 'AmbCheckChange', 'AmbCheckDelete', 'AmbCheckSwitch', 'AmbCheckLines'))
+                    AND t.tgname IN ('AmbCheckAdd', 'AmbCheckChange', 'AmbCheckDelete', 'AmbCheckSwitch'))
       OR EXISTS (SELECT 1 FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid
                   WHERE p.polrelid = p_table AND c.relrowsecurity AND p.polcmd <> 'r'
                     AND (p.polqual IS NULL OR pg_get_expr(p.polqual, p.polrelid) <> 'true'

@@ -35,6 +35,9 @@ protected:
         // Payment links of a payment of the clerk's centre and of another one.
         "UPDATE pay SET Reg = 7 WHERE keypay = 2;"
         "INSERT INTO buhprov (keyprov, plan_id, reg) VALUES (9100, 'ПЛАН', 7);"
+        // A bill of the clerk's centre with one block.
+        "INSERT INTO bill (keybill, reg) VALUES (9800, 7);"
+        "INSERT INTO listblc (keybill, name) VALUES (9800, 'b');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 1),"
@@ -126,6 +129,22 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                                      "RETURNING UsrName || '/' || Usr"}, "amb_t_user1/50"},
       {"logs a statement as another", {"INSERT INTO AmbLogSql (Login, UsrCode, SQL) VALUES ('admin', 1, 'x') "
                                        "RETURNING Login || '/' || UsrCode"}, "amb_t_user1/50"},
+      // Lines follow their document: its centre and its action rule.
+      {"reads lines of bills he cannot see", {"SELECT count(*) FROM listnom WHERE keybill IN (1, 2, 3, 4)"}, "0"},
+      {"changes lines of bills he cannot see", {"WITH u AS (UPDATE listnom SET sumall = 0.01 WHERE keybill IN (1, 2, 3, 4) "
+                                                "RETURNING 1) SELECT count(*) FROM u"}, "0"},
+      {"deletes every block", {"WITH d AS (DELETE FROM listblc WHERE keybill <> 9800 RETURNING 1) SELECT count(*) FROM d"}, "0"},
+      {"adds a line to another centre's bill", {"INSERT INTO listnom (keylsn, keybill, descr) VALUES (9901, 1, 'x')"}, "refused"},
+      {"adds a line to no bill", {"INSERT INTO listtax (keylst, keybill) VALUES (9901, 99999)"}, "refused"},
+      {"changes his centre's block with the right to add only", {"UPDATE listblc SET name = 'y' WHERE keybill = 9800"}, "refused"},
+      {"reads his centre's block", {"SELECT count(*) FROM listblc WHERE keybill = 9800"}, "1"},
+      {"adds a bill with its block", {"INSERT INTO bill (keybill, reg) VALUES (9801, 7)",
+                                      "INSERT INTO listblc (keybill, name) VALUES (9801, 'x') RETURNING keybill"}, "9801"},
+      {"deletes asset movements' lines", {"DELETE FROM mfmove"}, "refused"},
+      {"deletes procurement lines", {"DELETE FROM zaklst"}, "refused"},
+      {"deletes object properties", {"DELETE FROM engobjprp"}, "refused"},
+      {"deletes the statements", {"DELETE FROM BANKHORDER"}, "refused"},
+      {"reads another centre's statements", {"SELECT count(*) FROM BANKHORDER b WHERE b.code IN (1, 2, 3, 4)"}, "0"},
       // Objects no clerk writes: the server's databases, key counters, whole tables at once.
       {"deletes every database", {"DELETE FROM AmbDatabases"}, "refused"},
       {"lists the databases", {"SELECT count(*) > 0 FROM AmbDatabases"}, "t"},
@@ -155,7 +174,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"sends in another's name", {"SELECT AmbSendMessage('11111111-1111-1111-1111-111111111111', 1, 'paydoc', 's', 't')",
                                    "SELECT Sender FROM AmbMessages"}, "50"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(AsClerk(c.Sql), QLatin1String(c.Answer)) << c.What;
+  for (const TCase& c : cases) EXPECT_EQ(AsClerk(c.Sql).toStdString(), std::string(c.Answer)) << c.What;
 }
 
 // The same statements pass for users whose rights allow them.
