@@ -5,6 +5,9 @@
 
 ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON TABLES FROM amb_user;
 ALTER DEFAULT PRIVILEGES IN SCHEMA public REVOKE UPDATE ON SEQUENCES FROM amb_user;
+-- The suite's administrators write every table, as they pass every check.
+ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON TABLES TO amb_admin;
+ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO amb_admin;
 
 -- The databases are listed with the rights of the one who lists them.
 ALTER VIEW AmbDatabases SET (security_invoker = true);
@@ -36,10 +39,14 @@ BEGIN
     ELSIF t.relkind = 'S' THEN
       EXECUTE format('REVOKE UPDATE ON SEQUENCE %s FROM PUBLIC, amb_user', t.Rel);
       EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO amb_user', t.Rel);
+      EXECUTE format('GRANT USAGE, SELECT, UPDATE ON SEQUENCE %s TO amb_admin', t.Rel);
     ELSE
       EXECUTE format('REVOKE TRUNCATE ON %s FROM PUBLIC, amb_user', t.Rel);
       -- Made by a role whose default privileges give clerks nothing: read as every table.
-      IF t.Fresh THEN EXECUTE format('GRANT SELECT ON %s TO amb_user', t.Rel); END IF;
+      IF t.Fresh THEN
+        EXECUTE format('GRANT SELECT ON %s TO amb_user', t.Rel);
+        EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE, TRUNCATE ON %s TO amb_admin', t.Rel);
+      END IF;
       -- A new table guarded by a check is written by clerks (one they may not write at all was
       -- closed on purpose and stays so).
       IF AmbWritesChecked(t.Rel) AND NOT has_table_privilege('amb_user', t.Rel, 'INSERT, UPDATE, DELETE') THEN

@@ -142,9 +142,13 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                                       "INSERT INTO listblc (keybill, name) VALUES (9801, 'x') RETURNING keybill"}, "9801"},
       {"deletes asset movements' lines", {"DELETE FROM mfmove"}, "refused"},
       {"deletes procurement lines", {"DELETE FROM zaklst"}, "refused"},
+      {"deletes contract objects", {"DELETE FROM agrobj"}, "refused"},
       {"deletes object properties", {"DELETE FROM engobjprp"}, "refused"},
       {"deletes the statements", {"DELETE FROM BANKHORDER"}, "refused"},
       {"reads another centre's statements", {"SELECT count(*) FROM BANKHORDER b WHERE b.code IN (1, 2, 3, 4)"}, "0"},
+      // Authors are the session's login.
+      {"signs a cash order as the administrator", {"INSERT INTO KASSORDER (Stat, RegCode, SumDoc, ShUser) VALUES (0, 7, 1000000, 'admin') "
+                                                   "RETURNING ShUser"}, "amb_t_user1"},
       // Objects no clerk writes: the server's databases, key counters, whole tables at once.
       {"deletes every database", {"DELETE FROM AmbDatabases"}, "refused"},
       {"lists the databases", {"SELECT count(*) > 0 FROM AmbDatabases"}, "t"},
@@ -312,14 +316,95 @@ TEST_F(ServerRights, KeptAnswersFollowTheRightsOfAnOpenSession) {
   EXPECT_EQ(AsClerk({cityEntry}), QStringLiteral("refused"));
 }
 
-// An administrator passes every rule, and a database without a program's rights leaves its
-// tables open, as the programs do.
-TEST_F(ServerRights, AdministratorsAndMissingRightsPassTheActionRules) {
+// An administrator passes every rule; the rights the rules name are in the database with the
+// programs' own defaults, and a right taken out of the tree allows nothing.
+TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothing) {
   EXPECT_NO_THROW(Admin->Exec(QStringLiteral("INSERT INTO stordoc DEFAULT VALUES; INSERT INTO AgrHdr (Kind) VALUES (1);")));
   EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO KASSORDER (Stat) VALUES (1) RETURNING 1")}), QStringLiteral("1"));
   EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO BUHUNIDOC DEFAULT VALUES RETURNING 1")}), QStringLiteral("1"));
-  Admin->Exec(QStringLiteral("DELETE FROM DefRights WHERE rkey = 361"));
-  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO stordoc DEFAULT VALUES RETURNING 1")}), QStringLiteral("1"));
+  Admin->Exec(QStringLiteral("DELETE FROM DefRights WHERE path = 'Касса' AND name = 'Непроведенные ордера'"));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO KASSORDER (Stat) VALUES (1) RETURNING 1")}), QStringLiteral("refused"));
+}
+
+// What a plain clerk may write, walked over the whole catalogue: a table only under a check of
+// the server (its centre and action rules, the document of its lines, a switch right, row
+// policies for writing) or as a log he only adds to; no view, no truncation, no counter set by
+// hand; every definer and trigger function on a fixed path, owned by the role made for them.
+// The tables still open to every clerk are named below: a table added later cannot join them.
+const char* const kStillOpen =
+    "agrapp agrappregnums agrbnkhdr agrbody agrdefpar agrelpaylst agrexprec agrmainpars agrmaket agrparm agrparstr agrtype "
+    "ambbank ambbillfix ambbiltypeacc ambcontractlst ambdisp ambinifile ambnotice ambnoticedst ambnoticelst "
+    "ambparagraf ambparanalitic ambpointer ambreg ambsedhdr ambtableslink avtmoves avtnorm avtpricep bfpbill bfpblock bfplsf "
+    "bfplsn bfplst bilgisgmp buhaccchg buhaccgrp buhcosgu buhcosgubyplan buhdoper buhgrp buhhoper buhokdp buhokpd buhoperdoc "
+    "buhoperref buhord273 buhorved buhplan buhplancfg buhprvinvalid buhprvrule buhsetanispbud buhsetcbcacc buhshz buhsrcfin "
+    "buhzho cbcref clrpayreceive clrpaysend clrregion coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature "
+    "coureference coustorcarddef cousubdivision ecseal engcross engimage enginspect engobjclumns engsrb engsrblst engsug "
+    "engwhosrv fee firm flat flcbtphdr flcbtplst flconfig flsaldosmshdr flsaldosmslst kasscbcoper mfamrgroups mfamrshifr mfcardlst "
+    "mfdragmet mfinifile mfloss mfloss_before mfrefs nomdragmet nomenclature nomops parrefs paxproperty plposnovanie "
+    "privilege refcountry reference reffirmrws refrway refrwdep refrws refwithc rsptmpvedcol rsptmpvedhdr rspvedcol "
+    "rspvedhdr rspvedlst smbillset smnu smprz storapdef storapval storcarddef stordefop stordocdef storplace subdivision tax "
+    "tbltotbl tempcbccng tmposbex tmposdop tmposokof tmpstorhead wrklist wrkplace zakanlimcfg zakanlimcfglst zakbycont "
+    "zaklimit zaktype";
+
+QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
+  const QString role = SqlStrLiteral(Role);
+  return Conn.Scalar(QStringLiteral(
+      "WITH w AS (SELECT c.oid, c.relname, c.relkind,"
+      "                  has_table_privilege(%1, c.oid, 'INSERT') AS i, has_table_privilege(%1, c.oid, 'UPDATE') AS u,"
+      "                  has_table_privilege(%1, c.oid, 'DELETE') AS d, has_table_privilege(%1, c.oid, 'TRUNCATE') AS t"
+      "             FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f'))"
+      "SELECT string_agg(w.relname, ' ' ORDER BY w.relname) FROM w"
+      " WHERE (w.i OR w.u OR w.d OR w.t)"
+      "   AND NOT (w.relkind IN ('r', 'p') AND NOT w.t AND ("
+      "        EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = w.oid"
+      "                   AND g.tgname ~ '^(AmbCheck(Lines[0-9]*)?(Add|Change|Delete)|AmbCheckSwitch)$')"
+      "     OR EXISTS (SELECT 1 FROM pg_policy p WHERE p.polrelid = w.oid AND p.polcmd <> 'r'"
+      "                   AND (COALESCE(pg_get_expr(p.polqual, p.polrelid), '') <> 'true'"
+      "                        OR COALESCE(pg_get_expr(p.polwithcheck, p.polrelid), '') <> 'true'))"
+      "     OR (NOT w.u AND w.relname IN ('ambeventlog', 'ambtableslog', 'buhplanhst', 'clragrhst', 'plmessageslog',"
+      "                                   'amblogsql', 'ambdelrec', 'ambprogramlog'))))")
+                         .arg(role));
+}
+
+TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
+  QStringList open = OpenObjects(*Clerk, kClerkRole).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QStringList stillOpen = QString::fromLatin1(kStillOpen).split(QLatin1Char(' '));
+  QStringList closedSince;
+  for (const QString& t : stillOpen)
+    if (!open.removeOne(t)) closedSince << t;
+  EXPECT_EQ(open.join(QLatin1Char(' ')).toStdString(), "") << "written by every clerk under no check";
+  EXPECT_EQ(closedSince.join(QLatin1Char(' ')).toStdString(), "") << "guarded now: take them off the list";
+  EXPECT_EQ(Clerk->Scalar(QStringLiteral("SELECT string_agg(relname, ' ') FROM pg_class WHERE relkind = 'S' "
+                                         "AND relnamespace = 'public'::regnamespace "
+                                         "AND CASE WHEN relkind = 'S' THEN has_sequence_privilege(oid, 'UPDATE') END")),
+            QString());
+  EXPECT_EQ(Clerk->Scalar(QStringLiteral(
+                "SELECT string_agg(p.oid::regprocedure::text, ' ') FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace"
+                "   AND (p.prosecdef OR p.prorettype = 'trigger'::regtype)"
+                "   AND (NOT EXISTS (SELECT 1 FROM unnest(p.proconfig) s WHERE s LIKE 'search\\_path=%')"
+                "        OR (p.prosecdef AND pg_get_userbyid(p.proowner) <> 'amb_definer'))")),
+            QString());
+  // Every right a rule names is in the tree, in the demo rows and in a database made without them.
+  const QString missing = QStringLiteral(
+      "SELECT string_agg(DISTINCT m.RPath || '/' || m.RName, ', ') FROM AmbActionRightMap() m WHERE m.RName IS NOT NULL"
+      "   AND NOT EXISTS (SELECT 1 FROM DefRights d WHERE COALESCE(d.path, '') = COALESCE(m.RPath, '') AND d.name = m.RName)");
+  EXPECT_EQ(Admin->Scalar(missing).toStdString(), "");
+  amb::pg::PgConnection bare(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + amb::test::TestDatabase::CreateExtra());
+  EXPECT_EQ(bare.Scalar(missing).toStdString(), "");
+
+  // A table made later is read, not written, until a check guards it; granted by hand, it shows.
+  Admin->Exec(QStringLiteral("CREATE TABLE amb_t_later (id INTEGER PRIMARY KEY, x TEXT);"
+                             "CREATE TABLE amb_t_later_doc (id INTEGER PRIMARY KEY, reg INTEGER);"
+                             "SELECT AmbServerRights();"));
+  EXPECT_EQ(Clerk->Scalar(QStringLiteral("SELECT has_table_privilege('amb_t_later', 'SELECT') || '/' || "
+                                         "has_table_privilege('amb_t_later', 'INSERT') || '/' || "
+                                         "has_table_privilege('amb_t_later_doc', 'INSERT')")),
+            QStringLiteral("true/false/true"));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO amb_t_later_doc VALUES (1, 20)")}), QStringLiteral("refused"));
+  Admin->Exec(QStringLiteral("GRANT INSERT ON amb_t_later TO amb_user"));
+  open = OpenObjects(*Clerk, kClerkRole).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  EXPECT_TRUE(open.contains(QStringLiteral("amb_t_later"))) << "a table open by hand goes unseen";
+  EXPECT_FALSE(open.contains(QStringLiteral("amb_t_later_doc")));
 }
 
 // The numbers proposed for a new document run on from every centre's documents, though the
