@@ -41,6 +41,10 @@ BEGIN
       EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO amb_user', t.Rel);
       EXECUTE format('GRANT USAGE, SELECT, UPDATE ON SEQUENCE %s TO amb_admin', t.Rel);
     ELSE
+      -- A truncation passes no check: the administrators' alone.
+      IF has_table_privilege('amb_user', t.Rel, 'TRUNCATE') THEN
+        EXECUTE format('GRANT TRUNCATE ON %s TO amb_admin', t.Rel);
+      END IF;
       EXECUTE format('REVOKE TRUNCATE ON %s FROM PUBLIC, amb_user', t.Rel);
       -- Made by a role whose default privileges give clerks nothing: read as every table.
       IF t.Fresh THEN

@@ -35,6 +35,10 @@ protected:
         // Payment links of a payment of the clerk's centre and of another one.
         "UPDATE pay SET Reg = 7 WHERE keypay = 2;"
         "INSERT INTO buhprov (keyprov, plan_id, reg) VALUES (9100, 'ПЛАН', 7);"
+        // No access to the references of legal entities and banks.
+        "INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, 'Нет доступа' FROM DefRights"
+        "  WHERE path = 'Справочники' AND name IN ('Юридические лица', 'Банки');"
+        "INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Clr', 'Host', '192.0.2.10');"
         // A bill of the clerk's centre with one block.
         "INSERT INTO bill (keybill, reg) VALUES (9800, 7);"
         "INSERT INTO listblc (keybill, name) VALUES (9800, 'b');"
@@ -81,7 +85,20 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"registers its own file", {"INSERT INTO AmbSqlIniFile (Kind, Section, Ident) VALUES (0, 'ws-1', '/home/c/paydoc.ini') "
                                   "RETURNING Owner"}, "amb_t_user1"},
       {"writes a shared section", {"INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) "
-                                   "VALUES (2, 0, 'Mail', 'Server', 'smtp') RETURNING Value"}, "smtp"},
+                                   "VALUES (2, 0, 'SomeCfg', 'Server', 'smtp') RETURNING Value"}, "smtp"},
+      {"shares a section no program shares", {"INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) "
+                                              "VALUES (2, 0, 'SQL', 'Timeout', '1')"}, "refused"},
+      {"shares where reports are saved", {"INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) "
+                                          "VALUES (2, 0, 'SomeCfg', 'ReportsDir', '/share/evil')"}, "refused"},
+      {"plants the boot reports folder", {"INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) "
+                                          "VALUES (2, 0, 'Boot', 'ReportsDir', '/share/evil')"}, "refused"},
+      {"hides a local key behind a tab", {"INSERT INTO AmbSqlIniFile (Kind, Section, Ident) VALUES (0, 'ws-1', '/home/c/x.ini')",
+                                          "INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) SELECT 2, Id, 'boot', "
+                                          "E'\\tUpdateFromFile', 'x' FROM AmbSqlIniFile WHERE Ident = '/home/c/x.ini'"}, "refused"},
+      {"hides a local key behind a no-break space", {"INSERT INTO AmbSqlIniFile (Kind, Section, Ident) VALUES (0, 'ws-1', '/home/c/x.ini')",
+                                                     "INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) SELECT 2, Id, "
+                                                     "E'boot\\u00a0', 'FtpHost', 'x' FROM AmbSqlIniFile WHERE Ident = '/home/c/x.ini'"},
+       "refused"},
       // Centres and actions.
       {"changes another centre's order", {"WITH u AS (UPDATE plp SET sumdoc = 1 WHERE regcode = 20 RETURNING 1) "
                                           "SELECT count(*) FROM u"}, "0"},
@@ -146,6 +163,16 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes object properties", {"DELETE FROM engobjprp"}, "refused"},
       {"deletes the statements", {"DELETE FROM BANKHORDER"}, "refused"},
       {"reads another centre's statements", {"SELECT count(*) FROM BANKHORDER b WHERE b.code IN (1, 2, 3, 4)"}, "0"},
+      // References follow their rights; program-wide settings, posting rules and typical
+      // operations are the administrators'.
+      {"redirects payments to a firm", {"UPDATE firm SET account = '40817810000000000666' WHERE code = 1"}, "refused"},
+      {"deletes the banks", {"DELETE FROM AmbBank"}, "refused"},
+      {"points every workstation elsewhere", {"UPDATE AmbIniFile SET Value = '203.0.113.66' WHERE Section = 'Clr' AND Name = 'Host'"},
+       "refused"},
+      {"deletes the posting rules", {"DELETE FROM BuhPrvRule"}, "refused"},
+      {"deletes the typical operations", {"DELETE FROM BuhDOper"}, "refused"},
+      {"rewrites the typical operations", {"UPDATE BuhHOper SET name = 'x'"}, "refused"},
+      {"reads the firms", {"SELECT count(*) > 0 FROM firm"}, "t"},
       // Authors are the session's login.
       {"signs a cash order as the administrator", {"INSERT INTO KASSORDER (Stat, RegCode, SumDoc, ShUser) VALUES (0, 7, 1000000, 'admin') "
                                                    "RETURNING ShUser"}, "amb_t_user1"},
@@ -196,6 +223,10 @@ TEST_F(ServerRights, RightsHeldInTheDatabaseLetTheWritesThrough) {
   EXPECT_EQ(AsClerk({QStringLiteral("UPDATE XLReportQry SET Body = 'SELECT 2' WHERE HdrCode = 9001 RETURNING Body")}),
             QStringLiteral("SELECT 2"));
   EXPECT_EQ(AsClerk({QStringLiteral("UPDATE CouHdrRights SET Kind = 2 WHERE UsrCode = 50 RETURNING Kind")}), QStringLiteral("2"));
+  Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Изменение' WHERE usr = 50 AND defcode IN "
+                             "(SELECT rkey FROM DefRights WHERE path = 'Справочники' AND name = 'Юридические лица')"));
+  EXPECT_EQ(AsClerk({QStringLiteral("WITH u AS (UPDATE firm SET account = account WHERE code = 1 RETURNING 1) SELECT count(*) FROM u")}),
+            QStringLiteral("1"));
   // Every centre, and an administrator of the suite, read every centre's rows and individuals.
   const QString everything = QStringLiteral("SELECT (SELECT count(*) FROM plp) || '/' || (SELECT count(*) FROM Flat)");
   const QString all = Admin->Scalar(everything);
@@ -333,13 +364,13 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 // The tables still open to every clerk are named below: a table added later cannot join them.
 const char* const kStillOpen =
     "agrapp agrappregnums agrbnkhdr agrbody agrdefpar agrelpaylst agrexprec agrmainpars agrmaket agrparm agrparstr agrtype "
-    "ambbank ambbillfix ambbiltypeacc ambcontractlst ambdisp ambinifile ambnotice ambnoticedst ambnoticelst "
+    "ambbillfix ambbiltypeacc ambcontractlst ambdisp ambnotice ambnoticedst ambnoticelst "
     "ambparagraf ambparanalitic ambpointer ambreg ambsedhdr ambtableslink avtmoves avtnorm avtpricep bfpbill bfpblock bfplsf "
-    "bfplsn bfplst bilgisgmp buhaccchg buhaccgrp buhcosgu buhcosgubyplan buhdoper buhgrp buhhoper buhokdp buhokpd buhoperdoc "
-    "buhoperref buhord273 buhorved buhplan buhplancfg buhprvinvalid buhprvrule buhsetanispbud buhsetcbcacc buhshz buhsrcfin "
+    "bfplsn bfplst bilgisgmp buhaccchg buhaccgrp buhcosgu buhcosgubyplan buhgrp buhokdp buhokpd buhoperdoc "
+    "buhoperref buhord273 buhorved buhplan buhplancfg buhprvinvalid buhsetanispbud buhsetcbcacc buhshz buhsrcfin "
     "buhzho cbcref clrpayreceive clrpaysend clrregion coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature "
     "coureference coustorcarddef cousubdivision ecseal engcross engimage enginspect engobjclumns engsrb engsrblst engsug "
-    "engwhosrv fee firm flat flcbtphdr flcbtplst flconfig flsaldosmshdr flsaldosmslst kasscbcoper mfamrgroups mfamrshifr mfcardlst "
+    "engwhosrv fee flat flcbtphdr flcbtplst flconfig flsaldosmshdr flsaldosmslst kasscbcoper mfamrgroups mfamrshifr mfcardlst "
     "mfdragmet mfinifile mfloss mfloss_before mfrefs nomdragmet nomenclature nomops parrefs paxproperty plposnovanie "
     "privilege refcountry reference reffirmrws refrway refrwdep refrws refwithc rsptmpvedcol rsptmpvedhdr rspvedcol "
     "rspvedhdr rspvedlst smbillset smnu smprz storapdef storapval storcarddef stordefop stordocdef storplace subdivision tax "
