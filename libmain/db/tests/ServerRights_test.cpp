@@ -21,6 +21,11 @@ protected:
     Admin = std::make_unique<amb::pg::PgConnection>(base);
     Admin->Exec(QStringLiteral(
         "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (50, 'amb_t_user1', 'clerk', 'Clerk');"
+        // The other user: the lowest value of every right, in the same centre.
+        "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (52, 'amb_t_user2', 'clerk2', 'Clerk 2');"
+        "INSERT INTO UsrRights (usr, defcode, value) SELECT 52, rkey, CASE WHEN path = 'ЦОУ' AND name = 'Текущий' THEN 'Нагорный'"
+        "  WHEN kind = 3 THEN 'Просмотр' WHEN kind = 1 THEN 'Нет' ELSE split_part(COALESCE(varlst, ''), ';', 1) END"
+        "  FROM DefRights WHERE isgrp = 0;"
         "INSERT INTO UsrRights (usr, defcode, value) VALUES (50, 101, 'Нагорный'), (50, 301, 'Просмотр'),"
         // invoice's right to add bills, so that billing an individual is his to do.
         "  (50, 381, 'Просмотр;Добавление');"
@@ -190,8 +195,15 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"adds a report", {"INSERT INTO XLReportHdr (Name) VALUES ('mine')"}, "refused"},
       {"forges a session", {"INSERT INTO AmbProcInfo (SpId, LoginTime) VALUES (1, now())"}, "refused"},
       {"removes a lock", {"DELETE FROM AmbLocks"}, "refused"},
-      {"locks as another", {"SELECT * FROM AmbLockDoc('bill', '16', 'forged', 1, 'adm8', 'chiefacc')",
-                            "SELECT UsrID FROM AmbLocks WHERE DocID = '16'"}, "amb_t_user1"},
+      {"locks as another", {"SELECT * FROM AmbLockDoc('bill', '9800', 'forged', 1, 'adm8', 'chiefacc')",
+                            "SELECT UsrID FROM AmbLocks WHERE DocID = '9800'"}, "amb_t_user1"},
+      {"locks another centre's bill", {"SELECT * FROM AmbLockDoc('bill', '1', '', 1, 'x', 'y')"}, "refused"},
+      {"locks a bill that is not there", {"SELECT * FROM AmbLockDoc('bill', '-1', '', 1, 'x', 'y')"}, "refused"},
+      {"locks no bill", {"SELECT * FROM AmbLockDoc('bill', NULL, '', 1, 'x', 'y')"}, "refused"},
+      {"locks a key of 5000 characters", {"SELECT * FROM AmbLockDoc('bill', repeat('7', 5000), '', 1, 'x', 'y')"}, "refused"},
+      {"locks what is no document", {"SELECT * FROM AmbLockDoc('ambrightsanswer', '1', '', 1, 'x', 'y')"}, "refused"},
+      {"locks his centre's bill", {"SELECT IsLock FROM AmbLockDoc('bill', '9800', '', 1, 'x', 'y')"}, "0"},
+      {"probes hidden keys", {"SELECT AmbTopKeyIfTaken('plp', 1)"}, ""},
       {"cuts another centre's payment link", {"SELECT AmbRemovePayLink('ClrPay', '22222222-2222-2222-2222-222222222222', 1)"}, "0"},
       {"cuts its own centre's payment link", {"SELECT AmbRemovePayLink('ClrPay', '22222222-2222-2222-2222-222222222222', 2)"}, "1"},
       // Messages: his own only, sent under his own name.
@@ -206,6 +218,29 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                                    "SELECT Sender FROM AmbMessages"}, "50"},
   };
   for (const TCase& c : cases) EXPECT_EQ(AsClerk(c.Sql).toStdString(), std::string(c.Answer)) << c.What;
+
+  // The lowest rights write no cash order and no entry, even in his own centre.
+  EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QStringLiteral("INSERT INTO KASSORDER (Stat, RegCode, SumDoc) VALUES (0, 7, 1000000)")}),
+            QStringLiteral("refused"));
+  EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QStringLiteral("INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 7, 1)")}),
+            QStringLiteral("refused"));
+  // A refusal says what the programs say: who holds the document, no other centre's number.
+  const auto refusal = [this](const QString& Sql) {
+    Clerk->Exec(QStringLiteral("BEGIN"));
+    QString text;
+    try {
+      Clerk->Exec(Sql);
+    } catch (const EPgError& e) {
+      text = e.Message();
+    }
+    Clerk->Exec(QStringLiteral("ROLLBACK"));
+    return text;
+  };
+  const QString locked = refusal(QStringLiteral("UPDATE buhprov SET comm = 'x' WHERE keyprov = 9100"));
+  EXPECT_TRUE(locked.contains(QStringLiteral("Запись заблокирована")) && locked.contains(QStringLiteral("(amb_t_user2 y)")))
+      << locked.toStdString();
+  const QString other = refusal(QStringLiteral("UPDATE plp SET sumdoc = 1"));
+  EXPECT_TRUE(other.contains(QStringLiteral("Нет доступа!")) && !other.contains(QStringLiteral("centre 20"))) << other.toStdString();
 }
 
 // The same statements pass for users whose rights allow them.
