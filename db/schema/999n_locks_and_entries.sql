@@ -64,6 +64,14 @@ BEGIN
 END
 $outer$;
 
+-- A start replaces the program's row of the same workstation and version: one row each, kept
+-- by the table itself rather than by a lock any session could hold against every start.
+DELETE FROM AmbProgramLog a USING AmbProgramLog b
+ WHERE a.ctid < b.ctid AND upper(a.ProgID) IS NOT DISTINCT FROM upper(b.ProgID) AND a.ProgName IS NOT DISTINCT FROM b.ProgName
+   AND a.UsrName IS NOT DISTINCT FROM b.UsrName AND a.CompName IS NOT DISTINCT FROM b.CompName
+   AND a.VerName IS NOT DISTINCT FROM b.VerName;
+CREATE UNIQUE INDEX IF NOT EXISTS AmbProgramLog_One ON AmbProgramLog (upper(ProgID), ProgName, UsrName, CompName, VerName);
+
 -- ---------------------------------------------------------------------------------------------
 -- The highest key past a taken one is told only to the key trigger of an insert.
 CREATE OR REPLACE FUNCTION AmbTopKeyIfTaken(p_table REGCLASS, p_key BIGINT) RETURNS BIGINT
