@@ -114,16 +114,14 @@ BEGIN
 END
 $$;
 
--- The author of a document (arguments: the column): the session's login, cut to the column.
+-- The author of a document (argument: the width of its column ShUser): the session's login,
+-- cut to the column. A plain assignment, since it runs for every row a save or an import adds.
 CREATE OR REPLACE FUNCTION AmbDocumentAuthor() RETURNS trigger
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
-DECLARE
-  v_width INTEGER;
 BEGIN
-  IF pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN RETURN NEW; END IF;
-  SELECT NULLIF(a.atttypmod, -1) - 4 INTO v_width FROM pg_attribute a
-   WHERE a.attrelid = TG_RELID AND lower(a.attname) = TG_ARGV[0];
-  NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], left(session_user::text, COALESCE(v_width, 63))));
+  IF NOT pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN
+    NEW.ShUser := left(session_user::text, TG_ARGV[0]::integer);
+  END IF;
   RETURN NEW;
 END
 $$;
@@ -133,13 +131,14 @@ LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
   t RECORD;
 BEGIN
-  FOR t IN SELECT to_regclass(n) AS Rel FROM unnest(ARRAY['plp', 'plt', 'bankhorder', 'bankdorder', 'kassorder', 'rspdoc',
-                                                          'rspcard', 'stordoc']) n
-            WHERE to_regclass(n) IS NOT NULL
+  FOR t IN SELECT c.oid::regclass AS Rel, COALESCE(NULLIF(a.atttypmod, -1) - 4, 63) AS Width
+             FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = 'shuser' AND NOT a.attisdropped
+            WHERE c.relnamespace = 'public'::regnamespace
+              AND c.relname IN ('plp', 'plt', 'bankhorder', 'bankdorder', 'kassorder', 'rspdoc', 'rspcard', 'stordoc')
   LOOP
     EXECUTE format('DROP TRIGGER IF EXISTS AmbDocumentAuthor ON %s', t.Rel);
-    EXECUTE format('CREATE TRIGGER AmbDocumentAuthor BEFORE INSERT ON %s FOR EACH ROW EXECUTE FUNCTION AmbDocumentAuthor(''shuser'')',
-                   t.Rel);
+    EXECUTE format('CREATE TRIGGER AmbDocumentAuthor BEFORE INSERT ON %s FOR EACH ROW EXECUTE FUNCTION AmbDocumentAuthor(%L)',
+                   t.Rel, t.Width);
   END LOOP;
 END
 $$;

@@ -44,6 +44,7 @@ protected:
         "INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, 'Нет доступа' FROM DefRights"
         "  WHERE path = 'Справочники' AND name IN ('Юридические лица', 'Банки');"
         "INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Clr', 'Host', '192.0.2.10');"
+        "INSERT INTO ClrPay (RegionCode, SumAll) VALUES (7, 10);"
         // A bill of the clerk's centre with one block.
         "INSERT INTO bill (keybill, reg) VALUES (9800, 7);"
         "INSERT INTO listblc (keybill, name) VALUES (9800, 'b');"
@@ -178,6 +179,12 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes the typical operations", {"DELETE FROM BuhDOper"}, "refused"},
       {"rewrites the typical operations", {"UPDATE BuhHOper SET name = 'x'"}, "refused"},
       {"reads the firms", {"SELECT count(*) > 0 FROM firm"}, "t"},
+      // Individuals: named on a part only when he sees them already.
+      {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
+       "refused"},
+      {"names an individual he sees on his part", {"WITH u AS (UPDATE clrpay SET sprpay = 2, codepay = 4503 WHERE regioncode = 7 "
+                                                   "RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
+      {"fills the kept answers", {"SELECT AmbCheckedWrite('x', 'a', '{}', true, ARRAY['a', 'b'])"}, "refused"},
       // Authors are the session's login.
       {"signs a cash order as the administrator", {"INSERT INTO KASSORDER (Stat, RegCode, SumDoc, ShUser) VALUES (0, 7, 1000000, 'admin') "
                                                    "RETURNING ShUser"}, "amb_t_user1"},
