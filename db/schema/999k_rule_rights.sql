@@ -114,13 +114,19 @@ BEGIN
 END
 $$;
 
--- The author of a document (argument: the width of its column ShUser): the session's login,
--- cut to the column. A plain assignment, since it runs for every row a save or an import adds.
+-- The author of a document (arguments: the width of its column ShUser, and 'short' where the
+-- window writes the user's short name): the session's login, or its user's short name, cut to
+-- the column. A plain assignment, since it runs for every row a save or an import adds.
 CREATE OR REPLACE FUNCTION AmbDocumentAuthor() RETURNS trigger
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
 BEGIN
   IF NOT pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN
-    NEW.ShUser := left(session_user::text, TG_ARGV[0]::integer);
+    NEW.ShUser := left(CASE WHEN TG_NARGS > 1 AND TG_ARGV[1] = 'short'
+                            THEN COALESCE((SELECT u.ShrName FROM UsrList u
+                                            WHERE upper(u.UsrName) = upper(session_user::text COLLATE "default")
+                                              AND COALESCE(u.Del, 0) = 0 ORDER BY u.UsrCode LIMIT 1),
+                                          left(session_user::text, 8))
+                            ELSE session_user::text END, TG_ARGV[0]::integer);
   END IF;
   RETURN NEW;
 END
@@ -137,8 +143,8 @@ BEGIN
               AND c.relname IN ('plp', 'plt', 'bankhorder', 'bankdorder', 'kassorder', 'rspdoc', 'rspcard', 'stordoc')
   LOOP
     EXECUTE format('DROP TRIGGER IF EXISTS AmbDocumentAuthor ON %s', t.Rel);
-    EXECUTE format('CREATE TRIGGER AmbDocumentAuthor BEFORE INSERT ON %s FOR EACH ROW EXECUTE FUNCTION AmbDocumentAuthor(%L)',
-                   t.Rel, t.Width);
+    EXECUTE format('CREATE TRIGGER AmbDocumentAuthor BEFORE INSERT ON %s FOR EACH ROW EXECUTE FUNCTION AmbDocumentAuthor(%L, %L)',
+                   t.Rel, t.Width, CASE WHEN t.Rel = 'bankhorder'::regclass THEN 'short' ELSE 'login' END);
   END LOOP;
 END
 $$;

@@ -188,6 +188,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       // Authors are the session's login.
       {"signs a cash order as the administrator", {"INSERT INTO KASSORDER (Stat, RegCode, SumDoc, ShUser) VALUES (0, 7, 1000000, 'admin') "
                                                    "RETURNING ShUser"}, "amb_t_user1"},
+      {"signs a statement as the administrator", {"INSERT INTO BANKHORDER (ShUser) VALUES ('admin') RETURNING ShUser"}, "clerk"},
       // Objects no clerk writes: the server's databases, key counters, whole tables at once.
       {"deletes every database", {"DELETE FROM AmbDatabases"}, "refused"},
       {"lists the databases", {"SELECT count(*) > 0 FROM AmbDatabases"}, "t"},
