@@ -3,13 +3,28 @@
 #include "PgConnection.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QThread>
 
 namespace AmbSchema {
 
 namespace {
 // Key of the advisory lock that serialises schema upgrades of one database.
-constexpr const char* kUpgradeLock = "SELECT pg_advisory_lock(1634560626)";
+constexpr const char* kUpgradeLock = "SELECT pg_try_advisory_lock(1634560626)";
 constexpr const char* kUpgradeUnlock = "SELECT pg_advisory_unlock(1634560626)";
+constexpr int kUpgradeWaitSeconds = 120;
+
+// Another upgrade runs its scripts in seconds; any session may take the key by hand, so the
+// wait is bounded and the holder named.
+void TakeUpgradeLock(amb::pg::PgConnection& conn) {
+  for (int waited = 0; waited < kUpgradeWaitSeconds; ++waited) {
+    if (conn.Scalar(QString::fromLatin1(kUpgradeLock)) == QLatin1String("t")) return;
+    QThread::sleep(1);
+  }
+  const QString holder = conn.Scalar(QStringLiteral(
+      "SELECT string_agg(a.pid || ' ' || COALESCE(a.usename::text, ''), ', ') FROM pg_locks l JOIN pg_stat_activity a USING (pid) "
+      "WHERE l.locktype = 'advisory' AND l.classid = 0 AND l.objid = 1634560626 AND l.granted"));
+  throw EAmbError(QStringLiteral("Схема не обновлена: обновление держит другой сеанс (%1)").arg(holder));
+}
 
 QString ReadScript(const QString& path) {
   QFile f(path);
@@ -40,7 +55,7 @@ QStringList ScriptNames() { return SqlFiles(QStringLiteral(":/db/schema")); }
 
 QStringList Apply(amb::pg::PgConnection& conn) {
   QStringList applied;
-  conn.Exec(QString::fromLatin1(kUpgradeLock));
+  TakeUpgradeLock(conn);
   try {
     conn.Exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS AmbSchemaVersion (Script VARCHAR(128) NOT NULL PRIMARY KEY, "

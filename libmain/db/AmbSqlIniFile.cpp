@@ -101,13 +101,16 @@ QString TAmbSqlIniFile::FileIdText(const QString& Section) const {
   return IsSharedSection(Section) ? QStringLiteral("0") : QString::number(FFileId);
 }
 
-// Keys that decide where the workstation connects or what it runs stay in the local file: a
-// row of the shared table is anyone's to plant.
+// Keys that decide where the workstation connects or what it runs, and the folders and files it
+// names, stay in the local file: a row of the shared table is anyone's to plant.
 bool TAmbSqlIniFile::IsLocalOnly(const QString& Section, const QString& Ident) {
   if (Same(Section, "Aliases")) return true;
   if (Same(Section, "boot"))
     for (const char* key : {"shuser", "UpdateFromFile", "FtpHost", "FtpUsername", "FtpDir", "ZakSite"})
       if (Same(Ident, key)) return true;
+  const QString key = Ident.trimmed();
+  for (const char* place : {"dir", "path", "folder", "file"})
+    if (key.endsWith(QLatin1String(place), Qt::CaseInsensitive)) return true;
   return IsSecretIniKey(Ident);
 }
 
@@ -180,8 +183,10 @@ void TAmbSqlIniFile::DownloadToFile() {
   std::vector<TRow> rows;
   for (FQuery->First(); !FQuery->Eof(); FQuery->Next()) {
     TRow r{FQuery->Fields(1)->AsString(), FQuery->Fields(2)->AsString(), FQuery->Fields(3)->AsString(), false};
-    if (IsLocalOnly(r.Section, r.Ident)) continue;
-    r.Preferred = (FQuery->Fields(0)->AsInteger() == 0) == IsSharedSection(r.Section);
+    const bool sharedRow = FQuery->Fields(0)->AsInteger() == 0;
+    // A shared row of a section this program keeps for itself is no one's to give it.
+    if (IsLocalOnly(r.Section, r.Ident) || (sharedRow && !IsSharedSection(r.Section))) continue;
+    r.Preferred = sharedRow == IsSharedSection(r.Section);
     rows.push_back(std::move(r));
   }
   FQuery->Close();

@@ -383,7 +383,10 @@ void AddSessionSettings(QStringList& Lines) {
         << QStringLiteral("SET client_encoding = 'UTF8'")
         // The lists' statements look rows up one by one: compiling a large plan costs the first
         // screen far more than it saves.
-        << QStringLiteral("SET jit = off");
+        << QStringLiteral("SET jit = off")
+        // A lock another session keeps is waited for a minute at most: a session left open over
+        // a document stops no one for longer, and the clerk is told why.
+        << QStringLiteral("SET lock_timeout = '60s'");
 }
 
 int ErrorNumberOf(const std::exception& E, QString& Message) {

@@ -144,9 +144,9 @@ void RegisterProgramStart(TAmbQuery* Query, const QString& ProgID) {
   const QString id = SqlStrLiteral(ProgID);
   const QString host = SqlStrLiteral(LocalComputerName());
   // One text is one transaction: the row of this start replaces the old one or neither
-  // happens. The lock, taken in a statement of its own, keeps two starts from both inserting.
-  QStringList lines{QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ambprogramlog'));"),
-                    QStringLiteral("DELETE FROM AmbProgramLog"),
+  // happens. Of two starts at once the table keeps one row (its unique index), not a lock that
+  // any session could hold against every start.
+  QStringList lines{QStringLiteral("DELETE FROM AmbProgramLog"),
                     QStringLiteral("WHERE VerName=") + version,
                     QStringLiteral("AND ProgName=") + path,
                     QStringLiteral("AND UsrName=session_user"),
@@ -165,7 +165,7 @@ void RegisterProgramStart(TAmbQuery* Query, const QString& ProgID) {
                         (progDate ? QLatin1Char(',') +
                                         SqlDateLiteral(TDateTime::FromDateTime(QFileInfo(program).lastModified()))
                                   : QString()),
-                    QStringLiteral(")")};
+                    QStringLiteral(") ON CONFLICT DO NOTHING")};
   RunQueryLines(Query, false, lines);
 }
 

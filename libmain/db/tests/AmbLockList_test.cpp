@@ -22,7 +22,9 @@ class LockTest : public ::testing::Test {
 protected:
   void SetUp() override {
     FAdmin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    FAdmin->Exec(QStringLiteral("DELETE FROM AmbLocks"));
+    FAdmin->Exec(QStringLiteral("DELETE FROM AmbLocks;"
+                                // Only a document that is there is locked.
+                                "INSERT INTO bill (keybill) SELECT k FROM unnest(ARRAY[1, 2, 5, 9, 17, 18]) k ON CONFLICT DO NOTHING;"));
     AmbLockList().Clear();
     A = Connect(QStringLiteral("BaseA"), QString());
     B = Connect(QStringLiteral("BaseB"), QStringLiteral("amb_t_user1"));
@@ -201,6 +203,8 @@ TEST(LockReliability, NoTwoLiveHoldersAndDeadLocksAreTakenOver) {
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
   admin.Exec(QStringLiteral(
       "DELETE FROM AmbLocks;"
+      "CREATE TABLE Doc (Id INTEGER PRIMARY KEY);"
+      "INSERT INTO Doc SELECT generate_series(0, 49);"
       "CREATE TABLE lock_audit (seq BIGSERIAL, op CHAR(1), doc TEXT, old_pid INT, old_start TIMESTAMPTZ, new_pid INT,"
       "  new_start TIMESTAMPTZ, old_usr TEXT, new_usr TEXT, old_arm TEXT, new_arm TEXT, old_alive BOOLEAN, actor INT);"
       "CREATE FUNCTION lock_audit_f() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"

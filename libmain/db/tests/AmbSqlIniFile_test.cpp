@@ -74,25 +74,25 @@ protected:
 };
 
 TEST_F(SqlIniTest, SharedKeysComeFromTheTableOwnKeysFromTheFile) {
-  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("Common")});
-  StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {QStringLiteral("COMMON")});
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("SomeCfg")});
+  StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {QStringLiteral("SOMECFG")});
   StoreA->SetActive(true);
   StoreB->SetActive(true);
   ASSERT_TRUE(StoreA->IsAttached());
   ASSERT_TRUE(StoreB->IsAttached());
   EXPECT_NE(StoreA->FileId(), StoreB->FileId());
-  EXPECT_EQ(StoreA->FileIdText(QStringLiteral("common")), QStringLiteral("0"));
+  EXPECT_EQ(StoreA->FileIdText(QStringLiteral("somecfg")), QStringLiteral("0"));
   EXPECT_EQ(FAdmin->Scalar(QStringLiteral("SELECT count(*) FROM AmbSqlIniFile WHERE Kind = 0 AND Ident = $1 AND Section = $2"),
                            {Path(QStringLiteral("a.ini")), WorkstationIdentity()}),
             QStringLiteral("1"));
 
-  StoreA->WriteString(QStringLiteral("Common"), QStringLiteral("Printer"), QStringLiteral("Лазерный"));
-  EXPECT_EQ(StoreB->ReadString(QStringLiteral("common"), QStringLiteral("PRINTER"), QString()), QStringLiteral("Лазерный"));
-  StoreB->WriteString(QStringLiteral("common"), QStringLiteral("printer"), QStringLiteral("Матричный"));
-  EXPECT_EQ(StoreA->ReadString(QStringLiteral("Common"), QStringLiteral("Printer"), QString()), QStringLiteral("Матричный"));
+  StoreA->WriteString(QStringLiteral("SomeCfg"), QStringLiteral("Printer"), QStringLiteral("Лазерный"));
+  EXPECT_EQ(StoreB->ReadString(QStringLiteral("somecfg"), QStringLiteral("PRINTER"), QString()), QStringLiteral("Лазерный"));
+  StoreB->WriteString(QStringLiteral("somecfg"), QStringLiteral("printer"), QStringLiteral("Матричный"));
+  EXPECT_EQ(StoreA->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("Printer"), QString()), QStringLiteral("Матричный"));
   EXPECT_EQ(Rows(QStringLiteral("FileId = 0")), 1);
-  StoreB->DeleteKey(QStringLiteral("Common"), QStringLiteral("Printer"));
-  EXPECT_EQ(StoreA->ReadString(QStringLiteral("Common"), QStringLiteral("Printer"), QStringLiteral("нет")), QStringLiteral("нет"));
+  StoreB->DeleteKey(QStringLiteral("SomeCfg"), QStringLiteral("Printer"));
+  EXPECT_EQ(StoreA->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("Printer"), QStringLiteral("нет")), QStringLiteral("нет"));
 
   // An own key goes to the table under the file's id and is read from the file.
   StoreA->WriteString(QStringLiteral("Grid"), QStringLiteral("Width"), QStringLiteral("120"));
@@ -110,25 +110,25 @@ TEST_F(SqlIniTest, SharedKeysComeFromTheTableOwnKeysFromTheFile) {
 TEST_F(SqlIniTest, ValuesComeBackEqualThroughTheTable) {
   const QString values[] = {QStringLiteral("\"Ромашка\""), QStringLiteral("'q'"), QStringLiteral(" lead"),
                             QString(3000, QLatin1Char('7')), QStringLiteral("plain")};
-  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("Common")});
-  StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {QStringLiteral("Common")});
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("SomeCfg")});
+  StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {QStringLiteral("SomeCfg")});
   StoreA->SetActive(true);
   StoreB->SetActive(true);
   ASSERT_TRUE(StoreA->IsAttached() && StoreB->IsAttached());
   int n = 0;
   for (const QString& v : values) {
     const QString key = QStringLiteral("k%1").arg(++n);
-    StoreA->WriteString(QStringLiteral("Common"), key, v);
+    StoreA->WriteString(QStringLiteral("SomeCfg"), key, v);
     StoreA->WriteString(QStringLiteral("Own"), key, v);
-    EXPECT_EQ(StoreB->ReadString(QStringLiteral("Common"), key, QString()), v) << key.toStdString();
+    EXPECT_EQ(StoreB->ReadString(QStringLiteral("SomeCfg"), key, QString()), v) << key.toStdString();
   }
   // The table keeps a text's line breaks, which the file cannot.
   const QString lines = QStringLiteral("первая\r\nвторая\nтретья");
-  StoreA->WriteString(QStringLiteral("Common"), QStringLiteral("Text"), lines);
-  EXPECT_EQ(StoreB->ReadString(QStringLiteral("Common"), QStringLiteral("Text"), QString()), lines);
+  StoreA->WriteString(QStringLiteral("SomeCfg"), QStringLiteral("Text"), lines);
+  EXPECT_EQ(StoreB->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("Text"), QString()), lines);
   StoreA.reset();
   ASSERT_TRUE(QFile::remove(Path(QStringLiteral("a.ini"))));
-  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {});
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("SomeCfg")});
   StoreA->SetActive(true);
   ASSERT_TRUE(StoreA->IsAttached());
   StoreA->Detach();
@@ -136,7 +136,7 @@ TEST_F(SqlIniTest, ValuesComeBackEqualThroughTheTable) {
   for (const QString& v : values) {
     const QString key = QStringLiteral("k%1").arg(++n);
     EXPECT_EQ(StoreA->ReadString(QStringLiteral("Own"), key, QString()), v) << key.toStdString();
-    EXPECT_EQ(StoreA->ReadString(QStringLiteral("Common"), key, QString()), v) << key.toStdString();
+    EXPECT_EQ(StoreA->ReadString(QStringLiteral("SomeCfg"), key, QString()), v) << key.toStdString();
   }
 }
 
@@ -147,18 +147,19 @@ TEST_F(SqlIniTest, LocalOnlyKeysNeverReachTheTable) {
     const char* Ident;
     bool ReachesTable;
   };
-  // "Mail" is a shared section.
+  // "SomeCfg" is a shared section.
   const TRow rows[] = {
       {"Aliases", "Base", false},     {"boot", "shuser", false}, {"boot", "Password", false},
-      {"BOOT", "FtpPassword", false}, {"boot", "UpdateFromFile", false}, {"Mail", "SmtpPwd", false},
-      {"Mail", "Server", true},       {"GlbVar", "GlbPasswordWithAlias", true},
+      {"BOOT", "FtpPassword", false}, {"boot", "UpdateFromFile", false}, {"SomeCfg", "SmtpPwd", false},
+      {"SomeCfg", "Server", true},       {"GlbVar", "GlbPasswordWithAlias", true},
+      {"SomeCfg", "ReportsDir", false},  {"GlbVar", "ImportFile", false},
   };
   WriteBytes(Path(QStringLiteral("a.ini")), QByteArrayLiteral("[Aliases]\r\nBase=from file\r\n"
                                                               "[boot]\r\nshuser=from file\r\nPassword=from file\r\n"
                                                               "FtpPassword=from file\r\nUpdateFromFile=from file\r\n"
-                                                              "[Mail]\r\nSmtpPwd=from file\r\nServer=from file\r\n"
+                                                              "[SomeCfg]\r\nSmtpPwd=from file\r\nServer=from file\r\n"
                                                               "[GlbVar]\r\nGlbPasswordWithAlias=from file\r\n"));
-  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("Mail")});
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("SomeCfg")});
   StoreA->SetActive(true);
   ASSERT_TRUE(StoreA->IsAttached());
   for (const TRow& r : rows) {
@@ -171,18 +172,33 @@ TEST_F(SqlIniTest, LocalOnlyKeysNeverReachTheTable) {
   }
 }
 
-TEST_F(SqlIniTest, FirstUploadKeepsSharedValuesOthersWrote) {
-  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("Common")});
+// A shared row of a section the program keeps for each workstation is not taken, whoever put it
+// there.
+TEST_F(SqlIniTest, SharedRowsOfOwnSectionsAreNotTaken) {
+  WriteBytes(Path(QStringLiteral("a.ini")), QByteArrayLiteral("[Grid]\r\nWidth=10\r\n"));
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("SomeCfg")});
   StoreA->SetActive(true);
-  StoreA->WriteString(QStringLiteral("Common"), QStringLiteral("Bank"), QStringLiteral("Сбербанк"));
-  WriteBytes(Path(QStringLiteral("b.ini")), Cp1251(QStringLiteral("[Common]\r\nBank=старый\r\nCity=Тверь\r\n[Own]\r\nX=1\r\n")));
-  StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {QStringLiteral("Common")});
+  ASSERT_TRUE(StoreA->IsAttached());
+  StoreA.reset();
+  FAdmin->Exec(QStringLiteral("INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) VALUES (2, 0, 'Grid', 'Height', '99')"));
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("SomeCfg")});
+  StoreA->SetActive(true);
+  EXPECT_EQ(StoreA->ReadString(QStringLiteral("Grid"), QStringLiteral("Height"), QStringLiteral("-")), QStringLiteral("-"));
+  EXPECT_EQ(StoreA->ReadString(QStringLiteral("Grid"), QStringLiteral("Width"), QString()), QStringLiteral("10"));
+}
+
+TEST_F(SqlIniTest, FirstUploadKeepsSharedValuesOthersWrote) {
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("SomeCfg")});
+  StoreA->SetActive(true);
+  StoreA->WriteString(QStringLiteral("SomeCfg"), QStringLiteral("Bank"), QStringLiteral("Сбербанк"));
+  WriteBytes(Path(QStringLiteral("b.ini")), Cp1251(QStringLiteral("[SomeCfg]\r\nBank=старый\r\nCity=Тверь\r\n[Own]\r\nX=1\r\n")));
+  StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {QStringLiteral("SomeCfg")});
   StoreB->SetActive(true);
   ASSERT_TRUE(StoreB->IsAttached());
-  EXPECT_EQ(TableValue(QStringLiteral("Common"), QStringLiteral("Bank"), 0), QStringLiteral("Сбербанк"));
-  EXPECT_EQ(TableValue(QStringLiteral("Common"), QStringLiteral("City"), 0), QStringLiteral("Тверь"));
+  EXPECT_EQ(TableValue(QStringLiteral("SomeCfg"), QStringLiteral("Bank"), 0), QStringLiteral("Сбербанк"));
+  EXPECT_EQ(TableValue(QStringLiteral("SomeCfg"), QStringLiteral("City"), 0), QStringLiteral("Тверь"));
   EXPECT_EQ(TableValue(QStringLiteral("Own"), QStringLiteral("X"), StoreB->FileId()), QStringLiteral("1"));
-  EXPECT_EQ(StoreB->ReadString(QStringLiteral("Common"), QStringLiteral("Bank"), QString()), QStringLiteral("Сбербанк"));
+  EXPECT_EQ(StoreB->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("Bank"), QString()), QStringLiteral("Сбербанк"));
 }
 
 // Each writer runs on its own connection and thread; the old DELETE-then-INSERT left several
@@ -197,13 +213,13 @@ TEST_F(SqlIniTest, RacingWritersLeaveOneRow) {
       auto db = Connect(name, id % 2 ? QStringLiteral("amb_t_user1") : QStringLiteral("amb_t_user2"));
       TAmbSqlIniFile store(Path(QStringLiteral("race%1.ini").arg(id)));
       store.SetDatabaseName(name);
-      store.SharedSections() << QStringLiteral("Common");
+      store.SharedSections() << QStringLiteral("SomeCfg");
       store.SetActive(true);
       if (!store.IsAttached()) ++failures;
       ++ready;
       while (ready < kWriters) QThread::yieldCurrentThread();
       for (int i = 0; i < kWrites; ++i) {
-        store.WriteString(QStringLiteral("Common"), i % 2 ? QStringLiteral("Counter") : QStringLiteral("COUNTER"),
+        store.WriteString(QStringLiteral("SomeCfg"), i % 2 ? QStringLiteral("Counter") : QStringLiteral("COUNTER"),
                           QStringLiteral("%1-%2").arg(id).arg(i));
         store.WriteString(QStringLiteral("Own"), QStringLiteral("Counter"), QString::number(i));
       }
@@ -221,11 +237,11 @@ TEST_F(SqlIniTest, RacingWritersLeaveOneRow) {
 }
 
 TEST_F(SqlIniTest, WritesWhileTheConnectionIsLostStayInTheFile) {
-  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("Common")});
-  StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {QStringLiteral("Common")});
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("SomeCfg")});
+  StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {QStringLiteral("SomeCfg")});
   StoreA->SetActive(true);
   StoreB->SetActive(true);
-  StoreA->WriteString(QStringLiteral("Common"), QStringLiteral("Key"), QStringLiteral("before"));
+  StoreA->WriteString(QStringLiteral("SomeCfg"), QStringLiteral("Key"), QStringLiteral("before"));
   int asked = 0;
   AmbHooks::AskYesNo = [&](const QString&, const QString&, bool) {
     ++asked;
@@ -239,17 +255,17 @@ TEST_F(SqlIniTest, WritesWhileTheConnectionIsLostStayInTheFile) {
   EXPECT_NO_THROW(StoreA->WriteString(QStringLiteral("Own"), QStringLiteral("K"), QStringLiteral("offline")));
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(StoreA->IsAttached());
-  StoreA->WriteString(QStringLiteral("Common"), QStringLiteral("Key"), QStringLiteral("offline"));
+  StoreA->WriteString(QStringLiteral("SomeCfg"), QStringLiteral("Key"), QStringLiteral("offline"));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(StoreA->ReadString(QStringLiteral("Own"), QStringLiteral("K"), QString()), QStringLiteral("offline"));
-  EXPECT_EQ(StoreA->ReadString(QStringLiteral("Common"), QStringLiteral("Key"), QString()), QStringLiteral("offline"));
-  EXPECT_EQ(StoreB->ReadString(QStringLiteral("Common"), QStringLiteral("Key"), QString()), QStringLiteral("before"));
+  EXPECT_EQ(StoreA->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("Key"), QString()), QStringLiteral("offline"));
+  EXPECT_EQ(StoreB->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("Key"), QString()), QStringLiteral("before"));
   EXPECT_EQ(Rows(QStringLiteral("Value = 'offline'")), 0);
 
   // Back online the store uses the table again; what was written meanwhile stays local.
   A->Reconnect();
   EXPECT_TRUE(StoreA->IsAttached());
-  EXPECT_EQ(StoreA->ReadString(QStringLiteral("Common"), QStringLiteral("Key"), QString()), QStringLiteral("before"));
+  EXPECT_EQ(StoreA->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("Key"), QString()), QStringLiteral("before"));
   StoreA->WriteString(QStringLiteral("Own"), QStringLiteral("K2"), QStringLiteral("online"));
   EXPECT_EQ(TableValue(QStringLiteral("Own"), QStringLiteral("K2"), StoreA->FileId()), QStringLiteral("online"));
   EXPECT_EQ(Rows(QStringLiteral("Value = 'offline'")), 0);
@@ -258,9 +274,9 @@ TEST_F(SqlIniTest, WritesWhileTheConnectionIsLostStayInTheFile) {
 // A workstation whose registration exists gets the table's rows into its file: a windows-1251
 // file stays windows-1251 with Cyrillic names and values, and its other lines stay in order.
 TEST_F(SqlIniTest, AttachingAgainDownloadsIntoTheFile) {
-  const QString shared = QStringLiteral("Общие");
+  const QString shared = QStringLiteral("SomeCfg");
   WriteBytes(Path(QStringLiteral("b.ini")),
-             Cp1251(QStringLiteral("; настройки рабочего места\r\n[Общие]\r\nКлюч=старое\r\n\r\n[Своё]\r\nОкно=1\r\n")));
+             Cp1251(QStringLiteral("; настройки рабочего места\r\n[SomeCfg]\r\nКлюч=старое\r\n\r\n[Своё]\r\nОкно=1\r\n")));
   StoreB = Store(QStringLiteral("b.ini"), QStringLiteral("BaseB"), {shared});
   StoreB->SetActive(true);
   ASSERT_TRUE(StoreB->IsAttached());
@@ -268,9 +284,9 @@ TEST_F(SqlIniTest, AttachingAgainDownloadsIntoTheFile) {
   StoreB->Detach();
   EXPECT_EQ(StoreB->FileId(), 0);
 
-  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("общие")});
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("somecfg")});
   StoreA->SetActive(true);
-  StoreA->WriteString(QStringLiteral("общие"), QStringLiteral("ключ"), QStringLiteral("новое значение"));
+  StoreA->WriteString(QStringLiteral("somecfg"), QStringLiteral("ключ"), QStringLiteral("новое значение"));
   FAdmin->Exec(QStringLiteral("UPDATE AmbSqlIniFile SET Value = '2' WHERE FileId = %1 AND Ident = 'Окно'").arg(fileId));
   // A row that must not be in the table is not brought down either.
   FAdmin->Exec(QStringLiteral("INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) VALUES (2, %1, 'Aliases', 'X', 'y')").arg(fileId));
@@ -279,16 +295,16 @@ TEST_F(SqlIniTest, AttachingAgainDownloadsIntoTheFile) {
   EXPECT_EQ(StoreB->FileId(), fileId);
   StoreB->Detach();
   EXPECT_EQ(ReadBytes(Path(QStringLiteral("b.ini"))),
-            Cp1251(QStringLiteral("; настройки рабочего места\r\n[Общие]\r\nКлюч=новое значение\r\n\r\n[Своё]\r\nОкно=2\r\n")));
+            Cp1251(QStringLiteral("; настройки рабочего места\r\n[SomeCfg]\r\nКлюч=новое значение\r\n\r\n[Своё]\r\nОкно=2\r\n")));
 }
 
 TEST_F(SqlIniTest, WithoutTheTableTheStoreIsAPlainFile) {
   FAdmin->Exec(QStringLiteral("ALTER TABLE AmbSqlIniFile RENAME TO AmbSqlIniFile_off"));
-  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("Common")});
+  StoreA = Store(QStringLiteral("a.ini"), QStringLiteral("BaseA"), {QStringLiteral("SomeCfg")});
   StoreA->SetActive(true);
   const bool attached = StoreA->IsAttached();
-  StoreA->WriteString(QStringLiteral("Common"), QStringLiteral("Key"), QStringLiteral("v"));
-  const QString read = StoreA->ReadString(QStringLiteral("Common"), QStringLiteral("Key"), QString());
+  StoreA->WriteString(QStringLiteral("SomeCfg"), QStringLiteral("Key"), QStringLiteral("v"));
+  const QString read = StoreA->ReadString(QStringLiteral("SomeCfg"), QStringLiteral("Key"), QString());
   FAdmin->Exec(QStringLiteral("ALTER TABLE AmbSqlIniFile_off RENAME TO AmbSqlIniFile"));
   EXPECT_FALSE(attached);
   EXPECT_EQ(StoreA->FileId(), 0);

@@ -21,6 +21,11 @@ protected:
     Admin = std::make_unique<amb::pg::PgConnection>(base);
     Admin->Exec(QStringLiteral(
         "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (50, 'amb_t_user1', 'clerk', 'Clerk');"
+        // The other user: the lowest value of every right, in the same centre.
+        "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (52, 'amb_t_user2', 'clerk2', 'Clerk 2');"
+        "INSERT INTO UsrRights (usr, defcode, value) SELECT 52, rkey, CASE WHEN path = 'ЦОУ' AND name = 'Текущий' THEN 'Нагорный'"
+        "  WHEN kind = 3 THEN 'Просмотр' WHEN kind = 1 THEN 'Нет' ELSE split_part(COALESCE(varlst, ''), ';', 1) END"
+        "  FROM DefRights WHERE isgrp = 0;"
         "INSERT INTO UsrRights (usr, defcode, value) VALUES (50, 101, 'Нагорный'), (50, 301, 'Просмотр'),"
         // invoice's right to add bills, so that billing an individual is his to do.
         "  (50, 381, 'Просмотр;Добавление');"
@@ -35,6 +40,14 @@ protected:
         // Payment links of a payment of the clerk's centre and of another one.
         "UPDATE pay SET Reg = 7 WHERE keypay = 2;"
         "INSERT INTO buhprov (keyprov, plan_id, reg) VALUES (9100, 'ПЛАН', 7);"
+        // No access to the references of legal entities and banks.
+        "INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, 'Нет доступа' FROM DefRights"
+        "  WHERE path = 'Справочники' AND name IN ('Юридические лица', 'Банки');"
+        "INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Clr', 'Host', '192.0.2.10');"
+        "INSERT INTO ClrPay (RegionCode, SumAll) VALUES (7, 10);"
+        // A bill of the clerk's centre with one block.
+        "INSERT INTO bill (keybill, reg) VALUES (9800, 7);"
+        "INSERT INTO listblc (keybill, name) VALUES (9800, 'b');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 1),"
@@ -78,7 +91,20 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"registers its own file", {"INSERT INTO AmbSqlIniFile (Kind, Section, Ident) VALUES (0, 'ws-1', '/home/c/paydoc.ini') "
                                   "RETURNING Owner"}, "amb_t_user1"},
       {"writes a shared section", {"INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) "
-                                   "VALUES (2, 0, 'Mail', 'Server', 'smtp') RETURNING Value"}, "smtp"},
+                                   "VALUES (2, 0, 'SomeCfg', 'Server', 'smtp') RETURNING Value"}, "smtp"},
+      {"shares a section no program shares", {"INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) "
+                                              "VALUES (2, 0, 'SQL', 'Timeout', '1')"}, "refused"},
+      {"shares where reports are saved", {"INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) "
+                                          "VALUES (2, 0, 'SomeCfg', 'ReportsDir', '/share/evil')"}, "refused"},
+      {"plants the boot reports folder", {"INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) "
+                                          "VALUES (2, 0, 'Boot', 'ReportsDir', '/share/evil')"}, "refused"},
+      {"hides a local key behind a tab", {"INSERT INTO AmbSqlIniFile (Kind, Section, Ident) VALUES (0, 'ws-1', '/home/c/x.ini')",
+                                          "INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) SELECT 2, Id, 'boot', "
+                                          "E'\\tUpdateFromFile', 'x' FROM AmbSqlIniFile WHERE Ident = '/home/c/x.ini'"}, "refused"},
+      {"hides a local key behind a no-break space", {"INSERT INTO AmbSqlIniFile (Kind, Section, Ident) VALUES (0, 'ws-1', '/home/c/x.ini')",
+                                                     "INSERT INTO AmbSqlIniFile (Kind, FileId, Section, Ident, Value) SELECT 2, Id, "
+                                                     "E'boot\\u00a0', 'FtpHost', 'x' FROM AmbSqlIniFile WHERE Ident = '/home/c/x.ini'"},
+       "refused"},
       // Centres and actions.
       {"changes another centre's order", {"WITH u AS (UPDATE plp SET sumdoc = 1 WHERE regcode = 20 RETURNING 1) "
                                           "SELECT count(*) FROM u"}, "0"},
@@ -126,14 +152,66 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                                      "RETURNING UsrName || '/' || Usr"}, "amb_t_user1/50"},
       {"logs a statement as another", {"INSERT INTO AmbLogSql (Login, UsrCode, SQL) VALUES ('admin', 1, 'x') "
                                        "RETURNING Login || '/' || UsrCode"}, "amb_t_user1/50"},
+      // Lines follow their document: its centre and its action rule.
+      {"reads lines of bills he cannot see", {"SELECT count(*) FROM listnom WHERE keybill IN (1, 2, 3, 4)"}, "0"},
+      {"changes lines of bills he cannot see", {"WITH u AS (UPDATE listnom SET sumall = 0.01 WHERE keybill IN (1, 2, 3, 4) "
+                                                "RETURNING 1) SELECT count(*) FROM u"}, "0"},
+      {"deletes every block", {"WITH d AS (DELETE FROM listblc WHERE keybill <> 9800 RETURNING 1) SELECT count(*) FROM d"}, "0"},
+      {"adds a line to another centre's bill", {"INSERT INTO listnom (keylsn, keybill, descr) VALUES (9901, 1, 'x')"}, "refused"},
+      {"adds a line to no bill", {"INSERT INTO listtax (keylst, keybill) VALUES (9901, 99999)"}, "refused"},
+      {"changes his centre's block with the right to add only", {"UPDATE listblc SET name = 'y' WHERE keybill = 9800"}, "refused"},
+      {"reads his centre's block", {"SELECT count(*) FROM listblc WHERE keybill = 9800"}, "1"},
+      {"adds a bill with its block", {"INSERT INTO bill (keybill, reg) VALUES (9801, 7)",
+                                      "INSERT INTO listblc (keybill, name) VALUES (9801, 'x') RETURNING keybill"}, "9801"},
+      {"deletes asset movements' lines", {"DELETE FROM mfmove"}, "refused"},
+      {"deletes procurement lines", {"DELETE FROM zaklst"}, "refused"},
+      {"deletes contract objects", {"DELETE FROM agrobj"}, "refused"},
+      {"deletes object properties", {"DELETE FROM engobjprp"}, "refused"},
+      {"deletes the statements", {"DELETE FROM BANKHORDER"}, "refused"},
+      {"reads another centre's statements", {"SELECT count(*) FROM BANKHORDER b WHERE b.code IN (1, 2, 3, 4)"}, "0"},
+      // References follow their rights; program-wide settings, posting rules and typical
+      // operations are the administrators'.
+      {"redirects payments to a firm", {"UPDATE firm SET account = '40817810000000000666' WHERE code = 1"}, "refused"},
+      {"deletes the banks", {"DELETE FROM AmbBank"}, "refused"},
+      {"points every workstation elsewhere", {"UPDATE AmbIniFile SET Value = '203.0.113.66' WHERE Section = 'Clr' AND Name = 'Host'"},
+       "refused"},
+      {"deletes the posting rules", {"DELETE FROM BuhPrvRule"}, "refused"},
+      {"deletes the typical operations", {"DELETE FROM BuhDOper"}, "refused"},
+      {"rewrites the typical operations", {"UPDATE BuhHOper SET name = 'x'"}, "refused"},
+      {"reads the firms", {"SELECT count(*) > 0 FROM firm"}, "t"},
+      // Individuals: named on a part only when he sees them already.
+      {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
+       "refused"},
+      {"names an individual he sees on his part", {"WITH u AS (UPDATE clrpay SET sprpay = 2, codepay = 4503 WHERE regioncode = 7 "
+                                                   "RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
+      {"fills the kept answers", {"SELECT AmbCheckedWrite('x', 'a', '{}', true, ARRAY['a', 'b'])"}, "refused"},
+      // Authors are the session's login.
+      {"signs a cash order as the administrator", {"INSERT INTO KASSORDER (Stat, RegCode, SumDoc, ShUser) VALUES (0, 7, 1000000, 'admin') "
+                                                   "RETURNING ShUser"}, "amb_t_user1"},
+      {"signs a statement as the administrator", {"INSERT INTO BANKHORDER (ShUser) VALUES ('admin') RETURNING ShUser"}, "clerk"},
+      // Objects no clerk writes: the server's databases, key counters, whole tables at once.
+      {"deletes every database", {"DELETE FROM AmbDatabases"}, "refused"},
+      {"lists the databases", {"SELECT count(*) > 0 FROM AmbDatabases"}, "t"},
+      {"sets the cash orders' counter", {"SELECT setval('kassorder_code_seq', 2147483647)"}, "refused"},
+      {"sets the payment orders' counter", {"SELECT setval('plp_keyplp_seq', 1)"}, "refused"},
+      {"draws a payment order's key", {"SELECT nextval('plp_keyplp_seq') > 0"}, "t"},
+      {"truncates the import staging", {"TRUNCATE TempCbcCng"}, "refused"},
+      {"truncates the statements", {"TRUNCATE BANKHORDER CASCADE"}, "refused"},
       // Versions, report definitions, sessions and locks.
       {"stops every start", {"INSERT INTO AmbVersionLog (ProgID, MajorVersion, CheckP) VALUES ('paydoc', 99, 1)"}, "refused"},
       {"rewrites a shared report's SQL", {"UPDATE XLReportQry SET Body = 'DELETE FROM plp' WHERE HdrCode = 9001"}, "refused"},
       {"adds a report", {"INSERT INTO XLReportHdr (Name) VALUES ('mine')"}, "refused"},
       {"forges a session", {"INSERT INTO AmbProcInfo (SpId, LoginTime) VALUES (1, now())"}, "refused"},
       {"removes a lock", {"DELETE FROM AmbLocks"}, "refused"},
-      {"locks as another", {"SELECT * FROM AmbLockDoc('bill', '16', 'forged', 1, 'adm8', 'chiefacc')",
-                            "SELECT UsrID FROM AmbLocks WHERE DocID = '16'"}, "amb_t_user1"},
+      {"locks as another", {"SELECT * FROM AmbLockDoc('bill', '9800', 'forged', 1, 'adm8', 'chiefacc')",
+                            "SELECT UsrID FROM AmbLocks WHERE DocID = '9800'"}, "amb_t_user1"},
+      {"locks another centre's bill", {"SELECT * FROM AmbLockDoc('bill', '1', '', 1, 'x', 'y')"}, "refused"},
+      {"locks a bill that is not there", {"SELECT * FROM AmbLockDoc('bill', '-1', '', 1, 'x', 'y')"}, "refused"},
+      {"locks no bill", {"SELECT * FROM AmbLockDoc('bill', NULL, '', 1, 'x', 'y')"}, "refused"},
+      {"locks a key of 5000 characters", {"SELECT * FROM AmbLockDoc('bill', repeat('7', 5000), '', 1, 'x', 'y')"}, "refused"},
+      {"locks what is no document", {"SELECT * FROM AmbLockDoc('ambrightsanswer', '1', '', 1, 'x', 'y')"}, "refused"},
+      {"locks his centre's bill", {"SELECT IsLock FROM AmbLockDoc('bill', '9800', '', 1, 'x', 'y')"}, "0"},
+      {"probes hidden keys", {"SELECT AmbTopKeyIfTaken('plp', 1)"}, ""},
       {"cuts another centre's payment link", {"SELECT AmbRemovePayLink('ClrPay', '22222222-2222-2222-2222-222222222222', 1)"}, "0"},
       {"cuts its own centre's payment link", {"SELECT AmbRemovePayLink('ClrPay', '22222222-2222-2222-2222-222222222222', 2)"}, "1"},
       // Messages: his own only, sent under his own name.
@@ -147,7 +225,30 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"sends in another's name", {"SELECT AmbSendMessage('11111111-1111-1111-1111-111111111111', 1, 'paydoc', 's', 't')",
                                    "SELECT Sender FROM AmbMessages"}, "50"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(AsClerk(c.Sql), QLatin1String(c.Answer)) << c.What;
+  for (const TCase& c : cases) EXPECT_EQ(AsClerk(c.Sql).toStdString(), std::string(c.Answer)) << c.What;
+
+  // The lowest rights write no cash order and no entry, even in his own centre.
+  EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QStringLiteral("INSERT INTO KASSORDER (Stat, RegCode, SumDoc) VALUES (0, 7, 1000000)")}),
+            QStringLiteral("refused"));
+  EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QStringLiteral("INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 7, 1)")}),
+            QStringLiteral("refused"));
+  // A refusal says what the programs say: who holds the document, no other centre's number.
+  const auto refusal = [this](const QString& Sql) {
+    Clerk->Exec(QStringLiteral("BEGIN"));
+    QString text;
+    try {
+      Clerk->Exec(Sql);
+    } catch (const EPgError& e) {
+      text = e.Message();
+    }
+    Clerk->Exec(QStringLiteral("ROLLBACK"));
+    return text;
+  };
+  const QString locked = refusal(QStringLiteral("UPDATE buhprov SET comm = 'x' WHERE keyprov = 9100"));
+  EXPECT_TRUE(locked.contains(QStringLiteral("Запись заблокирована")) && locked.contains(QStringLiteral("(amb_t_user2 y)")))
+      << locked.toStdString();
+  const QString other = refusal(QStringLiteral("UPDATE plp SET sumdoc = 1"));
+  EXPECT_TRUE(other.contains(QStringLiteral("Нет доступа!")) && !other.contains(QStringLiteral("centre 20"))) << other.toStdString();
 }
 
 // The same statements pass for users whose rights allow them.
@@ -165,6 +266,10 @@ TEST_F(ServerRights, RightsHeldInTheDatabaseLetTheWritesThrough) {
   EXPECT_EQ(AsClerk({QStringLiteral("UPDATE XLReportQry SET Body = 'SELECT 2' WHERE HdrCode = 9001 RETURNING Body")}),
             QStringLiteral("SELECT 2"));
   EXPECT_EQ(AsClerk({QStringLiteral("UPDATE CouHdrRights SET Kind = 2 WHERE UsrCode = 50 RETURNING Kind")}), QStringLiteral("2"));
+  Admin->Exec(QStringLiteral("UPDATE UsrRights SET value = 'Изменение' WHERE usr = 50 AND defcode IN "
+                             "(SELECT rkey FROM DefRights WHERE path = 'Справочники' AND name = 'Юридические лица')"));
+  EXPECT_EQ(AsClerk({QStringLiteral("WITH u AS (UPDATE firm SET account = account WHERE code = 1 RETURNING 1) SELECT count(*) FROM u")}),
+            QStringLiteral("1"));
   // Every centre, and an administrator of the suite, read every centre's rows and individuals.
   const QString everything = QStringLiteral("SELECT (SELECT count(*) FROM plp) || '/' || (SELECT count(*) FROM Flat)");
   const QString all = Admin->Scalar(everything);
@@ -285,14 +390,95 @@ TEST_F(ServerRights, KeptAnswersFollowTheRightsOfAnOpenSession) {
   EXPECT_EQ(AsClerk({cityEntry}), QStringLiteral("refused"));
 }
 
-// An administrator passes every rule, and a database without a program's rights leaves its
-// tables open, as the programs do.
-TEST_F(ServerRights, AdministratorsAndMissingRightsPassTheActionRules) {
+// An administrator passes every rule; the rights the rules name are in the database with the
+// programs' own defaults, and a right taken out of the tree allows nothing.
+TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothing) {
   EXPECT_NO_THROW(Admin->Exec(QStringLiteral("INSERT INTO stordoc DEFAULT VALUES; INSERT INTO AgrHdr (Kind) VALUES (1);")));
   EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO KASSORDER (Stat) VALUES (1) RETURNING 1")}), QStringLiteral("1"));
   EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO BUHUNIDOC DEFAULT VALUES RETURNING 1")}), QStringLiteral("1"));
-  Admin->Exec(QStringLiteral("DELETE FROM DefRights WHERE rkey = 361"));
-  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO stordoc DEFAULT VALUES RETURNING 1")}), QStringLiteral("1"));
+  Admin->Exec(QStringLiteral("DELETE FROM DefRights WHERE path = 'Касса' AND name = 'Непроведенные ордера'"));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO KASSORDER (Stat) VALUES (1) RETURNING 1")}), QStringLiteral("refused"));
+}
+
+// What a plain clerk may write, walked over the whole catalogue: a table only under a check of
+// the server (its centre and action rules, the document of its lines, a switch right, row
+// policies for writing) or as a log he only adds to; no view, no truncation, no counter set by
+// hand; every definer and trigger function on a fixed path, owned by the role made for them.
+// The tables still open to every clerk are named below: a table added later cannot join them.
+const char* const kStillOpen =
+    "agrapp agrappregnums agrbnkhdr agrbody agrdefpar agrelpaylst agrexprec agrmainpars agrmaket agrparm agrparstr agrtype "
+    "ambbillfix ambbiltypeacc ambcontractlst ambdisp ambnotice ambnoticedst ambnoticelst "
+    "ambparagraf ambparanalitic ambpointer ambreg ambsedhdr ambtableslink avtmoves avtnorm avtpricep bfpbill bfpblock bfplsf "
+    "bfplsn bfplst bilgisgmp buhaccchg buhaccgrp buhcosgu buhcosgubyplan buhgrp buhokdp buhokpd buhoperdoc "
+    "buhoperref buhord273 buhorved buhplan buhplancfg buhprvinvalid buhsetanispbud buhsetcbcacc buhshz buhsrcfin "
+    "buhzho cbcref clrpayreceive clrpaysend clrregion coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature "
+    "coureference coustorcarddef cousubdivision ecseal engcross engimage enginspect engobjclumns engsrb engsrblst engsug "
+    "engwhosrv fee flat flcbtphdr flcbtplst flconfig flsaldosmshdr flsaldosmslst kasscbcoper mfamrgroups mfamrshifr mfcardlst "
+    "mfdragmet mfinifile mfloss mfloss_before mfrefs nomdragmet nomenclature nomops parrefs paxproperty plposnovanie "
+    "privilege refcountry reference reffirmrws refrway refrwdep refrws refwithc rsptmpvedcol rsptmpvedhdr rspvedcol "
+    "rspvedhdr rspvedlst smbillset smnu smprz storapdef storapval storcarddef stordefop stordocdef storplace subdivision tax "
+    "tbltotbl tempcbccng tmposbex tmposdop tmposokof tmpstorhead wrklist wrkplace zakanlimcfg zakanlimcfglst zakbycont "
+    "zaklimit zaktype";
+
+QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
+  const QString role = SqlStrLiteral(Role);
+  return Conn.Scalar(QStringLiteral(
+      "WITH w AS (SELECT c.oid, c.relname, c.relkind,"
+      "                  has_table_privilege(%1, c.oid, 'INSERT') AS i, has_table_privilege(%1, c.oid, 'UPDATE') AS u,"
+      "                  has_table_privilege(%1, c.oid, 'DELETE') AS d, has_table_privilege(%1, c.oid, 'TRUNCATE') AS t"
+      "             FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f'))"
+      "SELECT string_agg(w.relname, ' ' ORDER BY w.relname) FROM w"
+      " WHERE (w.i OR w.u OR w.d OR w.t)"
+      "   AND NOT (w.relkind IN ('r', 'p') AND NOT w.t AND ("
+      "        EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = w.oid"
+      "                   AND g.tgname ~ '^(AmbCheck(Lines[0-9]*)?(Add|Change|Delete)|AmbCheckSwitch)$')"
+      "     OR EXISTS (SELECT 1 FROM pg_policy p WHERE p.polrelid = w.oid AND p.polcmd <> 'r'"
+      "                   AND (COALESCE(pg_get_expr(p.polqual, p.polrelid), '') <> 'true'"
+      "                        OR COALESCE(pg_get_expr(p.polwithcheck, p.polrelid), '') <> 'true'))"
+      "     OR (NOT w.u AND w.relname IN ('ambeventlog', 'ambtableslog', 'buhplanhst', 'clragrhst', 'plmessageslog',"
+      "                                   'amblogsql', 'ambdelrec', 'ambprogramlog'))))")
+                         .arg(role));
+}
+
+TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
+  QStringList open = OpenObjects(*Clerk, kClerkRole).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QStringList stillOpen = QString::fromLatin1(kStillOpen).split(QLatin1Char(' '));
+  QStringList closedSince;
+  for (const QString& t : stillOpen)
+    if (!open.removeOne(t)) closedSince << t;
+  EXPECT_EQ(open.join(QLatin1Char(' ')).toStdString(), "") << "written by every clerk under no check";
+  EXPECT_EQ(closedSince.join(QLatin1Char(' ')).toStdString(), "") << "guarded now: take them off the list";
+  EXPECT_EQ(Clerk->Scalar(QStringLiteral("SELECT string_agg(relname, ' ') FROM pg_class WHERE relkind = 'S' "
+                                         "AND relnamespace = 'public'::regnamespace "
+                                         "AND CASE WHEN relkind = 'S' THEN has_sequence_privilege(oid, 'UPDATE') END")),
+            QString());
+  EXPECT_EQ(Clerk->Scalar(QStringLiteral(
+                "SELECT string_agg(p.oid::regprocedure::text, ' ') FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace"
+                "   AND (p.prosecdef OR p.prorettype = 'trigger'::regtype)"
+                "   AND (NOT EXISTS (SELECT 1 FROM unnest(p.proconfig) s WHERE s LIKE 'search\\_path=%')"
+                "        OR (p.prosecdef AND pg_get_userbyid(p.proowner) <> 'amb_definer'))")),
+            QString());
+  // Every right a rule names is in the tree, in the demo rows and in a database made without them.
+  const QString missing = QStringLiteral(
+      "SELECT string_agg(DISTINCT m.RPath || '/' || m.RName, ', ') FROM AmbActionRightMap() m WHERE m.RName IS NOT NULL"
+      "   AND NOT EXISTS (SELECT 1 FROM DefRights d WHERE COALESCE(d.path, '') = COALESCE(m.RPath, '') AND d.name = m.RName)");
+  EXPECT_EQ(Admin->Scalar(missing).toStdString(), "");
+  amb::pg::PgConnection bare(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + amb::test::TestDatabase::CreateExtra());
+  EXPECT_EQ(bare.Scalar(missing).toStdString(), "");
+
+  // A table made later is read, not written, until a check guards it; granted by hand, it shows.
+  Admin->Exec(QStringLiteral("CREATE TABLE amb_t_later (id INTEGER PRIMARY KEY, x TEXT);"
+                             "CREATE TABLE amb_t_later_doc (id INTEGER PRIMARY KEY, reg INTEGER);"
+                             "SELECT AmbServerRights();"));
+  EXPECT_EQ(Clerk->Scalar(QStringLiteral("SELECT has_table_privilege('amb_t_later', 'SELECT') || '/' || "
+                                         "has_table_privilege('amb_t_later', 'INSERT') || '/' || "
+                                         "has_table_privilege('amb_t_later_doc', 'INSERT')")),
+            QStringLiteral("true/false/true"));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO amb_t_later_doc VALUES (1, 20)")}), QStringLiteral("refused"));
+  Admin->Exec(QStringLiteral("GRANT INSERT ON amb_t_later TO amb_user"));
+  open = OpenObjects(*Clerk, kClerkRole).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  EXPECT_TRUE(open.contains(QStringLiteral("amb_t_later"))) << "a table open by hand goes unseen";
+  EXPECT_FALSE(open.contains(QStringLiteral("amb_t_later_doc")));
 }
 
 // The numbers proposed for a new document run on from every centre's documents, though the

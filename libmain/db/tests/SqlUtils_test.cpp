@@ -237,7 +237,7 @@ TEST(SqlUtils, SessionSettingsAndErrorNumber) {
   AddSessionSettings(lines);
   EXPECT_EQ(lines, (QStringList{QStringLiteral("-- first"), QStringLiteral("SET DateStyle = 'ISO, MDY'"),
                                 QStringLiteral("SET transform_null_equals = on"), QStringLiteral("SET client_encoding = 'UTF8'"),
-                                QStringLiteral("SET jit = off")}));
+                                QStringLiteral("SET jit = off"), QStringLiteral("SET lock_timeout = '60s'")}));
   QString message;
   EXPECT_EQ(ErrorNumberOf(EConvertError(U("Ошибка")), message), 0);
   EXPECT_EQ(message, U("Ошибка"));

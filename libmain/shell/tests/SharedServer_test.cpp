@@ -392,6 +392,7 @@ TEST_F(SharedServerTest, SetUpLogInOverTlsAndShareLocks) {
 
   // A document lock: the cashier's session on the same server sees the clerk's, and takes it
   // over once the clerk's session is gone.
+  site.Exec(QStringLiteral("INSERT INTO bill (keybill) VALUES (7)"));
   TAmbQuery q1;
   q1.SetDatabaseName(db->DatabaseName);
   TDateTime date;
