@@ -200,12 +200,14 @@ public:
     R.Failures << line;
   }
 
-  void Message(const QString& Text) {
+  // Records a message box; true when the listed message is to be answered "Да".
+  bool Message(const QString& Text) {
     ++Asked;
     std::cerr << "walk   message at " << Path.toStdString() << ": " << Text.toStdString() << std::endl;
     for (const WalkMessage& m : O.Messages)
-      if (PathMatches(m.Path, Path, QString()) && Text.startsWith(m.Text)) return;
+      if (PathMatches(m.Path, Path, QString()) && Text.startsWith(m.Text)) return m.Yes;
     Fail(Path, QStringLiteral("message «%1»").arg(Text));
+    return false;
   }
 
   // A file for the PDF file printer; it is read once the item that printed it is done.
@@ -883,11 +885,11 @@ bool WalkPrompter::ChooseFont(QFont& Font) {
 
 int WalkPrompter::MessageBox(const QString& Text, const QString& Caption, int Flags) {
   (void)Caption;
-  FOwner->Message(Text);
+  const bool yes = FOwner->Message(Text);
   switch (Flags & 0xF) {
     case MB_OK: return IDOK;
     case MB_YESNO:
-    case MB_YESNOCANCEL: return IDNO;
+    case MB_YESNOCANCEL: return yes ? IDYES : IDNO;
     case MB_ABORTRETRYIGNORE: return IDABORT;
     default: return IDCANCEL;
   }

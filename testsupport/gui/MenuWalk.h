@@ -21,9 +21,11 @@ struct WalkSkip {
 
 // A message box a walked item is meant to ask: Path as in WalkSkip (or a prefix of the path
 // ending in " → *"), Text the message's beginning. An empty Path allows the text everywhere.
+// A question is answered "Нет", or "Да" when Yes is set (the walk then follows the work).
 struct WalkMessage {
   QString Path;
   QString Text;
+  bool Yes = false;
 };
 
 // What a clerk fills in a window before applying it (a filter that must name an account): Path
