@@ -857,7 +857,9 @@ private:
     for (const QPointer<QWidget>& w : NewWindows(before))
       if (w) list = WalkWindow(w, ItemPath) || list;
     ReadPrinted(ItemPath);
-    if (R.Windows == windows && Asked == asked && R.Printed + R.Documents == printed && !Silent(ItemPath, action ? action->objectName() : QString()))
+    // A command of the main menu always shows the clerk something: no listing lets one that
+    // does nothing pass as silent work.
+    if (R.Windows == windows && Asked == asked && R.Printed + R.Documents == printed)
       Fail(ItemPath, QStringLiteral("opens nothing and says nothing"));
     if (list && action && action->isVisible() && action->isEnabled()) {
       Path = Join(ItemPath, QStringLiteral("Закрыть"));
@@ -994,7 +996,7 @@ QList<WalkMessage> CommonWalkMessages() {
     messages << WalkMessage{QString(), QString::fromUtf8(text)};
   // What the shared windows tell when there is nothing to do on the demo rows.
   for (const char* text : {"Нужно выделить фирмы только с одним банком", "Счет:", "Искомая строка", "Нет шаблона",
-                           "Запись удалить нельзя", "Сумма проводок по фильтру", "Общее количество", "Нет прав на просмотр",
+                           "Запись удалить нельзя", "Сумма проводок по фильтру", "Общее количество",
                            "Неразнесенных остатков по плательщику нет",
                            // the demo start chooses no budget
                            "Не определен бюджет",
