@@ -32,8 +32,9 @@ TGridGisGmp::TGridGisGmp(QWidget* Parent) : TGridTools(Parent) {
   SetStoreColumns(true);
   if (Order) Order->AutoSave = true;
   DefaultOrder = QStringLiteral("Doc.DateReg,") + SqlRightAlignExpr(QStringLiteral("Doc.BilNum"), 30) + QStringLiteral(",Doc.BilDate");
+  // A register to look at: whoever opens it may see it.
   SetActions(MakeActionSet({actFilter, actSort}));
-  SetRights(MakeActionSet({actFilter, actSort}));
+  SetRights(MakeActionSet({actFilter, actSort, actView}));
   CreateFilterFields();
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (Column && Same(Column->FieldName(), "ChangeStatusMeaning")) Alignment = taLeftJustify;

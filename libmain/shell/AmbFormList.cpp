@@ -228,3 +228,58 @@ void BuildWindowMenu(QMenu* submenu, QWidget* ownerForm) {
     });
   }
 }
+
+void AddMdiWindowCommands(QMenu* submenu, QMdiArea* area) {
+  if (!submenu || !area) return;
+  submenu->addSeparator();
+  QPointer<QMdiArea> frame(area);
+  // The windows the clerk sees: a closed list may stay behind as a hidden sub-window.
+  const auto shownIn = [](QMdiArea* Area) {
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : Area->subWindowList())
+      if (w->isVisible()) shown << w;
+    return shown;
+  };
+  const bool any = !shownIn(area).isEmpty();
+  // Tiles the visible windows in one row or one column over the whole area.
+  const auto tile = [frame, shownIn](bool sideBySide) {
+    if (!frame) return;
+    const QList<QMdiSubWindow*> shown = shownIn(frame);
+    if (shown.isEmpty()) return;
+    const QRect r = frame->viewport()->rect();
+    const int n = int(shown.size());
+    for (int i = 0; i < n; ++i) {
+      shown[i]->showNormal();
+      if (sideBySide) {
+        const int x = r.width() * i / n;
+        shown[i]->setGeometry(x, 0, r.width() * (i + 1) / n - x, r.height());
+      } else {
+        const int y = r.height() * i / n;
+        shown[i]->setGeometry(0, y, r.width(), r.height() * (i + 1) / n - y);
+      }
+    }
+  };
+  const struct {
+    const char* Name;
+    const char* Caption;
+    std::function<void()> Run;
+  } commands[] = {
+      {"NMdiCascade", "Каскадом", [frame] { if (frame) frame->cascadeSubWindows(); }},
+      {"NMdiTileHorz", "Мозаика горизонтально", [tile] { tile(false); }},
+      {"NMdiTileVert", "Мозаика вертикально", [tile] { tile(true); }},
+      {"NMdiMinimizeAll", "Свернуть все", [frame, shownIn] {
+         if (frame)
+           for (QMdiSubWindow* w : shownIn(frame)) w->showMinimized();
+       }},
+      {"NMdiCloseCurrent", "Закрыть текущее", [frame] {
+         if (!frame) return;
+         if (QMdiSubWindow* w = frame->activeSubWindow() ? frame->activeSubWindow() : frame->currentSubWindow()) w->close();
+       }},
+  };
+  for (const auto& c : commands) {
+    QAction* a = submenu->addAction(QString::fromUtf8(c.Caption));
+    a->setObjectName(QLatin1String(c.Name));
+    a->setEnabled(any);
+    QObject::connect(a, &QAction::triggered, a, c.Run);
+  }
+}

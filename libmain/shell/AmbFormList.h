@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QMdiArea;
 class QMenu;
 class TAmbFormList;
 
@@ -70,6 +71,10 @@ void BringFormForward(QWidget* form);
 
 // The "Окна" submenu: five commands, a separator, then the windows of OwnerForm's root.
 void BuildWindowMenu(QMenu* submenu, QWidget* ownerForm);
+// The window commands of an MDI frame, added to Submenu after what it holds: cascade, tile
+// horizontally (one above the other), tile vertically (side by side), minimise all and
+// "Закрыть текущее"; disabled while Area holds no window.
+void AddMdiWindowCommands(QMenu* submenu, QMdiArea* area);
 // Opens the window list ("Управление окнами"); filled by the list window's unit.
 extern std::function<void()> ShowWindowListHook;
 void ShowWindowList();

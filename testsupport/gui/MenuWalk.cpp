@@ -202,12 +202,14 @@ public:
     R.Failures << line;
   }
 
-  void Message(const QString& Text) {
+  // Records a message box; true when the listed message is to be answered "Да".
+  bool Message(const QString& Text) {
     ++Asked;
     std::cerr << "walk   message at " << Path.toStdString() << ": " << Text.toStdString() << std::endl;
     for (const WalkMessage& m : O.Messages)
-      if (PathMatches(m.Path, Path, QString()) && Text.startsWith(m.Text)) return;
+      if (PathMatches(m.Path, Path, QString()) && Text.startsWith(m.Text)) return m.Yes;
     Fail(Path, QStringLiteral("message «%1»").arg(Text));
+    return false;
   }
 
   // A file for the PDF file printer; it is read once the item that printed it is done.
@@ -857,7 +859,9 @@ private:
     for (const QPointer<QWidget>& w : NewWindows(before))
       if (w) list = WalkWindow(w, ItemPath) || list;
     ReadPrinted(ItemPath);
-    if (R.Windows == windows && Asked == asked && R.Printed + R.Documents == printed && !Silent(ItemPath, action ? action->objectName() : QString()))
+    // A command of the main menu always shows the clerk something: no listing lets one that
+    // does nothing pass as silent work.
+    if (R.Windows == windows && Asked == asked && R.Printed + R.Documents == printed)
       Fail(ItemPath, QStringLiteral("opens nothing and says nothing"));
     if (list && action && action->isVisible() && action->isEnabled()) {
       Path = Join(ItemPath, QStringLiteral("Закрыть"));
@@ -885,11 +889,11 @@ bool WalkPrompter::ChooseFont(QFont& Font) {
 
 int WalkPrompter::MessageBox(const QString& Text, const QString& Caption, int Flags) {
   (void)Caption;
-  FOwner->Message(Text);
+  const bool yes = FOwner->Message(Text);
   switch (Flags & 0xF) {
     case MB_OK: return IDOK;
     case MB_YESNO:
-    case MB_YESNOCANCEL: return IDNO;
+    case MB_YESNOCANCEL: return yes ? IDYES : IDNO;
     case MB_ABORTRETRYIGNORE: return IDABORT;
     default: return IDCANCEL;
   }
@@ -994,7 +998,7 @@ QList<WalkMessage> CommonWalkMessages() {
     messages << WalkMessage{QString(), QString::fromUtf8(text)};
   // What the shared windows tell when there is nothing to do on the demo rows.
   for (const char* text : {"Нужно выделить фирмы только с одним банком", "Счет:", "Искомая строка", "Нет шаблона",
-                           "Запись удалить нельзя", "Сумма проводок по фильтру", "Общее количество", "Нет прав на просмотр",
+                           "Запись удалить нельзя", "Сумма проводок по фильтру", "Общее количество",
                            "Неразнесенных остатков по плательщику нет",
                            // the demo start chooses no budget
                            "Не определен бюджет",

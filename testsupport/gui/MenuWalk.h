@@ -21,9 +21,11 @@ struct WalkSkip {
 
 // A message box a walked item is meant to ask: Path as in WalkSkip (or a prefix of the path
 // ending in " → *"), Text the message's beginning. An empty Path allows the text everywhere.
+// A question is answered "Нет", or "Да" when Yes is set (the walk then follows the work).
 struct WalkMessage {
   QString Path;
   QString Text;
+  bool Yes = false;
 };
 
 // What a clerk fills in a window before applying it (a filter that must name an account): Path
@@ -53,8 +55,10 @@ struct WalkOptions {
   // Windows allowed to open no row (a list whose rows the clerk makes first): paths as in
   // WalkSkip.
   QStringList EmptyLists;
-  // Items and list buttons that do their work without a window or a word (paths as in WalkSkip,
-  // with the reason): they are run, and their opening nothing is no failure.
+  // Controls of the windows (buttons, their menus and the windows' own menus) that do their work
+  // without a window or a word (paths as in WalkSkip, with the reason): they are run, and their
+  // opening nothing is no failure. An item of the main menu is never silent: it opens a window,
+  // asks, tells or prints, or the walk fails.
   QList<WalkSkip> Silent;
   // Items and list buttons whose work is to change their list's table at once, without a window
   // or a question (paths as in WalkSkip, with the reason): that change is no failure.
@@ -101,7 +105,7 @@ WalkOptions DemoWalkOptions(const QString& ConnInfo);
 // opens, and one level further in the windows those open, the walk presses each visible and
 // enabled toolbar button, each item of the window's menus and of its buttons' drop-down menus,
 // and each page tab; each must open a window, ask something, print, or be listed in
-// Options.Silent. Buttons that save, choose or close are left to the walk's own closing. A
+// Options.Silent (an item of the main menu cannot be). Buttons that save, choose or close are left to the walk's own closing. A
 // preview prints its pages to a PDF file, which must hold text inside its pages; every window
 // must lie on a 1400×900 screen with a one-line caption that is not an identifier. An item that
 // opens no window and asks nothing fails, and so does a menu without a visible item. Every

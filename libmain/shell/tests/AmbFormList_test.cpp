@@ -2,7 +2,10 @@
 #include "AmbForm.h"
 #include "AmbFormList.h"
 #include "ScriptedPrompter.h"
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
 
@@ -107,3 +110,62 @@ TEST_F(FormListTest, WindowMenuListsTheRootsWindowsNewestFirst) {
 }  // namespace
 
 #include "AmbFormList_test.moc"
+
+namespace {
+
+// The MDI frame's window commands arrange the windows the area shows; with none shown (a hidden
+// one left by a closed list does not count) they are off, and they leave a hidden one hidden.
+TEST(MdiWindowCommands, CascadeTileMinimiseAndCloseCurrent) {
+  QMainWindow main;
+  auto* area = new QMdiArea(&main);
+  main.setCentralWidget(area);
+  main.resize(900, 700);
+  main.show();
+  QMdiSubWindow* hidden = area->addSubWindow(new QWidget);
+  hidden->hide();
+  QMenu menu;
+  AddMdiWindowCommands(&menu, area);
+  for (QAction* a : menu.actions())
+    if (!a->isSeparator()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+  QList<QMdiSubWindow*> windows;
+  for (int i = 0; i < 3; ++i) {
+    windows << area->addSubWindow(new QWidget);
+    windows.back()->resize(200, 150);
+    windows.back()->show();
+  }
+  QApplication::processEvents();
+  menu.clear();
+  AddMdiWindowCommands(&menu, area);
+  const auto run = [&](const char* Caption) {
+    for (QAction* a : menu.actions())
+      if (a->text() == QString::fromUtf8(Caption)) {
+        EXPECT_TRUE(a->isEnabled()) << Caption;
+        a->trigger();
+        QApplication::processEvents();
+        return;
+      }
+    ADD_FAILURE() << "no item " << Caption;
+  };
+  const QRect r = area->viewport()->rect();
+  run("Мозаика горизонтально");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(windows[i]->geometry().width(), r.width()) << i;
+    EXPECT_EQ(windows[i]->geometry().top(), r.height() * i / 3) << i;
+  }
+  run("Мозаика вертикально");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(windows[i]->geometry().height(), r.height()) << i;
+    EXPECT_EQ(windows[i]->geometry().left(), r.width() * i / 3) << i;
+  }
+  run("Каскадом");
+  EXPECT_LT(windows[0]->geometry().top(), windows[1]->geometry().top());
+  EXPECT_LT(windows[1]->geometry().top(), windows[2]->geometry().top());
+  area->setActiveSubWindow(windows[1]);
+  run("Закрыть текущее");
+  EXPECT_EQ(area->subWindowList().size(), 3);
+  run("Свернуть все");
+  for (int i : {0, 2}) EXPECT_TRUE(windows[i]->isMinimized()) << i;
+  EXPECT_FALSE(hidden->isVisible());
+}
+
+}  // namespace

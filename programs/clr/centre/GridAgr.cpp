@@ -85,8 +85,9 @@ TGridAgr::TGridAgr(QWidget* Parent) : TGridTools(Parent) {
   FState = qBound(0, ini ? ini->ReadInteger(kSettings, QStringLiteral("FltState"), 0) : 0, 2);
   (FState == 0 ? BtnGuard : FState == 1 ? BtnSuspended : BtnOther)->setChecked(true);
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
+  // The chooser's one action is select; it is shown to whoever may choose.
   SetActions(MakeActionSet({actSelect}));
-  SetRights(MakeActionSet({actSelect}));
+  SetRights(MakeActionSet({actSelect, actView}));
   resize(900, 400);
 }
 

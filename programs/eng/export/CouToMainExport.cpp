@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "BranchRegion.h"
 #include "DataSet.h"
 #include "ExportSettings.h"
 #include "GridMessage.h"
@@ -603,6 +604,9 @@ void TCouToMainExport::Collect() {
 }
 
 bool TCouToMainExport::BuildPackage(const QString& FileName) {
+  if (Query->DatabaseName().isEmpty()) Query->SetDatabaseName(CurrentDatabaseName());
+  // The package speaks for one district: known before anything is gathered or asked.
+  const int branch = BranchRegionCode(Query.get());
   const QFileInfo info(FileName);
   const QString folder = info.path();
   if (!folder.isEmpty() && folder != QLatin1String(".") && !QDir().mkpath(folder)) {
@@ -619,7 +623,6 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
   QTemporaryFile body(QDir::tempPath() + QStringLiteral("/XXXXXX.tmp"));
   HasData = false;
   bool open = false;
-  if (Query->DatabaseName().isEmpty()) Query->SetDatabaseName(CurrentDatabaseName());
   try {
     Exec(QStringLiteral("BEGIN"));
     open = true;
@@ -682,13 +685,6 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
       return false;
     }
     Log(U("Пакуем"));
-    Query->Close();
-    RunQueryLines(Query.get(), true, {QStringLiteral("SELECT Code FROM ClrRegion")});
-    int rows = 0, branch = 0;
-    for (Query->First(); !Query->Eof(); Query->Next(), ++rows) branch = Query->Fields(0)->AsInteger();
-    Query->Close();
-    if (rows == 0) throw EAmbError(U("Не определен ЦОУ в таблице ClrRegion"));
-    if (rows > 1) throw EAmbError(U("Много ЦОУ в таблице ClrRegion"));
     QFile pkg(part);
     if (!pkg.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EAmbError(U("Невозможно создать файл ") + part);
     int y, m, d, h, n, s, ms;

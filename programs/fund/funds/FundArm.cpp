@@ -1,5 +1,7 @@
 #include "FundArm.h"
 
+#include "AmbFormList.h"
+
 #include "AmbDatabase.h"
 #include "AmbFormat.h"
 #include "ArmHooks.h"
@@ -97,6 +99,8 @@ TMainForm::TMainForm(QWidget* Parent) : TCustomMainForm(Parent) {
   addToolBar(Qt::BottomToolBarArea, BottomBar);
   if (statusBar()) statusBar()->hide();
   NMFWindows->menuAction()->setVisible(true);
+  // The window menu of the MDI frame: after the base rebuilds it, the frame's own commands.
+  connect(NMFWindows, &QMenu::aboutToShow, this, [this] { AddMdiWindowCommands(NMFWindows, MdiArea()); });
   resize(1100, 700);
 }
 

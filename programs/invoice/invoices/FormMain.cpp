@@ -149,7 +149,9 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nBillProv = NewMenuItem(nVed, "nBillProv", "Проводки по счетам");
   nBillProv->setProperty("tag", 1);
   nSvodPay = NewMenuItem(nVed, "nSvodPay", "Сводная ведомость по платежам");
+  // Nothing is defined behind these two items: they are not shown.
   nSvodPerc = NewMenuItem(nVed, "nSvodPerc", "Сводная для начисления процента");
+  nSvodPerc->setVisible(false);
   nVed->addSeparator();
   nOborNotice = NewMenuItem(nVed, "nOborNotice", "Оборотная ведомость по извещениям");
   nVedExcel = NewSubmenu(this, "nVedExcel", "Excel отчеты");
@@ -163,6 +165,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
 
   nUtil = NewSubmenu(this, "nUtil", "Утилиты");
   nCopyNach = NewMenuItem(nUtil, "nCopyNach", "Копирование начисления за месяц");
+  nCopyNach->setVisible(false);
   nRptView = NewMenuItem(nUtil, "nRptView", "Просмотр отчетов");
   nUtil->addSeparator();
   nImpBill = NewMenuItem(nUtil, "nImpBill", "Импорт счетов");

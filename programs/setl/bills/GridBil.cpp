@@ -219,9 +219,8 @@ TGridBil::TGridBil(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<
   });
   connect(nFineLst, &QAction::triggered, this, [this] { RunCommand([this] { ShowFineLines(); }); });
   connect(nFineHst, &QAction::triggered, this, [this] { RunCommand([this] { ShowFineHistory(); }); });
+  // "Печать списка акт-справок" stays hidden: no print is defined behind it.
   Print = new TBillListPrint(this);
-  // Its print is not defined yet; the item stands where the column is kept.
-  Print->nActSprList->setVisible(hasActSpr);
   nMail = AddMenu("nMail", QStringLiteral("Рассылка"), 0);
   nMailCur = AddMenuItem(nMail, "nMailCur", QStringLiteral("Текущий документ"), 0);
   nMailSel = AddMenuItem(nMail, "nMailSel", QStringLiteral("Выбранные документы"), 0);

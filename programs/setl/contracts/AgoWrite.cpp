@@ -46,9 +46,8 @@ int AddObjectProperty(int AgrCode, int ObjCode, int PrpCode) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   RunQueryLines(&q, true,
-                {QStringLiteral("INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) SELECT %1, %2, %3").arg(AgrCode).arg(ObjCode).arg(PrpCode),
-                 QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM AgrObjPrp WHERE ObjCode=%1 AND PrpCode=%2)").arg(ObjCode).arg(PrpCode),
-                 QStringLiteral("RETURNING AOPKey")});
+                {QStringLiteral("INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) VALUES (%1, %2, %3)").arg(AgrCode).arg(ObjCode).arg(PrpCode),
+                 QStringLiteral("ON CONFLICT (ObjCode, PrpCode) DO NOTHING RETURNING AOPKey")});
   const int Key = q.IsEmpty() ? 0 : q.Fields(0)->AsInteger();
   q.Close();
   return Key;

@@ -40,7 +40,8 @@ QStringList ObjectCopySql(const QString& Lst, const QString& Sch, int NewAgr, in
           QStringLiteral(" AND COALESCE(HstCode,0)=") + Int(OldHst) + QStringLiteral(" ORDER BY SchKey;"),
       // The property keys are the database's own.
       QStringLiteral("INSERT INTO AgrObjPrp (AgrCode,ObjCode,PrpCode) SELECT ") + ids +
-          QStringLiteral(",PrpCode FROM AgrObjPrp WHERE ObjCode=") + Int(OldObj) + QStringLiteral(" ORDER BY AOPKey;"),
+          QStringLiteral(",PrpCode FROM AgrObjPrp WHERE ObjCode=") + Int(OldObj) +
+          QStringLiteral(" ORDER BY AOPKey ON CONFLICT (ObjCode, PrpCode) DO NOTHING;"),
       // Links of a technical key stay with the old object; links of a whole technical object travel.
       QStringLiteral("INSERT INTO EngObjCluMns (EngObjCode,EngCluCode,AgrObjLstCode) SELECT EngObjCode,EngCluCode,") + Int(NewObj) +
           QStringLiteral(" FROM EngObjCluMns WHERE AgrObjLstCode=") + Int(OldObj) + QStringLiteral(" AND COALESCE(EngCluCode,0)=0;")};

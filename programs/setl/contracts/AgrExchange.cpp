@@ -412,7 +412,11 @@ bool ImportAgreements(const QString& FileName) {
       QStringList marks;
       for (int i = 0; i < t.Columns.size(); ++i) marks << QStringLiteral(":p") + QString::number(i);
       const QString sql = QStringLiteral("INSERT INTO ") + t.Table + QStringLiteral(" (") + t.Columns.join(QLatin1Char(',')) +
-                          QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+                          QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')') +
+                          // An archive that lists a property of an object twice keeps it once.
+                          (t.Table.compare(QLatin1String("AgrObjPrp"), Qt::CaseInsensitive) == 0
+                               ? QStringLiteral(" ON CONFLICT (ObjCode, PrpCode) DO NOTHING")
+                               : QString());
       for (const auto& row : t.Rows) {
         q.Close();
         q.SetParamCheck(true);

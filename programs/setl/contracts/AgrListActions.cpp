@@ -251,8 +251,7 @@ bool TgridAgr::ChangeProperty(bool Add) {
   if (Add)
     RunQueryLines(&q, false,
                   {QStringLiteral("INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) SELECT DISTINCT s.AgrCode, s.ObjCode, ") + code +
-                   QStringLiteral(" FROM AgrObjSch s WHERE ") + live +
-                   QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AgrObjPrp p WHERE p.ObjCode=s.ObjCode AND p.PrpCode=") + code + QLatin1Char(')')});
+                   QStringLiteral(" FROM AgrObjSch s WHERE ") + live + QStringLiteral(" ON CONFLICT (ObjCode, PrpCode) DO NOTHING")});
   else
     RunQueryLines(&q, false,
                   {QStringLiteral("DELETE FROM AgrObjPrp p WHERE p.PrpCode=") + code +

@@ -47,6 +47,17 @@ int ClrRegionCode(TAmbQuery* Q) {
   return code;
 }
 
+int NextDebtRegistryNumber(TAmbQuery* Q) {
+  Open(Q, QStringLiteral("SELECT nextval('debtregistry_num_seq')"));
+  const int n = Q->Fields(0)->AsInteger();
+  Q->Close();
+  return n;
+}
+
+QString ProposedDebtRegistryFileName(TAmbQuery* Q, const QDateTime& Moment) {
+  return DebtRegistryFileName(Moment, NextDebtRegistryNumber(Q));
+}
+
 std::vector<TDebtPayer> DebtRegistryPayers(TAmbQuery* Q, TDateTime Today) {
   const QString upTo = SqlDateLiteral(Today.AddDays(1));
   DropOst(Q);
@@ -118,7 +129,7 @@ const bool kDebtRegistryOpener = [] {
   RegisterSetlOpener(QStringLiteral("NReeOstExp"), [](QWidget*, int) {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
-    QString file = DebtRegistryFileName(QDateTime::currentDateTime(), ClrRegionCode(&q));
+    QString file = ProposedDebtRegistryFileName(&q, QDateTime::currentDateTime());
     if (!SelectFileName(file, QString(), QDir::currentPath(), QStringLiteral("txt"), QStringLiteral("Реестры|*.txt"), false)) return;
     if (const int lacking = ExportDebtRegistry(&q, file))
       ShowMessage(QStringLiteral("Символов, которых нет в кодовой странице файла, записано как \"?\": %1").arg(lacking));

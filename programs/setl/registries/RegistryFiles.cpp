@@ -189,8 +189,8 @@ TIncomingRegistry ReadIncomingRegistry(const QString& FileName, const TIncomingO
 
 QString DebtSumText(Currency S) { return S.Round(2, TRoundMode::HalfAway).ToString(-1); }
 
-QString DebtRegistryFileName(const QDateTime& Moment, int Region) {
-  return Moment.toString(QStringLiteral("yyyyMMdd_HHmmss_")) + QStringLiteral("%1.txt").arg(Region, 3, 10, QLatin1Char('0'));
+QString DebtRegistryFileName(const QDateTime& Moment, int Number) {
+  return Moment.toString(QStringLiteral("yyyyMMdd_HHmmss_")) + QStringLiteral("%1.txt").arg(Number, 3, 10, QLatin1Char('0'));
 }
 
 int WriteDebtRegistry(const QString& FileName, int Region, TDateTime ServerTime, const std::vector<TDebtPayer>& Payers) {

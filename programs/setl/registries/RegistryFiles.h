@@ -98,7 +98,7 @@ struct TDebtPayer {
 
 // "0.##"
 QString DebtSumText(Currency S);
-// "yyyymmdd_hhnnss_NNN.txt" for the moment and the region.
-QString DebtRegistryFileName(const QDateTime& Moment, int Region);
+// "yyyymmdd_hhnnss_NNN.txt" for the moment and the registry's number.
+QString DebtRegistryFileName(const QDateTime& Moment, int Number);
 // The file in the Windows page; returns the number of characters the page lacks.
 int WriteDebtRegistry(const QString& FileName, int Region, TDateTime ServerTime, const std::vector<TDebtPayer>& Payers);

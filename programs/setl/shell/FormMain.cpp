@@ -98,7 +98,6 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   nAppFirm = AddItem(nFirms, "nAppFirm", "Заявления", false);
   NObjList = AddItem(nFirms, "NObjList", "Список объектов");
   NFirmAllLst = AddItem(nFirms, "NFirmAllLst", "Список видов охраны");
-  // Shown, and open nothing: no window of theirs is defined.
   nDeskWrk = AddItem(nFirms, "nDeskWrk", "Объекты рабочих столов", false);
   nHstFirm = AddItem(nFirms, "nHstFirm", "Изменения договоров");
   nObjSch = AddItem(nFirms, "nObjSch", "Изменения объектов");
@@ -308,7 +307,8 @@ bool TFormMain::BudgetMode() { return AgrSets().HasBudCode; }
 
 void TFormMain::BuildRefMenu() {
   TCustomMainForm::BuildRefMenu();
-  for (QAction* a : {nRstrOut, NRstrIn, nIniAllSetl, nInspCalc, nBilPay, NGSetlTemp, NPayHdrImport}) {
+  // No window is defined behind "Объекты рабочих столов" and "Шаблон Word": not shown either.
+  for (QAction* a : {nRstrOut, NRstrIn, nIniAllSetl, nInspCalc, nBilPay, NGSetlTemp, NPayHdrImport, nDeskWrk, nMaketWrd}) {
     FLater.remove(a);
     a->setVisible(false);
   }

@@ -18,6 +18,8 @@
 #include "FldRec.h"
 #include "GridBilTTT.h"
 #include "Prompter.h"
+#include "QueryUtils.h"
+#include "TableRec.h"
 #include "SmBillGen.h"
 #include "WindowActions.h"
 
@@ -266,8 +268,34 @@ void TFormBfp::BindControls() {
   }
 }
 
+bool TFormBfp::InsertRecord(TFldsRec* Rec) {
+  // A new bill is written by its save, and its first block with it, in one transaction: never a
+  // block of no bill, never a bill that lost its block.
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  if (!rec || Mode != actAdd || Int("CodeType") == 0) return TChildFormAvto::InsertRecord(Rec);
+  TAmbQuery* q = rec->Query();
+  const bool own = !QueryInTransaction(q);
+  try {
+    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
+    if (!TChildFormAvto::InsertRecord(Rec)) {
+      if (own) RunQueryLines(q, false, {QStringLiteral("ROLLBACK")});
+      return false;
+    }
+    CreateFirstBlock();
+    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
+  } catch (...) {
+    if (own) try {
+        RunQueryLines(q, false, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    throw;
+  }
+  return true;
+}
+
 void TFormBfp::ECodeTypeUpdateRecord() {
-  if (Int("CodeType") == 0) return;
+  // A bill not yet stored gets its block when it is saved.
+  if (Int("CodeType") == 0 || Key() == 0) return;
   TGridBfpList* list = ContentsList();
   if (list && list->IsDataSetActive() && list->HasRecords()) return;
   if (!list) {

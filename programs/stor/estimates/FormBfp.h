@@ -56,6 +56,7 @@ public:
   void BindControls() override;
   void PageDataChanged(QObject* Form) override;
   bool CheckBeforeSave() override;
+  bool InsertRecord(TFldsRec* Rec) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
 
   void ECodeTypeUpdateRecord();

@@ -18,6 +18,7 @@
 #include "GridZakPlanGraph.h"
 #include "GridZakPlanHdr.h"
 #include "MenuBuh.h"
+#include "Prompter.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -103,7 +104,11 @@ TMainForm::TMainForm(QWidget* Parent) : TBudgetMainForm(Parent) {
     UpdateStatusLine();
   });
   // tender has no settings dialog of its own: the command keeps the sections' settings.
-  connect(nArmSet, &QAction::triggered, this, [this] { Arm->SaveSectionSettings(); });
+  // Without a settings dialog the command's work is unseen: the clerk is told it is done.
+  connect(nArmSet, &QAction::triggered, this, [this] {
+    Arm->SaveSectionSettings();
+    ShowMessage(QStringLiteral("Настройки программы сохранены."));
+  });
   connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
   connect(nXLReportSet, &QAction::triggered, this,
           [this] { OpenXLReportList(nXLReportSet, this, QStringLiteral("Справочники"), ModelessWindows); });

@@ -650,3 +650,23 @@ TEST(RegionProposal, CriteriaCountOnlyWithOneRegion) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Перечень" shows its chooser to the clerk who edits a distribution row, not a refusal.
+TEST(RegionProposal, ChooserOpens) {
+  amb::test::OpenCurrentOnTest();
+  InstallPrompterHooks();
+  amb::test::ScriptedPrompter prompter;
+  bool shown = false;
+  amb::test::onModal([&](QWidget* W) {
+    shown = qobject_cast<TGridAgr*>(W) != nullptr;
+    W->close();
+  });
+  EXPECT_FALSE(ChooseRegionFromLists(nullptr));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  FreeCurrentDatabase();
+}
+
+}  // namespace

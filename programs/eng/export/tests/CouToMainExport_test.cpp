@@ -121,6 +121,7 @@ protected:
         " AmbDelRec, ClrRegion, AgrType RESTART IDENTITY;"
         "ALTER SEQUENCE amb_rowversion_seq RESTART WITH 4096;"
         "INSERT INTO ClrRegion VALUES (7, 'Филиал');"
+        "DELETE FROM AmbIniFile WHERE Section='Invoice' AND Name='Branch';"
         "DELETE FROM reference WHERE code BETWEEN 9000 AND 9010;"
         "INSERT INTO reference (code, type, shifr, name, del) VALUES (9001, 'town', '1', 'Город', 0), (9002, 'cau', 'Л', 'Ложная', 0);"
         "INSERT INTO AgrType (AgrType_id, KeyAgrType, Name, Kind, Agr_id) VALUES (1, 31, 'Охрана квартир', 2, 0);"
@@ -302,7 +303,8 @@ TEST_F(CouToMainExportTest, MarkedFlatSendsItsBuilding) {
   EXPECT_TRUE(Rows(p, QStringLiteral("ComAgrHdr")).isEmpty());
 }
 
-// No or two branch rows, or a failure while the body is written: no package, no new marks.
+// A branch that cannot be told (checked before anything is gathered), or a failure while the
+// body is written: no package, no new marks.
 TEST_F(CouToMainExportTest, FailedBuildLeavesNoPackageAndNoMarks) {
   const struct {
     const char* Name;
@@ -311,13 +313,17 @@ TEST_F(CouToMainExportTest, FailedBuildLeavesNoPackageAndNoMarks) {
     const char* Message;
   } cases[] = {
       {"no branch", "DELETE FROM ClrRegion", "", "Не определен ЦОУ в таблице ClrRegion"},
-      {"two branches", "INSERT INTO ClrRegion VALUES (8, 'Второй')", "", "Много ЦОУ в таблице ClrRegion"},
+      {"two branches, no setting", "INSERT INTO ClrRegion VALUES (8, 'Второй')", "",
+       "Много ЦОУ в таблице ClrRegion: укажите район в параметре \"Branch\" раздела \"Invoice\""},
+      {"a setting naming no row", "INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Invoice', 'Branch', '9')", "",
+       "Не определен ЦОУ в таблице ClrRegion"},
       {"disk full", "SELECT 1", "Сохраняем 0 записей таблицы ComDel", "Диск переполнен"},
       {"while packing", "SELECT 1", "Пакуем", "Диск переполнен"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    Admin->Exec(QStringLiteral("TRUNCATE AgrExpRec; TRUNCATE ClrRegion; INSERT INTO ClrRegion VALUES (7, 'Филиал');"));
+    Admin->Exec(QStringLiteral("TRUNCATE AgrExpRec; TRUNCATE ClrRegion; INSERT INTO ClrRegion VALUES (7, 'Филиал');"
+                               "DELETE FROM AmbIniFile WHERE Section='Invoice' AND Name='Branch';"));
     Admin->Exec(QString::fromUtf8(c.Sql));
     TTestExport e;
     e.Temp = Export.Temp;
@@ -328,9 +334,19 @@ TEST_F(CouToMainExportTest, FailedBuildLeavesNoPackageAndNoMarks) {
     } catch (const EAmbError& x) {
       EXPECT_EQ(x.Message(), U(c.Message));
     }
+    if (!*c.FailAt) EXPECT_EQ(e.Lines, QStringList());
     EXPECT_EQ(QDir(Export.Temp).entryList(QDir::Files), QStringList());
     EXPECT_EQ(Marks(), 0);
   }
+}
+
+// On a shared database ClrRegion holds every district: the package speaks for the one the
+// setting "Branch" of section "Invoice" names.
+TEST_F(CouToMainExportTest, SharedDatabaseTakesTheBranchOfTheSetting) {
+  Admin->Exec(QStringLiteral("INSERT INTO ClrRegion VALUES (8, 'Второй'), (9, 'Третий');"
+                             "INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Invoice', 'Branch', ' 8 ')"));
+  ASSERT_TRUE(Build(Export, First));
+  EXPECT_EQ(ReadPackage(PackagePath(First)).Header.value(3), QStringLiteral("Branch=8"));
 }
 
 // The run delivers a package left by an earlier failed delivery before the new one, each

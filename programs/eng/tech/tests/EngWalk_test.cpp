@@ -5,10 +5,13 @@
 #include "EngMainForm.h"
 #include "EngProgram.h"
 #include "EngRights.h"
+#include "ExportSettings.h"
 #include "Firm.h"
 #include "GrdArm.h"
 #include "MenuWalk.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,9 +26,16 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
 
+  // The export goes to a folder of the test's own; the demo database holds every district and
+  // names its branch in the setting "Branch" of section "Invoice".
+  QTemporaryDir exportDir;
+  const QString office = exportDir.filePath(QStringLiteral("office"));
+  QDir().mkpath(office);
+  WriteExportSettings({exportDir.filePath(QStringLiteral("temp")), office, QString(), QString()});
+
   amb::test::WalkOptions options = walk.Options();
-  // The export asks before it collects anything; the walk declines.
-  options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("Экспортируем данные?")};
+  // The export asks before it collects anything; the walk agrees and follows it.
+  options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("Экспортируем данные?"), true};
   options.EmptyLists = {
       // The viewer shows a saved report once the clerk loads one; a first start has none saved.
       QStringLiteral("Утилиты → Просмотр отчетов"),
@@ -50,6 +60,8 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   options.OpenFaults = {
   };
   amb::test::ExpectWalkPasses(&main, options);
+  // The demo export made its package and delivered it.
+  EXPECT_FALSE(QDir(office).entryList({QStringLiteral("*_CouToMain.Tco")}, QDir::Files).isEmpty());
   walk.Finish(&main);
   SetCurrentFirmCode(0);
   FreeAgrRights();

@@ -8,6 +8,7 @@
 #include "GuiTest.h"
 #include "FundArm.h"
 #include "MenuWalk.h"
+#include "Prompter.h"
 
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
@@ -33,29 +34,40 @@ TEST(FundWalk, EveryMenuItemAndWindow) {
     q.Close();
   }
 
+  // The window menu of the frame holds its window commands.
+  emit main.NMFWindows->aboutToShow();
+  QStringList commands;
+  for (QAction* a : main.NMFWindows->actions())
+    if (a->objectName().startsWith(QLatin1String("NMdi"))) commands << a->text();
+  EXPECT_EQ(commands, (QStringList{QStringLiteral("Каскадом"), QStringLiteral("Мозаика горизонтально"), QStringLiteral("Мозаика вертикально"),
+                                   QStringLiteral("Свернуть все"), QStringLiteral("Закрыть текущее")}));
+
   amb::test::WalkOptions options = walk.Options();
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
 
-// A listed open fault is reported apart and fails nothing; one no longer found is named mended.
-TEST(FundWalk, OpenFaultsAreReportedNotFailed) {
+// An item of the main menu that does nothing fails even when it is listed as silent; a listed
+// open fault is reported apart and fails nothing; one no longer found is named mended.
+TEST(FundWalk, MainMenuItemsAreNeverSilentAndOpenFaultsAreReported) {
   QMainWindow main;
   QMenu* menu = main.menuBar()->addMenu(QStringLiteral("Сервис"));
-  for (const char* item : {"Пусто", "Тихо", "Ещё"}) menu->addAction(QString::fromUtf8(item));
+  for (const char* item : {"Пусто", "Тихо"}) menu->addAction(QString::fromUtf8(item));
   menu->addAction(QStringLiteral("Без слов"))->setObjectName(QStringLiteral("NQuiet"));
+  QObject::connect(menu->addAction(QStringLiteral("Сказано")), &QAction::triggered, [] { ShowMessage(QStringLiteral("Готово")); });
   main.show();
   amb::test::WalkOptions options;
   options.Silent = {{QStringLiteral("Сервис → Тихо"), QStringLiteral("works without a word")}};
+  options.Messages = {{QString(), QStringLiteral("Готово")}};
   options.OpenFaults = {{QStringLiteral("Сервис → Пусто"), QStringLiteral("opens nothing")},
-                        {QStringLiteral("Сервис → Тихо"), QStringLiteral("opens nothing")},
-                        {QStringLiteral("NQuiet"), QStringLiteral("opens nothing")}};
+                        {QStringLiteral("NQuiet"), QStringLiteral("opens nothing")},
+                        {QStringLiteral("Сервис → Сказано"), QStringLiteral("opens nothing")}};
   const amb::test::WalkResult result = amb::test::WalkProgramMenus(&main, options);
-  EXPECT_EQ(result.Failures, QStringList{QStringLiteral("Сервис → Ещё: opens nothing and says nothing")});
+  EXPECT_EQ(result.Failures, QStringList{QStringLiteral("Сервис → Тихо: opens nothing and says nothing")});
   EXPECT_EQ(result.OpenFaults, (QStringList{QStringLiteral("Сервис → Пусто: opens nothing and says nothing"),
                                              QStringLiteral("Сервис → Без слов: opens nothing and says nothing")}));
-  EXPECT_EQ(result.Mended, QStringList{QStringLiteral("Сервис → Тихо: opens nothing")});
-  EXPECT_TRUE(result.Summary().contains(QStringLiteral("mended, take it off the list: Сервис → Тихо")));
+  EXPECT_EQ(result.Mended, QStringList{QStringLiteral("Сервис → Сказано: opens nothing")});
+  EXPECT_TRUE(result.Summary().contains(QStringLiteral("mended, take it off the list: Сервис → Сказано")));
 }
 
 }  // namespace

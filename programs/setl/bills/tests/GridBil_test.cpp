@@ -170,9 +170,10 @@ TEST_F(GridBilTest, IndividualsAndFinePlaceShowTheirItems) {
   auto guard = Open("guard");
   guard->UpdateCommands();
   EXPECT_TRUE(guard->Print->nCurDoc->menuAction()->isVisible());
-  // The act hand-over items come with the column bill.DateSdActSpr, which the schema keeps.
+  // The act hand-over date comes with the column bill.DateSdActSpr, which the schema keeps; the
+  // list of acts has no print defined and is not shown.
   ASSERT_NE(guard->nActSprDate, nullptr);
-  EXPECT_TRUE(guard->Print->nActSprList->isVisible());
+  EXPECT_FALSE(guard->Print->nActSprList->isVisible());
 }
 
 TEST_F(GridBilTest, PacketTextWithAQuoteIsALiteral) {

@@ -1,4 +1,5 @@
 #include "AgoWrite.h"
+#include "AmbSchema.h"
 #include "AgrRecords.h"
 #include "ContractsFixture.h"
 #include "FldRec.h"
@@ -38,5 +39,25 @@ TEST_F(AgoWriteTest, PropertyAddedOnceWithItsOwnKey) {
   EXPECT_EQ(Key, 3);
   EXPECT_EQ(AddObjectProperty(1, 5, 7), 0);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AgrObjPrp WHERE ObjCode=5")), QStringLiteral("1"));
-  EXPECT_EQ(AddObjectProperty(1, 6, 7), 5);
+  // A refused pair may spend a key: the key returned is the new row's own.
+  const int Six = AddObjectProperty(1, 6, 7);
+  EXPECT_EQ(Six, Admin->Scalar(QStringLiteral("SELECT AOPKey FROM AgrObjPrp WHERE ObjCode=6")).toInt());
+  EXPECT_NE(Six, 0);
+}
+
+// A property is held once per object by the database itself, whichever writer comes; an older
+// database's pairs written twice are cleaned when the pair becomes unique, the first row kept.
+TEST_F(AgoWriteTest, PropertyPairIsUniqueAndOldDuplicatesAreCleaned) {
+  Admin->Exec(QStringLiteral("TRUNCATE AgrObjPrp RESTART IDENTITY; INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) VALUES (9, 9, 1)"));
+  EXPECT_THROW(Admin->Exec(QStringLiteral("INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) VALUES (8, 9, 1)")), std::exception);
+
+  Admin->Exec(QStringLiteral("DROP INDEX agrobjprp_objcode_prpcode;"
+                             "INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) VALUES (9, 9, 1), (9, 9, 2), (9, 9, 2), (9, 8, 1), (9, 8, NULL);"
+                             "DELETE FROM AmbSchemaVersion WHERE Script LIKE '999j%'"));
+  EXPECT_EQ(AmbSchema::Apply(*Admin).size(), 1);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(AOPKey || ':' || ObjCode || '/' || COALESCE(PrpCode::text, '-'), ',' ORDER BY AOPKey)"
+                                         " FROM AgrObjPrp")),
+            QStringLiteral("1:9/1,4:9/2,6:8/1,7:8/-"));  // key 2 went to the refused pair
+  EXPECT_EQ(AddObjectProperty(1, 9, 2), 0);
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname='agrobjprp_objcode_prpcode'")), QStringLiteral("1"));
 }

@@ -86,9 +86,14 @@ TEST_F(DebtRegistryTest, RegionCode) {
 TEST_F(DebtRegistryTest, GoldenFile) {
   Payers();
   Regions(QString());
+  // The file takes the next registry number, not the region's code (0 here).
+  Admin->Exec(QStringLiteral("SELECT setval('debtregistry_num_seq', 41)"));
+  const QDateTime moment(QDate(2026, 12, 20), QTime(4, 5, 6));
   QTemporaryDir dir;
-  const QString path = dir.filePath(DebtRegistryFileName(QDateTime(QDate(2026, 12, 20), QTime(4, 5, 6)), ClrRegionCode(Q.get())));
-  EXPECT_TRUE(path.endsWith(QStringLiteral("20261220_040506_000.txt")));
+  const QString name = ProposedDebtRegistryFileName(Q.get(), moment);
+  EXPECT_EQ(name, QStringLiteral("20261220_040506_042.txt"));
+  EXPECT_EQ(ProposedDebtRegistryFileName(Q.get(), moment), QStringLiteral("20261220_040506_043.txt"));
+  const QString path = dir.filePath(name);
   EXPECT_EQ(ExportDebtRegistry(Q.get(), path), 0);
   QStringList lines = FileLines(path);
   ASSERT_GE(lines.size(), 3);

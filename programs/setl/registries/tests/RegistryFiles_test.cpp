@@ -209,7 +209,7 @@ TEST(RegistryFiles, DebtRegistry) {
   EXPECT_EQ(ReadBytes(path), Golden("debt.txt"));
   WriteDebtRegistry(path, 0, TDateTime::EncodeDate(2010, 3, 25), {});
   EXPECT_TRUE(ReadBytes(path).contains("-25.03.2010\r\n"));
-  EXPECT_EQ(DebtRegistryFileName(QDateTime(QDate(2010, 3, 25), QTime(14, 30, 0)), 20), U("20100325_143000_020.txt"));
+  EXPECT_EQ(DebtRegistryFileName(QDateTime(QDate(2010, 3, 25), QTime(14, 30, 0)), 7), U("20100325_143000_007.txt"));
   EXPECT_EQ(DebtSumText(C("12.345")), U("12.35"));
 }
 

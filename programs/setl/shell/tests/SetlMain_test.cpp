@@ -189,9 +189,9 @@ TEST_F(SetlMainTest, StartSetsUpTheContractWorkstation) {
   // The settlement centre's items name the centre.
   EXPECT_EQ(Main->nClrPay->text(), U("Выписки из ЦОП"));
   EXPECT_EQ(Main->nSendPacket->text(), U("Отправка перечней в ЦОП"));
-  // Items the menu holds without a window behind them.
-  EXPECT_TRUE(Main->nDeskWrk->isVisible());
-  EXPECT_TRUE(Main->nMaketWrd->isVisible());
+  // Items without a window behind them are not shown.
+  EXPECT_FALSE(Main->nDeskWrk->isVisible());
+  EXPECT_FALSE(Main->nMaketWrd->isVisible());
 
   // With the contract lists wired in, their items and buttons show and open them by kind.
   QList<int> opened;

@@ -69,10 +69,6 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
                                            }};
   // The card names its correspondent: the demo firm.
   options.Answers << amb::test::WalkAnswer{QStringLiteral("Справки → Карточка корреспондента"), NameCardCorrespondent};
-  // Items the menus hold with nothing behind them yet.
-  options.Silent << amb::test::WalkSkip{QStringLiteral("nDeskWrk"), QStringLiteral("opens no window of its own")}
-                 << amb::test::WalkSkip{QStringLiteral("nMaketWrd"), QStringLiteral("opens no window of its own")}
-                 << amb::test::WalkSkip{QStringLiteral("nActSprList"), QStringLiteral("its print is not defined")};
   // A document's entries page opens on its head row, where change and view do nothing.
   for (const char* button : {"Изменить", "Просмотр"})
     options.Silent << amb::test::WalkSkip{QStringLiteral("* → Изменить → Проводки → ") + QString::fromUtf8(button),

@@ -8,6 +8,8 @@
 #include "AmbError.h"
 #include "BfpContent.h"
 #include "BfpRecords.h"
+#include "CustomArm.h"
+#include "LibMainHooks.h"
 #include "DataSet.h"
 #include "FeeRef.h"
 #include "FldComboBox.h"
@@ -250,6 +252,50 @@ TEST_F(BfpContentTest, BillWindowFirstBlockAndSides) {
   form.ESprDst->DoUpdateRecord();
   EXPECT_EQ(bill.FieldByName(U("SprPay"))->GetAsInteger(), 2);
   EXPECT_EQ(bill.FieldByName(U("namedst"))->GetAsString() + bill.FieldByName(U("namepay"))->GetAsString(), QString());
+}
+
+// A new bill's type chosen before its first save writes nothing; the save stores the bill and
+// its first block of that type together.
+TEST_F(BfpContentTest, NewBillGetsItsBlockWhenSaved) {
+  Admin->Exec(U("DELETE FROM reference WHERE code=9001; DELETE FROM wrkplace WHERE place='Б72';"
+                "INSERT INTO reference (code, type, shifr, name, del) VALUES (9001, 'счета', 'МАТ', 'Материалы', 0);"
+                "INSERT INTO wrkplace (place, name, GrpPlace) VALUES ('Б72', 'Бухгалтерия', 'СЧЕТА');"
+                "INSERT INTO Firm (code, shifr, name, del, path, flggrp) VALUES (9072, 'СК', 'Склад', 0, '\\', ' ') ON CONFLICT DO NOTHING;"));
+  amb::test::ScriptedPrompter prompter;
+  // The workstation's references resolve the place and the sides.
+  InstallLibMainHooks();
+  TCustomArm arm;
+  arm.SetAsCurrent();
+  TBfpBillRec bill;
+  bill.ClearValues();
+  bill.FieldByName(U("NumReg"))->SetAsString(U("С-72"));
+  bill.FieldByName(U("DateReg"))->SetAsDateTime(TDateTime::EncodeDate(2024, 5, 3));
+  bill.FieldByName(U("Place"))->SetAsString(U("Б72"));
+  for (const char* side : {"Src", "Rec", "Dst", "Pay"}) {
+    bill.FieldByName(U("Spr") + QLatin1String(side))->SetAsInteger(1);
+    bill.FieldByName(U("Code") + QLatin1String(side))->SetAsInteger(9072);
+  }
+  std::unique_ptr<TFormBfp> form(TChildFormAvto::CreateForRecord<TFormBfp>(nullptr, actAdd, &bill));
+  form->show();
+  QApplication::processEvents();
+  TFldsRec* rec = form->GetRecord();
+  // The clerk chooses the type: the lookup shows it and reports the change.
+  rec->FieldByName(U("CodeType"))->SetAsInteger(9001);
+  form->ECodeType->ShowFieldValue();
+  form->ECodeType->DoUpdateRecord();
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM bfpblock WHERE keybill<>70")), U("0"));
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM bfpbill WHERE NumReg='С-72'")), U("0"));
+  for (const char* name : {"namedst", "namepay"}) rec->FieldByName(QLatin1String(name))->SetAsString(U("Склад"));
+  // The place and the sides, chosen in their lookups.
+  for (TAmbFldRefLookup* e : form->findChildren<TAmbFldRefLookup*>()) e->ShowFieldValue();
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_EQ(Scalar(U("SELECT string_agg(k.CodeType::text, ',') FROM bfpblock k JOIN bfpbill b ON b.keybill=k.keybill"
+                     " WHERE b.NumReg='С-72'")),
+            U("9001"));
+  EXPECT_EQ(Scalar(U("SELECT count(*) FROM bfpblock WHERE keybill<>70")), U("1"));
 }
 
 // A bill with an invoice made from it cannot be deleted: the window says so and only shows it.

@@ -25,8 +25,8 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
 
   amb::test::WalkOptions options = walk.Options();
-  // tender has no settings dialog of its own: the item saves the sections' settings.
-  options.Silent << amb::test::WalkSkip{QStringLiteral("nArmSet"), QStringLiteral("saves the sections' settings")};
+  // tender has no settings dialog of its own: the item saves the sections' settings and says so.
+  options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("Настройки программы сохранены.")};
   // Moving the marked КБК and КОСГУ into or out of the purchases asks first.
   for (const char* text : {"Убрать отмеченные КБК,КОСГУ из закупки?", "Добавить отмеченные КБК,КОСГУ в закупки?"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
