@@ -53,7 +53,7 @@ TEST_F(AgoWriteTest, PropertyPairIsUniqueAndOldDuplicatesAreCleaned) {
 
   Admin->Exec(QStringLiteral("DROP INDEX agrobjprp_objcode_prpcode;"
                              "INSERT INTO AgrObjPrp (AgrCode, ObjCode, PrpCode) VALUES (9, 9, 1), (9, 9, 2), (9, 9, 2), (9, 8, 1), (9, 8, NULL);"
-                             "DELETE FROM AmbSchemaVersion WHERE Script LIKE '999j%'"));
+                             "DELETE FROM AmbSchemaVersion WHERE Script LIKE '999q%'"));
   EXPECT_EQ(AmbSchema::Apply(*Admin).size(), 1);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT string_agg(AOPKey || ':' || ObjCode || '/' || COALESCE(PrpCode::text, '-'), ',' ORDER BY AOPKey)"
                                          " FROM AgrObjPrp")),
