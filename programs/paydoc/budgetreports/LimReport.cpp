@@ -361,13 +361,21 @@ bool TGridLimReport::SetupEntriesDrill(TGridProvDblClick* Drill, const TDrillLis
   if (CouNo == 0)
     if (TGridProvBySum* list = Drill->ProvList())
       if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
-  // The list's account filters take sub-accounts as the report's sums do.
-  if (!List.Deb.isEmpty()) Drill->DebAccounts = List.Deb + QLatin1Char('*');
-  if (!List.Cre.isEmpty()) Drill->CreAccounts = List.Cre + QLatin1Char('*');
+  const bool deb = List.Side == TEntrySide::Debit;
   QString extra = Extra;
+  // The list's account filters take sub-accounts as the report's sums do; two accounts on the
+  // list's side go into the condition, which a single account filter cannot hold.
+  const QString& own = deb ? List.Deb : List.Cre;
+  const bool either = !List.OrAcc.isEmpty() && !own.isEmpty();
+  if (either) {
+    const QString field = deb ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
+    AppendAndCond(extra, QStringLiteral("(") + LimAccountCond(field, own) + QStringLiteral(" OR ") + LimAccountCond(field, List.OrAcc) +
+                             QStringLiteral(")"));
+  }
+  if (!List.Deb.isEmpty() && !(either && deb)) Drill->DebAccounts = List.Deb + QLatin1Char('*');
+  if (!List.Cre.isEmpty() && !(either && !deb)) Drill->CreAccounts = List.Cre + QLatin1Char('*');
   if (!List.ExclCre.isEmpty())
     AppendAndCond(extra, QStringLiteral("(NOT (") + LimAccountCond(QStringLiteral("Prv.Cre"), List.ExclCre) + QStringLiteral("))"));
-  const bool deb = List.Side == TEntrySide::Debit;
   if (!Cbc.isEmpty()) {
     const QString cond = SqlLikeCond(deb ? QStringLiteral("Prv.DebCbc") : QStringLiteral("Prv.CreCbc"),
                                      SqlLikeEscape(Cbc, TLikeMode::Literal) + QLatin1Char('%'));

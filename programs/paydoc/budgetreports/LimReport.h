@@ -65,13 +65,15 @@ QString CouClosedCond(int Mode, const QString& Field);
 // The closed test as a sub-query on the centre of Keys ("Reg.Id=Plp.RegCode"), for the lists.
 QString CouClosedExists(int Mode, const QString& KeyCond);
 
-// One list of a drill-down: neither account given means an empty list.
+// One list of a drill-down: neither account given means an empty list. OrAcc is a second account
+// the list's own side may hold.
 struct TDrillList {
   TEntrySide Side = TEntrySide::Debit;
   QString Deb;
   QString Cre;
   QString ExclCre;
   QString Suffix;
+  QString OrAcc;
 };
 // The captions of a drill-down list's entries: ": Дебет Deb Кредит Cre", and ": Дебет Deb кроме
 // Кредит Cre" for the entries that leave that credit out.
