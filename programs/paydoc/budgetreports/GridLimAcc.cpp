@@ -58,8 +58,6 @@ void TGridLimAcc::RunSteps(TAmbQuery& Query) {
   const TDateTime month = MonthStart(s.DateBeg, s.DateEnd);
   const TEntrySide D = TEntrySide::Debit, C = TEntrySide::Credit;
   const auto step = [&](const char* Column, int NN, TEntrySide Side, const QString& Deb, const QString& Cre, const QString& Excl, bool Month) {
-    // Without either account the step would sum every entry of the chart.
-    if (Deb.isEmpty() && Cre.isEmpty()) return;
     AddEntrySums(Query, {.NN = NN, .Side = Side, .Column = QLatin1String(Column), .Deb = Deb, .Cre = Cre, .ExclCre = Excl,
                          .From = Month ? month : s.DateBeg, .To = s.DateEnd});
   };

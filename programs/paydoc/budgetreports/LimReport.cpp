@@ -117,6 +117,8 @@ QString CouClosedExists(int Mode, const QString& KeyCond) {
 }
 
 QString EntrySumsSql(const TEntryStep& Step, const TLimStepContext& Context) {
+  // Without either account the step would sum every entry of the chart.
+  if (Step.Deb.isEmpty() && Step.Cre.isEmpty()) return {};
   const bool deb = Step.Side == TEntrySide::Debit;
   const QString cbc = QStringLiteral("COALESCE(Prv.") + (deb ? QStringLiteral("DebCBC") : QStringLiteral("CreCBC")) + QStringLiteral(",'')");
   const QString cosgu =
@@ -177,7 +179,10 @@ TLimStepContext TGridLimReport::StepContext() const {
   return c;
 }
 
-void TGridLimReport::AddEntrySums(TAmbQuery& Query, const TEntryStep& Step) { RunReportStep(Query, EntrySumsSql(Step, StepContext())); }
+void TGridLimReport::AddEntrySums(TAmbQuery& Query, const TEntryStep& Step) {
+  const QString sql = EntrySumsSql(Step, StepContext());
+  if (!sql.isEmpty()) RunReportStep(Query, sql);
+}
 
 void TGridLimReport::DropTable() {
   TAmbQuery q;

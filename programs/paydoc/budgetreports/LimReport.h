@@ -58,7 +58,7 @@ struct TLimStepContext {
 
 // The account or any of its sub-accounts.
 QString LimAccountCond(const QString& Field, const QString& Account);
-// The INSERT … SELECT of one entries step.
+// The INSERT … SELECT of one entries step; empty for a step with neither account.
 QString EntrySumsSql(const TEntryStep& Step, const TLimStepContext& Context);
 // The closed test of a centre alias ("Reg.IsClose"), empty for the choice "all".
 QString CouClosedCond(int Mode, const QString& Field);
