@@ -748,41 +748,44 @@ TEST_F(AccReportsTest, DailySheetCbcRows) {
   EXPECT_EQ(seen, (QStringList{QStringLiteral("3"), QStringLiteral("10")}));
 }
 
-// The sheet's saldo and turnover rows come from the calculator, which never counts an entry
-// without a budget; its correspondent rows are the entries themselves, all budgets' when none
-// is chosen. With a budget chosen both count the same entries, so the sheet adds up.
+// The sheet's saldo, turnover and correspondent rows read one budget rule: an entry without a
+// budget never counts, so the correspondents add up to the turnover with one budget or all, and
+// a correspondent's entries list holds what its cell summed.
 TEST_F(AccReportsTest, TurnoverSheetBudgets) {
   Admin->Exec(U("INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, BudCode) VALUES"
                 " (11,'P1','101.1','601',60,'2025-02-12',20,20,NULL), (12,'P1','101.1','601',8,'2025-02-12',20,20,2)"));
-  struct TCase {
-    int Bud;
-    QStringList Rows;  // no|korr|debsum|cresum
+  QStringList seen;
+  AccReportDrillHook = [&](TGridProvDblClick* Drill) {
+    Drill->Prepare();
+    int count = 0;
+    Currency sum;
+    Drill->ProvList()->FilterTotals(count, sum);
+    seen << QString::number(sum.ToDouble(), 'f', 2);
   };
   const QString none = QStringLiteral("-");
-  for (const TCase& c : {TCase{0, {}}, TCase{2, {QStringLiteral("0|-|0.00|0.00"), QStringLiteral("1|601|8.00|-"), QStringLiteral("2|-|8.00|-"),
-                                                   QStringLiteral("3|-|8.00|0.00")}}}) {
-    SetCurrentBudCode(c.Bud);
+  for (const int bud : {0, 2}) {
+    SetCurrentBudCode(bud);
     TGridOborAcc w;
     FebruaryOf101(w);
     w.Reopen();
-    const QStringList rows = Rows(w.GetDataSet(), {QStringLiteral("no"), QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")});
-    if (c.Bud != 0) {
-      EXPECT_EQ(rows, c.Rows);
-      continue;
-    }
-    // All budgets: the budgetless 60 shows against its correspondent, and the account's turnover
-    // holds the other budgets' entries alone.
     double corr = 0, turn = 0;
-    for (const QString& r : rows) {
-      const QStringList f = r.split(QLatin1Char('|'));
-      if (f[0] == QLatin1String("1") && f[2] != none) corr += f[2].toDouble();
-      if (f[0] == QLatin1String("2")) turn = f[2].toDouble();
-      if (f[1] == QLatin1String("601")) {
-        EXPECT_EQ(f[2], QStringLiteral("68.00"));
+    TDataSet* ds = w.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const int no = ds->FieldByName(QStringLiteral("no"))->AsInteger();
+      TField* deb = ds->FieldByName(QStringLiteral("debsum"));
+      if (no == 1 && ds->FieldByName(QStringLiteral("IsAcc"))->AsInteger() == 1 && !deb->IsNull()) corr += deb->AsFloat();
+      if (no == 2) turn = deb->AsFloat();
+      if (ds->FieldByName(QStringLiteral("korr"))->AsString().trimmed() == QLatin1String("601")) {
+        EXPECT_EQ(QString::number(deb->AsFloat(), 'f', 2), QStringLiteral("8.00")) << bud;
+        seen.clear();
+        w.Grid->SetSelectedField(deb);
+        w.GridDblClick();
+        EXPECT_EQ(seen, QStringList{QStringLiteral("8.00")}) << bud;
       }
     }
-    EXPECT_DOUBLE_EQ(corr - turn, 60.0);
+    EXPECT_DOUBLE_EQ(corr, turn) << bud;
   }
+  AccReportDrillHook = nullptr;
   SetCurrentBudCode(0);
 }
 
