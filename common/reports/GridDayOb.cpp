@@ -363,12 +363,13 @@ void TGridDayOb::GridDblClick() {
   const QSet<int> src(BuhRepSrcFin().begin(), BuhRepSrcFin().end());
   const QString S = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
   const QString K = debit ? QStringLiteral("Prv.Cre") : QStringLiteral("Prv.Deb");
+  // The source of finance is the correspondent's, as the cells test it.
   if (debit) {
     drill.DebGroups = group;
-    drill.DebSrcFins = src;
+    drill.CreSrcFins = src;
   } else {
     drill.CreGroups = group;
-    drill.CreSrcFins = src;
+    drill.DebSrcFins = src;
   }
   accrep::AddCond(&drill, accrep::SideCond(S, BuhRepAcc(), group));
   accrep::AddCond(&drill, accrep::KorrCond(K, korr, false));

@@ -473,6 +473,27 @@ TEST_F(AccReportsTest, HiddenCorrespondents) {
   corr.clear();
   for (const TGridDayOb::TCorr& c : s.Correspondents()) corr << (c.IsCre ? QStringLiteral("D ") : QStringLiteral("C ")) + c.Korr;
   EXPECT_EQ(corr, (QStringList{QStringLiteral("D 201"), QStringLiteral("C 401.10")}));
+  // Each cell's entries list holds what the cell summed, tested on the same correspondent's source.
+  QStringList lists;
+  AccReportDrillHook = [&](TGridProvDblClick* Drill) {
+    Drill->Prepare();
+    int count = 0;
+    Currency sum;
+    Drill->ProvList()->FilterTotals(count, sum);
+    lists << sum.Round(2, TRoundMode::HalfAway).ToString(2);  // the sheet rounds each entry to kopecks
+  };
+  QStringList cells;
+  ds = s.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    for (const TGridDayOb::TCorr& c : s.Correspondents())
+      if (ds->FieldByName(QStringLiteral("no"))->AsInteger() == 1 && !ds->FieldByName(c.Field)->IsNull()) {
+        cells << ds->FieldByName(c.Field)->AsCurrency().ToString(2);
+        s.Grid->SetSelectedField(ds->FieldByName(c.Field));
+        s.GridDblClick();
+      }
+  ASSERT_FALSE(cells.isEmpty());
+  EXPECT_EQ(lists, cells);
+  AccReportDrillHook = nullptr;
 }
 
 // Each drill-down opens exactly the entries behind the clicked amount; a saldo row or a column
