@@ -206,6 +206,43 @@ TEST_F(AccReportsTest, SummarySheetSteps) {
                                 U("|-|-|ИТОГО :")}));
 }
 
+// An account whose parent the chart lacks is a top-level row of its own and counts in the total,
+// so the sheet balances; an entry on an account missing from the chart makes the sheet say why
+// it does not.
+TEST_F(AccReportsTest, SummarySheetOrphansAndImbalance) {
+  Admin->Exec(U("INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo) VALUES ('P1','302.11','11','Без родителя',0,1,0);"
+                "INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, BudCode) VALUES (41,'P1','101.1','302.11',40,'2025-02-12',20,20,1)"));
+  BuhRepOptions().OborByCosgu = false;
+  BuhRepOptions().OborByCbc = false;
+  amb::test::ScriptedPrompter prompter;
+  const auto sheet = [](QStringList& Paths, QString& Total) {
+    TGridObor w;
+    w.CouNo = 0;
+    w.Reopen();
+    TDataSet* ds = w.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const QString path = ds->FieldByName(QStringLiteral("Path"))->AsString().trimmed();
+      if (!path.isEmpty()) Paths << path;
+      else Total = ds->FieldByName(QStringLiteral("DbObor"))->AsCurrency().ToString(2) + QLatin1Char('|') +
+                   ds->FieldByName(QStringLiteral("CrObor"))->AsCurrency().ToString(2);
+    }
+  };
+  QStringList paths;
+  QString total;
+  sheet(paths, total);
+  EXPECT_TRUE(paths.contains(QStringLiteral("302.11"))) << paths.join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(total.section(QLatin1Char('|'), 0, 0), total.section(QLatin1Char('|'), 1, 1));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+
+  Admin->Exec(U("INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, BudCode) VALUES (42,'P1','101.1','999.9',5,'2025-02-12',20,20,1)"));
+  prompter.Answer(IDOK);
+  paths.clear();
+  sheet(paths, total);
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts()[0].startsWith(U("Ведомость не сходится: оборот по дебету "))) << prompter.Texts()[0].toStdString();
+  EXPECT_TRUE(prompter.Texts()[0].contains(U("В проводках есть счета, которых нет в плане счетов: 999.9"))) << prompter.Texts()[0].toStdString();
+}
+
 // By COSGU every account row gets its turnovers by the CBC and COSGU of its own side, parents
 // over all their sub-accounts; null codes fall in with empty ones.
 TEST_F(AccReportsTest, SummarySheetCosguRows) {
