@@ -512,13 +512,7 @@ TEST_F(AccReportsTest, HiddenCorrespondents) {
   EXPECT_EQ(corr, (QStringList{QStringLiteral("D 201"), QStringLiteral("C 401.10")}));
   // Each cell's entries list holds what the cell summed, tested on the same correspondent's source.
   QStringList lists;
-  AccReportDrillHook = [&](TGridProvDblClick* Drill) {
-    Drill->Prepare();
-    int count = 0;
-    Currency sum;
-    Drill->ProvList()->FilterTotals(count, sum);
-    lists << sum.Round(2, TRoundMode::HalfAway).ToString(2);  // the sheet rounds each entry to kopecks
-  };
+  AccReportDrillHook = [&](TGridProvDblClick* Drill) { lists << DrillTotal(Drill); };
   QStringList cells;
   ds = s.GetDataSet();
   for (ds->First(); !ds->Eof(); ds->Next())
@@ -813,13 +807,7 @@ TEST_F(AccReportsTest, TurnoverSheetBudgets) {
   Admin->Exec(U("INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, BudCode) VALUES"
                 " (11,'P1','101.1','601',60,'2025-02-12',20,20,NULL), (12,'P1','101.1','601',8,'2025-02-12',20,20,2)"));
   QStringList seen;
-  AccReportDrillHook = [&](TGridProvDblClick* Drill) {
-    Drill->Prepare();
-    int count = 0;
-    Currency sum;
-    Drill->ProvList()->FilterTotals(count, sum);
-    seen << QString::number(sum.ToDouble(), 'f', 2);
-  };
+  AccReportDrillHook = [&](TGridProvDblClick* Drill) { seen << DrillTotal(Drill); };
   const QString none = QStringLiteral("-");
   for (const int bud : {0, 2}) {
     SetCurrentBudCode(bud);
@@ -834,7 +822,7 @@ TEST_F(AccReportsTest, TurnoverSheetBudgets) {
       if (no == 1 && ds->FieldByName(QStringLiteral("IsAcc"))->AsInteger() == 1 && !deb->IsNull()) corr += deb->AsFloat();
       if (no == 2) turn = deb->AsFloat();
       if (ds->FieldByName(QStringLiteral("korr"))->AsString().trimmed() == QLatin1String("601")) {
-        EXPECT_EQ(QString::number(deb->AsFloat(), 'f', 2), QStringLiteral("8.00")) << bud;
+        EXPECT_EQ(deb->AsCurrency().ToString(2), QStringLiteral("8.00")) << bud;
         seen.clear();
         w.Grid->SetSelectedField(deb);
         w.GridDblClick();
