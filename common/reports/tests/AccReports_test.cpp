@@ -802,7 +802,7 @@ TEST_F(AccReportsTest, DailySheetCbcRows) {
 
 // The sheet's saldo, turnover and correspondent rows read one budget rule: an entry without a
 // budget never counts, so the correspondents add up to the turnover with one budget or all, and
-// a correspondent's entries list holds what its cell summed.
+// a correspondent's entries list holds what its cell summed; the daily sheet reads it too.
 TEST_F(AccReportsTest, TurnoverSheetBudgets) {
   Admin->Exec(U("INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, BudCode) VALUES"
                 " (11,'P1','101.1','601',60,'2025-02-12',20,20,NULL), (12,'P1','101.1','601',8,'2025-02-12',20,20,2)"));
@@ -830,6 +830,28 @@ TEST_F(AccReportsTest, TurnoverSheetBudgets) {
       }
     }
     EXPECT_DOUBLE_EQ(corr, turn) << bud;
+
+    // The daily sheet reads the same rule: the day's cell of 601 and its list hold the 8.
+    BuhRepAcc() = QStringLiteral("101");
+    TGridDayOb d;
+    d.CouNo = 0;
+    d.Reopen();
+    QString field;
+    for (const TGridDayOb::TCorr& c : d.Correspondents())
+      if (c.Korr == QLatin1String("601")) field = c.Field;
+    ASSERT_FALSE(field.isEmpty()) << bud;
+    TDataSet* days = d.GetDataSet();
+    int cells = 0;
+    for (days->First(); !days->Eof(); days->Next())
+      if (days->FieldByName(QStringLiteral("no"))->AsInteger() == 1 && !days->FieldByName(field)->IsNull()) {
+        ++cells;
+        EXPECT_EQ(days->FieldByName(field)->AsCurrency().ToString(2), QStringLiteral("8.00")) << bud;
+        seen.clear();
+        d.Grid->SetSelectedField(days->FieldByName(field));
+        d.GridDblClick();
+        EXPECT_EQ(seen, QStringList{QStringLiteral("8.00")}) << bud;
+      }
+    EXPECT_EQ(cells, 1) << bud;
   }
   AccReportDrillHook = nullptr;
   SetCurrentBudCode(0);
