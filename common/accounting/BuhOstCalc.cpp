@@ -34,7 +34,7 @@ QString PathOrSubPathCond(const QString& Field, const QString& Base) {
 }
 
 QString Budget(const QString& Src, const QString& Dst) {
-  return QStringLiteral("AND COALESCE(") + Src + QStringLiteral(".BudCode,0)<>0 AND (COALESCE(") + Dst +
+  return QStringLiteral("AND ") + CountedBudgetCond(Src + QStringLiteral(".BudCode")) + QStringLiteral(" AND (COALESCE(") + Dst +
          QStringLiteral(".BudCode,0)=0 OR COALESCE(") + Src + QStringLiteral(".BudCode,0)=COALESCE(") + Dst +
          QStringLiteral(".BudCode,0))");
 }
@@ -42,6 +42,8 @@ QString Budget(const QString& Src, const QString& Dst) {
 QString Nz(const QString& X) { return QStringLiteral("COALESCE(") + X + QStringLiteral(",0)"); }
 
 }  // namespace
+
+QString CountedBudgetCond(const QString& Column) { return QStringLiteral("COALESCE(") + Column + QStringLiteral(",0)<>0"); }
 
 TBuhOstCalc::TBuhOstCalc() : Query(nullptr), FQuery(std::make_unique<TAmbQuery>()) {
   FQuery->SetDatabaseName(BuhDatabaseName());

@@ -115,6 +115,9 @@ private:
 void CalcAccountBalances(bool ShowProgress, const QString& TableName, const QList<int>& SrcFinSet, bool ByCbc, int CouNo,
                          TFltField* CouFilter, bool ByReg, TDateTime DateBeg, TDateTime DateEnd, bool IgnoreRptDel, int Parts,
                          int ZhoCode, int CouClosedMode);
+// An entry or a balance row without a budget never counts in a balance or a turnover; every
+// sheet that sums entries beside the calculator reads the same rule.
+QString CountedBudgetCond(const QString& Column);
 // The 22 columns of the account table, comma and line break between them.
 QString BalanceTableColumnsSql();
 QString DebitSaldoExpr(const QString& TypeBalanceCol, const QString& TypeSaldoCol, const QString& DebCol, const QString& CreCol);

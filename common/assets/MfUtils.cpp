@@ -6,6 +6,7 @@
 #include "Employee.h"
 #include "FldRec.h"
 #include "MfSection.h"
+#include "MoneyWords.h"
 #include "SqlUtils.h"
 #include "Subdivision.h"
 
@@ -88,7 +89,7 @@ QString ServiceTermText(TDateTime Date1, TDateTime Date2) {
     }
   }
   QString text;
-  if (years > 0) text = QString::number(years) + QStringLiteral(" лет");
+  if (years > 0) text = CountedText(years, "год", "года", "лет");
   if (months > 0) {
     if (!text.isEmpty()) text += QStringLiteral(", ");
     text += QString::number(months) + QStringLiteral(" мес.");

@@ -387,9 +387,9 @@ void TprSchetForm::FillTitle() {
   LTitle->SetCaption(QStringLiteral("Счет № ") + Trimmed(q, "NumTrb") + QStringLiteral(" от ") + DateTextLong(date));
   int year = 0, month = 0, day = 0;
   if (!date.IsZero()) date.DecodeDate(year, month, day);
-  // Codes of territory changed at the start of 2014; the old caption is spelt with a Latin A.
+  // Codes of territory changed at the start of 2014.
   if (!date.IsZero() && year < 2014) {
-    LTerritoryCaption->SetCaption(QStringLiteral("ОКAТО"));
+    LTerritoryCaption->SetCaption(QStringLiteral("ОКАТО"));
     LTerritory->SetCaption(Trimmed(q, "OkatoRec"));
   } else {
     LTerritoryCaption->SetCaption(QStringLiteral("ОКТМО"));

@@ -137,7 +137,8 @@ void TGridDayOb::BuildTables() {
       read << QStringLiteral("JOIN BuhAccGrp Grp ON ") + AccOrSubAccCondSqlExpr(S, QStringLiteral("Grp.Acc")) + QStringLiteral(" AND Prv.Plan_Id=Grp.Plan_Id");
     read << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") + ReportPeriodCondSql(QStringLiteral("Prv.DateReg"))
          << QStringLiteral("AND ") + (group.isEmpty() ? AccOrSubAccCondSql(S, account) : AccOrSubAccCondSql(QStringLiteral("Grp.Grp"), group))
-         << accrep::BudCond(QStringLiteral("Prv.BudCode")) + accrep::CouCond(CouNo, K + QStringLiteral("Reg"))
+         << accrep::BudCond(QStringLiteral("Prv.BudCode")) + QStringLiteral(" AND ") + CountedBudgetCond(QStringLiteral("Prv.BudCode")) +
+                accrep::CouCond(CouNo, K + QStringLiteral("Reg"))
          << QStringLiteral("GROUP BY Prv.Plan_Id,Prv.DateReg,") + K + (byCbc ? QLatin1Char(',') + codes : QString()) + QStringLiteral(") Prv") + korr.Join
          << korrWhere + QLatin1Char(';')
          << QStringLiteral("INSERT INTO ") + kProv + QStringLiteral("(DateReg,Korr,SumPrv,IsCre") + (byCbc ? QStringLiteral(",CBC,CosGU)") : QStringLiteral(")")) +
@@ -363,15 +364,17 @@ void TGridDayOb::GridDblClick() {
   const QSet<int> src(BuhRepSrcFin().begin(), BuhRepSrcFin().end());
   const QString S = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
   const QString K = debit ? QStringLiteral("Prv.Cre") : QStringLiteral("Prv.Deb");
+  // The source of finance is the correspondent's, as the cells test it.
   if (debit) {
     drill.DebGroups = group;
-    drill.DebSrcFins = src;
+    drill.CreSrcFins = src;
   } else {
     drill.CreGroups = group;
-    drill.CreSrcFins = src;
+    drill.DebSrcFins = src;
   }
   accrep::AddCond(&drill, accrep::SideCond(S, BuhRepAcc(), group));
   accrep::AddCond(&drill, accrep::KorrCond(K, korr, false));
+  accrep::AddCond(&drill, CountedBudgetCond(QStringLiteral("Prv.BudCode")));
   if (BuhRepOptions().DayObByCbc && ds->FieldByName(QStringLiteral("IsCBC"))->AsInteger() == 1) {
     accrep::SetCbcCond(&drill, debit, ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed());
     const QString cosgu = ds->FieldByName(QStringLiteral("CosGU"))->AsString().trimmed();

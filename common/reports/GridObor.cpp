@@ -49,6 +49,14 @@ QStringList SplitList(const QString& Text) {
   return items;
 }
 
+// A top-level row of the sheet: an account no other account of the chart holds, so that an
+// account whose parent is missing from the chart is counted once, under its own path.
+QString TopLevelCond(const QString& Alias) {
+  const QString a = Alias + QLatin1Char('.');
+  return QStringLiteral("(") + a + QStringLiteral("Path=") + a + QStringLiteral("Shifr COLLATE \"C\" OR NOT EXISTS (SELECT 1 FROM buhplan Up WHERE ") +
+         PlanIdCondSql(QStringLiteral("Up.Plan_Id")) + QStringLiteral(" AND left(") + a + QStringLiteral("Path,length(Up.Path)+1)=Up.Path||'.'))");
+}
+
 }  // namespace
 
 TGridObor::TGridObor(QWidget* Parent) : TGridTools(Parent) {
@@ -138,7 +146,7 @@ void TGridObor::AccountStep(QStringList& Sql, const QString& Acc, const QString&
   else if (!Acc.isEmpty())
     l << QStringLiteral("AND (Acc.Path=") + SqlStrLiteral(Acc) + QStringLiteral(" OR Acc.Path=") + SqlStrLiteral(Acc + QLatin1Char('.')) + QStringLiteral("||") +
              shifr + QLatin1Char(')');
-  else if (!WithAll) l << QStringLiteral("AND Acc.Path=") + shifr;
+  else if (!WithAll) l << QStringLiteral("AND ") + TopLevelCond(QStringLiteral("Acc"));
   l << accrep::RptDelCond(QStringLiteral("Acc")) + QLatin1Char(';');
   Sql << l;
 }
@@ -197,8 +205,8 @@ void TGridObor::BuildTables() {
   if (total)
     // The top-level rows' sums, debit and credit each by itself.
     after << QStringLiteral(";INSERT INTO ") + kPlan + QStringLiteral("(IsAll,Path,name,DbBeg,CrBeg,DbObor,CrObor,DbEnd,CrEnd)")
-          << QStringLiteral("SELECT 1,' ',' ИТОГО :',SUM(DbBeg),SUM(CrBeg),SUM(DbObor),SUM(CrObor),SUM(DbEnd),SUM(CrEnd) FROM ") + kPlan
-          << QStringLiteral("WHERE Path=Shifr COLLATE \"C\" AND COALESCE(IsReg,0)=0 AND COALESCE(IsCBC,0)=0");
+          << QStringLiteral("SELECT 1,' ',' ИТОГО :',SUM(DbBeg),SUM(CrBeg),SUM(DbObor),SUM(CrObor),SUM(DbEnd),SUM(CrEnd) FROM ") + kPlan + QStringLiteral(" T")
+          << QStringLiteral("WHERE ") + TopLevelCond(QStringLiteral("T")) + QStringLiteral(" AND COALESCE(T.IsReg,0)=0 AND COALESCE(T.IsCBC,0)=0");
   TBuhOstCalc calc;
   calc.ShowProgress = true;
   calc.TableName = QStringLiteral("#buhplan");
@@ -215,10 +223,42 @@ void TGridObor::BuildTables() {
   TGridMessage::AddLine(QStringLiteral("Проставляем тип баланса и наличие субсчетов"));
   TGridMessage::AddLine(QStringLiteral("Удаляем без сальдо и оборотов"));
   if (total) TGridMessage::AddLine(QStringLiteral("Считаем \"ИТОГО\""));
+  if (total && group.isEmpty() && AccountList.isEmpty() && BuhRepSrcFin().isEmpty()) CheckBalanced(q.get());
   if (o.OborByCosgu) {
     accrep::RunDroppingTables(q.get(), {kCbc}, [&] { AddCosguRows(q.get()); });
   }
   TGridMessage::AddLine(QStringLiteral("Расчет закончен"));
+}
+
+void TGridObor::CheckBalanced(TAmbQuery* Query) {
+  // Every entry has both sides, so the whole chart's turnovers agree unless an entry names an
+  // account the chart lacks or one hidden in reports: the clerk is told which.
+  const QString period = QStringLiteral(" AND ") + SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) +
+                         accrep::BudCond(QStringLiteral("Prv.BudCode")) + QStringLiteral(" AND ") + CountedBudgetCond(QStringLiteral("Prv.BudCode")) +
+                         (BuhRepOptions().OborZhoCode != 0 ? QStringLiteral(" AND Prv.ZhoCode=") + SqlIntLiteral(BuhRepOptions().OborZhoCode) : QString());
+  const auto side = [&](const char* Column) {
+    return QStringLiteral("SELECT ") + QLatin1String(Column) + QStringLiteral(" AS Path FROM BUHPROV Prv WHERE ") +
+           PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + period;
+  };
+  RunQueryLines(Query, true,
+                {QStringLiteral("SELECT COALESCE(SUM(DbObor),0)::TEXT,COALESCE(SUM(CrObor),0)::TEXT,COALESCE(SUM(DbObor),0)=COALESCE(SUM(CrObor),0),"),
+                 QStringLiteral("(SELECT string_agg(DISTINCT COALESCE(NULLIF(e.Path,''),'?'),', ') FROM (") + side("Prv.Deb") +
+                     QStringLiteral(" UNION ") + side("Prv.Cre") +
+                     QStringLiteral(") e WHERE NOT EXISTS (SELECT 1 FROM buhplan Acc WHERE Acc.Path=e.Path AND ") +
+                     PlanIdCondSql(QStringLiteral("Acc.Plan_Id")) + QStringLiteral(")),"),
+                 QStringLiteral("(SELECT string_agg(Path,', ' ORDER BY Path) FROM buhplan Acc WHERE ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")) +
+                     QStringLiteral(" AND COALESCE(Acc.RptDel,0)<>0)"),
+                 QStringLiteral("FROM ") + kPlan + QStringLiteral(" WHERE IsAll=1")});
+  const bool balanced = Query->IsEmpty() || Query->Fields(2)->AsBoolean();
+  QString text;
+  if (!balanced) {
+    text = QStringLiteral("Ведомость не сходится: оборот по дебету ") + Query->Fields(0)->AsString() + QStringLiteral(", по кредиту ") +
+           Query->Fields(1)->AsString() + QLatin1Char('.');
+    if (!Query->Fields(3)->IsNull()) text += QStringLiteral("\nВ проводках есть счета, которых нет в плане счетов: ") + Query->Fields(3)->AsString();
+    if (!Query->Fields(4)->IsNull()) text += QStringLiteral("\nСчета, скрытые в отчетах: ") + Query->Fields(4)->AsString();
+  }
+  Query->Close();
+  if (!balanced) ShowMessage(text);
 }
 
 void TGridObor::PrepareQuery() {

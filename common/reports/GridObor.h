@@ -55,6 +55,8 @@ private:
   void BuildTables();
   void AccountStep(QStringList& Sql, const QString& Account, const QString& Group);
   void AddCosguRows(class TAmbQuery* Query);
+  // Over the whole chart: a sheet whose debit and credit turnovers differ says so and why.
+  void CheckBalanced(class TAmbQuery* Query);
   void OpenTurnoverSheet(bool Analytics);
 };
 

@@ -76,7 +76,8 @@ void TGridOborAcc::BuildTables() {
   QStringList l{QStringLiteral("DROP TABLE IF EXISTS ") + WorkTables().join(QLatin1Char(',')) + QLatin1Char(';'),
                 QStringLiteral("CREATE TEMP TABLE ") + kOst + QLatin1Char('(') + BalanceTableColumnsSql() + QStringLiteral(");")};
   const QString period = QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + QStringLiteral(" AND ") +
-                         SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) + accrep::BudCond(QStringLiteral("Prv.BudCode"));
+                         SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) + accrep::BudCond(QStringLiteral("Prv.BudCode")) +
+                         QStringLiteral(" AND ") + CountedBudgetCond(QStringLiteral("Prv.BudCode"));
   const QString plan = SqlStrLiteral(CurrentPlanId()) + QStringLiteral("::VARCHAR AS Plan_Id");
   if (group.isEmpty()) {
     // Without a group both sides come from one pass over the entries, summed by both accounts
@@ -288,6 +289,7 @@ void TGridOborAcc::GridDblClick() {
   }
   accrep::AddCond(&drill, accrep::SideCond(S, Account, group));
   accrep::AddCond(&drill, accrep::KorrCond(K, korr, Analytics));
+  accrep::AddCond(&drill, CountedBudgetCond(QStringLiteral("Prv.BudCode")));
   const bool cbcRow = BuhRepOptions().OborAccByCbc && ds->FieldByName(QStringLiteral("IsAcc"))->AsInteger() == 0 &&
                       ds->FieldByName(QStringLiteral("IsReg"))->AsInteger() == 0;
   if (cbcRow) {

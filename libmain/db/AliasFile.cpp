@@ -41,7 +41,7 @@ int IntValue(const QStringList& params, const QString& name, int defaultValue) {
   const qsizetype i = IndexOfName(params, name);
   if (i < 0) return defaultValue;
   bool ok = false;
-  const int v = params[i].mid(params[i].indexOf(QLatin1Char('=')) + 1).trimmed().toInt(&ok, 10);
+  const int v = ConnectionItemValue(params[i]).toInt(&ok, 10);
   return ok ? v : defaultValue;
 }
 
@@ -105,12 +105,15 @@ void ReadAliasParams(const QString& Alias, QStringList& List) {
   TAmbIniFile& ini = AliasesFile();
   if (!ini.SectionExists(Alias)) {
     if (const auto own = OwnEmbeddedAlias(Alias)) {
-      own->ReadSectionValues(Alias, List);
+      own->ReadSectionStoredValues(Alias, List);
       return;
     }
     RaiseAliasError(QStringLiteral("Алиас \"%1\" не найден").arg(Alias));
   }
-  ini.ReadSectionValues(Alias, List);
+  // An alias line is an item of the connection string: its quotes are the item's own, so a
+  // quoted value keeps what stands between them (Password="'" is a lone apostrophe) and a
+  // quote left open is still seen as one.
+  ini.ReadSectionStoredValues(Alias, List);
 }
 
 void WriteAliasParams(const QString& Alias, const QStringList& List) {
@@ -122,8 +125,8 @@ void WriteAliasParams(const QString& Alias, const QStringList& List) {
     if (eq <= 0) continue;
     const QString name = line.left(eq);
     const QString value = line.mid(eq + 1);
-    if (value.isEmpty() || IsPasswordKey(name)) continue;
-    ini.WriteString(Alias, name, value);
+    if (value.trimmed().isEmpty() || IsPasswordKey(name)) continue;
+    ini.WriteStoredString(Alias, name, value);
   }
 }
 
@@ -156,7 +159,7 @@ QString AliasWeakSslMode(const QStringList& Params) {
   bool hostaddr = false;
   for (const QString& line : Params) {
     const QString key = line.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-    const QString val = line.section(QLatin1Char('='), 1).trimmed();
+    const QString val = ConnectionItemValue(line);
     if (key == QLatin1String("data source") || key == QLatin1String("server")) host = val;
     else if (key == QLatin1String("hostaddr")) hostaddr = !val.isEmpty();
     else if (key == QLatin1String("sslmode")) mode = val.toLower();

@@ -379,10 +379,18 @@ QString TAmbIniFile::ReadString(const QString& Section, const QString& Ident, co
 }
 
 void TAmbIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value) {
+  PutValue(Section, Ident, StoredValue(Value));
+}
+
+void TAmbIniFile::WriteStoredString(const QString& Section, const QString& Ident, const QString& Stored) {
+  PutValue(Section, Ident, OneLine(Stored).trimmed());
+}
+
+void TAmbIniFile::PutValue(const QString& Section, const QString& Ident, const QString& Stored) {
   Refresh();
   const QString section = OneLine(Section).trimmed();
   const QString ident = OneLine(Ident).trimmed();
-  const QString value = StoredValue(Value);
+  const QString& value = Stored;
   const int header = FindSection(section);
   if (header < 0) {
     if (!FLines.empty() && FLines.back().Eol.isEmpty()) FLines.back().Eol = FEol;
@@ -431,6 +439,14 @@ void TAmbIniFile::ReadSectionValues(const QString& Section, QStringList& Strings
   ReadSection(Section, keys);
   Strings.clear();
   for (const QString& key : keys) Strings.append(key + QLatin1Char('=') + ReadString(Section, key, QString()));
+}
+
+void TAmbIniFile::ReadSectionStoredValues(const QString& Section, QStringList& Strings) {
+  QStringList keys;
+  ReadSection(Section, keys);
+  Strings.clear();
+  const int header = FindSection(Section.trimmed());
+  for (const QString& key : keys) Strings.append(key + QLatin1Char('=') + FLines[size_t(FindKey(header, key))].Value.trimmed());
 }
 
 void TAmbIniFile::EraseSection(const QString& Section) {

@@ -37,6 +37,11 @@ class TAmbIniFile {
   virtual void ReadSections(QStringList& Strings);
   // Name=Value lines of the section (values as ReadString gives them); cleared first.
   virtual void ReadSectionValues(const QString& Section, QStringList& Strings);
+  // Name=Value lines with each value as the file holds it, its quotes kept, and the writer of
+  // such a value: for files whose values are items of a connection string, where a quote is
+  // part of the item's syntax.
+  void ReadSectionStoredValues(const QString& Section, QStringList& Strings);
+  void WriteStoredString(const QString& Section, const QString& Ident, const QString& Stored);
   // Removes the section's header and all its lines. Always writes the file, so it also tells
   // whether the file can be written (and makes a missing one).
   virtual void EraseSection(const QString& Section);
@@ -84,6 +89,7 @@ class TAmbIniFile {
   void ReplaceSection(const QString& Section, const QStringList& Lines);
 
  private:
+  void PutValue(const QString& Section, const QString& Ident, const QString& Stored);
   struct TLine {
     enum TKind { Other, Section, Key };
     QString Text;      // the line without its line end

@@ -135,6 +135,13 @@ void TDbf::LoadFromFile(const QString& FileName) {
   if (headerSize < at + 1) {
     if (offset != recordSize) Fail(FileName, QStringLiteral("повреждено описание полей"));
     dataStart = at + 1;
+  } else if (headerSize > at + 1) {
+    // A longer header may be padding, or a wrong length: the size of the records decides, and
+    // a file that fits neither reading is refused rather than read shifted.
+    const qint64 records = qint64(count) * recordSize;
+    const auto fits = [&](qint64 Start) { return b.size() - Start == records || b.size() - Start == records + 1; };
+    if (offset == recordSize && fits(at + 1)) dataStart = at + 1;
+    else if (!fits(headerSize)) Fail(FileName, QStringLiteral("повреждено описание полей"));
   }
 
   for (quint32 r = 0; r < count; ++r) {

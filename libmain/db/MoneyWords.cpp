@@ -16,11 +16,6 @@ int EndingForm(std::int64_t n) {
   return 2;
 }
 
-QString PickEnding(std::int64_t n, const char* one, const char* few, const char* many) {
-  const char* forms[] = {one, few, many};
-  return QString::fromUtf8(forms[EndingForm(n)]);
-}
-
 QString TrimLeft(const QString& s) {
   qsizetype i = 0;
   while (i < s.size() && s.at(i) == QLatin1Char(' ')) ++i;
@@ -83,11 +78,20 @@ QString HundredsInWords(int N, int Gender) {
   return s;
 }
 
-QString ThousandsEnding(std::int64_t N) { return PickEnding(N, "а", "и", ""); }
-QString MillionsEnding(std::int64_t N) { return PickEnding(N, "", "а", "ов"); }
-QString KopecksEnding(std::int64_t N) { return PickEnding(N, "йка", "йки", "ек"); }
-QString RublesWord(std::int64_t N) { return PickEnding(N, " рубль", " рубля", " рублей"); }
-QString TonnesEnding(std::int64_t N) { return PickEnding(N % 1000, "а", "ы", ""); }
+QString CountedWord(std::int64_t N, const char* One, const char* Few, const char* Many) {
+  const char* forms[] = {One, Few, Many};
+  return QString::fromUtf8(forms[EndingForm(N)]);
+}
+
+QString CountedText(std::int64_t N, const char* One, const char* Few, const char* Many) {
+  return QString::number(N) + QLatin1Char(' ') + CountedWord(N, One, Few, Many);
+}
+
+QString ThousandsEnding(std::int64_t N) { return CountedWord(N, "а", "и", ""); }
+QString MillionsEnding(std::int64_t N) { return CountedWord(N, "", "а", "ов"); }
+QString KopecksEnding(std::int64_t N) { return CountedWord(N, "йка", "йки", "ек"); }
+QString RublesWord(std::int64_t N) { return CountedWord(N, " рубль", " рубля", " рублей"); }
+QString TonnesEnding(std::int64_t N) { return CountedWord(N % 1000, "а", "ы", ""); }
 
 QString GroupNameInWords(std::int64_t N, int Group) {
   switch (Group) {

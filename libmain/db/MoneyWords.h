@@ -12,6 +12,12 @@ enum : int { GenderMasculine = 0, GenderFeminine = 1, GenderNeuter = 2 };
 // 1000 and above.
 QString HundredsInWords(int N, int Gender);
 
+// The form of a counted word that Russian gives N: One for 1, 21, ..., Few for 2-4, 22-24,
+// ..., Many for the rest, 11-14 included ("год", "года", "лет"); by the last two digits.
+QString CountedWord(std::int64_t N, const char* One, const char* Few, const char* Many);
+// N and its counted word: "1 год", "2 года", "5 лет", "21 год".
+QString CountedText(std::int64_t N, const char* One, const char* Few, const char* Many);
+
 // Endings by the last two digits (by the last digit from 20 on).
 QString ThousandsEnding(std::int64_t N);  // after "тысяч": а / и / -
 QString MillionsEnding(std::int64_t N);   // after "миллион", "миллиард", "триллион": - / а / ов

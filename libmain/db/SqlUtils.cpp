@@ -90,6 +90,8 @@ QString SqlDateBoundLiteral(TDateTime D) {
   return D.IsZero() ? QStringLiteral("'12/30/1899'") : SqlDateLiteral(D);
 }
 
+QString SqlDayAfterLiteral(TDateTime D) { return SqlDateBoundLiteral(TDateTime(std::floor(D.Value()) + 1)); }
+
 QString SqlBinaryLiteral(const Variant& V) {
   if (V.IsEmptyOrNull()) return QStringLiteral("NULL");
   if (!V.IsArray()) return {};

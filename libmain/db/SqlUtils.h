@@ -37,6 +37,9 @@ QString SqlDateLiteral(TDateTime D);
 inline QString SqlDateTimeLiteral(TDateTime D) { return SqlDateLiteral(D); }
 // A day that bounds a range is never the empty date: the zero date is the day 12/30/1899.
 QString SqlDateBoundLiteral(TDateTime D);
+// The day after D's day: a period that ends on D, over a column with a time of day, is
+// `Field < SqlDayAfterLiteral(D)`, so that the last day counts whole.
+QString SqlDayAfterLiteral(TDateTime D);
 // '\x0102'::bytea; NULL for an empty or null variant; empty for an empty array or a non-array.
 QString SqlBinaryLiteral(const Variant& V);
 QString SqlVarLiteral(const Variant& V);

@@ -400,9 +400,9 @@ QString TCustomFltDate::BuildDateTimeSql(int Part) {
   const QString f = GetQualifiedColumn();
   const double lo = DayOf(BoundDate(1).Value()), hi = DayOf(BoundDate(2).Value());
   auto lit = [](double d) { return SqlDateBoundLiteral(TDateTime(d)); };
-  if (Part == 0) return f + QStringLiteral(">=") + lit(lo) + QStringLiteral(" AND ") + f + QLatin1Char('<') + lit(lo + 1);
-  if (Part == 1) return f + QStringLiteral(">=") + lit(IncBounds ? lo : lo + 1);
-  return f + QLatin1Char('<') + lit(IncBounds ? hi + 1 : hi);
+  if (Part == 0) return f + QStringLiteral(">=") + lit(lo) + QStringLiteral(" AND ") + f + QLatin1Char('<') + SqlDayAfterLiteral(TDateTime(lo));
+  if (Part == 1) return f + QStringLiteral(">=") + (IncBounds ? lit(lo) : SqlDayAfterLiteral(TDateTime(lo)));
+  return f + QLatin1Char('<') + (IncBounds ? SqlDayAfterLiteral(TDateTime(hi)) : lit(hi));
 }
 
 TFltDate::TFltDate(QObject* Owner) : TCustomFltDate(Owner, false) { SynchroDates = VarFltSynchroDates; }
@@ -414,7 +414,7 @@ QString TFltDateBounds::BuildSql() {
   if (!FMinOn) return {};
   const QString f = GetQualifiedColumn();
   const double d = DayOf(FMin);
-  return f + QLatin1Char('<') + SqlDateBoundLiteral(TDateTime(d + 1));
+  return f + QLatin1Char('<') + SqlDayAfterLiteral(TDateTime(d));
 }
 
 // ---- Months ----

@@ -84,8 +84,8 @@ TFtpUpdateSettings ReadFtpUpdateSettings() {
   return s;
 }
 
-void WriteFtpPassword(const QString& Password) {
-  if (TAmbIniFile* store = SettingsStore()) {
+void WriteFtpPassword(const QString& Password, TAmbIniFile* Store) {
+  if (TAmbIniFile* store = Store ? Store : SettingsStore()) {
     if (Password.isEmpty()) store->DeleteKey(kBoot, QStringLiteral("FtpPassword"));
     else store->WriteString(kBoot, QStringLiteral("FtpPassword"), ProtectSecret(Password));
   }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QtCore/QString>
 
+class TAmbIniFile;
+
 // The program update from an FTP server: the file of the running program's name is fetched
 // from the configured host and folder and replaces the update copy (boot/UpdateFromFile); the
 // running program takes it over at its next start (SelfUpdateFromFile).
@@ -15,8 +17,9 @@ struct TFtpUpdateSettings {
   QString Dir;
 };
 TFtpUpdateSettings ReadFtpUpdateSettings();
-// Writes the FTP password in its protected form (the settings window; tests).
-void WriteFtpPassword(const QString& Password);
+// Writes the FTP password in its protected form into Store (the program's settings when null);
+// an empty password removes the key. The settings window and every other writer go through here.
+void WriteFtpPassword(const QString& Password, TAmbIniFile* Store = nullptr);
 
 // The settings store exists and names an update copy and an FTP host.
 bool FtpUpdateConfigured();

@@ -3,7 +3,6 @@
 #include "AliasFile.h"
 #include "AmbIniFile.h"
 #include "AmbPageControl.h"
-#include "AmbSecret.h"
 #include "AmbStyle.h"
 #include "CustomArm.h"
 #include "CustomDBFlt.h"
@@ -648,10 +647,7 @@ void TFormAmbStyle::SaveProgramPage() {
     store->WriteStringUnlessDefault(kBoot, QStringLiteral("FtpHost"), EFtpHost->text().trimmed(), FtpDefaultHost);
     store->WriteStringUnlessDefault(kBoot, QStringLiteral("FtpUsername"), EFtpUsername->text().trimmed(), FtpDefaultUser);
     store->WriteStringUnlessDefault(kBoot, QStringLiteral("FtpDir"), EFtpDir->text().trimmed(), FtpDefaultDir);
-    // Never in clear: the protected form, in a file only the user reads.
-    const QString password = EFtpPassword->text().trimmed();
-    if (password.isEmpty()) store->DeleteKey(kBoot, QStringLiteral("FtpPassword"));
-    else store->WriteString(kBoot, QStringLiteral("FtpPassword"), ProtectSecret(password));
+    WriteFtpPassword(EFtpPassword->text().trimmed(), store);
   }
   if (WordOptionsSwitch) {
     WordHideCommands = EGlbWordHideWork->isChecked();

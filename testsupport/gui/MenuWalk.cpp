@@ -93,6 +93,11 @@ QString Title(QWidget* W) {
 // The desktop a clerk's windows must fit.
 const QRect kScreen(0, 0, 1400, 900);
 
+QString MixedFault(const QString& Text) {
+  const QString word = MixedScriptWord(Text);
+  return word.isEmpty() ? QString() : QStringLiteral("«%1» mixes Latin and Cyrillic letters").arg(word);
+}
+
 // What is wrong with a printed file: no page, no text, or a word outside its page
 // (pdftotext's boxes, in points); empty when it is sound.
 QString PdfFault(const QString& File) {
@@ -116,6 +121,7 @@ QString PdfFault(const QString& File) {
     ++words;
     const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
     if (!sheet.contains(box)) return QStringLiteral("«%1» lies outside page %2").arg(m.captured(5)).arg(pages);
+    if (const QString mixed = MixedFault(m.captured(5)); !mixed.isEmpty()) return mixed + QStringLiteral(" on page %1").arg(pages);
   }
   if (pages == 0) return QStringLiteral("it has no page");
   if (words == 0) return QStringLiteral("it has no text");
@@ -272,6 +278,7 @@ private:
     if (!A || A->isSeparator() || !A->isVisible()) return;
     const QString path = Join(Prefix, Clean(A->text()));
     if (Skipped(path, A->objectName())) return;
+    if (const QString mixed = MixedFault(A->text()); !mixed.isEmpty()) Fail(path, QStringLiteral("the caption ") + mixed);
     if (QMenu* menu = A->menu()) {
       if (!A->isEnabled()) return;
       emit menu->aboutToShow();
@@ -474,6 +481,7 @@ private:
     QString fault;
     if (title.contains(QLatin1Char('\n')) || title.contains(QLatin1Char('\r'))) fault = QStringLiteral("a line break");
     else if (identifier.match(title.trimmed()).hasMatch()) fault = QStringLiteral("a raw identifier");
+    else if (const QString mixed = MixedScriptWord(title); !mixed.isEmpty()) fault = QStringLiteral("«%1», a word of Latin and Cyrillic letters").arg(mixed);
     if (!fault.isEmpty() && !FPlaceFaults.contains(QStringLiteral("title|") + title)) {
       FPlaceFaults << QStringLiteral("title|") + title;
       Fail(Where, QStringLiteral("the caption «%1» holds %2").arg(QString(title).replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n")), fault));
@@ -940,6 +948,24 @@ QList<WalkSkip> CommonWalkSkips() {
       {QStringLiteral("NMFExit"), QStringLiteral("ends the program")},
       {QStringLiteral("NFtpLoadExe"), QStringLiteral("updates the program from its FTP server")},
   };
+}
+
+QString MixedScriptWord(const QString& Text) {
+  QString word;
+  bool latin = false, cyrillic = false;
+  const auto done = [&] { return latin && cyrillic; };
+  for (const QChar c : Text + QLatin1Char(' ')) {
+    if (c.isLetter()) {
+      word += c;
+      latin = latin || (c.unicode() < 0x80);
+      cyrillic = cyrillic || c.script() == QChar::Script_Cyrillic;
+      continue;
+    }
+    if (done()) return word;
+    word.clear();
+    latin = cyrillic = false;
+  }
+  return {};
 }
 
 WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options) { return WalkProgramMenus(Main, Main->menuBar(), Options); }

@@ -113,6 +113,9 @@ WalkOptions DemoWalkOptions(const QString& ConnInfo);
 // "Отмена". Failures are named by menu path. The walk's progress goes to stderr, so a crash
 // names the last item.
 WalkResult WalkProgramMenus(QMainWindow* Main, const WalkOptions& Options);
+// The first word of Text that has both Latin and Cyrillic letters ("ОКAТО" with a Latin A),
+// empty when there is none: a caption or a printed word the walk meets must have none.
+QString MixedScriptWord(const QString& Text);
 // The same for a main window that is a plain window with a menu bar of its own.
 WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& Options);
 

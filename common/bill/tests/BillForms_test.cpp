@@ -67,8 +67,8 @@ protected:
 TEST_F(BillFormsTest, InvoiceForPayment) {
   const QStringList first = Print("Schet", 5);
   const QString joined = first.join(QLatin1Char('|'));
-  // The old caption's Latin A is drawn as a run of its own.
-  EXPECT_TRUE(joined.contains(U("ОК|A|ТО"))) << joined.toStdString();
+  // Before 2014 the territory is the old code, its caption all Cyrillic.
+  EXPECT_TRUE(first.contains(U("ОКАТО"))) << joined.toStdString();
   for (const char* s : {"Он же", "73401000000", "Брутто", "12,25", "Счет № 12 от 31 декабря 2013г.",
                         "Итого:", "1234,50", "ООО Продавец", "10,5", "18", "99,64", "НДС",
                         "Наценка", "20%", "50,00"})

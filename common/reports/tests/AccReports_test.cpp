@@ -206,6 +206,43 @@ TEST_F(AccReportsTest, SummarySheetSteps) {
                                 U("|-|-|ИТОГО :")}));
 }
 
+// An account whose parent the chart lacks is a top-level row of its own and counts in the total,
+// so the sheet balances; an entry on an account missing from the chart makes the sheet say why
+// it does not.
+TEST_F(AccReportsTest, SummarySheetOrphansAndImbalance) {
+  Admin->Exec(U("INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo) VALUES ('P1','302.11','11','Без родителя',0,1,0);"
+                "INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, BudCode) VALUES (41,'P1','101.1','302.11',40,'2025-02-12',20,20,1)"));
+  BuhRepOptions().OborByCosgu = false;
+  BuhRepOptions().OborByCbc = false;
+  amb::test::ScriptedPrompter prompter;
+  const auto sheet = [](QStringList& Paths, QString& Total) {
+    TGridObor w;
+    w.CouNo = 0;
+    w.Reopen();
+    TDataSet* ds = w.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const QString path = ds->FieldByName(QStringLiteral("Path"))->AsString().trimmed();
+      if (!path.isEmpty()) Paths << path;
+      else Total = ds->FieldByName(QStringLiteral("DbObor"))->AsCurrency().ToString(2) + QLatin1Char('|') +
+                   ds->FieldByName(QStringLiteral("CrObor"))->AsCurrency().ToString(2);
+    }
+  };
+  QStringList paths;
+  QString total;
+  sheet(paths, total);
+  EXPECT_TRUE(paths.contains(QStringLiteral("302.11"))) << paths.join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(total.section(QLatin1Char('|'), 0, 0), total.section(QLatin1Char('|'), 1, 1));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
+
+  Admin->Exec(U("INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, BudCode) VALUES (42,'P1','101.1','999.9',5,'2025-02-12',20,20,1)"));
+  prompter.Answer(IDOK);
+  paths.clear();
+  sheet(paths, total);
+  ASSERT_EQ(prompter.Texts().size(), 1);
+  EXPECT_TRUE(prompter.Texts()[0].startsWith(U("Ведомость не сходится: оборот по дебету "))) << prompter.Texts()[0].toStdString();
+  EXPECT_TRUE(prompter.Texts()[0].contains(U("В проводках есть счета, которых нет в плане счетов: 999.9"))) << prompter.Texts()[0].toStdString();
+}
+
 // By COSGU every account row gets its turnovers by the CBC and COSGU of its own side, parents
 // over all their sub-accounts; null codes fall in with empty ones.
 TEST_F(AccReportsTest, SummarySheetCosguRows) {
@@ -473,6 +510,21 @@ TEST_F(AccReportsTest, HiddenCorrespondents) {
   corr.clear();
   for (const TGridDayOb::TCorr& c : s.Correspondents()) corr << (c.IsCre ? QStringLiteral("D ") : QStringLiteral("C ")) + c.Korr;
   EXPECT_EQ(corr, (QStringList{QStringLiteral("D 201"), QStringLiteral("C 401.10")}));
+  // Each cell's entries list holds what the cell summed, tested on the same correspondent's source.
+  QStringList lists;
+  AccReportDrillHook = [&](TGridProvDblClick* Drill) { lists << DrillTotal(Drill); };
+  QStringList cells;
+  ds = s.GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    for (const TGridDayOb::TCorr& c : s.Correspondents())
+      if (ds->FieldByName(QStringLiteral("no"))->AsInteger() == 1 && !ds->FieldByName(c.Field)->IsNull()) {
+        cells << ds->FieldByName(c.Field)->AsCurrency().ToString(2);
+        s.Grid->SetSelectedField(ds->FieldByName(c.Field));
+        s.GridDblClick();
+      }
+  ASSERT_FALSE(cells.isEmpty());
+  EXPECT_EQ(lists, cells);
+  AccReportDrillHook = nullptr;
 }
 
 // Each drill-down opens exactly the entries behind the clicked amount; a saldo row or a column
@@ -748,41 +800,60 @@ TEST_F(AccReportsTest, DailySheetCbcRows) {
   EXPECT_EQ(seen, (QStringList{QStringLiteral("3"), QStringLiteral("10")}));
 }
 
-// The sheet's saldo and turnover rows come from the calculator, which never counts an entry
-// without a budget; its correspondent rows are the entries themselves, all budgets' when none
-// is chosen. With a budget chosen both count the same entries, so the sheet adds up.
+// The sheet's saldo, turnover and correspondent rows read one budget rule: an entry without a
+// budget never counts, so the correspondents add up to the turnover with one budget or all, and
+// a correspondent's entries list holds what its cell summed; the daily sheet reads it too.
 TEST_F(AccReportsTest, TurnoverSheetBudgets) {
   Admin->Exec(U("INSERT INTO BUHPROV (KeyProv, Plan_Id, Deb, Cre, SumPrv, DateReg, DebReg, CreReg, BudCode) VALUES"
                 " (11,'P1','101.1','601',60,'2025-02-12',20,20,NULL), (12,'P1','101.1','601',8,'2025-02-12',20,20,2)"));
-  struct TCase {
-    int Bud;
-    QStringList Rows;  // no|korr|debsum|cresum
-  };
+  QStringList seen;
+  AccReportDrillHook = [&](TGridProvDblClick* Drill) { seen << DrillTotal(Drill); };
   const QString none = QStringLiteral("-");
-  for (const TCase& c : {TCase{0, {}}, TCase{2, {QStringLiteral("0|-|0.00|0.00"), QStringLiteral("1|601|8.00|-"), QStringLiteral("2|-|8.00|-"),
-                                                   QStringLiteral("3|-|8.00|0.00")}}}) {
-    SetCurrentBudCode(c.Bud);
+  for (const int bud : {0, 2}) {
+    SetCurrentBudCode(bud);
     TGridOborAcc w;
     FebruaryOf101(w);
     w.Reopen();
-    const QStringList rows = Rows(w.GetDataSet(), {QStringLiteral("no"), QStringLiteral("korr"), QStringLiteral("debsum"), QStringLiteral("cresum")});
-    if (c.Bud != 0) {
-      EXPECT_EQ(rows, c.Rows);
-      continue;
-    }
-    // All budgets: the budgetless 60 shows against its correspondent, and the account's turnover
-    // holds the other budgets' entries alone.
     double corr = 0, turn = 0;
-    for (const QString& r : rows) {
-      const QStringList f = r.split(QLatin1Char('|'));
-      if (f[0] == QLatin1String("1") && f[2] != none) corr += f[2].toDouble();
-      if (f[0] == QLatin1String("2")) turn = f[2].toDouble();
-      if (f[1] == QLatin1String("601")) {
-        EXPECT_EQ(f[2], QStringLiteral("68.00"));
+    TDataSet* ds = w.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      const int no = ds->FieldByName(QStringLiteral("no"))->AsInteger();
+      TField* deb = ds->FieldByName(QStringLiteral("debsum"));
+      if (no == 1 && ds->FieldByName(QStringLiteral("IsAcc"))->AsInteger() == 1 && !deb->IsNull()) corr += deb->AsFloat();
+      if (no == 2) turn = deb->AsFloat();
+      if (ds->FieldByName(QStringLiteral("korr"))->AsString().trimmed() == QLatin1String("601")) {
+        EXPECT_EQ(deb->AsCurrency().ToString(2), QStringLiteral("8.00")) << bud;
+        seen.clear();
+        w.Grid->SetSelectedField(deb);
+        w.GridDblClick();
+        EXPECT_EQ(seen, QStringList{QStringLiteral("8.00")}) << bud;
       }
     }
-    EXPECT_DOUBLE_EQ(corr - turn, 60.0);
+    EXPECT_DOUBLE_EQ(corr, turn) << bud;
+
+    // The daily sheet reads the same rule: the day's cell of 601 and its list hold the 8.
+    BuhRepAcc() = QStringLiteral("101");
+    TGridDayOb d;
+    d.CouNo = 0;
+    d.Reopen();
+    QString field;
+    for (const TGridDayOb::TCorr& c : d.Correspondents())
+      if (c.Korr == QLatin1String("601")) field = c.Field;
+    ASSERT_FALSE(field.isEmpty()) << bud;
+    TDataSet* days = d.GetDataSet();
+    int cells = 0;
+    for (days->First(); !days->Eof(); days->Next())
+      if (days->FieldByName(QStringLiteral("no"))->AsInteger() == 1 && !days->FieldByName(field)->IsNull()) {
+        ++cells;
+        EXPECT_EQ(days->FieldByName(field)->AsCurrency().ToString(2), QStringLiteral("8.00")) << bud;
+        seen.clear();
+        d.Grid->SetSelectedField(days->FieldByName(field));
+        d.GridDblClick();
+        EXPECT_EQ(seen, QStringList{QStringLiteral("8.00")}) << bud;
+      }
+    EXPECT_EQ(cells, 1) << bud;
   }
+  AccReportDrillHook = nullptr;
   SetCurrentBudCode(0);
 }
 

@@ -118,6 +118,14 @@ protected:
     }
     return out;
   }
+  // The total of a drill-down's list, rounded to kopecks as the sheets round each entry.
+  static QString DrillTotal(TGridProvDblClick* Drill) {
+    Drill->Prepare();
+    int count = 0;
+    Currency sum;
+    Drill->ProvList()->FilterTotals(count, sum);
+    return sum.Round(2, TRoundMode::HalfAway).ToString(2);
+  }
   // The entries a drill-down's list would show, by key.
   static QStringList DrillKeys(TGridProvDblClick* Drill) {
     Drill->Prepare();

@@ -103,6 +103,24 @@ TEST_F(AliasFileTest, PasswordIsReadButNeverWritten) {
   EXPECT_EQ(file, QByteArray("[Old]\r\nData Source=h\r\n[New]\r\nUser ID=u\r\nPasswordHint=kept\r\n"));
 }
 
+// A quoted value keeps what stands between its quotes, a lone quote or a semicolon included,
+// in the connection string and through a write back.
+TEST_F(AliasFileTest, QuotedValuesKeepTheirText) {
+  Put(SharedFile(), "[Q]\r\nData Source=h\r\nPassword=\"'\"\r\nAmbCommandTimeout=\"'\"\r\nApplication Name=\"a;b\"\r\nUser ID='u'\r\n");
+  QStringList params;
+  ReadAliasParams(QStringLiteral("Q"), params);
+  EXPECT_NO_THROW(CheckAliasParams(QStringLiteral("Q"), params));
+  EXPECT_EQ(GetAliasCommandTimeout(params), 300);
+  QStringList values;
+  for (const QString& item : SplitConnectionString(AliasParamsToConnStr(params))) values << ConnectionItemValue(item);
+  EXPECT_EQ(values, (QStringList{QStringLiteral("h"), QStringLiteral("'"), QStringLiteral("a;b"), QStringLiteral("u")}));
+  WriteAliasParams(QStringLiteral("Q"), params);
+  QStringList again;
+  ReadAliasParams(QStringLiteral("Q"), again);
+  params.removeAt(1);  // the password is never written
+  EXPECT_EQ(again, params);
+}
+
 TEST_F(AliasFileTest, MissingAndEmptyAlias) {
   QStringList params{QStringLiteral("stale")};
   ReadAliasParams(QString(), params);

@@ -114,6 +114,47 @@ TEST(Dbf, Refusals) {
   EXPECT_THROW(back.LoadFromFile(dir.filePath(QStringLiteral("missing.dbf"))), EAmbError);
 }
 
+// A header length one byte off the descriptors' end, as some writers leave it (192 for 193 with
+// five columns, 224 for 225 with six, 194 for 193): every record is read at the descriptors' end,
+// or, when the sizes leave no single reading, the file is refused whole; never read shifted.
+TEST(Dbf, HeaderLengthOffByOneIsReadByTheDescriptors) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath(QStringLiteral("h.dbf"));
+  struct Case {
+    int Columns;
+    int Rows;
+    int Delta;
+  } cases[] = {{5, 31, -1}, {6, 3, -1}, {5, 31, +1}, {6, 3, +1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Columns) + " columns, header " + std::to_string(c.Delta));
+    TDbf t;
+    for (int k = 0; k < c.Columns; ++k) t.AddField(QStringLiteral("F%1").arg(k), k == 0 ? 'C' : 'N', k == 0 ? 7 : 4);
+    for (int r = 0; r < c.Rows; ++r) {
+      std::vector<Variant> row{Variant(QStringLiteral("K%1").arg(r, 3, 10, QLatin1Char('0')))};
+      for (int k = 1; k < c.Columns; ++k) row.push_back(Variant(std::int64_t(r * 10 + k)));
+      t.Rows.push_back(row);
+    }
+    t.SaveToFile(name);
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray b = f.readAll();
+    const int header = quint8(b[8]) | (quint8(b[9]) << 8);
+    ASSERT_EQ(header, 32 * c.Columns + 33);
+    b[8] = char(header + c.Delta);
+    b[9] = char((header + c.Delta) >> 8);
+    f.seek(0);
+    f.write(b);
+    f.close();
+    TDbf back;
+    back.LoadFromFile(name);
+    ASSERT_EQ(back.Rows.size(), size_t(c.Rows));
+    for (int r = 0; r < c.Rows; ++r) {
+      EXPECT_EQ(back.Rows[size_t(r)][0].ToString(), QStringLiteral("K%1").arg(r, 3, 10, QLatin1Char('0'))) << r;
+      EXPECT_EQ(back.Rows[size_t(r)][size_t(c.Columns - 1)].ToString(), QString::number(r * 10 + c.Columns - 1)) << r;
+    }
+  }
+}
+
 // A file that disagrees with itself is refused whole: fewer records than the header promises,
 // a NUL inside a text or a number. Trailing NUL padding of a text is no damage.
 TEST(Dbf, DamagedFilesAreRefusedWhole) {

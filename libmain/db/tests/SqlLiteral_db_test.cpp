@@ -123,6 +123,8 @@ TEST_F(SqlLiteralDb, ValuesComeBackInTheirColumnTypes) {
       {"date zero", SqlDateLiteral(TDateTime()), "timestamp(3)", "v::text", true, {}},
       {"bound zero", SqlDateBoundLiteral(TDateTime()), "timestamp(3)", "v::text", false, U("1899-12-30 00:00:00")},
       {"bound day", SqlDateBoundLiteral(At(1899, 12, 29)), "timestamp(3)", "v::text", false, U("1899-12-29 00:00:00")},
+      {"day after a time of day", SqlDayAfterLiteral(At(2024, 2, 29, 23, 59, 59, 999)), "timestamp(3)", "v::text", false, U("2024-03-01 00:00:00")},
+      {"day after the year's end", SqlDayAfterLiteral(At(2024, 12, 31)), "timestamp(3)", "v::text", false, U("2025-01-01 00:00:00")},
       {"bytes", SqlBinaryLiteral(Variant(QByteArray::fromHex("00ff275c41"))), "bytea", "encode(v,'hex')", false, U("00ff275c41")},
       {"bytes all", SqlBinaryLiteral(Variant(allBytes)), "bytea", "encode(v,'hex')", false, QString::fromLatin1(allBytes.toHex())},
       {"bytes null", SqlBinaryLiteral(Variant::Null()), "bytea", "encode(v,'hex')", true, {}},

@@ -446,3 +446,29 @@ TEST_F(SavedGridReportsDbTest, FailedReplacementLeavesTheOldReportReadable) {
     for (const QString& f : QDir(ReportsDir).entryList(QDir::Files)) QFile::remove(QDir(ReportsDir).filePath(f));
   }
 }
+
+namespace {
+
+// A NUMERIC column without a declared scale, as a sum gives it, comes back in either file form
+// with its type and every decimal it was written with.
+TEST_F(SavedGridReportsDbTest, UnscaledNumericKeepsEveryDecimal) {
+  TAmbQuery d;
+  d.SQL().Assign({S("SELECT SUM(x) AS s, MAX(x) AS m FROM (VALUES (-0.000001::numeric), (0.000001), (123456789012.123456)) v(x)"
+                    " UNION ALL SELECT -0.000001::numeric, 123456789012.123456::numeric")});
+  d.Open();
+  for (const bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "binary");
+    SavedReportsXml = xml;
+    WriteGridReport(ReportsDir, 7, S("Суммы"), {}, &d, nullptr);
+    TMTable report;
+    TLoadedReport r;
+    ASSERT_TRUE(ReadGridReport(ReportsDir, 7, &report, r));
+    EXPECT_EQ(Rows(&report, {"f0", "f1"}), (QStringList{S("123456789012,123456|123456789012,123456"), S("-0,000001|123456789012,123456")}));
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(report.Fields(k)->DataType(), d.Fields(k)->DataType());
+      EXPECT_EQ(report.Fields(k)->Size(), d.Fields(k)->Size());
+    }
+  }
+}
+
+}  // namespace

@@ -99,6 +99,10 @@ TEST(FormAmbStyle, ProgramPageWritesTheOptionsAndProtectsThePassword) {
   TOptionsGuard options;
   TProgramOptionsGuard guard;
   TProgramStore files;
+  // An existing settings file that others may read: the password makes it private.
+  files.Store().WriteString(QStringLiteral("boot"), QStringLiteral("FtpDir"), QStringLiteral("/old"));
+  ASSERT_TRUE(QFile::setPermissions(files.Store().FileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                                                    QFile::ReadGroup | QFile::ReadOther));
   amb::test::ScriptedPrompter prompter;
   FtpDefaultHost = QStringLiteral("ftp.example.org");
   GlbMainAskOnExit = false;

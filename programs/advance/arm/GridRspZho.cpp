@@ -143,7 +143,7 @@ QString TGridRspZho::CardCondition(const QString& Prefix) const {
 void TGridRspZho::BuildTables(TAmbQuery* Q) {
   const QString base = BuhState().CurBaseAcc.trimmed();
   const QString start = SqlDateLiteral(PeriodStart());
-  const QString afterEnd = DayAfter(PeriodEnd());
+  const QString afterEnd = SqlDayAfterLiteral(PeriodEnd());
   const int bud = ByBudget ? CurrentBudCode() : 0;
   const QString ost = N(kOst), doc = N(kDoc), prv = N(kPrv), cols = N(kCols), end = N(kEnd);
   const QString cash = SqlStrLiteral(kRspCashAccount);
@@ -297,7 +297,7 @@ struct TCol7 {
 void BuildJournalOrder7(TAmbQuery* Q, TDateTime Start, TDateTime End, int Reg, const QString& BaseAcc, QList<TCol7>& Cols) {
   const bool byBudget = CardsPerBudget();
   const QString start = SqlDateLiteral(Start);
-  const QString afterEnd = DayAfter(End);
+  const QString afterEnd = SqlDayAfterLiteral(End);
   const QString ost = N(kOst), doc = N(kDoc), prv = N(kPrv), cols = N(kCols7), end = N(kEnd7);
   const auto cou = [&](const QString& Conj, const QString& Field) {
     QString sql;

@@ -104,7 +104,7 @@ void TFormOborotTable::BuildTable() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   const QString start = SqlDateLiteral(PeriodStart());
-  const QString afterEnd = DayAfter(PeriodEnd());
+  const QString afterEnd = SqlDayAfterLiteral(PeriodEnd());
   const QString sameBud = ByBudget ? QStringLiteral("AND COALESCE(Src.BudCode,0)=COALESCE(Dst.BudCode,0)") : QString();
   const QString signedSum = QStringLiteral("SUM(CASE COALESCE(%1.FlgDir,0) WHEN 0 THEN %1.SumDoc ELSE -%1.SumDoc END)");
   {
@@ -275,7 +275,7 @@ void TFormOborotCbcTable::BuildTable() {
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
   const QString start = SqlDateLiteral(PeriodStart());
-  const QString afterEnd = DayAfter(PeriodEnd());
+  const QString afterEnd = SqlDayAfterLiteral(PeriodEnd());
   const QString plan = SqlStrLiteral(CurrentPlanId());
   const QString bud = ByBudget ? QStringLiteral(",BudCode") : QString();
   const auto sameBud = [&](const QString& A, const QString& B) {
@@ -299,13 +299,13 @@ void TFormOborotCbcTable::BuildTable() {
     // 1. Card balances and the latest balance of each CBC and account.
     Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,DateRest,DbBeg") + bud + QLatin1Char(')'),
             QStringLiteral("SELECT 0,1,Card.CodeEmp,Card.DateRest,Card.SumRest") + budOf(QStringLiteral("Card")),
-            QStringLiteral("FROM RSPCARD Card WHERE Card.DateRest<") + DayAfter(PeriodStart()), CommonCondition(QStringLiteral("Card")),
+            QStringLiteral("FROM RSPCARD Card WHERE Card.DateRest<") + SqlDayAfterLiteral(PeriodStart()), CommonCondition(QStringLiteral("Card")),
             BudgetCondition(QStringLiteral("Card")), FilterOn(FltEmp, QStringLiteral("Card.CodeEmp"))});
     Run(q, {QStringLiteral("INSERT INTO tmp_Oborot (NN,IsDoc,CodeEmp,Cbc,Acc,DateRest,DbBeg") + bud + QLatin1Char(')'),
             QStringLiteral("SELECT DISTINCT ON (Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6)") + budOf(QStringLiteral("Ost")) +
                 QStringLiteral(") 0,0,Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6),Ost.DateRest,Ost.SumRest") +
                 budOf(QStringLiteral("Ost")),
-            QStringLiteral("FROM AmbRspOstByCbc Ost WHERE Ost.DateRest<") + DayAfter(PeriodStart()), CommonCondition(QStringLiteral("Ost"), false),
+            QStringLiteral("FROM AmbRspOstByCbc Ost WHERE Ost.DateRest<") + SqlDayAfterLiteral(PeriodStart()), CommonCondition(QStringLiteral("Ost"), false),
             BudgetCondition(QStringLiteral("Ost")), FilterOn(FltEmp, QStringLiteral("Ost.CodeEmp")), FilterOn(FltCbc, QStringLiteral("Ost.Cbc")),
             FilterOn(FltAcc, QStringLiteral("Ost.Acc")),
             QStringLiteral("ORDER BY Ost.CodeEmp,COALESCE(Ost.Cbc,''),SUBSTRING(COALESCE(Ost.Acc,''),1,6)") + budOf(QStringLiteral("Ost")) +
@@ -461,7 +461,7 @@ void TFormOborotCbcTable::DrillDown(const QString& Field) {
   TGridRspDoc docs;
   docs.ExplicitWhere = QStringLiteral("Rsp.CodeEmp=") + SqlIntLiteral(ds->FieldByName(QStringLiteral("CodeEmp"))->AsInteger()) +
                        QStringLiteral(" AND Rsp.DateReg>=") + SqlDateLiteral(PeriodStart()) + QStringLiteral(" AND Rsp.DateReg<") +
-                       DayAfter(PeriodEnd()) + QStringLiteral(" AND COALESCE(Rsp.FlgDir,0)=") + SqlIntLiteral(debit ? 0 : 1);
+                       SqlDayAfterLiteral(PeriodEnd()) + QStringLiteral(" AND COALESCE(Rsp.FlgDir,0)=") + SqlIntLiteral(debit ? 0 : 1);
   docs.SetActions(MakeActionSet({actView, actSort}));
   docs.ShowModal();
 }
@@ -481,7 +481,7 @@ void ShowAdvanceEntries(TGridBuhPrvOb& Window, const QString& Caption, TDateTime
     // key, which its CodeDoc holds only after a later save.
     QStringList sql{QStringLiteral("INSERT INTO tmp_DocTable (table_id, doc_id)"),
                     QStringLiteral("SELECT Doc.Table_Id, CASE WHEN lower(Doc.Table_Id)='rspdoc' THEN Doc.Code ELSE Doc.CodeDoc END FROM RSPDOC Doc"),
-                    QStringLiteral("WHERE Doc.DateReg>=") + SqlDateLiteral(Start) + QStringLiteral(" AND Doc.DateReg<") + DayAfter(End)};
+                    QStringLiteral("WHERE Doc.DateReg>=") + SqlDateLiteral(Start) + QStringLiteral(" AND Doc.DateReg<") + SqlDayAfterLiteral(End)};
     if (Reg != 0) sql << QStringLiteral("AND Doc.Reg=") + SqlIntLiteral(Reg);
     if (CurrentBudCode() != 0) sql << QStringLiteral("AND Doc.BudCode=") + SqlIntLiteral(CurrentBudCode());
     Run(q, sql);

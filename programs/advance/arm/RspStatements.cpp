@@ -46,4 +46,3 @@ bool CardsPerBudget() {
   }
 }
 
-QString DayAfter(TDateTime D) { return SqlDateLiteral(TDateTime(D.Value() + 1)); }

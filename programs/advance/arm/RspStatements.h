@@ -15,6 +15,3 @@ class TFltField;
 void AddStatementFilters(TDBFlt* Flt, TCustomFltDate*& Beg, TCustomFltDate*& End, TFltField*& Cou);
 // The cards are kept per budget (the setting of the accountable persons' section).
 bool CardsPerBudget();
-// The day after D as a date literal: the period's last day counts whole, documents carry a
-// time of day.
-QString DayAfter(TDateTime D);

@@ -190,7 +190,7 @@ int TGridMO6Bil::Execute() {
 
 void TGridMO6Bil::FillDocuments(TAmbQuery* Q) {
   const QString d1 = SqlDateLiteral(TDateTime(FltDateReg->MinValue()));
-  const QString d2 = SqlDateLiteral(TDateTime(FltDateReg->MaxValue()));
+  const QString d2 = SqlDayAfterLiteral(TDateTime(FltDateReg->MaxValue()));
   RunQueryLines(Q, false,
                 {QStringLiteral("CREATE TEMP TABLE ") + kFltDoc +
                  QStringLiteral(" (Code INT NOT NULL, isbill SMALLINT NULL, KeyGroup INT NULL, numreg VARCHAR(10) NULL, datereg TIMESTAMP(0) NULL,"
@@ -211,7 +211,7 @@ void TGridMO6Bil::FillDocuments(TAmbQuery* Q) {
                    QStringLiteral("COALESCE(CASE flgdir WHEN 0 THEN CodeSrc ELSE CodeDst END,0),"),
                    QStringLiteral("COALESCE(CASE flgdir WHEN 0 THEN SprSrc ELSE SprDst END,0)"),
                    QStringLiteral("FROM ") + (bill ? QStringLiteral("bill") : QStringLiteral("pay")),
-                   QStringLiteral("WHERE datereg>=") + d1 + QStringLiteral(" AND datereg<") + d2 + QStringLiteral("::timestamp + INTERVAL '1 day'"),
+                   QStringLiteral("WHERE datereg>=") + d1 + QStringLiteral(" AND datereg<") + d2,
                    side.isEmpty() ? QString() : QStringLiteral("AND ") + side,
                    QStringLiteral("AND COALESCE(sumprc,0)<>COALESCE(sumstr,0)")});
   }

@@ -181,7 +181,7 @@ TDateTime TGridSFSO::DateEnd() const { return TDateTime(FltDateReg->MaxValue());
 QString TGridSFSO::Period(bool Lower) const {
   // A document on the last day counts whatever its time of day.
   if (Lower) return QStringLiteral("datereg>=") + SqlDateLiteral(DateBeg());
-  return QStringLiteral("datereg<") + SqlDateLiteral(DateEnd()) + QStringLiteral("::timestamp + INTERVAL '1 day'");
+  return QStringLiteral("datereg<") + SqlDayAfterLiteral(DateEnd());
 }
 
 QString TGridSFSO::DocCondition(bool Dir0, bool Dir1, bool IsBill) {

@@ -48,7 +48,7 @@ QString WhereClause(const QString& Where) {
 // FixDate, that day's whole (a correction is registered with its time of day).
 QString CorrectionBills(const QString& Rows, TDateTime FixDate) {
   const QString cond = QStringLiteral(" FROM AmbBillFix f WHERE f.SrcBill IN (SELECT KeyBill FROM ") + Rows +
-                       QStringLiteral(") AND f.DateReg<") + SqlDateBoundLiteral(TDateTime(std::floor(FixDate.Value()) + 1));
+                       QStringLiteral(") AND f.DateReg<") + SqlDayAfterLiteral(FixDate);
   return QStringLiteral("WHERE Bil.KeyBill IN (SELECT f.DstBill") + cond + QStringLiteral(" UNION SELECT f.StrBill") + cond + QLatin1Char(')');
 }
 

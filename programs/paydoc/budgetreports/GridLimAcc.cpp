@@ -58,8 +58,6 @@ void TGridLimAcc::RunSteps(TAmbQuery& Query) {
   const TDateTime month = MonthStart(s.DateBeg, s.DateEnd);
   const TEntrySide D = TEntrySide::Debit, C = TEntrySide::Credit;
   const auto step = [&](const char* Column, int NN, TEntrySide Side, const QString& Deb, const QString& Cre, const QString& Excl, bool Month) {
-    // Without either account the step would sum every entry of the chart.
-    if (Deb.isEmpty() && Cre.isEmpty()) return;
     AddEntrySums(Query, {.NN = NN, .Side = Side, .Column = QLatin1String(Column), .Deb = Deb, .Cre = Cre, .ExclCre = Excl,
                          .From = Month ? month : s.DateBeg, .To = s.DateEnd});
   };
@@ -102,7 +100,8 @@ const std::function<void(QWidget*, const QString&)>& TGridLimAcc::OrdersHook() c
 QString TGridLimAcc::GroupingExpr(const QString& Figure) const {
   const QString f = Figure.toLower();
   const QString net = QLatin1Char('-') + R("Rashod") + QLatin1Char('+') + R("Vosstanov");
-  if (f == QLatin1String("predfin")) return R("PredFin") + net;
+  // The financing limit is what its legend line and its entries list say: the limit's entries
+  // alone (the cash paid out of it stands in column 7 and in the remainders).
   if (f == QLatin1String("rashod")) return R("Rashod") + QLatin1Char('-') + R("Vosstanov");
   if (f == QLatin1String("ostfin")) return R("LBO_Year") + QLatin1Char('+') + R("BA_Year") + net;
   if (f == QLatin1String("ostlbo")) return R("LBO_Year") + QLatin1Char('+') + R("BA_Year") + QLatin1Char('-') + R("BO_Uchten");
@@ -206,9 +205,15 @@ bool TGridLimAcc::DrillColumn(const QString& Field, TDrillColumn& Column) {
     return true;
   }
   if (f == QLatin1String("rashod")) {
-    Column.Label = L("Расход без учета  колонки Восстановлено");
-    Column.Upper = TDrillList{C, {}, Acc("Acc304_05_1"), {}, L(": Кредит ") + Acc("Acc304_05_1")};
-    Column.Lower = TDrillList{C, {}, Acc("Acc304_05_2"), {}, L(": Кредит ") + Acc("Acc304_05_2")};
+    // The cell is the payments less the restorations: the lists are those two, so that the upper
+    // less the lower is the cell.
+    const QString k = Acc("Acc304_04");
+    QStringList acc{Acc("Acc304_05_1"), Acc("Acc304_05_2")};
+    acc.removeAll(QString());
+    const QString one = acc.value(0), two = acc.value(1), both = acc.join(QLatin1Char(','));
+    Column.Label = L("Расход");
+    Column.Upper = TDrillList{C, {}, one, {}, L(": Кредит ") + both, two};
+    Column.Lower = TDrillList{D, one, {}, k, L("за вычетом восстановленных") + DrillDebExclCre(both, k), two};
     return true;
   }
   if (f == QLatin1String("bo_uchten")) {

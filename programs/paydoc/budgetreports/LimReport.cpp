@@ -117,6 +117,8 @@ QString CouClosedExists(int Mode, const QString& KeyCond) {
 }
 
 QString EntrySumsSql(const TEntryStep& Step, const TLimStepContext& Context) {
+  // Without either account the step would sum every entry of the chart.
+  if (Step.Deb.isEmpty() && Step.Cre.isEmpty()) return {};
   const bool deb = Step.Side == TEntrySide::Debit;
   const QString cbc = QStringLiteral("COALESCE(Prv.") + (deb ? QStringLiteral("DebCBC") : QStringLiteral("CreCBC")) + QStringLiteral(",'')");
   const QString cosgu =
@@ -177,7 +179,10 @@ TLimStepContext TGridLimReport::StepContext() const {
   return c;
 }
 
-void TGridLimReport::AddEntrySums(TAmbQuery& Query, const TEntryStep& Step) { RunReportStep(Query, EntrySumsSql(Step, StepContext())); }
+void TGridLimReport::AddEntrySums(TAmbQuery& Query, const TEntryStep& Step) {
+  const QString sql = EntrySumsSql(Step, StepContext());
+  if (!sql.isEmpty()) RunReportStep(Query, sql);
+}
 
 void TGridLimReport::DropTable() {
   TAmbQuery q;
@@ -361,13 +366,21 @@ bool TGridLimReport::SetupEntriesDrill(TGridProvDblClick* Drill, const TDrillLis
   if (CouNo == 0)
     if (TGridProvBySum* list = Drill->ProvList())
       if (list->FltHeadCou) list->FltHeadCou->SetIsOn(false);
-  // The list's account filters take sub-accounts as the report's sums do.
-  if (!List.Deb.isEmpty()) Drill->DebAccounts = List.Deb + QLatin1Char('*');
-  if (!List.Cre.isEmpty()) Drill->CreAccounts = List.Cre + QLatin1Char('*');
+  const bool deb = List.Side == TEntrySide::Debit;
   QString extra = Extra;
+  // The list's account filters take sub-accounts as the report's sums do; two accounts on the
+  // list's side go into the condition, which a single account filter cannot hold.
+  const QString& own = deb ? List.Deb : List.Cre;
+  const bool either = !List.OrAcc.isEmpty() && !own.isEmpty();
+  if (either) {
+    const QString field = deb ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
+    AppendAndCond(extra, QStringLiteral("(") + LimAccountCond(field, own) + QStringLiteral(" OR ") + LimAccountCond(field, List.OrAcc) +
+                             QStringLiteral(")"));
+  }
+  if (!List.Deb.isEmpty() && !(either && deb)) Drill->DebAccounts = List.Deb + QLatin1Char('*');
+  if (!List.Cre.isEmpty() && !(either && !deb)) Drill->CreAccounts = List.Cre + QLatin1Char('*');
   if (!List.ExclCre.isEmpty())
     AppendAndCond(extra, QStringLiteral("(NOT (") + LimAccountCond(QStringLiteral("Prv.Cre"), List.ExclCre) + QStringLiteral("))"));
-  const bool deb = List.Side == TEntrySide::Debit;
   if (!Cbc.isEmpty()) {
     const QString cond = SqlLikeCond(deb ? QStringLiteral("Prv.DebCbc") : QStringLiteral("Prv.CreCbc"),
                                      SqlLikeEscape(Cbc, TLikeMode::Literal) + QLatin1Char('%'));

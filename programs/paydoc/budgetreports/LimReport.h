@@ -58,20 +58,22 @@ struct TLimStepContext {
 
 // The account or any of its sub-accounts.
 QString LimAccountCond(const QString& Field, const QString& Account);
-// The INSERT … SELECT of one entries step.
+// The INSERT … SELECT of one entries step; empty for a step with neither account.
 QString EntrySumsSql(const TEntryStep& Step, const TLimStepContext& Context);
 // The closed test of a centre alias ("Reg.IsClose"), empty for the choice "all".
 QString CouClosedCond(int Mode, const QString& Field);
 // The closed test as a sub-query on the centre of Keys ("Reg.Id=Plp.RegCode"), for the lists.
 QString CouClosedExists(int Mode, const QString& KeyCond);
 
-// One list of a drill-down: neither account given means an empty list.
+// One list of a drill-down: neither account given means an empty list. OrAcc is a second account
+// the list's own side may hold.
 struct TDrillList {
   TEntrySide Side = TEntrySide::Debit;
   QString Deb;
   QString Cre;
   QString ExclCre;
   QString Suffix;
+  QString OrAcc;
 };
 // The captions of a drill-down list's entries: ": Дебет Deb Кредит Cre", and ": Дебет Deb кроме
 // Кредит Cre" for the entries that leave that credit out.

@@ -324,6 +324,8 @@ void TCustomAgrTypeRC::FillSections() {
   for (int k = 0; k < list->Compounds.Count(); ++k) {
     if (Cancelled()) return;
     const TWPar sec = *list->GetItem(list->Compounds.GetItem(k));
+    // A section the template does not use needs no query.
+    if (!doc.FindMarker(0, sec.Name).Found()) continue;
     if (sec.Sql.trimmed().isEmpty()) {
       ShowMessage(QStringLiteral("Отсутствует текст запроса для раздела ") + Quoted(sec.Name));
       continue;
@@ -581,6 +583,9 @@ void TCustomAgrTypeRC::ResolveNestedParams(QStringList& Main, QStringList& Heade
     Footer.clear();
     for (int i = 0; i < list->Count(); ++i) {
       if (Cancelled()) return;
+      // Only plain parameters have values: a section, table or area left unfilled keeps its
+      // markers, so the clerk sees what was not filled instead of a template half cut away.
+      if (list->GetItem(i)->GetPType() != 0) continue;
       const QString marker = list->GetMarker(i);
       if (inMain && doc.FindText(0, marker).Found()) Main << marker;
       if (inHeader && StoriesHold(doc, dsHeader, marker)) Header << marker;

@@ -170,8 +170,7 @@ void TFormTaxFee::RecalcSum() {
   if (!Record) return;
   const int kind = qBound(0, FieldIntOf(Record, "CstType"), 2);
   if (TFldRec* sum = Record->FindField(QStringLiteral("sumall")))
-    sum->SetAsCurrency(StorTaxFeeSum(FieldTextOf(Record, "operation").trimmed().isEmpty() ? QString() : FieldTextOf(Record, "operation"),
-                                     CurOf(Record, "argument"), Bases[kind]));
+    sum->SetAsCurrency(StorTaxFeeSum(FieldTextOf(Record, "operation"), CurOf(Record, "argument"), Bases[kind]));
   eSum->ShowFieldValue();
 }
 

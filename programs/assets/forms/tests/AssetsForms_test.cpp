@@ -141,7 +141,7 @@ TEST_F(AssetsFormsTest, OS1TakesTheFirstCardAndOS1bJoinsAllOfAWriteOff) {
   ASSERT_EQ(r.size(), 4) << r.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(r[0], U("1.101.34|HP|Бухгалтерия|Сидоров И. И.|017||ГБУ Школа|Директор|Петров П. П.|11111111|ул. Ленина, 1, тел.22-33|"
                     "БИК 044525000, Банк России, к/с 30101810, ИНН/КПП 7701000001 / 770101001|Сидоров Иван Иванович||||"
-                    "/ Орлова О.О. /||/ Волков В.В. /||4 лет, 10 мес.|4 лет, 9 мес.|01.01.2024|Компьютер|И-1|1000.5"));
+                    "/ Орлова О.О. /||/ Волков В.В. /||4 года, 10 мес.|4 года, 9 мес.|01.01.2024|Компьютер|И-1|1000.5"));
   EXPECT_EQ(r[1], U("Процессор, Intel|||")) << r[1].toStdString();
   EXPECT_EQ(r[2], U("Память|||")) << r[2].toStdString();
   EXPECT_EQ(r[3], U("|Золото|AU|0.5")) << r[3].toStdString();
@@ -157,7 +157,7 @@ TEST_F(AssetsFormsTest, OS1TakesTheFirstCardAndOS1bJoinsAllOfAWriteOff) {
   EXPECT_TRUE(b[0].startsWith(U("1.101.34,2.101.34|HP,Dell|Бухгалтерия,Склад|Сидоров И. И.,Кузнецова А. С.|017,018|"))) << b[0].toStdString();
   EXPECT_TRUE(b[0].endsWith(U("|12|05.01.2024||01/01/2024|2"))) << b[0].toStdString();
   // A card not written off has no "Exp" but its term.
-  EXPECT_EQ(b[1], U("1|Компьютер|4 лет, 10 мес.|4 лет, 9 мес.")) << b[1].toStdString();
+  EXPECT_EQ(b[1], U("1|Компьютер|4 года, 10 мес.|4 года, 9 мес.")) << b[1].toStdString();
   EXPECT_EQ(b[2], U("2|Принтер||6 лет")) << b[2].toStdString();
   EXPECT_EQ(b[3], U("И-1|800.5")) << b[3].toStdString();
   EXPECT_EQ(b[4], U("И-2|400")) << b[4].toStdString();
@@ -191,7 +191,7 @@ TEST_F(AssetsFormsTest, OS4WithTwoPersonsAndTheNumberedLinesOfOS4b) {
   ASSERT_EQ(r.size(), 6) << r.join(QLatin1Char('\n')).toStdString();
   // Two persons on the lines: no subdivision, person or number; the difference without kopecks.
   EXPECT_EQ(r[0], U("ГБУ Школа|/ Петров Петр Петрович /|Директор||||12|Одна тысяча двести|45296|Износ|/ Волков В.В. /||/ Орлова О.О. /|Разобрать")) << r[0].toStdString();
-  EXPECT_EQ(r[1], U("1|Компьютер HP|800.5|4 лет, 10 мес.")) << r[1].toStdString();
+  EXPECT_EQ(r[1], U("1|Компьютер HP|800.5|4 года, 10 мес.")) << r[1].toStdString();
   EXPECT_EQ(r[2], U("2|Принтер Dell|400|")) << r[2].toStdString();
   EXPECT_EQ(r[3], U("Процессор, Intel|")) << r[3].toStdString();
 
@@ -199,7 +199,7 @@ TEST_F(AssetsFormsTest, OS4WithTwoPersonsAndTheNumberedLinesOfOS4b) {
   TMfOS_4B os4b;
   const QStringList b = Fill(os4b, 801);
   ASSERT_EQ(b.size(), 4) << b.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(b[1], U("1|Компьютер HP|800.5|Процессор, Intel|4 лет, 10 мес.")) << b[1].toStdString();
+  EXPECT_EQ(b[1], U("1|Компьютер HP|800.5|Процессор, Intel|4 года, 10 мес.")) << b[1].toStdString();
   EXPECT_EQ(b[2], U("|||Память|")) << b[2].toStdString();
   EXPECT_EQ(b[3], U("2|Принтер Dell|400||")) << b[3].toStdString();
 }

@@ -93,15 +93,15 @@ protected:
 };
 
 // The hand-computed table: the orders and check lines with and without their own COSGU land in
-// one row, PredFin is the financing limit less the net cash payment, the remainders follow their
+// one row, PredFin is the financing limit's entries, the cash payment is net of restorations, the remainders follow their
 // formulas with null operands as 0, and "Всего" copies "Итого".
 TEST_F(LimAccTest, RowsAgainstTheHandTable) {
   TGridLimAcc w;
   w.CouNo = 0;
   w.Reopen();
-  const std::string total = "800 300 670 200 430 900 470 30 1000 820 650 250 180 140 10";
-  const std::map<std::string, std::string> expected{{"0 A/211", "800 300 600 200 430 900 470 30 930 750 650 250 180 140 10"},
-                                                    {"0 B/", "- - 70 - 0 - 0 - 70 70 - - 0 - -"},
+  const std::string total = "800 300 670 200 900 900 470 30 1000 820 650 250 180 140 10";
+  const std::map<std::string, std::string> expected{{"0 A/211", "800 300 600 200 900 900 470 30 930 750 650 250 180 140 10"},
+                                                    {"0 B/", "- - 70 - - - 0 - 70 70 - - 0 - -"},
                                                     {"1 /Итого", total},
                                                     {"2 /Всего", total}};
   EXPECT_EQ(Rows(w, kCols, kNames), expected);
@@ -115,10 +115,10 @@ TEST_F(LimAccTest, RowsAgainstTheHandTable) {
   ResetBuhState();
   SetCurrentPlanId(QStringLiteral("P1"));
   w.Reopen();
-  EXPECT_EQ(Rows(w, kCols, kNames)["0 A/211"], "800 300 600 200 580 800 320 30 1080 750 650 250 330 140 10");
+  EXPECT_EQ(Rows(w, kCols, kNames)["0 A/211"], "800 300 600 200 900 800 320 30 1080 750 650 250 330 140 10");
 }
 
-// Each entries list pair sums to its cell (the cash payments before restorations, as labelled),
+// Each entries list pair sums to its cell (the cash payments less the restorations),
 // a remainder cannot be drilled, a total row does nothing, and the documents behind the expected
 // payments and the checks are those the cell sums.
 TEST_F(LimAccTest, DrillDowns) {
@@ -137,11 +137,20 @@ TEST_F(LimAccTest, DrillDowns) {
                          U("Бюджетные обязательства за год : Дебет 503.12 Кредит 503.13 | : Дебет 503.15 Кредит 503.13 | 500/300"),
                          U("Объем финансирования расходов : Дебет 304.51 Кредит 304.04 | : Дебет 304.52 Кредит 304.04 | 800/100"),
                          U("Восстановлено : Дебет 304.52 кроме Кредит 304.04 | : Дебет 304.51 кроме Кредит 304.04 | 0/30"),
-                         U("Расход без учета  колонки Восстановлено : Кредит 304.51 | : Кредит 304.52 | 350/150"),
+                         U("Расход : Кредит 304.51,304.52 | за вычетом восстановленных: Дебет 304.51,304.52 кроме Кредит 304.04 | 500/30"),
                          U("Учтено : Дебет 502.17 Кредит 502.11 | : Дебет 501.13 Кредит 502.11 | 50/600"),
                          U("Исполнено  | : Дебет 502.11 Кредит 502.12 | empty/250"),
                          U("Предельный объем финансирования : Дебет 508.10 Кредит 508.20 |  | 900/empty")};
   EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString());
+  // Each cell is its lists' sum, the cash payment its payments less its restorations.
+  const QStringList cells = QStringLiteral("LBO_Year LBO_Month BA_Year Polucheno Vosstanov Rashod BO_Uchten BO_Ispoln PredFin").split(QLatin1Char(' '));
+  w.GetDataSet()->First();
+  for (int i = 0; i < cells.size(); ++i) {
+    const QStringList sums = seen[i].section(QStringLiteral(" | "), -1).split(QLatin1Char('/'));
+    const auto value = [&](int k) { return sums[k] == QLatin1String("empty") ? 0 : sums[k].toInt(); };
+    const int lists = cells[i] == QLatin1String("Rashod") ? value(0) - value(1) : value(0) + value(1);
+    EXPECT_EQ(lists, qRound(w.GetDataSet()->FieldByName(cells[i])->AsFloat())) << cells[i].toStdString();
+  }
   for (const char* f : {"OstFin", "OstLBO", "OstBO"}) {
     prompter.Answer(IDOK);
     DblClickCell(w, 0, f);

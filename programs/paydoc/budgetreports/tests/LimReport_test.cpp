@@ -221,6 +221,12 @@ TEST_F(LimReportTest, PeriodAndCentreEdges) {
     w.Reopen();
     EXPECT_EQ(Rows(w, kExecCols, kNames), c.Rows) << c.Name;
   }
+  // A step whose accounts are both left out adds nothing rather than every entry of the chart.
+  TGridLimExec w;
+  EXPECT_TRUE(EntrySumsSql({.NN = 2, .Side = TEntrySide::Credit, .Column = QStringLiteral("Rashod")}, w.StepContext()).isEmpty());
+  EXPECT_FALSE(EntrySumsSql({.NN = 2, .Side = TEntrySide::Credit, .Column = QStringLiteral("Rashod"), .Cre = QStringLiteral("304.51")},
+                            w.StepContext())
+                   .isEmpty());
 }
 
 // The drill-down of a detail cell: the upper and lower lists hold the entries of the cell's

@@ -150,7 +150,7 @@ TEST_F(AgrTextGenerationTest, TemplateWithItsNamesIsFilledEverywhere) {
                            "", "1", "two!", "2", "one",
                            "",
                            "Значения: f1, f2, .",
-                           " без конца", "конец"}));
+                           "[OPEN] без конца", "конец"}));
   EXPECT_EQ(stories[1], L({"Шапка doc agr"}));
   EXPECT_EQ(stories[2], L({"Подвал 1234 руб. 50 коп. doc"}));
 }
@@ -161,7 +161,8 @@ TEST_F(AgrTextGenerationTest, TemplateWithoutNamesFillsOnlyPlainValuesOfTheMainT
   amb::test::ScriptedPrompter prompter;
   const auto stories = Generate(6);
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(stories[0], L({"doc agr", "", "[№]", "", "[_AR]"}));
+  // The table and the area are not filled: their markers stay for the clerk to see.
+  EXPECT_EQ(stories[0], L({"doc agr", "[T]", "[TT1][№]", "[T_N]", "[AR][F][_AR]"}));
   EXPECT_EQ(stories[1], L({"Шапка [Имя]"}));
   EXPECT_EQ(stories[2], L({"Подвал [Сумма]"}));
 }
@@ -181,7 +182,7 @@ TEST_F(AgrTextGenerationTest, NoTemplateAndBadSectionLists) {
   prompter.Answer(IDOK).Answer(IDOK);
   const auto stories = Generate(7);
   EXPECT_EQ(prompter.Texts(), (QStringList{U("Неверно задан список номеров разделов"), U("Z: отсутствует конец параметра.")}));
-  EXPECT_EQ(stories[0], L({"a", "b", "c", "d", "", ""}));
+  EXPECT_EQ(stories[0], L({"a", "b", "c", "d", "[Z]", "[SF]"}));
 }
 
 TEST_F(AgrTextGenerationTest, FormatParamValueByKind) {
@@ -217,4 +218,21 @@ TEST_F(AgrTextGenerationTest, FormatParamValueByKind) {
     Ref->FormatParamValue(U("v"), nullptr, c.FFlg, text);
     EXPECT_EQ(text, QString()) << c.FFlg << " " << c.Value;
   }
+}
+
+// A section without a query is named only when the template uses it, and then stays unfilled
+// with its marker and body as they were.
+TEST_F(AgrTextGenerationTest, SectionWithoutQuery) {
+  Admin->Exec(U("INSERT INTO AgrDefPar (AgrID, Name, FName, Comm, MainName, Kind, FFlg, pType, Path) VALUES (6,'NQ','num','без запроса','',0,0,3,'\\')"));
+  AddTemplate(8, Docx(P("[Имя]"), P(""), P("")), {U("Имя"), U("NQ")});
+  {
+    amb::test::ScriptedPrompter prompter;
+    EXPECT_EQ(Generate(8)[0], L({"doc"}));
+    EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+  }
+  AddTemplate(9, Docx(P("[Имя]") + P("[NQ]") + P("x") + P("[Конец параметра]"), P(""), P("")), {U("Имя"), U("NQ")});
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  EXPECT_EQ(Generate(9)[0], L({"doc", "[NQ]", "x", "[Конец параметра]"}));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Отсутствует текст запроса для раздела \"NQ\".")});
 }

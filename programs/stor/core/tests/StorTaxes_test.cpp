@@ -206,6 +206,12 @@ TEST_F(StorTaxesTest, TaxWindowComputesTheSum) {
     EXPECT_EQ(f->eSum->text(), QStringLiteral("12,50"));
     Type(f->eArg, QStringLiteral("10"));
     EXPECT_EQ(f->Record->FieldByName(QStringLiteral("sumall"))->GetAsCurrency(), C("25"));
+    // A blank operation is a fixed amount, as in the fee window: one reading of the rule.
+    SetFieldOf(f->Record, "operation", Variant(QStringLiteral(" ")));
+    Type(f->eArg, QStringLiteral("7"));
+    EXPECT_EQ(f->Record->FieldByName(QStringLiteral("sumall"))->GetAsCurrency(), C("7")) << "a blank gives the argument";
+    SetFieldOf(f->Record, "operation", Variant(QStringLiteral("%")));
+    Type(f->eArg, QStringLiteral("10"));
     Choose(f->ECstType, 2);
     EXPECT_EQ(f->Record->FieldByName(QStringLiteral("sumall"))->GetAsCurrency(), C("5")) << "the absolute difference";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM storlst")), QStringLiteral("0")) << "nothing stored before OK";
