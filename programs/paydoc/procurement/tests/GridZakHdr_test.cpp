@@ -230,8 +230,8 @@ QString PdfText(const QString& Pdf) {
   return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
 
-// The register print follows the list: the agreements' sum in place of the price once there is
-// one (the totals row's too), the supplier with its address, and a last row "ИТОГО" without a
+// The register print follows the list: each procurement at its price though it has an agreement,
+// the totals row the sum of the prices printed, the supplier with its address, and a last row "ИТОГО" without a
 // number; the title names the period of the start-date filter.
 TEST_F(GridZakHdrTest, RegisterPrintInPdf) {
   Admin->Exec(U("DELETE FROM Firm WHERE code = 702;"
@@ -263,10 +263,10 @@ TEST_F(GridZakHdrTest, RegisterPrintInPdf) {
   EXPECT_NE(text.find("Реестр закупок с января по март 2024 г."), std::string::npos) << text;
   EXPECT_NE(text.find("Сформирован: "), std::string::npos) << text;
   EXPECT_NE(text.find("1 Бумага 1 000,00 10.01.2024"), std::string::npos) << text;
-  EXPECT_NE(text.find("2 Связь ООО Ромашка г. Иркутск 650,00 10.02.2024"), std::string::npos) << text;
+  EXPECT_NE(text.find("2 Связь ООО Ромашка г. Иркутск 500,00 10.02.2024"), std::string::npos) << text;
   EXPECT_NE(text.find("3 Картриджи 100,00 10.03.2024"), std::string::npos) << text;
-  // The totals row: the agreements' total, not the price's.
-  const std::string last = "10.03.2024 ИТОГО 650,00";
+  // The totals row: the prices' total, not the agreements'.
+  const std::string last = "10.03.2024 ИТОГО 1 600,00";
   EXPECT_EQ(text.substr(text.size() - std::min(text.size(), last.size())), last) << text;
   // Without the date filter the title ends with the period of two empty bounds.
   beg->SetMinOn(false);
