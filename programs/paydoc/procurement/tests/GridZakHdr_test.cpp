@@ -197,7 +197,7 @@ TEST_F(GridZakHdrTest, TypeReferenceReadsByKey) {
 
 namespace {
 
-// Add registers today with the next number of this year; a copy keeps its date and is numbered
+// Add registers today with the next number of this year, in the workstation's centre; a copy keeps its date and is numbered
 // in that date's year.
 TEST_F(GridZakHdrTest, NumberProposedOnAddAndCopy) {
   const int year = TDateTime::Today().Year();
@@ -212,6 +212,7 @@ TEST_F(GridZakHdrTest, NumberProposedOnAddAndCopy) {
   grid.CheckAction(action, Variant());
   EXPECT_EQ(rec->FieldByName(QStringLiteral("NumReg"))->GetAsInteger(), 42);
   EXPECT_EQ(rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime().Value(), TDateTime::Today().Value());
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("Reg"))->GetAsInteger(), 20) << "the workstation's own centre";
   ASSERT_TRUE(table->ReadByKey(Variant(2)));  // registered 10.02.2024, the year's numbers run to 3
   action = actCopy;
   grid.CheckAction(action, Variant(2));
