@@ -15,6 +15,7 @@
 #include "CustomArm.h"
 #include "FltNumeric.h"
 #include "GridObor.h"
+#include "GridProvOper.h"
 #include "GridUD.h"
 #include "HeadRight.h"
 #include "PgConnection.h"
@@ -88,6 +89,27 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
     EXPECT_TRUE(paths.contains(QStringLiteral("401"))) << paths.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(debit.isEmpty());
     EXPECT_EQ(debit, credit);
+  }
+
+  // The demo's entries posted by hand are each an operation of its own in the journal, as the
+  // program's own entries without a document are.
+  {
+    TGridProvOper journal;
+    journal.NonModal = true;
+    journal.AskFilter = false;
+    journal.KeepAskFilter = false;
+    journal.FltDateReg->SetIsOn(false);
+    journal.Execute();
+    QApplication::processEvents();
+    TDataSet* ds = journal.GetDataSet();
+    int hand = 0;
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("NumDoc"))->AsString().trimmed() == U("Р-7")) {
+        ++hand;
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cnt"))->AsInteger(), 1);
+      }
+    EXPECT_EQ(hand, 1);
+    EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Doc_Id IS NULL")), QStringLiteral("0"));
   }
 
   // The COSGU look-up of an expense entry offers the demo's codes.
