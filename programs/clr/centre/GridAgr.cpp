@@ -86,7 +86,8 @@ TGridAgr::TGridAgr(QWidget* Parent) : TGridTools(Parent) {
   (FState == 0 ? BtnGuard : FState == 1 ? BtnSuspended : BtnOther)->setChecked(true);
   Grid->OnDrawCell = [this](TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, TGridDrawState S) { DrawCell(G, Col, Row, P, R, S); };
   SetActions(MakeActionSet({actSelect}));
-  SetRights(MakeActionSet({actSelect}));
+  // Choosing from a list is looking at it: the list needs the view right besides the choice.
+  SetRights(MakeActionSet({actSelect, actView}));
   resize(900, 400);
 }
 
