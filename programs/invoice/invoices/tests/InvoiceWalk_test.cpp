@@ -104,9 +104,6 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   // A document's entries page opens on its head row, where change and view do nothing.
   for (const char* button : {"Изменить", "Просмотр"})
     options.Silent.push_back({U("* → Изменить → Проводки → ") + U(button), U("a piece row of the entries page takes no change or view")});
-  // Two items of the menus have no action of their own.
-  options.Silent.push_back({U("Ведомости → Сводная для начисления процента"), U("no action")});
-  options.Silent.push_back({U("Утилиты → Копирование начисления за месяц"), U("no action")});
   // The purchase register prints the chosen invoices only; a balance of a client and КБК at a date is one.
   options.Messages << amb::test::WalkMessage{QString(), U("Печатать в реестр можно только выделенные")}
                    << amb::test::WalkMessage{QString(), U("Остаток для таких клиента и КБК и даты уже")};
