@@ -92,9 +92,10 @@ void TGridOstByCbc::GetCommandEnabled(QObject* Control, bool& Enabled) {
 
 void TGridOstByCbc::RefreshActionControls() {
   TGridTools::RefreshActionControls();
+  // Starts from the framework's state: an empty list leaves nothing to copy, change or delete.
   for (QAction* a : {BtnCopy, BtnChange, BtnDelete})
     if (a) {
-      bool enabled = true;
+      bool enabled = a->isEnabled();
       GetCommandEnabled(a, enabled);
       a->setEnabled(enabled);
     }

@@ -428,3 +428,10 @@ int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options)
   Query->Close();
   return newBill;
 }
+
+QString BillNotStornoSql(const QString& Alias) {
+  const QString a = Alias + QLatin1Char('.');
+  return QStringLiteral("COALESCE(") + a + QStringLiteral("KeyGroup,0) IN (0,") + a +
+         QStringLiteral("KeyBill) AND NOT EXISTS (SELECT 1 FROM bill StrBil WHERE StrBil.KeyGroup=") + a +
+         QStringLiteral("KeyBill AND StrBil.KeyBill<>") + a + QStringLiteral("KeyBill)");
+}

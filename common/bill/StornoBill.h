@@ -28,6 +28,10 @@ int StornoRecBill(TAmbQuery* Query, int KeyBill, TDateTime Date);
 // Answers the new key, 0 when the block cannot be read (after the message).
 int StornoRecBlc(TAmbQuery* Query, int KeyBlc, int NewBill);
 
+// The condition on bill Alias that it is an ordinary bill: neither a storno bill (its KeyGroup
+// names another bill) nor a bill a storno bill cancels. Lists of what is owed leave both out.
+QString BillNotStornoSql(const QString& Alias);
+
 // Reverses invoice KeyBill on Query's database; the key of the storno invoice, or 0 when the
 // date was cancelled or the invoice may not be reversed (a storno invoice, or one reversed
 // already: the message is shown). Database errors raise after the rollback.

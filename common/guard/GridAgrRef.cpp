@@ -107,11 +107,15 @@ QString TGridAgrMnsRef::GetSelectFields() { return TGridSpr::GetSelectFields() +
 void TGridAgrMnsRef::AddJoins(QStringList& Sql) {
   TGridSpr::AddJoins(Sql);
   TCustomRef* ref = Ref();
-  // Table ids of the link table are kept in lower case.
-  Sql << QStringLiteral("LEFT OUTER JOIN TblToTbl Tbl ON Tbl.SrcID = ") + ref->GetAliasPrefix() +
-             ref->FieldName(RefRoleCode) + QStringLiteral(" AND Tbl.SrcTbl = ") + SqlStrLiteral(ref->GetName().toLower())
-      << QStringLiteral("LEFT OUTER JOIN Reference EI ON EI.Code = Tbl.DstID AND Tbl.DstTbl = ") +
-             SqlStrLiteral(QStringLiteral("edizm"));
+  Sql << QStringLiteral("LEFT OUTER JOIN TblToTbl Tbl ON ") +
+             GuardKindUnitLinkCond(QStringLiteral("Tbl"), ref->GetName(), ref->GetAliasPrefix() + ref->FieldName(RefRoleCode))
+      << QStringLiteral("LEFT OUTER JOIN Reference EI ON EI.Code = Tbl.DstID");
+}
+
+QString GuardKindUnitLinkCond(const QString& Alias, const QString& KindTable, const QString& KeyExpr) {
+  const QString a = Alias + QLatin1Char('.');
+  return QStringLiteral("lower(") + a + QStringLiteral("SrcTbl)=") + SqlStrLiteral(KindTable.toLower()) + QStringLiteral(" AND ") + a +
+         QStringLiteral("SrcID=") + KeyExpr + QStringLiteral(" AND lower(") + a + QStringLiteral("DstTbl)='edizm'");
 }
 
 // ---- service organisations ----

@@ -16,6 +16,10 @@ public:
   void SetupFields(TDataSet* DataSet) override;
 };
 
+// The row of TblToTbl under Alias that links the guard kind KeyExpr of the reference whose table
+// code is KindTable to its unit of measure. Names compare lower-cased, however a row was written.
+QString GuardKindUnitLinkCond(const QString& Alias, const QString& KindTable, const QString& KeyExpr);
+
 // Kinds of guarding with the unit of measure linked to each.
 class TGridAgrMnsRef : public TGridSpr {
   Q_OBJECT

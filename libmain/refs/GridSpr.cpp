@@ -535,9 +535,14 @@ QString TGridSpr::GetPathCondition() {
   const QString column = ref->QualifyField(ref->Alias(), ref->FieldName(RefRolePath));
   const QString path = CurrentPath();
   auto* zoom = qobject_cast<TFltBoolean*>(FltZoomed);
-  if (zoom && zoom->GetIsOn() && zoom->Value) return column + QLatin1Char('=') + SqlStrLiteral(path);
-  // The stored path is a literal prefix: its "\", "_" and "%" are no wildcards.
-  return SqlLikeCond(column, SqlLikeEscape(path, TLikeMode::Literal) + QLatin1Char('%'));
+  QString cond = zoom && zoom->GetIsOn() && zoom->Value
+                     ? column + QLatin1Char('=') + SqlStrLiteral(path)
+                     // The stored path is a literal prefix: its "\", "_" and "%" are no wildcards.
+                     : SqlLikeCond(column, SqlLikeEscape(path, TLikeMode::Literal) + QLatin1Char('%'));
+  // A row written without a path (imported, or made by another program) stands at the root.
+  if (path == ref->GetRootPath())
+    cond = QLatin1Char('(') + cond + QStringLiteral(" OR COALESCE(") + column + QStringLiteral(",'')='')");
+  return cond;
 }
 
 void TGridSpr::SplitPath(const QString& Path, QString& Parent, QString& Code) { SplitCodePath(Path, kSep, Parent, Code); }

@@ -4,7 +4,10 @@
 #include "FormPlacement.h"
 
 #include <QtGui/QCloseEvent>
+#include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMdiArea>
@@ -17,7 +20,16 @@ class TAmbMdiSubWindow : public QMdiSubWindow {
 public:
   explicit TAmbMdiSubWindow(TAmbForm* Form) : FForm(Form) {
     setWidget(Form);
-    setWindowIcon(Form->windowIcon());
+    setWindowIcon(ChildIcon(Form));
+  }
+  // The form's icon, else the program's; never none, which the frame would fill with the
+  // toolkit's logo.
+  static QIcon ChildIcon(const TAmbForm* Form) {
+    if (!Form->windowIcon().isNull()) return Form->windowIcon();
+    if (!QApplication::windowIcon().isNull()) return QApplication::windowIcon();
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
   }
   ~TAmbMdiSubWindow() override {
     if (FForm) {

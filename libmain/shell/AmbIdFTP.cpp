@@ -193,7 +193,19 @@ void TAmbIdFTP::Perform(TTransfer& T) {
       rc == CURLE_LOGIN_DENIED || rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR)
     FConnected = false;
   QString text = FLastCode >= 400 ? FLastReply : QString();
-  if (text.isEmpty()) text = QString::fromUtf8(FError.constData()[0] ? FError.constData() : curl_easy_strerror(rc));
+  // The clerk reads the connection's failures in Russian; the library's own text follows the
+  // rarer ones.
+  if (text.isEmpty()) switch (rc) {
+      case CURLE_URL_MALFORMAT: text = QStringLiteral("Неправильный адрес сервера"); break;
+      case CURLE_COULDNT_RESOLVE_HOST: text = QStringLiteral("Сервер не найден"); break;
+      case CURLE_COULDNT_RESOLVE_PROXY: text = QStringLiteral("Прокси-сервер не найден"); break;
+      case CURLE_COULDNT_CONNECT: text = QStringLiteral("Нет соединения с сервером"); break;
+      case CURLE_OPERATION_TIMEDOUT: text = QStringLiteral("Сервер не ответил вовремя"); break;
+      case CURLE_LOGIN_DENIED: text = QStringLiteral("Сервер отклонил имя пользователя или пароль"); break;
+      default:
+        text = QStringLiteral("Ошибка обмена с сервером: ") +
+               QString::fromUtf8(FError.constData()[0] ? FError.constData() : curl_easy_strerror(rc));
+    }
   throw EAmbError(text);
 }
 

@@ -1,5 +1,6 @@
 #include "GridCustomDataSet.h"
 
+#include "ChildFormAvto.h"
 #include "FormPlacement.h"
 
 #include <QtGui/QGuiApplication>
@@ -561,6 +562,12 @@ bool TGridCustomDataSet::ExecuteAction(int Action) {
   return result;
 }
 
+bool TGridCustomDataSet::InsideEditWindow() const {
+  for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (qobject_cast<const TChildFormAvto*>(w)) return true;
+  return false;
+}
+
 int TGridCustomDataSet::KeyToAction(int Key, Qt::KeyboardModifiers Shift) {
   TDataSet* ds = GetDataSet();
   const bool editing = ds && (ds->State() == dsEdit || ds->State() == dsInsert);
@@ -584,6 +591,8 @@ int TGridCustomDataSet::KeyToAction(int Key, Qt::KeyboardModifiers Shift) {
   if (editing) return action;
   const bool filter = InActionSet(actFilter, Actions);
   const bool sort = InActionSet(actSort, Actions);
+  // Inside an edit window F2 is the window's "Сохранить"; the list's filter keeps Shift+F2.
+  if (Key == Qt::Key_F2 && Shift == Qt::NoModifier && InsideEditWindow()) return action;
   if (Key == Qt::Key_F2 && (Shift == Qt::NoModifier || Shift == Qt::ShiftModifier)) {
     if (filter) action = actFilter;
     else if (sort) action = actSort;

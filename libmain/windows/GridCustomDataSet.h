@@ -184,6 +184,8 @@ public:
   virtual void GetGridTitle(QString& Text);
   virtual bool ExecuteAction(int Action);
   virtual int KeyToAction(int Key, Qt::KeyboardModifiers Shift);
+  // The list stands in an edit window (a page or a panel of it).
+  bool InsideEditWindow() const;
   virtual int GetDblClickAction();
   virtual void StoreToolbarDock();
   virtual void SetItemDisplayMode(QAction* Item, int Mode, bool Flat);

@@ -77,6 +77,12 @@ bool ExcelAvailable() {
   return *answer;
 }
 
+bool CheckExcel() {
+  if (ExcelAvailable()) return true;
+  ShowMessage(QStringLiteral("В системе не установлен Excel"));
+  return false;
+}
+
 bool WordAvailable() {
   auto& answer = WordAnswer();
   if (!answer) answer = AskAvailable("Word.Document");

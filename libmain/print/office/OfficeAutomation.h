@@ -19,6 +19,8 @@ TOfficeSession* GetActiveOleObject(const QString& ProgID);
 // counts as "no". Converting them needs the office program as well (RequireOfficeProgram).
 bool ExcelAvailable();
 bool WordAvailable();
+// ExcelAvailable, telling the clerk "В системе не установлен Excel" when it is not.
+bool CheckExcel();
 // Forgets both answers (tests, and a changed program setting).
 void ResetOfficeAvailability();
 

@@ -330,12 +330,14 @@ void TFormXLBuild::BindControls() {
 void TFormXLBuild::ApplyModeToControls() {
   TChildFormAvto::ApplyModeToControls();
   const bool edit = IsEditMode(Mode);
-  const bool excel = ExcelAvailable();
-  BtnBrowse->setEnabled(excel && edit);
-  BtnTemplate->setEnabled(excel && edit);
+  // The definition's export and import are table files and need no office program; the template
+  // buttons stay offered without one and say so when pressed (CheckExcel), rather than standing
+  // greyed without a word.
+  BtnBrowse->setEnabled(edit);
+  BtnTemplate->setEnabled(edit);
   auto* list = qobject_cast<TFormDataSet*>(ListWindow.data());
-  BtnImport->setEnabled(excel && edit && (!list || list->Rights.test(15)));
-  BtnExport->setEnabled(excel && (!list || list->Rights.test(14)));
+  BtnImport->setEnabled(edit && (!list || list->Rights.test(15)));
+  BtnExport->setEnabled(!list || list->Rights.test(14));
   BtnQueryBefore->setEnabled(edit);
   BtnQueryAfter->setEnabled(edit);
   BtnIcoClear->setEnabled(edit);
@@ -545,10 +547,13 @@ void TFormXLBuild::eQueryAfterButtonClick() {
 }
 
 void TFormXLBuild::BtnBrowseClick() {
+  if (!CheckExcel()) return;
   if (ChooseOleTemplate(LastDir, XLContainer)) SetModified(true);
 }
 
-void TFormXLBuild::BtnTemplateClick() { EditOleTemplate(XLContainer); }
+void TFormXLBuild::BtnTemplateClick() {
+  if (CheckExcel()) EditOleTemplate(XLContainer);
+}
 
 void TFormXLBuild::IcoImageClick() {
   QString file;

@@ -32,14 +32,6 @@ std::function<int(TFormSelReport& Form)> XLSelReportExecHook;
 
 namespace {
 
-const QString kNoExcel = QStringLiteral("В системе не установлен Excel");
-
-bool CheckExcel() {
-  if (ExcelAvailable()) return true;
-  ShowMessage(kNoExcel);
-  return false;
-}
-
 bool InToolBar(QAction* A) {
   for (QObject* W : A->associatedObjects())
     if (qobject_cast<QToolBar*>(W)) return true;

@@ -216,6 +216,22 @@ TEST_F(GridSprDb, ZoomedListAndFullView) {
   EXPECT_TRUE(DbErrors.isEmpty()) << DbErrors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A row stored without a path stands at the root, in the full list and the zoomed one, and in
+// no group.
+TEST_F(GridSprDb, RowsWithoutPathStandAtTheRoot) {
+  Admin->Exec(QStringLiteral("INSERT INTO grw_t (code, shifr, name, del, path, flggrp) VALUES"
+                             " (20, 'n1', 'Без пути', 0, NULL, '0'), (21, 'n2', 'Пустой путь', 0, '', ' ')"));
+  for (const bool zoomed : {false, true}) {
+    auto w = Open(zoomed);
+    const QList<int> codes = Codes(*w);
+    EXPECT_TRUE(codes.contains(20) && codes.contains(21)) << "zoomed " << zoomed;
+    Locate(*w, 1);
+    w->ZoomIntoRow();
+    EXPECT_FALSE(Codes(*w).contains(20) || Codes(*w).contains(21)) << "zoomed " << zoomed;
+  }
+  EXPECT_TRUE(DbErrors.isEmpty()) << DbErrors.join(QLatin1Char('\n')).toStdString();
+}
+
 // The tree beside the list: groups under their parents, a click moves the list, rows dragged
 // onto a group move into it; a group never moves into its own subgroup nor beside a subgroup
 // with its code.

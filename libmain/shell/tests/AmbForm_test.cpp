@@ -172,6 +172,8 @@ TEST(AmbForm, CloseActions) {
     p.Allow = true;
     p.Frame.show();
     QMdiSubWindow* sub = p.Form->ShowMdiChild(p.Frame.Area);
+    // The frame shows the program's icon, never the toolkit's logo it draws for none.
+    EXPECT_FALSE(sub->windowIcon().isNull());
     p.Form->close();
     EXPECT_TRUE(sub->isMinimized());
     EXPECT_TRUE(p.Form);

@@ -51,6 +51,8 @@ TFormOborotTable::TFormOborotTable(QWidget* Parent) : TGridTools(Parent) {
   setObjectName(QStringLiteral("FormOborotTable"));
   ByBudget = CardsPerBudget();
   AddStatementFilters(EnsureDBFlt(this), FltBeg, FltEnd, FltCou);
+  // The period is the clerk's to choose: the filter comes before the first figures.
+  AskFilter = true;
 
   qSelect->SetDatabaseName(CurrentDatabaseName());
   KeyFields = QStringLiteral("CodeEmp");

@@ -19,8 +19,6 @@ void SetAdvanceOptions() {
   ProgramId = QStringLiteral("advance");
   CheckVersionOnStart = true;
   GlbGridMultiSelect = true;
-  // A new employee is found by name; the personnel number is not the key of the look-ups.
-  TabnumIsShifr = false;
   GlbEmpWhoseTypeMode = 2;
   if (!TokenInList(ProgramSwitches, QStringLiteral(";"), AdvanceCustomerMode))
     ProgramSwitches = ProgramSwitches.isEmpty() ? AdvanceCustomerMode : ProgramSwitches + QLatin1Char(';') + AdvanceCustomerMode;

@@ -13,6 +13,8 @@
 #include "Prompter.h"
 #include "WindowActions.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -318,8 +320,26 @@ void TFormSelPath::CheckConnection() {
   for (TFldEdit* e : findChildren<TFldEdit*>()) e->PostToField();
   QString path, options, proxy;
   Result(path, options, proxy);
+  if (Pages->currentWidget() != TabFtp) {
+    // A folder of this computer or the network: it must be there and take files.
+    const QFileInfo folder(path.trimmed());
+    if (path.trimmed().isEmpty())
+      ShowMessage(QStringLiteral("Не выбрана папка"));
+    else if (!folder.isDir())
+      ShowMessage(QStringLiteral("Папка не найдена: ") + QDir::toNativeSeparators(path.trimmed()));
+    else if (!folder.isWritable())
+      ShowMessage(QStringLiteral("Нет доступа на запись в папку ") + QDir::toNativeSeparators(path.trimmed()));
+    else
+      ShowMessage(QStringLiteral("Ok"));
+    return;
+  }
   QString host, user, pass, port, dir;
   ParseFtpUrl(path, host, user, pass, port, dir);
+  if (host.trimmed().isEmpty()) {
+    EHost->setFocus();
+    ShowMessage(QStringLiteral("Не указан сервер"));
+    return;
+  }
   bool passive = false;
   int minPort = 0, maxPort = 0;
   ParseFlagIntInt(options, passive, minPort, maxPort);

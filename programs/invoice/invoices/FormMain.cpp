@@ -296,8 +296,9 @@ void TFormMain::BuildRefMenu() {
 void TFormMain::ApplyVisibility() {
   nBilTypeAcc->setVisible(CanViewRef(101));
   nPayTypeAcc->setVisible(CanViewRef(102));
+  // Items that do nothing are not offered: the two without an action of their own go with them.
   for (QAction* a : {nClrPay, nImpBill, nImpBillLog, nImpPay, nImpPayLog, nExpBill, nExpPay, nStatements, nStatementLines,
-                     nAvansMake, nAvansDel})
+                     nAvansMake, nAvansDel, nSvodPerc, nCopyNach})
     a->setVisible(false);
   for (QAction* a : {nSverCor, nSverNom, nIncome, nIncTitle, nInc1, nInc2, nInc3, nCreditors, nJournal, nLsnGrp, nZhoBil, nMO6,
                      nSONds, nSONdsBlc, nAnalDoc, nMovePay, nRestPay, nPayOfBill, nReestr, nPayProv, nBillProv, nSvodPay})

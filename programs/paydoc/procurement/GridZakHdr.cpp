@@ -177,7 +177,12 @@ void TGridZakHdr::CheckAction(int& Action, const Variant& Key) {
   TFldRec* date = DataRec->FindField(QStringLiteral("DateReg"));
   TFldRec* num = DataRec->FindField(QStringLiteral("NumReg"));
   if (!date || !num) return;
-  if (Action == actAdd) date->SetAsDateTime(TDateTime::Today());
+  if (Action == actAdd) {
+    date->SetAsDateTime(TDateTime::Today());
+    // A new procurement belongs to the workstation's own centre; there is no centre 0.
+    TFldRec* reg = DataRec->FindField(QStringLiteral("Reg"));
+    if (reg && (reg->IsNull() || reg->GetAsInteger() == 0) && OwnCouNo() > 0) reg->SetAsInteger(OwnCouNo());
+  }
   num->SetAsInteger(ZakNextNumReg(date->GetAsDateTime()));
 }
 

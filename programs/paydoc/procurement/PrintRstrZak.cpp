@@ -82,9 +82,9 @@ void TPrintRstrZak::FillRow() {
   if (!d) return;
   const bool last = CurrentRow >= RowCount;
   LNum->SetCaption(last ? QString() : QString::number(CurrentRow));
-  // Once agreements exist their sum stands for the price.
-  const Currency dop = Money(d, "DopSumAll");
-  LPrice->SetCaption(FormatCurr(QStringLiteral("#,##0.00"), dop.IsZero() ? Money(d, "Cost") : dop));
+  // An agreement amends a procurement by its own sum, which is not the price: the register prints
+  // the price, and its totals row the sum of the prices above it.
+  LPrice->SetCaption(FormatCurr(QStringLiteral("#,##0.00"), Money(d, "Cost")));
   const QString sup = Text(d, "SupName");
   const QString address = Text(d, "Address");
   LSupplier->SetCaption(sup.isEmpty() ? address : address.isEmpty() ? sup : sup + QLatin1Char(' ') + address);

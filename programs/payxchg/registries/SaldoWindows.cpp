@@ -27,6 +27,7 @@
 #include "TableRec.h"
 #include "TempTableBuild.h"
 
+#include <QtCore/QDir>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
@@ -127,8 +128,9 @@ void TSaldoHdr::ExportToBank() {
     ShowMessage(QStringLiteral("В конфигурации не определена \"Папка экспорта в Сбербанк\""));
     return;
   }
-  ExportSaldoRegistry(qSelect, folder);
-  ShowMessage(QStringLiteral("Ок"));
+  const TSaldoExportResult result = ExportSaldoRegistry(qSelect, folder);
+  // The clerk takes the archive to the bank: the message names it.
+  ShowMessage(QStringLiteral("Ок\nЗаписан файл ") + QDir::toNativeSeparators(result.ArchivePath));
 }
 
 // ==== TFormSaldoHdr ====

@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "CustomRef.h"
 #include "FldRec.h"
+#include "GridAgrRef.h"
 #include "Nomenclature.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -39,8 +40,8 @@ void TFormAgrMnsRef::BindControls() {
   TAmbQuery q;
   q.SetDatabaseName(Ref()->GetDatabaseName());
   RunQueryLines(&q, true,
-                {QStringLiteral("SELECT DstId FROM TblToTbl WHERE lower(SrcTbl)=lower(") + SqlStrLiteral(Ref()->GetTableName()) +
-                 QStringLiteral(") AND SrcID=") + SqlIntLiteral(key) + QStringLiteral(" AND lower(DstTbl)='edizm' LIMIT 1")});
+                {QStringLiteral("SELECT DstId FROM TblToTbl Tbl WHERE ") +
+                 GuardKindUnitLinkCond(QStringLiteral("Tbl"), Ref()->GetName(), SqlIntLiteral(key)) + QStringLiteral(" LIMIT 1")});
   if (!q.IsEmpty()) EEdIzm->SetKeyValue(q.Fields(0)->Value());
   q.Close();
 }
@@ -53,16 +54,16 @@ bool TFormAgrMnsRef::SaveRecord(int SaveMode, TFldsRec* Rec) {
   if (key == 0) return true;
   const Variant unit = EEdIzm->GetKeyValue();
   const int u = unit.IsNull() || unit.IsEmpty() ? 0 : unit.ToInt();
-  const QString src = SqlStrLiteral(Ref()->GetTableName()), id = SqlIntLiteral(key);
+  const QString src = SqlStrLiteral(Ref()->GetName().toLower()), id = SqlIntLiteral(key);
   // The old link goes and the new one comes in one statement; the table names are stored
-  // lower-cased.
+  // lower-cased, as the kinds' list reads them.
   TAmbQuery q;
   q.SetDatabaseName(Ref()->GetDatabaseName());
   RunQueryLines(&q, false,
-                {QStringLiteral("WITH d AS (DELETE FROM TblToTbl WHERE lower(SrcTbl)=lower(") + src + QStringLiteral(") AND SrcID=") + id +
-                 QStringLiteral(" AND lower(DstTbl)='edizm') INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) SELECT ") + src +
-                 QLatin1Char(',') + id + QStringLiteral(",'EdIzm',") + SqlIntLiteral(u) + QStringLiteral(" WHERE ") + SqlIntLiteral(u) +
-                 QStringLiteral("<>0")});
+                {QStringLiteral("WITH d AS (DELETE FROM TblToTbl Tbl WHERE ") +
+                 GuardKindUnitLinkCond(QStringLiteral("Tbl"), Ref()->GetName(), id) +
+                 QStringLiteral(") INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) SELECT ") + src + QLatin1Char(',') + id +
+                 QStringLiteral(",'edizm',") + SqlIntLiteral(u) + QStringLiteral(" WHERE ") + SqlIntLiteral(u) + QStringLiteral("<>0")});
   return true;
 }
 

@@ -545,6 +545,8 @@ void TGridAgoByAgh::UpdateButtons() {
   const bool states = CanChangeStates();
   for (QAction* a : {BtnRegObj, BtnContinue, BtnStop, BtnClr, BtnCau, BtnRestore}) a->setVisible(states);
   BtnNds->setVisible(WorkDesk);
+  // The VAT is the contract's: a contract shown for viewing or deletion keeps it.
+  BtnNds->setEnabled(InActionSet(actChange, Actions));
   BtnNewLst->setVisible(MasterInt("AgrKey") != 0);
 }
 

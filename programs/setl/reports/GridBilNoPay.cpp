@@ -16,6 +16,7 @@
 #include "PacketTable.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+#include "StornoBill.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -81,7 +82,7 @@ TGridBilNoPay::TGridBilNoPay(QWidget* Parent) : TGridTools(Parent), QTmp(std::ma
     cor->SetIsOn(false);
   AddBilPlaceFilter(flt, nullptr, QStringLiteral("Bil.Place"));
   FltBilRest = qobject_cast<TFltReal*>(
-      field("TFltReal", "COALESCE(Bil.SumPrc,0)-COALESCE(Bil.SumPay,0)", QStringLiteral("Неоплач. остаток треб."), "FltBilRest"));
+      field("TFltReal", "COALESCE(Bil.SumPrc,0)-COALESCE(Bil.SumPay,0)-COALESCE(Bil.SumStr,0)", QStringLiteral("Неоплач. остаток треб."), "FltBilRest"));
   FltBilRest->SetMinValue(0.01);
   FltBilRest->SetIsOn(false);
   FltNdsExist = qobject_cast<TFltBoolean*>(field("TFltBoolean", "SumTax", QStringLiteral("Есть НДС в треб."), "FltNdsExist"));
@@ -155,7 +156,7 @@ QStringList TGridBilNoPay::CreateSql() const {
 QStringList TGridBilNoPay::RefreshSql() {
   QString where;
   GetWhere(where);
-  QString cond = QStringLiteral("Bil.FlgDir=0");
+  QString cond = QStringLiteral("Bil.FlgDir=0 AND ") + BillNotStornoSql(QStringLiteral("Bil"));
   AppendAndCond(cond, where);
   const QString b = FBillTable;
   // Made again when a reconnect has taken them away.
@@ -163,7 +164,7 @@ QStringList TGridBilNoPay::RefreshSql() {
   sql << QStringLiteral("TRUNCATE TABLE ") + b << QStringLiteral("TRUNCATE TABLE ") + FGroupTable
       << QStringLiteral("INSERT INTO %1 (KeyBill,Place,NumReg,DateReg,NumDem,DateDem,SprPay,CodePay,SumPrc,SumPay,SumRest)"
                         " SELECT Bil.KeyBill,Bil.Place,Bil.NumReg,Bil.DateReg,Bil.NumDem,Bil.DateDem,Bil.SprPay,Bil.CodePay,"
-                        " Bil.SumPrc,Bil.SumPay,COALESCE(Bil.SumPrc,0)-COALESCE(Bil.SumPay,0) FROM Bill Bil WHERE ")
+                        " Bil.SumPrc,Bil.SumPay,COALESCE(Bil.SumPrc,0)-COALESCE(Bil.SumPay,0)-COALESCE(Bil.SumStr,0) FROM Bill Bil WHERE ")
                  .arg(b) +
              cond
       << QStringLiteral("UPDATE %1 t SET SumTax=(SELECT SUM(Blc.SumTax) FROM listblc Blc WHERE Blc.KeyBill=t.KeyBill)").arg(b);

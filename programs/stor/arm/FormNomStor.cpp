@@ -67,7 +67,9 @@ TFldsRec* TGridNomDragMet::CreateRecord() {
 }
 
 void TGridNomDragMet::GetColumns(QStringList& List) {
-  List << QStringLiteral("Шифр;Vid.Shifr;20") << QStringLiteral("Наименование;Vid.Name;20") << QStringLiteral("Вес (гр.);Met.Weight;20");
+  // A metal's code is a symbol or two; its width goes to the grams, which are right-aligned and
+  // would otherwise stand past the page's edge.
+  List << QStringLiteral("Шифр;Vid.Shifr;10") << QStringLiteral("Наименование;Vid.Name;20") << QStringLiteral("Вес (гр.);Met.Weight;20");
 }
 
 void TGridNomDragMet::BuildQuery() {

@@ -99,10 +99,12 @@ void TVedMainBookDif::FillLines(TAmbQuery* Work) {
                  QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=lsn.nomsrc"),
                  where.isEmpty() ? QStringLiteral(";") : QStringLiteral("WHERE ") + where + QLatin1Char(';'),
                  // The line's accounts are the patterns of its entries' accounts; a backslash in
-                 // them stays a plain character.
+                 // them stays a plain character. A side the line leaves empty (an issue names no
+                 // debit, a receipt no credit) is posted to whatever account its template gives.
                  QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET psum=COALESCE((SELECT SUM(sumprv) FROM BUHPROV"),
                  QStringLiteral("WHERE table_id=") + SqlStrLiteral(QStringLiteral("storlsn")) + QStringLiteral(" AND doc_id=t.lsncode"),
-                 QStringLiteral("AND deb LIKE t.deb ESCAPE '' AND cre LIKE t.cre ESCAPE ''),0)")});
+                 QStringLiteral("AND (COALESCE(t.deb,'')='' OR deb LIKE t.deb ESCAPE '')"),
+                 QStringLiteral("AND (COALESCE(t.cre,'')='' OR cre LIKE t.cre ESCAPE '')),0)")});
 }
 
 void TVedMainBookDif::BuildQuery() {

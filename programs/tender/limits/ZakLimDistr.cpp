@@ -247,6 +247,13 @@ QString TGridZakLimDistr::RowText(const char* Name) const {
 void TGridZakLimDistr::CheckAction(int& Action, const Variant& Key) {
   TGridTools::CheckAction(Action, Key);
   if (Action != actAdd || !DataRec) return;
+  // A distribution belongs to a budget: without one the clerk is told, rather than the button
+  // greyed without a word.
+  if (CurrentBudCode() == 0) {
+    ShowMessage(QStringLiteral("Не определен бюджет"));
+    Action = actNone;
+    return;
+  }
   auto set = [this](const char* Name, const std::function<void(TFldRec*)>& Body) {
     if (TFldRec* f = DataRec->FindField(QLatin1String(Name))) Body(f);
   };
@@ -271,7 +278,6 @@ void TGridZakLimDistr::CheckAction(int& Action, const Variant& Key) {
 
 void TGridZakLimDistr::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
-  if (Control == BtnAdd) Enabled = Enabled && CurrentBudCode() != 0;
   // Code rows and the total row are not records.
   if (Control == BtnChange || Control == BtnDelete || Control == BtnView || Control == BtnCopy)
     Enabled = Enabled && RowInt("Id") != 0;

@@ -9,6 +9,7 @@
 #include "CouSection.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "DateEdit.h"
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
@@ -227,7 +228,11 @@ TFormKasOst::TFormKasOst(QWidget* Parent) : TChildFormAvto(Parent) {
   h->addStretch(1);
   LCOSGU = label("LCOSGU", QStringLiteral("КОСГУ"));
   ECOSGU = NewFldRefLookup(w, QStringLiteral("ECOSGU"), QStringLiteral("COSGU"), 60);
-  EDateReg = edit("EDateReg", "DateReg", 100);
+  // A date edit, so the date is typed as in every other date field ("28122026" too).
+  EDateReg = new TDateEdit(w);
+  EDateReg->setObjectName(QStringLiteral("EDateReg"));
+  EDateReg->SetFieldName(QStringLiteral("DateReg"));
+  EDateReg->setFixedWidth(110);
   ESumOst = edit("ESumOst", "SumOst", 120);
   EFondStat = new TFldCheckBox(w);
   EFondStat->setObjectName(QStringLiteral("EFondStat"));

@@ -8,6 +8,7 @@ class TAmbFldLookup;
 class TAmbFldRefLookup;
 class TFldCheckBox;
 class TFldComboBox;
+class TDateEdit;
 class TFldEdit;
 class TFltCou;
 
@@ -52,7 +53,7 @@ public:
   QPushButton* BtnCBC;
   QLabel* LCOSGU;
   TAmbFldRefLookup* ECOSGU;
-  TFldEdit* EDateReg;
+  TDateEdit* EDateReg;
   TFldEdit* ESumOst;
   TFldCheckBox* EFondStat;
   TAmbFldLookup* ERegCode;

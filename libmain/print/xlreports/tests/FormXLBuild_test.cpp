@@ -16,6 +16,8 @@
 #include "FltForm.h"
 #include "GridToolBarStyle.h"
 #include "GuiTest.h"
+#include "OfficeAutomation.h"
+#include "OfficeSession.h"
 #include "ScriptedPrompter.h"
 #include "ShellSettings.h"
 #include "SqlEditor.h"
@@ -224,6 +226,27 @@ TEST_F(FormXLBuildTest, NewDefinitionSavedAndReadBackTheSame) {
   Params(g)->eTree->setCurrentItem(NodeByText(Params(g), QStringLiteral("Параметр")));
   EXPECT_EQ(Params(g)->Prop->CellText(2), QStringLiteral("Дата"));
   EXPECT_EQ(Params(g)->Prop->CellText(3), QStringLiteral("05.03.2021"));
+}
+
+// Without the office program the template buttons stay offered and tell why nothing happens;
+// the definition's import and export, which need none, are offered too.
+TEST_F(FormXLBuildTest, TemplateButtonsWithoutTheOfficeProgramSayWhy) {
+  const auto saved = OfficeSetup::FindProgramHook;
+  OfficeSetup::FindProgramHook = [] { return QString(); };
+  ResetOfficeAvailability();
+  TFormXLBuild* f = Open(actAdd, NewRec(QStringLiteral("NoOffice")));
+  EXPECT_TRUE(f->BtnImport->isEnabled() && f->BtnExport->isEnabled());
+  for (QPushButton* b : {f->BtnBrowse, f->BtnTemplate}) {
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_TRUE(b->isEnabled());
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    b->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8("В системе не установлен Excel")});
+  }
+  OfficeSetup::FindProgramHook = saved;
+  ResetOfficeAvailability();
 }
 
 TEST_F(FormXLBuildTest, QueryChecksRefuseTheSave) {

@@ -87,7 +87,7 @@ TEST(AdvanceOptions, SwitchesAndOverrides) {
   SetAdvanceOptions();
   EXPECT_EQ(ProgramId, QStringLiteral("advance"));
   EXPECT_TRUE(CheckVersionOnStart && GlbGridMultiSelect);
-  EXPECT_FALSE(TabnumIsShifr);
+  EXPECT_TRUE(TabnumIsShifr) << "the personnel number stays the look-ups' code";
   EXPECT_EQ(GlbEmpWhoseTypeMode, 2);
   EXPECT_EQ(ProgramSwitches, QStringLiteral("LocalAliases;") + AdvanceCustomerMode);
   EXPECT_TRUE(GlbControlEnterAsTab && GlbControlSelectOnClick);

@@ -9,8 +9,10 @@
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
 #include "BuhSection.h"
+#include "ChildFormAvto.h"
 #include "DataSet.h"
 #include "GridBuhPrvOb.h"
+#include "FltNumeric.h"
 #include "FltSelect.h"
 #include "GridRspDoc.h"
 #include "ScriptedPrompter.h"
@@ -18,7 +20,9 @@
 #include "OborotTable.h"
 #include "RspReportPeriod.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QLabel>
 #include <ostream>
@@ -84,6 +88,33 @@ TEST_F(OborotTableTest, BalancesAndTurnoverOfThePeriod) {
   march.show();
   march.Reopen();
   EXPECT_EQ(Rows(march), (QStringList{U("Акимов: 100.00 0.00 50.00 0.00 150.00 0.00"), U("Белова: 0.00 0.00 0.00 80.00 0.00 80.00")}));
+}
+
+// Before any period is chosen the statement opens with its filter, set to the whole current
+// month; the period accepted there becomes the reports' period (the CBC statement is the same
+// window with more conditions).
+TEST_F(OborotTableTest, FirstOpeningAsksTheMonth) {
+  const QDate today = QDate::currentDate();
+  const QDate first(today.year(), today.month(), 1), last(today.year(), today.month(), today.daysInMonth());
+  ReportPeriod() = {};
+  TFormOborotTable w;
+  w.NonModal = true;
+  EXPECT_EQ(TDateTime(w.FltBeg->Value()).ToDate(), first);
+  EXPECT_EQ(TDateTime(w.FltEnd->Value()).ToDate(), last);
+  bool asked = false;
+  amb::test::onModal([&](QWidget* Window) {
+    asked = true;
+    auto* settings = qobject_cast<TChildFormAvto*>(Window);
+    if (settings) QTest::mouseClick(settings->BtnOk, Qt::LeftButton);
+    if (Window->isVisible()) Window->close();
+  });
+  amb::test::ScriptedPrompter prompter;
+  w.Execute();
+  QApplication::processEvents();
+  EXPECT_TRUE(asked) << "the filter was not asked " << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(ReportPeriod().Start.ToDate(), first);
+  EXPECT_EQ(ReportPeriod().End.ToDate(), last);
+  w.close();
 }
 
 // A second card of the same budget, dated earlier: its balance adds, the documents from the

@@ -112,6 +112,25 @@ TEST_F(RspCardTest, CurrentBalanceListAgainstWindow) {
   grid->close();
 }
 
+// The card window's "Таб.номер" shows the person's personnel number, the name beside it (the
+// program keeps the number as the look-ups' code: AdvanceOptions).
+TEST_F(RspCardTest, PersonnelNumberInTheCardWindow) {
+  Admin->Exec(U("INSERT INTO RSPCARD (KeyRsp, CodeEmp, BudCode, Reg, SumRest) OVERRIDING SYSTEM VALUE VALUES (1, 9001, 1, 20, 0)"));
+  const bool saved = TabnumIsShifr;
+  TabnumIsShifr = true;
+  TRspCardRec rec(Db->DatabaseName);
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  TFormRspCard form;
+  form.SetModeAndRecord(actView, &rec);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.ECodeEmp->text(), QStringLiteral("901"));
+  EXPECT_TRUE(form.ECodeEmp->DisplayControl()->property("text").toString().startsWith(U("Акимов Иван")))
+      << form.ECodeEmp->DisplayControl()->property("text").toString().toStdString();
+  form.close();
+  TabnumIsShifr = saved;
+}
+
 // One card per person and budget: the add asks the budget when the filter has none and then the
 // person; a second card of the same budget is refused before any window opens, another budget
 // opens the window with the new card's defaults and saves it; cancelling the budget asks nothing

@@ -123,6 +123,28 @@ TEST_F(RspOstByCbcTest, AccountChosenInTheChart) {
   SetCurrentPlanId(QString());
 }
 
+// A card without balances by CBC: change, copy and delete are greyed, and nothing is said.
+TEST_F(RspOstByCbcTest, EmptyPageOffersNothingToChange) {
+  TRspCardRec card(Db->DatabaseName);
+  card.ClearValues();
+  SetFieldOf(card, QStringLiteral("CodeEmp"), Variant(9002));
+  amb::test::ScriptedPrompter prompter;
+  TGridRspOstByCbc grid;
+  grid.AskFilter = false;
+  grid.NonModal = true;
+  grid.SetMasterField(QStringLiteral("CodeEmp"));
+  grid.SetMasterRecord(&card);
+  grid.Execute();
+  QApplication::processEvents();
+  ASSERT_TRUE(grid.GetDataSet()->IsEmpty());
+  EXPECT_FALSE(grid.BtnChange->isEnabled());
+  EXPECT_FALSE(grid.BtnCopy->isEnabled());
+  EXPECT_FALSE(grid.BtnDelete->isEnabled());
+  grid.BtnChange->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
 // On the Nagorny centre's workstation the list has no centre filter and the rows of the city
 // centre are read-only; as the page of a card it lists that person's rows, and a new row takes
 // the own centre, the chosen budget, the current row's date and the card's person; without a

@@ -14,7 +14,9 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "FltNumeric.h"
+#include "GridJO0511802.h"
 #include "GridObor.h"
+#include "GridProvOper.h"
 #include "GridUD.h"
 #include "HeadRight.h"
 #include "PgConnection.h"
@@ -24,6 +26,7 @@
 #include "TestDatabase.h"
 #include "UDRec.h"
 
+#include <QtCore/QSet>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <memory>
@@ -88,6 +91,45 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
     EXPECT_TRUE(paths.contains(QStringLiteral("401"))) << paths.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(debit.isEmpty());
     EXPECT_EQ(debit, credit);
+  }
+
+  // The demo's entries posted by hand are each an operation of its own in the journal, as the
+  // program's own entries without a document are.
+  {
+    TGridProvOper journal;
+    journal.NonModal = true;
+    journal.AskFilter = false;
+    journal.KeepAskFilter = false;
+    journal.FltDateReg->SetIsOn(false);
+    journal.Execute();
+    QApplication::processEvents();
+    TDataSet* ds = journal.GetDataSet();
+    int hand = 0;
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("NumDoc"))->AsString().trimmed() == U("Р-7")) {
+        ++hand;
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cnt"))->AsInteger(), 1);
+      }
+    EXPECT_EQ(hand, 1);
+    EXPECT_EQ(admin.Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Doc_Id IS NULL")), QStringLiteral("0"));
+  }
+
+  // The cash desk's journal of operations holds the cash orders' entries: they are posted in the
+  // orders' budget and centre.
+  {
+    TGridJO0511802ByKas journal;
+    journal.NonModal = true;
+    journal.AskFilter = false;
+    journal.KeepAskFilter = false;
+    journal.FltDateReg->SetIsOn(false);
+    journal.Execute();
+    QApplication::processEvents();
+    TDataSet* ds = journal.GetDataSet();
+    QSet<int> orders;
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("HTable_Id"))->AsString().trimmed().compare(QStringLiteral("korder"), Qt::CaseInsensitive) == 0)
+        orders << ds->FieldByName(QStringLiteral("HDoc_Id"))->AsInteger();
+    EXPECT_EQ(orders.size(), 7);
   }
 
   // The COSGU look-up of an expense entry offers the demo's codes.

@@ -155,6 +155,20 @@ protected:
 
 // A remainder of exactly 0.01 is neither "with remainder" nor "without"; a plain operator sees
 // his own lines only.
+// "Перечень" of the distribution window opens the list of agreements to choose a region from,
+// with nothing said.
+TEST_F(ClrLinesTest, RegionListOpensForChoosing) {
+  amb::test::ScriptedPrompter prompter;
+  bool shown = false;
+  amb::test::onModal([&](QWidget* W) {
+    shown = qobject_cast<TGridAgr*>(W) != nullptr;
+    W->close();
+  });
+  EXPECT_FALSE(ChooseRegionFromLists(nullptr));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ClrLinesTest, RemainderStatesAndThePlainOperatorsLines) {
   Line(9301, "100", "99.99");
   Line(9302, "100", "40");

@@ -19,6 +19,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +156,32 @@ TEST_F(ExportSettingsTest, CheckConnectsToTheServer) {
   ASSERT_EQ(prompter.Texts().size(), 2);
   EXPECT_EQ(prompter.Texts().at(0), QStringLiteral("Ok"));
   EXPECT_NE(prompter.Texts().at(1), QStringLiteral("Ok"));
+}
+
+// "Проверить" on the page of a folder checks the folder, in the system's words; an FTP page
+// without a server says so rather than the library's text.
+TEST_F(ExportSettingsTest, CheckOfAFolderAndOfNoServer) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath(QStringLiteral("absent"));
+  amb::test::ScriptedPrompter prompter;
+  for (int i = 0; i < 3; ++i) prompter.Answer(IDOK);
+  QString path = dir.path(), options, proxy;
+  amb::test::onModal([&](QWidget* w) {
+    auto* f = qobject_cast<TFormSelPath*>(w);
+    QApplication::processEvents();
+    f->Pages->setCurrentWidget(f->TabPath);
+    Type(f->EPath, dir.path());
+    f->BitCheck->click();
+    Type(f->EPath, missing);
+    f->BitCheck->click();
+    f->Pages->setCurrentWidget(f->TabFtp);
+    Type(f->EHost, QString());
+    f->BitCheck->click();
+    f->BtnCancel->click();
+  });
+  SelectExportTarget(path, options, proxy);
+  EXPECT_EQ(prompter.Texts(), (QStringList{QStringLiteral("Ok"), QString::fromUtf8("Папка не найдена: ") + missing,
+                                           QString::fromUtf8("Не указан сервер")}));
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ TEST(InvoiceStart, FirstShowStartsTheWorkstation) {
     // The correspondent card is in the menu and on.
     EXPECT_TRUE(main.nCorCard->isVisible());
     EXPECT_TRUE(main.nCorCard->isEnabled());
+    // Items without an action are not offered.
+    EXPECT_FALSE(main.nSvodPerc->isVisible());
+    EXPECT_FALSE(main.nCopyNach->isVisible());
     main.close();
     QApplication::processEvents();
     EXPECT_FALSE(main.Arm->Started);

@@ -197,7 +197,7 @@ TEST_F(GridZakHdrTest, TypeReferenceReadsByKey) {
 
 namespace {
 
-// Add registers today with the next number of this year; a copy keeps its date and is numbered
+// Add registers today with the next number of this year, in the workstation's centre; a copy keeps its date and is numbered
 // in that date's year.
 TEST_F(GridZakHdrTest, NumberProposedOnAddAndCopy) {
   const int year = TDateTime::Today().Year();
@@ -212,6 +212,7 @@ TEST_F(GridZakHdrTest, NumberProposedOnAddAndCopy) {
   grid.CheckAction(action, Variant());
   EXPECT_EQ(rec->FieldByName(QStringLiteral("NumReg"))->GetAsInteger(), 42);
   EXPECT_EQ(rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime().Value(), TDateTime::Today().Value());
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("Reg"))->GetAsInteger(), 20) << "the workstation's own centre";
   ASSERT_TRUE(table->ReadByKey(Variant(2)));  // registered 10.02.2024, the year's numbers run to 3
   action = actCopy;
   grid.CheckAction(action, Variant(2));
@@ -230,8 +231,8 @@ QString PdfText(const QString& Pdf) {
   return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
 
-// The register print follows the list: the agreements' sum in place of the price once there is
-// one (the totals row's too), the supplier with its address, and a last row "ИТОГО" without a
+// The register print follows the list: each procurement at its price though it has an agreement,
+// the totals row the sum of the prices printed, the supplier with its address, and a last row "ИТОГО" without a
 // number; the title names the period of the start-date filter.
 TEST_F(GridZakHdrTest, RegisterPrintInPdf) {
   Admin->Exec(U("DELETE FROM Firm WHERE code = 702;"
@@ -263,10 +264,10 @@ TEST_F(GridZakHdrTest, RegisterPrintInPdf) {
   EXPECT_NE(text.find("Реестр закупок с января по март 2024 г."), std::string::npos) << text;
   EXPECT_NE(text.find("Сформирован: "), std::string::npos) << text;
   EXPECT_NE(text.find("1 Бумага 1 000,00 10.01.2024"), std::string::npos) << text;
-  EXPECT_NE(text.find("2 Связь ООО Ромашка г. Иркутск 650,00 10.02.2024"), std::string::npos) << text;
+  EXPECT_NE(text.find("2 Связь ООО Ромашка г. Иркутск 500,00 10.02.2024"), std::string::npos) << text;
   EXPECT_NE(text.find("3 Картриджи 100,00 10.03.2024"), std::string::npos) << text;
-  // The totals row: the agreements' total, not the price's.
-  const std::string last = "10.03.2024 ИТОГО 650,00";
+  // The totals row: the prices' total, not the agreements'.
+  const std::string last = "10.03.2024 ИТОГО 1 600,00";
   EXPECT_EQ(text.substr(text.size() - std::min(text.size(), last.size())), last) << text;
   // Without the date filter the title ends with the period of two empty bounds.
   beg->SetMinOn(false);

@@ -431,8 +431,9 @@ TEST_F(PayxchgWindowsTest, ImportFromTheListAndExportFromTheSaldoList) {
   PayxchgSection()->FieldByName(QStringLiteral("DirExpToCB"))->SetAsString(out);
   prompter.Answer(IDOK);
   saldo.BtnExport->trigger();
-  EXPECT_EQ(prompter.Texts().last(), U("Ок"));
-  EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);
+  const QStringList files = QDir(out).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(prompter.Texts().last(), U("Ок\nЗаписан файл ") + QDir(out).filePath(files.first()));
 }
 
 TEST_F(PayxchgWindowsTest, SaldoLinesShowKindsAndTheLineWindowOffersTwo) {

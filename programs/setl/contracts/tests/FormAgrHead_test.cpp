@@ -197,6 +197,27 @@ TEST_F(FormAgrHeadTest, PagesAndStateItemsByContract) {
   }
 }
 
+// The delete window of a contract shows it without a field to type in nor a button that changes
+// it, the work desk's VAT button too.
+TEST_F(FormAgrHeadTest, DeleteWindowChangesNothing) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (1, 1, 2, '1-П', 9301, 1, 9302, 0, 0, 0)"));
+  WithWindow(1, actDelete, [&](TFormAgrHead* W) {
+    QStringList open;
+    for (TFldEdit* e : W->findChildren<TFldEdit*>())
+      if (e->isVisibleTo(W) && e->isEnabled() && !e->isReadOnly()) open << e->objectName();
+    for (QPushButton* b : W->findChildren<QPushButton*>())
+      if (b->isVisibleTo(W) && b->isEnabled() && static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnOk) && static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnCancel)) open << b->objectName() + QLatin1Char('/') + b->text();
+    EXPECT_TRUE(open.isEmpty()) << open.join(QLatin1Char(' ')).toStdString();
+    OpenPage(W, TFormAgrHead::pgWorkDesk);
+    QApplication::processEvents();
+    QStringList buttons;
+    for (QPushButton* b : W->findChildren<QPushButton*>())
+      if (b->isVisibleTo(W) && b->isEnabled() && static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnOk) && static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnCancel)) buttons << b->objectName() + QLatin1Char('/') + b->text();
+    EXPECT_TRUE(buttons.isEmpty()) << buttons.join(QLatin1Char(' ')).toStdString();
+  });
+}
+
 // "Требования" of a signed contract holds the bill places of its kind and opens the contract's
 // bills of a place, editable only in an editing mode; "Excel отчеты" is bound to the form point
 // of the contract's kind while the window is open.

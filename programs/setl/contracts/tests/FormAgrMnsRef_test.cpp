@@ -1,12 +1,14 @@
 // A guard kind's unit of measure is its one 'EdIzm' link: written with the kind, replaced by a
-// new choice, removed when none is chosen.
+// new choice, removed when none is chosen; the kinds' list shows it.
 #include "AgrRef.h"
 #include "AmbFldRefLookup.h"
 #include "BillKinds.h"
 #include "ContractsFixture.h"
 #include "CustomRef.h"
 #include "FldEdit.h"
+#include "DataSet.h"
 #include "FormAgrMnsRef.h"
+#include "GridAgrRef.h"
 #include "GuiTest.h"
 #include "QueryException.h"
 #include "WindowActions.h"
@@ -46,6 +48,16 @@ TEST_F(FormAgrMnsRefTest, UnitLinkFollowsTheWindow) {
     EXPECT_EQ(Admin->Scalar(U("SELECT COALESCE(string_agg(DstID::text, ','), '') FROM TblToTbl WHERE SrcID=990006 AND lower(DstTbl)='edizm'")),
               U(c.Links))
         << c.Unit;
+    // The kinds' list shows the unit just saved.
+    TGridAgrMnsRef list;
+    list.SetRef(ref);
+    list.show();
+    list.Reopen();
+    QString shown = QStringLiteral("-");
+    TDataSet* ds = list.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+      if (ds->FieldByName(QStringLiteral("code"))->AsInteger() == 990006) shown = ds->FieldByName(QStringLiteral("EIName"))->AsString();
+    EXPECT_EQ(shown, c.Unit == 990101 ? U("штука") : c.Unit == 990102 ? U("метр") : QString()) << c.Unit;
   }
   AmbHooks::ShowDatabaseError = nullptr;
 }

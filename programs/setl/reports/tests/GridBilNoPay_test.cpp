@@ -130,6 +130,23 @@ TEST_F(GridBilNoPayTest, VatOfPaidAndRemainingSums) {
   EXPECT_EQ(W->GetRecordCount(), 2);
 }
 
+// A cancelled bill and its storno are no debt: neither is listed nor counted in the totals,
+// and a bill reversed in part owes only what is left of it.
+TEST_F(GridBilNoPayTest, StornoIsNoDebt) {
+  Admin->Exec(U("INSERT INTO bill (keybill, KeyGroup, FlgDir, Place, NumReg, DateReg, NumDem, DateDem, SprPay, CodePay,"
+                " SumPrc, SumPay, SumStr) VALUES"
+                " (6, 6, 0, 'guard', '106', '2026-01-08', 'Д1', '2025-01-01', 1, 11, 9600, 0, 9600),"
+                " (7, 6, 0, 'guard', '106', '2026-01-09', 'Д1', '2025-01-01', 1, 11, -9600, 0, 0),"
+                " (8, 8, 0, 'guard', '108', '2026-01-09', 'Д1', '2025-01-01', 1, 11, 1000, 0, 300)"));
+  SetKind(0);
+  EXPECT_EQ(W->EShowCount->text(), QStringLiteral(" 5 "));
+  EXPECT_EQ(W->ESumRest->text(), QStringLiteral(" 2880.00 ")) << "600 + 1180 + 400 + 700";
+  EXPECT_TRUE(amb::test::grabPng(W.get(), amb::test::screensFolder() + QStringLiteral("/setl_bilnopay_storno.png")));
+  W->FltBilRest->SetMinOn(true);
+  W->Reopen();
+  EXPECT_EQ(W->GetRecordCount(), 4);
+}
+
 // Kind 1 folds a payer's two contracts at one place (the folded rate 19 is no multiple of ten);
 // each kind shows its own columns and gets them back after another kind.
 TEST_F(GridBilNoPayTest, KindsFoldAndKeepTheirLayouts) {

@@ -4,6 +4,8 @@
 #include "AliasFile.h"
 #include "AmbApplication.h"
 #include "AmbDatabase.h"
+#include "AmbDBGrid.h"
+#include "AmbDBGridModel.h"
 #include "AmbFldRefLookup.h"
 #include "FldCheckBox.h"
 #include "FldEdit.h"
@@ -304,6 +306,45 @@ TEST_F(StorMainTest, MetalAddedOnAnItemStoresItsCode) {
   TDataSet* ds = grid->GetDataSet();
   ASSERT_FALSE(ds->IsEmpty());
   EXPECT_EQ(ds->FieldByName(U("Weight"))->DisplayText(), U("0,0000125"));
+  // The grid's cell shows the grams as the field does.
+  TAmbDBGridModel* model = grid->Grid->GridModel();
+  QStringList cells;
+  for (int c = 0; c < model->columnCount(); ++c) cells << model->CellText(0, c);
+  EXPECT_TRUE(cells.contains(U("0,0000125"))) << cells.join(QLatin1Char('|')).toStdString();
+  UseNomStorForm(false);
+}
+
+// An item viewed shows its metals' grams on the page "Драг.металлы", the smallest too, within the
+// page's width.
+TEST_F(StorMainTest, MetalsPageShowsTheGramsOfAViewedItem) {
+  Admin->Exec(U("DELETE FROM Nomenclature WHERE keyNom=9004; DELETE FROM NomDragMet;"
+                "INSERT INTO Nomenclature (keyNom, shifr, name, del, flggrp) VALUES (9004, 'КОНТ-Au', 'Контакты', 0, '0');"
+                "INSERT INTO reference (code, type, shifr, name, del) VALUES (51, 'DragMet', 'Au', 'Золото', 0) ON CONFLICT DO NOTHING;"
+                "INSERT INTO NomDragMet (NomCode, VidMet, Weight) VALUES (9004, 51, 0.0000125)"));
+  ASSERT_TRUE(Main->Arm->InitProgramObjects());
+  TCustomRef* nom = FindRefByNumber(kNomenclatureRef);
+  ASSERT_NE(nom, nullptr);
+  std::unique_ptr<TTableRec> item = nom->CreateRecord();
+  ASSERT_TRUE(item->ReadByKey(Variant(9004)));
+  TFormNomStor form;
+  form.SetRef(nom);
+  form.SetModeAndRecord(actView, item.get());
+  form.show();
+  QApplication::processEvents();
+  QTest::mouseClick(form.Pages->tabBar(), Qt::LeftButton, {}, form.Pages->tabBar()->tabRect(1).center());
+  QApplication::processEvents();
+  auto* grid = qobject_cast<TGridNomDragMet*>(form.GetOrCreatePageForm(1));
+  ASSERT_NE(grid, nullptr);
+  TAmbDBGridModel* model = grid->Grid->GridModel();
+  ASSERT_GT(model->rowCount(), 0);
+  QStringList cells;
+  for (int c = 0; c < model->columnCount(); ++c) cells << model->CellText(0, c);
+  const int weight = int(cells.indexOf(U("0,0000125")));
+  ASSERT_GE(weight, 0) << cells.join(QLatin1Char('|')).toStdString();
+  // The grams are right-aligned: the whole column must lie within the page, not past its edge.
+  const QRect cell = grid->Grid->visualRect(model->index(0, weight));
+  EXPECT_LE(cell.right(), grid->Grid->viewport()->width()) << cell.right() << " > " << grid->Grid->viewport()->width();
+  EXPECT_TRUE(amb::test::grabPng(&form, amb::test::screensFolder() + QStringLiteral("/stor_nom_metals_view.png")));
   UseNomStorForm(false);
 }
 

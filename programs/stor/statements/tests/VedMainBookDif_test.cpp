@@ -109,18 +109,23 @@ TEST_F(StorLedgerTest, ReconciliationListsTheLinesWhoseEntriesDiffer) {
   Entry("stordoc", 1, 1, "105.1", "302.1", "50");
   Line(15, 1, "105\\1", "302.1", "30");  // a backslash is a plain character
   Entry("storlsn", 15, 1, "105\\1", "302.1", "30");
+  Line(16, 1, "", "105.1", "84");  // an issue names no debit: its entry's debit is any
+  Entry("storlsn", 16, 1, "401.20", "105.1", "83");
+  Line(17, 1, "105.1", "", "35");  // a receipt names no credit
+  Entry("storlsn", 17, 1, "105.1", "302.1", "35");
   Doc(2, 1, 2);  // another budget's document
   Line(21, 2, "105.1", "302.1", "70");
 
   SetCurrentBudCode(1);
   const QStringList diff = Reconcile(false, false, QStringLiteral("/stor_ledger_reconciliation.png"));
-  EXPECT_EQ(diff, (QStringList{QStringLiteral("11|100|0"), QStringLiteral("14|50|0")}))
+  EXPECT_EQ(diff, (QStringList{QStringLiteral("11|100|0"), QStringLiteral("14|50|0"), QStringLiteral("16|84|83")}))
       << diff.join(QLatin1Char('\n')).toStdString();
   for (const bool on : {true, false}) {
     const QStringList all = Reconcile(true, on);
-    EXPECT_EQ(all.size(), 5) << "switched on: " << on << "\n" << all.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(all.size(), 7) << "switched on: " << on << "\n" << all.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("12|100|100"))) << all.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("15|30|30"))) << all.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("17|35|35"))) << all.join(QLatin1Char('\n')).toStdString();
   }
   SetCurrentBudCode(0);
   EXPECT_TRUE(Reconcile(false, false).contains(QStringLiteral("21|70|0")));

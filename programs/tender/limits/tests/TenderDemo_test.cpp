@@ -14,6 +14,7 @@
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 #include "ZakLimDistr.h"
@@ -81,7 +82,17 @@ TEST(TenderDemo, DistributionListsTheDemoCodes) {
     QApplication::processEvents();
     EXPECT_TRUE(title.startsWith(U("Распределение лимитов ("))) << button->text().toStdString() << " " << title.toStdString();
   }
+  // Without a budget "Добавить" stays offered and says why nothing is added.
   SetCurrentBudCode(0);
+  list.RefreshActionControls();
+  EXPECT_TRUE(list.BtnAdd->isEnabled());
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    list.BtnAdd->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Не определен бюджет")});
+  }
 }
 
 }  // namespace

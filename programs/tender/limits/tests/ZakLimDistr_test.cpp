@@ -202,8 +202,8 @@ TEST_F(ZakLimDistrTest, RowsPerBudgetAndFilter) {
     SetCurrentBudCode(c.Bud);
     auto grid = Open(c.Procurement, 2024, c.OwnCentre);
     EXPECT_EQ(Rows(*grid).join(QLatin1Char('\n')).toStdString(), c.Rows.join(QLatin1Char('\n')).toStdString()) << c.Name;
-    // Adding needs a chosen budget.
-    EXPECT_EQ(grid->BtnAdd->isEnabled(), c.Bud != 0) << c.Name;
+    // Adding is offered also without a budget; it then says that the budget is missing.
+    EXPECT_TRUE(grid->BtnAdd->isEnabled()) << c.Name;
   }
 }
 

@@ -43,6 +43,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -271,6 +272,23 @@ TEST_F(TillReportsTest, BalanceSavedAtOnce) {
   other.join();
   EXPECT_TRUE(saved);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumOst::int::text,',') FROM KassOst")), QStringLiteral("7"));
+}
+
+// The balance's date is typed as in every other date field: the digits alone fill its mask.
+TEST_F(TillReportsTest, BalanceDateTypedAsDigits) {
+  TKasOstRec rec(Db->DatabaseName);
+  rec.ClearValues();
+  TFormKasOst form;
+  form.SetModeAndRecord(actAdd, &rec);
+  form.show();
+  QApplication::processEvents();
+  form.EDateReg->setFocus();
+  form.EDateReg->selectAll();
+  QTest::keyClicks(form.EDateReg, QStringLiteral("28122026"));
+  QTest::keyClick(form.EDateReg, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(form.EDateReg->GetDate(), TDateTime::EncodeDate(2026, 12, 28)) << form.EDateReg->text().toStdString();
+  form.SetRecord(nullptr);
 }
 
 // A new balance proposes the table's latest date whatever its place, else 1 January.
