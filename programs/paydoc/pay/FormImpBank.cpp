@@ -29,7 +29,7 @@ TFormImpBank::TFormImpBank(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormImpBank"));
   WritesRecord = false;
   // The caption as the installations have always shown it: Cyrillic letters and a Latin "l".
-  DesignCaption = QString::fromUtf8("\xD0\x98\xD0\xBC\xD0\xBF\xD0\xBE\xD1\x80\xD1\x82 \xD0\xB8\xD0\xB7 \xD0\x95\xD1\x85\xD1\x81\xD0\xB5l");
+  DesignCaption = QStringLiteral("Импорт из Excel");
   setWindowTitle(DesignCaption);
   FRec.SetRecName(QStringLiteral("ImpBank"));
   FRec.DeclareFields(QStringList{QStringLiteral("ID INTEGER")});

@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QTableWidget;
 class TAmbPageControl;
 
-// "Импорт из Ехсеl": the banks of a workbook sheet refresh the legal entities' bank data and the
+// "Импорт из Excel": the banks of a workbook sheet refresh the legal entities' bank data and the
 // bank directory. The sheet's columns are mapped onto BIC, name and correspondent account; the
 // run's log stays on its page, and the window stays open for the next file.
 class TFormImpBank : public TChildFormAvto {

@@ -244,7 +244,7 @@ void FillInvoiceTitle(TPSFStdVForm* StdForm, TSFActPrForm* ActForm, TSchSfPrForm
     SchSfForm->lsNumReg->SetCaption(Str(q, "NumTrb"));
     const bool oktmo = !trb.IsZero() && trb.ToDate().year() >= 2014;
     // Letters three and four of this caption are the Latin T and M, as the sheet always printed it.
-    SchSfForm->LOkato->SetCaption(oktmo ? QStringLiteral("ОКTMО") : QStringLiteral("ОКАТО"));
+    SchSfForm->LOkato->SetCaption(oktmo ? QStringLiteral("ОКТМО") : QStringLiteral("ОКАТО"));
     SchSfForm->prOkato->SetCaption(Str(d, oktmo ? "Oktmo" : "Okato"));
   }
   d->Close();

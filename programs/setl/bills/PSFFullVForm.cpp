@@ -247,7 +247,7 @@ void TPSFFullVForm::TitlePPBeforePrint() {
   SF.LNote->hide();
   for (const char* n : {"lReplaceTitle", "Shape1", "lReplaceFrom", "Shape8"}) Child(b, n)->hide();
   SF.LDocName->SetCaption(QStringLiteral("СЧЕТ №"));
-  SF.prLabel6->SetCaption(year > 2013 ? QStringLiteral("ИНН/КПП/ОКТMО продавца") : QStringLiteral("ИНН/КПП/ОКАТО продавца"));
+  SF.prLabel6->SetCaption(year > 2013 ? QStringLiteral("ИНН/КПП/ОКТМО продавца") : QStringLiteral("ИНН/КПП/ОКАТО продавца"));
   const int right = SF.EInnRec->x() + SF.EInnRec->width();
   const int left = SF.prLabel6->x() + QFontMetrics(SF.prLabel6->font()).horizontalAdvance(SF.prLabel6->Caption()) + 8;
   SF.EInnRec->setGeometry(left, SF.EInnRec->y(), right - left, SF.EInnRec->height());

@@ -170,8 +170,8 @@ TGridDiffWO::TGridDiffWO(QWidget* Parent) : TAgrReportGrid(Parent, QStringLitera
 void TGridDiffWO::GetColumns(QStringList& List) {
   List.clear();
   List << Col("№ договора", "agrnum", 15) << Col("Дог.от", "begdate", 10) << Col("Тек.сумма", "cursum", 12)
-       << Col("Тек.сумма с НДС", "CurAllSum", 12) << Col("Cумма по р.столу", "wrksum", 12)
-       << Col("Cумма по р.столу с НДС", "WrkAllSum", 12) << Col("Собственник", "name", 25) << Col("Вид", "kindname", 8)
+       << Col("Тек.сумма с НДС", "CurAllSum", 12) << Col("Сумма по р.столу", "wrksum", 12)
+       << Col("Сумма по р.столу с НДС", "WrkAllSum", 12) << Col("Собственник", "name", 25) << Col("Вид", "kindname", 8)
        << Col("Тип различия", "diffname", 20);
 }
 

@@ -318,7 +318,7 @@ void TPSchetForm::TitlePPBeforePrint() {
   if (!date.IsZero()) date.DecodeDate(year, month, day);
   // Territory codes changed at the start of 2014.
   if (year > 2013) {
-    LTerritoryCaption->SetCaption(QStringLiteral("ОКTMО"));
+    LTerritoryCaption->SetCaption(QStringLiteral("ОКТМО"));
     LTerritory->SetCaption(Str(t, "OktmoRec"));
   } else {
     LTerritoryCaption->SetCaption(QStringLiteral("ОКАТО"));

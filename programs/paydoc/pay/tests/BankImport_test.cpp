@@ -160,7 +160,7 @@ TEST_F(BankImportTest, Window) {
   form.Setup();
   form.show();
   QApplication::processEvents();
-  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("\xD0\x98\xD0\xBC\xD0\xBF\xD0\xBE\xD1\x80\xD1\x82 \xD0\xB8\xD0\xB7 \xD0\x95\xD1\x85\xD1\x81\xD0\xB5l"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Импорт из Excel")) << "the product's name in Latin letters, none mixed into it";
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   form.OpenFile(QStringLiteral("/nonexistent/banks.xlsx"));

@@ -443,9 +443,9 @@ TEST_F(BillPrintServiceTest, AccountWithInvoiceSheetTerritoryByRequirementYear) 
   Admin->Exec(U("UPDATE bill SET DateTrb = '2013-12-20' WHERE keybill = 33"));
   const struct {
     int Key;
-    const char* Caption;  // the 2014 caption with the Latin T and M
+    const char* Caption;  // all Cyrillic
     const char* Code;
-  } cases[] = {{32, "\xD0\x9E\xD0\x9ATM\xD0\x9E", "73701000"}, {33, "ОКАТО", "73401000000"}};
+  } cases[] = {{32, "ОКТМО", "73701000"}, {33, "ОКАТО", "73401000000"}};
   TSchSfPrForm form;
   ASSERT_TRUE(form.Prepare());
   for (const auto& c : cases) {

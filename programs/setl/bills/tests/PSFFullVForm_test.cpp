@@ -1,5 +1,6 @@
 // The full invoice and account with a line per guarded object: the line's name text as a table,
 // the cells of a row, the account's seller lines by year, copies, and the PDF.
+#include <QtCore/QRegularExpression>
 #include "SetlPrintFixture.h"
 
 #include "DateUtils.h"
@@ -137,15 +138,15 @@ TEST_F(PSFFullVFormTest, AccountSellerLinesByYear) {
     const char* Inn;
   } cases[] = {
       {2013, "ИНН/КПП/ОКАТО продавца", "7300000011 / 730001001/73401000000    Расчетный счет  40702810000000000001"},
-      {2014, "ИНН/КПП/ОКТMО продавца", "7300000011 / 730001001/73701000    Расчетный счет  40702810000000000001"},
+      {2014, "ИНН/КПП/ОКТМО продавца", "7300000011 / 730001001/73701000    Расчетный счет  40702810000000000001"},
   };
   for (const auto& c : cases) {
     auto f = Form(false, "Schet");
     Title(*f, TDateTime::EncodeDate(c.Year, 12, 31));
     Print(*f, Row("Ленина", "5", "", "", "18", "180"));
     EXPECT_EQ(f->SF.prLabel6->Caption(), U(c.Caption)) << c.Year;
-    // The Latin M of the later caption.
-    EXPECT_EQ(f->SF.prLabel6->Caption().contains(QLatin1Char('M')), c.Year > 2013) << c.Year;
+    // Both captions are all Cyrillic.
+    EXPECT_FALSE(f->SF.prLabel6->Caption().contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << c.Year;
     EXPECT_EQ(f->SF.EInnRec->Caption(), U(c.Inn)) << c.Year;
     const QStringList texts = PageTexts(0);
     EXPECT_TRUE(texts.contains(U("СЧЕТ №"))) << c.Year;
@@ -180,7 +181,7 @@ TEST_F(PSFFullVFormTest, FullAccountToPdf) {
                 Row("Гончарова", "1", "12", "2020-02-01", "20", "200"));
   P().PdfFileName.clear();
   PdfTextAndPng(pdf, QStringLiteral("setl_full_account"),
-                {U("СЧЕТ №"), U("ИНН/КПП/ОКТMО продавца"), U("Расчетный счет"), U("Всего к оплате"), U("'Ленина,5'")});
+                {U("СЧЕТ №"), U("ИНН/КПП/ОКТМО продавца"), U("Расчетный счет"), U("Всего к оплате"), U("'Ленина,5'")});
 }
 
 }  // namespace

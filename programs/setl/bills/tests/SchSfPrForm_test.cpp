@@ -31,7 +31,7 @@ protected:
     F.lsNumReg->SetCaption(U("31"));
     F.lsDateReg->SetCaption(U("31.03.2014"));
     F.LAccount->SetCaption(U("40702810000000000001"));
-    F.LOkato->SetCaption(U("ОКТMО"));
+    F.LOkato->SetCaption(U("ОКТМО"));
     F.prOkato->SetCaption(U("73701000"));
     F.SetTaxed(M(Tax) != Currency());
   }
