@@ -17,6 +17,7 @@
 #include "QueryWindow.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "StrUtils.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
@@ -74,7 +75,7 @@ QString TrSimplReport::StateCondition(const QString& Column) const {
 }
 
 QString TrSimplReport::ReportTitle() {
-  QString title = TitleHead() + ReportDate().ToDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('.');
+  QString title = TitleHead() + DateToStrDmy(ReportDate()) + QLatin1Char('.');
   if (flt->IsActive()) title += QStringLiteral("\rФильтр: ") + flt->GetCaptionText();
   return title;
 }

@@ -67,7 +67,7 @@ void SetQueryColumns(TDataSet* DataSet, const QStringList& Titles) {
     }
 }
 
-QString Money2(const QString& F) { return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC),2) AS VARCHAR(13))").arg(F); }
+QString Money2(const QString& F) { return SqlMoneyTextExpr(QStringLiteral("ROUND(CAST(%1 AS NUMERIC),2)").arg(F)); }
 
 }  // namespace
 

@@ -12,7 +12,6 @@
 #include "SetlParameters.h"
 #include "SqlTStrings.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -299,10 +298,8 @@ void TprPerechForm::FillRow() {
       const TField* f = d->FieldByName(QLatin1String(kColumns[i].Field));
       text = f->IsNull() ? QString() : FormatCurr(QStringLiteral("###0.00;; "), f->AsCurrency()).trimmed();
     } else {
+      // The list's sums come as the window shows them.
       text = Text(d, kColumns[i].Field);
-      // The list's sums come as the server's text with a point; the row prints them as its tax.
-      static const QRegularExpression amount(QStringLiteral("^-?\\d+\\.\\d+$"));
-      if (i >= kFirstValue && amount.match(text).hasMatch()) text.replace(QLatin1Char('.'), QLatin1Char(','));
     }
     c->SetCaption(text);
     QFont font = c->font();
