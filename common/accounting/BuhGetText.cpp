@@ -33,6 +33,10 @@ void TAccGetText::AttachDataSet(TDataSet* DataSet) {
   TFieldGetText::AttachDataSet(DataSet);
 }
 
+QString AccountColumn(const QString& Title, const QString& Field) {
+  return Title + QLatin1Char(';') + Field + QLatin1Char(';') + QString::number(AccountTextWidth());
+}
+
 void TAccGetText::GetText(TField& Sender, QString& Text, bool DisplayText) {
   (void)DisplayText;
   const QString cbc = FCbc ? FCbc->AsString().trimmed() : QString();

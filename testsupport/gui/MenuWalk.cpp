@@ -37,8 +37,10 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -518,6 +520,16 @@ private:
       if (!v->isVisible() || !m) continue;
       for (int r = 0; r < qMin(m->rowCount(), 30); ++r)
         for (int c = 0; c < m->columnCount(); ++c) texts << m->index(r, c).data(Qt::DisplayRole).toString();
+      // A heading is the name a clerk knows, never the column's name in the query.
+      static const QRegularExpression alias(QStringLiteral("\\w_\\w"));
+      for (int c = 0; c < m->columnCount(); ++c) {
+        if (auto* table = qobject_cast<QTableView*>(v); table && table->isColumnHidden(c)) continue;
+        if (auto* tree = qobject_cast<QTreeView*>(v); tree && tree->isColumnHidden(c)) continue;
+        const QString heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (!alias.match(heading).hasMatch() || FPlaceFaults.contains(QStringLiteral("heading|") + heading)) continue;
+        FPlaceFaults << QStringLiteral("heading|") + heading;
+        Fail(Where, QStringLiteral("the heading «%1» is a query's column name").arg(heading));
+      }
     }
     const QStringList own = OwnFigures(Where);
     for (const QString& text : texts) {

@@ -228,7 +228,7 @@ TrAprSimpl::TrAprSimpl(QWidget* Parent) : TrSimplReport(Parent, "rAprSimpl", QSt
   Groups.GrpFields().LoadFromStrings({QStringLiteral("ПЦН;PcnName;PcnName"), QStringLiteral("Участок;PrtName;PrtName"),
                                       QStringLiteral("Монтер;empname;empname"), QStringLiteral("Объект;TcoName;TcoName"),
                                       QStringLiteral("№ договора;AgrNum;AgrNum"), QStringLiteral("Собственник;TcoOwnName;TcoOwnName"),
-                                      QStringLiteral("Адрес;Address;Address"), QStringLiteral("Средство_ОПС;aprname;aprname")});
+                                      QStringLiteral("Адрес;Address;Address"), QStringLiteral("Средство ОПС;aprname;aprname")});
   Groups.SumFields().LoadFromStrings({QStringLiteral("Количество;aprqnt;aprqnt"), QStringLiteral("УУ;plnqnt;plnqnt")});
   Groups.SetReportId(QStringLiteral("AprSimpl"));
   GroupEditor()->SetGroups(&Groups);
