@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "DisplayFormats.h"
 #include "TableIds.h"
+#include "DateTexts.h"
 
 TTableIdGetText::TTableIdGetText(TBuhSection* Section) : FSection(Section) {}
 
@@ -70,4 +71,4 @@ std::unique_ptr<TAccGetText> TAccGetText::ForSide(TDataSet* DataSet, const char*
   return t;
 }
 
-QString EntriesSumText(Currency Sum) { return FormatCurr(QStringLiteral("#,##0.00"), Sum.Round(2, TRoundMode::HalfAway)); }
+QString EntriesSumText(Currency Sum) { return MoneyTotalText(Sum); }
