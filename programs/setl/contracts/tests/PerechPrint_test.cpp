@@ -198,10 +198,13 @@ TEST_F(PerechPrintTest, ShownAndPrintedAppendix) {
 
   QString printed;
   ASSERT_NO_FATAL_FAILURE(ReadPdfText(pdf, printed));
-  for (const char* part : {"ПЕРЕЧЕНЬ", "объектов согласно договора № 77 от 15 января 2025г.", "\":\"", "Перечень действителен с 01 февраля 2025г.",
+  for (const char* part : {"ПЕРЕЧЕНЬ", "объектов согласно договора № 77 от 15 января 2025г.", "Клиент:", "Перечень действителен с 01 февраля 2025г.",
                            "Склад", "08:00-17:30", "А-касса", "По графику", "Итого по объекту:", "Всего по перечню:", "100,00", "НДС 20%",
                            "Всего с НДС", "120,00", "Компенсация за необоснованный вызов", "500,00", "Сидоров С.С.", "Клиентов К.К."})
     EXPECT_TRUE(printed.contains(U(part))) << part << "\n" << printed.toStdString();
+  // The parties sign under their names, without stray quotes; an address keeps no empty parts.
+  for (const char* stray : {"\":\"", "\"Охрана", ", ,"})
+    EXPECT_FALSE(printed.contains(U(stray))) << stray << "\n" << printed.toStdString();
   // The list total is the footer's, never a detail row.
   EXPECT_FALSE(printed.contains(U("Итого по перечню:")));
   // A row's sums print with a comma, as its tax does.
