@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "DisplayFormats.h"
 #include "TableIds.h"
+#include "DateTexts.h"
 
 TTableIdGetText::TTableIdGetText(TBuhSection* Section) : FSection(Section) {}
 
@@ -31,6 +32,10 @@ void TAccGetText::AttachDataSet(TDataSet* DataSet) {
   FCbc = DataSet && !CbcFieldName.isEmpty() ? DataSet->FindField(CbcFieldName) : nullptr;
   FCosgu = DataSet && !CosguFieldName.isEmpty() ? DataSet->FindField(CosguFieldName) : nullptr;
   TFieldGetText::AttachDataSet(DataSet);
+}
+
+QString AccountColumn(const QString& Title, const QString& Field) {
+  return Title + QLatin1Char(';') + Field + QLatin1Char(';') + QString::number(AccountTextWidth());
 }
 
 void TAccGetText::GetText(TField& Sender, QString& Text, bool DisplayText) {
@@ -66,4 +71,4 @@ std::unique_ptr<TAccGetText> TAccGetText::ForSide(TDataSet* DataSet, const char*
   return t;
 }
 
-QString EntriesSumText(Currency Sum) { return FormatCurr(QStringLiteral("#,##0.00"), Sum.Round(2, TRoundMode::HalfAway)); }
+QString EntriesSumText(Currency Sum) { return MoneyTotalText(Sum); }

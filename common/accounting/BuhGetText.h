@@ -35,6 +35,12 @@ private:
   TField* FCosgu = nullptr;
 };
 
+// The width in characters of a column that shows an account so: a CBC has 20 characters, a
+// COSGU 3, an account of the chart rarely more than 12, so the account reads past its CBC.
+constexpr int AccountTextWidth() { return 20 + 1 + 12 + 1 + 3; }
+// "Title;Field;width" of such a column.
+QString AccountColumn(const QString& Title, const QString& Field);
+
 // Shows a balance type: "АКТ", "ПАС", "А/П", "ЗАБ".
 class TBalanceGetText : public TFieldGetText {
 public:

@@ -95,7 +95,7 @@ TFldsRec* TGridDbo::CreateRecordFor(QObject* Owner) {
 void TGridDbo::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
   List << QStringLiteral("Баз.счет;Hdr.BaseAcc;10") << QStringLiteral("Шифр;Shifr;10") << QStringLiteral("Наименование;Name;20")
-       << QStringLiteral("Раб.место;Hdr.Place;10") << QStringLiteral("Дебет;Lst.deb;10") << QStringLiteral("Кредит;Lst.cre;10")
+       << QStringLiteral("Раб.место;Hdr.Place;10") << AccountColumn(QStringLiteral("Дебет"), QStringLiteral("Lst.deb")) << AccountColumn(QStringLiteral("Кредит"), QStringLiteral("Lst.cre"))
        << QStringLiteral("Ф;Lst.sign;2") << QStringLiteral("Коэфф-т;Lst.value;8") << QStringLiteral("Содержание проводки;Lst.comm;30")
        << ZhoNumCaption() + QStringLiteral(";ZhoShifr;8");
   THboRefClass* hbo = BuhHboRef();

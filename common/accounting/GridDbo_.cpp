@@ -37,7 +37,7 @@ TFldsRec* TGridDbo_::CreateRecordFor(QObject* Owner) {
 
 void TGridDbo_::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
-  List << QStringLiteral("Дебет;deb;10") << QStringLiteral("Кредит;cre;10") << QStringLiteral("Ф;sign;2") << QStringLiteral("Коэфф-т;value;8")
+  List << AccountColumn(QStringLiteral("Дебет"), QStringLiteral("deb")) << AccountColumn(QStringLiteral("Кредит"), QStringLiteral("cre")) << QStringLiteral("Ф;sign;2") << QStringLiteral("Коэфф-т;value;8")
        << QStringLiteral("Содержание проводки;comm;30") << ZhoNumCaption() + QStringLiteral(";ZhoShifr;8");
 }
 

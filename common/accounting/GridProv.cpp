@@ -448,8 +448,7 @@ void TGridProv::GetWhere(QString& Text) {
 void TGridProv::GetColumns(QStringList& List) {
   List.clear();
   List << QStringLiteral("Дата док.;Prv.DateDoc;10") << QStringLiteral("№ док-та;Prv.NumDoc;10") << QStringLiteral("Дата пров.;Prv.DateReg;10");
-  AddColumn(List, QStringLiteral("Дебет"), QStringLiteral("Prv.Deb;10"));
-  AddColumn(List, QStringLiteral("Кредит"), QStringLiteral("Prv.Cre;10"));
+  List << AccountColumn(QStringLiteral("Дебет"), QStringLiteral("Prv.Deb")) << AccountColumn(QStringLiteral("Кредит"), QStringLiteral("Prv.Cre"));
   List << QStringLiteral("Сумма;Prv.SumPrv;14") << QStringLiteral("Содержание операции;Prv.Comm;30") << QStringLiteral("АРМ;Prv.Place;8")
        << QStringLiteral("Польз-ль;Prv.Shuser;8") << ZhoNumCaption() + QStringLiteral(";ZhoShifr;8") << QStringLiteral("Источник;Table_Id;10")
        << QStringLiteral("Бюджет;BudName;15") << QStringLiteral("Дебет ЦОУ;Prv.DebReg;12") << QStringLiteral("Кредит ЦОУ;Prv.CreReg;12")

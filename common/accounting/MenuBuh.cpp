@@ -7,6 +7,7 @@
 #include "BuhRights.h"
 #include "BuhSection.h"
 #include "CouSection.h"
+#include "CustomMainForm.h"
 #include "CustomRef.h"
 #include "DisplayFormats.h"
 #include "FormBudSel.h"
@@ -110,7 +111,7 @@ TmenuBuh::TmenuBuh(QWidget* Parent) : TAmbForm(Parent) {
   EPlace = StatusLabel(ButtonBar, "EPlace");
   ECalcMY = StatusLabel(ButtonBar, "ECalcMY");
   for (QLabel* l : {EBudget, EShuser, EPlace, ECalcMY}) bar->addWidget(l, 1);
-  ButtonBar->setEnabled(false);  // display only
+  SetDisplayOnly(ButtonBar);
   box->addWidget(ButtonBar);
   resize(640, 120);
 }

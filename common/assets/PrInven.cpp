@@ -194,7 +194,7 @@ void TPrInvenForm::BuildStock() {
   Lbl(f, 0, y, 500, 15, QStringLiteral("С результатами, выведенными в настоящей ведомости, согласен:"));
   y += 20;
   Lbl(f, 0, y, 190, 15, QStringLiteral("Ответхранитель"));
-  Lbl(f, 200, y, 420, 15, QString(), AmbFrBottom);
+  LCustodian = Lbl(f, 200, y, 420, 15, QString(), AmbFrBottom);
   Lbl(f, 640, y, 200, 15, QString(), AmbFrBottom);
   f->resize(kW, y + 20);
 }
@@ -403,6 +403,7 @@ void TPrInvenForm::FooterBeforePrint() {
   }
   LBoss->SetCaption(FTexts.Head);
   for (int i = 0; i < LMembers.size(); ++i) LMembers[i]->SetCaption(FTexts.Members.value(i));
+  if (LCustodian) LCustodian->SetCaption(FTexts.Person);
 }
 
 // ---- the title page ----

@@ -78,6 +78,8 @@ public:
   TprLabel* LTotalCnt;
   TprLabel* LTotalSum;
   TprLabel* LBoss;
+  // The custodian who agrees with the results: the person the statement was made for.
+  TprLabel* LCustodian = nullptr;
   QList<TprLabel*> LMembers;
 
   // Assets: the line under the heading (budget, filter), hidden when empty.

@@ -43,6 +43,7 @@
 #include "Workplace.h"
 #include "XLReportPoints.h"
 #include "XLRun.h"
+#include "DateTexts.h"
 
 #include <QtCore/QHash>
 #include <QtGui/QCursor>
@@ -68,7 +69,7 @@ int IntOf(TFldsRec* Rec, const char* Name) {
   return f ? f->GetAsInteger() : 0;
 }
 
-QString TotalText(Currency Value) { return QLatin1Char(' ') + FormatFloat(QStringLiteral("#,##0.00"), Value.ToDouble()) + QLatin1Char(' '); }
+QString TotalText(Currency Value) { return QLatin1Char(' ') + MoneyTotalText(Value) + QLatin1Char(' '); }
 
 QLabel* TotalLabel(QWidget* Parent, QHBoxLayout* Row, const char* Name, const char* Caption) {
   auto* caption = new QLabel(QString::fromUtf8(Caption), Parent);

@@ -190,8 +190,8 @@ void TGridRspMisRep::Reopen() {
 
 void TGridRspMisRep::GetColumns(QStringList& List) {
   TGridPrint::GetColumns(List);
-  List << L("Фамилия;EmpName;30") << L("Дата отч.;Mis.DateRep;10") << L("Дата пров.;Mis.DateReg;10") << L("Дебет;Mis.Deb;15")
-       << L("Кредит;Mis.Cre;15") << L("Док.Нач.сальдо;Mis.SumBegDoc;12") << L("Док.приход;Mis.SumInDoc;12")
+  List << L("Фамилия;EmpName;30") << L("Дата отч.;Mis.DateRep;10") << L("Дата пров.;Mis.DateReg;10") << AccountColumn(L("Дебет"), QStringLiteral("Mis.Deb"))
+       << AccountColumn(L("Кредит"), QStringLiteral("Mis.Cre")) << L("Док.Нач.сальдо;Mis.SumBegDoc;12") << L("Док.приход;Mis.SumInDoc;12")
        << L("Док.расход;Mis.SumOutDoc;12") << L("Док.Кон.сальдо;Mis.SumEndDoc;12") << L("Пров.Нач.сальдо;Mis.SumBegPrv;12")
        << L("Пров.дебет;Mis.SumDebPrv;12") << L("Пров.кредит;Mis.SumCrePrv;12") << L("Пров.Кон.сальдо;Mis.SumEndPrv;12");
 }

@@ -1,5 +1,7 @@
 #include "FormClrPay.h"
 
+#include "DisplayFormats.h"
+
 #include "AmbDatabase.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
@@ -72,7 +74,7 @@ QString ClrPayLockAndCheck(TAmbQuery* Query, int BnkCode, const QString& ExceptI
                                QStringLiteral(" AND COALESCE(Del,0)=0") + (other.isEmpty() ? QString() : QStringLiteral(" AND ID<>") + other)});
   const Currency rest = total - Query->Fields(0)->AsCurrency() - Sum;
   Query->Close();
-  if (rest < Currency()) return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2);
+  if (rest < Currency()) return QStringLiteral("Превышение остатка на ") + FormatCurr(QStringLiteral("0.00"), rest.Abs());
   return QString();
 }
 
@@ -192,7 +194,7 @@ QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QStr
     // A failed COMMIT comes after the answer.
     q.NextResultSet();
     q.Close();
-    if (refused) return QStringLiteral("Превышение остатка на ") + rest.Abs().ToString(2) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
+    if (refused) return QStringLiteral("Превышение остатка на ") + FormatCurr(QStringLiteral("0.00"), rest.Abs()) + QStringLiteral(" (документ № ") + doc + QLatin1Char(')');
   } catch (...) {
     RollbackOwn(q, own);
     throw;

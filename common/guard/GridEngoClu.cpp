@@ -31,6 +31,7 @@
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "StrUtils.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -193,10 +194,10 @@ void TFormEngoClu::FillFrontiers() {
       double begDay = 0;
       if (!beg->IsNull() && !beg->AsDateTime().IsZero()) {
         begDay = beg->AsDateTime().Value();
-        text += QStringLiteral(" Уст:") + beg->AsDateTime().ToDate().toString(QStringLiteral("dd/MM/yyyy"));
+        text += QStringLiteral(" Уст:") + DateToStrDmy(beg->AsDateTime());
       }
       if (!end->IsNull() && !end->AsDateTime().IsZero())
-        text += QStringLiteral(" Снят:") + end->AsDateTime().ToDate().toString(QStringLiteral("dd/MM/yyyy"));
+        text += QStringLiteral(" Снят:") + DateToStrDmy(end->AsDateTime());
       cbFrn->addItem(text, QVariant(q.FieldByName(QStringLiteral("frnkey"))->AsInteger()));
       // The install date rides with the item: the same date its text shows.
       cbFrn->setItemData(cbFrn->count() - 1, QVariant(begDay), Qt::UserRole + 1);

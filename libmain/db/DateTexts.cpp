@@ -1,5 +1,6 @@
 #include "DateTexts.h"
 #include "AmbFormat.h"
+#include "DisplayFormats.h"
 
 QString DayTwoDigits(int Day) {
   if (Day < 1 || Day > 31) return {};
@@ -52,6 +53,13 @@ QString MoneyDisplayFormat() {
   if (fs.CurrencyDecimals > 0) f += QLatin1Char('.') + QString(fs.CurrencyDecimals, QLatin1Char('0'));
   if (!fs.CurrencyString.trimmed().isEmpty()) f += fs.CurrencyString;
   return f + QStringLiteral(";; ");
+}
+
+QString MoneyTotalText(Currency Value) {
+  const int decimals = FormatSettings().CurrencyDecimals;
+  QString f = QStringLiteral("#,##0");
+  if (decimals > 0) f += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+  return FormatCurr(f, Value);
 }
 
 QString QtyDisplayFormat() { return QStringLiteral("#,##0.###;; "); }

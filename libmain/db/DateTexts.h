@@ -1,5 +1,6 @@
 #pragma once
 #include "AmbDateTime.h"
+#include "Currency.h"
 #include <QtCore/QString>
 
 // Date texts of printed forms and the display formats of money and quantities. The zero date
@@ -18,5 +19,8 @@ QString DateTextQuotedOrBlank(const QString& YearText, TDateTime Date);
 
 // "#,##0.00р.;; ": thousands, the currency decimals and symbol, zero shown blank.
 QString MoneyDisplayFormat();
+// A sum outside a grid (totals, titles, messages): the digits of the money display format
+// without its symbol, zero shown "0,00".
+QString MoneyTotalText(Currency Value);
 // "#,##0.###;; "
 QString QtyDisplayFormat();

@@ -386,8 +386,10 @@ TFldFloat::TFldFloat(TFldsRec* Owner, TFieldType DataType) : TFldNumeric(Owner, 
 
 QString TFldFloat::GetDisplayFormat() const {
   if (!DisplayFormat.isEmpty()) return DisplayFormat;
-  // Money shows as the lists show it: grouped, with all its decimals.
-  if (FDataType == ftCurrency) return QStringLiteral("#,##0.") + QString(qMax(FDecimals, 1), QLatin1Char('0'));
+  // Money shows as the lists show it, grouped with its two kopeck places; a price kept finer
+  // shows its further places only when they hold a digit (25,00, but 2,555).
+  if (FDataType == ftCurrency)
+    return QStringLiteral("#,##0.") + QString(qMin(qMax(FDecimals, 1), 2), QLatin1Char('0')) + QString(qMax(FDecimals - 2, 0), QLatin1Char('#'));
   return QStringLiteral("0.") + QString(FDecimals, QLatin1Char('#'));
 }
 

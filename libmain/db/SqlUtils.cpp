@@ -279,6 +279,12 @@ QString SqlUpdateNameFromReference(const QString& Table, const QString& Field, c
          QStringLiteral("=Ref.Name FROM reference Ref WHERE Ref.Code=") + CodeExpr;
 }
 
+QString SqlMoneyTextExpr(const QString& Expr) {
+  // to_char's own separators would follow the server's locale: the template's literal ones are
+  // swapped for ours.
+  return QStringLiteral("replace(replace(to_char(") + Expr + QStringLiteral(",'FM999,999,999,999,990.00'),',',chr(160)),'.',',')");
+}
+
 QString SqlRightAlignExpr(const QString& Expr, int Width) {
   const int w = qMax(Width, 0);
   return QStringLiteral("RIGHT(") + SqlStrLiteral(QString(w, QLatin1Char(' '))) + QStringLiteral("||RTRIM(CAST(") + Expr +

@@ -75,6 +75,9 @@ QString SqlLeftJoinAllRef(const QString& Alias, const QString& CodeSprExpr, cons
 QString SqlLeftJoinReference(const QString& Alias, const QString& CodeExpr);
 QString SqlUpdateNameFromReference(const QString& Table, const QString& Field, const QString& CodeExpr);
 QString SqlRightAlignExpr(const QString& Expr, int Width);
+// A money expression as the text a clerk reads beside the list's sums ("4 200,00": grouped by a
+// non-breaking space, two decimals after a comma); NULL stays NULL.
+QString SqlMoneyTextExpr(const QString& Expr);
 QString SqlPersonNameExpr(const QString& Prefix);
 QString SqlIsNullExpr(TFieldType FieldType, const QString& Expr);
 // Lower-cased in double quotes whatever the style: the schema's names are folded to lower case.

@@ -682,7 +682,38 @@ void TQGroups::FormatFields(TAmbQuery& Query) {
   };
   for (int i = 0; i < FGrpFields.Count(); ++i) format(*FGrpFields.Items(i), false);
   for (int i = 0; i < FSumFields.Count(); ++i) format(*FSumFields.Items(i), FSumFields.Items(i)->IsCurrency);
+  FitGroupColumns(Query);
   if (FAutoSave) SaveLayout(LayoutName);
+}
+
+void TQGroups::FitGroupColumns(TAmbQuery& Query) {
+  // A group column as wide as its column name would be takes the screen from the sums: it is
+  // as wide as its caption and the texts of the rows read so far, and left out when they are all
+  // empty.
+  constexpr int kWidest = 40;
+  constexpr int kSampleRows = 500;
+  const int rows = Query.RowCount();
+  const int step = std::max(1, rows / kSampleRows);
+  const TField* type = Query.FindField(QStringLiteral("tmp_type"));
+  for (int i = 0; i < FGrpFields.Count(); ++i) {
+    TQGrpField& column = *FGrpFields.Items(i);
+    TField* f = column.ResultField;
+    if (!f || column.DefaultWidth != 0 || !column.Visible) continue;
+    int longest = 0;
+    bool filled = false;
+    for (int row = 0; row < rows; row += step) {
+      TActiveRowScope scope(Query, row);
+      const int length = int(f->DisplayText().trimmed().size());
+      longest = std::max(longest, length);
+      // A total's caption is no value of the column.
+      if (length > 0 && (!type || type->IsNull() || type->AsInteger() == 0)) filled = true;
+    }
+    if (rows > 0 && !filled) {
+      f->SetVisible(false);
+      continue;
+    }
+    f->SetDisplayWidth(std::min(std::max(longest, int(column.Title.size())) + 1, std::max(kWidest, int(column.Title.size()))));
+  }
 }
 
 // ---- layouts ----

@@ -201,6 +201,8 @@ public:
   // builds and fills the working table and leaves the script that finishes the report in
   // Query. The caller opens it with RunQueryScript.
   void BuildQuery(TAmbQuery& Query);
+  // Formats, titles and widths of the result's columns; a group column is as wide as its texts
+  // and left out when they are all empty.
   void FormatFields(TAmbQuery& Query);
 
   QString GetLayoutText() const;
@@ -230,6 +232,7 @@ protected:
   virtual void SumGetText(TField& Field, QString& Text, bool DisplayText);
 
 private:
+  void FitGroupColumns(TAmbQuery& Query);
   QString SelectList(bool Probe) const;
   QString LayoutSection() const;
 

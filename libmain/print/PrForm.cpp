@@ -207,8 +207,7 @@ bool TPrForm::PrintDocument() {
   if (CopyCount == 0)
     CopyCount = 1;
 
-  printer->SetTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(" - ") +
-                    Title.section(QLatin1Char('\r'), 0, 0));
+  printer->SetTitle(PrintJobTitle(Title));
   printer->BeginDoc();
   for (int copy = 1; copy <= CopyCount; ++copy) {
     RowsOnPage = 0;

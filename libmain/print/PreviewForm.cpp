@@ -4,6 +4,8 @@
 #include "DMBmp.h"
 #include "Prompter.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtGui/QClipboard>
 #include <QtGui/QCloseEvent>
@@ -199,11 +201,23 @@ void TPreviewForm::SetPrintingButtons(bool Printing) {
   BtnPrnSet->setEnabled(!Printing && printers);
 }
 
+namespace {
+QString ProgramJobPrefix() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(" - "); }
+}  // namespace
+
+QString PrintJobTitle(const QString& DocumentTitle) { return ProgramJobPrefix() + DocumentTitle.section(QLatin1Char('\r'), 0, 0); }
+
+QString PrintJobDocument(const QString& JobTitle) {
+  const QString prefix = ProgramJobPrefix();
+  return (JobTitle.startsWith(prefix) ? JobTitle.mid(prefix.size()) : JobTitle).trimmed();
+}
+
 void TPreviewForm::BeforeOpenPreview() {
   SetPrintingButtons(SystemPrinter().Printing());
   if (QAction* a = ZoomItem(PreviewBox->ScaleMode()))
     a->setChecked(true);
-  setWindowTitle(PreviewCaption + QStringLiteral(" - ") + PreviewBox->Printer()->GetTitle());
+  const QString document = PrintJobDocument(PreviewBox->Printer()->GetTitle());
+  setWindowTitle(document.isEmpty() ? PreviewCaption : PreviewCaption + QStringLiteral(" - ") + document);
   UpdateStatus();
 }
 

@@ -74,6 +74,12 @@ TPreviewForm* CurrentPreviewForm();
 // True when printing must stop: a printer that cannot be opened ("Неправильно определен
 // принтер"); never in preview mode nor while the printer writes a PDF file. A machine without
 // printers prints to a PDF file without a word.
+// A print job's name as the spooler lists it: the program's file name, " - " and the document's
+// first line.
+QString PrintJobTitle(const QString& DocumentTitle);
+// The document's part of a job name, what the preview's caption shows a clerk.
+QString PrintJobDocument(const QString& JobTitle);
+
 bool PrinterUnavailable();
 // Called before printer settings are applied.
 void PrinterNoOp();

@@ -54,6 +54,15 @@ QFont ExplicitFont(QFont Font) {
 
 bool IsNumericField(const TField* Field) { return Field && IsNumericFieldType(Field->DataType()); }
 
+// A whole-number column that names its rows (a register's "№", a "Код") adds up to nothing.
+bool IsNumberingColumn(const TField* Field, const QString& Caption) {
+  if (!Field || !IsIntegerFieldType(Field->DataType())) return false;
+  const QString c = Caption.trimmed();
+  for (const char* head : {"№", "Код", "Номер", "Рег.", "Шифр", "Ключ"})
+    if (c.startsWith(QString::fromUtf8(head), Qt::CaseInsensitive)) return true;
+  return c.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
+}
+
 TAlignment ToAlignment(int Value) {
   return Value == 1 ? taRightJustify : Value == 2 ? taCenter : taLeftJustify;
 }
@@ -879,18 +888,26 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
         label->SetHMargin(2);
       SetupDataLabel(label);
       TField* field = Grid->GetColumnField(cell.Column);
-      if (IsNumericField(field) && (TotalFields.isEmpty() || TotalFields.contains(field->FieldName(), Qt::CaseInsensitive))) {
+      QString caption;
+      Grid->GetColumnCaption(cell.Column, caption);
+      const bool totalled = TotalFields.isEmpty() ? IsNumericField(field) && !IsNumberingColumn(field, caption)
+                                                  : IsNumericField(field) && TotalFields.contains(field->FieldName(), Qt::CaseInsensitive);
+      if (totalled) {
         const QString name = field->FieldName();
         if (!Form->Totals.FindByName(name))
           Form->Totals.Add(name);
         TPrGridForm* form = Form;
         TGridPrintParms* parms = Parms.get();
-        label->OnBeforePrint = [form, parms, data, name](TPrCustomLabel& Label) {
+        // A count reads as its rows do, never with kopecks.
+        const bool count = IsIntegerFieldType(field->DataType());
+        label->OnBeforePrint = [form, parms, data, name, count](TPrCustomLabel& Label) {
           const TNumericItem* total = form->Totals.FindByName(name);
-          QString format = parms->Totals.Format;
-          if (format.isEmpty())
-            if (const TField* f = data->FindField(name))
-              format = f->DisplayFormat();
+          const TField* f = data->FindField(name);
+          QString format = count ? QString() : parms->Totals.Format;
+          if (format.isEmpty() && f)
+            format = f->DisplayFormat();
+          if (format.isEmpty() && count)
+            format = QStringLiteral("#,##0");
           static_cast<TprLabel&>(Label).SetCaption(FormatFloat(format, total ? total->Value : 0));
         };
       } else if (i == 0 && !Parms->Totals.Text.isEmpty()) {

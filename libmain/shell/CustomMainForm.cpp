@@ -327,15 +327,16 @@ QToolBar* TCustomMainForm::NewStatusBar(const char* Name, bool DisplayOnly) {
   bar->setObjectName(QLatin1String(Name));
   bar->setMovable(false);
   addToolBar(Qt::BottomToolBarArea, bar);
-  bar->setEnabled(!DisplayOnly);
-  if (DisplayOnly) {
-    // Disabled so that no click reaches its items, yet read as plainly as the menu above it.
-    QPalette p = bar->palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-      p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
-    bar->setPalette(p);
-  }
+  if (DisplayOnly) SetDisplayOnly(bar);
   return bar;
+}
+
+void SetDisplayOnly(QWidget* Bar) {
+  Bar->setEnabled(false);
+  QPalette p = Bar->palette();
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+  Bar->setPalette(p);
 }
 
 QAction* TCustomMainForm::AddStatusItem(QToolBar* Bar, const char* Name, const QString& Text) {

@@ -148,6 +148,10 @@ private:
   bool FShown = false;
 };
 
+// Disables Bar so that no click reaches its items, yet its texts read as plainly as the menu
+// above it: a status bar a clerk reads and never presses.
+void SetDisplayOnly(QWidget* Bar);
+
 // A menu item appended to Menu, named Name (its objectName, as settings and tests find it) with
 // the caption Caption (UTF-8).
 QAction* NewMenuItem(QMenu* Menu, const char* Name, const char* Caption);

@@ -764,6 +764,12 @@ void TGridCustomDataSet::GetDefaultSortFields(QStringList& List) { TFormDataSet:
 
 // ---- activation and closing ----
 
+namespace {
+// The rows a list window opens tall enough for.
+constexpr int kListRowsAtLeast = 12;
+constexpr int kListRowsAtMost = 25;
+}  // namespace
+
 void TGridCustomDataSet::showEvent(QShowEvent* Event) {
   TFormDataSet::showEvent(Event);
   RunCommand([this] { FormActivate(); });
@@ -776,13 +782,18 @@ void TGridCustomDataSet::showEvent(QShowEvent* Event) {
   int missing = grid->horizontalHeader()->length() - grid->viewport()->width();
   if (ButtonBar->isVisibleTo(this) && !ButtonBar->isFloating() && ButtonBar->orientation() == Qt::Horizontal)
     missing = qMax(missing, ButtonBar->sizeHint().width() - ButtonBar->width());
-  if (Event->spontaneous() || missing <= 0) return;
+  // ...and tall enough for its rows: a screenful of a long list, all of a short one, never so
+  // few that a report of three rows shows one.
+  const int rowHeight = qMax(grid->verticalHeader()->defaultSectionSize(), 1);
+  const int rows = qBound(kListRowsAtLeast, grid->model() ? grid->model()->rowCount() : 0, kListRowsAtMost);
+  const int missingHeight = rows * rowHeight - grid->viewport()->height();
+  if (Event->spontaneous() || (missing <= 0 && missingHeight <= 0)) return;
   if (QMdiSubWindow* sub = MdiSubWindow()) {
     if (sub->isMaximized() || !sub->mdiArea()) return;
-    const int widest = sub->mdiArea()->viewport()->width();
-    const int wanted = qMin(widest, sub->width() + missing + 2);
-    if (wanted <= sub->width()) return;
-    sub->resize(wanted, sub->height());
+    const QSize room = sub->mdiArea()->viewport()->size();
+    const QSize wanted(qMin(room.width(), sub->width() + qMax(missing + 2, 0)), qMin(room.height(), sub->height() + qMax(missingHeight, 0)));
+    if (wanted.width() <= sub->width() && wanted.height() <= sub->height()) return;
+    sub->resize(wanted.expandedTo(sub->size()));
     PlaceSubWindowInArea(sub);
     grid->SettleLayout();
     return;
@@ -790,10 +801,12 @@ void TGridCustomDataSet::showEvent(QShowEvent* Event) {
   if (!isWindow() || isMaximized()) return;
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const int frame = frameGeometry().width() - geometry().width();
+  const int title = frameGeometry().height() - geometry().height();
   const int widest = screen ? screen->availableGeometry().width() - qMax(frame, 8) : width() + missing;
-  const int wanted = qMin(widest, width() + missing + 2);
-  if (wanted <= width()) return;
-  resize(wanted, height());
+  const int tallest = screen ? screen->availableGeometry().height() - qMax(title, 30) : height() + missingHeight;
+  const QSize wanted(qMin(widest, width() + qMax(missing + 2, 0)), qMin(tallest, height() + qMax(missingHeight, 0)));
+  if (wanted.width() <= width() && wanted.height() <= height()) return;
+  resize(wanted.expandedTo(size()));
   grid->SettleLayout();
   PlaceWindowOnScreen(this, size());
 }

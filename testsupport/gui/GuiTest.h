@@ -14,6 +14,11 @@ void typeText(QWidget* Widget, const QString& Text);
 // False when nothing could be grabbed or written.
 bool grabPng(QWidget* Widget, const QString& Path);
 
+// The darkest grey (0 black .. 255 white) of the pixels Widget's text draws: the grabbed pixels
+// that differ from its background, its most common colour; 255 when it draws nothing on it.
+// Plain text reads near 0, a disabled control's grey near 160..190.
+int textInk(QWidget* Widget);
+
 // Runs Action on the next modal window once its modal show is running (polling the event
 // loop), so that a test can answer a window that the code under test opens and waits on.
 void onModal(std::function<void(QWidget* Window)> Action);

@@ -30,6 +30,8 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -37,8 +39,10 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -98,9 +102,24 @@ QString MixedFault(const QString& Text) {
   return word.isEmpty() ? QString() : QStringLiteral("«%1» mixes Latin and Cyrillic letters").arg(word);
 }
 
+// A figure a clerk reads in neither of the suite's forms: a date with slashes, a sum of
+// thousands with a decimal point ("14400.00": a chart's "302.11" stays an account), a sum of
+// thousands ungrouped with one decimal ("2500,5"), or money with all four of its stored decimals
+// ("25,0000"). The forms the windows are given ("0.00", "#,##0.##") pass. Empty when none.
+QString FigureFault(const QString& Text, const QStringList& Own = {}) {
+  static const QRegularExpression slashed(QStringLiteral("(?<![\\d/])\\d{1,2}/\\d{1,2}/\\d{2,4}(?![\\d/])"));
+  static const QRegularExpression pointed(QStringLiteral("(?<![\\d.,])\\d{4,}\\.\\d{1,2}(?![\\d.,])"));
+  static const QRegularExpression ungrouped(QStringLiteral("(?<![\\d.,])\\d{4,},\\d(?![\\d.,])"));
+  static const QRegularExpression stored(QStringLiteral("(?<![\\d.,])\\d+,\\d{4}(?![\\d.,])"));
+  for (const QRegularExpression* rule : {&slashed, &pointed, &ungrouped, &stored})
+    for (QRegularExpressionMatchIterator it = rule->globalMatch(Text); it.hasNext();)
+      if (const QString figure = it.next().captured(0); !Own.contains(figure)) return figure;
+  return {};
+}
+
 // What is wrong with a printed file: no page, no text, or a word outside its page
 // (pdftotext's boxes, in points); empty when it is sound.
-QString PdfFault(const QString& File) {
+QString PdfFault(const QString& File, const QStringList& OwnFigures) {
   QProcess text;
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")});
   if (!text.waitForFinished(60000) || text.exitCode() != 0) return QStringLiteral("pdftotext cannot read it");
@@ -122,6 +141,8 @@ QString PdfFault(const QString& File) {
     const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
     if (!sheet.contains(box)) return QStringLiteral("«%1» lies outside page %2").arg(m.captured(5)).arg(pages);
     if (const QString mixed = MixedFault(m.captured(5)); !mixed.isEmpty()) return mixed + QStringLiteral(" on page %1").arg(pages);
+    if (const QString figure = FigureFault(m.captured(5), OwnFigures); !figure.isEmpty())
+      return QStringLiteral("the figure «%1» on page %2 is in neither form").arg(figure).arg(pages);
   }
   if (pages == 0) return QStringLiteral("it has no page");
   if (words == 0) return QStringLiteral("it has no text");
@@ -212,6 +233,8 @@ public:
   bool Message(const QString& Text) {
     ++Asked;
     std::cerr << "walk   message at " << Path.toStdString() << ": " << Text.toStdString() << std::endl;
+    if (const QString figure = FigureFault(Text, OwnFigures(Path)); !figure.isEmpty())
+      Fail(Path, QStringLiteral("the figure «%1» of the message «%2» is in neither form").arg(figure, Text.simplified().left(80)));
     for (const WalkMessage& m : O.Messages)
       if (PathMatches(m.Path, Path, QString()) && Text.startsWith(m.Text)) return m.Yes;
     Fail(Path, QStringLiteral("message «%1»").arg(Text));
@@ -488,13 +511,54 @@ private:
     }
   }
 
+  // The figures the options let keep a form of their own at Where.
+  QStringList OwnFigures(const QString& Where) const {
+    QStringList own;
+    for (const WalkMessage& f : O.OwnFigures)
+      if (PathMatches(f.Path, Where, QString())) own << f.Text;
+    return own;
+  }
+
+  // Every figure the window shows a clerk (its caption, labels, edits and the first rows of its
+  // grids) is in the suite's forms; each faulty text is told once.
+  void CheckFigures(QWidget* W, const QString& Where) {
+    QStringList texts{W->windowTitle()};
+    for (QLabel* l : W->findChildren<QLabel*>())
+      if (l->isVisible()) texts << l->text();
+    for (QLineEdit* e : W->findChildren<QLineEdit*>())
+      if (e->isVisible()) texts << e->text();
+    for (QAbstractItemView* v : W->findChildren<QAbstractItemView*>()) {
+      QAbstractItemModel* m = v->model();
+      if (!v->isVisible() || !m) continue;
+      for (int r = 0; r < qMin(m->rowCount(), 30); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) texts << m->index(r, c).data(Qt::DisplayRole).toString();
+      // A heading is the name a clerk knows, never the column's name in the query.
+      static const QRegularExpression alias(QStringLiteral("\\w_\\w"));
+      for (int c = 0; c < m->columnCount(); ++c) {
+        if (auto* table = qobject_cast<QTableView*>(v); table && table->isColumnHidden(c)) continue;
+        if (auto* tree = qobject_cast<QTreeView*>(v); tree && tree->isColumnHidden(c)) continue;
+        const QString heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (!alias.match(heading).hasMatch() || FPlaceFaults.contains(QStringLiteral("heading|") + heading)) continue;
+        FPlaceFaults << QStringLiteral("heading|") + heading;
+        Fail(Where, QStringLiteral("the heading «%1» is a query's column name").arg(heading));
+      }
+    }
+    const QStringList own = OwnFigures(Where);
+    for (const QString& text : texts) {
+      const QString figure = FigureFault(text, own);
+      if (figure.isEmpty() || FPlaceFaults.contains(QStringLiteral("figure|") + text)) continue;
+      FPlaceFaults << QStringLiteral("figure|") + text;
+      Fail(Where, QStringLiteral("the figure «%1» of «%2» is in neither form").arg(figure, text.simplified().left(80)));
+    }
+  }
+
   // The files the PDF file printer wrote since the last look: each must hold a page with text,
   // every word inside its page.
   void ReadPrinted(const QString& Where) {
     for (; FPdfRead < FPdfFiles.size(); ++FPdfRead) {
       const QString file = FPdfFiles[FPdfRead];
       if (!QFileInfo::exists(file)) continue;
-      const QString fault = PdfFault(file);
+      const QString fault = PdfFault(file, OwnFigures(Where));
       if (fault.isEmpty()) {
         ++R.Printed;
         std::cerr << "walk   printed " << QFileInfo(file).fileName().toStdString() << std::endl;
@@ -529,6 +593,7 @@ private:
     std::cerr << "walk   window «" << Title(W).toStdString() << "»" << std::endl;
     QPointer<QWidget> guard(W);
     CheckPlace(W, Where);
+    CheckFigures(W, Where);
     if (auto* preview = qobject_cast<TPreviewForm*>(W)) {
       if (preview->BtnPrint && preview->BtnPrint->isVisible() && preview->BtnPrint->isEnabled()) {
         const QString saved = Path;
@@ -792,6 +857,7 @@ private:
     ++R.Windows;
     std::cerr << "walk   window «" << Title(W).toStdString() << "»" << std::endl;
     CheckPlace(W, Where);
+    CheckFigures(W, Where);
     auto* list = qobject_cast<TGridCustomDataSet*>(W);
     if (!list) {
       if (ApplyAskedFilter(W, Where)) return true;

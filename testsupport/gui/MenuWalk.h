@@ -64,6 +64,10 @@ struct WalkOptions {
   // or a question (paths as in WalkSkip, with the reason): that change is no failure.
   QList<WalkSkip> Writes;
   QList<WalkFault> OpenFaults;
+  // Figures that keep a form of their own where they stand (a payment's purpose names its sum
+  // as the bank reads it): Path as in WalkSkip, Text the figure itself. Elsewhere the walk
+  // refuses a date with slashes and a sum in neither of the suite's forms.
+  QList<WalkMessage> OwnFigures;
   int TimeoutMs = 10000;
 };
 

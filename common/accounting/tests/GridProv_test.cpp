@@ -28,6 +28,7 @@
 #include "WindowActions.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -182,6 +183,29 @@ TEST_F(GridProvTest, ColouredEntries) {
   w->FltColor->SetIsOn(false);
   Filter(w, w->FltDebTypeSub, true, true);
   EXPECT_EQ(Comms(w), QStringList{"B"});
+}
+
+// On a new workstation the debit and credit read whole with their CBC and COSGU, without the
+// clerk widening the columns.
+TEST_F(GridProvTest, AccountColumnsShowTheWholeAccount) {
+  Add({.Comm = "long", .Deb = "101.34", .DebCBC = "00201040000000000244", .DebCosgu = "310"});
+  TGridProv* w = OpenBook();
+  IAmbDBGrid* g = w->GetGridIntf();
+  ASSERT_TRUE(g);
+  TDataSet* ds = w->GetDataSet();
+  ASSERT_TRUE(Locate(w, QStringLiteral("long")));
+  const QFontMetrics metrics(w->Grid->font());
+  int seen = 0;
+  for (int i = 0; i < g->GetColumnCount(); ++i) {
+    TField* f = g->GetColumnField(i);
+    if (!f || (f->FieldName().compare(QLatin1String("Deb"), Qt::CaseInsensitive) != 0 &&
+               f->FieldName().compare(QLatin1String("Cre"), Qt::CaseInsensitive) != 0))
+      continue;
+    ++seen;
+    const QString text = ds->FieldByName(f->FieldName())->DisplayText();
+    EXPECT_GE(g->GetColumnWidth(i), metrics.horizontalAdvance(text)) << f->FieldName().toStdString() << " «" << text.toStdString() << "»";
+  }
+  EXPECT_EQ(seen, 2);
 }
 
 TEST_F(GridProvTest, DifferentCosgu) {

@@ -86,6 +86,9 @@ TEST_F(MenuBuhTest, TreeAndStatusBar) {
   EXPECT_EQ(menu.EPlace->text(), U("Раб.место: 03"));
   EXPECT_TRUE(menu.ECalcMY->text().startsWith(U("Расч.период: с 01.01.")));
   EXPECT_FALSE(menu.ButtonBar->isEnabled());
+  // Read as plain text, not in a disabled control's grey.
+  for (QLabel* l : {menu.EBudget, menu.EShuser, menu.EPlace, menu.ECalcMY})
+    EXPECT_LT(amb::test::textInk(l), 100) << l->objectName().toStdString();
   EXPECT_EQ(FtpDefaultDir, U("//home/ЦОУ/EXE/"));
   // The status bar follows the current budget.
   Admin->Exec(U("INSERT INTO BuhSrcFin (Id, Shifr, Name) VALUES (5, 'Б5', 'Пятый') ON CONFLICT DO NOTHING"));

@@ -242,7 +242,8 @@ TEST_F(GridBilListTest, NewLineJoinsTheBlockOfTheCurrentRow) {
     EXPECT_EQ(f.windowTitle().section(QLatin1Char(' '), 0, 0), U("Номенклатура"));
     Type(f.EQuantity, QStringLiteral("3"));
     Type(f.ECost, QStringLiteral("2.5"));
-    EXPECT_EQ(f.ESumAll->text(), FormatSettings().DecimalSeparator == QLatin1Char(',') ? QStringLiteral("7,5000") : QStringLiteral("7.5000"));
+    // A sum kept to four places reads as the lists show it: two kopeck places, more only when set.
+    EXPECT_EQ(f.ESumAll->text(), QStringLiteral("7,50"));
   }));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT keybill||'/'||keyBlc||'/'||SumAll::numeric(19,2) FROM listnom WHERE keylsn = 4")), QStringLiteral("50/11/7.50"));
   EXPECT_EQ(Grid->CurrentKind(), TGridBilList::kindNom);

@@ -64,14 +64,14 @@ TEST_F(ClrPayPartTest, RemainderChecksTheNewPartAgainstLiveParts) {
   const struct {
     const char* Sum;
     const char* Refusal;
-  } cases[] = {{"40.01", "Превышение остатка на 0.01"}, {"0", "Введите положительную сумму"}, {"-5", "Введите положительную сумму"}, {"40", ""}};
+  } cases[] = {{"40.01", "Превышение остатка на 0,01"}, {"0", "Введите положительную сумму"}, {"-5", "Введите положительную сумму"}, {"40", ""}};
   for (const auto& c : cases) EXPECT_EQ(Part(c.Sum)->SavePart(actAdd), U(c.Refusal)) << c.Sum;
   EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
   EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM ClrPay WHERE BnkCode=9001")), QStringLiteral("4"));
   // The log names exactly the inserted part.
   EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(l.Kind::text || ':' || p.SumAll::numeric(19,2), ',') FROM AmbTablesLog l JOIN ClrPay p ON p.ID=l.CodeGUID")),
             QStringLiteral("1:40.00"));
-  EXPECT_EQ(Part("0.01")->SavePart(actCopy), U("Превышение остатка на 0.01"));
+  EXPECT_EQ(Part("0.01")->SavePart(actCopy), U("Превышение остатка на 0,01"));
 }
 
 TEST_F(ClrPayPartTest, CancelIsNotCheckedAndLogsKindThree) {
@@ -94,7 +94,7 @@ TEST_F(ClrPayPartTest, AConcurrentPartIsSeenBeforeTheCheck) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Admin->Exec(U("COMMIT"));
   writer.join();
-  EXPECT_EQ(refusal, U("Превышение остатка на 0.01"));
+  EXPECT_EQ(refusal, U("Превышение остатка на 0,01"));
   EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
 }
 
@@ -116,7 +116,7 @@ TEST_F(ClrPayPartTest, RegistryCopiesOncePerRegistryWithinTheRemainder) {
   EXPECT_EQ(Admin->Scalar(U("SELECT DocComm FROM ClrPay WHERE BnkCode=9001 AND RegionCode=5")), U("Взносы РЕЕСТР СБЕРБАНКА Иванов  01-05-2024 "));
   EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AmbTablesLog l JOIN ClrPay p ON p.ID=l.CodeGUID AND l.Kind=1 WHERE p.BnkCode=9001")), QStringLiteral("3"));
   EXPECT_EQ(ClrPayCopyRegistry(9001, 9101, unclear), U("Реестр уже скопирован в разноску"));
-  EXPECT_EQ(ClrPayCopyRegistry(9001, 9102, unclear), U("Превышение остатка на 0.01"));
+  EXPECT_EQ(ClrPayCopyRegistry(9001, 9102, unclear), U("Превышение остатка на 0,01"));
   EXPECT_EQ(unclear, Currency());
   EXPECT_EQ(Admin->Scalar(U("SELECT COALESCE(IsClr,0) FROM flCbTpHdr WHERE Id=9102")), QStringLiteral("0"));
   EXPECT_EQ(LiveSum(), QStringLiteral("100.00"));
@@ -138,7 +138,7 @@ TEST_F(ClrPayPartTest, AutomaticDistributionChecksRemaindersAtWriting) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Admin->Exec(U("COMMIT"));
   writer.join();
-  EXPECT_EQ(refusal, U("Превышение остатка на 10.00 (документ № 55)"));
+  EXPECT_EQ(refusal, U("Превышение остатка на 10,00 (документ № 55)"));
   EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM ClrPay WHERE BnkCode IN (9001, 9002)")), QStringLiteral("4"));
   EXPECT_EQ(ClrPayWriteDistribution(plan("40")), QString());
   EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(p.BnkCode || ':' || p.RegionCode || ':' || p.SumAll::numeric(19,2) || ':' || COALESCE(p.KorName,''), ',' ORDER BY p.BnkCode)"
@@ -166,7 +166,7 @@ TEST_F(ClrPayPartTest, WindowRefusesAnExcessAndKeepsTheClerksInput) {
   QTest::keyClicks(w.ERegion, QStringLiteral("9x"));
   EXPECT_EQ(FieldIntOf(rec.get(), QStringLiteral("RegionCode")), 9);  // "9x" is no number: 9 stays
   EXPECT_EQ(w.LRegionName->text(), U("Заречный"));
-  for (const auto& [sum, message] : {std::pair{"40.01", "Превышение остатка на 0.01"}, std::pair{"40", ""}}) {
+  for (const auto& [sum, message] : {std::pair{"40.01", "Превышение остатка на 0,01"}, std::pair{"40", ""}}) {
     amb::test::ScriptedPrompter prompter;
     if (*message) prompter.Answer(IDOK);
     w.ESumAll->setFocus();

@@ -211,7 +211,7 @@ TEST_F(GridEngoCluTest, KeyOfAFrontierBeingAdded) {
   EXPECT_EQ(withDate, D(2025, 3, 15));
   ASSERT_EQ(items.size(), 3);
   EXPECT_TRUE(items[1].startsWith(U("3 "))) << items[1].toStdString();
-  EXPECT_EQ(items[1].mid(30), U(" Уст:15/03/2025"));
+  EXPECT_EQ(items[1].mid(30), U(" Уст:15.03.2025"));
   EXPECT_EQ(items[2], U("7 Склад без даты"));
 }
 

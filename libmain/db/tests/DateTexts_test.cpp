@@ -35,6 +35,10 @@ TEST(DateTexts, DocumentDates) {
 TEST(DateTexts, DisplayFormats) {
   EXPECT_EQ(MoneyDisplayFormat(), QStringLiteral("#,##0.00р.;; "));
   EXPECT_EQ(QtyDisplayFormat(), QStringLiteral("#,##0.###;; "));
+  // A total reads as the list's column beside it, without the symbol.
+  EXPECT_EQ(MoneyTotalText(Currency::Parse(QStringLiteral("1234567.505"))), QString::fromUtf8("1\u00A0234\u00A0567,51"));
+  EXPECT_EQ(MoneyTotalText(Currency::Parse(QStringLiteral("-9500.5"))), QString::fromUtf8("-9\u00A0500,50"));
+  EXPECT_EQ(MoneyTotalText(Currency()), QStringLiteral("0,00"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "FakeFldControl.h"
 #include "DataSet.h"
 #include "FldRec.h"
+#include "DisplayFormats.h"
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -136,6 +137,12 @@ TEST(FldRec, LiteralsAndTexts) {
   EXPECT_EQ(c->SqlLiteral(), QStringLiteral("-0.01"));
   c->SetAsString(QStringLiteral("1234,5"));
   EXPECT_EQ(c->GetAsString(), QStringLiteral("1234,5"));
+  // An edit shows money as the lists do; a price kept to four places shows them only when set.
+  EXPECT_EQ(FormatCurr(c->GetDisplayFormat(), Currency::Parse(QStringLiteral("2500.5"))), QString::fromUtf8("2\u00A0500,50"));
+  c->SetDecimals(4);
+  EXPECT_EQ(FormatCurr(c->GetDisplayFormat(), Currency::Parse(QStringLiteral("25"))), QStringLiteral("25,00"));
+  EXPECT_EQ(FormatCurr(c->GetDisplayFormat(), Currency::Parse(QStringLiteral("2.555"))), QStringLiteral("2,555"));
+  c->SetDecimals(2);
 
   f->SetAsFloat(2.0 / 3.0);
   EXPECT_EQ(f->SqlLiteral(), QStringLiteral("0.667"));

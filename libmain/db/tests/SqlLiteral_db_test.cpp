@@ -285,3 +285,18 @@ TEST_F(SqlLiteralDb, CarriedExpressionsRunOnPostgreSql) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sum grouped as text on the server reads as the list's column beside it.
+TEST_F(SqlLiteralDb, MoneyTextReadsAsTheListsSums) {
+  const struct {
+    const char* Value;
+    const char* Text;
+  } cases[] = {{"4200", "4\u00A0200,00"}, {"1234567.505", "1\u00A0234\u00A0567,51"}, {"-0.5", "-0,50"}, {"0", "0,00"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(SelectAlone(SqlMoneyTextExpr(QStringLiteral("%1::numeric(19,4)").arg(QLatin1String(c.Value))), c.Value), U(c.Text)) << c.Value;
+  EXPECT_EQ(SelectAlone(SqlMoneyTextExpr(QStringLiteral("NULL::numeric(19,4)")), "NULL"), QString());
+}
+
+}  // namespace

@@ -201,6 +201,25 @@ TEST_F(GroupReportTest, SubtotalsAddTheRoundedRowsTheyShow) {
   EXPECT_EQ(rows, expected);
 }
 
+// A group column of a wide text type is as wide as the texts it shows, not its type; one whose
+// rows are all empty is left out, so the sums stand in sight.
+TEST_F(GroupReportTest, GroupColumnsAreAsWideAsTheirTextsAndEmptyOnesLeftOut) {
+  TQGroups g;
+  Setup(g, {U("Бюджет;b.budget;Budget"), U("Город;b.city;City")}, {U("Сумма;b.amount;Amount")});
+  TAmbQuery q;
+  q.SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_base;"),
+                  QStringLiteral("CREATE TEMP TABLE tmp_base(budget VARCHAR(100), city VARCHAR(120), amount NUMERIC(19,4));"),
+                  U("INSERT INTO tmp_base VALUES (NULL,'Архангельск',10), (NULL,'Сочи',20);")});
+  g.BuildQuery(q);
+  RunQueryScript(&q, true);
+  g.FormatFields(q);
+  EXPECT_FALSE(q.FieldByName(QStringLiteral("Budget"))->Visible()) << "every row leaves it empty";
+  const TField* city = q.FieldByName(QStringLiteral("City"));
+  EXPECT_TRUE(city->Visible());
+  EXPECT_GE(city->DisplayWidth(), int(U("Архангельск").size()));
+  EXPECT_LE(city->DisplayWidth(), 20) << "not the 120 of its type";
+}
+
 TEST_F(GroupReportTest, ThreeLevelsDeepSubtotalsSortAfterShallowOnes) {
   // The amount's last row is zero so that the three-level groups keep their two-row shape.
   TQGroups g;

@@ -488,3 +488,16 @@ TEST_F(PreviewFormTest, WordExportWithoutAViewerOffersACopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The spooler lists a job by its program; the clerk's preview names the document only.
+TEST(PrintJobTitle, ThePreviewCaptionNamesTheDocumentNotTheProgram) {
+  const QString job = PrintJobTitle(QString::fromUtf8("Реестр платежей\rза декабрь"));
+  EXPECT_TRUE(job.endsWith(QString::fromUtf8(" - Реестр платежей"))) << job.toStdString();
+  EXPECT_NE(job, QString::fromUtf8("Реестр платежей"));
+  EXPECT_EQ(PrintJobDocument(job), QString::fromUtf8("Реестр платежей"));
+  EXPECT_EQ(PrintJobDocument(QString::fromUtf8("Банк - Платежное поручение")), QString::fromUtf8("Банк - Платежное поручение"));
+}
+
+}  // namespace

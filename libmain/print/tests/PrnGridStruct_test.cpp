@@ -268,6 +268,33 @@ TEST_F(GridPrintTest, TotalsTakeTheFieldFormatAndANumericFirstColumnHasNoText) {
   EXPECT_FALSE(texts.contains(QStringLiteral("Итого:")));
 }
 
+// A register's number adds up to nothing: the totals stand under the count and the sum only,
+// the count without kopecks, and the first cell keeps "Итого:".
+TEST_F(GridPrintTest, TotalsStandUnderCountsAndSumsOnly) {
+  TMTable t;
+  t.CreateField(QStringLiteral("ID"), ftInteger);
+  t.CreateField(QStringLiteral("Name"), ftString, 20);
+  t.CreateField(QStringLiteral("LstCnt"), ftInteger);
+  t.CreateField(QStringLiteral("LstSum"), ftCurrency);
+  t.Open();
+  t.AppendRecord({Variant(1), Variant(QStringLiteral("Север")), Variant(2), Variant(1000.5)});
+  t.AppendRecord({Variant(2), Variant(QStringLiteral("Юг")), Variant(3), Variant(250)});
+  TDataSource s(&t);
+  TAmbDBGrid grid;
+  grid.SetDataSource(&s);
+  IAmbDBGrid* g = grid.AmbDBGridInterface();
+  const char* captions[] = {"№ реестра", "Филиал", "Кол-во", "Сумма"};
+  for (int i = 0; i < 4; ++i) g->SetColumnCaption(i, QString::fromUtf8(captions[i]));
+  TGridPrintParms parms;
+  parms.Totals.Enabled = true;
+  PrintGrid(&grid, QString(), &parms);
+  ASSERT_EQ(P().PageCount(), 1);
+  const QStringList texts = Texts(Page(0));
+  const QStringList totals = texts.mid(texts.indexOf(QStringLiteral("Итого:")));
+  EXPECT_EQ(totals, (QStringList{QStringLiteral("Итого:"), QStringLiteral("5"), QString::fromUtf8("1\u00A0250,50")}))
+      << texts.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(GridPrintTest, LongListBreaksPagesAndRepeatsTheCaptions) {
   TGoods goods(120);
   TGridPrintParms parms;
@@ -466,7 +493,9 @@ TEST_F(GridPrintTest, GridOverAClusterQuery) {
     const QStringList texts = Texts(Page(0));
     for (const char* text : {"Позиции", "Позиция 1", "Позиция 4", "105,00"})
       EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << " in " << texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(texts.contains(QStringLiteral("Всего:"))) << "the first column is numeric";
+    // The key column adds up to nothing: its cell keeps the caption.
+    EXPECT_TRUE(texts.contains(QStringLiteral("Всего:"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("10,00"))) << texts.join(QLatin1Char('|')).toStdString();
   }
   FreeCurrentDatabase();
 }
@@ -490,7 +519,7 @@ TEST_F(GridPrintTest, ListWindowPrintsWithItsSavedParameters) {
   w.PrintGrid(1);
   ASSERT_EQ(P().PageCount(), 1);
   const QStringList texts = Texts(Page(0));
-  for (const char* text : {"Скобяные товары", "Наименование", "Кол-во", "Гвозди", "Шурупы", "Итого:", "7,00"})
+  for (const char* text : {"Скобяные товары", "Наименование", "Кол-во", "Гвозди", "Шурупы", "Итого:", "7"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << " in " << texts.join(QLatin1Char('|')).toStdString();
 }
 

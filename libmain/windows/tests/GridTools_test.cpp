@@ -190,6 +190,34 @@ TEST(GridTools, ListInAnAreaOpensAsWideAsItsColumnsWithinIt) {
   }
 }
 
+// A list opened small grows tall enough for a screenful of its rows, on the screen and inside a
+// main window's area alike, and within them.
+TEST(GridTools, ListOpensTallEnoughForItsRows) {
+  const auto rowsShown = [](TMemList& W) { return W.Grid->viewport()->height() / qMax(W.Grid->verticalHeader()->defaultSectionSize(), 1); };
+  {
+    TMemList w(40);
+    w.resize(500, 270);
+    w.ShowPlain();
+    QCoreApplication::processEvents();
+    EXPECT_GE(rowsShown(w), 12) << w.height();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
+  }
+  QMainWindow frame;
+  auto* area = new QMdiArea(&frame);
+  frame.setCentralWidget(area);
+  frame.resize(1100, 700);
+  frame.show();
+  for (const int rows : {3, 40}) {
+    SCOPED_TRACE(rows);
+    TMemList w(rows);
+    w.resize(500, 270);
+    QMdiSubWindow* sub = w.ShowMdiChild(area);
+    QCoreApplication::processEvents();
+    EXPECT_GE(rowsShown(w), 12) << sub->height();
+    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()));
+  }
+}
+
 // ---- keys and double clicks ----
 
 TEST(GridTools, KeysBecomeActions) {

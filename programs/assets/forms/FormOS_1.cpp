@@ -173,7 +173,7 @@ void TMfOS_1::PrepareCommon(bool Group) {
     AddParam(QStringLiteral("InBuhFIO"), QString());
     if (Group) {
       AddParam(QStringLiteral("AddDate"), QString());
-      AddParam(QStringLiteral("ExitDate"), DateTextSlashed(Value(FDoc, "ExitMY")));
+      AddParam(QStringLiteral("ExitDate"), DateTextDmy(Value(FDoc, "ExitMY")));
     }
   } else if (dir == 1) {
     AddSide(QStringLiteral("Out"), QStringLiteral("FirmOutName"), Int(FDoc, "KrOrgSpr"), Int(FDoc, "KrOrgCode"));
@@ -183,7 +183,7 @@ void TMfOS_1::PrepareCommon(bool Group) {
     AddSignParam(QStringLiteral("InBuhFIO"), buh);
     AddParam(QStringLiteral("OutBuhFIO"), QString());
     if (Group) {
-      AddParam(QStringLiteral("AddDate"), DateTextSlashed(Value(FDoc, "DocMY")));
+      AddParam(QStringLiteral("AddDate"), DateTextDmy(Value(FDoc, "DocMY")));
       AddParam(QStringLiteral("ExitDate"), QString());
     }
   } else {

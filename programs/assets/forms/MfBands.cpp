@@ -7,6 +7,7 @@
 #include "MfDocReport.h"
 #include "MfRepCfg.h"
 #include "PrForm.h"
+#include "DateTexts.h"
 
 namespace mfband {
 
@@ -74,7 +75,7 @@ QString MoneyTxt(TDataSet* D, const char* Field) {
   return MoneyTxt(Currency::FromDouble(v.ToDouble()));
 }
 
-QString MoneyTxt(Currency Value) { return FormatCurr(QStringLiteral("#,##0.00"), Value); }
+QString MoneyTxt(Currency Value) { return MoneyTotalText(Value); }
 
 void Clear(const QList<TprLabel*>& Labels) {
   for (TprLabel* l : Labels) l->SetCaption(QString());

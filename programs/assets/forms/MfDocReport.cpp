@@ -163,12 +163,6 @@ QString DateTextDmy(const Variant& V) {
   return d.IsZero() ? QString() : d.ToDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-QString DateTextSlashed(const Variant& V) {
-  if (V.IsEmptyOrNull()) return QString();
-  const TDateTime d = V.ToDateTime();
-  return d.IsZero() ? QString() : d.ToDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 QStringList CharacteristicListSql(int DocKey, const QString& Columns) {
   const QString key = QString::number(DocKey);
   auto name1 = [](const QString& A) {

@@ -79,7 +79,6 @@ void RunMfDocReport(TMfDocReport& Report, int Kind, int DocKey, const std::funct
 
 // Texts of the document's values for the parameters.
 QString DateTextDmy(const Variant& V);          // dd.MM.yyyy, empty for none
-QString DateTextSlashed(const Variant& V);      // dd/MM/yyyy, empty for none
 
 // The characteristics and precious metals of the document's cards as one list: the joined
 // Name1 ("Name1, Name2, …" of the non-empty ones up to Name6) and Columns of the list; the

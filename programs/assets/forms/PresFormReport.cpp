@@ -104,7 +104,7 @@ QString CellText(TDataSet* D, const QString& Name) {
   if (!f || f->IsNull()) return QString();
   if (f->DataType() == ftDateTime || f->DataType() == ftDate) {
     const TDateTime d = f->AsDateTime();
-    return d.IsZero() ? QString() : d.ToDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return DateToStrDmy(d);
   }
   if (f->DataType() == ftCurrency || f->DataType() == ftBCD || f->DataType() == ftFMTBcd)
     return FormatCurr(QStringLiteral("#,##0.00"), f->AsCurrency());

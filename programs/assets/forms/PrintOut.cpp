@@ -56,7 +56,7 @@ void Head(TPrTitleForm* F, TprLabel*& Capt, TprLabel*& Date, TprLabel*& Day, Tpr
 
 void FillHead(TDataSet* D, TprLabel* Capt, TprLabel* Date, TprLabel* Day, TprLabel* Month, TprLabel* Year, TprLabel* Firm) {
   Capt->SetCaption(QStringLiteral("АКТ № ") + Txt(D, "DocNum"));
-  Date->SetCaption(DateTxt(D, "DocDate", QStringLiteral("dd/MM/yyyy")));
+  Date->SetCaption(DateTxt(D, "DocDate"));
   DateParts(D, "DocDate", Day, Month, Year);
   Firm->SetCaption(MfOrgName());
 }

@@ -250,7 +250,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   }
   connect(nFrFile, &QAction::triggered, this, [] { ImportCardArchive(); });
 
-  StatusBar = NewStatusBar("StatusBar", false);
+  StatusBar = NewStatusBar("StatusBar");
   ECalcMY = AddStatusItem(StatusBar, "ECalcMY");
   EBudget = AddStatusItem(StatusBar, "EBudget");
   EPlace = AddStatusItem(StatusBar, "EPlace");
@@ -351,7 +351,6 @@ void TFormMain::UpdateStatus() {
   PPlan->setText(QStringLiteral(" План счетов: ") + CurrentPlanId() + QStringLiteral("   ") + CouName(OwnCouNo()));
   nNextMonth->setEnabled(!CalcPeriod().IsZero());
   nPrevMonth->setEnabled(!CalcPeriod().IsZero());
-  StatusBar->setEnabled(false);
 }
 
 void TFormMain::BuhDSRecordChanged() {

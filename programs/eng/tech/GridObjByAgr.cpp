@@ -26,8 +26,9 @@ namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
+// The titles join their words by '_' as column names would; a clerk reads them as words.
 QString Col(const char* Title, const char* Field, int Width) {
-  return U(Title) + QLatin1Char(';') + QLatin1String(Field) + QLatin1Char(';') + QString::number(Width);
+  return U(Title).replace(QLatin1Char('_'), QLatin1Char(' ')) + QLatin1Char(';') + QLatin1String(Field) + QLatin1Char(';') + QString::number(Width);
 }
 
 // Raises a flag for its lifetime.

@@ -17,6 +17,7 @@
 #include "QueryWindow.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "StrUtils.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
@@ -74,7 +75,7 @@ QString TrSimplReport::StateCondition(const QString& Column) const {
 }
 
 QString TrSimplReport::ReportTitle() {
-  QString title = TitleHead() + ReportDate().ToDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('.');
+  QString title = TitleHead() + DateToStrDmy(ReportDate()) + QLatin1Char('.');
   if (flt->IsActive()) title += QStringLiteral("\rФильтр: ") + flt->GetCaptionText();
   return title;
 }
@@ -227,7 +228,7 @@ TrAprSimpl::TrAprSimpl(QWidget* Parent) : TrSimplReport(Parent, "rAprSimpl", QSt
   Groups.GrpFields().LoadFromStrings({QStringLiteral("ПЦН;PcnName;PcnName"), QStringLiteral("Участок;PrtName;PrtName"),
                                       QStringLiteral("Монтер;empname;empname"), QStringLiteral("Объект;TcoName;TcoName"),
                                       QStringLiteral("№ договора;AgrNum;AgrNum"), QStringLiteral("Собственник;TcoOwnName;TcoOwnName"),
-                                      QStringLiteral("Адрес;Address;Address"), QStringLiteral("Средство_ОПС;aprname;aprname")});
+                                      QStringLiteral("Адрес;Address;Address"), QStringLiteral("Средство ОПС;aprname;aprname")});
   Groups.SumFields().LoadFromStrings({QStringLiteral("Количество;aprqnt;aprqnt"), QStringLiteral("УУ;plnqnt;plnqnt")});
   Groups.SetReportId(QStringLiteral("AprSimpl"));
   GroupEditor()->SetGroups(&Groups);

@@ -115,7 +115,7 @@ void TMainForm::BuildRefMenu() {
   if (TAmbDatabase* db = CurrentDatabase()) user = db->GetUserFullName();
   LUser->setText(QStringLiteral("Пользователь: ") + user);
   LPlace->setText(QStringLiteral("Раб.место ") + CurrentPlace());
-  BottomBar->setEnabled(false);
+  SetDisplayOnly(BottomBar);
   NMFConfig->menuAction()->setVisible(false);
   for (QAction* a : menuBar()->actions())
     if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Excel отчеты")) a->setVisible(false);

@@ -81,6 +81,8 @@ TGridDisp::TGridDisp(QWidget* Parent) : TGridTools(Parent) {
 void TGridDisp::SetDirection(int Direction) {
   if (Direction == FDirection) return;
   FDirection = Direction;
+  // The income and the expense list stand side by side: each names its own.
+  setWindowTitle(QStringLiteral("Распределение средств") + (Direction == 1 ? QStringLiteral(" — расход") : QStringLiteral(" — приход")));
   SetSubType(QString::number(Direction));
   SetRebuildColumns(true);
 }

@@ -105,7 +105,7 @@ QStringList TGridLsnGrp::FillScript() {
                              "CASE WHEN Bil.FlgDir=1 THEN CorRec.Name ELSE CorPay.Name END,"
                              "Bil.CodeType,Blc.CodeType,Lsn.CodeNom,Lsn.EdIzm,Lsn.Quantity,"
                              // Money as two-decimal text; a price of 0 is no price.
-                             "CASE WHEN COALESCE(Lsn.Cost,0)=0 THEN '' ELSE to_char(Lsn.Cost,'FM999999999999990.00') END,"
+                             "CASE WHEN COALESCE(Lsn.Cost,0)=0 THEN '' ELSE ") + SqlMoneyTextExpr(QStringLiteral("Lsn.Cost")) + QStringLiteral(" END,"
                              "Lsn.SumAll FROM bill Bil JOIN listnom Lsn ON Lsn.KeyBill=Bil.KeyBill"
                              " LEFT OUTER JOIN listblc Blc ON Lsn.KeyBlc=Blc.KeyBlc ") +
               CorPayRecJoinsSql(QStringLiteral("Bil.")) + QLatin1Char(' ') + where + QLatin1Char(';'),

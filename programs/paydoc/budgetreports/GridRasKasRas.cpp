@@ -18,6 +18,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 
+#include <algorithm>
 #include <QtCore/QHash>
 #include <QtWidgets/QCheckBox>
 #include <map>
@@ -257,6 +258,9 @@ void TGridRasKasRas::SetupFields(TDataSet* DataSet) {
       const int n = name.mid(2).toInt();
       const QString code = n < Codes.size() ? Codes[n] : QString();
       f->SetDisplayLabel(code.isEmpty() ? QStringLiteral(" ") : code);
+      // A code is one word the heading cannot wrap: the column holds it whole, so that codes
+      // alike in their first digits stay apart.
+      f->SetDisplayWidth(std::max(kAmountWidth, int(code.size()) + 1));
     }
   }
   TField* nn = DataSet->FindField(QStringLiteral("NN"));

@@ -191,6 +191,7 @@ bool TGridPlp::FirmHas(const char* Column) {
 void TGridPlp::SetStatementSide(int Side) {
   FStatementSide = Side;
   SetSubType(Side ? QString::number(Side) : QString());
+  setWindowTitle(ListCaption().trimmed());
 }
 
 void TGridPlp::LockStatusFilter() {
@@ -284,7 +285,8 @@ void TGridPlp::GetWhere(QString& Text) {
 }
 
 QString TGridPlp::ListCaption() const {
-  QString caption = QStringLiteral("Платежные поручения ");
+  // The incoming orders are a list of their own beside the orders sent.
+  QString caption = FStatementSide == 1 ? QStringLiteral("Входящие П/П ") : QStringLiteral("Платежные поручения ");
   if (FltDateReg && FltDateReg->GetIsOn())
     caption += PeriodText(false, TDateTime(FltDateReg->MinOn() ? FltDateReg->MinValue() : 0),
                           TDateTime(FltDateReg->MaxOn() ? FltDateReg->MaxValue() : 0));

@@ -4,6 +4,7 @@
 #include "AmbError.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
+#include "DisplayFormats.h"
 #include "SqlUtils.h"
 #include "TextCodec.h"
 
@@ -181,9 +182,8 @@ bool StoreRegisters(const QStringList& inserts, const TSedXmlInput& In, const TS
     for (q.First(); !q.Eof(); q.Next()) {
       const TField* d = q.FieldByName(QStringLiteral("DateReg"));
       const TField* n = q.FieldByName(QStringLiteral("DayNn"));
-      const QDate date = d->IsNull() ? QDate() : d->AsDateTime().ToDate();
       made << (n->IsNull() ? QString() : n->AsString()) + QStringLiteral(" за ") +
-                  (date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : QString());
+                  (d->IsNull() ? QString() : FormatDateTime(QStringLiteral("dd/mm/yy"), d->AsDateTime()));
     }
     q.Close();
     sql.Exec(QStringLiteral("COMMIT"));

@@ -15,6 +15,7 @@
 #include "ReportConfig.h"
 #include "SetlParameters.h"
 #include "SqlUtils.h"
+#include "StrUtils.h"
 
 #include <QtGui/QIntValidator>
 #include <QtWidgets/QHBoxLayout>
@@ -156,7 +157,7 @@ TPrReestrForm::TPrReestrForm() {
     lOper->SetCaption(PltTrebPorAddPP().OperKind);
     const TDateTime date = amb::bill::act::Date(q, "DateReg");
     lNumDocName->SetCaption(QStringLiteral("№ ") + Field(q, "NumReg") + QStringLiteral("  ") +
-                            (date.IsZero() ? QString() : date.ToDate().toString(QStringLiteral("dd/MM/yyyy"))));
+                            DateToStrDmy(date));
   };
   DetailQR->SQL().Assign({QStringLiteral("Select * from ") + QString::fromLatin1(kPacketTable), QStringLiteral("Order By numreg")});
 

@@ -17,6 +17,7 @@
 #include "Prompter.h"
 #include "SelectPanel.h"
 #include "SqlUtils.h"
+#include "StrUtils.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QCheckBox>
@@ -106,7 +107,7 @@ bool TFormChgAgrState::Execute() {
   const TDateTime date = eNewDate->Date();
   if (!LastChangeDate.IsZero() && date.ToDate() < LastChangeDate.ToDate()) {
     ShowMessage(QStringLiteral("Дата должна быть больше либо равна\r\nдаты последнего изменения договора. (") +
-                LastChangeDate.ToDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')'));
+                DateToStrDmy(LastChangeDate) + QLatin1Char(')'));
     return false;
   }
   const int cause = pSelCau->SelectedCode();

@@ -67,7 +67,7 @@ void SetQueryColumns(TDataSet* DataSet, const QStringList& Titles) {
     }
 }
 
-QString Money2(const QString& F) { return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC),2) AS VARCHAR(13))").arg(F); }
+QString Money2(const QString& F) { return SqlMoneyTextExpr(QStringLiteral("ROUND(CAST(%1 AS NUMERIC),2)").arg(F)); }
 
 }  // namespace
 
@@ -132,10 +132,10 @@ QStringList PerechBuildStatements(int AgrKey, int HstCode, bool WithContPer) {
              QStringLiteral(" ORDER BY x.SchKey LIMIT 1) s ON true WHERE o.ObjKey IN (SELECT l.ObjCode FROM AgrObjLst l WHERE l.AgrCode=") + k +
              QStringLiteral(" AND l.HstCode=") + h + QStringLiteral(" AND ") + counted + QStringLiteral(") ORDER BY o.ObjKey;");
   sql << QStringLiteral("UPDATE ") + kObject + QStringLiteral(" SET Address=COALESCE(Address,'')||'-'||AprNum WHERE AprNum<>'';");
+  // Street, building and town joined by commas; a part the object lacks leaves no comma behind.
   sql << QStringLiteral("UPDATE ") + kObject +
-             QStringLiteral(" t SET Address=COALESCE((SELECT rtrim(r.Name) FROM Reference r WHERE r.Code=t.StrCode),'')||', '||COALESCE(t.Address,'');");
-  sql << QStringLiteral("UPDATE ") + kObject +
-             QStringLiteral(" t SET Address=left(t.Address||', '||COALESCE((SELECT rtrim(r.Name) FROM Reference r WHERE r.Code=t.TwnCode),''),255);");
+             QStringLiteral(" t SET Address=left(concat_ws(', ', NULLIF((SELECT rtrim(r.Name) FROM Reference r WHERE r.Code=t.StrCode),''),"
+                            " NULLIF(rtrim(t.Address),''), NULLIF((SELECT rtrim(r.Name) FROM Reference r WHERE r.Code=t.TwnCode),'')),255);");
   // 3. The counted lines; a line worked by its own schedule keeps its weekday times.
   sql << QStringLiteral("INSERT INTO ") + kMns +
              QStringLiteral(" (LstKey, ObjCode, SectGrd, MnsName, TimeFlg, TimeQnt, TimeTrf, TimeSum, PlnQnt, PlnTrf, PlnSum, LstSum, ClcFlg,"

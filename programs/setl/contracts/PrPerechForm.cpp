@@ -12,7 +12,6 @@
 #include "SetlParameters.h"
 #include "SqlTStrings.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -100,8 +99,8 @@ TprPerechForm::TprPerechForm(const QString& DatabaseName) {
   QFont big = bold;
   big.setPixelSize(14);
   head->setFont(big);
-  LGuard = Lbl(t, 0, 40, 70, 14, U("\"Охрана:\""));
-  LCustomer = Lbl(t, width - 70, 40, 70, 14, U("\"Клиент:\""), taRightJustify);
+  LGuard = Lbl(t, 0, 40, 70, 14, U("Охрана:"));
+  LCustomer = Lbl(t, width - 70, 40, 70, 14, U("Клиент:"), taRightJustify);
   LTitleFirst = Lbl(t, 0, 40, 10, 14, U("объектов согласно договора"));
   LTitleNo = Lbl(t, 0, 40, 10, 14, U("№"));
   LTitleNum = Lbl(t, 0, 40, 10, 14, QString());
@@ -160,8 +159,8 @@ TprPerechForm::TprPerechForm(const QString& DatabaseName) {
   LCostUnit = Lbl(f, 314, 70, 60, 14, U("рублей."));
   LExtra = Lbl(f, 0, 88, width, 28, QString());
   LExtra->SetWordWrap(true);
-  LGuardSign = Lbl(f, 0, 120, width / 2 - 4, 14, U("\"Охрана:\""));
-  LCustomerSign = Lbl(f, width / 2 + 4, 120, width / 2 - 4, 14, U("\"Клиент:\""));
+  LGuardSign = Lbl(f, 0, 120, width / 2 - 4, 14, U("Охрана:"));
+  LCustomerSign = Lbl(f, width / 2 + 4, 120, width / 2 - 4, 14, U("Клиент:"));
   LRecPost = Lbl(f, 0, 136, width / 2 - 4, 14, QString());
   LCorPost = Lbl(f, width / 2 + 4, 136, width / 2 - 4, 14, QString());
   LRecFIO = Lbl(f, 0, 156, width / 2 - 4, 14, QString());
@@ -186,8 +185,10 @@ void TprPerechForm::SetCostOrder(double Cost) {
 
 void TprPerechForm::ApplySettings() {
   LAppendix->SetCaption(Setting("Обозначение перечня в договоре"));
-  const QString customer = QLatin1Char('"') + Setting("Обозначение корреспондента в перечне") + QStringLiteral(":\"");
-  const QString guard = QLatin1Char('"') + Setting("Обозначение отдела охраны в перечне") + QStringLiteral(":\"");
+  // A party signs under its name; one not named in the settings signs as the form names it.
+  const auto party = [](const QString& Name, const QString& Otherwise) { return (Name.trimmed().isEmpty() ? Otherwise : Name.trimmed()) + QLatin1Char(':'); };
+  const QString customer = party(Setting("Обозначение корреспондента в перечне"), U("Клиент"));
+  const QString guard = party(Setting("Обозначение отдела охраны в перечне"), U("Охрана"));
   LCustomer->SetCaption(customer);
   LCustomerSign->SetCaption(customer);
   LGuard->SetCaption(guard);
@@ -299,10 +300,8 @@ void TprPerechForm::FillRow() {
       const TField* f = d->FieldByName(QLatin1String(kColumns[i].Field));
       text = f->IsNull() ? QString() : FormatCurr(QStringLiteral("###0.00;; "), f->AsCurrency()).trimmed();
     } else {
+      // The list's sums come as the window shows them.
       text = Text(d, kColumns[i].Field);
-      // The list's sums come as the server's text with a point; the row prints them as its tax.
-      static const QRegularExpression amount(QStringLiteral("^-?\\d+\\.\\d+$"));
-      if (i >= kFirstValue && amount.match(text).hasMatch()) text.replace(QLatin1Char('.'), QLatin1Char(','));
     }
     c->SetCaption(text);
     QFont font = c->font();

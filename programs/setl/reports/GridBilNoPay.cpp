@@ -6,6 +6,7 @@
 #include "BilFlt.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "DateTexts.h"
 #include "Firm.h"
 #include "FltFlags.h"
 #include "FltNumeric.h"
@@ -39,7 +40,7 @@ void Run(TAmbQuery* Q, const QString& Sql) {
   Q->Close();
 }
 
-QString SumText(const Variant& V) { return QLatin1Char(' ') + QString::number(V.IsNull() ? 0.0 : V.ToDouble(), 'f', 2) + QLatin1Char(' '); }
+QString SumText(const Variant& V) { return QLatin1Char(' ') + MoneyTotalText(V.IsNull() ? Currency() : V.ToCurrency()) + QLatin1Char(' '); }
 
 }  // namespace
 

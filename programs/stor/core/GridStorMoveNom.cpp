@@ -213,7 +213,7 @@ void TGridStorMoveNom::BuildQuery() {
   if (order.trimmed().isEmpty()) order = DefaultOrder;
   qSelect->SQL().Assign(
       {QStringLiteral("SELECT * FROM (SELECT Def.name dname,m.keylsn,m.keydoc,"),
-       Uses("costsrc") ? QStringLiteral("m.costsrc,round(m.costsrc*m.cntsrc,2) sumsrc,m.costdst,round(m.costdst*m.cnt,2) sumdst,") : QString(),
+       Uses("costsrc") ? QStringLiteral("m.costsrc,round(m.costsrc*m.cntsrc,2)::numeric(19,4) sumsrc,m.costdst,round(m.costdst*m.cnt,2)::numeric(19,4) sumdst,") : QString(),
        attrs.isEmpty() ? QString() : attrs.join(QLatin1Char(',')) + QLatin1Char(','),
        QStringLiteral("n.shifr nshifr,n.name nname,m.datereg,m.numreg,m.cnt,m.cntsrc FROM ") + kTmpAllPos + QStringLiteral(" m"),
        QStringLiteral("LEFT JOIN nomenclature n ON n.keynom=m.nomcode LEFT JOIN stordocdef Def ON Def.keydoc=m.defcode) l"),

@@ -119,7 +119,7 @@ void BuildInvenStatement(TAmbQuery* Query, TDateTime Date, TDBFlt* Filter, bool 
     }
     Query->Close();
     Query->SQL().Assign({QStringLiteral("SELECT"),
-                         QStringLiteral("  account \"Счет\", Shifr \"Шифр\", Name \"Наименование\", Edizm \"Ед_Изм\", EdName \"Наим_ед\", Cost \"Цена\","),
+                         QStringLiteral("  account \"Счет\", Shifr \"Шифр\", Name \"Наименование\", Edizm \"Ед.изм.\", EdName \"Наим. ед.\", Cost \"Цена\","),
                          QStringLiteral("  Cnt \"Количество\", SumAll \"Сумма\""),
                          QStringLiteral("FROM ") + Inven(), QStringLiteral("ORDER BY n")});
     Query->Open();

@@ -22,6 +22,7 @@
 #include "StorRec.h"
 #include "StorStatementParts.h"
 #include "StorUtils.h"
+#include "StrUtils.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QBoxLayout>
@@ -324,9 +325,8 @@ void TFormVedCardOb::PrepareQuery() {
 }
 
 QString TFormVedCardOb::ReportTitle() {
-  const QString fmt = QStringLiteral("dd/MM/yyyy");
-  QString title = QStringLiteral("Оборотная ведомость за период с ") + BegDate->Date().ToDate().toString(fmt) + QStringLiteral(" по ") +
-                  EndDate->Date().ToDate().toString(fmt) + QLatin1Char('.');
+  QString title = QStringLiteral("Оборотная ведомость за период с ") + DateToStrDmy(BegDate->Date()) + QStringLiteral(" по ") +
+                  DateToStrDmy(EndDate->Date()) + QLatin1Char('.');
   if (flt->IsActive()) title += QStringLiteral("\nФильтр: ") + flt->GetCaptionText();
   return title;
 }

@@ -15,6 +15,7 @@
 #include "StorRec.h"
 #include "StorStatementParts.h"
 #include "StorUtils.h"
+#include "StrUtils.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -117,7 +118,7 @@ void TFormVedCardRest::PrepareQuery() {
 }
 
 void TFormVedCardRest::ShowResult() {
-  QString title = QStringLiteral("Ведомость наличия материалов на ") + BegDate->Date().ToDate().toString(QStringLiteral("dd/MM/yyyy")) +
+  QString title = QStringLiteral("Ведомость наличия материалов на ") + DateToStrDmy(BegDate->Date()) +
                   QLatin1Char('.');
   if (flt->IsActive()) title += QStringLiteral("\nФильтр: ") + flt->GetCaptionText();
   // The result window may read the rows again while it is open; the balances go with it (the

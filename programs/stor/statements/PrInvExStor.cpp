@@ -66,7 +66,7 @@ void TReppInv::Prepare() {
   set(QStringLiteral("OKPO"), okpo);
   set(QStringLiteral("SbdName"), tit->SbdInv());
   set(QStringLiteral("Num"), Number);
-  set(QStringLiteral("Date"), Date.IsZero() ? QString() : Date.ToDate().toString(QStringLiteral("dd/MM/yyyy")));
+  set(QStringLiteral("Date"), DateToStrDmy(Date));
   set(QStringLiteral("BosDol"), cfg->MainDol());
   set(QStringLiteral("BosFio"), cfg->MainFIO());
   for (int i = 1; i <= 3; ++i) set(QStringLiteral("MDol%1").arg(i), cfg->DolOf(i));

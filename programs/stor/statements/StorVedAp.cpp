@@ -18,6 +18,7 @@
 #include "StorRec.h"
 #include "StorStatementParts.h"
 #include "StorUtils.h"
+#include "StrUtils.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QBoxLayout>
@@ -186,9 +187,8 @@ void TStorVedAp::PrepareQuery() {
 }
 
 void TStorVedAp::ShowResult() {
-  const QString fmt = QStringLiteral("dd/MM/yyyy");
-  QString title = QStringLiteral("Ведомость списания на основные средства за период с ") + BegDate->Date().ToDate().toString(fmt) +
-                  QStringLiteral(" по ") + EndDate->Date().ToDate().toString(fmt) + QLatin1Char('.');
+  QString title = QStringLiteral("Ведомость списания на основные средства за период с ") + DateToStrDmy(BegDate->Date()) +
+                  QStringLiteral(" по ") + DateToStrDmy(EndDate->Date()) + QLatin1Char('.');
   if (flt->IsActive()) title += QStringLiteral("\nФильтр: ") + flt->GetCaptionText();
   try {
     ShowQueryGrid(Query.get(), title, nullptr);

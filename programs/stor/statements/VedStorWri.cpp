@@ -11,6 +11,7 @@
 #include "GridTemplate.h"
 #include "AmbDBGridModel.h"
 #include "Prompter.h"
+#include "SqlUtils.h"
 #include "QGrpEdtForm.h"
 #include "QueryUtils.h"
 #include "StorListWindows.h"
@@ -24,7 +25,7 @@ namespace {
 QString L(const char* S) { return QString::fromUtf8(S); }
 
 // Prices group as text with two decimals, as they read on the card.
-QString PriceText(const char* Field) { return QStringLiteral("to_char(L.") + QLatin1String(Field) + QStringLiteral(",'FM999999999999990.00')"); }
+QString PriceText(const char* Field) { return SqlMoneyTextExpr(QStringLiteral("L.") + QLatin1String(Field)); }
 QString DateText(const char* Field) { return QStringLiteral("to_char(L.") + QLatin1String(Field) + QStringLiteral(",'DD.MM.YYYY')"); }
 
 }  // namespace

@@ -117,6 +117,9 @@ TMainForm::TMainForm(QWidget* Parent) : TBudgetMainForm(Parent) {
   BuildBudgetStatusLine([this] { UpdateStatusLine(); });
 
   if (Arm->Switches.isEmpty()) Arm->ReadSwitches(ProgramArguments());
+  // Lists stand beside the main window as in the other programs, so its menu and "Окна" stay
+  // live while one is open.
+  ModelessWindows = true;
   ApplyMdiSwitch();
   ApplyVisibility();
   // The base keeps "Окна" hidden; tender lists its open windows there.
@@ -126,7 +129,6 @@ TMainForm::TMainForm(QWidget* Parent) : TBudgetMainForm(Parent) {
 
 void TMainForm::ApplyMdiSwitch() {
   if (!Arm->HasSwitch(QStringLiteral("MDI"))) return;
-  ModelessWindows = true;
   WindowCloseAction = 2;
 }
 

@@ -155,7 +155,7 @@ TEST_F(AssetsFormsTest, OS1TakesTheFirstCardAndOS1bJoinsAllOfAWriteOff) {
   const QStringList b = Fill(group, 801);
   ASSERT_EQ(b.size(), 8) << b.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(b[0].startsWith(U("1.101.34,2.101.34|HP,Dell|Бухгалтерия,Склад|Сидоров И. И.,Кузнецова А. С.|017,018|"))) << b[0].toStdString();
-  EXPECT_TRUE(b[0].endsWith(U("|12|05.01.2024||01/01/2024|2"))) << b[0].toStdString();
+  EXPECT_TRUE(b[0].endsWith(U("|12|05.01.2024||01.01.2024|2"))) << b[0].toStdString();
   // A card not written off has no "Exp" but its term.
   EXPECT_EQ(b[1], U("1|Компьютер|4 года, 10 мес.|4 года, 9 мес.")) << b[1].toStdString();
   EXPECT_EQ(b[2], U("2|Принтер||6 лет")) << b[2].toStdString();

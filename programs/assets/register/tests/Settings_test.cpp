@@ -95,6 +95,22 @@ TEST_F(SettingsTest, PaymentParametersItemEditsTheList) {
             U("почтой"));
 }
 
+// The status bar answers no click, yet its period, budget, workplace and user read as plain text.
+TEST_F(SettingsTest, StatusBarReadsAsPlainText) {
+  Exec(U("INSERT INTO MFIniFile (Section, Name, Value, IntVal) VALUES ('Параметры предприятия','CurFirmCode','0',20),"
+         " ('Рабочее место20 04\\P1','Расчетный период','01.04.2026',NULL)"));
+  ASSERT_TRUE(LoadAssetsSettings());
+  TFormMain main;
+  main.UpdateStatus();
+  main.resize(900, 500);
+  EXPECT_FALSE(main.StatusBar->isEnabled());
+  for (QAction* item : {main.ECalcMY, main.EBudget, main.EPlace, main.EShuser}) {
+    QWidget* shown = main.StatusBar->widgetForAction(item);
+    ASSERT_NE(shown, nullptr) << item->objectName().toStdString();
+    EXPECT_LT(amb::test::textInk(shown), 100) << item->objectName().toStdString() << " «" << item->text().toStdString() << "»";
+  }
+}
+
 TEST_F(SettingsTest, CardNumberingShowsTheSecondKindOnlyForOne) {
   for (const auto& [stored, index] : {std::pair{"2", 0}, std::pair{"0", 0}, std::pair{"x", 0}, std::pair{"1", 1}}) {
     Exec(QStringLiteral("DELETE FROM MFIniFile WHERE Name='OfcNumGen';"

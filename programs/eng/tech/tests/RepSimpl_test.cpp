@@ -107,10 +107,10 @@ TEST_F(RepSimplTest, RunNeedsADateAndNamesItInTheCaption) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Дата должна быть определена.")});
 
   w.EDate->SetDate(TDateTime::EncodeDate(2025, 6, 1));
-  EXPECT_EQ(w.ReportTitle(), U("Список обслуживания УУ на 01/06/2025."));
+  EXPECT_EQ(w.ReportTitle(), U("Список обслуживания УУ на 01.06.2025."));
   w.FltMnt->SetValueWithText(Variant(7), U("Петров"));
   w.FltMnt->SetIsOn(true);
-  EXPECT_TRUE(w.ReportTitle().startsWith(U("Список обслуживания УУ на 01/06/2025.\rФильтр: ")));
+  EXPECT_TRUE(w.ReportTitle().startsWith(U("Список обслуживания УУ на 01.06.2025.\rФильтр: ")));
 
   // The whole run through the group engine leaves no working table behind.
   w.PrepareQuery();

@@ -116,6 +116,9 @@ TEST_F(FundWindowsTest, ListsByDirection) {
   auto* in = qobject_cast<TGridDisp*>(income);
   auto* out = qobject_cast<TGridDisp*>(expense);
   ASSERT_TRUE(in && out);
+  // Side by side, each list says which it is.
+  EXPECT_EQ(in->windowTitle(), U("Распределение средств — приход"));
+  EXPECT_EQ(out->windowTitle(), U("Распределение средств — расход"));
   QStringList inCols, outCols;
   in->GetColumns(inCols);
   out->GetColumns(outCols);

@@ -81,7 +81,7 @@ TEST_F(GridLsnGrpTest, GroupsAsAccountantsExpect) {
     QStringList Rows;
   } const cases[] = {
       // Price 0 lines of both invoices form one group with no price; the quantity stays exact.
-      {QStringLiteral("Цена;Tmp.Cost;Cost"), "Cost", {QStringLiteral("12.50=1"), QStringLiteral("50.00=2"), QStringLiteral("=0,3")}},
+      {QStringLiteral("Цена;Tmp.Cost;Cost"), "Cost", {QStringLiteral("12,50=1"), QStringLiteral("50,00=2"), QStringLiteral("=0,3")}},
       {QStringLiteral("Договор;Tmp.Dem;Dem"), "Dem", {U("№ Д-7 от 10.01.2024=2,1"), QStringLiteral("=1,2")}},
       {QStringLiteral("Номер;Tmp.NumReg;NumReg"), "NumReg", {QStringLiteral("1=2,1"), QStringLiteral("2=1,2")}},
   };

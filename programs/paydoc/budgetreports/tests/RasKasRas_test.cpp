@@ -156,6 +156,8 @@ TEST_F(RasKasRasTest, ManyCodes) {
   TDataSet* ds = w.GetDataSet();
   EXPECT_EQ(ds->FieldCount(), 1700 + 4);
   EXPECT_EQ(ds->FieldByName(QStringLiteral("I_1699"))->DisplayLabel(), QStringLiteral("00000000000000001700211"));
+  // A code's column holds the whole code: codes alike in their first digits read apart.
+  EXPECT_GT(ds->FieldByName(QStringLiteral("I_1699"))->DisplayWidth(), QStringLiteral("00000000000000001700211").size());
   ds->Last();
   EXPECT_EQ(ds->FieldByName(QStringLiteral("I_AllSum"))->AsCurrency().ToDouble(), 192 + 1700);
 }

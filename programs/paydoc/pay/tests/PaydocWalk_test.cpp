@@ -64,6 +64,8 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   // The demo day's account is not among the settlement accounts: the export stops without a word.
   options.Silent << amb::test::WalkSkip{QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Выписки"),
                                         QStringLiteral("no settlement account of the day")};
+  // A purpose names its sum as the bank reads it, with a point.
+  options.OwnFigures << amb::test::WalkMessage{QStringLiteral("Документы → Платежные поручения → *"), QStringLiteral("152400.00")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

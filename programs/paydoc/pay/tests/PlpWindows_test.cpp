@@ -341,6 +341,8 @@ TEST_F(PlpWindowsTest, MainWindowMenusAndStatus) {
   TGridPlp* incoming = Main->OpenIncomingPlpList();
   EXPECT_NE(incoming, first);
   EXPECT_EQ(incoming->StatementSide(), 1);
+  EXPECT_TRUE(incoming->windowTitle().startsWith(U("Входящие П/П"))) << incoming->windowTitle().toStdString();
+  EXPECT_TRUE(first->windowTitle().startsWith(U("Платежные поручения"))) << first->windowTitle().toStdString();
   EXPECT_FALSE(incoming->FltCurStat->GetIsOn());
   EXPECT_EQ(Executed, 3);
   first->close();

@@ -94,7 +94,7 @@ TEST_F(SedXmlImportTest, RegisterStoredOnceWithReport) {
   Write(QStringLiteral("r1.xml"), Register("7", {"10000", "5000", "2550"}));
   const TSedXmlResult r = Run();
   EXPECT_EQ(r.Imported, 1);
-  EXPECT_EQ(Messages, QStringList{U("Сформированы реестры СБ :7 за 15/03/24")});
+  EXPECT_EQ(Messages, QStringList{U("Сформированы реестры СБ :7 за 15.03.24")});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) || ' ' || min(DayNn) || ' ' || min(DateReg::date) FROM flCbTpHdr")),
             QStringLiteral("1 7 2024-03-15"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) || ' ' || SUM(SumPure) || ' ' || SUM(SumPay) FROM flCbTpLst L"
@@ -121,7 +121,7 @@ TEST_F(SedXmlImportTest, UnnumberedRepeatByCountAndTotal) {
   Run();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(COALESCE(DayNn::text,'-'), ',' ORDER BY Id) FROM flCbTpHdr")),
             QStringLiteral("-,-"));
-  EXPECT_EQ(Messages, QStringList{U("Сформированы реестры СБ : за 15/03/24")});
+  EXPECT_EQ(Messages, QStringList{U("Сформированы реестры СБ : за 15.03.24")});
 }
 
 // Lines that repeat a stored notice (same identifier and sum) extend its purpose and make no

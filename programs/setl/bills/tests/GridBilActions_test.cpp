@@ -488,7 +488,7 @@ TEST_F(PacketPrintTest, RegisterOfThePacket) {
     EXPECT_TRUE(all.contains(U("Семьсот десять"), Qt::CaseInsensitive)) << r.Case << all.toStdString();
     EXPECT_TRUE(all.contains(U(r.Supplier))) << r.Case << all.toStdString();
     EXPECT_TRUE(all.contains(U(r.Bank))) << r.Case;
-    const int ten = texts.indexOf(U("№ 10  20/12/2026")), nine = texts.indexOf(U("№ 9  20/12/2026"));
+    const int ten = texts.indexOf(U("№ 10  20.12.2026")), nine = texts.indexOf(U("№ 9  20.12.2026"));
     EXPECT_GE(ten, 0) << r.Case;
     EXPECT_GT(nine, ten) << r.Case;
     EXPECT_EQ(texts.count(QStringLiteral("047308001")), 7) << r.Case;
@@ -511,7 +511,7 @@ TEST_F(PacketPrintTest, RegisterOfThePacket) {
   });
   P().PdfFileName.clear();
   PdfTextAndPng(pdf, QStringLiteral("setl_packet_register"),
-                {U("РЕЕСТР № 1"), U("0401014"), U("декабря"), U("Головное управление (7300000011 ООО Охрана)"), U("№ 10 20/12/2026")});
+                {U("РЕЕСТР № 1"), U("0401014"), U("декабря"), U("Головное управление (7300000011 ООО Охрана)"), U("№ 10 20.12.2026")});
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(FormChgAgrStateTest, DateBeforeTheLastChangeIsRefusedTheSameDayAccepted) 
   });
   EXPECT_TRUE(ShowChangeContractState(agr, 2, Day(3, 10)));
   EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(prompter.Texts(), QStringList{U("Дата должна быть больше либо равна\r\nдаты последнего изменения договора. (10/03/2026)")});
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Дата должна быть больше либо равна\r\nдаты последнего изменения договора. (10.03.2026)")});
   EXPECT_EQ(title, U("Изменение состояния договора"));
   EXPECT_EQ(action, U("Приостановить договор с:"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM AgrHst WHERE AgrCode=%1").arg(agr)), QStringLiteral("2"));

@@ -126,9 +126,9 @@ TEST_F(PerechPrintTest, RowsOfTheSignedList) {
   // Аптека's day without work is empty; the total is last.
   EXPECT_EQ(Rows(QStringLiteral("SectGrd, MnsName, PeriodGrd, TimeQnt, LstSum, Flg, No")),
             "Склад:Время работы:ПНД:ВСК|ул. Мира, 3-7, Ульяновск:объекта::08:00-17:30|"
-            "А-касса:Кнопка:По графику:20:00-21:00:1:0|0.00:30.00:1:1|Б-зал:Пульт:Рабочее время:0.00:40.00:1:1|"
-            "Итого по объекту::70.00:2:2|Аптека:Время работы:ПНД:ВСК|ул. Мира, 12, Ульяновск:объекта:|"
-            "вход:Пульт:Круглосуточно:0.00:30.00:1:1|Итого по объекту::30.00:2:2|Итого по перечню::100.00:2:3");
+            "А-касса:Кнопка:По графику:20:00-21:00:1:0|0,00:30,00:1:1|Б-зал:Пульт:Рабочее время:0,00:40,00:1:1|"
+            "Итого по объекту::70,00:2:2|Аптека:Время работы:ПНД:ВСК|ул. Мира, 12, Ульяновск:объекта:|"
+            "вход:Пульт:Круглосуточно:0,00:30,00:1:1|Итого по объекту::30,00:2:2|Итого по перечню::100,00:2:3");
   // The step's tax on the total, shared over value rows and object totals.
   EXPECT_EQ(Rows(QStringLiteral("Flg, No, TaxSum, TaxAllSum"), QStringLiteral("N")),
             "||1:0|1:1:6.0000:36.0000|1:1:8.0000:48.0000|2:2:14.0000:84.0000|||1:1:6.0000:36.0000|2:2:6.0000:36.0000|"
@@ -148,7 +148,7 @@ TEST_F(PerechPrintTest, NeverSignedContractPrintsItsPendingList) {
   ASSERT_TRUE(BuildPerech(&Query, 2, 0, false));
   EXPECT_EQ(Value(U("SELECT concat_ws(':', LstSum, TaxRate, TaxSum, TaxAllSum) FROM tmp_AHeader")), U("50.0000:10:5.0000:55.0000"));
   EXPECT_EQ(Rows(QStringLiteral("SectGrd, MnsName, LstSum")),
-            "Киоск:ВСК|ул. Мира, 1, Ульяновск|витрина:Пульт:50.00|Итого по объекту::50.00|Итого по перечню::50.00");
+            "Киоск:ВСК|ул. Мира, 1, Ульяновск|витрина:Пульт:50,00|Итого по объекту::50,00|Итого по перечню::50,00");
 }
 
 TEST_F(PerechPrintTest, AFailedBuildLeavesNoTableAndTheNextOneWorks) {
@@ -198,10 +198,13 @@ TEST_F(PerechPrintTest, ShownAndPrintedAppendix) {
 
   QString printed;
   ASSERT_NO_FATAL_FAILURE(ReadPdfText(pdf, printed));
-  for (const char* part : {"ПЕРЕЧЕНЬ", "объектов согласно договора № 77 от 15 января 2025г.", "\":\"", "Перечень действителен с 01 февраля 2025г.",
+  for (const char* part : {"ПЕРЕЧЕНЬ", "объектов согласно договора № 77 от 15 января 2025г.", "Клиент:", "Перечень действителен с 01 февраля 2025г.",
                            "Склад", "08:00-17:30", "А-касса", "По графику", "Итого по объекту:", "Всего по перечню:", "100,00", "НДС 20%",
                            "Всего с НДС", "120,00", "Компенсация за необоснованный вызов", "500,00", "Сидоров С.С.", "Клиентов К.К."})
     EXPECT_TRUE(printed.contains(U(part))) << part << "\n" << printed.toStdString();
+  // The parties sign under their names, without stray quotes; an address keeps no empty parts.
+  for (const char* stray : {"\":\"", "\"Охрана", ", ,"})
+    EXPECT_FALSE(printed.contains(U(stray))) << stray << "\n" << printed.toStdString();
   // The list total is the footer's, never a detail row.
   EXPECT_FALSE(printed.contains(U("Итого по перечню:")));
   // A row's sums print with a comma, as its tax does.

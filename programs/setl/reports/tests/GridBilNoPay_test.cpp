@@ -116,9 +116,9 @@ TEST_F(GridBilNoPayTest, VatOfPaidAndRemainingSums) {
   EXPECT_EQ(Rows(), (QStringList{U("Вектор|1200|200|20|1200|200|0|"), U("Гранит|1200|200|20|600|100|600|100"),
                                  U("Гранит|1180|180|0|0||1180|180"), U("Ершов|500||0|100|0|400|")}));
   EXPECT_EQ(W->EShowCount->text(), QStringLiteral(" 4 "));
-  EXPECT_EQ(W->ESumPrc->text(), QStringLiteral(" 4080.00 "));
-  EXPECT_EQ(W->ESumPayTax->text(), QStringLiteral(" 300.00 "));
-  EXPECT_EQ(W->ESumRestTax->text(), QStringLiteral(" 280.00 "));
+  EXPECT_EQ(W->ESumPrc->text(), QString::fromUtf8(" 4\u00A0080,00 "));
+  EXPECT_EQ(W->ESumPayTax->text(), QStringLiteral(" 300,00 "));
+  EXPECT_EQ(W->ESumRestTax->text(), QStringLiteral(" 280,00 "));
   EXPECT_TRUE(amb::test::grabPng(W.get(), amb::test::screensFolder() + QStringLiteral("/setl_bilnopay.png")));
 
   // The remainder filter drops the bill paid in full; the VAT filter the individual's bill.

@@ -319,7 +319,7 @@ TEST_F(PrInvenTest, Inv3SheetsOfTwentyFiveLines) {
     EXPECT_EQ(Items.value(2), U("Инвентаризационная опись № ИНВ-3"));
     ASSERT_FALSE(file.isEmpty());
     const QStringList title = stortest::FilledSheetRows(file, 0);
-    EXPECT_TRUE(title.contains(U("ИНВЕНТАРИЗАЦИОННАЯ ОПИСЬ № 7 от 01/06/2026"))) << title.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(title.contains(U("ИНВЕНТАРИЗАЦИОННАЯ ОПИСЬ № 7 от 01.06.2026"))) << title.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(title.contains(U("Основание для проведения инвентаризации: приказ №  12-к от 25.05.2026")))
         << title.join(QLatin1Char('\n')).toStdString();
     const QStringList rows = stortest::FilledSheetRows(file, 1);
@@ -387,7 +387,7 @@ TEST_F(PrInvenTest, Inv3AsPdfAndPicture) {
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(text.waitForFinished(60000));
   const QString shown = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-  for (const QString& s : {U("ИНВЕНТАРИЗАЦИОННАЯ ОПИСЬ № 7 от 01/06/2026"), U("Лист 3"), U("Item 9")})
+  for (const QString& s : {U("ИНВЕНТАРИЗАЦИОННАЯ ОПИСЬ № 7 от 01.06.2026"), U("Лист 3"), U("Item 9")})
     EXPECT_TRUE(shown.contains(s)) << s.toStdString() << "\n" << shown.toStdString();
   QProcess png;
   png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("2"),

@@ -95,7 +95,7 @@ TEST_F(VedStorWriTest, DefaultLayoutGroupsRowsThatDifferOnlyInTheActPrice) {
   ASSERT_TRUE(ds->FindField(QStringLiteral("CostSrc")));
   ds->First();
   EXPECT_EQ(ds->FieldByName(QStringLiteral("SmaRegDate"))->AsString(), QStringLiteral("01.03.2024"));
-  EXPECT_EQ(ds->FieldByName(QStringLiteral("CostSrc"))->AsString(), QStringLiteral("5.00"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("CostSrc"))->AsString(), QStringLiteral("5,00"));
   // One group of 12; the act's lines of 10 and 2 never stand apart.
   const QStringList one = Written(*g);
   EXPECT_TRUE(one.contains(QStringLiteral("12"))) << one.join(QLatin1Char('|')).toStdString();
@@ -113,7 +113,7 @@ TEST_F(VedStorWriTest, DefaultLayoutGroupsRowsThatDifferOnlyInTheActPrice) {
   EXPECT_TRUE(two.contains(QStringLiteral("10")) && two.contains(QStringLiteral("2"))) << two.join(QLatin1Char('|')).toStdString();
   ds = g->GetDataSet();
   ds->First();
-  EXPECT_EQ(ds->FieldByName(QStringLiteral("SmnCost"))->AsString(), QStringLiteral("6.00"));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("SmnCost"))->AsString(), QStringLiteral("6,00"));
 }
 
 TEST_F(VedStorWriTest, CancellingTheFilterDialogKeepsFilterAndLayout) {

@@ -110,7 +110,7 @@ TEST(TenderStart, OptionsSectionsRightsAndEntity) {
   {
     TMainForm main;
     ASSERT_EQ(TAmbApplication::MainForm(), &main);
-    EXPECT_FALSE(main.ModelessWindows);
+    EXPECT_TRUE(main.ModelessWindows) << "lists open beside the main window";
     main.show();
     QApplication::processEvents();
     ASSERT_TRUE(main.Arm->Started) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
@@ -128,15 +128,25 @@ TEST(TenderStart, OptionsSectionsRightsAndEntity) {
                 static_cast<TZakSection*>(main.Arm->FindSection(QStringLiteral("ZakSection")))->SettingFlag);
     EXPECT_EQ(main.EShuser->text(), QStringLiteral("Пользователь: amb_t_admin"));
     EXPECT_FALSE(main.ButtonBar->isEnabled());
-    // The holder of the right "Закупки" opens the register it shows.
-    QString opened;
-    amb::test::onModal([&](QWidget* W) {
-      opened = W->windowTitle();
-      W->close();
-    });
+    // The holder of the right "Закупки" opens the register it shows, beside the main window:
+    // no modal loop holds the menu while it is open.
+    InstallListWindowHooks();
     main.NGridZakHdr->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(opened, U("Реестр закупок"));
+    QWidget* opened = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+      if (w != &main && w->isVisible() && qobject_cast<TFormDataSet*>(w) && w->windowTitle().startsWith(U("Реестр закупок"))) opened = w;
+    ASSERT_NE(opened, nullptr) << [] {
+      QStringList shown;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->windowTitle();
+      return shown.join(QLatin1Char('|')).toStdString();
+    }();
+    EXPECT_FALSE(opened->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(main.menuBar()->isEnabled());
+    opened->close();
+    QApplication::processEvents();
     EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
     main.close();
     QApplication::processEvents();
