@@ -233,7 +233,7 @@ void TFormFltMoveVed::RunStatement() {
   }
   DropMfTable(QR->DatabaseName(), QStringLiteral("#Move"));
   static const char* const titles[][2] = {
-      {"OfcNum", "№ карточки"}, {"Name", "Hаименование"}, {"BudName", "Бюджет"}, {"Cbc", "КБК"}, {"RegName", "ЦОУ"},
+      {"OfcNum", "№ карточки"}, {"Name", "Наименование"}, {"BudName", "Бюджет"}, {"Cbc", "КБК"}, {"RegName", "ЦОУ"},
       {"Sbd", "Подразделение"}, {"Doc", "Документ"}, {"Cost", "Балансовая стоимость"}, {"InvNum", "Инвентарный №"},
       {"Account", "Балансовый счет"}, {"AmrCode", "Шифр амортиз."}, {"AmrNorm", "Hорма"}, {"LastSum", "Износ за период"},
       {"ActMY", "Дата ввода"}, {"Loss", "Износ на дату эксплуатации"}};

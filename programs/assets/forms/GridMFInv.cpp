@@ -272,7 +272,7 @@ void TGridMFInv::BuildQuery() {
 void TGridMFInv::GetColumns(QStringList& List) {
   List.clear();
   List << QStringLiteral("N п/п;MF.n;5") << QStringLiteral("Счет;Account;10") << QStringLiteral("ЦОУ;RegName;10")
-       << QStringLiteral("№ карточки;MF.OfcNum;10") << QStringLiteral("Hаименование ОС;MF.name;30") << QStringLiteral("Год выпуска;MF.MnfDate;10")
+       << QStringLiteral("№ карточки;MF.OfcNum;10") << QStringLiteral("Наименование ОС;MF.name;30") << QStringLiteral("Год выпуска;MF.MnfDate;10")
        << QStringLiteral("Инвентарный номер;MF.InvNum;10") << QStringLiteral("Серийный номер;MF.SerNum;10") << QStringLiteral("Паспорт;MF.Passport;10")
        << QStringLiteral("Кол.;MF.Cnt;10") << QStringLiteral("Стоимость;Los.Cost;10");
 }

@@ -388,7 +388,7 @@ void TGridCards::GetColumns(QStringList& List) {
        << QStringLiteral("Износ;MF.Loss;15") << QStringLiteral("Остат.ст-ть;TotCost;15") << QStringLiteral("Мат.-отв.лицо;EmpName;30")
        << QStringLiteral("Подразделение;SbdName;30") << QStringLiteral("№ акта о вводе;MF.ActNum;20")
        << QStringLiteral("Дата ввода;MF.ActMY;11") << QStringLiteral("Модель;MF.Model;8") << QStringLiteral("Изготовитель;MF.Maker;13")
-       << QStringLiteral("Cер.№;MF.SerNum;10") << QStringLiteral("Паспорт;MF.Passport;14")
+       << QStringLiteral("Сер.№;MF.SerNum;10") << QStringLiteral("Паспорт;MF.Passport;14")
        << QStringLiteral("Источник приобр.;MF.Src;12") << QStringLiteral("Дата выпуска;MF.MnfDate;15")
        << QStringLiteral("Балансовый счет;MF.Account;10") << QStringLiteral("Балансовый счет износа;MF.AccLoss;10")
        << QStringLiteral("Шифр оборудования;EqpName;15") << QStringLiteral("Шифр норм амор.;AmrName;15")

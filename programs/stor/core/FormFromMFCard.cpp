@@ -222,7 +222,7 @@ void _TAssetsCards::GetColumns(QStringList& List) {
           QStringLiteral("Остат.ст-ть;TotCost;15"),        QStringLiteral("М.О.Л.;EmpName;30"),
           QStringLiteral("Подразделение;SbdName;30"),      QStringLiteral("№ акта о вводе;MF.ActNum;20"),
           QStringLiteral("Дата ввода;MF.ActMY;11"),        QStringLiteral("Модель;MF.Model;8"),
-          QStringLiteral("Изготовитель;MF.Maker;13"),      QStringLiteral("Cер.№;MF.SerNum;10"),
+          QStringLiteral("Изготовитель;MF.Maker;13"),      QStringLiteral("Сер.№;MF.SerNum;10"),
           QStringLiteral("Паспорт;MF.Passport;14"),        QStringLiteral("Источник приобр.;MF.Src;12"),
           QStringLiteral("Дата выпуска;MF.MnfDate;15"),    QStringLiteral("Балансовый счет;MF.Account;10"),
           QStringLiteral("Срок амортизации;MF.AmrMonth;15"), QStringLiteral("Годовая норма;AmrNormCur;15"),

@@ -228,22 +228,23 @@ TEST_F(FormXLBuildTest, NewDefinitionSavedAndReadBackTheSame) {
   EXPECT_EQ(Params(g)->Prop->CellText(3), QStringLiteral("05.03.2021"));
 }
 
-// Without the office program the template buttons stay offered and tell why nothing happens;
-// the definition's import and export, which need none, are offered too.
-TEST_F(FormXLBuildTest, TemplateButtonsWithoutTheOfficeProgramSayWhy) {
+// Without the office program the template buttons stay offered and work, as the suite reads and
+// writes workbooks itself: choosing a template asks for its file. The definition's import and
+// export, which need no office program either, are offered too.
+TEST_F(FormXLBuildTest, TemplateButtonsWorkWithoutTheOfficeProgram) {
   const auto saved = OfficeSetup::FindProgramHook;
   OfficeSetup::FindProgramHook = [] { return QString(); };
   ResetOfficeAvailability();
   TFormXLBuild* f = Open(actAdd, NewRec(QStringLiteral("NoOffice")));
   EXPECT_TRUE(f->BtnImport->isEnabled() && f->BtnExport->isEnabled());
-  for (QPushButton* b : {f->BtnBrowse, f->BtnTemplate}) {
-    SCOPED_TRACE(b->text().toStdString());
-    EXPECT_TRUE(b->isEnabled());
+  EXPECT_TRUE(f->BtnBrowse->isEnabled() && f->BtnTemplate->isEnabled());
+  {
     amb::test::ScriptedPrompter prompter;
-    prompter.Answer(IDOK);
-    b->click();
+    prompter.AnswerFile(QString());
+    f->BtnBrowse->click();
     QApplication::processEvents();
-    EXPECT_EQ(prompter.Texts(), QStringList{QString::fromUtf8("В системе не установлен Excel")});
+    ASSERT_EQ(prompter.Asked().size(), 1);
+    EXPECT_EQ(prompter.Asked()[0].Kind, QStringLiteral("file"));
   }
   OfficeSetup::FindProgramHook = saved;
   ResetOfficeAvailability();

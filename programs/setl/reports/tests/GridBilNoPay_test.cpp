@@ -140,7 +140,7 @@ TEST_F(GridBilNoPayTest, StornoIsNoDebt) {
                 " (8, 8, 0, 'guard', '108', '2026-01-09', 'Д1', '2025-01-01', 1, 11, 1000, 0, 300)"));
   SetKind(0);
   EXPECT_EQ(W->EShowCount->text(), QStringLiteral(" 5 "));
-  EXPECT_EQ(W->ESumRest->text(), QStringLiteral(" 2880.00 ")) << "600 + 1180 + 400 + 700";
+  EXPECT_EQ(W->ESumRest->text(), QString::fromUtf8(" 2\u00A0880,00 ")) << "600 + 1180 + 400 + 700";
   EXPECT_TRUE(amb::test::grabPng(W.get(), amb::test::screensFolder() + QStringLiteral("/setl_bilnopay_storno.png")));
   W->FltBilRest->SetMinOn(true);
   W->Reopen();
