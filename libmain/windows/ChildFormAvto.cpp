@@ -638,8 +638,9 @@ bool TChildFormAvto::CloseMeansSave() {
 
 bool TChildFormAvto::MustAskSave() {
   TFldsRec* rec = GetRecord();
-  // What the pages stored is never dropped or kept without a word.
-  if (IsEditMode(Mode) && !StoredJournal.IsEmpty()) return true;
+  // What the pages stored is never dropped or kept without a word; a window that keeps its stored
+  // rows once its pages hold some decides that by the rows.
+  if (IsEditMode(Mode) && !StoredJournal.IsEmpty() && !KeepStoredOnCancel) return true;
   if (ModeIn(Mode, {actChange}) && PageDataChangedFlag) return true;
   return IsEditMode(Mode) && GlbEditAskSave && WritesRecord && ((rec && rec->Modified()) || PageDataChangedFlag);
 }
