@@ -1,4 +1,5 @@
 #include "BuhPosting.h"
+#include "WriteJournal.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -203,6 +204,10 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
                   {QStringLiteral("INSERT INTO BUHPROV(") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES"), rows.join(QStringLiteral(",\n")),
                    QStringLiteral("RETURNING KeyProv;"), own_tx ? QStringLiteral("COMMIT") : QString()});
     if (!selfDoc) first = q->Fields(0)->AsInteger();
+    // Entries posted for a document still open are its to take back.
+    if (TWriteJournal* journal = TWriteJournal::Active())
+      for (q->First(); !q->Eof(); q->Next())
+        journal->NoteInserted(BuhDatabaseName(), QStringLiteral("BUHPROV"), QStringLiteral("KeyProv=") + N(q->Fields(0)->AsInteger()));
     // A failed COMMIT comes after the inserted rows.
     q->NextResultSet();
     q->Close();

@@ -203,11 +203,8 @@ bool TFormHbo::InsertRecord(TFldsRec* Rec) {
   return true;
 }
 
-void TFormHbo::CancelRecord(int CancelMode, TFldsRec* Rec) {
-  if (!FStoredOnOpen) {
-    TFormRef::CancelRecord(CancelMode, Rec);
-    return;
-  }
+bool TFormHbo::CancelRecord(int CancelMode, TFldsRec* Rec) {
+  if (!FStoredOnOpen) return TFormRef::CancelRecord(CancelMode, Rec);
   // The template stored on open goes for good, with the lines added meanwhile.
   const QString code = SqlIntLiteral(IntField(Rec, "code"));
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
@@ -215,6 +212,8 @@ void TFormHbo::CancelRecord(int CancelMode, TFldsRec* Rec) {
                                  QStringLiteral("DELETE FROM buhhoper WHERE code=") + code + QLatin1Char(';')});
   UnlockRecord(Rec);
   FStoredOnOpen = false;
+  StoredJournal.Clear();
+  return true;
 }
 
 void TFormHbo::CopyLines(int From, int To) {

@@ -45,7 +45,7 @@ public:
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
   bool InsertRecord(TFldsRec* Rec) override;
   void AfterSaveClose(bool& CanClose) override;
-  void CancelRecord(int CancelMode, TFldsRec* Rec) override;
+  bool CancelRecord(int CancelMode, TFldsRec* Rec) override;
 
   void EAccUpdateRecord();
 

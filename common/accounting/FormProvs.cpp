@@ -233,11 +233,16 @@ bool TFormProvs::SaveRecord(int SaveMode, TFldsRec* Rec) {
   return true;
 }
 
-void TFormProvs::CancelRecord(int CancelMode, TFldsRec* Rec) {
+bool TFormProvs::CancelRecord(int CancelMode, TFldsRec* Rec) {
+  // A new operation is its entries: they go all together.
   if (ModeIn(Mode, {actAdd, actCopy}) && IntOf(Rec, "KeyProv") != 0)
-    if (TGridProvsProv* page = EntriesPage()) page->DeleteEntries();
-  (void)CancelMode;
-  UnlockRecord(Rec);
+    if (TGridProvsProv* page = EntriesPage()) {
+      page->DeleteEntries();
+      StoredJournal.Clear();
+      UnlockRecord(Rec);
+      return true;
+    }
+  return TChildFormAvto::CancelRecord(CancelMode, Rec);
 }
 
 bool ShowOperationWindow(int Mode, TFldsRec* EntryRec) {

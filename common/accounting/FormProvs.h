@@ -49,7 +49,7 @@ public:
   bool DoOnBeforePageChange(QObject* Form) override;
   void SetRecord(TFldsRec* Rec) override;
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
-  void CancelRecord(int CancelMode, TFldsRec* Rec) override;
+  bool CancelRecord(int CancelMode, TFldsRec* Rec) override;
 
 private:
   bool PageHasRows();

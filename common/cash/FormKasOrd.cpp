@@ -77,7 +77,10 @@ int EmployeeSubdivision(int Code) {
   if (Code == 0 || table.isEmpty() || !ColumnExists(CurrentDatabaseName(), table, QStringLiteral("SbdCode"))) return 0;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  q.SQL().Assign({QStringLiteral("SELECT SbdCode FROM ") + QuoteSqlIdent(table.toLower(), 0) + QStringLiteral(" WHERE Code=") + SqlIntLiteral(Code)});
+  // The reference names its own key column (the employees' is keyemp).
+  const QString key = ref->FieldName(RefRoleCode);
+  q.SQL().Assign({QStringLiteral("SELECT SbdCode FROM ") + QuoteSqlIdent(table.toLower(), 0) + QStringLiteral(" WHERE ") +
+                  QuoteSqlIdent((key.isEmpty() ? QStringLiteral("Code") : key).toLower(), 0) + QLatin1Char('=') + SqlIntLiteral(Code)});
   RunQuery(&q, true);
   return q.IsEmpty() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger();
 }

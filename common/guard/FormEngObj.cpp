@@ -278,14 +278,15 @@ bool TFormEngObj::InsertRecord(TFldsRec* Rec) {
   });
 }
 
-void TFormEngObj::CancelRecord(int CancelMode, TFldsRec* Rec) {
+bool TFormEngObj::CancelRecord(int CancelMode, TFldsRec* Rec) {
   // A copy a page stored goes with its work desk, unless rows of its own were written meanwhile.
   if (CopyOf && Rec && ModeIn(Mode, {actCopy}) && ModeIn(CancelMode, {actChange})) {
     TGridEngObj::DropUnsavedCopy(FieldIntOf(Rec, QStringLiteral("ObjKey")));
     UnlockRecord(Rec);
-    return;
+    StoredJournal.Clear();
+    return true;
   }
-  TChildFormAvto::CancelRecord(CancelMode, Rec);
+  return TChildFormAvto::CancelRecord(CancelMode, Rec);
 }
 
 void TFormEngObj::SetRecord(TFldsRec* Rec) {

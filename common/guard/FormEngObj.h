@@ -91,7 +91,7 @@ public:
 
   void SetRecord(TFldsRec* Rec) override;
   bool InsertRecord(TFldsRec* Rec) override;
-  void CancelRecord(int CancelMode, TFldsRec* Rec) override;
+  bool CancelRecord(int CancelMode, TFldsRec* Rec) override;
   TFormClass GetPageFormClass(int Index) override;
   void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;
   void GetPageKeyFields(int Index, QString& Names) override;

@@ -1,4 +1,5 @@
 #include "TableRec.h"
+#include "WriteJournal.h"
 #include "AmbDatabase.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
@@ -317,10 +318,22 @@ void TTableRec::SetMonitorAction(int Action) {
 
 bool TTableRec::DoAction(int Action, bool (TTableRec::*Step)()) {
   SetMonitorAction(Action);
+  // A window that may have to take its writes back keeps the rows as they were.
+  TWriteJournal* journal = Action >= 1 && Action <= 3 && !FPrimaryFields.isEmpty() ? TWriteJournal::Active() : nullptr;
   BeginUpdate();
   bool result = false;
   try {
+    if (journal && Action != 1) {
+      QString key;
+      GetKeyCondition(key);
+      journal->NoteBefore(FDatabaseName, RecName(), key);
+    }
     result = (this->*Step)();
+    if (journal && result && Action == 1) {
+      QString key;
+      GetKeyCondition(key);
+      journal->NoteInserted(FDatabaseName, RecName(), key);
+    }
   } catch (...) {
     EndUpdate();
     SetMonitorAction(0);

@@ -5,12 +5,15 @@
 #include "AmbFormIni.h"
 #include "AmbFormList.h"
 #include "AmbLockList.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
 #include "AmbPageControl.h"
 #include "ComponentUtils.h"
 #include "DisplayFormats.h"
 #include "FieldControls.h"
 #include "FormDataSet.h"
 #include "Prompter.h"
+#include "QueryUtils.h"
 #include "RecSource.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
@@ -329,7 +332,8 @@ void TChildFormAvto::SetControlEnabled(QWidget* Control, bool Enabled) {
 }
 
 void TChildFormAvto::UpdateButtons() {
-  BtnCancel->setEnabled(ModeIn(Mode, {actAdd, actView, actCopy}) || !PageDataChangedFlag);
+  // What the pages stored is taken back by "Выход": the window can always be left.
+  BtnCancel->setEnabled(true);
   if (QWidget* ok = GetOkButton()) ok->setVisible(!ModeIn(Mode, {actView}));
 }
 
@@ -542,15 +546,47 @@ bool PagesHoldRows(const TChildFormAvto* Form) {
 }
 }  // namespace
 
-void TChildFormAvto::CancelRecord(int CancelMode, TFldsRec* Rec) {
-  // A new record stored only for its pages' key goes with the window that did not save it; a
-  // window that keeps its stored rows keeps them once its pages hold rows hung on them.
-  const bool keep = KeepStoredOnCancel && PagesHoldRows(this);
-  if (WritesRecord && ModeIn(Mode, {actAdd, actCopy}) && !ModeIn(CancelMode, {actAdd, actCopy}) && !keep)
-    DeleteRecord(Rec);
+bool TChildFormAvto::CancelRecord(int CancelMode, TFldsRec* Rec) {
+  // A window that keeps its stored rows keeps them once its pages hold rows hung on them.
+  if (KeepStoredOnCancel && PagesHoldRows(this)) {
+    StoredJournal.Clear();
+    UnlockRecord(Rec);
+    return true;
+  }
+  // A new record stored for its pages' key, or before the window opened, goes with the window.
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  const bool stored = WritesRecord && ModeIn(Mode, {actAdd, actCopy}) && !ModeIn(CancelMode, {actAdd, actCopy});
+  if (StoredJournal.IsEmpty() && !stored) {
+    UnlockRecord(Rec);
+    return true;
+  }
+  const QString database = rec ? rec->DatabaseName() : CurrentDatabaseName();
+  TAmbQuery q;
+  q.SetDatabaseName(database);
+  const bool own = !QueryInTransaction(&q);
+  try {
+    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
+    if (stored) TakeBackOwn(Rec);
+    QString key;
+    if (rec) rec->GetKeyCondition(key);
+    const bool recordTaken = rec && StoredJournal.HoldsInsert(database, rec->RecName(), key);
+    StoredJournal.TakeBack(database);
+    if (stored && !recordTaken && !DeleteRecord(Rec)) throw EAbort();
+    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+  } catch (const std::exception& E) {
+    q.Close();
+    if (own) {
+      try {
+        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
+      } catch (...) {
+      }
+    }
+    if (!dynamic_cast<const EAbort*>(&E)) ShowQueryError(E);
+    return false;
+  }
   UnlockRecord(Rec);
+  return true;
 }
-
 
 bool TChildFormAvto::SaveFromPage() {
   TFldsRec* rec = GetRecord();
@@ -571,6 +607,7 @@ bool TChildFormAvto::SaveFromPage() {
   }
   if (!checked) return false;
   if (!WritesRecord) return true;
+  TWriteJournalScope journal(&StoredJournal);
   if (ModeIn(ResultMode, {actAdd, actCopy})) {
     if (!InsertRecord(rec)) return false;
     ResultMode = actChange;
@@ -595,23 +632,17 @@ bool TChildFormAvto::SaveFromPage() {
   return true;
 }
 
-namespace {
-// A page of the changed record wrote rows of its own: they cannot be taken back, so "Выход" is
-// off, yet the window must still be left, by saving the record or keeping what was written.
-bool WrittenByPages(TChildFormAvto* Form) {
-  return Form->IsEditMode(Form->Mode) && !Form->BtnCancel->isEnabled() && Form->PageDataChangedFlag;
-}
-}  // namespace
-
 bool TChildFormAvto::CloseMeansSave() {
   return IsEditMode(Mode) && GlbEditCloseSaves && !BtnCancel->isEnabled();
 }
 
 bool TChildFormAvto::MustAskSave() {
   TFldsRec* rec = GetRecord();
-  if (WrittenByPages(this)) return true;
-  return IsEditMode(Mode) && GlbEditAskSave && BtnCancel->isEnabled() && WritesRecord &&
-         ((rec && rec->Modified()) || PageDataChangedFlag);
+  // What the pages stored is never dropped or kept without a word; a window that keeps its stored
+  // rows once its pages hold some decides that by the rows.
+  if (IsEditMode(Mode) && !StoredJournal.IsEmpty() && !KeepStoredOnCancel) return true;
+  if (ModeIn(Mode, {actChange}) && PageDataChangedFlag) return true;
+  return IsEditMode(Mode) && GlbEditAskSave && WritesRecord && ((rec && rec->Modified()) || PageDataChangedFlag);
 }
 
 int TChildFormAvto::AskSaveChanges() {
@@ -641,7 +672,6 @@ void TChildFormAvto::FormCloseQuery(bool& CanClose) {
   TAmbForm* outer = IsParented() ? OutermostForm() : nullptr;
   bool confirmed = (outer ? outer->ModalResult() : ModalResult()) == mrOk;
   if (!confirmed) {
-    if (!BtnCancel->isEnabled()) CanClose = false;
     if (IsEditMode(Mode)) {
       if (CloseMeansSave()) {
         confirmed = true;
@@ -671,12 +701,15 @@ void TChildFormAvto::FormCloseQuery(bool& CanClose) {
       if (!ValidateRecord() || !SaveRecord(ResultMode, GetRecord())) {
         CanClose = false;
       } else {
+        // Saved inside another window's document: what it stored is that one's to take back.
+        if (TWriteJournal* host = TWriteJournal::Active(); host && host != &StoredJournal) StoredJournal.MoveTo(*host);
+        else StoredJournal.Clear();
         if (WritesRecord) AfterSave(ResultMode, GetRecord());
         AfterSaveClose(CanClose);
       }
     }
   } else if (CanClose) {
-    CancelRecord(ResultMode, GetRecord());
+    CanClose = CancelRecord(ResultMode, GetRecord());
   }
   if (!CanClose) {
     // A window that stays open is no longer confirmed: its next close is asked afresh.
@@ -747,13 +780,10 @@ bool TChildFormAvto::FormKeyDown(QKeyEvent* Event) {
   if (IsCancelKey(key) && mods == Qt::NoModifier) {
     Event->accept();
     if (BtnCancel->isVisible() && BtnCancel->isEnabled()) BtnCancel->click();
-    else if (BtnCancel->isVisible() && WrittenByPages(this)) BtnCancelClick();
     return true;
   }
-  // Esc leaves like F10 while nothing waits to be saved; a changed record needs F10 or "Выход".
+  // Esc leaves as F10 does: what waits to be saved is asked about.
   if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
-    TFldsRec* rec = GetRecord();
-    if (IsEditMode(Mode) && ((rec && rec->Modified()) || PageDataChangedFlag)) return false;
     Event->accept();
     if (BtnCancel->isVisible() && BtnCancel->isEnabled()) BtnCancel->click();
     return true;

@@ -3,6 +3,7 @@
 #include "AmbVariant.h"
 #include "FormClass.h"
 #include "WindowActions.h"
+#include "WriteJournal.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -90,6 +91,8 @@ public:
   bool WritesRecord = true;
   int CloseAction = 0;  // 0 leaves the default; else a TCloseAction
   bool ShownOnce = false;
+  // What the window and its pages stored since it opened, taken back when it is left unsaved.
+  TWriteJournal StoredJournal;
 
   // ---- virtual operations ----
   virtual TAmbForm* GetOrCreatePageForm(int Index);
@@ -176,7 +179,12 @@ public:
   // Writes the record as the mode says and releases the lock afterwards; false when the write
   // failed (the window then stays open and keeps its lock).
   virtual bool SaveRecord(int SaveMode, TFldsRec* Rec);
-  virtual void CancelRecord(int CancelMode, TFldsRec* Rec);
+  // Leaves the record unsaved: everything stored for it since the window opened is taken back in
+  // one transaction; false (the clerk told why) when that failed and the window must stay.
+  virtual bool CancelRecord(int CancelMode, TFldsRec* Rec);
+  // Inside the take-back's transaction, before the journal: what the window stored by its own
+  // statements for a new record (the journal holds only what records wrote).
+  virtual void TakeBackOwn(TFldsRec* Rec) { (void)Rec; }
   virtual bool CloseMeansSave();
   virtual bool MustAskSave();
   virtual int AskSaveChanges();

@@ -661,9 +661,9 @@ void TFormAmbStyle::SaveProgramPage() {
   }
 }
 
-void TFormAmbStyle::CancelRecord(int CancelMode, TFldsRec* Rec) {
+bool TFormAmbStyle::CancelRecord(int CancelMode, TFldsRec* Rec) {
   if (FFilterPage && FFilter && FPageVisible[3]) FFilterPage->CancelChanges();
-  TChildFormAvto::CancelRecord(CancelMode, Rec);
+  return TChildFormAvto::CancelRecord(CancelMode, Rec);
 }
 
 // ---- entries ----

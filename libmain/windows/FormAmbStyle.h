@@ -130,7 +130,7 @@ protected:
   virtual void CallFilterChanged() {}
   bool ValidateRecord() override;
   bool SaveRecord(int SaveMode, TFldsRec* Rec) override;
-  void CancelRecord(int CancelMode, TFldsRec* Rec) override;
+  bool CancelRecord(int CancelMode, TFldsRec* Rec) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

@@ -1086,7 +1086,9 @@ QList<WalkMessage> CommonWalkMessages() {
            // the legal entities' utilities
            "Начать пререброску", "Начать проверку используемости", "Начать проверку для очистки",
            // the chart of accounts' service
-           "Установить тип счетов в"})
+           "Установить тип счетов в",
+           // a window left while what its pages stored waits: "Нет" takes it back
+           "Сохранить?"})
     messages << WalkMessage{QString(), QString::fromUtf8(text)};
   // What the shared windows tell when there is nothing to do on the demo rows.
   for (const char* text : {"Нужно выделить фирмы только с одним банком", "Счет:", "Искомая строка", "Нет шаблона",

@@ -97,6 +97,7 @@ TEST_F(FormProvsTest, CancelledNewOperationLeavesNoEntries) {
   EXPECT_NE(Rec->FieldByName(QStringLiteral("KeyProv"))->GetAsInteger(), 0);
   EXPECT_EQ(Rec->FieldByName(QStringLiteral("SumPrv"))->GetAsCurrency(), Currency::Parse(QStringLiteral("10")));
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/operation-window.png")));
+  prompter.Answer(IDNO);
   form->BtnCancelClick();
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Table_Id, ',') FROM BUHPROV")), QStringLiteral("other"));

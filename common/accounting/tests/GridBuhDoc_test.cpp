@@ -213,6 +213,7 @@ TEST_F(GridBuhDocTest, NewDocumentWrittenOnTemplateAndCancelledAway) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumPrv::numeric(19,2)||' '||Reg||DebReg||CreReg, ';' ORDER BY KeyProv) FROM BUHPROV")),
               QStringLiteral("18.00 777;0.00 777"));
     EXPECT_EQ(form.EntriesPage()->GetRecordCount(), 2);
+    prompter.Answer(IDNO);
     form.BtnCancelClick();
     QApplication::processEvents();
   }

@@ -466,8 +466,8 @@ TEST_F(GridPlanTest, CosguPageAddsACodeChosenInTheReference) {
     });
     page->BtnAdd->trigger();
     EXPECT_EQ(page->GetDataSet()->FieldByName(QStringLiteral("COSGU"))->AsString().trimmed(), QStringLiteral("225"));
-    // The page's rows are stored already: the window now closes by saving.
-    EXPECT_FALSE(form->BtnCancel->isEnabled());
+    // The page's rows are stored already, yet "Выход" stays: it would take them back.
+    EXPECT_TRUE(form->BtnCancel->isEnabled());
     form->BtnOk->click();
   });
   w->ExecuteAction(actChange);

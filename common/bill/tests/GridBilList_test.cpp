@@ -373,7 +373,7 @@ TEST_F(GridBilListTest, DeleteBlockWithItsLines) {
 
 // As a page of the invoice window: the window's actions and block record, the invoice stored
 // before a change, the window told of it; leaving it by F10 after the page wrote a block asks
-// whether to save, and "No" keeps what was written.
+// whether to save, and "No" takes the block back.
 TEST_F(GridBilListTest, PageOfTheInvoiceWindow) {
   Grid.reset();
   for (int mode : {actView, actChange}) {
@@ -399,7 +399,7 @@ TEST_F(GridBilListTest, PageOfTheInvoiceWindow) {
     QApplication::processEvents();
     EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM listblc WHERE keybill = 50")), QStringLiteral("3"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM listblc WHERE keybill = 50")), QStringLiteral("2"));
   }
 }
 

@@ -20,6 +20,7 @@
 #include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "Employee.h"
 #include "FormKasOrd.h"
 #include "FormPay.h"
 #include "GuiTest.h"
@@ -169,8 +170,8 @@ TEST_F(FormKasOrdTest, CbcRowsDriveTheSum) {
     if (!byEntries) {
       EXPECT_TRUE(amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/cash-order-without-cbc-rows.png")));
     }
-    // The rows are gone for good, so the clerk leaves by saving the sum they left.
-    EXPECT_FALSE(form->BtnCancel->isEnabled());
+    // "Выход" would bring the rows back; the clerk saves the sum they left.
+    EXPECT_TRUE(form->BtnCancel->isEnabled());
     form->BtnOk->click();
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible()) << byEntries;
@@ -269,6 +270,30 @@ TEST_F(FormKasOrdTest, CorrespondentNameIsStored) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT korrname FROM KASSORDER WHERE Code=") + QString::number(Code(rec))), U(c.Stored)) << c.Name;
     if (form->isVisible()) form->BtnCancelClick();
   }
+}
+
+// An employee chosen as the correspondent brings the subdivision the employees' table gives
+// him, and the order is saved with it.
+TEST_F(FormKasOrdTest, EmployeeCorrespondentBringsHisSubdivision) {
+  Admin->Exec(U("DELETE FROM Employee WHERE keyemp=1002;"
+                "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic, SbdCode) VALUES (1002, '1002', 'Сидоров', 'Петр', 'Ильич', 5)"));
+  TKasOrdRec* rec = NewOrder(0, 1, true);
+  TFormKasOrd* form = Open(rec, actChange);
+  QApplication::setActiveWindow(form);
+  form->ESprKor->SetValue(QString::number(kEmployeeRef));
+  form->ESprKor->PostToField();
+  amb::test::ScriptedPrompter prompter;
+  form->ECodeKor->setFocus();
+  amb::test::typeText(form->ECodeKor, QStringLiteral("1002"));
+  QTest::keyClick(form->ECodeKor, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("CodeKor"))->GetAsInteger(), 1002);
+  EXPECT_EQ(rec->FieldByName(QStringLiteral("CodeDiv"))->GetAsInteger(), 5);
+  form->BtnOk->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodeKor||'/'||CodeDiv FROM KASSORDER WHERE Code=") + QString::number(Code(rec))), QStringLiteral("1002/5"));
+  if (form->isVisible()) form->BtnCancelClick();
 }
 
 // Where Enter moves on, the drop-down of an empty purpose starts with a row without a purpose
@@ -543,8 +568,8 @@ TEST_F(FormKasOrdTest, PrintSavesFirst) {
   }
   cfg->FormClass = own;
   EXPECT_EQ(Scalar(sum), QStringLiteral("250.00")) << "stored before printing";
-  // What the print stored cannot be taken back: the clerk leaves with "Сохранить".
-  EXPECT_FALSE(form->BtnCancel->isEnabled());
+  // "Выход" stays; the clerk keeps what the print stored with "Сохранить".
+  EXPECT_TRUE(form->BtnCancel->isEnabled());
   form->BtnOk->click();
   QApplication::processEvents();
   EXPECT_FALSE(form->isVisible());

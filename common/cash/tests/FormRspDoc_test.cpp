@@ -110,8 +110,8 @@ TEST_F(RspDocWindowTest, OwnDocumentSumFollowsEntries) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BUHPROV WHERE HTable_Id='rspdoc' AND HDoc_Id=2")), QStringLiteral("1"));
   EXPECT_EQ(rec.FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency(), Currency::FromInt(20));
   EXPECT_EQ(rec.FieldByName(QStringLiteral("SrcFin"))->GetAsInteger(), 3) << "the debit account's source";
-  // The deletion cannot be taken back: the clerk saves what the entries left.
-  EXPECT_FALSE(form->BtnCancel->isEnabled());
+  // "Выход" would take the deletion back; the clerk saves what the entries left.
+  EXPECT_TRUE(form->BtnCancel->isEnabled());
   form->BtnOk->click();
   QApplication::processEvents();
   EXPECT_FALSE(form->isVisible());

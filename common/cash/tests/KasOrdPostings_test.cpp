@@ -97,17 +97,12 @@ protected:
   TFormKasOrd* Open(TKasOrdRec* Rec) { return KasOrdWindowTest::Open(Rec, actChange); }
   static void Type(TFldEdit* Edit, const QString& Text) { cashtest::Type(Edit, Text); }
   int Code(TFldsRec* Rec) { return Rec->FieldByName(QStringLiteral("code"))->GetAsInteger(); }
-  // Leaves the window as the clerk can: by "Отказ" while nothing is written, else by closing it
-  // and keeping what was written ("Отказ" is off once the order was stored, e.g. by "Проведен").
+  // Leaves the window as the clerk can: by "Отказ", answering "Нет" when asked whether to save
+  // what was written meanwhile (e.g. by "Проведен").
   static void Leave(TFormKasOrd* Form) {
     amb::test::ScriptedPrompter prompter;
-    if (Form->BtnCancel->isEnabled()) {
-      Form->BtnCancel->click();
-    } else {
-      prompter.AnswerNo();
-      Form->close();
-      EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
-    }
+    if (Form->MustAskSave()) prompter.AnswerNo();
+    Form->BtnCancel->click();
     EXPECT_FALSE(Form->isVisible());
   }
   void AddEntry(int Order, const char* Deb, const char* Cre, const char* Sum, const char* Comm = "старая") {

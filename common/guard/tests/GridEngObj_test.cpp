@@ -609,6 +609,7 @@ TEST_F(GridEngObjTest, NewObjectCardStoresTheObjectFirst) {
     EXPECT_NE(printed.at(0), 0);
     EXPECT_EQ(Count(QStringLiteral("EngObj")), before + 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Name FROM EngObj WHERE ObjKey=") + QString::number(printed.at(0))), U("Гараж"));
+    prompter.Answer(IDNO);
     f->close();
   });
   g->BtnAdd->trigger();

@@ -71,9 +71,9 @@ TEST(ChildFormAvtoTest, KeysCancelSaveAndLeavePlainEnterToTheEditors) {
   EXPECT_EQ(w->ShowModal(), mrOk);
 }
 
-// Esc leaves a window that holds nothing to save, in view mode as in an untouched edit; a changed
-// record stays open on Esc.
-TEST(ChildFormAvtoTest, EscLeavesAWindowWithNothingToSave) {
+// Esc leaves as F10 does: at once when nothing waits to be saved, after the question when
+// something does.
+TEST(ChildFormAvtoTest, EscLeavesAsF10Does) {
   ScriptedPrompter prompter;
   for (const int mode : {actView, actChange}) {
     SCOPED_TRACE(mode);
@@ -82,15 +82,18 @@ TEST(ChildFormAvtoTest, EscLeavesAWindowWithNothingToSave) {
     Key(w->EName, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
   }
+  EXPECT_TRUE(prompter.Asked().isEmpty());
   TTestDocEdit w;
   w.SetModeAndRecord(actChange, nullptr);
   w.ShowPlain();
   w.PageDataChangedFlag = true;
+  prompter.Answer(IDCANCEL);
   Key(w.EName, Qt::Key_Escape);
-  EXPECT_TRUE(w.isVisible()) << "a change waits to be saved";
-  EXPECT_TRUE(prompter.Asked().isEmpty());
-  w.PageDataChangedFlag = false;
-  w.BtnCancelClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Сохранить?")});
+  EXPECT_TRUE(w.isVisible()) << "\"Отмена\" stays";
+  prompter.Answer(IDNO);
+  Key(w.EName, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
 }
 
 class EditWindowDbTest : public WindowDbTest {
@@ -176,32 +179,31 @@ TEST_F(EditWindowDbTest, ClosingAChangedRecordAsksWhetherToSave) {
   GlbEditAskSave = false;
 }
 
-// Once a page wrote its own rows, a change can no longer be cancelled ("Выход" is off), yet the
-// window can be left: F10 and the close box ask whether to save (or save under
-// GlbEditCloseSaves); "Нет" leaves what the page wrote and drops the rest, "Отмена" stays.
-TEST_F(EditWindowDbTest, ChangesThatCannotBeCancelledAreSavedOrKept) {
+// A changed record keeps "Выход": F10 and the close box ask whether to save; "Нет" drops the change, "Отмена" stays; with the question turned off the
+// change is dropped without one.
+TEST_F(EditWindowDbTest, LeavingAChangedRecordAsks) {
   struct Row {
     const char* Name;
-    bool CloseSaves;
+    bool AskSave;
     int Answer;  // 0: nothing is asked
     bool Closed;
     const char* Stored;
   };
-  const Row rows[] = {{"close saves", true, 0, true, "Бета"},
-                      {"yes saves", false, IDYES, true, "Бета"},
-                      {"no keeps", false, IDNO, true, "Альфа"},
-                      {"cancel stays", false, IDCANCEL, false, "Альфа"}};
+  const Row rows[] = {{"yes saves", true, IDYES, true, "Бета"},
+                      {"no drops", true, IDNO, true, "Альфа"},
+                      {"cancel stays", true, IDCANCEL, false, "Альфа"},
+                      {"not asked", false, 0, true, "Альфа"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    GlbEditCloseSaves = row.CloseSaves;
+    GlbEditAskSave = row.AskSave;
     const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
     auto rec = DocRec(codes[0]);
     TTestDocEdit w;
     w.SetModeAndRecord(actChange, rec.get());
     w.ShowPlain();
+    rec->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Бета"));
     w.EName->setText(QStringLiteral("Бета"));
-    w.SetModified(true);
-    EXPECT_FALSE(w.BtnCancel->isEnabled());
+    EXPECT_TRUE(w.BtnCancel->isEnabled());
     ScriptedPrompter prompter;
     if (row.Answer) prompter.Answer(row.Answer);
     Key(w.EName, Qt::Key_F10);
@@ -218,7 +220,7 @@ TEST_F(EditWindowDbTest, ChangesThatCannotBeCancelledAreSavedOrKept) {
     }
     Admin->Exec(QStringLiteral("DELETE FROM TstDoc"));
   }
-  GlbEditCloseSaves = false;
+  GlbEditAskSave = false;
 }
 
 }  // namespace

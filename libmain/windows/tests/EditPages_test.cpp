@@ -56,7 +56,7 @@ TEST_F(EditPagesTest, EmptyMandatoryPageStopsTheSaveAndComesToTheFront) {
 }
 
 // Adding a line to a new document stores the document first, for the key its lines hang on;
-// "Выход" then takes it back.
+// "Выход" asks, and "Нет" takes it back.
 TEST_F(EditPagesTest, APagesFirstLineStoresItsNewDocumentFirst) {
   auto rec = DocRec();
   rec->ClearValues();
@@ -64,6 +64,8 @@ TEST_F(EditPagesTest, APagesFirstLineStoresItsNewDocumentFirst) {
   w.SetModeAndRecord(actAdd, rec.get());
   int docsBefore = -1, docsAfter = -1;
   QString name;
+  ScriptedPrompter prompter;
+  prompter.Answer(IDNO);
   WhenModal<TTestDocPagesEdit>([&](TTestDocPagesEdit* e) {
     amb::test::typeText(e->EName, QStringLiteral("Счет 2"));
     ClickTab(e->Pages, 1);
@@ -71,13 +73,89 @@ TEST_F(EditPagesTest, APagesFirstLineStoresItsNewDocumentFirst) {
     e->Lines()->BtnAdd->trigger();
     docsAfter = Docs();
     name = DocName(rec->FieldByName(QStringLiteral("Code"))->GetAsInteger());
+    EXPECT_TRUE(e->BtnCancel->isEnabled()) << "what was stored is taken back, so the window can be left";
     Key(e, Qt::Key_F10);
   });
   w.ShowModal();
   EXPECT_EQ(docsBefore, 0);
   EXPECT_EQ(docsAfter, 1);
   EXPECT_EQ(name, QStringLiteral("Счет 2"));
+  EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Сохранить?")});
   EXPECT_EQ(Docs(), 0);
+}
+
+// Lines added, changed and removed by their own window while the document is open are the
+// document's: "Нет" to "Сохранить?" leaves the tables as they were when the window opened, a new
+// document included; "Да" keeps them.
+TEST_F(EditPagesTest, LeavingADocumentUnsavedTakesBackWhatItsLinesStored) {
+  const auto lines = [this] {
+    return Admin->Scalar(QStringLiteral("SELECT COALESCE(string_agg(d.Name || ':' || l.Txt, ',' ORDER BY l.Code), '') "
+                                        "FROM TstLine l JOIN TstDoc d ON d.Code = l.HdrCode"));
+  };
+  struct Row {
+    const char* Name;
+    bool Existing;
+    int Answer;
+    const char* Docs;
+    const char* Lines;
+  };
+  const Row rows[] = {
+      {"new, no", false, IDNO, "", ""},
+      {"existing, no", true, IDNO, "Альфа", "Альфа:Бумага,Альфа:Скрепки"},
+      {"existing, yes", true, IDYES, "Альфа", "Альфа:Ножницы,Альфа:Клей"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Admin->Exec(QStringLiteral("DELETE FROM TstLine; DELETE FROM TstDoc;"));
+    int code = 0;
+    if (row.Existing) {
+      code = AddDocs({QStringLiteral("Альфа")})[0];
+      AddLine(code, QStringLiteral("Бумага"));
+      AddLine(code, QStringLiteral("Скрепки"));
+    }
+    auto rec = DocRec(code);
+    if (!row.Existing) rec->ClearValues();
+    TTestDocPagesEdit w;
+    w.SetModeAndRecord(row.Existing ? actChange : actAdd, rec.get());
+    ScriptedPrompter prompter;
+    prompter.Answer(row.Answer);
+    QString whileOpen;
+    WhenModal<TTestDocPagesEdit>([&](TTestDocPagesEdit* e) {
+      if (!row.Existing) amb::test::typeText(e->EName, QStringLiteral("Новый"));
+      ClickTab(e->Pages, 1);
+      TTestLineList* list = e->Lines();
+      list->EditFormClass = TFormClass::Of<TTestLineEdit>();
+      const auto lineWindow = [](const char* Text) {
+        WhenModal<TTestLineEdit>([Text](TTestLineEdit* l) {
+          if (Text) {
+            l->ETxt->selectAll();
+            amb::test::typeText(l->ETxt, QString::fromUtf8(Text));
+          }
+          l->BtnOk->click();
+        });
+      };
+      lineWindow("Клей");
+      list->BtnAdd->trigger();
+      if (row.Existing) {
+        list->LocateKey(Variant(Count(QStringLiteral("SELECT min(Code) FROM TstLine"))));
+        list->Reopen();
+        lineWindow(nullptr);
+        list->BtnDelete->trigger();
+        list->LocateKey(Variant(Count(QStringLiteral("SELECT max(Code) FROM TstLine WHERE Txt = 'Скрепки'"))));
+        list->Reopen();
+        lineWindow("Ножницы");
+        list->BtnChange->trigger();
+      }
+      whileOpen = lines();
+      Key(e, Qt::Key_F10);
+    });
+    w.ShowModal();
+    EXPECT_EQ(whileOpen, row.Existing ? QStringLiteral("Альфа:Ножницы,Альфа:Клей") : QStringLiteral("Новый:Клей"));
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("Сохранить?")});
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT COALESCE(string_agg(Name, ','), '') FROM TstDoc")), QString::fromUtf8(row.Docs));
+    EXPECT_EQ(lines(), QString::fromUtf8(row.Lines));
+    EXPECT_TRUE(DbErrors.isEmpty()) << DbErrors.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 TEST_F(EditPagesTest, PageListsOfferWhatTheHostsModeAllows) {

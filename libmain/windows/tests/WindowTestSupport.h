@@ -221,6 +221,28 @@ public:
   TTestFldEdit* EName;
 };
 
+// The window of one line of a document, opened from the lines page; the line hangs on the page's
+// document.
+class TTestLineEdit : public TChildFormAvto {
+  Q_OBJECT
+public:
+  explicit TTestLineEdit(QWidget* Parent = nullptr) : TChildFormAvto(Parent) {
+    setWindowTitle(QStringLiteral("Строка"));
+    ETxt = new TTestFldEdit(QStringLiteral("Txt"), this);
+    ETxt->setObjectName(QStringLiteral("ETxt"));
+    AddControl(ETxt);
+  }
+  bool ValidateRecord() override {
+    if (auto* list = qobject_cast<TFormDataSet*>(ListWindow.data()); list && GetRecord()) {
+      Variant master;
+      list->GetMasterKey(master);
+      GetRecord()->FieldByName(QStringLiteral("HdrCode"))->SetValue(master);
+    }
+    return true;
+  }
+  TTestFldEdit* ETxt;
+};
+
 // A document window with two pages: the header's fields and the lines, which must not be empty.
 class TTestDocPagesEdit : public TChildFormAvto {
   Q_OBJECT

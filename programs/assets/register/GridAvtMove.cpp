@@ -540,12 +540,13 @@ bool TFormAvtMove::GetPageActions(TAmbForm* Form, int Index, TActionSet& Result,
   return editing;
 }
 
-void TFormAvtMove::CancelRecord(int CancelMode, TFldsRec* Rec) {
-  TChildFormAvto::CancelRecord(CancelMode, Rec);
-  if (!IsEditMode(Mode) || ModalResult() == mrOk || FLastSavedKey == 0 || !Rec) return;
+bool TFormAvtMove::CancelRecord(int CancelMode, TFldsRec* Rec) {
+  if (!TChildFormAvto::CancelRecord(CancelMode, Rec)) return false;
+  if (!IsEditMode(Mode) || ModalResult() == mrOk || FLastSavedKey == 0 || !Rec) return true;
   // The list stands on the last trip "Добавить " stored.
   Rec->FieldByName(QStringLiteral("i_key"))->SetAsInteger(FLastSavedKey);
   SetModalResult(mrOk);
+  return true;
 }
 
 void TFormAvtMove::ShowNormInPanel(int Key) {
@@ -611,6 +612,8 @@ void TFormAvtMove::SelectNorm() {
 
 void TFormAvtMove::AddAndContinue() {
   if (!Record || !SaveFromPage()) return;
+  // "Добавить " is the clerk's save of this trip: it is not taken back with the next one.
+  StoredJournal.Clear();
   FLastSavedKey = IntOf("i_key");
   Record->FieldByName(QStringLiteral("rspcode"))->SetAsInteger(0);
   FShownRsp = 0;

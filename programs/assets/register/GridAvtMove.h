@@ -114,7 +114,7 @@ public:
   void UpdateButtons() override;
   TFormClass GetPageFormClass(int Index) override;
   bool GetPageActions(TAmbForm* Form, int Index, TActionSet& Result, TFldsRec* Rec, int PageMode) override;
-  void CancelRecord(int CancelMode, TFldsRec* Rec) override;
+  bool CancelRecord(int CancelMode, TFldsRec* Rec) override;
 
 private:
   int IntOf(const char* Name) const;

@@ -16,6 +16,7 @@
 #include "FldRec.h"
 #include "GridTemplate.h"
 #include "LookupWithName.h"
+#include "Prompter.h"
 #include "QueryUtils.h"
 #include "SprRef.h"
 #include "SqlUtils.h"
@@ -83,6 +84,16 @@ void ApplyBankChekDefaults(TFldsRec& Rec, int Cou) {
   }
   for (const char* name : {"DatePodp", "DateSend", "PrvDate", "FlgRemoved", "DateRemoved", "UserRemoved", "CommRemoved"})
     if (TFldRec* f = Rec.FindField(QString::fromLatin1(name))) f->Clear();
+}
+
+void ProposeBankChekNumber(TFldsRec& Rec, int Cou) {
+  if (TFldRec* f = Rec.FindField(QStringLiteral("RegDate"))) f->SetAsDateTime(TDateTime::Today());
+  TFldRec* num = Rec.FindField(QStringLiteral("RegNum"));
+  if (!num) return;
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  num->SetAsString(QString::number(SelectNextNumber(&q, QStringLiteral("BankChek"), QStringLiteral("RegNum"), QString(),
+                                                    QStringLiteral("Reg=") + SqlIntLiteral(Cou), true, true)));
 }
 
 void SaveBankChekDefaults(const TFldsRec& Rec, int Cou) {
@@ -351,6 +362,9 @@ TFormBankChek::TFormBankChek(QWidget* Parent) : TChildFormAvto(Parent) {
 
   AddControl(Pages, 1);
   SetPageControl(Pages);
+  // What makes a check: its number, date and client; its sum, which its lines may bring, is
+  // asked for when it is saved.
+  for (TAmbEditCustom* e : std::initializer_list<TAmbEditCustom*>{ERegNum, ERegDate, ECodeCor}) e->Required = true;
   resize(640, 460);
 }
 
@@ -366,6 +380,14 @@ void TFormBankChek::ApplyModeToControls() {
 }
 
 bool TFormBankChek::SaveRecord(int SaveMode, TFldsRec* Rec) {
+  if (IsEditMode(SaveMode) && Rec) {
+    const TFldRec* sum = Rec->FindField(QStringLiteral("AllSum"));
+    if (!sum || sum->IsNull() || sum->GetAsCurrency() <= Currency()) {
+      ShowMessage(QStringLiteral("Не заполнено поле \"Сумма денежных средств\""));
+      EAllSum->setFocus();
+      return false;
+    }
+  }
   if (!TChildFormAvto::SaveRecord(SaveMode, Rec)) return false;
   if (IsEditMode(SaveMode) && Rec) SaveBankChekDefaults(*Rec, OwnCouNo());
   return true;

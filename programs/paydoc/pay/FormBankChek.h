@@ -78,6 +78,8 @@ public:
 
 // The defaults of a new or copied check of centre Cou from the section "Уведомления".
 void ApplyBankChekDefaults(TFldsRec& Rec, int Cou);
+// A new check is dated today under the next free number of its centre.
+void ProposeBankChekNumber(TFldsRec& Rec, int Cou);
 // The check's requisites stored as the defaults of centre Cou; the signatories only with a
 // head's name; a default value removes its key.
 void SaveBankChekDefaults(const TFldsRec& Rec, int Cou);

@@ -180,7 +180,10 @@ void TGridBankChek::CheckAction(int& Action, const Variant& Key) {
   TGridTools::CheckAction(Action, Key);
   TFldsRec* rec = DataRec;
   if (!rec) return;
-  if (Action == actAdd || Action == actCopy) ApplyBankChekDefaults(*rec, OwnCouNo());
+  if (Action == actAdd || Action == actCopy) {
+    ApplyBankChekDefaults(*rec, OwnCouNo());
+    ProposeBankChekNumber(*rec, OwnCouNo());
+  }
   const auto filled = [rec](const char* Name) {
     TFldRec* f = rec->FindField(QString::fromLatin1(Name));
     return f && !f->IsNull();

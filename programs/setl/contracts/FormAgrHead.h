@@ -95,6 +95,8 @@ public:
   bool UpdateRecord(TFldsRec* Rec) override;
   // A new contract a page stored and the clerk left unsaved goes with all that hangs on it.
   bool DeleteRecord(TFldsRec* Rec) override;
+  // A new contract goes with everything its pages and its copy stored.
+  void TakeBackOwn(TFldsRec* Rec) override { DeleteRecord(Rec); }
   // The pages hang on the contract's key: a new contract is stored before another page opens.
   void PageChanging(QObject* Sender, bool& AllowChange) override;
   TFormClass GetPageFormClass(int Index) override;

@@ -91,8 +91,8 @@ protected:
       ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
       seen = true;
       Body(form);
-      // Changes of the lines are stored already: such a window closes by "Сохранить".
-      if (form->isVisible() && !form->BtnCancel->isEnabled()) form->BtnOk->click();
+      // Changes of the lines are stored already: such a window is kept by "Сохранить".
+      if (form->isVisible() && form->MustAskSave()) form->BtnOk->click();
       if (form->isVisible()) form->reject();
     });
     Button->trigger();

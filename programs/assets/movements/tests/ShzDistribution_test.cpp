@@ -1,6 +1,7 @@
 // Distribution documents of charged depreciation on the real test cluster: the fill, its
 // concurrency with another fill and with the roll-back, the freeing of charges, the postings
 // and the accounting certificate.
+#include <algorithm>
 #include "../../register/tests/AssetsFixture.h"
 
 #include "AmbDBGrid.h"
@@ -463,7 +464,7 @@ TEST_F(ShzTest, NumberAndDateEditsAreCarriedIntoTheEntries) {
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT to_char(DateDoc,'DD.MM')||' '||to_char(DateReg,'DD.MM'), ',') FROM BUHPROV")),
             QStringLiteral("20.02 15.02"));
-  EXPECT_FALSE(form->BtnCancel->isEnabled()) << "the entries were written";
+  EXPECT_TRUE(form->BtnCancel->isEnabled()) << "the entries were written, and \"Выход\" would take them back";
   {
     amb::test::ScriptedPrompter prompter;
     form->BtnOk->click();
@@ -608,8 +609,11 @@ TEST_F(ShzTest, ALineDeleteLooksAtTheLinesOwnEntries) {
   };
   deleteIn(posted, postedLine, true);
   deleteIn(open, openLine, false);
+  // "Нет" to "Сохранить?" brought the open document's deleted line back.
+  QList<int> kept{postedLine, earlierLine, openLine};
+  std::sort(kept.begin(), kept.end());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(i_Key::text, ',' ORDER BY i_Key) FROM MfShzLst")),
-            QStringLiteral("%1,%2").arg(std::min(postedLine, earlierLine)).arg(std::max(postedLine, earlierLine)));
+            QStringLiteral("%1,%2,%3").arg(kept[0]).arg(kept[1]).arg(kept[2]));
 }
 
 }  // namespace

@@ -178,8 +178,12 @@ TEST_F(BuhRbsTest, NewLineChangesTheSumAndTheEntriesOnTheEntriesPage) {
   ClickTab(form.get(), 2);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DebCBC||'='||SumPrv::numeric(19,2), ',' ORDER BY DebCBC) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)),
             QStringLiteral("CBC1=100.00,CBC2=50.00"));
+  // What the line stored is asked about; "Да" keeps the document with it.
+  prompter.Answer(IDYES);
   form->BtnCancel->click();
   QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts().last(), U("Сохранить?"));
+  EXPECT_FALSE(form->isVisible());
 }
 
 // The defaults of a new document by kind; kind 3 leaves the debit centre to the user.

@@ -192,6 +192,7 @@ TEST_F(CouRightsTest, ANewHeaderTakesCentresAndOneUserHasOneHeader) {
     prompter.Answer(IDOK);
     form->BtnOk->click();
     EXPECT_EQ(prompter.Texts(), (QStringList{U("Обязательный ввод!\r\nПользователь"), U("Для этого пользователя доступы уже заданы")}));
+    prompter.Answer(IDNO);
     form->BtnCancel->click();
   });
   List->BtnAdd->trigger();

@@ -359,6 +359,8 @@ TEST_F(CertificateTest, PrintingANewDocumentStoresItFirst) {
   EXPECT_EQ(Printed.size(), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT NumDoc FROM BUHUNIDOC WHERE KeyDoc=%1").arg(key)), QStringLiteral("N-2"));
   form->EDateReg->setText(QDate(Y, 6, 10).toString(QStringLiteral("dd.MM.yyyy")));
+  // Stored for its print, the document is asked about when the window is left.
+  prompter.Answer(IDYES);
   form->BtnCancel->click();
   QApplication::processEvents();
 }

@@ -155,7 +155,10 @@ TEST_F(ReformTest, FromTheEntriesPage) {
   EXPECT_EQ(Posted(), QStringLiteral("302>401.10=-150.00 211; 302>401.10=-50.00 310"));
   EXPECT_EQ(entries->GetRecordCount(), 2);
   EXPECT_EQ(rec->FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency().ToString(), QStringLiteral("-200"));
+  amb::test::ScriptedPrompter leaving;
+  leaving.Answer(IDNO);
   form->BtnCancel->click();
+  EXPECT_EQ(leaving.Texts(), QStringList{QStringLiteral("Сохранить?")});
 }
 
 }  // namespace

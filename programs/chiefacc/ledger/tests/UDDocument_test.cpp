@@ -2,6 +2,7 @@
 // its entries, and the removal of empty entries, on the real test database.
 #include "AmbDBGrid.h"
 #include "AmbPageControl.h"
+#include "BuhRefs.h"
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "FldEdit.h"
@@ -281,6 +282,64 @@ TEST_F(UDDocumentTest, TheNumberIsRequired) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHUNIDOC")), docs);
   form->BtnCancel->click();
+}
+
+// Entries posted "По шаблону" are the document's: a new document left with "Нет" to "Сохранить?"
+// takes its head and its entries back, and a document that was there keeps only the entries it
+// had.
+TEST_F(UDDocumentTest, LeavingADocumentUnsavedTakesBackItsTemplateEntries) {
+  Admin->Exec(U("INSERT INTO buhhoper (code, Plan_Id, name) VALUES (1,'P1','Оплата');"
+                "INSERT INTO buhdoper (hcode, Deb, Cre, Sign, Value, Comm) VALUES (1,'101.1','201','',0,'Оплата'),"
+                " (1,'101.2','201','%',20,'НДС')"));
+  TRefClass::RunSelectWindow = [this](TRefClass&, const TRefSelectRequest&) {
+    TemplateChoice().Date = D(6, 12);
+    TemplateChoice().Sum = Currency::Parse(QStringLiteral("12500.50"));
+    return Variant(1);
+  };
+  const auto state = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM BUHUNIDOC)||'/'||(SELECT count(*) FROM BUHPROV)||'/'||"
+                                 "(SELECT COALESCE(sum(SumDoc),0)::numeric(19,2) FROM BUHUNIDOC)"));
+  };
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "existing" : "new");
+    std::unique_ptr<TUDRec> rec;
+    if (existing) {
+      const int doc = AddDoc("U-1", 6, 10, "100");
+      AddEntry(doc, "101.1", "201", "100", 6, 10);
+      rec = ReadDoc(doc);
+    } else {
+      rec = std::make_unique<TUDRec>(Db->DatabaseName);
+      rec->ClearValues();
+      rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(D(6, 12));
+      rec->FieldByName(QStringLiteral("BudCode"))->SetAsInteger(5);
+      rec->FieldByName(QStringLiteral("Reg"))->SetAsInteger(7);
+    }
+    const QString before = state();
+    auto form = std::make_unique<TFormUD>();
+    form->SetModeAndRecord(existing ? actChange : actAdd, rec.get());
+    form->show();
+    QApplication::processEvents();
+    if (!existing) {
+      form->ENumDoc->setFocus();
+      amb::test::typeText(form->ENumDoc, QStringLiteral("U-5"));
+      form->ESumDoc->setFocus();
+      amb::test::typeText(form->ESumDoc, QStringLiteral("12500,50"));
+    }
+    TGridParProvUD* entries = form->EntriesPage();
+    ASSERT_NE(entries, nullptr);
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDNO);
+    entries->BtnAddOper->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE Comm IN ('Оплата','НДС')")), QStringLiteral("2"))
+        << "posted while the document is open";
+    form->BtnCancel->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+    EXPECT_EQ(state(), before);
+  }
+  TRefClass::RunSelectWindow = nullptr;
 }
 
 }  // namespace

@@ -299,11 +299,11 @@ TEST_F(FormSvedBOTest, EntriesPageSavesPostingChangesFirst) {
   EXPECT_TRUE(w.GetPageForm(4)) << "the entries page opened";
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Oper FROM AmbContract WHERE KeyCnt=1")), QStringLiteral("21"));
   EXPECT_FALSE(w.PostingFieldsChanged()) << "a new posting copy";
-  // What the page saved cannot be taken back: leaving asks, and "Нет" keeps it.
+  // Leaving asks about what the page saved, and "Нет" takes it back.
   prompter.AnswerNo();
   w.BtnCancelClick();
   EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
-  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Oper FROM AmbContract WHERE KeyCnt=1")), QStringLiteral("21"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Oper FROM AmbContract WHERE KeyCnt=1")), QStringLiteral("11"));
 }
 
 // The basis page keeps the document's kind, the conditional-payment flag and the procurement

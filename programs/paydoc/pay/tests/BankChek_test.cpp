@@ -14,6 +14,7 @@
 #include "CouSection.h"
 #include "CustomMainForm.h"
 #include "DataSet.h"
+#include "DateEdit.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FormBankChek.h"
@@ -255,6 +256,7 @@ TEST_F(BankChekTest, NewCheckSavedBeforeItsFirstLine) {
   ApplyBankChekDefaults(*rec, 20);
   rec->FieldByName(QStringLiteral("RegNum"))->SetAsString(QStringLiteral("9"));
   rec->FieldByName(QStringLiteral("RegDate"))->SetAsDateTime(TDateTime::EncodeDate(2026, 11, 20));
+  rec->FieldByName(QStringLiteral("CodeCor"))->SetAsInteger(1);
   std::unique_ptr<TFormBankChek> form(TChildFormAvto::CreateForRecord<TFormBankChek>(nullptr, actAdd, rec.get()));
   form->show();
   QApplication::processEvents();
@@ -265,7 +267,65 @@ TEST_F(BankChekTest, NewCheckSavedBeforeItsFirstLine) {
   EXPECT_GT(key, 100);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT RegNum || '/' || Reg FROM BankChek WHERE ID=") + QString::number(key)), QStringLiteral("9/20"));
   EXPECT_EQ(form->GridLst->DataRec->FieldByName(QStringLiteral("HdrCode"))->GetAsInteger(), key);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDNO);
   form->BtnCancelClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BankChek WHERE ID=") + QString::number(key)), QStringLiteral("0"));
+}
+
+// "Добавить" proposes today's date and the next free number; a check without its client is
+// refused naming the field, one without a sum too, and a line added meanwhile goes with "Нет"
+// to "Сохранить?", the check stored for it included.
+TEST_F(BankChekTest, NewCheckIsNumberedRefusedEmptyAndLeftWhole) {
+  TGridBankChek* list = OpenList();
+  const auto state = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM BankChek)||'/'||(SELECT COUNT(*) FROM BankChekLst)"));
+  };
+  const QString before = state();
+  amb::test::ScriptedPrompter prompter;
+  QString number, date, lineState;
+  QStringList refusals;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormBankChek*>(Window);
+    ASSERT_NE(form, nullptr);
+    number = form->ERegNum->text();
+    date = form->ERegDate->text();
+    prompter.Answer(IDOK);
+    form->BtnOk->click();
+    QApplication::processEvents();
+    refusals = prompter.Texts();
+    form->GetRecord()->FieldByName(QStringLiteral("CodeCor"))->SetAsInteger(1);
+    form->ECodeCor->ShowFieldValue();
+    prompter.Answer(IDOK);
+    form->BtnOk->click();
+    QApplication::processEvents();
+    refusals = prompter.Texts();
+    form->Pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    amb::test::onModal([&](QWidget* Line) {
+      auto* l = qobject_cast<TChildFormAvto*>(Line);
+      ASSERT_NE(l, nullptr);
+      l->GetRecord()->FieldByName(QStringLiteral("AllSum"))->SetAsCurrency(Currency::FromInt(70));
+      l->GetRecord()->FieldByName(QStringLiteral("Cbc"))->SetAsString(QStringLiteral("07502010000000000244"));
+      l->BtnOk->click();
+    });
+    form->GridLst->BtnAdd->trigger();
+    QApplication::processEvents();
+    lineState = state();
+    prompter.Answer(IDNO);
+    form->BtnCancel->click();
+  });
+  list->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(number, QStringLiteral("5"));
+  EXPECT_EQ(date, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+  ASSERT_GE(refusals.size(), 2);
+  EXPECT_TRUE(refusals[0].contains(U("Клиент"))) << refusals[0].toStdString();
+  EXPECT_EQ(refusals[1], U("Не заполнено поле \"Сумма денежных средств\""));
+  EXPECT_NE(lineState, before) << "the line and its check are stored while the window is open";
+  EXPECT_EQ(prompter.Texts().last(), U("Сохранить?"));
+  EXPECT_EQ(state(), before);
 }
 
 // A deleted check takes its lines along.

@@ -975,7 +975,14 @@ TEST_F(PlpFormTest, NewOrderKeepsItsBasisRow) {
             U("Э-17"));
   form->GridOsnov->Reopen();
   EXPECT_EQ(form->GridOsnov->GetRecordCount(), 1);
+  // Left unsaved, the order goes with its basis row.
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDNO);
   form->BtnCancelClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Plp WHERE keyplp = %1)||'/'||"
+                                         "(SELECT COUNT(*) FROM PlpOsnovanie WHERE KeyPlp = %1)").arg(key)),
+            QStringLiteral("0/0"));
 }
 
 // A CBC no longer valid on the order's date is taken with a warning; the receiver requisites
@@ -1231,7 +1238,11 @@ TEST_F(PlpFormTest, RequestFromTheEditWindowSavesFirst) {
   EXPECT_EQ(Admin->Scalar(saved), QStringLiteral("223"));
   ASSERT_EQ(printed.Files.size(), 1);
   EXPECT_TRUE(prtest::SheetRows(printed.Files.first()).contains(U("ЗАЯВКА НА КАССОВЫЙ РАСХОД № 77")));
+  // Stored for its print, the order is asked about when the window is left.
+  prompter.Answer(IDYES);
   form->BtnCancelClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+  EXPECT_EQ(Admin->Scalar(saved), QStringLiteral("223"));
 }
 
 }  // namespace

@@ -277,8 +277,8 @@ TEST_F(StatementWindowsTest, NewDayAndTheDayWindow) {
   Admin->Exec(QStringLiteral("UPDATE BANKDORDER SET SumCre=25 WHERE code=12"));
   day->PageDataChanged(docs);
   EXPECT_EQ(rec->FieldByName(QStringLiteral("SumEnd"))->GetAsCurrency(), Currency::FromInt(5));
-  // A page wrote rows: "Выход" is off, the day is left by saving it.
-  EXPECT_FALSE(day->BtnCancel->isEnabled());
+  // A page wrote rows; "Выход" stays, the day is left here by saving it.
+  EXPECT_TRUE(day->BtnCancel->isEnabled());
   day->BtnOk->click();
   QApplication::processEvents();
   EXPECT_FALSE(day->isVisible());

@@ -125,7 +125,13 @@ TEST_F(GridBilByZakTest, AttachCopyAndDetachThroughThePage) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TblToTbl WHERE SrcId=8001")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM bill WHERE keybill=9101")), QStringLiteral("1"));
   EXPECT_EQ(Rows(page), QStringList{U("ИТОГО:|")});
+  // Left unsaved, what the page did is asked about, and "Нет" leaves the procurement unlinked as
+  // it opened.
+  prompter.Clear();
+  prompter.AnswerNo();
   form.BtnCancel->click();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TblToTbl WHERE SrcId=8001")), QStringLiteral("0"));
 }
 
 // A procurement without dates and supplier opens the selector with those fields off.

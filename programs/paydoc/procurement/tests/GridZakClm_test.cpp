@@ -280,7 +280,12 @@ TEST_F(ZakClaimLinesTest, TwoVersionsAndBulkConfirmation) {
   Admin->Exec(U("UPDATE ZakClaimLst SET SumAll = 0"));
   lines->Reopen();
   EXPECT_FALSE(Rows(*lines).join(QLatin1Char(',')).contains(U("Заявлено:")));
-  form.BtnCancel->click();
+  {
+    // Left unsaved, what its pages stored is asked about and taken back.
+    amb::test::ScriptedPrompter leaving;
+    if (form.MustAskSave()) leaving.Answer(IDNO);
+    form.BtnCancel->click();
+  }
 }
 
 // A viewed claim shows each of its lines read-only through "Просмотр".
@@ -309,7 +314,12 @@ TEST_F(ZakClaimLinesTest, ViewedClaimShowsItsLine) {
   QApplication::processEvents();
   EXPECT_EQ(shown, U("А4, 500 листов"));
   amb::test::cancelModalAnswers();
-  form.BtnCancel->click();
+  {
+    // Left unsaved, what its pages stored is asked about and taken back.
+    amb::test::ScriptedPrompter leaving;
+    if (form.MustAskSave()) leaving.Answer(IDNO);
+    form.BtnCancel->click();
+  }
 }
 
 TEST_F(ZakClaimLinesTest, LineWindowSumsAndConfirmedPanel) {
@@ -356,7 +366,12 @@ TEST_F(ZakClaimLinesTest, LineWindowSumsAndConfirmedPanel) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Confirm || '/' || Quantity || '/' || Cost || '/' || SumAll || '/' || NewQuantity || '/' ||"
                                   " NewCost || '/' || NewSumAll || '/' || NewDescr FROM ZakClaimLst WHERE HdrCode = 1")).toStdString(),
             U("1/0.005/0.0000/0.0500/3.000/0.0000/0.0000/Бумага").toStdString());
-  form.BtnCancel->click();
+  {
+    // Left unsaved, what its pages stored is asked about and taken back.
+    amb::test::ScriptedPrompter leaving;
+    if (form.MustAskSave()) leaving.Answer(IDNO);
+    form.BtnCancel->click();
+  }
 }
 
 // Claims taken into a procurement: equal confirmed lines merge and add to an equal line, other
@@ -421,7 +436,12 @@ TEST_F(ZakTakeClaimsTest, FromTheItemLinesPageAndAgain) {
   ZakTakeClaims(8201, {2, 3, 4, 1});
   EXPECT_EQ(Lines(), U("8201:Бумага/2.000/40.0000,8202:Бумага/2.000/5.0000"));
   EXPECT_EQ(Claims(), QStringLiteral("1:2/8201,2:2/8201,3:0/0,4:2/8202"));
-  form.BtnCancel->click();
+  {
+    // Left unsaved, what its pages stored is asked about and taken back.
+    amb::test::ScriptedPrompter leaving;
+    if (form.MustAskSave()) leaving.Answer(IDNO);
+    form.BtnCancel->click();
+  }
 }
 
 // A new procurement is stored when its lines are first taken from claims, as the page's own add
@@ -477,7 +497,12 @@ TEST_F(ZakTakeClaimsTest, ANewProcurementIsStoredFirst) {
       EXPECT_EQ(stored, QStringLiteral("0"));
     }
     amb::test::cancelModalAnswers();
-    form.BtnCancel->click();
+    {
+      // Left unsaved, what its pages stored is asked about and taken back.
+      amb::test::ScriptedPrompter leaving;
+      if (form.MustAskSave()) leaving.Answer(IDNO);
+      form.BtnCancel->click();
+    }
     QApplication::processEvents();
   }
 }

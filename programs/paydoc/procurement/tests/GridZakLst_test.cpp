@@ -137,7 +137,12 @@ TEST_F(ZakLstPagesTest, ItemLinesTakeStockLinesAndSetCosguOnMarked) {
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(COALESCE(COSGU,'-'), ',' ORDER BY Id) FROM ZakLst WHERE HdrCode IN (8101, 8102)")),
             QStringLiteral("225,310,310,-,-"));
-  form.BtnCancel->click();
+  {
+    // Left unsaved, what its pages stored is asked about and taken back.
+    amb::test::ScriptedPrompter leaving;
+    if (form.MustAskSave()) leaving.Answer(IDNO);
+    form.BtnCancel->click();
+  }
 }
 
 TEST_F(ZakLstPagesTest, LineWindowRecalculatesAsTyped) {
@@ -181,7 +186,12 @@ TEST_F(ZakLstPagesTest, LineWindowRecalculatesAsTyped) {
   EXPECT_EQ(seen.mid(1).join(QLatin1Char(' ')).toStdString(), "10,00/10,00 10,00/30,00 0,00/0,10 0,00/0,00 10,00/0,20 10,00/7,00");
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Descr || '/' || HdrKind || '/' || Quantity || '/' || Cost || '/' || SumAll FROM ZakLst WHERE HdrCode=8101")),
             U("Бумага/1/0.020/10.0000/7.0000"));
-  form.BtnCancel->click();
+  {
+    // Left unsaved, what its pages stored is asked about and taken back.
+    amb::test::ScriptedPrompter leaving;
+    if (form.MustAskSave()) leaving.Answer(IDNO);
+    form.BtnCancel->click();
+  }
 }
 
 TEST_F(ZakLstPagesTest, AgreementsSortByNumberAndTakeTheirBreakdown) {
@@ -211,7 +221,12 @@ TEST_F(ZakLstPagesTest, AgreementsSortByNumberAndTakeTheirBreakdown) {
   amb::test::cancelModalAnswers();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ZakDopHdr WHERE Id=9802")), QStringLiteral("0"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Id::text, ',') FROM ZakLst WHERE Id IN (9602, 9603)")), QStringLiteral("9603"));
-  form.BtnCancel->click();
+  {
+    // Left unsaved, what its pages stored is asked about and taken back.
+    amb::test::ScriptedPrompter leaving;
+    if (form.MustAskSave()) leaving.Answer(IDNO);
+    form.BtnCancel->click();
+  }
 }
 
 }  // namespace

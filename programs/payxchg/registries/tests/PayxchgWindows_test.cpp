@@ -267,16 +267,18 @@ TEST_F(PayxchgWindowsTest, TransferLineShowsNamesOfItsCodes) {
   form->BtnCancelClick();
 }
 
-// A line added to a registry is written at once and cannot be taken back, so "Выход" is off; the
-// window is still left by F10 or its close box, which ask whether to save the registry itself.
+// A line added to a registry is written by its window, and F10 or the close box ask whether to
+// save the registry: "Да" keeps the line and the head, "Нет" takes the line back with the typed
+// head, "Отмена" stays.
 TEST_F(PayxchgWindowsTest, RegistryWithAnAddedLineCanBeLeft) {
   struct Row {
     const char* Name;
     int Answer;
     bool Closed;
     const char* DayNn;
+    const char* Lines;
   };
-  const Row rows[] = {{"yes saves", IDYES, true, "5"}, {"no keeps the line", IDNO, true, "1"}, {"cancel stays", IDCANCEL, false, "1"}};
+  const Row rows[] = {{"yes saves", IDYES, true, "5", "4"}, {"no takes the line back", IDNO, true, "1", "3"}, {"cancel stays", IDCANCEL, false, "1", "4"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     Admin->Exec(QStringLiteral("DELETE FROM flCbTpLst WHERE Id > 100; UPDATE flCbTpHdr SET DayNn=1 WHERE Id=2"));
@@ -293,7 +295,7 @@ TEST_F(PayxchgWindowsTest, RegistryWithAnAddedLineCanBeLeft) {
     lines->BtnCopy->trigger();
     QApplication::processEvents();
     ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM flCbTpLst WHERE HdrCode=2")), QStringLiteral("4"));
-    EXPECT_FALSE(form->BtnCancel->isEnabled());
+    EXPECT_TRUE(form->BtnCancel->isEnabled()) << "\"Выход\" would take the copied line back";
     form->EDayNn->selectAll();
     amb::test::typeText(form->EDayNn, QStringLiteral("5"));
     amb::test::ScriptedPrompter prompter;
@@ -304,11 +306,12 @@ TEST_F(PayxchgWindowsTest, RegistryWithAnAddedLineCanBeLeft) {
     EXPECT_EQ(prompter.Texts().at(0), U("Сохранить?"));
     EXPECT_EQ(form->isVisible(), !row.Closed);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT DayNn FROM flCbTpHdr WHERE Id=2")), QString::fromUtf8(row.DayNn));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM flCbTpLst WHERE HdrCode=2")), QStringLiteral("4"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM flCbTpLst WHERE HdrCode=2")), QString::fromUtf8(row.Lines));
     if (form->isVisible()) {
       prompter.Answer(IDNO);
       form->close();
       EXPECT_FALSE(form->isVisible()) << "the close box asks as F10 does";
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM flCbTpLst WHERE HdrCode=2")), QStringLiteral("3"));
     }
   }
 }

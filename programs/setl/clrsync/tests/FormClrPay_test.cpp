@@ -120,9 +120,9 @@ protected:
       }
       seen = true;
       Body(f);
-      // Once a page has written, the window closes by OK only.
-      if (f->BtnCancel->isEnabled()) f->BtnCancelClick();
-      else f->BtnOk->click();
+      // Once a page has written, the window is kept by OK.
+      if (f->MustAskSave()) f->BtnOk->click();
+      else f->BtnCancelClick();
     });
     qobject_cast<QAction*>(W->FindActionControl(actChange))->trigger();
     QApplication::processEvents();

@@ -621,6 +621,8 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
           afterPage = Counts();
           OpenPage(W, TFormAgrHead::pgWorkDesk);
           if (auto* desk = qobject_cast<TGridAgoByAgh*>(W->GetPageForm(TFormAgrHead::pgWorkDesk))) deskRows = desk->GetRecordCount();
+          // What the page stored is asked about; "Нет" takes it back.
+          if (W->MustAskSave()) prompter.Answer(IDNO);
           QTest::mouseClick(W->BtnCancel, Qt::LeftButton);
           break;
         case kRefusedThenCancel:
@@ -628,6 +630,7 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
           QApplication::processEvents();
           stayed = W->isVisible();
           afterPage = Counts();
+          if (W->MustAskSave()) prompter.Answer(IDNO);
           QTest::mouseClick(W->BtnCancel, Qt::LeftButton);
           break;
       }
@@ -765,6 +768,7 @@ TEST_F(AgrHeadCopyTest, ANewContractStoredForAPageAndLeftLeavesNothing) {
     stored = Admin->Scalar(U("SELECT h.AgrNum||'/'||o.BldNum||'/'||(SELECT count(*) FROM AgrObjSch s WHERE s.ObjCode=o.ObjKey)"
                              "||'/'||(SELECT string_agg(ParName||'='||ParValue, ',') FROM AgrParValue p WHERE p.AgrCode=h.AgrKey)"
                              " FROM AgrHdr h JOIN AgrObj o ON o.AgrCode=h.AgrKey WHERE h.AgrNum='18/К'"));
+    prompter.Answer(IDNO);
     W->close();
     QApplication::processEvents();
     if (W->isVisible()) {
@@ -777,7 +781,7 @@ TEST_F(AgrHeadCopyTest, ANewContractStoredForAPageAndLeftLeavesNothing) {
   EXPECT_EQ(opened, before) << "nothing written before a page needs the key";
   EXPECT_EQ(stored, U("18/К/5/1/ЭТАЖ=3")) << "the header with its flat, its term and the type's parameters";
   EXPECT_EQ(Counts(), before);
-  EXPECT_EQ(prompter.Texts(), QStringList());
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
   EXPECT_EQ(Messages, QStringList());
   list.close();
 }

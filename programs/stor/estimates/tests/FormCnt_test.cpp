@@ -146,14 +146,14 @@ TEST_F(FormCntTest, EstimatesPageOfAContract) {
       form->Pages->setCurrentIndex(0);
       amb::test::grabPng(form, amb::test::screensFolder() + QStringLiteral("/FormCnt.png"));
     }
-    // The page's changes are stored: the window closes with OK only.
+    // The page's changes are stored; "Выход" stays, and the window is saved here.
     seen << QStringLiteral("cancel %1").arg(form->BtnCancel->isEnabled());
     form->BtnOk->click();
   });
   contracts.BtnChange->trigger();
   QApplication::processEvents();
   EXPECT_EQ(seen, (QStringList{"sums 1", "contract columns 0 0", "filter 1 0", "new 7 206 902", "sums 0", "total 55,00", "total 55,00",
-                               "sums 1", "cancel 0"}));
+                               "sums 1", "cancel 1"}));
   EXPECT_EQ(Scalar("SELECT count(*) FROM SmHdr WHERE CntCode=7"), "0");
   contracts.close();
 }
