@@ -235,7 +235,7 @@ void TFormFltMoveVed::RunStatement() {
   static const char* const titles[][2] = {
       {"OfcNum", "№ карточки"}, {"Name", "Наименование"}, {"BudName", "Бюджет"}, {"Cbc", "КБК"}, {"RegName", "ЦОУ"},
       {"Sbd", "Подразделение"}, {"Doc", "Документ"}, {"Cost", "Балансовая стоимость"}, {"InvNum", "Инвентарный №"},
-      {"Account", "Балансовый счет"}, {"AmrCode", "Шифр амортиз."}, {"AmrNorm", "Hорма"}, {"LastSum", "Износ за период"},
+      {"Account", "Балансовый счет"}, {"AmrCode", "Шифр амортиз."}, {"AmrNorm", "Норма"}, {"LastSum", "Износ за период"},
       {"ActMY", "Дата ввода"}, {"Loss", "Износ на дату эксплуатации"}};
   for (const auto& t : titles)
     if (TField* f = QR->FindField(QLatin1String(t[0]))) f->SetDisplayLabel(QString::fromUtf8(t[1]));

@@ -249,10 +249,10 @@ TEST_F(MovementTest, TheWindowShowsTheStatementAndRefusesAPeriodBackwards) {
   EXPECT_EQ(caption, U("Ведомость движения ОС расход\r(Городской бюджет)"));
   EXPECT_EQ(rows, (QStringList{"1|100", "5|700", "4|40"}));
   EXPECT_TRUE(title.contains(U("За период: с Марта 2024 по Апрель 2024"))) << title.toStdString();
-  // The first letters of the name and the norm are Latin.
-  EXPECT_TRUE(full.contains(QStringLiteral("H") + U("аименование"))) << full.join(QLatin1Char(',')).toStdString();
-  EXPECT_TRUE(full.contains(QStringLiteral("H") + U("орма")));
-  EXPECT_EQ(brief, (QStringList{U("№ карточки"), QStringLiteral("H") + U("аименование"), U("Бюджет"), U("ЦОУ"),
+  // Every heading in Cyrillic letters only.
+  EXPECT_TRUE(full.contains(U("Наименование"))) << full.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(full.contains(U("Норма")));
+  EXPECT_EQ(brief, (QStringList{U("№ карточки"), U("Наименование"), U("Бюджет"), U("ЦОУ"),
                                 U("Балансовая стоимость"), U("Инвентарный №")}));
   EXPECT_TRUE(message.contains(U("Дата начала должна быть меньше даты конца!"))) << message.toStdString();
 }

@@ -291,6 +291,9 @@ TEST_F(BankChekTest, NewCheckIsNumberedRefusedEmptyAndLeftWhole) {
     ASSERT_NE(form, nullptr);
     number = form->ERegNum->text();
     date = form->ERegDate->text();
+    // A client an earlier window left proposed is taken away: the refusal without one is the case.
+    form->GetRecord()->FieldByName(QStringLiteral("CodeCor"))->Clear();
+    form->ECodeCor->ShowFieldValue();
     prompter.Answer(IDOK);
     form->BtnOk->click();
     QApplication::processEvents();
