@@ -52,13 +52,20 @@ function(amb_tests name)
   # One variable only: gtest_discover_tests splits a list-valued ENVIRONMENT. The test main
   # selects the offscreen platform itself; the source folder is compiled in.
   target_compile_definitions(${name} PRIVATE AMB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # A program's menu walk opens every window and print it has: some 250 s on a busy machine, so
+  # a test program that walks has room beyond the others' limit. A box nobody answers fails any
+  # case within seconds, whatever the limit.
+  set(limit 300)
+  if("amb_testsupport_walk" IN_LIST A_DEPS)
+    set(limit 450)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
       FIXTURES_REQUIRED amb_cluster
       LABELS ${name}
       ENVIRONMENT "AMB_TEST_CONNINFO_FILE=${AMB_TEST_CONNINFO_FILE}"
-      TIMEOUT 300)
+      TIMEOUT ${limit})
   # The same program once more with all its cases in one process: a case that leans on what an
   # earlier one left (a cache, a table, a window) fails here though it passes alone. Started
   # first (the cost), as it is the longest of the program's tests. The slowest takes some 260 s on
