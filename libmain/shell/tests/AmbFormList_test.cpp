@@ -126,7 +126,9 @@ TEST(MdiWindowCommands, CascadeTileMinimiseAndCloseCurrent) {
   QMenu menu;
   AddMdiWindowCommands(&menu, area);
   for (QAction* a : menu.actions())
-    if (!a->isSeparator()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    if (!a->isSeparator()) {
+      EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    }
   QList<QMdiSubWindow*> windows;
   for (int i = 0; i < 3; ++i) {
     windows << area->addSubWindow(new QWidget);

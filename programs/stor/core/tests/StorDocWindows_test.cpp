@@ -928,8 +928,9 @@ TEST_F(StorDocWindowsTest, MovementListsIssuesReceiptsAndTransfers) {
     rows.sort();
     EXPECT_EQ(rows.join(QLatin1Char(';')), QLatin1String(c.Rows)) << c.Priced;
     // A line's sums read as money, as the prices beside them do.
-    if (c.Priced)
+    if (c.Priced) {
       for (const char* f : {"sumsrc", "sumdst"}) EXPECT_EQ(ds->FieldByName(QLatin1String(f))->DataType(), ftCurrency) << f;
+    }
     ds->First();
     QStringList names;
     for (const char* f : {"SrcName", "SklSName", "RspSName"}) names << ds->FieldByName(QLatin1String(f))->AsString().trimmed();
