@@ -334,7 +334,9 @@ TEST_F(CouToMainExportTest, FailedBuildLeavesNoPackageAndNoMarks) {
     } catch (const EAmbError& x) {
       EXPECT_EQ(x.Message(), U(c.Message));
     }
-    if (!*c.FailAt) EXPECT_EQ(e.Lines, QStringList());
+    if (!*c.FailAt) {
+      EXPECT_EQ(e.Lines, QStringList());
+    }
     EXPECT_EQ(QDir(Export.Temp).entryList(QDir::Files), QStringList());
     EXPECT_EQ(Marks(), 0);
   }
