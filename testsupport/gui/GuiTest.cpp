@@ -72,15 +72,25 @@ void onModal(std::function<void(QWidget*)> Action) {
   timer->start();
 }
 
+namespace {
+
+// The answers of onModal not yet taken (a used one is inactive and deleted later).
+QList<QTimer*> PendingAnswers() {
+  QList<QTimer*> pending;
+  for (QTimer* timer : qApp->findChildren<QTimer*>(QStringLiteral("amb_test_onModal"), Qt::FindDirectChildrenOnly))
+    if (timer->isActive()) pending << timer;
+  return pending;
+}
+
+}  // namespace
+
 int cancelModalAnswers() {
-  int pending = 0;
-  for (QTimer* timer : qApp->findChildren<QTimer*>(QStringLiteral("amb_test_onModal"), Qt::FindDirectChildrenOnly)) {
-    if (!timer->isActive()) continue;  // used, deleted later
-    ++pending;
+  const QList<QTimer*> pending = PendingAnswers();
+  for (QTimer* timer : pending) {
     timer->stop();
     delete timer;
   }
-  return pending;
+  return int(pending.size());
 }
 
 namespace {
@@ -102,12 +112,6 @@ QString WindowText(QWidget* Window) {
   return parts.join(QStringLiteral(": "));
 }
 
-bool AnswersPending() {
-  for (QTimer* timer : qApp->findChildren<QTimer*>(QStringLiteral("amb_test_onModal"), Qt::FindDirectChildrenOnly))
-    if (timer->isActive()) return true;
-  return false;
-}
-
 }  // namespace
 
 void installUnexpectedModalGuard(int GraceMs) {
@@ -120,7 +124,7 @@ void installUnexpectedModalGuard(int GraceMs) {
     QWidget* window = QApplication::activeModalWidget();
     // Only a window that holds the case in an event loop of its own (exec) waits on a person; one
     // shown modal without a loop is driven by the case itself.
-    if (!window || QThread::currentThread()->loopLevel() < 1 || AnswersPending()) {
+    if (!window || QThread::currentThread()->loopLevel() < 1 || !PendingAnswers().isEmpty()) {
       *seen = nullptr;
       return;
     }

@@ -7,7 +7,6 @@
 struct TDocumentViewer {
   QString Program;
   QStringList Arguments;  // the file's path follows them
-  bool IsEmpty() const { return Program.isEmpty(); }
 };
 
 // True when the office program Office can open a window: Debian's LibreOffice built without one
