@@ -66,44 +66,5 @@ CREATE TABLE IF NOT EXISTS AmbLogSql (
   SQL      VARCHAR(4095) NULL
 );
 
--- Whether the session (pid, backend start) is alive. It must see other users' backend_start,
--- which a plain role sees as NULL: it runs as its owner (the superuser applying the schema).
-CREATE OR REPLACE FUNCTION AmbSessionAlive(p_pid INTEGER, p_start TIMESTAMPTZ)
-RETURNS BOOLEAN
-LANGUAGE sql STABLE SECURITY DEFINER
-SET search_path = pg_catalog, pg_temp
-AS $$
-  SELECT EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = p_pid AND backend_start = p_start);
-$$;
-REVOKE ALL ON FUNCTION AmbSessionAlive(INTEGER, TIMESTAMPTZ) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION AmbSessionAlive(INTEGER, TIMESTAMPTZ) TO amb_user;
-
--- Registers the calling session; rows of sessions that have ended are removed on the way.
--- The session start is taken on the server, never from a client clock.
-CREATE OR REPLACE FUNCTION AmbRegisterProcess(p_ver VARCHAR, p_progdate TIMESTAMP, p_host VARCHAR)
-RETURNS TIMESTAMPTZ
-LANGUAGE plpgsql SECURITY DEFINER
-SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-  v_start TIMESTAMPTZ;
-BEGIN
-  SELECT backend_start INTO v_start FROM pg_stat_activity WHERE pid = pg_backend_pid();
-  DELETE FROM AmbProcInfo p
-   WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = p.SpId AND a.backend_start = p.LoginTime);
-  INSERT INTO AmbProcInfo (SpId, LoginTime, DbId, ProgID, VerName, ProgDate, loginame, HostName)
-  SELECT a.pid, a.backend_start, a.datid::oid::bigint::integer, left(a.application_name, 128), left(p_ver, 32),
-         p_progdate, left(session_user::text, 128), left(p_host, 128)
-    FROM pg_stat_activity a
-   WHERE a.pid = pg_backend_pid()
-  ON CONFLICT (SpId, LoginTime) DO UPDATE
-     SET ProgID = EXCLUDED.ProgID, VerName = EXCLUDED.VerName, ProgDate = EXCLUDED.ProgDate,
-         HostName = EXCLUDED.HostName;
-  RETURN v_start;
-END
-$$;
-REVOKE ALL ON FUNCTION AmbRegisterProcess(VARCHAR, TIMESTAMP, VARCHAR) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION AmbRegisterProcess(VARCHAR, TIMESTAMP, VARCHAR) TO amb_user;
-
 GRANT SELECT ON UsrList, DefRights, UsrRights, Employee, AmbProcInfo TO amb_user;
 GRANT INSERT ON AmbLogSql TO amb_user;

@@ -93,16 +93,4 @@ CREATE TABLE IF NOT EXISTS TblToTbl (
 CREATE INDEX IF NOT EXISTS TblToTbl_Src ON TblToTbl (SrcTbl, SrcID);
 CREATE INDEX IF NOT EXISTS TblToTbl_Dst ON TblToTbl (DstTbl, DstID);
 
-CREATE OR REPLACE FUNCTION TblToTbl_Lower() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  NEW.SrcTbl := lower(NEW.SrcTbl);
-  NEW.DstTbl := lower(NEW.DstTbl);
-  NEW.SrcHTbl := lower(NEW.SrcHTbl);
-  RETURN NEW;
-END $$;
-
-DROP TRIGGER IF EXISTS TblToTbl_Lower ON TblToTbl;
-CREATE TRIGGER TblToTbl_Lower BEFORE INSERT OR UPDATE ON TblToTbl
-  FOR EACH ROW EXECUTE FUNCTION TblToTbl_Lower();
-
 GRANT SELECT, INSERT, UPDATE, DELETE ON XLReportHdr, XLReportQry, XLReportFlt, XLReportPar, XLReportPoint, TblToTbl TO amb_user;

@@ -42,45 +42,6 @@ CREATE TABLE IF NOT EXISTS FlatHistory (
 );
 CREATE INDEX IF NOT EXISTS flathistory_keycnt ON FlatHistory (KeyCnt, DateChange);
 
--- Columns are read through the row's JSON form, so that a database whose Flat lacks an
--- optional column (FIO, the name parts, Address, ...) still records the others. The user is
--- the suite's code of the login, else the role's id, as the programs name users.
-CREATE OR REPLACE FUNCTION FlatHistory_Write() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$
-DECLARE
-  o JSONB := to_jsonb(OLD);
-  n JSONB := to_jsonb(NEW);
-  c TEXT;
-  changed BOOLEAN := false;
-  usr INTEGER;
-BEGIN
-  FOREACH c IN ARRAY ARRAY['numcnt', 'fio', 'family', 'name', 'patronymic', 'address', 'passport', 'phone'] LOOP
-    -- An empty text written over a NULL is no change.
-    IF COALESCE(o ->> c, '') IS DISTINCT FROM COALESCE(n ->> c, '') THEN
-      changed := true;
-    END IF;
-  END LOOP;
-  IF NOT changed THEN
-    RETURN NULL;
-  END IF;
-  SELECT u.UsrCode INTO usr FROM UsrList u
-   WHERE upper(u.UsrName) = upper(session_user::text) AND COALESCE(u.Del, 0) = 0
-   ORDER BY u.UsrCode LIMIT 1;
-  IF usr IS NULL THEN
-    SELECT CASE WHEN r.oid::bigint <= 2147483647 THEN r.oid::bigint::integer END INTO usr
-      FROM pg_roles r WHERE r.rolname = session_user;
-  END IF;
-  INSERT INTO FlatHistory (KeyCnt, NumCnt, FIO, Family, Name, Patronymic, Address, Passport, Phone, DateChange, UserId)
-  VALUES (NEW.keycnt, n ->> 'numcnt', n ->> 'fio', n ->> 'family', n ->> 'name', n ->> 'patronymic',
-          n ->> 'address', n ->> 'passport', n ->> 'phone', LOCALTIMESTAMP, usr);
-  RETURN NULL;
-END $$;
-REVOKE ALL ON FUNCTION FlatHistory_Write() FROM PUBLIC;
-
-DROP TRIGGER IF EXISTS FlatHistory_Write ON Flat;
-CREATE TRIGGER FlatHistory_Write AFTER UPDATE ON Flat
-  FOR EACH ROW EXECUTE FUNCTION FlatHistory_Write();
-
 -- The log of merged and removed reference rows (and of rows made from other tables' lines).
 -- Src* name the row that went, Dst* the row that took its place ("Удален" in DstTBL for a
 -- removal without replacement).
@@ -98,29 +59,11 @@ CREATE TABLE IF NOT EXISTS AmbTablesLink (
 );
 CREATE INDEX IF NOT EXISTS ambtableslink_src ON AmbTablesLink (upper(SrcTBL), SrcCode);
 
--- Every correspondent as one row: 1 legal entities, 2 individuals, 3 employees. Columns other
--- than the keys are read through the row's JSON form: a database may lack an optional column
--- (FIO, tabnum, ...), and a view naming a column would keep it from being dropped.
-CREATE OR REPLACE VIEW AllRef AS
-  SELECT 1 AS CodeSpr, f.code AS Code, (to_jsonb(f) ->> 'shifr')::VARCHAR(20) AS Shifr,
-         (to_jsonb(f) ->> 'name')::VARCHAR(255) AS Name
-    FROM Firm f
-  UNION ALL
-  SELECT 2, p.keycnt, (to_jsonb(p) ->> 'numcnt')::VARCHAR(20),
-         COALESCE(NULLIF(to_jsonb(p) ->> 'fio', ''),
-                  NULLIF(concat_ws(' ', to_jsonb(p) ->> 'family', to_jsonb(p) ->> 'name', to_jsonb(p) ->> 'patronymic'), ''))::VARCHAR(255)
-    FROM Flat p
-  UNION ALL
-  SELECT 3, e.keyemp, (to_jsonb(e) ->> 'tabnum')::VARCHAR(20),
-         COALESCE(NULLIF(to_jsonb(e) ->> 'fio', ''),
-                  NULLIF(concat_ws(' ', to_jsonb(e) ->> 'family', to_jsonb(e) ->> 'name', to_jsonb(e) ->> 'patronymic'), ''))::VARCHAR(255)
-    FROM Employee e;
-
 GRANT SELECT, INSERT, UPDATE, DELETE ON Flat TO amb_user;
 -- Only the trigger writes the history; the log is written, never rewritten.
 REVOKE INSERT, UPDATE, DELETE ON FlatHistory FROM amb_user;
 REVOKE UPDATE, DELETE ON AmbTablesLink FROM amb_user;
-GRANT SELECT ON FlatHistory, AllRef TO amb_user;
+GRANT SELECT ON FlatHistory TO amb_user;
 GRANT SELECT, INSERT ON AmbTablesLink TO amb_user;
 GRANT USAGE, SELECT ON SEQUENCE ambtableslink_id_seq TO amb_user;
 

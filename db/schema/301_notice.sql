@@ -49,15 +49,3 @@ CREATE TABLE IF NOT EXISTS AmbNoticeDst (
 );
 CREATE INDEX IF NOT EXISTS ambnoticedst_hdr ON AmbNoticeDst (HdrCode);
 CREATE INDEX IF NOT EXISTS ambnoticedst_doc ON AmbNoticeDst (Table_Id, Doc_Id);
-
-CREATE OR REPLACE FUNCTION AmbLowerNoticeTableId() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  NEW.Table_Id := lower(NEW.Table_Id);
-  RETURN NEW;
-END $$;
-DROP TRIGGER IF EXISTS ambnotice_lower_table_id ON AmbNotice;
-CREATE TRIGGER ambnotice_lower_table_id BEFORE INSERT OR UPDATE OF Table_Id ON AmbNotice
-  FOR EACH ROW EXECUTE FUNCTION AmbLowerNoticeTableId();
-DROP TRIGGER IF EXISTS ambnoticedst_lower_table_id ON AmbNoticeDst;
-CREATE TRIGGER ambnoticedst_lower_table_id BEFORE INSERT OR UPDATE OF Table_Id ON AmbNoticeDst
-  FOR EACH ROW EXECUTE FUNCTION AmbLowerNoticeTableId();

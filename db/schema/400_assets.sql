@@ -68,19 +68,6 @@ CREATE TABLE IF NOT EXISTS MFCard (
   Cbc        VARCHAR(25)   NULL,
   NoNalCode  INTEGER       NULL
 );
-
--- Other tables refer to a card by OfcKey; stock and the chart move insert 0 there, the record
--- layer inserts none: either way the card's key becomes its own identity.
-CREATE OR REPLACE FUNCTION mfcard_ofckey() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF NEW.OfcKey IS NULL OR NEW.OfcKey = 0 THEN
-    NEW.OfcKey := NEW.i_key;
-  END IF;
-  RETURN NEW;
-END
-$$;
-DROP TRIGGER IF EXISTS mfcard_ofckey ON MFCard;
-CREATE TRIGGER mfcard_ofckey BEFORE INSERT ON MFCard FOR EACH ROW EXECUTE FUNCTION mfcard_ofckey();
 CREATE UNIQUE INDEX IF NOT EXISTS mfcard_ofckey ON MFCard (OfcKey);
 CREATE INDEX IF NOT EXISTS mfcard_register ON MFCard (Place, Reg, Plan_Id);
 

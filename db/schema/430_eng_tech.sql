@@ -72,17 +72,6 @@ CREATE TABLE IF NOT EXISTS EngObjApr (
 );
 CREATE INDEX IF NOT EXISTS engobjapr_obj_hst ON EngObjApr (ObjCode, HstCode, GrpCode);
 
-CREATE OR REPLACE FUNCTION EngObjAprUniCode() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF COALESCE(NEW.UniCode, 0) = 0 THEN
-    NEW.UniCode := NEW.AprKey;
-  END IF;
-  RETURN NEW;
-END $$;
-DROP TRIGGER IF EXISTS engobjapr_unicode ON EngObjApr;
-CREATE TRIGGER engobjapr_unicode BEFORE INSERT ON EngObjApr
-  FOR EACH ROW EXECUTE FUNCTION EngObjAprUniCode();
-
 -- Signings: a header (GrpCode = its own HstKey, AgrCode 0) and one child row per contract
 -- object of the signed set.
 CREATE TABLE IF NOT EXISTS EngObjHst (
@@ -96,17 +85,6 @@ CREATE TABLE IF NOT EXISTS EngObjHst (
   Wgh         DOUBLE PRECISION NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS engobjhst_obj_grp ON EngObjHst (ObjCode, GrpCode);
-
-CREATE OR REPLACE FUNCTION EngObjHstGrpCode() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF COALESCE(NEW.GrpCode, 0) = 0 THEN
-    NEW.GrpCode := NEW.HstKey;
-  END IF;
-  RETURN NEW;
-END $$;
-DROP TRIGGER IF EXISTS engobjhst_grpcode ON EngObjHst;
-CREATE TRIGGER engobjhst_grpcode BEFORE INSERT ON EngObjHst
-  FOR EACH ROW EXECUTE FUNCTION EngObjHstGrpCode();
 
 -- State history of objects (CluCode 0 or NULL) and keys.
 CREATE TABLE IF NOT EXISTS EngHst (
@@ -123,30 +101,6 @@ CREATE TABLE IF NOT EXISTS EngHst (
 );
 CREATE INDEX IF NOT EXISTS enghst_obj_date_key ON EngHst (ObjCode, HstDate, HstKey);
 CREATE INDEX IF NOT EXISTS enghst_clu_date_key ON EngHst (CluCode, HstDate, HstKey);
-
--- The state after an operation; the windows write only Oper, so the state columns the readers
--- rely on are filled here when the writer left them empty.
-CREATE OR REPLACE FUNCTION EngOperState(p_oper INTEGER) RETURNS INTEGER
-  LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE p_oper WHEN 0 THEN 16 WHEN 1 THEN 16 WHEN 2 THEN 32 WHEN 3 THEN 48 END
-$$;
-
-CREATE OR REPLACE FUNCTION EngHstStates() RETURNS trigger LANGUAGE plpgsql AS $$
-DECLARE
-  changed BOOLEAN := TG_OP = 'UPDATE' AND NEW.Oper IS DISTINCT FROM OLD.Oper;
-BEGIN
-  IF COALESCE(NEW.CluCode, 0) = 0 THEN
-    IF NEW.ObjStat IS NULL OR changed THEN
-      NEW.ObjStat := EngOperState(NEW.Oper);
-    END IF;
-  ELSIF NEW.CluStat IS NULL OR changed THEN
-    NEW.CluStat := EngOperState(NEW.Oper);
-  END IF;
-  RETURN NEW;
-END $$;
-DROP TRIGGER IF EXISTS enghst_states ON EngHst;
-CREATE TRIGGER enghst_states BEFORE INSERT OR UPDATE OF Oper ON EngHst
-  FOR EACH ROW EXECUTE FUNCTION EngHstStates();
 
 -- An object has each property at most once.
 CREATE TABLE IF NOT EXISTS EngObjPrp (
@@ -273,91 +227,6 @@ CREATE TABLE IF NOT EXISTS AgrAPP (
   License     VARCHAR(255)   NULL
 );
 CREATE INDEX IF NOT EXISTS agrapp_kind_regdate ON AgrAPP (Kind, RegDate);
-
--- ---- States and history that reports and the operations window ask the database for ----
-
--- The state of an object at a date: ObjStat of its latest own row not after the date (latest
--- date, then highest key); 0 without one.
-CREATE OR REPLACE FUNCTION EngGetObjStatus(p_obj INTEGER, p_date TIMESTAMP, OUT p_stat INTEGER)
-  LANGUAGE sql STABLE AS $$
-  SELECT COALESCE((SELECT h.ObjStat FROM EngHst h
-                    WHERE h.ObjCode = p_obj AND COALESCE(h.CluCode, 0) = 0 AND h.HstDate <= p_date
-                    ORDER BY h.HstDate DESC, h.HstKey DESC LIMIT 1), 0)
-$$;
-
--- The fitter of an object at a date: its latest fitter row begun by then and not ended before.
-CREATE OR REPLACE FUNCTION EngGetMnt(p_obj INTEGER, p_date TIMESTAMP, OUT p_begdate TIMESTAMP, OUT p_mntcode INTEGER)
-  LANGUAGE sql STABLE AS $$
-  SELECT p.BegDate, p.EmpCode FROM EngObjPrs p
-   WHERE p.ObjCode = p_obj AND p.GrpCode = 1
-     AND (p.BegDate IS NULL OR p.BegDate <= p_date)
-     AND (p.EndDate IS NULL OR p.EndDate >= p_date)
-   ORDER BY p.BegDate DESC NULLS LAST, p.PrsKey DESC LIMIT 1
-$$;
-
--- The equipment signing in force at a date: the latest header not after it.
-CREATE OR REPLACE FUNCTION EngGetObjHstPrevDate(p_obj INTEGER, p_date TIMESTAMP, OUT p_hstdate TIMESTAMP, OUT p_hstkey INTEGER)
-  LANGUAGE sql STABLE AS $$
-  SELECT h.HstDate, h.HstKey FROM EngObjHst h
-   WHERE h.ObjCode = p_obj AND h.GrpCode = h.HstKey AND h.HstDate <= p_date
-   ORDER BY h.HstDate DESC, h.HstKey DESC LIMIT 1
-$$;
-
--- One operation on one key, only while its object is on guard and only after the latest row of
--- the object; a transition the key's state does not allow writes nothing. Answers the new row's
--- key, 0 when nothing was written.
-CREATE OR REPLACE FUNCTION EngSetCluStatus(p_date TIMESTAMP, p_cau INTEGER, p_comm VARCHAR, p_oper INTEGER, p_clu INTEGER)
-  RETURNS INTEGER LANGUAGE plpgsql AS $$
-DECLARE
-  v_obj INTEGER;
-  v_last TIMESTAMP;
-  v_objstat INTEGER;
-  v_clustat INTEGER;
-  v_key INTEGER;
-BEGIN
-  SELECT ObjCode INTO v_obj FROM EngObjClu WHERE CluKey = p_clu;
-  IF v_obj IS NULL THEN
-    RETURN 0;
-  END IF;
-  -- Operations on one object wait for each other.
-  PERFORM 1 FROM EngObj WHERE ObjKey = v_obj FOR UPDATE;
-  SELECT max(HstDate) INTO v_last FROM EngHst WHERE ObjCode = v_obj;
-  IF v_last IS NOT NULL AND p_date < v_last THEN
-    RETURN 0;
-  END IF;
-  v_objstat := EngGetObjStatus(v_obj, p_date) & 240;
-  IF v_objstat <> 16 THEN
-    RETURN 0;
-  END IF;
-  SELECT COALESCE(CluStat, 0) & 240 INTO v_clustat FROM EngHst
-   WHERE CluCode = p_clu ORDER BY HstDate DESC, HstKey DESC LIMIT 1;
-  v_clustat := COALESCE(v_clustat, 0);
-  IF NOT ((v_clustat = 0 AND p_oper = 0) OR (v_clustat = 16 AND p_oper IN (2, 3))
-          OR (v_clustat = 32 AND p_oper IN (1, 3))) THEN
-    RETURN 0;
-  END IF;
-  INSERT INTO EngHst (ObjCode, CluCode, HstDate, CauCode, Comm, Oper, ObjStat, HstGrp)
-  VALUES (v_obj, p_clu, p_date, p_cau, p_comm, p_oper, v_objstat, 0)
-  RETURNING HstKey INTO v_key;
-  RETURN v_key;
-END $$;
-
--- Undoes a state row: the row and the key rows its object operation wrote; the states before
--- it are in force again. Answers the number of rows removed.
-CREATE OR REPLACE FUNCTION EngResetStatus(p_hstkey INTEGER) RETURNS INTEGER LANGUAGE plpgsql AS $$
-DECLARE
-  v_obj INTEGER;
-  v_count INTEGER;
-BEGIN
-  SELECT ObjCode INTO v_obj FROM EngHst WHERE HstKey = p_hstkey;
-  IF v_obj IS NULL THEN
-    RETURN 0;
-  END IF;
-  PERFORM 1 FROM EngObj WHERE ObjKey = v_obj FOR UPDATE;
-  DELETE FROM EngHst WHERE HstKey = p_hstkey OR (HstGrp = p_hstkey AND ObjCode = v_obj);
-  GET DIAGNOSTICS v_count = ROW_COUNT;
-  RETURN v_count;
-END $$;
 
 -- The current state of each object, read by the lists straight from the index.
 CREATE INDEX IF NOT EXISTS enghst_obj_state ON EngHst (ObjCode, HstDate DESC, HstKey DESC) INCLUDE (ObjStat)

@@ -24,16 +24,6 @@ CREATE TABLE IF NOT EXISTS Privilege (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS privilege_keypriv ON Privilege (keyPriv);
 
-CREATE OR REPLACE FUNCTION privilege_keypriv_fill() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF COALESCE(NEW.keyPriv, 0) = 0 THEN
-    NEW.keyPriv := NEW.ikey;
-  END IF;
-  RETURN NEW;
-END $$;
-DROP TRIGGER IF EXISTS privilege_keypriv_fill ON Privilege;
-CREATE TRIGGER privilege_keypriv_fill BEFORE INSERT ON Privilege FOR EACH ROW EXECUTE FUNCTION privilege_keypriv_fill();
-
 -- FGUP: 1 a federal state unitary enterprise.
 CREATE TABLE IF NOT EXISTS EngWhoSrv (
   FrmCode INTEGER  NOT NULL PRIMARY KEY,

@@ -19,33 +19,11 @@ CREATE TABLE IF NOT EXISTS AmbDelRec (
   DelDate TIMESTAMP(3)  NOT NULL DEFAULT LOCALTIMESTAMP
 );
 
-CREATE OR REPLACE FUNCTION AmbRowVersion() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  -- An insert has its version from the column's default already.
-  IF TG_OP = 'UPDATE' OR NEW.TimeStamp IS NULL THEN
-    NEW.TimeStamp := nextval('amb_rowversion_seq');
-  END IF;
-  RETURN NEW;
-END $$;
-
--- TG_ARGV: the key column and the table's name as the office knows it.
-CREATE OR REPLACE FUNCTION AmbLogDeletion() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO AmbDelRec (RecId, TableId) VALUES ((to_jsonb(OLD) ->> TG_ARGV[0])::integer, TG_ARGV[1]);
-  RETURN OLD;
-END $$;
-
 DO $$
-DECLARE t TEXT; k TEXT; n TEXT;
+DECLARE t TEXT;
 BEGIN
-  FOR t, k, n IN VALUES ('engobj', 'objkey', 'EngObj'), ('engsrb', 'srbkey', 'EngSrb'), ('agrhdr', 'agrkey', 'AgrHdr') LOOP
+  FOREACH t IN ARRAY ARRAY['engobj', 'engsrb', 'agrhdr'] LOOP
     -- Rows from before the export get versions of their own, so that each is sent once.
     EXECUTE format('ALTER TABLE %I ADD COLUMN IF NOT EXISTS TimeStamp BIGINT DEFAULT nextval(''amb_rowversion_seq'')', t);
-    EXECUTE format('DROP TRIGGER IF EXISTS %I ON %I', t || '_rowversion', t);
-    EXECUTE format('CREATE TRIGGER %I BEFORE INSERT OR UPDATE ON %I FOR EACH ROW EXECUTE FUNCTION AmbRowVersion()',
-                   t || '_rowversion', t);
-    EXECUTE format('DROP TRIGGER IF EXISTS %I ON %I', t || '_dellog', t);
-    EXECUTE format('CREATE TRIGGER %I AFTER DELETE ON %I FOR EACH ROW EXECUTE FUNCTION AmbLogDeletion(%L, %L)',
-                   t || '_dellog', t, k, n);
   END LOOP;
 END $$;

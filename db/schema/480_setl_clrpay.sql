@@ -24,16 +24,3 @@ CREATE INDEX IF NOT EXISTS ambtableslog_guid ON AmbTablesLog (upper(TblID), Code
 GRANT SELECT, INSERT, UPDATE, DELETE ON ClrPayReceive, ClrPaySend TO amb_user;
 GRANT USAGE, SELECT ON SEQUENCE clrpayreceive_id_seq, clrpaysend_id_seq TO amb_user;
 GRANT SELECT, INSERT, UPDATE ON ClrPay TO amb_user;
-
--- The link of a payment made from a line goes with the payment or is cut by the clerk; the
--- rest of the link log stays unchangeable for users.
-CREATE OR REPLACE FUNCTION AmbRemovePayLink(p_src_tbl VARCHAR, p_src_id UUID, p_pay INTEGER) RETURNS INTEGER
-LANGUAGE sql SECURITY DEFINER SET search_path = public, pg_temp AS $$
-  WITH d AS (
-    DELETE FROM AmbTablesLink
-     WHERE upper(SrcTBL) = upper(p_src_tbl) AND SrcID = p_src_id AND upper(DstTBL) = 'PAY' AND DstCode = p_pay
-    RETURNING 1)
-  SELECT count(*)::INTEGER FROM d
-$$;
-REVOKE ALL ON FUNCTION AmbRemovePayLink(VARCHAR, UUID, INTEGER) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION AmbRemovePayLink(VARCHAR, UUID, INTEGER) TO amb_user;

@@ -16,52 +16,10 @@ SELECT 2000000000 + r.N, r.Name, r.Path, r.Kind, r.VarLst, r.DefVal, r.IsGrp
 -- The rules of the documents, those of the references beside them, and those of the entries:
 -- written under any right that lets a document be added or changed, since every document that
 -- posts writes its own entries.
-ALTER FUNCTION AmbActionRightMap() RENAME TO AmbDocumentRightMap;
-CREATE FUNCTION AmbActionRightMap()
-RETURNS TABLE (Tbl TEXT, RPath TEXT, RName TEXT, RowColumn TEXT, RowValue TEXT, RowNot BOOLEAN,
-               AddLevel INTEGER, ChangeLevel INTEGER, DeleteLevel INTEGER,
-               AddNames TEXT[], ChangeNames TEXT[], DeleteNames TEXT[], OnlyColumns TEXT[])
-LANGUAGE sql IMMUTABLE AS $$
-  WITH documents AS (SELECT * FROM AmbDocumentRightMap())
-  SELECT * FROM documents
-  UNION ALL
-  SELECT r.Tbl, 'Справочники', r.RName, NULL, NULL, false, 2, 3, 4,
-         '{Добавление}'::TEXT[], '{Изменение}'::TEXT[], '{Удаление}'::TEXT[], NULL::TEXT[]
-    FROM (VALUES ('firm', 'Юридические лица'), ('ambbank', 'Банки')) AS r (Tbl, RName)
-  UNION ALL
-  SELECT DISTINCT 'buhprov', d.RPath, d.RName, NULL, NULL, false, l.Level, l.Level, l.Level,
-         d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, NULL::TEXT[]
-    FROM documents d CROSS JOIN LATERAL (SELECT LEAST(d.AddLevel, d.ChangeLevel) AS Level) l
-   WHERE d.RName IS NOT NULL AND d.OnlyColumns IS NULL AND l.Level IS NOT NULL;
-$$;
-
-CREATE OR REPLACE FUNCTION AmbServerAdminTables() RETURNS VOID
-LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
-DECLARE
-  t RECORD;
+DO $$
 BEGIN
-  FOR t IN SELECT to_regclass(n) AS Rel FROM unnest(ARRAY['ambinifile', 'buhprvrule', 'buhhoper', 'buhdoper']) n
-            WHERE to_regclass(n) IS NOT NULL
-  LOOP
-    EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %s FROM PUBLIC, amb_user', t.Rel);
-    EXECUTE format('GRANT SELECT ON %s TO amb_user', t.Rel);
-    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO amb_admin', t.Rel);
-  END LOOP;
+  IF to_regprocedure('ambactionrightmap()') IS NOT NULL AND to_regprocedure('ambdocumentrightmap()') IS NULL THEN
+    ALTER FUNCTION AmbActionRightMap() RENAME TO AmbDocumentRightMap;
+  END IF;
 END
 $$;
-
-CREATE OR REPLACE FUNCTION AmbServerRights() RETURNS VOID
-LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
-BEGIN
-  PERFORM AmbServerWriteRights();
-  PERFORM AmbServerColumnChecks();
-  PERFORM AmbServerReadRights();
-  PERFORM AmbServerReadPolicies();
-  PERFORM AmbServerLineRights();
-  PERFORM AmbServerAuthors();
-  PERFORM AmbServerAdminTables();
-  PERFORM AmbServerGrants();
-END
-$$;
-
-SELECT AmbServerRights();

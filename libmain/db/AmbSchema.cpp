@@ -1,9 +1,13 @@
 #include "AmbSchema.h"
 #include "AmbQuery.h"
 #include "PgConnection.h"
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QHash>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
+#include <optional>
 
 namespace AmbSchema {
 
@@ -51,7 +55,98 @@ void RunInTransaction(amb::pg::PgConnection& conn, const QString& text, const QS
 }
 }  // namespace
 
-QStringList ScriptNames() { return SqlFiles(QStringLiteral(":/db/schema")); }
+namespace {
+constexpr const char* kSchemaFolder = ":/db/schema/";
+// The order the repeatable files run in: a view may read a function, a trigger or a policy
+// calls one.
+const char* const kRepeatableKinds[] = {"functions", "views", "triggers", "policies"};
+
+// Missing function, table or view, type: the object a later repeatable file makes.
+bool NeedsLaterFile(const EPgError& e) {
+  return e.SqlState() == QLatin1String("42883") || e.SqlState() == QLatin1String("42P01") ||
+         e.SqlState() == QLatin1String("42704");
+}
+
+QString Checksum(const QString& text) {
+  return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// Recorded names and their checksums; a database made before the checksums has none.
+QHash<QString, QString> Recorded(amb::pg::PgConnection& conn) {
+  QHash<QString, QString> done;
+  if (conn.Scalar(QStringLiteral("SELECT to_regclass('ambschemaversion')")).isNull()) return done;
+  for (const QStringList& row :
+       conn.Rows(QStringLiteral("SELECT Script, COALESCE(to_jsonb(v) ->> 'checksum', '') FROM AmbSchemaVersion v")))
+    done.insert(row.at(0), row.at(1));
+  return done;
+}
+
+QStringList ChangedRepeatables(const QHash<QString, QString>& done) {
+  QStringList changed;
+  for (const QString& name : RepeatableFiles())
+    if (done.value(name) != Checksum(ReadScript(QString::fromLatin1(kSchemaFolder) + name))) changed << name;
+  return changed;
+}
+
+// The changed repeatable files in one transaction with their checksums, then the server's checks
+// set up again for every table. A file failing for an object not made yet waits for the others;
+// a round that makes no progress reports the first failure.
+void RunRepeatables(amb::pg::PgConnection& conn, const QStringList& files, bool serverRights) {
+  conn.Exec(QStringLiteral("BEGIN"));
+  try {
+    QStringList waiting = files;
+    while (!waiting.isEmpty()) {
+      QStringList again;
+      std::optional<EPgError> first;
+      for (const QString& name : waiting) {
+        const QString text = ReadScript(QString::fromLatin1(kSchemaFolder) + name);
+        conn.Exec(QStringLiteral("SAVEPOINT amb_repeatable"));
+        try {
+          conn.Exec(text);
+          conn.Exec(QStringLiteral("RELEASE SAVEPOINT amb_repeatable"));
+        } catch (const EPgError& e) {
+          conn.Exec(QStringLiteral("ROLLBACK TO SAVEPOINT amb_repeatable"));
+          const EPgError named(QStringLiteral("Сценарий %1: %2").arg(name, e.Message()), e.SqlState());
+          if (!NeedsLaterFile(e)) throw named;
+          if (!first) first = named;
+          again << name;
+          continue;
+        }
+        conn.Rows(QStringLiteral("INSERT INTO AmbSchemaVersion (Script, Checksum) VALUES ($1, $2) "
+                                 "ON CONFLICT (Script) DO UPDATE SET Checksum = EXCLUDED.Checksum, "
+                                 "AppliedAt = LOCALTIMESTAMP, AppliedBy = session_user"),
+                  {name, Checksum(text)});
+      }
+      if (again.size() == waiting.size()) throw *first;
+      waiting = again;
+    }
+    // Tables of the versioned scripts get the server's checks too.
+    if (serverRights && !conn.Scalar(QStringLiteral("SELECT to_regprocedure('ambserverrights()')")).isNull())
+      conn.Exec(QStringLiteral("SELECT AmbServerRights()"));
+    conn.Exec(QStringLiteral("COMMIT"));
+  } catch (...) {
+    try { conn.Exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+    throw;
+  }
+}
+}  // namespace
+
+QStringList VersionedScripts() { return SqlFiles(QStringLiteral(":/db/schema")); }
+
+QStringList RepeatableFiles() {
+  QStringList files;
+  for (const char* kind : kRepeatableKinds) {
+    const QString folder = QString::fromLatin1(kSchemaFolder) + QLatin1String(kind);
+    QStringList ofKind;
+    QDirIterator it(folder, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) ofKind << it.next().mid(int(qstrlen(kSchemaFolder)));
+    ofKind.sort();
+    files << ofKind;
+  }
+  return files;
+}
+
+QStringList ScriptNames() { return VersionedScripts() + RepeatableFiles(); }
 
 QStringList Apply(amb::pg::PgConnection& conn) {
   QStringList applied;
@@ -60,22 +155,21 @@ QStringList Apply(amb::pg::PgConnection& conn) {
     conn.Exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS AmbSchemaVersion (Script VARCHAR(128) NOT NULL PRIMARY KEY, "
         "AppliedAt TIMESTAMP(3) NOT NULL DEFAULT LOCALTIMESTAMP, "
-        "AppliedBy VARCHAR(128) NOT NULL DEFAULT session_user)"));
-    QStringList done;
-    for (const QStringList& row : conn.Rows(QStringLiteral("SELECT Script FROM AmbSchemaVersion"))) done << row.front();
-    for (const QString& name : ScriptNames()) {
+        "AppliedBy VARCHAR(128) NOT NULL DEFAULT session_user);"
+        "ALTER TABLE AmbSchemaVersion ADD COLUMN IF NOT EXISTS Checksum VARCHAR(64)"));
+    const QHash<QString, QString> done = Recorded(conn);
+    for (const QString& name : VersionedScripts()) {
       if (done.contains(name)) continue;
       try {
-        RunInTransaction(conn, ReadScript(QStringLiteral(":/db/schema/") + name), name);
+        RunInTransaction(conn, ReadScript(QString::fromLatin1(kSchemaFolder) + name), name);
       } catch (const EPgError& e) {
         throw EPgError(QStringLiteral("Сценарий %1: %2").arg(name, e.Message()), e.SqlState());
       }
       applied << name;
     }
-    // Tables of scripts after the one that set up the server's checks get them too.
-    if (!applied.isEmpty() &&
-        !conn.Scalar(QStringLiteral("SELECT to_regprocedure('ambserverrights()')")).isNull())
-      conn.Exec(QStringLiteral("SELECT AmbServerRights()"));
+    const QStringList changed = ChangedRepeatables(done);
+    if (!changed.isEmpty() || !applied.isEmpty()) RunRepeatables(conn, changed, true);
+    applied << changed;
   } catch (...) {
     if (!applied.isEmpty()) ForgetListsRoutines();
     try { conn.Exec(QString::fromLatin1(kUpgradeUnlock)); } catch (...) {}
@@ -88,13 +182,11 @@ QStringList Apply(amb::pg::PgConnection& conn) {
 }
 
 QStringList PendingScripts(amb::pg::PgConnection& conn) {
-  QStringList done;
-  if (!conn.Scalar(QStringLiteral("SELECT to_regclass('ambschemaversion')")).isNull())
-    for (const QStringList& row : conn.Rows(QStringLiteral("SELECT Script FROM AmbSchemaVersion"))) done << row.front();
+  const QHash<QString, QString> done = Recorded(conn);
   QStringList pending;
-  for (const QString& name : ScriptNames())
+  for (const QString& name : VersionedScripts())
     if (!done.contains(name)) pending << name;
-  return pending;
+  return pending + ChangedRepeatables(done);
 }
 
 namespace {

@@ -5,16 +5,28 @@ namespace amb::pg {
 class PgConnection;
 }
 
-// The suite's schema scripts (db/schema/NNN_name.sql), carried in the program as resources.
+// The suite's schema scripts, carried in the program as resources: the versioned scripts
+// (db/schema/NNN_name.sql: tables, columns, data moves), each run once, and the repeatable files
+// (db/schema/{functions,views,triggers,policies}/<subsystem>/<name>.sql: one routine, view,
+// trigger or table's policies each), run again whenever their text changes.
 namespace AmbSchema {
 
-// Names of the scripts in the order they are applied.
+// The versioned scripts in the order they are applied.
+QStringList VersionedScripts();
+// The repeatable files (paths under db/schema) in their stated order: functions, views,
+// triggers, policies; within each, by subsystem folder and file name.
+QStringList RepeatableFiles();
+// Every name AmbSchemaVersion records: the versioned scripts, then the repeatable files.
 QStringList ScriptNames();
-// Applies the scripts not yet recorded in AmbSchemaVersion, in order, each whole in one
-// transaction with its version row, under a session advisory lock so that two programs
-// upgrading at once apply each script once. Returns the names applied now.
+// Under a session advisory lock, so that two programs upgrading at once apply each script once:
+// applies the versioned scripts not yet recorded in AmbSchemaVersion, in order, each whole in one
+// transaction with its version row; then, in one transaction, the repeatable files whose text
+// differs from the checksum recorded beside their name (all of them the first time), in the
+// stated order (a file that needs an object a later one makes is run again after it). Returns
+// the names applied now.
 QStringList Apply(amb::pg::PgConnection& conn);
-// Names of the scripts not yet recorded in AmbSchemaVersion (all of them in an empty database).
+// Names of the versioned scripts not yet recorded and of the repeatable files whose recorded
+// checksum differs (all of them in an empty database).
 QStringList PendingScripts(amb::pg::PgConnection& conn);
 // Runs the demo scripts (db/demo/*.sql) not yet recorded in AmbDemoScript, each whole in one
 // transaction with its record row.

@@ -1,0 +1,15 @@
+-- A document of a typical operation (BuhOperDoc) owns the entries its template makes: they are
+-- written here whenever the document is written, so that every program that stores such a
+-- document gets the same entries without posting them itself.
+
+-- A document made here points to itself as its own document and header document.
+CREATE OR REPLACE FUNCTION buhOperDocSelfIds() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF COALESCE(NEW.Doc_Id, 0) = 0 AND COALESCE(NEW.Table_Id, '') <> '' THEN
+    NEW.Doc_Id := NEW.Code;
+  END IF;
+  IF COALESCE(NEW.HDoc_Id, 0) = 0 AND COALESCE(NEW.HTable_Id, '') <> '' THEN
+    NEW.HDoc_Id := NEW.Code;
+  END IF;
+  RETURN NEW;
+END $$;

@@ -1,0 +1,7 @@
+CREATE OR REPLACE FUNCTION EngObjAprUniCode() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF COALESCE(NEW.UniCode, 0) = 0 THEN
+    NEW.UniCode := NEW.AprKey;
+  END IF;
+  RETURN NEW;
+END $$;

@@ -1,0 +1,7 @@
+CREATE OR REPLACE FUNCTION EngObjHstGrpCode() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF COALESCE(NEW.GrpCode, 0) = 0 THEN
+    NEW.GrpCode := NEW.HstKey;
+  END IF;
+  RETURN NEW;
+END $$;

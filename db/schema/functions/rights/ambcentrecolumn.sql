@@ -1,0 +1,9 @@
+-- The column the centre check reads a row's centre from.
+CREATE OR REPLACE FUNCTION AmbCentreColumn(p_table REGCLASS) RETURNS TEXT
+LANGUAGE sql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+  SELECT a.attname::text FROM pg_attribute a
+   WHERE a.attrelid = p_table AND a.attnum > 0 AND NOT a.attisdropped
+     AND lower(a.attname) IN ('reg', 'regcode', 'regioncode', 'coucode')
+     AND a.atttypid IN ('integer'::regtype, 'smallint'::regtype)
+   ORDER BY array_position(ARRAY['reg', 'regcode', 'regioncode', 'coucode'], lower(a.attname::text)) LIMIT 1;
+$$;

@@ -1,0 +1,61 @@
+-- Puts a stored line on its cards. A line with a destination side gets the card of the
+-- destination card file whose splitting attributes are the line's and its document's (person,
+-- warehouse and chart of accounts; the newest of equal ones), made when there is none, and
+-- keeps its key.
+CREATE OR REPLACE FUNCTION StorLsnCardAdd(p_lsn INTEGER) RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  l storlsn%ROWTYPE;
+  d stordoc%ROWTYPE;
+  v_def INTEGER;
+  v_costkind INTEGER;
+  v_card INTEGER;
+BEGIN
+  SELECT * INTO l FROM storlsn WHERE KeyLsn = p_lsn;
+  IF NOT FOUND THEN
+    RETURN;
+  END IF;
+  IF COALESCE(l.CardSrc, 0) <> 0 AND COALESCE(l.CardDef, 0) IN (1, 3) THEN
+    PERFORM StorCardMove(l.CardSrc, -1, l.CPacSrc, l.CntSrc, l.SumSrc);
+  END IF;
+  IF COALESCE(l.CardDef, 0) NOT IN (2, 3) THEN
+    RETURN;
+  END IF;
+  SELECT * INTO d FROM stordoc WHERE KeyDoc = l.DocCode;
+  SELECT t.CDefDst INTO v_def FROM stordocdef t WHERE t.keydoc = COALESCE(d.DefCode, l.DefCode);
+  SELECT f.Cost INTO v_costkind FROM storcarddef f WHERE f.KeyCard = v_def;
+  IF COALESCE(v_def, 0) = 0 THEN
+    RAISE EXCEPTION 'Тип документа % не задает картотеку получателя', COALESCE(d.DefCode, l.DefCode)
+      USING ERRCODE = 'UA001';
+  END IF;
+  -- Two writers of equal lines meet here instead of making two equal cards.
+  PERFORM pg_advisory_xact_lock(hashtext('storcard'),
+    hashtext(concat_ws('|', v_def, COALESCE(l.BudCode, 0), COALESCE(l.NomDst, 0), COALESCE(d.RspDst, 0),
+                       COALESCE(d.SklDst, 0), COALESCE(l.AccDst, ''), COALESCE(l.PacDst, 0))));
+  SELECT c.KeyCard INTO v_card
+    FROM storcard c
+   WHERE c.DefCode = v_def
+     AND COALESCE(c.BudCode, 0) = COALESCE(l.BudCode, 0)
+     AND COALESCE(c.NomCode, 0) = COALESCE(l.NomDst, 0)
+     AND COALESCE(c.RspCode, 0) = COALESCE(d.RspDst, 0)
+     AND COALESCE(c.SklCode, 0) = COALESCE(d.SklDst, 0)
+     AND COALESCE(c.Account, '') = COALESCE(l.AccDst, '')
+     AND COALESCE(c.PacCode, 0) = COALESCE(l.PacDst, 0)
+     AND round(COALESCE(c.EdPac, 1), 2) = round(COALESCE(NULLIF(l.EdpDst, 0), 1), 2)
+     AND COALESCE(c.Cbc, '') = COALESCE(l.Cbc, '')
+     AND COALESCE(c.Plan_Id, '') = COALESCE(d.Plan_Id, '')
+     AND (COALESCE(v_costkind, 0) = 2 OR round(COALESCE(c.Cost, 0), 2) = round(COALESCE(l.CostDst, 0), 2))
+   ORDER BY c.KeyCard DESC
+   LIMIT 1;
+  IF v_card IS NULL THEN
+    INSERT INTO storcard (DefCode, Place, RspCode, SklCode, Account, NomCode, PacCode, EdPac, Cost,
+                          CntPac, Cnt, CurSum, RestCntPac, RestCnt, RestSum, FlgEdit, BudCode, Reg,
+                          SbdCode, Cbc, Plan_Id)
+    VALUES (v_def, d.Place, COALESCE(d.RspDst, 0), COALESCE(d.SklDst, 0), l.AccDst, COALESCE(l.NomDst, 0),
+            COALESCE(l.PacDst, 0), COALESCE(NULLIF(l.EdpDst, 0), 1), COALESCE(l.CostDst, 0),
+            0, 0, 0, 0, 0, 0, 0, COALESCE(l.BudCode, 0), COALESCE(d.DstReg, d.Reg, l.Reg),
+            COALESCE(d.SbdDst, 0), NULLIF(l.Cbc, ''), d.Plan_Id)
+    RETURNING KeyCard INTO v_card;
+  END IF;
+  UPDATE storlsn SET CardDst = v_card WHERE KeyLsn = p_lsn;
+  PERFORM StorCardMove(v_card, 1, l.CntPac, l.Cnt, l.SumDst);
+END $$;

@@ -1,0 +1,3 @@
+DROP TRIGGER IF EXISTS buhprov_lower_table_ids ON BUHPROV;
+CREATE TRIGGER buhprov_lower_table_ids BEFORE INSERT OR UPDATE OF Table_Id, HTable_Id ON BUHPROV
+  FOR EACH ROW EXECUTE FUNCTION AmbLowerTableIds();

@@ -1,0 +1,2 @@
+DROP TRIGGER IF EXISTS mfcard_ofckey ON MFCard;
+CREATE TRIGGER mfcard_ofckey BEFORE INSERT ON MFCard FOR EACH ROW EXECUTE FUNCTION mfcard_ofckey();

@@ -1,0 +1,3 @@
+DROP TRIGGER IF EXISTS rspdoc_lower_table_id ON RSPDOC;
+CREATE TRIGGER rspdoc_lower_table_id BEFORE INSERT OR UPDATE OF Table_Id ON RSPDOC
+  FOR EACH ROW EXECUTE FUNCTION RspDocLowerTableId();

@@ -1,0 +1,2 @@
+DROP TRIGGER IF EXISTS bfpbill_sum ON bfpbill;
+CREATE TRIGGER bfpbill_sum BEFORE INSERT OR UPDATE ON bfpbill FOR EACH ROW EXECUTE FUNCTION bfpbill_sum();

@@ -1,0 +1,3 @@
+DROP TRIGGER IF EXISTS engobjapr_unicode ON EngObjApr;
+CREATE TRIGGER engobjapr_unicode BEFORE INSERT ON EngObjApr
+  FOR EACH ROW EXECUTE FUNCTION EngObjAprUniCode();

@@ -1,0 +1,3 @@
+DROP TRIGGER IF EXISTS engobjhst_grpcode ON EngObjHst;
+CREATE TRIGGER engobjhst_grpcode BEFORE INSERT ON EngObjHst
+  FOR EACH ROW EXECUTE FUNCTION EngObjHstGrpCode();

@@ -1,0 +1,3 @@
+DROP TRIGGER IF EXISTS storlsnjoin_wrisum ON StorLsnJoin;
+CREATE TRIGGER storlsnjoin_wrisum AFTER INSERT OR UPDATE OR DELETE ON StorLsnJoin
+  FOR EACH ROW EXECUTE FUNCTION StorLsnJoinWriSum();

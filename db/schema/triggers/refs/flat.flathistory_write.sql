@@ -1,0 +1,3 @@
+DROP TRIGGER IF EXISTS FlatHistory_Write ON Flat;
+CREATE TRIGGER FlatHistory_Write AFTER UPDATE ON Flat
+  FOR EACH ROW EXECUTE FUNCTION FlatHistory_Write();

@@ -1,0 +1,2 @@
+DROP TRIGGER IF EXISTS AmbLogUser ON AmbMessages;
+CREATE TRIGGER AmbLogUser BEFORE INSERT ON AmbMessages FOR EACH ROW EXECUTE FUNCTION AmbLogUser('sender', 'code');

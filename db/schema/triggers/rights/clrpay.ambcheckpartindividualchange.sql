@@ -1,0 +1,3 @@
+DROP TRIGGER IF EXISTS AmbCheckPartIndividualChange ON ClrPay;
+CREATE TRIGGER AmbCheckPartIndividualChange AFTER UPDATE ON ClrPay REFERENCING OLD TABLE AS amb_old NEW TABLE AS amb_new
+  FOR EACH STATEMENT EXECUTE FUNCTION AmbCheckPartIndividual();
