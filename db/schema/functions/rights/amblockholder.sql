@@ -1,4 +1,3 @@
--- ---------------------------------------------------------------------------------------------
 -- Locks: the holder is the session's own login, whatever the caller names.
 CREATE OR REPLACE FUNCTION AmbLockHolder() RETURNS VARCHAR
 LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$

@@ -1,4 +1,3 @@
--- ---------------------------------------------------------------------------------------------
 -- The logs: clerks add rows and read them; the user of a row is the session's, whatever the
 -- client sends. Arguments: pairs of a column and 'name' or 'code'.
 CREATE OR REPLACE FUNCTION AmbLogUser() RETURNS trigger

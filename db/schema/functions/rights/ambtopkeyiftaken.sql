@@ -1,4 +1,3 @@
--- ---------------------------------------------------------------------------------------------
 -- The highest key past a taken one is told only to the key trigger of an insert.
 CREATE OR REPLACE FUNCTION AmbTopKeyIfTaken(p_table REGCLASS, p_key BIGINT) RETURNS BIGINT
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
