@@ -91,7 +91,7 @@ QStringList ChangedRepeatables(const QHash<QString, QString>& done) {
 // The changed repeatable files in one transaction with their checksums, then the server's checks
 // set up again for every table. A file failing for an object not made yet waits for the others;
 // a round that makes no progress reports the first failure.
-void RunRepeatables(amb::pg::PgConnection& conn, const QStringList& files, bool serverRights) {
+void RunRepeatables(amb::pg::PgConnection& conn, const QStringList& files) {
   conn.Exec(QStringLiteral("BEGIN"));
   try {
     QStringList waiting = files;
@@ -121,7 +121,7 @@ void RunRepeatables(amb::pg::PgConnection& conn, const QStringList& files, bool 
       waiting = again;
     }
     // Tables of the versioned scripts get the server's checks too.
-    if (serverRights && !conn.Scalar(QStringLiteral("SELECT to_regprocedure('ambserverrights()')")).isNull())
+    if (!conn.Scalar(QStringLiteral("SELECT to_regprocedure('ambserverrights()')")).isNull())
       conn.Exec(QStringLiteral("SELECT AmbServerRights()"));
     conn.Exec(QStringLiteral("COMMIT"));
   } catch (...) {
@@ -168,7 +168,7 @@ QStringList Apply(amb::pg::PgConnection& conn) {
       applied << name;
     }
     const QStringList changed = ChangedRepeatables(done);
-    if (!changed.isEmpty() || !applied.isEmpty()) RunRepeatables(conn, changed, true);
+    if (!changed.isEmpty() || !applied.isEmpty()) RunRepeatables(conn, changed);
     applied << changed;
   } catch (...) {
     if (!applied.isEmpty()) ForgetListsRoutines();
