@@ -1,3 +1,7 @@
+-- The correspondents of bills and payments in the dependency catalogue: a pair (kind, code)
+-- holds a legal entity where the kind is 1, an individual where it is 2 and an employee where
+-- it is 3; EmpCode always holds an employee.
+
 INSERT INTO AmbDepend (SrcTbl, SrcCol, DstTbl, DstCol, DstWhere)
 SELECT r.SrcTbl, r.SrcCol, t.DstTbl, p.CodeCol, p.SprCol || '=' || r.Kind
   FROM (VALUES ('Firm', 'code', 1), ('Flat', 'keycnt', 2), ('Employee', 'keyemp', 3)) AS r (SrcTbl, SrcCol, Kind)

@@ -1,3 +1,10 @@
+-- The programs' action rights checked by the server: under which right of which program a
+-- document table's rows are added, changed and deleted. One table of rules for every program;
+-- a write passes when one rule of the table for the row allows it (every program that writes
+-- the table is a way the clerk could have taken), and a right the database lacks allows
+-- everything, as in the programs. The centre check of the rows of a centre moves to the same
+-- shape: once a statement over the rows it wrote, rather than once a row.
+
 -- What a check worked out for a session is kept until the rights change, so that a save does
 -- not look the user, his group, centres and rights up again: the generation below grows with
 -- every write of the tables the answers come from, in the writer's own transaction, and an

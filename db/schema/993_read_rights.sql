@@ -1,3 +1,10 @@
+-- Reads by centre: a clerk sees the rows of the centres his rights give him (CouHdrRights: his
+-- own centre, the listed ones, all), rows without a centre, and the individuals whom his
+-- centres' bills or payments name, or no centre's do. Administrators, users with every centre,
+-- the tables' owner and superusers see everything. Writes stay with the statement checks of the
+-- scripts before: the policies below only decide which rows a session sees, and so which rows
+-- its UPDATE and DELETE can reach.
+
 -- The centres an individual belongs to: those of the bills and payments he pays (reference 2 of
 -- the payer). Kept by the documents' own triggers, written only by them; an individual stays of a
 -- centre once one of its documents named him.

@@ -1,3 +1,8 @@
+-- Every right a rule of the server names is in every database, with the value the programs
+-- take when they find none (every action of the window): a site sets it like any other right,
+-- and a rule whose right is missing allows nothing. The report definitions run under every user's role: their right is
+-- off until given. A document's author is the session's login, whatever the client sends.
+
 INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp)
 SELECT 2000000000 + r.N, r.Name, r.Path, r.Kind, r.VarLst, r.DefVal, r.IsGrp
   FROM (VALUES

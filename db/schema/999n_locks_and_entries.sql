@@ -1,3 +1,7 @@
+-- No clerk stops the others' work: a document lock is taken only on an existing document of a
+-- centre the caller may change, and a session holds a bounded number of them. The refusals speak
+-- the programs' words and name no centre the clerk does not see.
+
 -- A start replaces the program's row of the same workstation and version: one row each, kept
 -- by the table itself rather than by a lock any session could hold against every start.
 DELETE FROM AmbProgramLog a USING AmbProgramLog b

@@ -1,7 +1,3 @@
--- A document of a typical operation (BuhOperDoc) owns the entries its template makes: they are
--- written here whenever the document is written, so that every program that stores such a
--- document gets the same entries without posting them itself.
-
 -- A document made here points to itself as its own document and header document.
 CREATE OR REPLACE FUNCTION buhOperDocSelfIds() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN

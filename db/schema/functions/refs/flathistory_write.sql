@@ -1,7 +1,3 @@
--- The correspondents of bills and payments in the dependency catalogue: a pair (kind, code)
--- holds a legal entity where the kind is 1, an individual where it is 2 and an employee where
--- it is 3; EmpCode always holds an employee.
-
 -- The history trigger again: databases whose individuals' script ran before an empty text over
 -- a NULL stopped counting as a change get the same function as new ones.
 CREATE OR REPLACE FUNCTION FlatHistory_Write() RETURNS trigger

@@ -1,9 +1,4 @@
--- The checks of a save, leaner: a session's first statement of every transaction weighs each
--- expression of a check anew, so a one-row write reads its rows, the login, its roles, the
--- rights' generation and the answers kept for them in one statement each, and the roles are
--- told by their keys.
-
-CREATE OR REPLACE FUNCTION ambcheckedwritenow(p_table TEXT, p_action TEXT, p_cous INTEGER[], p_rules BOOLEAN, p_values TEXT[])
+CREATE OR REPLACE FUNCTION AmbCheckedWriteNow(p_table TEXT, p_action TEXT, p_cous INTEGER[], p_rules BOOLEAN, p_values TEXT[])
 RETURNS TEXT
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE

@@ -1,10 +1,4 @@
--- Payments, their taxes and their allocations to bills join the documents whose writes the
--- server checks. A payment is written from the payments lists of invoice and setl, from the
--- payments pages of bank statements, cash orders and advance documents, and its allocations
--- from the bill windows too: each under the right its window opens with. A page writes while
--- its document is being added or changed, so its rows go with either action.
-
-CREATE OR REPLACE FUNCTION ambdocumentrightmap()
+CREATE OR REPLACE FUNCTION AmbDocumentRightMap()
 RETURNS TABLE (Tbl TEXT, RPath TEXT, RName TEXT, RowColumn TEXT, RowValue TEXT, RowNot BOOLEAN,
                AddLevel INTEGER, ChangeLevel INTEGER, DeleteLevel INTEGER,
                AddNames TEXT[], ChangeNames TEXT[], DeleteNames TEXT[], OnlyColumns TEXT[])

@@ -1,10 +1,3 @@
--- Reads by centre: a clerk sees the rows of the centres his rights give him (CouHdrRights: his
--- own centre, the listed ones, all), rows without a centre, and the individuals whom his
--- centres' bills or payments name, or no centre's do. Administrators, users with every centre,
--- the tables' owner and superusers see everything. Writes stay with the statement checks of the
--- scripts before: the policies below only decide which rows a session sees, and so which rows
--- its UPDATE and DELETE can reach.
-
 -- An answer is kept without waiting: a session whose login keeps the same answer in a
 -- transaction not yet ended leaves it to that one, rather than waiting for it to end.
 CREATE OR REPLACE FUNCTION AmbKeepAnswer(p_who TEXT, p_gen BIGINT, p_item TEXT, p_answer TEXT) RETURNS VOID

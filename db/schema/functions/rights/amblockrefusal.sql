@@ -1,7 +1,3 @@
--- No clerk stops the others' work: a document lock is taken only on an existing document of a
--- centre the caller may change, and a session holds a bounded number of them. The refusals speak
--- the programs' words and name no centre the clerk does not see.
-
 -- Document locks.
 CREATE OR REPLACE FUNCTION AmbLockRefusal(p_tblid TEXT, p_docid TEXT) RETURNS TEXT
 LANGUAGE plpgsql STABLE SET search_path = public, pg_catalog, pg_temp AS $$

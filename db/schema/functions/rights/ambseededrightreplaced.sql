@@ -1,8 +1,3 @@
--- Every right a rule of the server names is in every database, with the value the programs
--- take when they find none (every action of the window): a site sets it like any other right,
--- and a rule whose right is missing allows nothing. The report definitions run under every user's role: their right is
--- off until given. A document's author is the session's login, whatever the client sends.
-
 -- Seeded under keys far past those of the programs' trees; a right a site or a program's set-up
 -- defines under the same name later takes the seed's place, with the values given to it.
 CREATE OR REPLACE FUNCTION AmbSeededRightReplaced() RETURNS trigger

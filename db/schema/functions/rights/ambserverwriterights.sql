@@ -1,7 +1,7 @@
--- The catalogue-wide part of the server's checks, as one function; the upgrade runs it after
--- every later script. The row checks of centres and of plp's actions it made before give way to
--- the statement checks above.
-CREATE OR REPLACE FUNCTION ambserverwriterights() RETURNS VOID
+-- The catalogue-wide part of the server's write checks, as one function; every upgrade runs it
+-- (through AmbServerRights()) so that new tables are covered too. The row checks of centres and of
+-- plp's actions it once made give way to the statement checks.
+CREATE OR REPLACE FUNCTION AmbServerWriteRights() RETURNS VOID
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
   t   RECORD;

@@ -1,8 +1,3 @@
--- The numbers proposed for a new asset card run on from every centre's cards, as the other
--- proposals do: a clerk who sees only his centre's cards would propose a number another
--- centre's card already holds. Each field the proposal narrows by is an argument of its own;
--- NULL leaves that field out. Only the highest number comes back.
-
 -- Card numbers (MFCard.OfcNum) of the cards but p_exclude; by responsible person, account,
 -- workplace, budget, centre and chart where the numbering runs per register.
 CREATE OR REPLACE FUNCTION AmbTopCardNumber(p_exclude INTEGER, p_emp INTEGER, p_account TEXT, p_place TEXT,

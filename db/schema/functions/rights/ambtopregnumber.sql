@@ -1,8 +1,3 @@
--- The number a program proposes for a new document runs on from the highest of every centre's
--- documents: the numbers are the office's, and a clerk who sees only his centre's rows would
--- propose a number that another centre's document already holds. These functions give the
--- highest number and nothing else of the rows the clerk does not see.
-
 -- Procurement: the register number of the year (ZakHdr, ZakClaim, ZakPlanHdr).
 CREATE OR REPLACE FUNCTION AmbTopRegNumber(p_table TEXT, p_year INTEGER) RETURNS INTEGER
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
