@@ -155,8 +155,11 @@ QStringList Apply(amb::pg::PgConnection& conn) {
     conn.Exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS AmbSchemaVersion (Script VARCHAR(128) NOT NULL PRIMARY KEY, "
         "AppliedAt TIMESTAMP(3) NOT NULL DEFAULT LOCALTIMESTAMP, "
-        "AppliedBy VARCHAR(128) NOT NULL DEFAULT session_user);"
-        "ALTER TABLE AmbSchemaVersion ADD COLUMN IF NOT EXISTS Checksum VARCHAR(64)"));
+        "AppliedBy VARCHAR(128) NOT NULL DEFAULT session_user, Checksum VARCHAR(64))"));
+    // A record from before the checksums gets their column; a start that finds it takes no lock.
+    if (conn.Scalar(QStringLiteral("SELECT 1 FROM pg_attribute WHERE attrelid = 'ambschemaversion'::regclass "
+                                   "AND attname = 'checksum' AND NOT attisdropped")).isNull())
+      conn.Exec(QStringLiteral("ALTER TABLE AmbSchemaVersion ADD COLUMN IF NOT EXISTS Checksum VARCHAR(64)"));
     const QHash<QString, QString> done = Recorded(conn);
     for (const QString& name : VersionedScripts()) {
       if (done.contains(name)) continue;
