@@ -135,4 +135,30 @@ TEST(AmbSchema, TestDatabaseIsAClonePrivateToTheProcess) {
   EXPECT_EQ(conn.Scalar(QStringLiteral("SELECT upper('ёлка')")), QStringLiteral("ЁЛКА"));
 }
 
+// A repeatable file that cannot run takes the others of its upgrade back with it: nothing is
+// half-applied, the files stay pending and the message names the file.
+TEST(AmbSchema, FailingRepeatableFileLeavesNothingApplied) {
+  auto& test = amb::test::TestDatabase::Instance();
+  amb::pg::PgConnection db(test.ConnInfo(QStringLiteral("postgres")));
+  const QString function = QStringLiteral("functions/rights/ambinisharedsection.sql");
+  const QString trigger = QStringLiteral("triggers/guard/privilege.privilege_keypriv_fill.sql");
+  ASSERT_TRUE(AmbSchema::RepeatableFiles().contains(trigger));
+  db.Exec(QStringLiteral(
+      "CREATE OR REPLACE FUNCTION AmbIniSharedSection(p_section TEXT) RETURNS BOOLEAN LANGUAGE sql AS $$ SELECT false $$;"
+      "DROP TABLE Privilege CASCADE;"));
+  db.Rows(QStringLiteral("UPDATE AmbSchemaVersion SET Checksum = 'older' WHERE Script IN ($1, $2)"), {function, trigger});
+  try {
+    AmbSchema::Apply(db);
+    ADD_FAILURE() << "the upgrade went through without the trigger's table";
+  } catch (const EPgError& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Сценарий ") + trigger)) << e.Message().toStdString();
+  }
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT AmbIniSharedSection('SomeCfg')")), QStringLiteral("f"));
+  EXPECT_EQ(AmbSchema::PendingScripts(db), (QStringList{function, trigger}));
+  // The lock is given back: the next upgrade is not kept waiting.
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 1634560626 "
+                                 "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")),
+            QStringLiteral("0"));
+}
+
 }  // namespace
