@@ -121,6 +121,23 @@ protected:
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
   QTemporaryDir Temp;
+  // The journal of type 31, shown and opened over its record.
+  static void OpenJournal(TGridStorDoc& Journal, std::unique_ptr<TFldsRec>& Rec) {
+    Journal.AskFilter = false;
+    Journal.SetDocType(31);
+    Rec.reset(Journal.CreateRecord());
+    Journal.SetRecord(Rec.get());
+    Journal.show();
+    Journal.Reopen();
+    QApplication::processEvents();
+  }
+  // The sub-item of a report menu item by its text; null when it has none.
+  static QAction* SubItem(QAction* Item, const QString& Text) {
+    if (Item && Item->menu())
+      for (QAction* a : Item->menu()->actions())
+        if (a->text() == Text) return a;
+    return nullptr;
+  }
   std::unique_ptr<TCustomArm> Arm;
   TStorSection* Section = nullptr;
   QStringList Books;
@@ -128,25 +145,14 @@ protected:
 
 TEST_F(PrStorExcelTest, ActAsksItsCommissionAndFillsTheForm) {
   TGridStorDoc journal;
-  journal.AskFilter = false;
-  journal.SetDocType(31);
-  std::unique_ptr<TFldsRec> rec(journal.CreateRecord());
-  journal.SetRecord(rec.get());
-  journal.show();
-  journal.Reopen();
-  QApplication::processEvents();
+  std::unique_ptr<TFldsRec> rec;
+  OpenJournal(journal, rec);
   ASSERT_NE(journal.NPrintDoc->menu(), nullptr);
   QAction* act = journal.NPrintDoc->menu()->findChild<QAction*>(QStringLiteral("nXLActSpMC"));
   ASSERT_NE(act, nullptr);
   EXPECT_EQ(act->text(), U("Акт о списании материальных запасов"));
-  QAction* printSelected = nullptr;
-  if (act->menu())
-    for (QAction* a : act->menu()->actions())
-      if (a->text() == U("Печать выбранных")) printSelected = a;
-  ASSERT_EQ(printSelected, nullptr) << "set A has no print of the selected rows";
-  QAction* print = nullptr;
-  for (QAction* a : act->menu()->actions())
-    if (a->text() == U("Печать")) print = a;
+  ASSERT_EQ(SubItem(act, U("Печать выбранных")), nullptr) << "set A has no print of the selected rows";
+  QAction* print = SubItem(act, U("Печать"));
   ASSERT_NE(print, nullptr);
   int dialogs = 0;
   QTimer answer;
@@ -184,22 +190,14 @@ TEST_F(PrStorExcelTest, GroupActOS1bFromThePrintMenu) {
   Admin->Exec(U("UPDATE stordoc SET NumReg = 'ОС-7', Osn = 'Приказ № 12' WHERE KeyDoc = 601;"
                 "UPDATE storlsn SET InvNum = 'И-1' WHERE KeyLsn = 96011;"));
   TGridStorDoc journal;
-  journal.AskFilter = false;
-  journal.SetDocType(31);
-  std::unique_ptr<TFldsRec> rec(journal.CreateRecord());
-  journal.SetRecord(rec.get());
-  journal.show();
-  journal.Reopen();
-  QApplication::processEvents();
+  std::unique_ptr<TFldsRec> rec;
+  OpenJournal(journal, rec);
   ASSERT_TRUE(journal.GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(601), {}));
   ASSERT_NE(journal.NPrintDoc->menu(), nullptr);
   QAction* act = journal.NPrintDoc->menu()->findChild<QAction*>(QStringLiteral("nXLfos_1b"));
   ASSERT_NE(act, nullptr) << "the variant is offered";
   EXPECT_EQ(act->text(), U("Акт о приеме-передаче групп объектов ОС (кроме зданий, сооружений) (ОС-1b)"));
-  ASSERT_NE(act->menu(), nullptr);
-  QAction* print = nullptr;
-  for (QAction* a : act->menu()->actions())
-    if (a->text() == U("Печать")) print = a;
+  QAction* print = SubItem(act, U("Печать"));
   ASSERT_NE(print, nullptr);
   print->trigger();
   ASSERT_EQ(Books.size(), 1);
@@ -225,6 +223,12 @@ TEST_F(PrStorExcelTest, GroupActOS1bFromThePrintMenu) {
   ASSERT_NE(os1b, nullptr);
   EXPECT_EQ(os1b->text(), act->text());
   EXPECT_EQ(os1b->checkState(), Qt::Checked);
+  // A receiver the document names takes the other side, without the own accountant's signature.
+  Admin->Exec(U("INSERT INTO Firm (code, shifr, name, OKPO) VALUES (2, 'П', 'ООО Приемщик', '87654321') ON CONFLICT (code) DO UPDATE"
+                " SET name = EXCLUDED.name, OKPO = EXCLUDED.OKPO; UPDATE stordoc SET SprDst = 1, CodeDst = 2 WHERE KeyDoc = 602;"));
+  const QString other = Build<TRepStorOS_1b>(602);
+  for (const QString& s : {U("ГБУ Центр снабжения|ООО Приемщик"), U("ОКПО 12345678|ОКПО 87654321")})
+    EXPECT_TRUE(other.contains(s)) << s.toStdString() << "\n" << other.toStdString();
 }
 
 TEST_F(PrStorExcelTest, CertificateByEntriesOrByTheLinesOwnAccounts) {
