@@ -1,5 +1,6 @@
 #include "AssetsForms.h"
 
+#include "ActSides.h"
 #include "AmbFunctionLibrary.h"
 #include "DragMetReports.h"
 #include "FormMain.h"
@@ -8,7 +9,6 @@
 #include "FormOS_4B.h"
 #include "GridMoveDoc.h"
 #include "PreviewForm.h"
-#include "ActSides.h"
 #include "PrOS1b.h"
 #include "PrRevala.h"
 #include "PrRevalueForm.h"
