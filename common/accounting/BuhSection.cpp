@@ -410,6 +410,8 @@ void MarkEmptyAccount(QString& Text) {
   if (Text.isEmpty()) Text = QStringLiteral("Пустой");
 }
 
+bool IsEmptyAccount(const QString& Text) { return Text.isEmpty() || Text == QStringLiteral("Пустой"); }
+
 namespace {
 [[maybe_unused]] const bool kRegistered = [] {
   RegisterArmSection(ArmSectionClass<TBuhSection>(), kSectionName, kSectionName);

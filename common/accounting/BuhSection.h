@@ -162,6 +162,8 @@ bool HasChangeLogFields(const TFldsRec& Rec);
 bool HasExeIdField(const TFldsRec& Rec);
 // An empty account text becomes "Пустой".
 void MarkEmptyAccount(QString& Text);
+// The text of an account setting that is not set: empty, or the marker above.
+bool IsEmptyAccount(const QString& Text);
 
 // Account settings of the budget reports for the current chart (table BuhSetAnIspBud), read
 // again whenever the chart changed; "Пустой" for an empty setting or a chart without a row.

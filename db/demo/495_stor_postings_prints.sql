@@ -23,10 +23,11 @@ SELECT h.code, 'ПЛАН', v.Deb, v.Cre, v.Comm
    AND NOT EXISTS (SELECT 1 FROM buhdoper d WHERE d.hcode = h.code);
 
 -- Each demo type proposes its template and names the forms its documents print with
--- (0 "Fact", 1 "InMove", 4 "Nakl", 10 "TrNklM11").
+-- (0 "Fact", 1 "InMove", 4 "Nakl", 9 "fos_1b", 10 "TrNklM11"): an issue may be taken on as a group
+-- of assets.
 UPDATE stordocdef d
    SET DefOper = COALESCE(NULLIF(d.DefOper, 0), (SELECT h.code FROM buhhoper h WHERE h.Plan_Id = 'ПЛАН' AND h.shifr = v.shifr)),
        prtdefs = COALESCE(NULLIF(d.prtdefs, ''), v.prt)
-  FROM (VALUES (1, 'Приходная накладная', 'СК-П', '!0;!4;'), (2, 'Требование-накладная', 'СК-Р', '!1;!10;'),
+  FROM (VALUES (1, 'Приходная накладная', 'СК-П', '!0;!4;'), (2, 'Требование-накладная', 'СК-Р', '!1;!10;!9;'),
                (3, 'Перемещение на запчасти', 'СК-М', '!1;!10;')) AS v(keydoc, name, shifr, prt)
  WHERE d.keydoc = v.keydoc AND d.name = v.name;

@@ -1096,6 +1096,8 @@ QList<WalkMessage> CommonWalkMessages() {
                            "Неразнесенных остатков по плательщику нет",
                            // the demo start chooses no budget
                            "Не определен бюджет",
+                           // the demo chart sets only some accounts of the budget reports
+                           "В настройке счетов для отчетов не задан",
                            // a line of a new document before its header's required fields are filled
                            "Обязательный ввод!", "Заполните обязательные поля", "Необходимо определить название!"})
     messages << WalkMessage{QString(), QString::fromUtf8(text)};

@@ -1,5 +1,6 @@
 #include "AssetsForms.h"
 
+#include "ActSides.h"
 #include "AmbFunctionLibrary.h"
 #include "DragMetReports.h"
 #include "FormMain.h"
@@ -145,7 +146,7 @@ void AddMoveDocFormItems(TGridMoveDoc* List) {
   AddForm(List, "nOS1a", QStringLiteral("Акт о приеме-передаче здания (сооружения) (ОС-1a)"), false, [](int Kind, int Key) {
     PrintActOS1(false, Kind, QStringLiteral("Акт о приеме-передаче здания (сооружения)"), QStringLiteral("OS_1a"), Key);
   });
-  AddForm(List, "nOS1b", QStringLiteral("Акт о приеме-передаче групп объектов ОС (кроме зданий, сооружений) (ОС-1b)"), false,
+  AddForm(List, "nOS1b", OS1bCaption(), false,
           [](int Kind, int Key) { PrintActOS1(true, Kind, QString(), QString(), Key); });
   // The revaluation acts print the current, or with "Печать выбранных" the marked, transfers.
   TpRevala* acts[] = {new TpRevala1(List), new TpRevala2(List), new TpRevala3(List), new TpRevala4(List)};

@@ -25,13 +25,6 @@ Variant Value(TDataSet* D, const char* Field) { return RowValue(D, QLatin1String
 int Int(TDataSet* D, const char* Field) { return RowInt(D, QLatin1String(Field)); }
 TDateTime Date(TDataSet* D, const char* Field) { return RowDate(D, QLatin1String(Field)); }
 
-QString Joined(const QStringList& Parts, const QString& Sep) {
-  QStringList p;
-  for (const QString& s : Parts)
-    if (!s.isEmpty()) p << s;
-  return p.join(Sep);
-}
-
 // The columns of a card's line: the credit side for a receipt, the debit side otherwise.
 QString CostExpr(const QString& Kr, const QString& Db) {
   return QStringLiteral("CASE Doc.FlgDir WHEN 1 THEN ") + Kr + QStringLiteral(" ELSE ") + Db + QStringLiteral(" END");
@@ -98,22 +91,6 @@ void TMfOS_1::AddInOutSbdMolParams() {
   }
 }
 
-void TMfOS_1::AddSide(const QString& Prefix, const QString& NameParam, int Kind, int Code) {
-  auto* q = OpenQuery({QStringLiteral("SELECT 1 WHERE false")});
-  OpenCorrespondentQuery(q, Kind, Code);
-  AddParam(Prefix + QStringLiteral("Post"), CorrField(q, QStringLiteral("Post")));
-  AddParam(Prefix + QStringLiteral("FIO"), PersonInitials(CorrField(q, QStringLiteral("FIO"))));
-  AddParam(Prefix + QStringLiteral("OKPO"), CorrField(q, QStringLiteral("OKPO")));
-  AddParam(NameParam, CorrField(q, QStringLiteral("Name")));
-  const QString phone = CorrField(q, QStringLiteral("Phone"));
-  AddParam(Prefix + QStringLiteral("Adr"), CorrField(q, QStringLiteral("Address")) + (phone.isEmpty() ? QString() : QStringLiteral(", тел.") + phone));
-  QString bank = q->Active() && !q->IsEmpty() && q->FindField(QStringLiteral("MFO"))
-                     ? BankRequisitesText(q, QStringLiteral("MFO"), QStringLiteral("NameBank"), QStringLiteral("KaBank"))
-                     : QString();
-  AddParam(Prefix + QStringLiteral("Bank"),
-           Joined({bank, InnKppText(CorrField(q, QStringLiteral("INN")), CorrField(q, QStringLiteral("KPP")))}, QStringLiteral(", ")));
-}
-
 void TMfOS_1::PrepareCommon(bool Group) {
   ClearAll();
   FDoc = OpenQuery({QStringLiteral("SELECT Doc.FlgDir, Doc.DocNum, Doc.DocDate, Doc.DocMY, Doc.ExitMY, Doc.Comm, Doc.DbOrgSpr,"
@@ -155,8 +132,8 @@ void TMfOS_1::PrepareCommon(bool Group) {
     AddParam(P + QStringLiteral("Tabnum"), Filled ? tab : QString());
   };
   if (dir == 2) {
-    AddSide(QStringLiteral("Out"), QStringLiteral("FirmOutName"), 1, own);
-    AddSide(QStringLiteral("In"), QStringLiteral("FirmInName"), 1, own);
+    AddActSideParams(*Report(), QStringLiteral("Out"), QStringLiteral("FirmOutName"), 1, own);
+    AddActSideParams(*Report(), QStringLiteral("In"), QStringLiteral("FirmInName"), 1, own);
     AddInOutSbdMolParams();
     AddSignParam(QStringLiteral("InBuhFIO"), buh);
     AddSignParam(QStringLiteral("OutBuhFIO"), buh);
@@ -165,8 +142,8 @@ void TMfOS_1::PrepareCommon(bool Group) {
       AddParam(QStringLiteral("ExitDate"), QString());
     }
   } else if (dir == 3) {
-    AddSide(QStringLiteral("Out"), QStringLiteral("FirmOutName"), 1, own);
-    AddSide(QStringLiteral("In"), QStringLiteral("FirmInName"), Int(FDoc, "DbOrgSpr"), Int(FDoc, "DbOrgCode"));
+    AddActSideParams(*Report(), QStringLiteral("Out"), QStringLiteral("FirmOutName"), 1, own);
+    AddActSideParams(*Report(), QStringLiteral("In"), QStringLiteral("FirmInName"), Int(FDoc, "DbOrgSpr"), Int(FDoc, "DbOrgCode"));
     cardSide(QStringLiteral("Out"), true);
     cardSide(QStringLiteral("In"), false);
     AddSignParam(QStringLiteral("OutBuhFIO"), buh);
@@ -176,8 +153,8 @@ void TMfOS_1::PrepareCommon(bool Group) {
       AddParam(QStringLiteral("ExitDate"), DateTextDmy(Value(FDoc, "ExitMY")));
     }
   } else if (dir == 1) {
-    AddSide(QStringLiteral("Out"), QStringLiteral("FirmOutName"), Int(FDoc, "KrOrgSpr"), Int(FDoc, "KrOrgCode"));
-    AddSide(QStringLiteral("In"), QStringLiteral("FirmInName"), 1, own);
+    AddActSideParams(*Report(), QStringLiteral("Out"), QStringLiteral("FirmOutName"), Int(FDoc, "KrOrgSpr"), Int(FDoc, "KrOrgCode"));
+    AddActSideParams(*Report(), QStringLiteral("In"), QStringLiteral("FirmInName"), 1, own);
     cardSide(QStringLiteral("In"), true);
     cardSide(QStringLiteral("Out"), false);
     AddSignParam(QStringLiteral("InBuhFIO"), buh);
@@ -187,16 +164,10 @@ void TMfOS_1::PrepareCommon(bool Group) {
       AddParam(QStringLiteral("ExitDate"), QString());
     }
   } else {
-    AddSide(QStringLiteral("Out"), QStringLiteral("FirmOutName"), Int(FDoc, "KrOrgSpr"), Int(FDoc, "KrOrgCode"));
-    AddSide(QStringLiteral("In"), QStringLiteral("FirmInName"), Int(FDoc, "DbOrgSpr"), Int(FDoc, "DbOrgCode"));
+    AddActSideParams(*Report(), QStringLiteral("Out"), QStringLiteral("FirmOutName"), Int(FDoc, "KrOrgSpr"), Int(FDoc, "KrOrgCode"));
+    AddActSideParams(*Report(), QStringLiteral("In"), QStringLiteral("FirmInName"), Int(FDoc, "DbOrgSpr"), Int(FDoc, "DbOrgCode"));
   }
-  TMfRepCfg* sign = MfRepCfg();
-  AddParam(QStringLiteral("MainDol"), sign->MainDol());
-  AddParam(QStringLiteral("FirstDol"), sign->MemberDol(1));
-  AddParam(QStringLiteral("SecondDol"), sign->MemberDol(2));
-  AddSignParam(QStringLiteral("MainFIO"), sign->MainFIO());
-  AddSignParam(QStringLiteral("FirstFIO"), sign->MemberFIO(1));
-  AddSignParam(QStringLiteral("SecondFIO"), sign->MemberFIO(2));
+  AddActCommissionParams(*Report());
 }
 
 void TMfOS_1::Prepare() {
@@ -220,7 +191,7 @@ void TMfOS_1::Prepare() {
 }
 
 TMfOS_1b::TMfOS_1b(QObject* Owner)
-    : TMfOS_1(QStringLiteral("OS_1b"), QStringLiteral("Акт о приеме-передаче групп объектов ОС (кроме зданий, сооружений) (ОС-1b)"), Owner) {}
+    : TMfOS_1(QStringLiteral("OS_1b"), OS1bCaption(), Owner) {}
 
 QString TMfOS_1b::GetCardsValue(const QString& Field, const QString& Source) {
   QStringList v = CardsValues(Field, Source);

@@ -27,9 +27,6 @@ protected:
   // The act's parameters common to both forms; the document's row stays open in FDoc.
   void PrepareCommon(bool Group);
   TAmbQuery* FDoc = nullptr;
-
-private:
-  void AddSide(const QString& Prefix, const QString& NameParam, int Kind, int Code);
 };
 
 // OS-1b, the act of a group of assets: every line and every distinct card value.

@@ -31,19 +31,6 @@ T* Holder(std::unique_ptr<T>& P) {
 
 QString SlashWrap(const QString& Name) { return Name.isEmpty() ? QString() : QStringLiteral("/ ") + Name + QStringLiteral(" /"); }
 
-QString InnKppText(const QString& Inn, const QString& Kpp) {
-  QStringList parts;
-  if (!Inn.isEmpty()) parts << Inn;
-  if (!Kpp.isEmpty()) parts << Kpp;
-  return parts.isEmpty() ? QString() : QStringLiteral("ИНН/КПП ") + parts.join(QStringLiteral(" / "));
-}
-
-QString CorrField(TDataSet* Query, const QString& Field) {
-  if (!Query || !Query->Active() || Query->IsEmpty()) return QString();
-  const TField* f = Query->FindField(Field);
-  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
 TMfRepTexts::TMfRepTexts(const QStringList& Keys, QObject* Owner) : QObject(Owner) {
   TAmbIniFile* ini = SettingsStore();
   for (const QString& k : Keys) FValues.insert(k.toLower(), ini ? ini->ReadString(kSection, k, QString()) : QString());

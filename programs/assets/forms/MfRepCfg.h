@@ -1,4 +1,6 @@
 #pragma once
+#include "ActSides.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -10,11 +12,6 @@ class TDataSet;
 
 // "/ name /" for a signature line; an empty name stays empty.
 QString SlashWrap(const QString& Name);
-// "ИНН/КПП " and the INN and KPP joined by " / ", an empty part left out; empty for both empty.
-QString InnKppText(const QString& Inn, const QString& Kpp);
-// A column of the correspondent set's current row, trimmed; empty when the set is closed or
-// has no such column (an employee has no post or OKPO).
-QString CorrField(TDataSet* Query, const QString& Field);
 
 // The saved texts of one form in the section "MfRepSect": every key is read once, when the
 // holder is made, and written only when it really changes.

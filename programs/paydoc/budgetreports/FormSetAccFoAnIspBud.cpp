@@ -70,6 +70,12 @@ QStringList SpisSql(const QString& Where) {
 
 }  // namespace
 
+QString ReportAccountCaption(const QString& Column) {
+  for (const TAccountLine& l : kLines)
+    if (Column.compare(QLatin1String(l.Column), Qt::CaseInsensitive) == 0) return QString::fromUtf8(l.Caption).trimmed();
+  return Column;
+}
+
 TFormSetAccFoAnIspBud::TFormSetAccFoAnIspBud(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormSetAccFoAnIspBud"));
   DesignCaption = QStringLiteral("Настройка счетов для отчетов");

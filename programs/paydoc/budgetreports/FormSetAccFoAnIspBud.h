@@ -35,6 +35,9 @@ public:
   bool CheckBeforeSave() override;
 };
 
+// The caption of an account column in the settings window ("Acc304_04" → "Внутренние расчеты …").
+QString ReportAccountCaption(const QString& Column);
+
 // Opens the settings of the current chart (add mode when it has none, view mode outside the head
 // centre); true when closed with OK. The reports read the new accounts on their next build.
 bool EditReportAccountSettings();

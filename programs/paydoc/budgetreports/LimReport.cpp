@@ -13,6 +13,7 @@
 #include "FltSelect.h"
 #include "DateUtils.h"
 #include "FormFltLimExec.h"
+#include "FormSetAccFoAnIspBud.h"
 #include "FormProvs.h"
 #include "GridProvDblClick.h"
 #include "GridTemplate.h"
@@ -119,6 +120,9 @@ QString CouClosedExists(int Mode, const QString& KeyCond) {
 QString EntrySumsSql(const TEntryStep& Step, const TLimStepContext& Context) {
   // Without either account the step would sum every entry of the chart.
   if (Step.Deb.isEmpty() && Step.Cre.isEmpty()) return {};
+  // An unset setting adds nothing, even as the credit the step leaves out.
+  for (const QString* a : {&Step.Deb, &Step.Cre, &Step.ExclCre})
+    if (!a->isEmpty() && IsEmptyAccount(*a)) return {};
   const bool deb = Step.Side == TEntrySide::Debit;
   const QString cbc = QStringLiteral("COALESCE(Prv.") + (deb ? QStringLiteral("DebCBC") : QStringLiteral("CreCBC")) + QStringLiteral(",'')");
   const QString cosgu =
@@ -355,7 +359,11 @@ int TGridLimReport::FillLegend() {
 
 bool TGridLimReport::SetupEntriesDrill(TGridProvDblClick* Drill, const TDrillList& List, const QString& Extra, TDateTime From, TDateTime To,
                                        const QString& Cbc, const QString& Cosgu) {
-  if (List.Deb.isEmpty() && List.Cre.isEmpty()) {
+  // The list of a step that adds nothing is empty, as its cell is.
+  bool unset = List.Deb.isEmpty() && List.Cre.isEmpty();
+  for (const QString* a : {&List.Deb, &List.Cre, &List.ExclCre})
+    if (!a->isEmpty() && IsEmptyAccount(*a)) unset = true;
+  if (unset) {
     Drill->ExtraWhere = QStringLiteral("0=1");
     return false;
   }
@@ -457,38 +465,61 @@ QStringList TGridLimExec::Figures() const {
 void TGridLimExec::RunEntrySteps(TAmbQuery& Query, const std::function<void()>& AfterFirstTwo) {
   const TLimReportState& s = State();
   const TDateTime month = MonthStart(s.DateBeg, s.DateEnd);
-  const auto step = [&](const char* Column, int NN, TEntrySide Side, const QString& Deb, const QString& Cre, const QString& Excl, bool Month) {
-    AddEntrySums(Query, {.NN = NN, .Side = Side, .Column = QLatin1String(Column), .Deb = Deb, .Cre = Cre, .ExclCre = Excl,
+  QStringList missing;
+  // Each account is named by its setting; a step on an unset one adds nothing and the setting is told.
+  const auto step = [&](const char* Column, int NN, TEntrySide Side, const char* Deb, const char* Cre, const char* Excl, bool Month) {
+    const auto acc = [&missing](const char* Setting) {
+      if (!Setting) return QString();
+      const QString v = Acc(QLatin1String(Setting));
+      if (IsEmptyAccount(v) && !missing.contains(QLatin1String(Setting))) missing << QLatin1String(Setting);
+      return v;
+    };
+    AddEntrySums(Query, {.NN = NN, .Side = Side, .Column = QLatin1String(Column), .Deb = acc(Deb), .Cre = acc(Cre), .ExclCre = acc(Excl),
                          .From = Month ? month : s.DateBeg, .To = s.DateEnd});
   };
   const TEntrySide D = TEntrySide::Debit, C = TEntrySide::Credit;
-  step("LBO_Year", 1, D, Acc("Acc501_05"), Acc("Acc501_03"), {}, false);
-  step("LBO_Month", 1, D, Acc("Acc501_05"), Acc("Acc501_03"), {}, true);
+  step("LBO_Year", 1, D, "Acc501_05", "Acc501_03", nullptr, false);
+  step("LBO_Month", 1, D, "Acc501_05", "Acc501_03", nullptr, true);
   if (AfterFirstTwo) AfterFirstTwo();
-  step("LBO_Year", 1, D, Acc("Acc_501_12"), Acc("Acc501_03"), {}, false);
-  step("LBO_Month", 1, D, Acc("Acc_501_12"), Acc("Acc501_03"), {}, true);
-  step("BA_Year", 1, D, Acc("Acc503_05"), Acc("Acc503_03"), {}, false);
-  step("BA_Month", 1, D, Acc("Acc503_05"), Acc("Acc503_03"), {}, true);
-  step("BA_Year", 1, D, Acc("Acc_503_12"), Acc("Acc503_03"), {}, false);
-  step("BA_Month", 1, D, Acc("Acc_503_12"), Acc("Acc503_03"), {}, true);
+  step("LBO_Year", 1, D, "Acc_501_12", "Acc501_03", nullptr, false);
+  step("LBO_Month", 1, D, "Acc_501_12", "Acc501_03", nullptr, true);
+  step("BA_Year", 1, D, "Acc503_05", "Acc503_03", nullptr, false);
+  step("BA_Month", 1, D, "Acc503_05", "Acc503_03", nullptr, true);
+  step("BA_Year", 1, D, "Acc_503_12", "Acc503_03", nullptr, false);
+  step("BA_Month", 1, D, "Acc_503_12", "Acc503_03", nullptr, true);
   const QByteArray vosst = VosstanovColumn().toLatin1();
   if (s.IsKazn) {
-    step("Polucheno", 2, D, Acc("Acc304_05"), Acc("Acc304_04"), {}, false);
-    step("Polucheno", 2, D, Acc("Acc304_05"), Acc("Acc304_04_5"), {}, false);
-    step("Otozvano", 2, C, Acc("Acc304_04"), Acc("Acc304_05"), {}, false);
-    step("Otozvano", 2, C, Acc("Acc304_04_5"), Acc("Acc304_05"), {}, false);
-    step("Rashod", 2, C, {}, Acc("Acc304_05_1"), {}, false);
-    step("RashodBA", 2, C, {}, Acc("Acc304_05_2"), {}, false);
-    step(vosst.constData(), 2, D, Acc("Acc304_05_1"), {}, Acc("Acc304_04"), false);
-    step("VosstanovBA", 2, D, Acc("Acc304_05_2"), {}, Acc("Acc304_04"), false);
+    step("Polucheno", 2, D, "Acc304_05", "Acc304_04", nullptr, false);
+    step("Polucheno", 2, D, "Acc304_05", "Acc304_04_5", nullptr, false);
+    step("Otozvano", 2, C, "Acc304_04", "Acc304_05", nullptr, false);
+    step("Otozvano", 2, C, "Acc304_04_5", "Acc304_05", nullptr, false);
+    step("Rashod", 2, C, nullptr, "Acc304_05_1", nullptr, false);
+    step("RashodBA", 2, C, nullptr, "Acc304_05_2", nullptr, false);
+    step(vosst.constData(), 2, D, "Acc304_05_1", nullptr, "Acc304_04", false);
+    step("VosstanovBA", 2, D, "Acc304_05_2", nullptr, "Acc304_04", false);
   } else {
-    step("Polucheno", 2, D, Acc("Acc201_01"), Acc("Acc304_04"), {}, false);
-    step("Polucheno", 2, D, Acc("Acc201_01"), Acc("Acc304_04_5"), {}, false);
-    step("Otozvano", 2, C, Acc("Acc304_04"), Acc("Acc201_01"), {}, false);
-    step("Otozvano", 2, C, Acc("Acc304_04_5"), Acc("Acc201_01"), {}, false);
-    step("Rashod", 2, C, {}, Acc("Acc201_01"), {}, false);
-    step(vosst.constData(), 2, D, Acc("Acc201_01"), {}, Acc("Acc304_04"), false);
+    step("Polucheno", 2, D, "Acc201_01", "Acc304_04", nullptr, false);
+    step("Polucheno", 2, D, "Acc201_01", "Acc304_04_5", nullptr, false);
+    step("Otozvano", 2, C, "Acc304_04", "Acc201_01", nullptr, false);
+    step("Otozvano", 2, C, "Acc304_04_5", "Acc201_01", nullptr, false);
+    step("Rashod", 2, C, nullptr, "Acc201_01", nullptr, false);
+    step(vosst.constData(), 2, D, "Acc201_01", nullptr, "Acc304_04", false);
   }
+  TellMissingAccounts(missing);
+}
+
+void TGridLimExec::TellMissingAccounts(const QStringList& Settings) {
+  QStringList captions;
+  for (const QString& c : Settings) captions << QStringLiteral("«") + ReportAccountCaption(c) + QStringLiteral("»");
+  QString text;
+  if (captions.size() == 1)
+    text = L("В настройке счетов для отчетов не задан счет ") + captions.first() + L(": суммы по нему не подсчитаны.");
+  else if (!captions.isEmpty())
+    text = L("В настройке счетов для отчетов не заданы счета ") + captions.join(QStringLiteral(", ")) + L(": суммы по ним не подсчитаны.");
+  // Told once while the same settings stay missing, not at every rebuild of the window.
+  const bool told = text == FMissingTold;
+  FMissingTold = text;
+  if (!text.isEmpty() && !told) ShowMessage(text);
 }
 
 void TGridLimExec::RunSteps(TAmbQuery& Query) {

@@ -36,7 +36,7 @@ TDateTime MonthStart(TDateTime DateBeg, TDateTime DateEnd);
 enum class TEntrySide { Debit, Credit };
 
 // One entries step: the sum of the entries between the accounts (an empty account sets no
-// condition; "Пустой" matches nothing), classified by the codes of Side.
+// condition; an unset setting, "Пустой", makes the step add nothing), classified by the codes of Side.
 struct TEntryStep {
   int NN = 1;
   TEntrySide Side = TEntrySide::Debit;
@@ -189,6 +189,11 @@ protected:
   virtual QString VosstanovColumn() const { return QStringLiteral("VosstanovLbo"); }
   void RunEntrySteps(TAmbQuery& Query, const std::function<void()>& AfterFirstTwo);
   void AddZakupSums(TAmbQuery& Query);
+
+private:
+  // Names the settings the steps needed and found unset, once while they stay the same.
+  void TellMissingAccounts(const QStringList& Settings);
+  QString FMissingTold;
 };
 
 // "… с ожидаемыми выплатами": the execution report reduced by the payment orders and checks on

@@ -1,6 +1,8 @@
 #include "PrStorExcel.h"
 
+#include "ActSides.h"
 #include "AmbDatabase.h"
+#include "AmbUtils.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
@@ -10,6 +12,8 @@
 #include "DateTexts.h"
 #include "Firm.h"
 #include "GridTools.h"
+#include "MfSection.h"
+#include "MfUtils.h"
 #include "PrintBands.h"
 #include "PrStorForms.h"
 #include "QueryUtils.h"
@@ -271,6 +275,111 @@ void TRepSpravHead::Execute(bool Print, bool Dialog) {
   FLst->Close();
 }
 
+// ---- group act OS-1b ----
+
+TRepStorOS_1b::TRepStorOS_1b(QObject* Owner)
+    : TXLObjectSimple(Owner), FLst(std::make_unique<TAmbQuery>()), FChars(std::make_unique<TAmbQuery>()) {
+  Setup(this, QStringLiteral("OS_1b"), OS1bCaption());
+}
+
+TRepStorOS_1b::~TRepStorOS_1b() = default;
+
+void TRepStorOS_1b::Prepare() {
+  TXLReport* r = Report();
+  Reset(r);
+  const QString key = SqlIntLiteral(DocKey);
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT Doc.NumReg, Doc.DateReg, Doc.Osn, Doc.SprSrc, Doc.CodeSrc, Doc.SprDst, Doc.CodeDst,"),
+                  QStringLiteral(" COALESCE(SbdS.Name, SklS.Name) SrcPlace, COALESCE(SbdD.Name, SklD.Name) DstPlace,"),
+                  QStringLiteral(" ") + EmployeeNameExpr(QStringLiteral("EmpS")) + QStringLiteral(" SrcFio, EmpS.TabNum SrcTab,"),
+                  QStringLiteral(" ") + EmployeeNameExpr(QStringLiteral("EmpD")) + QStringLiteral(" DstFio, EmpD.TabNum DstTab"),
+                  QStringLiteral("FROM stordoc Doc"),
+                  SqlLeftJoin(QStringLiteral("subdivision SbdS"), QStringLiteral("SbdS.keysbd=Doc.SbdSrc")),
+                  SqlLeftJoin(QStringLiteral("subdivision SbdD"), QStringLiteral("SbdD.keysbd=Doc.SbdDst")),
+                  SqlLeftJoin(QStringLiteral("Reference SklS"), QStringLiteral("SklS.Code=Doc.SklSrc")),
+                  SqlLeftJoin(QStringLiteral("Reference SklD"), QStringLiteral("SklD.Code=Doc.SklDst")),
+                  SqlLeftJoin(QStringLiteral("Employee EmpS"), QStringLiteral("EmpS.keyemp=Doc.RspSrc")),
+                  SqlLeftJoin(QStringLiteral("Employee EmpD"), QStringLiteral("EmpD.keyemp=Doc.RspDst")),
+                  QStringLiteral("WHERE Doc.KeyDoc=") + key});
+  RunQuery(&q, true);
+  const auto text = [&q](const char* F) { return q.Eof() ? QString() : prband::Text(&q, F); };
+  const auto num = [&q](const char* F) { return q.Eof() || !q.FindField(QLatin1String(F)) ? 0 : q.FieldByName(QLatin1String(F))->AsInteger(); };
+  const QString date = q.Eof() ? QString() : DateToStrDmy(prband::Date(&q, "DateReg"));
+  SetText(r, QStringLiteral("DocNum"), text("NumReg"));
+  SetText(r, QStringLiteral("DocDate"), date);
+  // The stock leaves the warehouse and is taken on as assets on the document's date.
+  SetText(r, QStringLiteral("AddDate"), date);
+  SetText(r, QStringLiteral("ExitDate"), QString());
+  SetText(r, QStringLiteral("Osnov"), text("Osn"));
+  SetText(r, QStringLiteral("Maker"), QString());
+  for (const char* empty : {"ResOsm", "PerPrilDoc", "ResSpis"}) SetText(r, QLatin1String(empty), QString());
+  // A side the document names no party for is the own legal entity, signed by its accountant.
+  const int own = CurrentFirmCode();
+  const QString buh = prband::Slashed(MfRepCfg()->BuhFIO());
+  const auto side = [&](const QString& P, const char* Spr, const char* Code, const char* Place, const char* Fio, const char* Tab) {
+    const bool party = num(Spr) > 0 && num(Code) > 0;
+    AddActSideParams(*r, P, QStringLiteral("Firm") + P + QStringLiteral("Name"), party ? num(Spr) : 1, party ? num(Code) : own);
+    SetText(r, P + QStringLiteral("BuhFIO"), party ? QString() : buh);
+    SetText(r, P + QStringLiteral("Sbd"), text(Place));
+    SetText(r, P + QStringLiteral("Emp"), PersonInitials(text(Fio)));
+    SetText(r, P + QStringLiteral("TabNum"), text(Tab));
+  };
+  side(QStringLiteral("Out"), "SprSrc", "CodeSrc", "SrcPlace", "SrcFio", "SrcTab");
+  side(QStringLiteral("In"), "SprDst", "CodeDst", "DstPlace", "DstFio", "DstTab");
+  AddActCommissionParams(*r);
+  q.Close();
+  // A line's source side is what leaves the warehouse; a line without a source item shows its destination.
+  const auto bySide = [](const char* Src, const char* Dst) {
+    return QStringLiteral("CASE WHEN COALESCE(l.NomSrc,0)<>0 THEN l.") + QLatin1String(Src) + QStringLiteral(" ELSE l.") + QLatin1String(Dst) +
+           QStringLiteral(" END");
+  };
+  q.SQL().Assign({QStringLiteral("SELECT DISTINCT l.AccDst FROM storlsn l WHERE l.DocCode=") + key +
+                  QStringLiteral(" AND COALESCE(l.AccDst,'')<>'' ORDER BY 1")});
+  RunQuery(&q, true);
+  QStringList accounts;
+  for (q.First(); !q.Eof(); q.Next()) accounts << FullAccountText(QString(), q.Fields(0)->AsString().trimmed(), QString());
+  SetText(r, QStringLiteral("Account"), accounts.join(QLatin1Char(',')));
+  q.Close();
+  FLst->Close();
+  FLst->SetDatabaseName(CurrentDatabaseName());
+  FLst->SQL().Assign({QStringLiteral("SELECT row_number() OVER (ORDER BY l.KeyLsn) ID, n.Name, n.Shifr NomNum, l.InvNum,"),
+                      QStringLiteral(" ''::text AmrGroup, ''::text SerNum, NULL::int MnfDate, to_char(d.DateReg, 'DD.MM.YYYY') ActMY, ''::text Sroc, ''::text Exp,"),
+                      QStringLiteral(" ") + bySide("CntSrc", "CntPac") + QStringLiteral(" Cnt, ") + bySide("CostSrc", "CostDst") + QStringLiteral(" Price, ") +
+                          bySide("SumSrc", "SumDst") + QStringLiteral(" SumAll, ") + bySide("SumSrc", "SumDst") + QStringLiteral(" Cost,"),
+                      QStringLiteral(" NULL::numeric Loss, ") + bySide("SumSrc", "SumDst") + QStringLiteral(" SumRest, NULL::int AmrMonth"),
+                      QStringLiteral("FROM storlsn l JOIN stordoc d ON d.KeyDoc=l.DocCode"),
+                      SqlLeftJoin(QStringLiteral("Nomenclature n"), QStringLiteral("n.KeyNom=") + bySide("NomSrc", "NomDst")),
+                      QStringLiteral("WHERE l.DocCode=") + key, QStringLiteral("ORDER BY l.KeyLsn")});
+  RunQuery(FLst.get(), true);
+  double count = 0;
+  Currency sum;
+  int lines = 0;
+  for (FLst->First(); !FLst->Eof(); FLst->Next()) {
+    count += FLst->FieldByName(QStringLiteral("Cnt"))->AsFloat();
+    sum += FLst->FieldByName(QStringLiteral("SumAll"))->AsCurrency();
+    ++lines;
+  }
+  r->SetParam(QStringLiteral("Kol"), Variant(lines));
+  r->SetParam(QStringLiteral("CntAll"), Variant(count));
+  r->SetParam(QStringLiteral("SumAll"), Variant(sum));
+  // Stock has no characteristics or precious metals of its own: the third table stays empty.
+  FChars->Close();
+  FChars->SetDatabaseName(CurrentDatabaseName());
+  FChars->SQL().Assign({QStringLiteral("SELECT ''::text Name1, ''::text Name8, ''::text Name10, ''::text Name11 WHERE false")});
+  RunQuery(FChars.get(), true);
+  r->DataSources.push_back(Source(FLst.get(), "Lst1", "Lst_range1"));
+  r->DataSources.push_back(Source(FLst.get(), "Lst2", "Lst_range2"));
+  r->DataSources.push_back(Source(FChars.get(), "Lst3", "Lst_range3"));
+}
+
+void TRepStorOS_1b::Execute(bool Print, bool Dialog) {
+  Prepare();
+  TXLObjectSimple::Execute(Print, Dialog);
+  FLst->Close();
+  FChars->Close();
+}
+
 // ---- statement for needs ----
 
 TRepVedomost::TRepVedomost(QObject* Owner) : TXLObjectSimple(Owner) { Setup(this, kVedCaption, kVedCaption); }
@@ -324,10 +433,15 @@ QAction* FormItem(QObject* Owner, const QString& Name, const TRepCfgList::TKinds
 
 void RegisterStorExcelForms() {
   TRepCfgList& list = RepCfgList();
+  const QString os1b = OS1bCaption();
   const struct {
     const char* Name;
     const QString& Caption;
-  } cfgs[] = {{"ActSpMC", kActCaption}, {"TrNklM11", kM11Caption}, {"SpravHead", kSpravCaption}, {"Vedomost", kVedCaption}};
+  } cfgs[] = {{"ActSpMC", kActCaption},
+              {"TrNklM11", kM11Caption},
+              {"SpravHead", kSpravCaption},
+              {"Vedomost", kVedCaption},
+              {"fos_1b", os1b}};
   for (const auto& c : cfgs) {
     const QString name = QLatin1String(c.Name);
     if (list.FindCfg(name)) continue;
@@ -340,6 +454,9 @@ void RegisterStorExcelForms() {
   });
   RegisterStorExcelPrintForm(QStringLiteral("TrNklM11"), [](QObject* Owner, const TRepCfgList::TKinds& Kinds) {
     return FormItem<TRepXls_>(Owner, QStringLiteral("TrNklM11"), Kinds, true);
+  });
+  RegisterStorExcelPrintForm(QStringLiteral("fos_1b"), [](QObject* Owner, const TRepCfgList::TKinds& Kinds) {
+    return FormItem<TRepStorOS_1b>(Owner, QStringLiteral("fos_1b"), Kinds, true);
   });
   RegisterStorExcelPrintForm(QStringLiteral("SpravHead"), [](QObject* Owner, const TRepCfgList::TKinds& Kinds) {
     return FormItem<TRepSpravHead>(Owner, QStringLiteral("SpravHead"), Kinds, true);

@@ -52,6 +52,22 @@ private:
   std::unique_ptr<TAmbQuery> FHdr, FLst;
 };
 
+// The group act OS-1b of a stock document on the form of the asset act: the document's number
+// and date, its source as the issuing and its destination as the receiving side, each line's
+// item, nomenclature number, quantity, price and sum, and the totals.
+class TRepStorOS_1b : public TXLObjectSimple {
+  Q_OBJECT
+public:
+  explicit TRepStorOS_1b(QObject* Owner = nullptr);
+  ~TRepStorOS_1b() override;
+  int DocKey = 0;
+  void Prepare();
+  void Execute(bool Print, bool Dialog) override;
+
+private:
+  std::unique_ptr<TAmbQuery> FLst, FChars;
+};
+
 // "Ведомость мат. на нужды": a template without data.
 class TRepVedomost : public TXLObjectSimple {
   Q_OBJECT
@@ -61,5 +77,5 @@ public:
   void Execute(bool Print, bool Dialog) override;
 };
 
-// Registers the four configurations and their item factories with the print dispatcher.
+// Registers the five configurations and their item factories with the print dispatcher.
 void RegisterStorExcelForms();

@@ -229,6 +229,30 @@ TEST_F(LimReportTest, PeriodAndCentreEdges) {
                    .isEmpty());
 }
 
+// An unset account setting adds nothing, even as the credit a restoration leaves out, and its
+// list is empty as its cell; the clerk is told the setting's caption once, not at each rebuild.
+TEST_F(LimReportTest, UnsetSettingAddsNothingAndIsNamedOnce) {
+  Admin->Exec(QStringLiteral("UPDATE BuhSetAnIspBud SET Acc304_04 = NULL"));
+  MarkReportAccountsStale();
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  TGridLimExec w;
+  ShowAllCentres(w);
+  const std::map<std::string, std::string> a{{"0 A/211", "1261 261 3000 - 100 - 400 - 500 - 861 -300 2500 210"}};
+  auto rows = Rows(w, kExecCols, kNames);
+  EXPECT_EQ(rows["0 A/211"], a.at("0 A/211"));
+  EXPECT_EQ(prompter.Texts(), QStringList{U("В настройке счетов для отчетов не задан счет «Внутренние расчеты между главными распорядителями и "
+                                            "получателями средств»: суммы по нему не подсчитаны.")});
+  QStringList seen;
+  RecordDrillSums(seen);
+  DblClickCell(w, 0, "VosstanovLbo");
+  LimShowEntriesHook = nullptr;
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_TRUE(seen.first().endsWith(QStringLiteral("empty/empty"))) << seen.first().toStdString();
+  w.Reopen();
+  EXPECT_EQ(prompter.Texts().size(), 1) << "told once";
+}
+
 // The drill-down of a detail cell: the upper and lower lists hold the entries of the cell's
 // operands; a total row does nothing; a remainder cannot be opened.
 TEST_F(LimReportTest, DrillDown) {

@@ -25,6 +25,8 @@
 #include "LimReport.h"
 #include "LimTestFixture.h"
 #include "PgConnection.h"
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -303,11 +305,17 @@ TEST(BudgetReportsDemo, ReportsShowTheTreasuryAccountOfTheDemoData) {
     w.close();
   }
   {
+    // The demo chart leaves some accounts of the report unset: the clerk is told which.
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
     TGridLimExec w;
     w.NonModal = true;
     w.Execute();
     QApplication::processEvents();
     ASSERT_TRUE(w.GetDataSet() && w.GetDataSet()->Active());
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(prompter.Texts().first().startsWith(U("В настройке счетов для отчетов не заданы счета «Полученные лимиты бюджетных обязательств»")))
+        << prompter.Texts().first().toStdString();
     EXPECT_EQ(sums(w.GetDataSet(), "CBC", {QStringLiteral("Polucheno"), QStringLiteral("Rashod"), QStringLiteral("OstFin")}),
               (QStringList{QStringLiteral("00201040000000000244 40000.00 12350.00 27650.00"),
                            QStringLiteral("00201040000000000244 90000.00 48720.35 41279.65")}));

@@ -16,6 +16,10 @@
 #include "PrStorForms.h"
 #include "Prompter.h"
 #include "StorDef.h"
+#include "StorDocDef.h"
+#include "StorFlt.h"
+#include "StorRec.h"
+#include "StorRef.h"
 #include "StorPrintFixture.h"
 #include "StorPrintMenu.h"
 #include "TestDatabase.h"
@@ -27,6 +31,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -59,7 +64,7 @@ protected:
                   "DELETE FROM buhdoper WHERE hcode = 71;"
                   "INSERT INTO buhdoper (hcode, ZhoCode, DebCOSGU, CreCOSGU) VALUES (71, 9601, '272', '340');"
                   "INSERT INTO stordocdef (keydoc, name, CDefSrc, CDefDst, costsrc, costdst, prtdefs) VALUES"
-                  " (31, 'Списание', 1, 0, 1, 1, '!6;!10;!11;!12;');"
+                  " (31, 'Списание', 1, 0, 1, 1, '!6;!9;!10;!11;!12;');"
                   "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('W1', 2, 31);"
                   "INSERT INTO stordoc (KeyDoc, DefCode, Place, Reg, Plan_Id, NumReg, DateReg, NumDem, DateDem, RspSrc, RspDst, SklSrc,"
                   " MedSpr, MedCode, Comm, SumAll) SELECT k, 31, 'W1', 1, '', k::text, current_date, 'Т-' || k, '2026-03-04', 9501, 9502,"
@@ -116,6 +121,23 @@ protected:
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
   QTemporaryDir Temp;
+  // The journal of type 31, shown and opened over its record.
+  static void OpenJournal(TGridStorDoc& Journal, std::unique_ptr<TFldsRec>& Rec) {
+    Journal.AskFilter = false;
+    Journal.SetDocType(31);
+    Rec.reset(Journal.CreateRecord());
+    Journal.SetRecord(Rec.get());
+    Journal.show();
+    Journal.Reopen();
+    QApplication::processEvents();
+  }
+  // The sub-item of a report menu item by its text; null when it has none.
+  static QAction* SubItem(QAction* Item, const QString& Text) {
+    if (Item && Item->menu())
+      for (QAction* a : Item->menu()->actions())
+        if (a->text() == Text) return a;
+    return nullptr;
+  }
   std::unique_ptr<TCustomArm> Arm;
   TStorSection* Section = nullptr;
   QStringList Books;
@@ -123,25 +145,14 @@ protected:
 
 TEST_F(PrStorExcelTest, ActAsksItsCommissionAndFillsTheForm) {
   TGridStorDoc journal;
-  journal.AskFilter = false;
-  journal.SetDocType(31);
-  std::unique_ptr<TFldsRec> rec(journal.CreateRecord());
-  journal.SetRecord(rec.get());
-  journal.show();
-  journal.Reopen();
-  QApplication::processEvents();
+  std::unique_ptr<TFldsRec> rec;
+  OpenJournal(journal, rec);
   ASSERT_NE(journal.NPrintDoc->menu(), nullptr);
   QAction* act = journal.NPrintDoc->menu()->findChild<QAction*>(QStringLiteral("nXLActSpMC"));
   ASSERT_NE(act, nullptr);
   EXPECT_EQ(act->text(), U("Акт о списании материальных запасов"));
-  QAction* printSelected = nullptr;
-  if (act->menu())
-    for (QAction* a : act->menu()->actions())
-      if (a->text() == U("Печать выбранных")) printSelected = a;
-  ASSERT_EQ(printSelected, nullptr) << "set A has no print of the selected rows";
-  QAction* print = nullptr;
-  for (QAction* a : act->menu()->actions())
-    if (a->text() == U("Печать")) print = a;
+  ASSERT_EQ(SubItem(act, U("Печать выбранных")), nullptr) << "set A has no print of the selected rows";
+  QAction* print = SubItem(act, U("Печать"));
   ASSERT_NE(print, nullptr);
   int dialogs = 0;
   QTimer answer;
@@ -170,6 +181,54 @@ TEST_F(PrStorExcelTest, ActAsksItsCommissionAndFillsTheForm) {
   StorRepCfg()->SetDolOf(5, U("Кладовщик"));
   StorRepCfg()->SetFioOf(5, QString());
   EXPECT_TRUE(Build<TReppActSpMC>(602).contains(U("\nКладовщик \n"))) << Books.value(0).toStdString();
+}
+
+// The group act OS-1b from the journal's print menu: the document's number and date, the own
+// entity on both sides with the warehouse and its keeper issuing and the receiver taking, each
+// line's item, nomenclature number, quantity, price and sum, and the totals.
+TEST_F(PrStorExcelTest, GroupActOS1bFromThePrintMenu) {
+  Admin->Exec(U("UPDATE stordoc SET NumReg = 'ОС-7', Osn = 'Приказ № 12' WHERE KeyDoc = 601;"
+                "UPDATE storlsn SET InvNum = 'И-1' WHERE KeyLsn = 96011;"));
+  TGridStorDoc journal;
+  std::unique_ptr<TFldsRec> rec;
+  OpenJournal(journal, rec);
+  ASSERT_TRUE(journal.GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(601), {}));
+  ASSERT_NE(journal.NPrintDoc->menu(), nullptr);
+  QAction* act = journal.NPrintDoc->menu()->findChild<QAction*>(QStringLiteral("nXLfos_1b"));
+  ASSERT_NE(act, nullptr) << "the variant is offered";
+  EXPECT_EQ(act->text(), U("Акт о приеме-передаче групп объектов ОС (кроме зданий, сооружений) (ОС-1b)"));
+  QAction* print = SubItem(act, U("Печать"));
+  ASSERT_NE(print, nullptr);
+  print->trigger();
+  ASSERT_EQ(Books.size(), 1);
+  const QString book = Books.first();
+  const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+  for (const QString& s : {U("Счет 401.20|"), U("ОС-7|") + today + QLatin1Char('|') + today, U("ГБУ Центр снабжения|ГБУ Центр снабжения"),
+                           U("ОКПО 12345678|ОКПО 12345678"), U("\nСклад № 2\n"), U("МОЛ Петров П. П., таб. № 1|МОЛ Сидорова А. И., таб. № 2"),
+                           U("Основание: Приказ № 12"), U("1|Бумага|И-1|") + today, U("2|Картон|") + today, U("1|Бумага|БУМ|10|10|100\n"),
+                           U("2|Картон|КАР|1|25|25\n"), U("Итого|11|125\n"), U("Всего объектов: 2")})
+    EXPECT_TRUE(book.contains(s)) << s.toStdString() << "\n" << book.toStdString();
+  // The type window offers the variant, ticked, under the same caption.
+  TStorDocDefRec type;
+  ASSERT_TRUE(type.ReadByKey(Variant(31)));
+  TformDocDef form;
+  form.SetRef(CurrentRefList().RefByNumber(kStorDocDefRef));
+  form.Mode = actView;
+  form.SetRecord(&type);
+  form.show();
+  QApplication::processEvents();
+  QListWidgetItem* os1b = nullptr;
+  for (int i = 0; i < form.lbPrint->count(); ++i)
+    if (form.lbPrint->item(i)->data(Qt::UserRole).toInt() == 9) os1b = form.lbPrint->item(i);
+  ASSERT_NE(os1b, nullptr);
+  EXPECT_EQ(os1b->text(), act->text());
+  EXPECT_EQ(os1b->checkState(), Qt::Checked);
+  // A receiver the document names takes the other side, without the own accountant's signature.
+  Admin->Exec(U("INSERT INTO Firm (code, shifr, name, OKPO) VALUES (2, 'П', 'ООО Приемщик', '87654321') ON CONFLICT (code) DO UPDATE"
+                " SET name = EXCLUDED.name, OKPO = EXCLUDED.OKPO; UPDATE stordoc SET SprDst = 1, CodeDst = 2 WHERE KeyDoc = 602;"));
+  const QString other = Build<TRepStorOS_1b>(602);
+  for (const QString& s : {U("ГБУ Центр снабжения|ООО Приемщик"), U("ОКПО 12345678|ОКПО 87654321")})
+    EXPECT_TRUE(other.contains(s)) << s.toStdString() << "\n" << other.toStdString();
 }
 
 TEST_F(PrStorExcelTest, CertificateByEntriesOrByTheLinesOwnAccounts) {
