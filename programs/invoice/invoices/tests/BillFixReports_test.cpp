@@ -2,6 +2,7 @@
 // (its number, the totals before the correction and of the month, the rows from its day) and
 // the corrective invoice's contents and rate.
 #include "AmbDatabase.h"
+#include "AmbSchema.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BillFix.h"
@@ -135,9 +136,8 @@ TEST_F(BillFixReportsTest, CorrectiveInvoice) {
 // The demo template, stored under the group in capitals, fills the sheet's title, a row of the
 // correction's day and the month's total.
 TEST_F(BillFixReportsTest, DemoTemplateOfTheSheet) {
-  QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/382_invoice_templates.sql"));
-  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-  Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE upper(Arm) IN ('INVOICE');") + QString::fromUtf8(demo.readAll()) +
+  Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE upper(Arm) IN ('INVOICE');") +
+              AmbSchema::DemoScript(QStringLiteral("382_invoice_templates.sql")) +
               QStringLiteral("UPDATE XLReportHdr SET Arm='INVOICE' WHERE Name='Доп.лист';"));
   TRepDopList rep;
   ASSERT_TRUE(rep.LoadTemplate());
