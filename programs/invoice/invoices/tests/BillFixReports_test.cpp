@@ -14,8 +14,8 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
+#include "WorkbookRows.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
@@ -142,22 +142,17 @@ TEST_F(BillFixReportsTest, DemoTemplateOfTheSheet) {
   TRepDopList rep;
   ASSERT_TRUE(rep.LoadTemplate());
   ASSERT_TRUE(rep.Prepare(3));
-  QString text;
-  XLPrintWorkbookHook = [&text](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    TXLWorkbook book;
-    book.LoadFromFile(File);
-    for (pugi::xml_node row = book.SheetXml(0).child("worksheet").child("sheetData").child("row"); row; row = row.next_sibling("row"))
-      for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
-        const QString cell = book.CellString(c);
-        text += (cell.isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : cell) + QLatin1Char('|');
-      }
+  QStringList rows;
+  XLPrintWorkbookHook = [&rows](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    rows = prtest::SheetRows(File);
     return true;
   };
   rep.Execute(true, false);
   XLPrintWorkbookHook = nullptr;
+  const QString text = rows.join(QLatin1Char('\n'));
   EXPECT_TRUE(text.contains(U("Дополнительный лист № 2 книги продаж"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(U("25.03.2026/№ 5|Школа № 5|5900000002|590002001|-70|"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(U("Всего за месяц|"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("\n25.03.2026/№ 5|Школа № 5|5900000002|590002001|-70|"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("\nВсего за месяц|"))) << text.toStdString();
 }
 
 }  // namespace
