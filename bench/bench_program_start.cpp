@@ -4,6 +4,7 @@
 // The clone gets the demo rows beside the office's for the users, rights and workplaces a
 // start reads; each program's settings file names the database and what a first start would
 // have asked.
+#include "AmbSchema.h"
 #include "BenchCluster.h"
 #include "BenchMain.h"
 #include "PgConnection.h"
@@ -99,12 +100,8 @@ double StartOnce(const QString& Binary, const QProcessEnvironment& Env) {
 // The demo scripts, each in a transaction of its own; one whose rows clash with the office's
 // is left out, the office's rows standing for its own.
 void AddDemoRows(amb::pg::PgConnection& Db) {
-  QStringList names = QDir(QStringLiteral(":/db/demo")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-  if (names.removeOne(QStringLiteral("demo.sql"))) names.prepend(QStringLiteral("demo.sql"));
-  for (const QString& name : names) {
-    QFile f(QStringLiteral(":/db/demo/") + name);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + name).toStdString());
-    const QString text = QString::fromUtf8(f.readAll());
+  for (const QString& name : AmbSchema::DemoScriptNames()) {
+    const QString text = AmbSchema::DemoScript(name);
     Db.Exec(QStringLiteral("BEGIN"));
     try {
       Db.Exec(text);

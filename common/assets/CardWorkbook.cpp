@@ -93,26 +93,6 @@ Quantity ParseSheetNumber(const QString& S, bool NonZero) {
   return v;
 }
 
-TDateTime ParseSheetDate(const QString& S, bool Required) {
-  const QString t = S.trimmed();
-  if (t.isEmpty()) {
-    if (Required) throw EAmbError(QStringLiteral("Отсутствует дата"));
-    return {};
-  }
-  const QStringList parts = t.split(QLatin1Char('.'));
-  bool okD = false, okM = false, okY = false;
-  int day = 0, month = 0, year = 0;
-  if (parts.size() == 3) {
-    day = parts[0].toInt(&okD);
-    month = parts[1].toInt(&okM);
-    year = parts[2].toInt(&okY);
-    if (parts[2].size() <= 2) year += 2000;
-  }
-  TDateTime d;
-  if (!okD || !okM || !okY || !TDateTime::TryEncodeDate(year, month, day, d)) throw EAmbError(QStringLiteral("Недопустимая дата: ") + S);
-  return d;
-}
-
 int StrToIntOrZero(const QString& S) {
   bool ok = false;
   const int n = S.trimmed().toInt(&ok);

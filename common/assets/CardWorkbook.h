@@ -1,6 +1,7 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "Currency.h"
+#include "DateTexts.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QString>
@@ -52,9 +53,6 @@ QString ReadCellText(const TWorkbookSheet& Sheet, int Row, int Col);
 // a trailing point dropped; "" is 0. Raises "Недопустимое значение: " + S when it still does
 // not convert, and "Нулевое значение" for 0 when NonZero.
 Quantity ParseSheetNumber(const QString& S, bool NonZero = false);
-// "d.m.y", a year of one or two digits in this century; "" is 0 unless Required ("Отсутствует
-// дата"); anything else raises "Недопустимая дата: " + S.
-TDateTime ParseSheetDate(const QString& S, bool Required);
 // The integer of S, 0 when empty or not a number.
 int StrToIntOrZero(const QString& S);
 // Digits, ',' and '.' kept, ',' written as '.'.

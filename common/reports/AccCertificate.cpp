@@ -1,8 +1,13 @@
 #include "AccCertificate.h"
 
+#include "AmbQuery.h"
+#include "BuhRefs.h"
+#include "CustomRef.h"
 #include "DateTexts.h"
 #include "Firm.h"
 #include "FldRec.h"
+#include "QueryUtils.h"
+#include "SqlUtils.h"
 #include "XLReport.h"
 
 void SetCertificateSources(TXLReport* Report, TDataSet* Lines, bool BuhAlways) {
@@ -18,6 +23,21 @@ void SetCertificateSources(TXLReport* Report, TDataSet* Lines, bool BuhAlways) {
   const TTableRec* firm = CurrentFirmRecord();
   for (const char* name : {"Name", "Inn", "Kpp", "Okpo"}) r->SetParam(QLatin1String(name), Variant(FieldTextOf(firm, QLatin1String(name)).trimmed()));
   if (BuhAlways || firm) r->SetParam(QStringLiteral("Buh"), Variant(FieldTextOf(firm, QStringLiteral("BuhFIO")).trimmed()));
+}
+
+void OpenCertificateLines(TAmbQuery& Lines, const QStringList& DocJoin, const QString& Where, const QString& Order) {
+  Lines.Close();
+  TPlanRefClass* plan = BuhPlanRef();
+  const auto join = [plan](const QString& Alias, const QString& Key) {
+    return plan ? plan->GetJoin(Alias, Key) : SqlLeftJoin(QStringLiteral("buhplan ") + Alias, Key + QLatin1Char('=') + Alias + QStringLiteral(".Path"));
+  };
+  QStringList sql{QStringLiteral("SELECT UD.datereg UDate,UD.numdoc UDoc,"), QStringLiteral(" Prv.datereg,Prv.numdoc,Prv.datedoc,Prv.Comm,"),
+                  QStringLiteral(" Prv.SumPrv,Prv.Deb,Prv.Cre,"), QStringLiteral(" Prv.DebCBC,Prv.DebCOSGU,Deb.SrcFin DebSrcFin,"),
+                  QStringLiteral(" Prv.CreCBC,Prv.CreCOSGU,Cre.SrcFin CreSrcFin")};
+  sql << DocJoin << join(QStringLiteral("Cre"), QStringLiteral("Prv.Cre")) << join(QStringLiteral("Deb"), QStringLiteral("Prv.Deb"))
+      << QStringLiteral("WHERE ") + Where << QStringLiteral("ORDER BY ") + Order;
+  Lines.SQL().Assign(sql);
+  RunQuery(&Lines, true);
 }
 
 void SetCertificateDate(TXLReport* Report, TDateTime Date) {

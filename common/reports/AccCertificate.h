@@ -1,8 +1,11 @@
 #pragma once
 #include "AmbDateTime.h"
 
+#include <QtCore/QStringList>
+
 #include <xlsxwriter.h>
 
+class TAmbQuery;
 class TDataSet;
 class TXLReport;
 
@@ -14,6 +17,10 @@ class TXLReport;
 // and its chief accountant as "Buh" when BuhAlways or an entity is chosen (else the template's
 // signatory stays).
 void SetCertificateSources(TXLReport* Report, TDataSet* Lines, bool BuhAlways);
+// Opens Lines on the document's entries: the document's date and number as UDate and UDoc, each
+// entry's date, number, text, sum and both sides with their sources of finance. DocJoin holds the
+// FROM of the header as UD and the join of its entries as Prv; the entries in Order.
+void OpenCertificateLines(TAmbQuery& Lines, const QStringList& DocJoin, const QString& Where, const QString& Order);
 // "DateStr" ("за 5 марта 2024") and "Date" ("05/03/24"), both empty for no date.
 void SetCertificateDate(TXLReport* Report, TDateTime Date);
 // The first five rows of a demo template: the legal entity, the form's codes, the title and the date.

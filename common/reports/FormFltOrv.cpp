@@ -49,7 +49,7 @@ QComboBox* NewCombo(QWidget* Parent, const char* Name, bool Editable) {
 QStringList EntryValues(const QString& Column, TDateTime Beg, TDateTime End) {
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   QStringList l{QStringLiteral("SELECT DISTINCT ") + Column + QStringLiteral(" FROM BUHPROV WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id"))};
-  if (End != TDateTime()) l << QStringLiteral("AND DateReg<") + SqlDateLiteral(TDateTime(End.DayNumber() + 1));
+  if (End != TDateTime()) l << QStringLiteral("AND DateReg<") + SqlDayAfterLiteral(End);
   if (Beg != TDateTime()) l << QStringLiteral("AND DateReg>=") + SqlDateLiteral(TDateTime(Beg.DayNumber()));
   l << QStringLiteral("AND ") + Column + QStringLiteral(" IS NOT NULL ORDER BY ") + Column;
   RunQueryLines(q.get(), true, l);

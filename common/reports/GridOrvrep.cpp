@@ -119,7 +119,7 @@ QString TgridOrvrep::EntriesWhere() const {
   QStringList w{QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id"))};
   if (Params.ZhoCode != 0) w << QStringLiteral("AND Prv.ZhoCode=") + SqlIntLiteral(Params.ZhoCode);
   if (Params.DateEnd != TDateTime())
-    w << QStringLiteral("AND Prv.DateReg<") + SqlDateLiteral(TDateTime(Params.DateEnd.DayNumber() + 1));
+    w << QStringLiteral("AND Prv.DateReg<") + SqlDayAfterLiteral(Params.DateEnd);
   if (Params.DateBeg != TDateTime()) w << QStringLiteral("AND Prv.DateReg>=") + SqlDateLiteral(TDateTime(Params.DateBeg.DayNumber()));
   if (!Params.Place.trimmed().isEmpty()) w << QStringLiteral("AND Prv.Place=") + SqlStrLiteral(Params.Place.trimmed());
   if (!Params.Shuser.trimmed().isEmpty()) w << QStringLiteral("AND Prv.Shuser=") + SqlStrLiteral(Params.Shuser.trimmed());

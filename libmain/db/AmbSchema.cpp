@@ -6,6 +6,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QHash>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
 #include <optional>
 
@@ -192,7 +193,6 @@ QStringList PendingScripts(amb::pg::PgConnection& conn) {
   return pending + ChangedRepeatables(done);
 }
 
-namespace {
 QStringList DemoScriptNames() {
   // demo.sql holds the base rows (the demo login); the numbered files follow in name order.
   QStringList names = SqlFiles(QStringLiteral(":/db/demo"));
@@ -200,6 +200,27 @@ QStringList DemoScriptNames() {
   return names;
 }
 
+QString DemoScript(const QString& name) {
+  QString text = ReadScript(QStringLiteral(":/db/demo/") + name);
+  // A workbook kept as a file beside the scripts: its bytes go in as a hex literal, which
+  // cannot close the quote it stands in.
+  static const QRegularExpression file(QStringLiteral(":'(templates/[^']+)'"));
+  QString out;
+  qsizetype from = 0;
+  for (QRegularExpressionMatchIterator it = file.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QFile f(QStringLiteral(":/db/demo/") + m.captured(1));
+    if (!f.open(QIODevice::ReadOnly))
+      throw EAmbError(QStringLiteral("Сценарий %1: не найден файл %2").arg(name, m.captured(1)));
+    out += QStringView(text).mid(from, m.capturedStart() - from);
+    out += QStringLiteral("decode('") + QString::fromLatin1(f.readAll().toHex()) + QStringLiteral("', 'hex')");
+    from = m.capturedEnd();
+  }
+  out += QStringView(text).mid(from);
+  return out;
+}
+
+namespace {
 bool HasDemoRecord(amb::pg::PgConnection& conn) {
   return !conn.Scalar(QStringLiteral("SELECT to_regclass('ambdemoscript')")).isNull();
 }
@@ -217,7 +238,7 @@ void RunDemoScripts(amb::pg::PgConnection& conn) {
     if (done.contains(name)) continue;
     conn.Exec(QStringLiteral("BEGIN"));
     try {
-      conn.Exec(ReadScript(QStringLiteral(":/db/demo/") + name));
+      conn.Exec(DemoScript(name));
       conn.Rows(QStringLiteral("INSERT INTO AmbDemoScript (Script) VALUES ($1)"), {name});
       conn.Exec(QStringLiteral("COMMIT"));
     } catch (const EPgError& e) {

@@ -28,6 +28,12 @@ QStringList Apply(amb::pg::PgConnection& conn);
 // Names of the versioned scripts not yet recorded and of the repeatable files whose recorded
 // checksum differs (all of them in an empty database).
 QStringList PendingScripts(amb::pg::PgConnection& conn);
+// Names of the demo scripts (db/demo/*.sql) in the order they run.
+QStringList DemoScriptNames();
+// The text of the demo script db/demo/<name> as it runs: each :'templates/<file>' in it stands
+// for the bytes of db/demo/templates/<file> (a workbook kept as a file, so it opens in a
+// spreadsheet program). Throws EAmbError when the script or a file it names is missing.
+QString DemoScript(const QString& name);
 // Runs the demo scripts (db/demo/*.sql) not yet recorded in AmbDemoScript, each whole in one
 // transaction with its record row.
 void ApplyDemo(amb::pg::PgConnection& conn);

@@ -1,6 +1,9 @@
 #include "DateTexts.h"
+#include "AmbError.h"
 #include "AmbFormat.h"
 #include "DisplayFormats.h"
+
+#include <QtCore/QStringList>
 
 QString DayTwoDigits(int Day) {
   if (Day < 1 || Day > 31) return {};
@@ -63,3 +66,23 @@ QString MoneyTotalText(Currency Value) {
 }
 
 QString QtyDisplayFormat() { return QStringLiteral("#,##0.###;; "); }
+
+TDateTime ParseSheetDate(const QString& S, bool Required) {
+  const QString t = S.trimmed();
+  if (t.isEmpty()) {
+    if (Required) throw EAmbError(QStringLiteral("Отсутствует дата"));
+    return {};
+  }
+  const QStringList parts = t.split(QLatin1Char('.'));
+  bool okD = false, okM = false, okY = false;
+  int day = 0, month = 0, year = 0;
+  if (parts.size() == 3) {
+    day = parts[0].toInt(&okD);
+    month = parts[1].toInt(&okM);
+    year = parts[2].toInt(&okY);
+    if (parts[2].size() <= 2) year += 2000;
+  }
+  TDateTime d;
+  if (!okD || !okM || !okY || !TDateTime::TryEncodeDate(year, month, day, d)) throw EAmbError(QStringLiteral("Недопустимая дата: ") + S);
+  return d;
+}

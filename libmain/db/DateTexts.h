@@ -24,3 +24,7 @@ QString MoneyDisplayFormat();
 QString MoneyTotalText(Currency Value);
 // "#,##0.###;; "
 QString QtyDisplayFormat();
+
+// A date as a workbook cell holds it: "d.m.y", a year of one or two digits in this century;
+// "" is 0 unless Required ("Отсутствует дата"); anything else raises "Недопустимая дата: " + S.
+TDateTime ParseSheetDate(const QString& S, bool Required);

@@ -392,7 +392,7 @@ TEST_F(GridCorCardTest, PrintedActWithRequisitesAndExcelActTables) {
   for (const bool client : {false, true}) {
     SetActSverClientVisible(client);
     w->PrintReconciliationActXL(2);
-    const QStringList rows = prtest::SheetRows(file, true);
+    const QStringList rows = prtest::SheetRows(file);
     ASSERT_GE(rows.size(), 16) << rows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rows.at(2), U("и бухгалтер предприятия|Вектор"));
     EXPECT_EQ(rows.at(4), U("ИНН:|ИНН:|7701000011")) << "the requisite lines, the own side empty without an own firm";

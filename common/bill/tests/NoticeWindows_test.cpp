@@ -20,11 +20,10 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
-#include "XLWorkbook.h"
+#include "WorkbookRows.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <pugixml.hpp>
 #include <xlsxwriter.h>
 
 #include <QtTest/QTest>
@@ -288,16 +287,7 @@ TEST_F(NoticeWindowsTest, PrintedNoticeMatchesEntriesToLines) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("out.xlsx"));
   ASSERT_TRUE(PrepareNoticePrint(1, file));
-  TXLWorkbook book;
-  book.LoadFromFile(file);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  EXPECT_EQ(rows, (QStringList{U("a9|ГБУ Центр|за Март 2024|Примечание: срочно"), U("Бумага|40|000 - 101|201"), U("7|101|201")}));
+  EXPECT_EQ(prtest::SheetRows(file), (QStringList{U("a9|ГБУ Центр|за Март 2024|Примечание: срочно"), U("Бумага|40|000 - 101|201"), U("7|101|201")}));
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(Sprav0504833Test, FilledWorkbook) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("out.xlsx"));
   rep.BuildReport(false, file, false, false);
-  const QStringList rows = prtest::SheetRows(file, true);
+  const QStringList rows = prtest::SheetRows(file);
   ASSERT_GE(rows.size(), 8) << rows.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(rows.at(0), U("СПРАВКА (ф. 0504833)|к документу \"Счет\" от 05.03.2015 № 17"));
   EXPECT_EQ(rows.at(1), U("за 5 марта 2015"));

@@ -34,9 +34,9 @@
 #include "ReportTestFixture.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "WorkbookRows.h"
 #include "XLObject.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -46,7 +46,6 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <memory>
 #include <ostream>
 
@@ -260,16 +259,7 @@ TEST_F(JO0511802Test, Workbook) {
   q.ExecSQL();
   print->trigger();
   ASSERT_EQ(printed.size(), 1);
-  TXLWorkbook book;
-  book.LoadFromFile(printed.first());
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (const QString v = QByteArray(c.attribute("t").value()).isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : book.CellString(c); !v.isEmpty())
-        cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
+  const QStringList rows = prtest::SheetRows(printed.first());
   const QString all = rows.join(QLatin1Char('\n'));
   const QString entry = QString::number(D(2025, 2, 3).Value(), 'f', 0) + QLatin1Char('|') + QString::number(D(2025, 1, 30).Value(), 'f', 0);
   for (const QString& row : {U("Школа № 7|КОДЫ"), U("ЖУРНАЛ ОПЕРАЦИЙ № 2 Банк|Форма по ОКУД|0504071"), U("за февраль 2025 г.|по ОКПО|4455"),

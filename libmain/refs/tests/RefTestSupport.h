@@ -1,6 +1,7 @@
 #pragma once
 // Reference classes and a database fixture shared by the reference tests.
 #include "AliasFile.h"
+#include "AmbSchema.h"
 #include "AmbDatabase.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
@@ -109,14 +110,7 @@ protected:
     TRefClass::RunSelectWindow = nullptr;
     FreeCurrentDatabase();
   }
-  static QString DemoScript() {
-    QFile f(QStringLiteral(":/db/demo/020_references.sql"));
-    if (!f.open(QIODevice::ReadOnly)) {
-      f.setFileName(QStringLiteral(AMB_SOURCE_DIR) + QStringLiteral("/db/demo/020_references.sql"));
-      if (!f.open(QIODevice::ReadOnly)) return {};
-    }
-    return QString::fromUtf8(f.readAll());
-  }
+  static QString DemoScript() { return AmbSchema::DemoScript(QStringLiteral("020_references.sql")); }
   TCustomRef* Ref(int Number) { return Db->RefList().RefByNumber(Number); }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;

@@ -681,7 +681,7 @@ void TGridRspSODoc_::PrepareQuery() {
                  QStringLiteral("SELECT 1,FlgDir,DateReg,NumDoc,Comm,"),
                  QStringLiteral("CASE COALESCE(FlgDir,0) WHEN 0 THEN SumDoc ELSE NULL END,"),
                  QStringLiteral("CASE COALESCE(FlgDir,0) WHEN 0 THEN NULL ELSE SumDoc END"), QStringLiteral("FROM RSPDOC"),
-                 QStringLiteral("WHERE DateReg>=") + SqlDateLiteral(p.Start), QStringLiteral("AND DateReg<") + SqlDateLiteral(TDateTime(p.End.Value() + 1)),
+                 QStringLiteral("WHERE DateReg>=") + SqlDateLiteral(p.Start), QStringLiteral("AND DateReg<") + SqlDayAfterLiteral(p.End),
                  person, budget});
     RunQueryLines(&q, true, {QStringLiteral("SELECT SUM(SumIn), SUM(SumOut) FROM tmp_RspSODoc WHERE No=1")});
     const Currency totalIn = q.Fields(0)->IsNull() ? Currency() : q.Fields(0)->AsCurrency();

@@ -53,20 +53,11 @@ void TRepSprBuhOf::Prepare() {
   head.Close();
   SetCertificateDate(r, date);
 
-  FQuery->Close();
-  TPlanRefClass* plan = BuhPlanRef();
-  const auto join = [plan](const QString& Alias, const QString& Key) {
-    return plan ? plan->GetJoin(Alias, Key) : SqlLeftJoin(QStringLiteral("buhplan ") + Alias, Key + QLatin1Char('=') + Alias + QStringLiteral(".Path"));
-  };
-  FQuery->SQL().Assign({QStringLiteral("SELECT UD.datereg UDate,UD.numdoc UDoc,"), QStringLiteral(" Prv.datereg,Prv.numdoc,Prv.datedoc,Prv.Comm,"),
-                        QStringLiteral(" Prv.SumPrv,Prv.Deb,Prv.Cre,"), QStringLiteral(" Prv.DebCBC,Prv.DebCOSGU,Deb.SrcFin DebSrcFin,"),
-                        QStringLiteral(" Prv.CreCBC,Prv.CreCOSGU,Cre.SrcFin CreSrcFin"), QStringLiteral("FROM MfShzHdr UD"),
-                        // Lines without entries give no rows: a document without postings prints its header once.
-                        QStringLiteral("LEFT OUTER JOIN (MfShzLst Lst JOIN BUHPROV Prv ON lower(Prv.Table_Id)=") + SqlStrLiteral(kShzLstTable) +
-                            QStringLiteral(" AND Prv.Doc_Id=Lst.i_Key) ON Lst.HdrCode=UD.i_Key"),
-                        join(QStringLiteral("Cre"), QStringLiteral("Prv.Cre")), join(QStringLiteral("Deb"), QStringLiteral("Prv.Deb")),
-                        QStringLiteral("WHERE UD.i_Key=") + key, QStringLiteral("ORDER BY Prv.DebCBC,Prv.DebCOSGU,Prv.KeyProv")});
-  RunQuery(FQuery.get(), true);
+  // Lines without entries give no rows: a document without postings prints its header once.
+  OpenCertificateLines(*FQuery, {QStringLiteral("FROM MfShzHdr UD"),
+                                 QStringLiteral("LEFT OUTER JOIN (MfShzLst Lst JOIN BUHPROV Prv ON lower(Prv.Table_Id)=") + SqlStrLiteral(kShzLstTable) +
+                                     QStringLiteral(" AND Prv.Doc_Id=Lst.i_Key) ON Lst.HdrCode=UD.i_Key")},
+                       QStringLiteral("UD.i_Key=") + key, QStringLiteral("Prv.DebCBC,Prv.DebCOSGU,Prv.KeyProv"));
   const auto text = [this](const char* Side) { return TAccGetText::ForSide(FQuery.get(), Side); };
   FDebText = text("Deb");
   FCreText = text("Cre");

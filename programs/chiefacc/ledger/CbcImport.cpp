@@ -5,6 +5,7 @@
 #include "BuhPosting.h"
 #include "BuhSection.h"
 #include "CheckQuarterPeriod.h"
+#include "DateTexts.h"
 #include "PrAnIspBud.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -14,32 +15,11 @@
 #include "AmbSqlIniFile.h"
 #include "WindowActions.h"
 
-#include <QtCore/QDate>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <memory>
-
-TDateTime ParseImportDate(const QString& Text, bool Required) {
-  const QString t = Text.trimmed();
-  if (t.isEmpty()) {
-    if (Required) throw EAmbError(QStringLiteral("Отсутствует дата"));
-    return {};
-  }
-  const QStringList parts = t.split(QLatin1Char('.'));
-  bool okD = false, okM = false, okY = false;
-  int day = 0, month = 0, year = 0;
-  if (parts.size() == 3) {
-    day = parts[0].toInt(&okD);
-    month = parts[1].toInt(&okM);
-    year = parts[2].toInt(&okY);
-    if (parts[2].size() <= 2) year += 2000;
-  }
-  const QDate d(year, month, day);
-  if (!okD || !okM || !okY || !d.isValid()) throw EAmbError(QStringLiteral("Недопустимая дата: ") + Text);
-  return TDateTime::FromDate(d);
-}
 
 Currency ParseImportNumber(const QString& Text, bool NonZero) {
   QString s;
@@ -112,8 +92,8 @@ bool ReadImportHeader(TXLWorkbook& Book, TCbcImportHeader& H) {
     return false;
   }
   H.PeriodText = s.Cell(2, Col('H'));
-  H.DateBeg = ParseImportDate(s.Cell(3, Col('G')), true);
-  H.DateEnd = ParseImportDate(s.Cell(3, Col('H')), true);
+  H.DateBeg = ParseSheetDate(s.Cell(3, Col('G')), true);
+  H.DateEnd = ParseSheetDate(s.Cell(3, Col('H')), true);
   if (!CheckQuarterPeriod(H.DateBeg, H.DateEnd, H.Year, H.Period)) {
     ShowMessage(QStringLiteral("Неверный период"));
     return false;

@@ -12,8 +12,6 @@ class TXLWorkbook;
 // the header from the first sheet, the lines from the first visible one. Every amount is read
 // before anything is written; the replacement of earlier rows is one transaction.
 
-// "d.m.y" (a year of two digits is in this century); 0 for an empty text unless Required.
-TDateTime ParseImportDate(const QString& Text, bool Required);
 // Digits, "-" and one decimal separator ("," or "."), other characters dropped; exact to four
 // decimals.
 Currency ParseImportNumber(const QString& Text, bool NonZero);

@@ -62,19 +62,10 @@ void TRepSprBuh::Prepare() {
   head.Close();
   SetCertificateDate(r, date);
 
-  FQuery->Close();
-  TPlanRefClass* plan = BuhPlanRef();
-  const auto join = [plan](const QString& Alias, const QString& Key) {
-    return plan ? plan->GetJoin(Alias, Key) : SqlLeftJoin(QStringLiteral("buhplan ") + Alias, Key + QLatin1Char('=') + Alias + QStringLiteral(".Path"));
-  };
-  FQuery->SQL().Assign({QStringLiteral("SELECT UD.datereg UDate,UD.numdoc UDoc,"), QStringLiteral(" Prv.datereg,Prv.numdoc,Prv.datedoc,Prv.Comm,"),
-                        QStringLiteral(" Prv.SumPrv,Prv.Deb,Prv.Cre,"), QStringLiteral(" Prv.DebCBC,Prv.DebCOSGU,Deb.SrcFin DebSrcFin,"),
-                        QStringLiteral(" Prv.CreCBC,Prv.CreCOSGU,Cre.SrcFin CreSrcFin"), QStringLiteral("FROM BUHUNIDOC UD"),
-                        QStringLiteral("LEFT OUTER JOIN BUHPROV Prv ON Prv.Table_Id=") + SqlStrLiteral(UniDocTableId()) +
-                            QStringLiteral(" AND Prv.Doc_Id=UD.keydoc"),
-                        join(QStringLiteral("Cre"), QStringLiteral("Prv.Cre")), join(QStringLiteral("Deb"), QStringLiteral("Prv.Deb")),
-                        QStringLiteral("WHERE UD.keydoc=") + key, QStringLiteral("ORDER BY Prv.DebCBC,Prv.DebCOSGU")});
-  RunQuery(FQuery.get(), true);
+  OpenCertificateLines(*FQuery, {QStringLiteral("FROM BUHUNIDOC UD"),
+                                 QStringLiteral("LEFT OUTER JOIN BUHPROV Prv ON Prv.Table_Id=") + SqlStrLiteral(UniDocTableId()) +
+                                     QStringLiteral(" AND Prv.Doc_Id=UD.keydoc")},
+                       QStringLiteral("UD.keydoc=") + key, QStringLiteral("Prv.DebCBC,Prv.DebCOSGU"));
   // The account columns read as CBC-account-COSGU on screen.
   const auto text = [this](const char* Side) { return TAccGetText::ForSide(FQuery.get(), Side); };
   FDebText = text("Deb");

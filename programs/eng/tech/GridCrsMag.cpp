@@ -133,7 +133,7 @@ void TGridCrsMag::GetDefaultSortFields(QStringList& List) {
 QStringList TGridCrsMag::FillStatements() {
   const QString t = kTmp;
   // "On or before the date": the whole day of the date counts.
-  const QString next = SqlDateLiteral(TDateTime(JournalDate().Value() + 1));
+  const QString next = SqlDayAfterLiteral(JournalDate());
   QString keyCond;
   if (FltClue->GetIsOn()) keyCond += QStringLiteral(" AND ") + FltClue->GetSql();
   if (FltPswCode->GetIsOn()) keyCond += QStringLiteral(" AND ") + FltPswCode->GetSql();

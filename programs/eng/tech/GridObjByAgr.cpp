@@ -93,7 +93,7 @@ TDateTime TGridByAgrBase::StateDate() const {
 }
 
 QString TGridByAgrBase::DateLit() const { return SqlDateLiteral(StateDate()); }
-QString TGridByAgrBase::NextDayLit() const { return SqlDateLiteral(TDateTime(StateDate().Value() + 1)); }
+QString TGridByAgrBase::NextDayLit() const { return SqlDayAfterLiteral(StateDate()); }
 
 QString TGridByAgrBase::FilterWhere() {
   QString cond = static_cast<TDBFlt*>(Flt)->GetSqlWhere();

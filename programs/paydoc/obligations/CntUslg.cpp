@@ -29,6 +29,7 @@
 #include "FldEdit.h"
 #include "SelectEdit.h"
 #include "SqlUtils.h"
+#include "StandInRowMark.h"
 #include "TableRec.h"
 #include "WindowActions.h"
 
@@ -386,16 +387,7 @@ void TGridCntUslg::ExportObligations(QAction* Item) {
     ShowMessage(QStringLiteral("Не определен бюджет!"));
     return;
   }
-  const bool tempMark = grid->SelectedRows().Count() == 0;
-  if (tempMark) grid->SelectedRows().SetCurrentRowSelected(true);
-  struct TUnmark {
-    TAmbDBGrid* G;
-    bool On;
-    TBookmark B;
-    ~TUnmark() {
-      if (On) G->SelectedRows().Remove(B);
-    }
-  } unmark{grid, tempMark, ds->GetBookmark()};
+  const TStandInRowMark standIn(grid);
   const int count = grid->SelectedRows().Count();
   if (!AskYesNo(QStringLiteral("Создать БО для ") + QString::number(count) + QStringLiteral(" документа(ов)?"),
                 QStringLiteral("БО"), true))

@@ -32,6 +32,7 @@
 #include "RepBankChek.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
+#include "StandInRowMark.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
@@ -293,16 +294,7 @@ void TGridBankChek::nExportClick(bool V2016) {
   } reopen{this, stand};
 
   // No mark: the current check stands in for the run and loses its mark afterwards.
-  const bool tempMark = grid->SelectedRows().Count() == 0;
-  if (tempMark) grid->SelectedRows().SetCurrentRowSelected(true);
-  struct TUnmark {
-    TAmbDBGrid* G;
-    bool On;
-    TBookmark B;
-    ~TUnmark() {
-      if (On) G->SelectedRows().Remove(B);
-    }
-  } unmark{grid, tempMark, ds->GetBookmark()};
+  const TStandInRowMark standIn(grid);
   TChekExportInput in;
   in.V2016 = V2016;
   in.Keys = MarkedKeys();

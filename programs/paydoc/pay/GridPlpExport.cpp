@@ -9,6 +9,7 @@
 #include "PlpExport.h"
 #include "PltPorForm.h"
 #include "Prompter.h"
+#include "StandInRowMark.h"
 
 #include <QtCore/QDir>
 #include <QtWidgets/QMenu>
@@ -48,16 +49,7 @@ void TGridPlp::nExpSelClick(QAction* Item) {
     return;
   }
   // No mark: the current row stands in for the operation and loses its mark afterwards.
-  const bool tempMark = grid->SelectedRows().Count() == 0;
-  if (tempMark) grid->SelectedRows().SetCurrentRowSelected(true);
-  struct TUnmark {
-    TAmbDBGrid* G;
-    bool On;
-    TBookmark B;
-    ~TUnmark() {
-      if (On) G->SelectedRows().Remove(B);
-    }
-  } unmark{grid, tempMark, ds->GetBookmark()};
+  const TStandInRowMark standIn(grid);
 
   const int count = grid->SelectedRows().Count();
   if (!AskYesNo(QStringLiteral("Экспортировать ") + QString::number(count) + QStringLiteral(" документа(ов)?"),

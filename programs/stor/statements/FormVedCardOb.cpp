@@ -40,7 +40,6 @@ const QString kDocAlias = QStringLiteral("doc");
 QString T() { return TempTableName(kCards); }
 
 TDateTime Day(TDateTime D) { return TDateTime(std::floor(D.Value())); }
-TDateTime NextDay(TDateTime D) { return TDateTime(std::floor(D.Value()) + 1); }
 
 QString SrcFinCaseSql(const QString& Expr) {
   QString s = QStringLiteral("CASE ") + Expr;
@@ -195,7 +194,7 @@ void TFormVedCardOb::RunReport() {
 
 void TFormVedCardOb::FillCardMoves(TDateTime B, TDateTime E) {
   const QString b = SqlDateLiteral(Day(B));
-  const QString e1 = SqlDateLiteral(NextDay(E));
+  const QString e1 = SqlDayAfterLiteral(E);
   QString docCond = QStringLiteral("Doc.DateReg<") + e1;
   const QString docCb = BudgetChartCond(QStringLiteral("Doc."), QString());
   if (!docCb.isEmpty()) docCond += QStringLiteral(" AND ") + docCb;
@@ -228,7 +227,7 @@ void TFormVedCardOb::FillCardMoves(TDateTime B, TDateTime E) {
 
 QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
   const QString b = SqlDateLiteral(Day(B));
-  const QString e1 = SqlDateLiteral(NextDay(E));
+  const QString e1 = SqlDayAfterLiteral(E);
   TBudgetRef* bud = BudgetRef();
   QString filter = flt->GetSqlWhere();
   if (!filter.trimmed().isEmpty()) filter = QStringLiteral("AND ") + filter;

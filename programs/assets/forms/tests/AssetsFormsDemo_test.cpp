@@ -7,8 +7,7 @@
 #include "AssetsForms.h"
 #include "AssetsProgram.h"
 #include "Rep504031.h"
-#include "XLWorkbook.h"
-#include <pugixml.hpp>
+#include "WorkbookRows.h"
 #include "AssetsSettings.h"
 #include "Firm.h"
 #include "Budget.h"
@@ -108,14 +107,7 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   ASSERT_TRUE(QFile::exists(xlsx));
 
   // The cells of a written workbook, the way the office program would print them.
-  const auto cellsOf = [](const QString& File) {
-    TXLWorkbook book;
-    book.LoadFromFile(File);
-    QString cells;
-    for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row"))
-      for (pugi::xml_node c : row.children("c")) cells += book.CellString(c) + QLatin1Char('|');
-    return cells;
-  };
+  const auto cellsOf = [](const QString& File) { return prtest::SheetRows(File).join(QLatin1Char('\n')); };
   const char* const actWords[] = {"АКТ о списании объекта основных средств", "Управление образования", "С-1", "Монитор", "Волков В.В.", "Утилизирован"};
   const QString actCells = cellsOf(xlsx);
   for (const char* s : actWords)

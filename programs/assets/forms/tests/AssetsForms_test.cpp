@@ -10,6 +10,7 @@
 #include "FormOS_1.h"
 #include "FormOS_4B.h"
 #include "FormWorkbooks.h"
+#include "WorkbookRows.h"
 #include "GridMoveDoc.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -39,7 +40,7 @@ QT_END_NAMESPACE
 
 namespace {
 
-using formstest::SheetRows;
+using prtest::SheetGrid;
 using formstest::Template;
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
@@ -120,7 +121,7 @@ protected:
     const QString file = Temp.filePath(QStringLiteral("out.xlsx"));
     Report.BuildReport(false, file, false, false);
     Messages = Report.Report()->Messages();
-    return SheetRows(file);
+    return SheetGrid(file);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
@@ -142,8 +143,8 @@ TEST_F(AssetsFormsTest, OS1TakesTheFirstCardAndOS1bJoinsAllOfAWriteOff) {
   EXPECT_EQ(r[0], U("1.101.34|HP|Бухгалтерия|Сидоров И. И.|017||ГБУ Школа|Директор|Петров П. П.|11111111|ул. Ленина, 1, тел.22-33|"
                     "БИК 044525000, Банк России, к/с 30101810, ИНН/КПП 7701000001 / 770101001|Сидоров Иван Иванович||||"
                     "/ Орлова О.О. /||/ Волков В.В. /||4 года, 10 мес.|4 года, 9 мес.|01.01.2024|Компьютер|И-1|1000.5"));
-  EXPECT_EQ(r[1], U("Процессор, Intel|||")) << r[1].toStdString();
-  EXPECT_EQ(r[2], U("Память|||")) << r[2].toStdString();
+  EXPECT_EQ(r[1], U("Процессор, Intel")) << r[1].toStdString();
+  EXPECT_EQ(r[2], U("Память")) << r[2].toStdString();
   EXPECT_EQ(r[3], U("|Золото|AU|0.5")) << r[3].toStdString();
 
   QStringList os1b = marks;
@@ -153,7 +154,7 @@ TEST_F(AssetsFormsTest, OS1TakesTheFirstCardAndOS1bJoinsAllOfAWriteOff) {
                                          {"Lst_range3", {"{Lst3.Name1}", "{Lst3.Name9}"}}}));
   TMfOS_1b group;
   const QStringList b = Fill(group, 801);
-  ASSERT_EQ(b.size(), 8) << b.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(b.size(), 7) << b.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(b[0].startsWith(U("1.101.34,2.101.34|HP,Dell|Бухгалтерия,Склад|Сидоров И. И.,Кузнецова А. С.|017,018|"))) << b[0].toStdString();
   EXPECT_TRUE(b[0].endsWith(U("|12|05.01.2024||01.01.2024|2"))) << b[0].toStdString();
   // A card not written off has no "Exp" but its term.
@@ -161,8 +162,8 @@ TEST_F(AssetsFormsTest, OS1TakesTheFirstCardAndOS1bJoinsAllOfAWriteOff) {
   EXPECT_EQ(b[2], U("2|Принтер||6 лет")) << b[2].toStdString();
   EXPECT_EQ(b[3], U("И-1|800.5")) << b[3].toStdString();
   EXPECT_EQ(b[4], U("И-2|400")) << b[4].toStdString();
-  EXPECT_EQ(b[5], U("Процессор, Intel|")) << b[5].toStdString();
-  EXPECT_EQ(b[7], U("|")) << b[7].toStdString();
+  EXPECT_EQ(b[5], U("Процессор, Intel")) << b[5].toStdString();
+  EXPECT_EQ(b[6], U("Память")) << b[6].toStdString();
   // The group act's own macro has no effect here: it is named and skipped.
   EXPECT_EQ(Messages, QStringList{U("Действие \"PrOs_1b\" не найдено и пропущено")});
 }
@@ -177,7 +178,7 @@ TEST_F(AssetsFormsTest, OS1OfAReceiptNamesTheSupplierAsSenderAndAnEmployeeSideIs
   // The write-off's receiver is an employee: no post, head or OKPO.
   StoreTemplate("OS_1", Template({"{@FirmInName}", "{@InPost}", "{@InFIO}", "{@InOKPO}", "{@InAdr}"}));
   TMfOS_1 again;
-  EXPECT_EQ(Fill(again, 801).value(0), U("Сидоров Иван Иванович||||"));
+  EXPECT_EQ(Fill(again, 801).value(0), U("Сидоров Иван Иванович"));
 }
 
 TEST_F(AssetsFormsTest, OS4WithTwoPersonsAndTheNumberedLinesOfOS4b) {
@@ -192,16 +193,16 @@ TEST_F(AssetsFormsTest, OS4WithTwoPersonsAndTheNumberedLinesOfOS4b) {
   // Two persons on the lines: no subdivision, person or number; the difference without kopecks.
   EXPECT_EQ(r[0], U("ГБУ Школа|/ Петров Петр Петрович /|Директор||||12|Одна тысяча двести|45296|Износ|/ Волков В.В. /||/ Орлова О.О. /|Разобрать")) << r[0].toStdString();
   EXPECT_EQ(r[1], U("1|Компьютер HP|800.5|4 года, 10 мес.")) << r[1].toStdString();
-  EXPECT_EQ(r[2], U("2|Принтер Dell|400|")) << r[2].toStdString();
-  EXPECT_EQ(r[3], U("Процессор, Intel|")) << r[3].toStdString();
+  EXPECT_EQ(r[2], U("2|Принтер Dell|400")) << r[2].toStdString();
+  EXPECT_EQ(r[3], U("Процессор, Intel")) << r[3].toStdString();
 
   StoreTemplate("OS_4B", Template({"{@DocNum}"}, {{"q1_", {"{q1.NN}", "{q1.Name}", "{q1.DbRest}", "{q1.Name1}", "{q1.Month}"}}}));
   TMfOS_4B os4b;
   const QStringList b = Fill(os4b, 801);
   ASSERT_EQ(b.size(), 4) << b.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(b[1], U("1|Компьютер HP|800.5|Процессор, Intel|4 года, 10 мес.")) << b[1].toStdString();
-  EXPECT_EQ(b[2], U("|||Память|")) << b[2].toStdString();
-  EXPECT_EQ(b[3], U("2|Принтер Dell|400||")) << b[3].toStdString();
+  EXPECT_EQ(b[2], U("|||Память")) << b[2].toStdString();
+  EXPECT_EQ(b[3], U("2|Принтер Dell|400")) << b[3].toStdString();
 }
 
 TEST_F(AssetsFormsTest, OS4aTakesTheFirstLineAndTwoEntryGroupsInAccountOrder) {
@@ -212,7 +213,7 @@ TEST_F(AssetsFormsTest, OS4aTakesTheFirstLineAndTwoEntryGroupsInAccountOrder) {
   TMfOS_4A os4a;
   const QStringList r = Fill(os4a, 801);
   ASSERT_FALSE(r.isEmpty());
-  EXPECT_EQ(r[0], U("11111111|7701000001|\" 05 \" января 2024г.|104.34.1|101.34.1|200,00|401.10.172|101.34.1|800,50|1|Компьютер HP|Прочие|")) << r[0].toStdString();
+  EXPECT_EQ(r[0], U("11111111|7701000001|\" 05 \" января 2024г.|104.34.1|101.34.1|200,00|401.10.172|101.34.1|800,50|1|Компьютер HP|Прочие")) << r[0].toStdString();
 }
 
 TEST_F(AssetsFormsTest, M11PrintsTheCreditSideOfAReceiptAndTheDebitSideOtherwise) {
@@ -243,7 +244,7 @@ TEST_F(AssetsFormsTest, TheCertificateListsTheEntriesOfAWriteOff) {
   rep.Prepare();
   const QString file = Temp.filePath(QStringLiteral("sprav.xlsx"));
   rep.BuildReport(false, file, false, false);
-  const QStringList r = SheetRows(file);
+  const QStringList r = SheetGrid(file);
   ASSERT_EQ(r.size(), 4) << r.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(r[0], U("к документу \"Списание\" от 05.01.2024 № 12|за 5 января 2024|ГБУ Школа|Орлова О.О.")) << r[0].toStdString();
   EXPECT_EQ(r[1], U("Компьютер HP|7|1|1.104.34|1.101.34|200")) << r[1].toStdString();
@@ -275,7 +276,7 @@ TEST_F(AssetsFormsTest, TheListPrintsAnActThroughItsWindowAndSavesOnlyRealChange
 
   QStringList printed;
   XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    printed = SheetRows(File);
+    printed = SheetGrid(File);
     return true;
   };
   // Only the letter case of a text changed, the first member's name emptied.
@@ -323,7 +324,7 @@ TEST_F(AssetsFormsTest, TheActWindowsKeepHiddenMembersAndTheBuildingActItsTempla
   StoreTemplate("OS_1", Template({"{@DocNum}"}));
   QStringList printed;
   XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    printed = SheetRows(File);
+    printed = SheetGrid(File);
     return true;
   };
   QString title;

@@ -9,6 +9,7 @@
 #include "AssetsForms.h"
 #include "CustomArm.h"
 #include "FormWorkbooks.h"
+#include "WorkbookRows.h"
 #include "GridCards.h"
 #include "GridMoveDoc.h"
 #include "DBFlt.h"
@@ -58,7 +59,7 @@
 namespace {
 
 using formstest::PdfPages;
-using formstest::SheetRows;
+using prtest::SheetGrid;
 using formstest::Template;
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
@@ -474,7 +475,7 @@ TEST_F(BandFormsTest, InventoryCardByItsCells) {
     rep.Prepare();
     const QString file = Temp.filePath(QStringLiteral("card.xlsx"));
     rep.BuildReport(false, file, false, false);
-    return SheetRows(file);
+    return SheetGrid(file);
   };
   // Charged once: the month of the last charge.
   QStringList r = fill(701);
@@ -483,12 +484,12 @@ TEST_F(BandFormsTest, InventoryCardByItsCells) {
   r = fill(702);
   ASSERT_GE(r.size(), 7) << r.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(r[0], U("|1.101.34|05.01.23 №4|Петрова П.П.")) << r[0].toStdString();
-  EXPECT_EQ(r[1], U("Лоток|||")) << r[1].toStdString();
-  EXPECT_EQ(r[2], U("Картридж|||"));
+  EXPECT_EQ(r[1], U("Лоток")) << r[1].toStdString();
+  EXPECT_EQ(r[2], U("Картридж"));
   EXPECT_EQ(r[3], U("|Золото|AU|0.5"));
   EXPECT_EQ(r[4], U("|Серебро|AG|1.25"));
   const QString mov = r.mid(5).join(QLatin1Char('\n'));
-  EXPECT_TRUE(mov.contains(U("2|12.03.2024|Бухгалтерия|Склад|"))) << mov.toStdString();
+  EXPECT_TRUE(r.mid(5).contains(U("2|12.03.2024|Бухгалтерия|Склад"))) << mov.toStdString();
   EXPECT_FALSE(mov.contains(QStringLiteral("20.03.2024"))) << mov.toStdString();
   EXPECT_TRUE(mov.contains(QStringLiteral("1||||7"))) << mov.toStdString();
 

@@ -4,6 +4,7 @@
 
 #include "AssetsForms.h"
 #include "FormWorkbooks.h"
+#include "WorkbookRows.h"
 #include "GridCards.h"
 #include "MfDocReport.h"
 #include "MfRepCfg.h"
@@ -19,7 +20,7 @@
 namespace {
 
 using assetstest::U;
-using formstest::SheetRows;
+using prtest::SheetGrid;
 using formstest::Template;
 
 // The card file's prints as a clerk reaches them.
@@ -82,7 +83,7 @@ TEST_F(CardFilePrintsTest, ThreeSelectedCardsGiveThreeWorkbooksAfterOneWindow) {
     return f.result();
   };
   XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    printed << SheetRows(File).value(0);
+    printed << SheetGrid(File).value(0);
     return true;
   };
   QAction* selected = Kind(card, "Печать выбранных");

@@ -1,6 +1,7 @@
 // The precious-metal reports' figures on the real test cluster: the settings, the inventory
 // list's lines and pages, the balance and movement rows, over small fixture cards.
 #include "../../register/tests/AssetsFixture.h"
+#include "AmbSchema.h"
 
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -18,14 +19,13 @@
 #include "SqlUtils.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
-#include "XLWorkbook.h"
+#include "WorkbookRows.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <pugixml.hpp>
 
 namespace {
 
@@ -33,19 +33,7 @@ using assetstest::U;
 
 TDateTime D(int Y, int M, int Day) { return TDateTime::EncodeDate(Y, M, Day); }
 
-// The filled cells of the first sheet, a row's cells joined by "|".
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c).trimmed(); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
+using prtest::SheetRows;
 
 class DragMetTest : public assetstest::AssetsTest {
 protected:
@@ -83,10 +71,8 @@ protected:
   }
   // The demo templates, the own legal entity and the filled workbook kept at Book.
   void Templates() {
-    QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/410_drag_met_templates.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
     Exec(U("DELETE FROM XLReportHdr WHERE upper(Arm) = 'ASSETS' AND Name IN ('DragMetOpis', 'RepMoveDragMet');") +
-         QString::fromUtf8(demo.readAll()));
+         AmbSchema::DemoScript(QStringLiteral("410_drag_met_templates.sql")));
     Exec(U("INSERT INTO Firm (code, shifr, name, address, phone, FIO, BuhFIO, BuhDol, OKPO, Okato) VALUES (1, 'У', 'Управление образования',"
            " 'г. Пермь, ул. Ленина, 5', '22-33-44', 'Смирнов О.О.', 'Кузнецова М.П.', 'Главный бухгалтер', '02104567', '57401000000')"
            " ON CONFLICT (code) DO UPDATE SET name = EXCLUDED.name, address = EXCLUDED.address, phone = EXCLUDED.phone, FIO = EXCLUDED.FIO,"
@@ -294,7 +280,7 @@ TEST_F(DragMetTest, AnEmptyInventoryListKeepsOneEmptiedPage) {
   ASSERT_TRUE(rep.LoadTemplate());
   rep.Execute(true, false);
   const QStringList rows = SheetRows(Book);
-  EXPECT_TRUE(rows.contains(U("Лист"))) << rows.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(rows.contains(U("Лист "))) << rows.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(rows.contains(U("Итого по описи порядковых номеров: ноль; листов: 2")) ||
               rows.contains(U("Итого по описи порядковых номеров: ; листов: 2")))
       << rows.join(QLatin1Char('\n')).toStdString();

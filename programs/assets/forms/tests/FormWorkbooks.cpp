@@ -1,12 +1,9 @@
 #include "FormWorkbooks.h"
 
-#include "XLWorkbook.h"
-
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <xlsxwriter.h>
 
 namespace formstest {
@@ -25,22 +22,6 @@ QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QSt
   workbook_close(wb);
   QFile f(QString::fromLocal8Bit(file));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      QString v = book.CellString(c);
-      if (v.isEmpty()) v = QString::fromUtf8(c.child("v").text().get());
-      cells << v;
-    }
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
 }
 
 QStringList PdfPages(const QString& Pdf) {

@@ -1,6 +1,5 @@
 #pragma once
-// Files of the forms' tests: templates written for a case, and the filled sheet and the printed
-// PDF read back.
+// Files of the forms' tests: templates written for a case, and the printed PDF read back.
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
@@ -11,9 +10,6 @@ namespace formstest {
 // A template: row 1 the parameter marks (and marks of sources without a range), one row below
 // for each range with its field marks.
 QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QStringList>>& Ranges = {});
-
-// The filled first sheet: each row's cells joined by "|", empty cells kept.
-QStringList SheetRows(const QString& File);
 
 // The text of a PDF, one entry per page, blanks simplified.
 QStringList PdfPages(const QString& Pdf);

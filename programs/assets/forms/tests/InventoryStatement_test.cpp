@@ -2,6 +2,7 @@
 // both modes, the only responsible person, the band statement and its title page in PDF, and
 // the INV-1 and INV-18 workbooks read back.
 #include "../../register/tests/AssetsFixture.h"
+#include "AmbSchema.h"
 
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
@@ -14,6 +15,7 @@
 #include "FltNumeric.h"
 #include "FormInvPrn.h"
 #include "FormWorkbooks.h"
+#include "WorkbookRows.h"
 #include "GridMFInv.h"
 #include "GuiTest.h"
 #include "InventoryPrintState.h"
@@ -40,7 +42,7 @@ namespace {
 
 using assetstest::U;
 using formstest::PdfPages;
-using formstest::SheetRows;
+using prtest::SheetGrid;
 
 class InventoryTest : public assetstest::AssetsTest {
 protected:
@@ -254,7 +256,7 @@ TEST_F(InventoryTest, TheExcelFormsCutTheRowsIntoPagesOfTheirSize) {
     ASSERT_TRUE(rep->LoadTemplate()) << c.What;
     rep->Prepare();
     rep->BuildReport(false, file, false, false);
-    const QStringList rows = SheetRows(file);
+    const QStringList rows = SheetGrid(file);
     ASSERT_FALSE(rows.isEmpty()) << c.What;
     const QStringList head = rows.first().split(QLatin1Char('|'));
     EXPECT_EQ(head.value(0), QStringLiteral("05.01.2024")) << c.What;
@@ -384,9 +386,7 @@ TEST_F(InventoryTest, TheTitlePageAndTheExcelFormsShareOneStoredBasisAndLocation
 }
 
 TEST_F(InventoryTest, TheDemoTemplatesOfBothFormsFillEveryPage) {
-  QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/407_asset_inventory_templates.sql"));
-  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-  Exec(QString::fromUtf8(demo.readAll()));
+  Exec(AmbSchema::DemoScript(QStringLiteral("407_asset_inventory_templates.sql")));
   for (int i = 1; i <= 22; ++i) Card(i, i, "Стул", "10");
   Open(false);
   for (bool inv18 : {false, true}) {
@@ -399,7 +399,7 @@ TEST_F(InventoryTest, TheDemoTemplatesOfBothFormsFillEveryPage) {
     QFile::remove(file);
     rep->Prepare();
     rep->BuildReport(false, file, false, false);
-    const QStringList rows = SheetRows(file);
+    const QStringList rows = SheetGrid(file);
     int lines = 0, pages = 0;
     for (const QString& r : rows) {
       if (r.startsWith(U("Страница|"))) ++pages;

@@ -2,12 +2,14 @@
 // building and two other assets revalued by transfer documents, and how the document list's
 // items choose the documents and between printing and showing.
 #include "../../register/tests/AssetsFixture.h"
+#include "AmbSchema.h"
 
 #include "AmbSqlIniFile.h"
 #include "AssetsForms.h"
 #include "DataSet.h"
 #include "FormCfgReval.h"
 #include "FormWorkbooks.h"
+#include "WorkbookRows.h"
 #include "GridMoveDoc.h"
 #include "GuiTest.h"
 #include "OleContainer.h"
@@ -30,7 +32,7 @@
 namespace {
 
 using assetstest::U;
-using formstest::SheetRows;
+using prtest::SheetGrid;
 using formstest::Template;
 
 class RevaluationTest : public assetstest::AssetsTest {
@@ -91,15 +93,15 @@ TEST_F(RevaluationTest, EachActListsItsLinesUnderItsAccountCondition) {
        {U("Станок|2010|0|1"), U("Стол|2015|0|0.8")}, nullptr},
       {"act 4 with both boxes: no account joins, kft of 1 stays", 4, true, true, "Lstm_range",
        {"{QLstm.Ord}", "{QLstm.Name}", "{QLstm.kft}", "{QLstm.kft1}"},
-       {U("0|Группы машин и оборудования||"), U("1|М1||"), U("2|   Здание|1.5|0"), U("2|   Гараж|2|0"), U("999|Итого по группе М1||"),
-        U("0|Группы транспортных средств||"), U("1|Т2||"), U("2|   Станок|1|0"), U("2|   Стол|0|0.8"), U("999|Итого по группе Т2||"),
-        U("0|Группы производственного и хозяйственного инвентаря||")},
+       {U("0|Группы машин и оборудования"), U("1|М1"), U("2|   Здание|1.5|0"), U("2|   Гараж|2|0"), U("999|Итого по группе М1"),
+        U("0|Группы транспортных средств"), U("1|Т2"), U("2|   Станок|1|0"), U("2|   Стол|0|0.8"), U("999|Итого по группе Т2"),
+        U("0|Группы производственного и хозяйственного инвентаря")},
        "Основные средства"},
             {"act 4 with neither box: the same", 4, false, false, "Lstm_range",
        {"{QLstm.Ord}", "{QLstm.Name}", "{QLstm.kft}", "{QLstm.kft1}"},
-       {U("0|Группы машин и оборудования||"), U("1|М1||"), U("2|   Здание|1.5|0"), U("2|   Гараж|2|0"), U("999|Итого по группе М1||"),
-        U("0|Группы транспортных средств||"), U("1|Т2||"), U("2|   Станок|1|0"), U("2|   Стол|0|0.8"), U("999|Итого по группе Т2||"),
-        U("0|Группы производственного и хозяйственного инвентаря||")},
+       {U("0|Группы машин и оборудования"), U("1|М1"), U("2|   Здание|1.5|0"), U("2|   Гараж|2|0"), U("999|Итого по группе М1"),
+        U("0|Группы транспортных средств"), U("1|Т2"), U("2|   Станок|1|0"), U("2|   Стол|0|0.8"), U("999|Итого по группе Т2"),
+        U("0|Группы производственного и хозяйственного инвентаря")},
        "Основные средства"},
   };
   for (const Case& c : cases) {
@@ -112,7 +114,7 @@ TEST_F(RevaluationTest, EachActListsItsLinesUnderItsAccountCondition) {
     act->OnlyOther = c.Other;
     QStringList rows;
     XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-      rows = SheetRows(File);
+      rows = SheetGrid(File);
       return true;
     };
     act->Execute(true, false);
@@ -185,12 +187,12 @@ TEST_F(RevaluationTest, TheListsItemsChooseTheDocumentsAndTheBoxChoosesPrintOrSh
     QStringList rows;
     XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
       result = QStringLiteral("print");
-      rows = SheetRows(File);
+      rows = SheetGrid(File);
       return true;
     };
     OleContainerHooks::OpenDocument = [&](const QUrl& Url) {
       result = QStringLiteral("show");
-      rows = SheetRows(Url.toLocalFile());
+      rows = SheetGrid(Url.toLocalFile());
       return true;
     };
     const bool message = c.Result[0] != 'p' && c.Result[0] != 's';
@@ -219,9 +221,7 @@ TEST_F(RevaluationTest, TheListsItemsChooseTheDocumentsAndTheBoxChoosesPrintOrSh
 }
 
 TEST_F(RevaluationTest, TheDemoTemplatesOfTheFourActsFill) {
-  QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/407_asset_inventory_templates.sql"));
-  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-  Exec(QString::fromUtf8(demo.readAll()));
+  Exec(AmbSchema::DemoScript(QStringLiteral("407_asset_inventory_templates.sql")));
   for (int n = 1; n <= 4; ++n) {
     std::unique_ptr<TReppReval> act = NewRevalAct(n);
     ASSERT_TRUE(act->LoadTemplate()) << n;
@@ -229,7 +229,7 @@ TEST_F(RevaluationTest, TheDemoTemplatesOfTheFourActsFill) {
     act->DocNumber = QStringLiteral("R-3");
     QStringList rows;
     XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-      rows = SheetRows(File);
+      rows = SheetGrid(File);
       return true;
     };
     act->Execute(true, false);

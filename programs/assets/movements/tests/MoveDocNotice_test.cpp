@@ -188,7 +188,7 @@ TEST_F(PayInformTest, OneNoticeForDocumentsOfOneMonthCorrespondentAndBudget) {
   OpenList();
   PrintMarked({one, two});
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = prtest::FilledSheetRows(Printed.first());
+  const QStringList cells = prtest::SheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(cells.contains(U("ИЗВЕЩЕНИЕ № N5 от « 05 » марта 2026 г."))) << all.toStdString();
   EXPECT_TRUE(cells.contains(U("за февраль 2026 г."))) << all.toStdString();
@@ -229,7 +229,7 @@ TEST_F(PayInformTest, RefusalsAndADocumentWithoutEntries) {
   // Without entries: the parameters, no data rows.
   PrintMarked({base});
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = prtest::FilledSheetRows(Printed.first());
+  const QStringList cells = prtest::SheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(cells.contains(U("Получатель: ООО Получатель"))) << all.toStdString();
   EXPECT_FALSE(all.contains(QStringLiteral("101.3"))) << all.toStdString();

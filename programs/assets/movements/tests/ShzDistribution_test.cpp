@@ -524,7 +524,7 @@ protected:
     QApplication::processEvents();
     EXPECT_TRUE(list.GetDataSet()->Locate(QStringLiteral("i_Key"), Variant(Doc), 0));
     list.PrSprBuhOf->ReportMenuClick(1);
-    return Printed.isEmpty() ? QStringList() : prtest::FilledSheetRows(Printed.takeLast());
+    return Printed.isEmpty() ? QStringList() : prtest::SheetRows(Printed.takeLast());
   }
   QTemporaryDir Dir;
   QStringList Printed;

@@ -2,6 +2,7 @@
 // and printed, its workbook imported again, and the report over all departments, on the real
 // test cluster.
 #include "AmbQuery.h"
+#include "AmbSchema.h"
 #include "BuhSection.h"
 #include "CbcImport.h"
 #include "CustomArm.h"
@@ -41,9 +42,7 @@ protected:
     Admin->Exec(U("TRUNCATE BuhAnIspBud; DELETE FROM XLReportHdr WHERE Name = 'Анализ использования бюджета'"));
     Arm->SetArmLabel(QStringLiteral("chiefacc"));
     // The demo database's template: its cells are what the import reads back.
-    QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/397_budget_analysis_template.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    Admin->Exec(QString::fromUtf8(demo.readAll()));
+    Admin->Exec(AmbSchema::DemoScript(QStringLiteral("397_budget_analysis_template.sql")));
     XLPrintWorkbookHook = [this](QWidget*, const QString& File, int, bool, TOfficeSession*) {
       if (FailPrint) throw EAmbError(QStringLiteral("принтер недоступен"));
       const QString copy = Dir.filePath(QStringLiteral("print%1.xlsx").arg(Printed.size()));

@@ -344,7 +344,7 @@ TEST_F(LimitReportTest, KindZeroListsBothGroupsWithTheirEntries) {
   StoreTemplate(0);
   list->PrLimit->ReportMenuClick(1);
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = prtest::FilledSheetRows(Printed.first());
+  const QStringList cells = prtest::SheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(cells.contains(U("от «7» марта 2012 г."))) << all.toStdString();
   EXPECT_TRUE(cells.contains(U("к документу Бюджетные данные РБС ГРБС ГАИФ от 07.03.2012 № Р-5"))) << all.toStdString();
@@ -369,8 +369,8 @@ TEST_F(LimitReportTest, MarkedRowsPrintOnceInMarkOrder) {
   list->PrLimit->ReportMenuClick(3);
   ASSERT_EQ(Printed.size(), 2);
   // The marks keep the list's order, whatever order they were set in.
-  EXPECT_TRUE(prtest::FilledSheetRows(Printed.at(0)).join(QLatin1Char('|')).contains(QStringLiteral("№ A-1")));
-  EXPECT_TRUE(prtest::FilledSheetRows(Printed.at(1)).join(QLatin1Char('|')).contains(QStringLiteral("№ B-2")));
+  EXPECT_TRUE(prtest::SheetRows(Printed.at(0)).join(QLatin1Char('|')).contains(QStringLiteral("№ A-1")));
+  EXPECT_TRUE(prtest::SheetRows(Printed.at(1)).join(QLatin1Char('|')).contains(QStringLiteral("№ B-2")));
 }
 
 // "All" prints every document of the list once and leaves the list on its row, enabled again.
@@ -382,8 +382,8 @@ TEST_F(LimitReportTest, AllRowsPrintAndTheListStaysOnItsRow) {
   const int first = list->GetDataSet()->FieldByName(QStringLiteral("Id"))->AsInteger();
   list->PrLimit->ReportMenuClick(5);
   ASSERT_EQ(Printed.size(), 2);
-  const QString all = prtest::FilledSheetRows(Printed.at(0)).join(QLatin1Char('|')) + QLatin1Char('|') +
-                      prtest::FilledSheetRows(Printed.at(1)).join(QLatin1Char('|'));
+  const QString all = prtest::SheetRows(Printed.at(0)).join(QLatin1Char('|')) + QLatin1Char('|') +
+                      prtest::SheetRows(Printed.at(1)).join(QLatin1Char('|'));
   EXPECT_TRUE(all.contains(QStringLiteral("№ A-1"))) << all.toStdString();
   EXPECT_TRUE(all.contains(QStringLiteral("№ B-2"))) << all.toStdString();
   EXPECT_EQ(list->GetDataSet()->FieldByName(QStringLiteral("Id"))->AsInteger(), first);
@@ -407,7 +407,7 @@ TEST_F(LimitReportTest, ExpenseScheduleNeedsItsSettings) {
   };
   list->PrLimit->ReportMenuClick(1);
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = prtest::FilledSheetRows(Printed.first());
+  const QStringList cells = prtest::SheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(all.contains(U("ГРБС: Управление"))) << all.toStdString();
   EXPECT_TRUE(cells.contains(QStringLiteral("CBC3 211|25"))) << all.toStdString();

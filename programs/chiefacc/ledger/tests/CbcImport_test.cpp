@@ -1,6 +1,7 @@
 // The import of a department's budget execution analysis from its workbook: the number and
 // date readers by table, the header checks, and the stored lines on the real test cluster.
 #include "CbcImport.h"
+#include "DateTexts.h"
 #include "LedgerFixture.h"
 #include "ScriptedPrompter.h"
 #include "XLWorkbook.h"
@@ -34,12 +35,12 @@ TEST(CbcImportParse, Numbers) {
 }
 
 TEST(CbcImportParse, Dates) {
-  EXPECT_EQ(ParseImportDate(QStringLiteral("1.1.12"), true), TDateTime::EncodeDate(2012, 1, 1));
-  EXPECT_EQ(ParseImportDate(QStringLiteral("30.06.2013"), true), TDateTime::EncodeDate(2013, 6, 30));
-  EXPECT_EQ(ParseImportDate(QStringLiteral(" "), false), TDateTime());
-  for (const char* bad : {"31.2.13", "1/1/12", "1.1"}) EXPECT_THROW(ParseImportDate(QLatin1String(bad), true), EAmbError) << bad;
+  EXPECT_EQ(ParseSheetDate(QStringLiteral("1.1.12"), true), TDateTime::EncodeDate(2012, 1, 1));
+  EXPECT_EQ(ParseSheetDate(QStringLiteral("30.06.2013"), true), TDateTime::EncodeDate(2013, 6, 30));
+  EXPECT_EQ(ParseSheetDate(QStringLiteral(" "), false), TDateTime());
+  for (const char* bad : {"31.2.13", "1/1/12", "1.1"}) EXPECT_THROW(ParseSheetDate(QLatin1String(bad), true), EAmbError) << bad;
   try {
-    ParseImportDate(QString(), true);
+    ParseSheetDate(QString(), true);
     ADD_FAILURE();
   } catch (const EAmbError& e) {
     EXPECT_EQ(QString::fromUtf8(e.what()), U("Отсутствует дата"));

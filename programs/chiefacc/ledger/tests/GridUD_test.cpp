@@ -314,7 +314,7 @@ TEST_F(CertificateTest, FilledFromTheDocumentAndTheLegalEntity) {
   StoreTemplate();
   menu.ReportMenuClick(1);
   ASSERT_EQ(Printed.size(), 1);
-  const QStringList cells = prtest::FilledSheetRows(Printed.first());
+  const QStringList cells = prtest::SheetRows(Printed.first());
   const QString all = cells.join(QLatin1Char('\n'));
   EXPECT_TRUE(cells.contains(U("Школа № 5|Коды"))) << all.toStdString();
   EXPECT_TRUE(cells.contains(U("ИНН 7701  КПП 7702|Форма по ОКУД|0504833"))) << all.toStdString();

@@ -3,6 +3,7 @@
 // the operators' shares, the unclear flag, the entries of whole lines and of parts, the
 // savings-bank registry copy, the line window and the proposal grid.
 #include "AmbDBGrid.h"
+#include "AmbSchema.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
@@ -380,11 +381,7 @@ TEST_F(ClrLinesTest, LineWindowWithItsPartsRegistryAndEntries) {
 // A demo line of the centre opens with its entries page ready for a new entry: the line
 // carries the budget the page posts to.
 TEST_F(ClrLinesTest, DemoLineOffersNewEntries) {
-  for (const char* name : {"470_clr.sql", "492_clr_line_budgets.sql"}) {
-    QFile demo(QStringLiteral(":/db/demo/") + QLatin1String(name));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << name;
-    Admin->Exec(QString::fromUtf8(demo.readAll()));
-  }
+  for (const char* name : {"470_clr.sql", "492_clr_line_budgets.sql"}) Admin->Exec(AmbSchema::DemoScript(QLatin1String(name)));
   TGridBankLst* list = Main->OpenList<TGridBankLst>();
   QApplication::processEvents();
   list->BtnAll->trigger();

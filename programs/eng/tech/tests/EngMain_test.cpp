@@ -2,6 +2,7 @@
 // workstation's start, the menu by the rights of the technical part, the object lists found
 // again, the settings window and its stores, and the demo tree.
 #include "FakePrinterBackend.h"
+#include "AmbSchema.h"
 #include "AgrDisting.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
@@ -63,11 +64,7 @@ void ResetProcess() {
 
 const QByteArray kIni = "[Aliases]\nMainDB=Test\n[Printer]\nNoPrinterMessaged=1\n";
 
-QString Demo(const char* Name) {
-  QFile f(QStringLiteral(":/db/demo/") + QLatin1String(Name));
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Name;
-  return QString::fromUtf8(f.readAll());
-}
+QString Demo(const char* Name) { return AmbSchema::DemoScript(QLatin1String(Name)); }
 
 class EngMainTest : public ::testing::Test {
 protected:

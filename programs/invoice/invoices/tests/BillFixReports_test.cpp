@@ -2,6 +2,7 @@
 // (its number, the totals before the correction and of the month, the rows from its day) and
 // the corrective invoice's contents and rate.
 #include "AmbDatabase.h"
+#include "AmbSchema.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BillFix.h"
@@ -13,8 +14,8 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
+#include "WorkbookRows.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
@@ -135,29 +136,23 @@ TEST_F(BillFixReportsTest, CorrectiveInvoice) {
 // The demo template, stored under the group in capitals, fills the sheet's title, a row of the
 // correction's day and the month's total.
 TEST_F(BillFixReportsTest, DemoTemplateOfTheSheet) {
-  QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/382_invoice_templates.sql"));
-  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-  Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE upper(Arm) IN ('INVOICE');") + QString::fromUtf8(demo.readAll()) +
+  Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE upper(Arm) IN ('INVOICE');") +
+              AmbSchema::DemoScript(QStringLiteral("382_invoice_templates.sql")) +
               QStringLiteral("UPDATE XLReportHdr SET Arm='INVOICE' WHERE Name='Доп.лист';"));
   TRepDopList rep;
   ASSERT_TRUE(rep.LoadTemplate());
   ASSERT_TRUE(rep.Prepare(3));
-  QString text;
-  XLPrintWorkbookHook = [&text](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    TXLWorkbook book;
-    book.LoadFromFile(File);
-    for (pugi::xml_node row = book.SheetXml(0).child("worksheet").child("sheetData").child("row"); row; row = row.next_sibling("row"))
-      for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
-        const QString cell = book.CellString(c);
-        text += (cell.isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : cell) + QLatin1Char('|');
-      }
+  QStringList rows;
+  XLPrintWorkbookHook = [&rows](QWidget*, const QString& File, int, bool, TOfficeSession*) {
+    rows = prtest::SheetRows(File);
     return true;
   };
   rep.Execute(true, false);
   XLPrintWorkbookHook = nullptr;
+  const QString text = rows.join(QLatin1Char('\n'));
   EXPECT_TRUE(text.contains(U("Дополнительный лист № 2 книги продаж"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(U("25.03.2026/№ 5|Школа № 5|5900000002|590002001|-70|"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(U("Всего за месяц|"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("\n25.03.2026/№ 5|Школа № 5|5900000002|590002001|-70|"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("\nВсего за месяц|"))) << text.toStdString();
 }
 
 }  // namespace

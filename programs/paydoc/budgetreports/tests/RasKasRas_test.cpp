@@ -2,6 +2,7 @@
 // expenses, restorations and the financing that is no restoration; the rows against tables
 // worked out by hand.
 #include "AmbDatabase.h"
+#include "AmbSchema.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -258,9 +259,7 @@ TEST(BudgetReportsDemo, ReportsShowTheTreasuryAccountOfTheDemoData) {
   ResetBuhRefs();
   ResetCouCaches();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
-  QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/398_paydoc_cash_expense.sql"));
-  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-  admin.Exec(QString::fromUtf8(demo.readAll()));
+  admin.Exec(AmbSchema::DemoScript(QStringLiteral("398_paydoc_cash_expense.sql")));
   TAmbDatabase* db = amb::test::OpenCurrentOnTest();
   TCustomArm arm;
   arm.SetAsCurrent();

@@ -14,14 +14,13 @@
 #include "PrSprBO.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "WorkbookRows.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <pugixml.hpp>
 
 namespace {
 
@@ -40,21 +39,7 @@ const char* kRows =
     "INSERT INTO BUHPROV (Plan_Id, Deb, Cre, SumPrv, Table_Id, Doc_Id, HTable_Id, HDoc_Id, DebCBC, DebCOSGU, CreCBC, CreCOSGU) VALUES"
     " ('P1', '50211', '50212', 200, 'ambcontractlst', 1, 'ambcontract', 1, 'C1', '221', 'C1', '221'),"
     " ('P1', '50211', '50212', 777, 'ambcontractlst', 1, 'ambcontract', 9, 'C1', '221', 'C1', '221');";
-
-QStringList Rows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      const QString v = QByteArray(c.attribute("t").value()).isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : book.CellString(c);
-      if (!v.isEmpty()) cells << v;
-    }
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
+QStringList Rows(const QString& File) { return prtest::SheetRows(File); }
 
 class PrSprBOTest : public ::testing::Test {
 protected:

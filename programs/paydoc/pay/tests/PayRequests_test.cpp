@@ -9,34 +9,19 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
-#include "XLWorkbook.h"
+#include "WorkbookRows.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include <pugixml.hpp>
 
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The non-empty cells of the first sheet, row by row, joined by "|".
-QStringList Rows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      const QString v = book.CellString(c);
-      if (!v.isEmpty()) cells << v;
-    }
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
+QStringList Rows(const QString& File) { return prtest::SheetRows(File); }
 
 class PayRequestsTest : public ::testing::Test {
 protected:

@@ -23,9 +23,9 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
+#include "WorkbookRows.h"
 #include "XLObject.h"
 #include "XLObjectSimple.h"
-#include "XLWorkbook.h"
 #include "ZakSection.h"
 
 #include <QtCore/QFile>
@@ -34,7 +34,6 @@
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
-#include <pugixml.hpp>
 
 namespace {
 
@@ -51,22 +50,7 @@ const char* kRows =
     " (7003, 9, '2025-05-01', '2025-05-01', 6, 'C1', 'Чужая', 'K3', 999000, 7000, NULL, NULL, NULL, 0, 20);"
     "INSERT INTO ZakHdr (Id, NumReg, DateReg, DateBeg, DateEnd, Q, TypeCode, Cbc, Comm, Cost, DatePlc, Reg) VALUES"
     " (8801, 17, '2025-11-03', '2025-12-01', '2026-06-30', 4, 2, 'C9', 'Картриджи', 4500, '2025-11-20', 20);";
-
-QStringList Rows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c")) {
-      const QString v = QByteArray(c.attribute("t").value()).isEmpty() ? QString::fromUtf8(c.child("v").text().get()) : book.CellString(c);
-      cells << v;
-    }
-    while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
+QStringList Rows(const QString& File) { return prtest::SheetGrid(File); }
 
 class GridZakPlanHdrTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The demo bills and payments of setl with budgets in use: a payment of a demo payer, typed as
 // the payment window stores it, is offered the payer's unpaid demo bills.
 #include "AmbDatabase.h"
+#include "AmbSchema.h"
 #include "AmbFormList.h"
 #include "BilCustomSection.h"
 #include "BilRecords.h"
@@ -28,11 +29,8 @@ protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(QStringLiteral("TRUNCATE bill, pay, listpay, listblc, TblToTbl"));
-    for (const char* name : {"458_setl_bills.sql", "490_setl_payments.sql", "493_setl_bill_budgets.sql"}) {
-      QFile demo(QStringLiteral(":/db/demo/") + QLatin1String(name));
-      ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << name;
-      Admin->Exec(QString::fromUtf8(demo.readAll()));
-    }
+    for (const char* name : {"458_setl_bills.sql", "490_setl_payments.sql", "493_setl_bill_budgets.sql"})
+      Admin->Exec(AmbSchema::DemoScript(QLatin1String(name)));
     // A new payment of "ТЦ" at "guard" in the city budget and the own centre.
     Admin->Exec(U("INSERT INTO pay (keypay, KeyGroup, FlgDir, FlgSts, NumReg, DateReg, SprPay, CodePay, SprRec, CodeRec, SumPrc, SumPay,"
                   " SumStr, Place, Reg, BudCode) VALUES (49901, 49901, 0, 0, 'ПП-1', '2026-12-20', 1, 4501, 1, 1, 1000, 0, 0, 'guard', 20, 1)"));

@@ -17,12 +17,11 @@
 #include "RepPayPlp.h"
 #include "SetlPrintFixture.h"
 #include "XLReport.h"
-#include "XLWorkbook.h"
+#include "WorkbookRows.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QMenu>
-#include <pugixml.hpp>
 #include <xlsxwriter.h>
 
 namespace {
@@ -204,18 +203,7 @@ QByteArray DemoTemplate(int Kind) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList SheetRows(const QString& File) {
-  TXLWorkbook book;
-  book.LoadFromFile(File);
-  QStringList rows;
-  for (pugi::xml_node row : book.SheetXml(0).child("worksheet").child("sheetData").children("row")) {
-    QStringList cells;
-    for (pugi::xml_node c : row.children("c"))
-      if (QString v = book.CellString(c); !v.isEmpty() || !(v = QString::fromUtf8(c.child("v").text().get())).isEmpty()) cells << v;
-    if (!cells.isEmpty()) rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
+using prtest::SheetRows;
 
 TEST_F(RepPayPlpTest, BillListMenuFillsTheTemplateOrSaysThereIsNone) {
   Admin->Exec(U("DELETE FROM XLReportHdr WHERE upper(Arm) = 'SETL'"));

@@ -2,6 +2,7 @@
 // owners from applications and references, number order), the filters it applies itself, the
 // kind switch, the selector of one contract, and the screens over the demo rows.
 #include "AgrDisting.h"
+#include "AmbSchema.h"
 #include "AgrFilters.h"
 #include "AgrRights.h"
 #include "BilPlace.h"
@@ -71,9 +72,7 @@ protected:
   }
   std::string Numbers() { return Rows({}); }
   void ApplyDemo() {
-    QFile f(QStringLiteral(":/db/demo/450_setl_contracts.sql"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    Admin->Exec(QString::fromUtf8(f.readAll()));
+    Admin->Exec(AmbSchema::DemoScript(QStringLiteral("450_setl_contracts.sql")));
   }
   std::unique_ptr<TgridAgr> List;
 };

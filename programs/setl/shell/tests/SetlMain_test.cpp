@@ -2,6 +2,7 @@
 // (sections, call points, filters, the bill and act configurations and their AgrMainPars
 // columns), the login under Vosk, the place menus and buttons, and the budget mode.
 #include "FakePrinterBackend.h"
+#include "AmbSchema.h"
 #include "AgrExchange.h"
 #include "AgrRights.h"
 #include "AgrSets.h"
@@ -77,9 +78,7 @@ protected:
                   " $$ BEGIN INSERT INTO t_upd_log VALUES (1); RETURN NEW; END $$;"
                   "CREATE TRIGGER t_agrmainpars_upd BEFORE UPDATE ON AgrMainPars FOR EACH ROW EXECUTE FUNCTION t_log_upd();"));
     // setl's demo rows, the administrator's contract rights given to the test's login.
-    QFile demo(QStringLiteral(":/db/demo/455_setl.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    Admin->Exec(QString::fromUtf8(demo.readAll()));
+    Admin->Exec(AmbSchema::DemoScript(QStringLiteral("455_setl.sql")));
     Admin->Exec(U("INSERT INTO UsrRights (usr, defcode, value) SELECT 5, defcode, value FROM UsrRights WHERE usr = 1"));
     ASSERT_TRUE(amb::test::WriteProgramIni(kIni));
     SetSetlOptions();
@@ -399,9 +398,7 @@ TEST_F(SetlMainTest, ListEditorsNeedTheSettingsRight) {
 
 // The administrator of the demo holds the right; the coded strings come with demo lines.
 TEST_F(SetlMainTest, ListEditorsWithTheSettingsRight) {
-  QFile demo(QStringLiteral(":/db/demo/494_setl_param_strings.sql"));
-  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-  Admin->Exec(QString::fromUtf8(demo.readAll()));
+  Admin->Exec(AmbSchema::DemoScript(QStringLiteral("494_setl_param_strings.sql")));
   ASSERT_NO_FATAL_FAILURE(Start());
   for (QAction* item : {Main->nPerPar, Main->nStrPar}) CheckListEditor(item, true);
   Main->close();

@@ -2,6 +2,7 @@
 // the balance after each date, the demo template filled, and marked cards printed one workbook
 // each after one dialog.
 #include "AmbDatabase.h"
+#include "AmbSchema.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
@@ -25,7 +26,7 @@
 #include "StorRec.h"
 #include "TestDatabase.h"
 #include "XLObjectSimple.h"
-#include "StorSheets.h"
+#include "WorkbookRows.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -89,9 +90,7 @@ protected:
     FreeCurrentDatabase();
   }
   void LoadDemoTemplates() {
-    QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/362_stor_templates.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE Arm='STOR';") + QString::fromUtf8(demo.readAll()));
+    Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE Arm='STOR';") + AmbSchema::DemoScript(QStringLiteral("362_stor_templates.sql")));
   }
   // The card's rows: number, date, document, correspondent, in, out, balance (quantities; sums).
   static QStringList Rows(int Card) {
@@ -183,7 +182,7 @@ TEST_F(PrKartM17Test, MarkedCardsAfterOneDialog) {
   }
   QList<QStringList> books;
   XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    books << stortest::FilledSheetRows(File);
+    books << prtest::SheetRows(File);
     return true;
   };
   int dialogs = 0;

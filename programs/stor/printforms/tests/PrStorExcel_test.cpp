@@ -2,6 +2,7 @@
 // of write-off from the journal after its commission dialog, the certificate 0504833 by
 // entries or by a line's own accounts, and M-11 without an intermediary.
 #include "AmbDatabase.h"
+#include "AmbSchema.h"
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
@@ -24,7 +25,7 @@
 #include "StorPrintMenu.h"
 #include "TestDatabase.h"
 #include "XLObjectSimple.h"
-#include "StorSheets.h"
+#include "WorkbookRows.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -76,9 +77,7 @@ protected:
                   "INSERT INTO BUHPROV (HTable_Id, HDoc_Id, Table_Id, Doc_Id, Deb, Cre, DebCBC, DebCOSGU, CreCBC, CreCOSGU, SumPrv, ZhoCode) VALUES"
                   " ('stordoc', 601, 'storlsn', 96011, '401.20', '105.36', '00001130000000000000', '272', '00001130000000000000', '340', 60, 9601),"
                   " ('stordoc', 601, 'storlsn', 96011, '401.20', '105.36', '00001130000000000000', '272', '00001130000000000000', '340', 40, 9601);"));
-    QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/362_stor_templates.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    Admin->Exec(QString::fromUtf8(demo.readAll()));
+    Admin->Exec(AmbSchema::DemoScript(QStringLiteral("362_stor_templates.sql")));
     Db = amb::test::OpenCurrentOnTest();
     ASSERT_TRUE(OpenSettingsStore(Temp.path()));
     InstallPrompterHooks();
@@ -108,7 +107,7 @@ protected:
     FreeCurrentDatabase();
   }
   // The filled rows of the first sheet, cells joined by "|".
-  static QString Rows(const QString& File) { return stortest::FilledSheetRows(File).join(QLatin1Char('\n')); }
+  static QString Rows(const QString& File) { return prtest::SheetRows(File).join(QLatin1Char('\n')); }
   template <class TReport>
   QString Build(int Key) {
     TReport rep;

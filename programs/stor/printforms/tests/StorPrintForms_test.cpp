@@ -31,7 +31,7 @@
 #include "XLWorkbook.h"
 #include "PayInform.h"
 #include "AmbDBGrid.h"
-#include "StorSheets.h"
+#include "WorkbookRows.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
@@ -503,7 +503,7 @@ TEST_F(StorPrintFormsTest, PayInformOfMarkedDocuments) {
   rep.Prepare();
   const QString file = Temp.filePath(QStringLiteral("inform.xlsx"));
   rep.BuildReport(false, file, false, false);
-  EXPECT_EQ(stortest::FilledSheetRows(file),
+  EXPECT_EQ(prtest::SheetRows(file),
             (QStringList{U("16|за март 2026 г.|15"), U("шаблон 15 от 01.03.2026 Бумага|302.00|105.36|125"),
                          U("шаблон 15 от 01.03.2026 Бумага|401.20|105.36|125"), U("шаблон 15 от 01.03.2026 Картон|401.20|105.36|100"),
                          U("шаблон 16 от 20.03.2026 Бумага|401.20|105.36|5")}));

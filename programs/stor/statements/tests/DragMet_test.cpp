@@ -2,6 +2,7 @@
 // rows, pages and totals, its page breaks, and the movement statement's figures by metal, sum and
 // group of accounts.
 #include "AmbDatabase.h"
+#include "AmbSchema.h"
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
@@ -23,7 +24,7 @@
 #include "XLWorkbook.h"
 #include "XLReport.h"
 #include "OfficeSession.h"
-#include "../../printforms/tests/StorSheets.h"
+#include "WorkbookRows.h"
 #include "../../core/tests/StorArmStart.h"
 
 #include <QtCore/QProcess>
@@ -70,9 +71,7 @@ protected:
     cfg->SetArgentum(QStringLiteral("502"));
     cfg->SetPlatinum(QStringLiteral("1 OR 1=1"));
     cfg->SetMPG(QStringLiteral("504"));
-    QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/362_stor_templates.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE upper(Arm)='STOR';") + QString::fromUtf8(demo.readAll()));
+    Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE upper(Arm)='STOR';") + AmbSchema::DemoScript(QStringLiteral("362_stor_templates.sql")));
     InstallStorStatements();
     XLPrintWorkbookHook = [this](QWidget*, const QString& File, int, bool, TOfficeSession*) {
       Book = Temp.filePath(QStringLiteral("book.xlsx"));
@@ -114,7 +113,7 @@ protected:
     rep.Filter = &flt;
     Book.clear();
     rep.Execute(true, false);
-    return Book.isEmpty() ? QStringList() : stortest::FilledSheetRows(Book, 0) + QStringList{QStringLiteral("--")} + stortest::FilledSheetRows(Book, 1);
+    return Book.isEmpty() ? QStringList() : prtest::SheetRows(Book, 0) + QStringList{QStringLiteral("--")} + prtest::SheetRows(Book, 1);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
@@ -249,7 +248,7 @@ TEST_F(DragMetTest, MovementByMetalSumAndGroup) {
     Book.clear();
     rep.Execute(true, false);
     ASSERT_FALSE(Book.isEmpty());
-    const QStringList rows = stortest::FilledSheetRows(Book, 0);
+    const QStringList rows = prtest::SheetRows(Book, 0);
     QStringList gold;
     for (const QString& r : rows)
       if (r.startsWith(U("Золото|"))) gold << r;

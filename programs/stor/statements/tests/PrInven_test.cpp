@@ -2,6 +2,7 @@
 // cluster: the print parameters asked and saved, the title page and the statement in one job,
 // page footers, totals in words and the commission.
 #include "AmbDatabase.h"
+#include "AmbSchema.h"
 #include "AmbPreviewBox.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
@@ -39,7 +40,7 @@
 #include "PrInvExStor.h"
 #include "ScriptedPrompter.h"
 #include "../../printforms/tests/StorPrintFixture.h"
-#include "../../printforms/tests/StorSheets.h"
+#include "WorkbookRows.h"
 #include "../../core/tests/StorArmStart.h"
 
 #include <QtCore/QProcess>
@@ -113,9 +114,7 @@ protected:
   }
   // The demo templates of the stock forms.
   void LoadDemoTemplates() {
-    QFile demo(QStringLiteral(AMB_SOURCE_DIR "/db/demo/362_stor_templates.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE Arm='STOR';") + QString::fromUtf8(demo.readAll()));
+    Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE Arm='STOR';") + AmbSchema::DemoScript(QStringLiteral("362_stor_templates.sql")));
   }
   // Composes statement No 7 on 1 June 2026, clicks the sub-item Kind of the print item Name in
   // the result window, answers the print parameters with Answer (nullptr: cancel) and returns
@@ -318,11 +317,11 @@ TEST_F(PrInvenTest, Inv3SheetsOfTwentyFiveLines) {
     });
     EXPECT_EQ(Items.value(2), U("Инвентаризационная опись № ИНВ-3"));
     ASSERT_FALSE(file.isEmpty());
-    const QStringList title = stortest::FilledSheetRows(file, 0);
+    const QStringList title = prtest::SheetRows(file, 0);
     EXPECT_TRUE(title.contains(U("ИНВЕНТАРИЗАЦИОННАЯ ОПИСЬ № 7 от 01.06.2026"))) << title.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(title.contains(U("Основание для проведения инвентаризации: приказ №  12-к от 25.05.2026")))
         << title.join(QLatin1Char('\n')).toStdString();
-    const QStringList rows = stortest::FilledSheetRows(file, 1);
+    const QStringList rows = prtest::SheetRows(file, 1);
     QStringList sheets;
     for (const QString& r : rows)
       if (r.startsWith(U("Лист "))) sheets << r;
@@ -362,7 +361,7 @@ TEST_F(PrInvenTest, Inv3WithoutTemplateOrLines) {
   };
   Print("nInvExc", U("Печать"), FillCommission);
   ASSERT_FALSE(file.isEmpty());
-  const QStringList rows = stortest::FilledSheetRows(file, 1);
+  const QStringList rows = prtest::SheetRows(file, 1);
   for (const QString& r : rows) EXPECT_FALSE(r.contains(QStringLiteral("105.3"))) << r.toStdString();
   EXPECT_TRUE(rows.contains(U("порядковых номеров"))) << rows.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(rows.contains(U("Лист"))) << rows.join(QLatin1Char('\n')).toStdString();

@@ -15,7 +15,7 @@
 #include "RepKart0504041.h"
 #include "StorDef.h"
 #include "TestDatabase.h"
-#include "../../printforms/tests/StorSheets.h"
+#include "WorkbookRows.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
@@ -96,7 +96,7 @@ protected:
     rep.Prepare();
     const QString file = Temp.filePath(QStringLiteral("out.xlsx"));
     rep.BuildReport(false, file, false, false);
-    return stortest::FilledSheetRows(file);
+    return prtest::SheetRows(file);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
