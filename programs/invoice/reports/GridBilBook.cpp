@@ -262,7 +262,9 @@ void TGridBilBook::BuildQuery() {
       QStringLiteral("KeyField INTEGER, DateReg TIMESTAMP(0), DateRegSt VARCHAR(10), NumReg VARCHAR(10), NumPay VARCHAR(10),"),
       QStringLiteral("CodVidOper VARCHAR(2), DateTrb TIMESTAMP(0), NumTrb VARCHAR(10), DateCom TIMESTAMP(0), DatePay TIMESTAMP(0),"),
       QStringLiteral("DatePaySt VARCHAR(10), DateAcc TIMESTAMP(0), SprRec INTEGER, CodeRec INTEGER, Inn VARCHAR(%1), KPP VARCHAR(15),").arg(innWidth),
-      QStringLiteral("SumAll NUMERIC(19,4), ") + money.join(QStringLiteral(" NUMERIC(19,4), ")) + QStringLiteral(" NUMERIC(19,4),"),
+      // The book shows, prints and totals its money in kopecks: a payment's share of an invoice
+      // is rounded as it enters the book, so the total is the sum of the lines printed.
+      QStringLiteral("SumAll NUMERIC(19,2), ") + money.join(QStringLiteral(" NUMERIC(19,2), ")) + QStringLiteral(" NUMERIC(19,2),"),
       QStringLiteral("KeyBill INTEGER, KeyPay INTEGER, FStr VARCHAR(6), FPart VARCHAR(7), Name VARCHAR(255));"),
       QStringLiteral("INSERT INTO ") + b + QStringLiteral(" (Id, NN, KeyField, DateReg, DateRegSt, NumReg, NumPay, CodVidOper, DateTrb, NumTrb,"),
       QStringLiteral("DateCom, DatePay, DatePaySt, DateAcc, SprRec, CodeRec, Inn, KPP, SumAll, ") + money.join(QLatin1Char(',')) +
