@@ -1,6 +1,8 @@
 // The report windows on a fixture: the expense report printed to PDF, the collapsed report's
 // totals, and the detail list behind a cell.
 #include "FakePrinterBackend.h"
+#include "DataToExcel.h"
+#include "ZipPackage.h"
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
@@ -119,6 +121,34 @@ TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
   const QString titled = QString::fromUtf8(again.readAllStandardOutput()).simplified();
   EXPECT_TRUE(titled.contains(w.windowTitle().simplified())) << titled.toStdString();
   QFile::remove(Box.Printer()->PdfFileName);
+}
+
+// The report's workbook carries the report's caption as the label over its first row, above the
+// column captions and the departments.
+TEST_F(FinReportWindowsTest, ExpenseReportWorkbookIsTitled) {
+  TGridVFinRep w;
+  w.Filters.FltDate->SetIsOn(false);
+  w.resize(900, 400);
+  w.show();
+  w.Reopen();
+  QApplication::processEvents();
+  QByteArray book;
+  DataToExcelHooks::ShowWorkbook = [&](const QUrl& Url) {
+    QFile f(Url.toLocalFile());
+    if (f.open(QIODevice::ReadOnly)) book = f.readAll();
+    return true;
+  };
+  w.BtnExcelAll->trigger();
+  DataToExcelHooks::ShowWorkbook = nullptr;
+  ASSERT_FALSE(book.isEmpty());
+  QString label, sheet;
+  for (const auto& [name, data] : UnzipPackage(book)) {
+    if (name.startsWith("xl/drawings/drawing")) label += QString::fromUtf8(data);
+    if (name == "xl/sharedStrings.xml") sheet = QString::fromUtf8(data);
+  }
+  EXPECT_TRUE(label.contains(QStringLiteral("<xdr:row>0</xdr:row>"))) << label.toStdString();
+  EXPECT_TRUE(label.contains(QStringLiteral("<a:t>") + w.windowTitle() + QStringLiteral("</a:t>"))) << label.toStdString();
+  EXPECT_TRUE(sheet.contains(U("Наименование отдела")) && sheet.contains(U("Центральный"))) << sheet.toStdString();
 }
 
 TEST_F(FinReportWindowsTest, CollapsedTotalsAddUpAndTheDetailListShowsRepeatedLinesOnce) {
