@@ -65,6 +65,14 @@ protected:
     ResetClrRefState();
     FreeCurrentDatabase();
   }
+  // The expense report opened on the whole history, as a clerk sees it.
+  static void ShowWholeHistory(TGridVFinRep& W) {
+    W.Filters.FltDate->SetIsOn(false);
+    W.resize(900, 400);
+    W.show();
+    W.Reopen();
+    QApplication::processEvents();
+  }
   static QStringList Column(TDataSet* Ds, const QString& Field) {
     QStringList values;
     for (Ds->First(); !Ds->Eof(); Ds->Next()) values << Ds->FieldByName(Field)->AsString().trimmed();
@@ -80,11 +88,7 @@ protected:
 
 TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
   TGridVFinRep w;
-  w.Filters.FltDate->SetIsOn(false);
-  w.resize(900, 400);
-  w.show();
-  w.Reopen();
-  QApplication::processEvents();
+  ShowWholeHistory(w);
   TDataSet* ds = w.GetDataSet();
   ASSERT_TRUE(ds && ds->Active());
   EXPECT_EQ(Column(ds, QStringLiteral("RegName")), (QStringList{U("Город"), U("Нагорный"), U("Центральный"), U("ИТОГО")}));
@@ -127,11 +131,7 @@ TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
 // column captions and the departments.
 TEST_F(FinReportWindowsTest, ExpenseReportWorkbookIsTitled) {
   TGridVFinRep w;
-  w.Filters.FltDate->SetIsOn(false);
-  w.resize(900, 400);
-  w.show();
-  w.Reopen();
-  QApplication::processEvents();
+  ShowWholeHistory(w);
   QByteArray book;
   DataToExcelHooks::ShowWorkbook = [&](const QUrl& Url) {
     QFile f(Url.toLocalFile());
