@@ -11,6 +11,8 @@
 #include "FakePrinterBackend.h"
 #include "Firm.h"
 #include "FormStorDoc.h"
+#include "FormFirmCode.h"
+#include "AmbFldRefLookup.h"
 #include "GridStorDoc.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -43,6 +45,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -298,6 +301,35 @@ TEST_F(StorPrintFormsTest, SenderOfTheWaybillAndTheInvoiceTypeDocument) {
     const QString text = Flat(PdfOf([&] { PrintByReportNo(c.Report, c.Key, true, true); }));
     EXPECT_TRUE(text.contains(U(c.Sender))) << c.Report << "/" << c.Key << "\n" << text.toStdString();
   }
+}
+
+// A workstation without its legal entity is asked for it before a form that names it prints;
+// the choice is kept, and a cancelled choice prints nothing.
+TEST_F(StorPrintFormsTest, OrganisationIsAskedForOnce) {
+  SetCurrentFirmCode(0);
+  amb::test::onModal([](QWidget* W) {
+    auto* form = qobject_cast<TFormFirmCode*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    form->BtnCancel->click();
+  });
+  EXPECT_FALSE(PrintByReportNo(4, 501, true, true));
+  EXPECT_EQ(CurrentFirmCode(), 0);
+  int asked = 0;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormFirmCode*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    ++asked;
+    form->EFirmCode->SetKeyValue(Variant(1));
+    form->BtnOk->click();
+  });
+  const QString text = Flat(PdfOf([] {
+    PrintByReportNo(4, 501, true, true);
+    PrintByReportNo(0, 501, true, true);
+  }));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(CurrentFirmCode(), 1);
+  EXPECT_TRUE(text.contains(U("Наименование организации ГБУ Центр снабжения"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("Наименование учреждения ГБУ Центр снабжения"))) << text.toStdString();
 }
 
 TEST_F(StorPrintFormsTest, Form0315007CountsEachCopy) {
