@@ -942,6 +942,18 @@ void TFormBill::PrintReport(const QString& Name, int Kind) {
   }
   const bool preview = Kind == 2;
   const int key = Int("keybill");
+  const bool invoice = Name.compare(QStringLiteral("SchFac"), Qt::CaseInsensitive) == 0 ||
+                       Name.compare(QStringLiteral("AvSchFac"), Qt::CaseInsensitive) == 0;
+  // The seller's lines of a VAT invoice come from its "Получатель": without one the window asks
+  // for it instead of printing them empty.
+  if (invoice && Has("CodeRec") && Int("CodeRec") == 0) {
+    const bool incoming = Int("FlgDir") != 0;
+    TAmbFldRefLookup* edit = incoming ? EMP : EMO;
+    ShowMessage(QStringLiteral("Обязательный ввод!\r\n") + (incoming ? LMP : LMO)->text());
+    if (!incoming) Pages->setCurrentIndex(PgOther);
+    if (edit->isEnabled()) edit->setFocus();
+    return;
+  }
   if (Name.compare(QStringLiteral("SchFac"), Qt::CaseInsensitive) == 0) PrintBillSchFac(key, preview, true);
   else if (Name.compare(QStringLiteral("AvSchFac"), Qt::CaseInsensitive) == 0) PrintAdvanceInvoices(key, preview, true, true);
   else cfg->PrintReport(cfg->FormClass, key, preview, true);

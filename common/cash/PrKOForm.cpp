@@ -1,5 +1,6 @@
 #include "PrKOForm.h"
 
+
 #include "RankRefs.h"
 
 #include "ActBand.h"
@@ -19,6 +20,8 @@
 #include "PrinterPreview.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
+
+#include <QtCore/QRegularExpression>
 
 using amb::bill::act::HasField;
 using amb::bill::act::Money;
@@ -233,9 +236,19 @@ QString TPrKOForm::DetailSql(int Key) {
                         QStringLiteral("GROUP BY p.Deb, p.Cre, p.DebCBC, p.DebCOSGU, p.CreCBC, p.CreCOSGU"), order}
                 .join(QLatin1Char('\n'));
   }
-  // An order without lines still prints one empty framed line.
+  // An order without lines prints one line of what it knows itself: the cash account on its
+  // side, its sum, its purpose and its subdivision.
+  TKasSection* section = FindKasSection();
+  QString cash = section ? section->SettingText(QStringLiteral("KOAccounts")) : QString();
+  if (cash.trimmed().isEmpty()) cash = FVariant == TKasVariant::Till ? CashBaseAccount() : DefaultBaseAccount();
+  const QString account = SqlStrLiteral(cash.section(QRegularExpression(QStringLiteral("[,;]")), 0, 0).trimmed());
   return QStringLiteral("WITH d AS (\n") + lines +
-         QStringLiteral("\n)\nSELECT * FROM d UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"
+         QStringLiteral("\n)\nSELECT * FROM d UNION ALL SELECT CASE WHEN COALESCE(Ko.FlgDir, 1)=0 THEN ") + account +
+         QStringLiteral(" END, CASE WHEN COALESCE(Ko.FlgDir, 0)<>0 THEN ") + account +
+         QStringLiteral(" END, NULL, NULL, NULL, NULL, Ko.SumDoc, t.Shifr, s.Shifr"
+                        " FROM (SELECT 1) one LEFT JOIN KASSORDER Ko ON Ko.Code=") +
+         SqlIntLiteral(Key) +
+         QStringLiteral(" LEFT JOIN reference t ON t.Code=Ko.CodeType LEFT JOIN SubDivision s ON s.KeySbd=Ko.CodeDiv"
                         " WHERE NOT EXISTS (SELECT 1 FROM d)\n") +
          order;
 }

@@ -184,6 +184,24 @@ void TGridPrint::ExportReport(int Kind) {
   FocusGrid();
 }
 
+void TGridPrint::PlaceCaptionTitle() {
+  auto* title = TitlePP->findChild<TprLabel*>(QStringLiteral("LReportTitle"));
+  if (!title) {
+    title = new TprLabel(TitlePP);
+    title->setObjectName(QStringLiteral("LReportTitle"));
+    title->SetAutoSize(false);
+    title->SetTransparent(true);
+    title->SetAlignment(taCenter);
+    title->SetWordWrap(true);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+  }
+  title->SetCaption(windowTitle());
+  title->setGeometry(0, 4, TitlePP->contentsRect().width(), 32);
+  TitlePP->resize(TitlePP->width(), 40);
+}
+
 void TGridPrint::FocusGrid() {
   if (isVisible() && Grid->isVisible() && Grid->isEnabled()) Grid->setFocus(Qt::OtherFocusReason);
 }

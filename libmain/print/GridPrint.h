@@ -46,6 +46,9 @@ public:
 protected:
   // The fund's report windows: filter only, and an export titled with the grid's title.
   void SetFundVariant();
+  // Puts the window's caption, bold and centred, on the title band: a report whose band carries
+  // nothing else calls it from BeforePrintGrid, so that its print is titled as the window is.
+  void PlaceCaptionTitle();
 
 private:
   QAction* AddMenuButton(const char* Name, const QString& Caption, int Tag, int Picture, QMenu*& Menu);

@@ -321,6 +321,25 @@ TEST_F(FormBillTest, AdvanceInvoiceItem) {
     EXPECT_NE(f->MenuPrint->findChild<QMenu*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
+// A VAT invoice of an invoice without its "Получатель" is not printed with empty seller lines:
+// the window names the field and stands on it.
+TEST_F(FormBillTest, VatInvoiceAsksForTheRecipient) {
+  Admin->Exec(QStringLiteral("UPDATE bill SET FlgDir=0, CodeRec=0 WHERE keybill=50"));
+  TFormBill* f = Open(50);
+  QMenu* menu = f->MenuPrint->findChild<QMenu*>(QStringLiteral("nPrnSchFac"));
+  ASSERT_NE(menu, nullptr);
+  QAction* print = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().contains(U("Печать"))) print = a;
+  ASSERT_NE(print, nullptr);
+  amb::test::ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  print->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Обязательный ввод!\r\nПолучатель")});
+  EXPECT_EQ(f->Pages->currentIndex(), int(TFormBill::PgOther));
+}
+
 // The contract comes from the program's choice; a typed number or date drops the link.
 TEST_F(FormBillTest, ContractChoice) {
   BillSelectContractHook = [](int& Key, QString& Number, TDateTime& Date, int CorRef, int CorCode) {

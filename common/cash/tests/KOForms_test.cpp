@@ -35,7 +35,7 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // Firm 501; glavbuh 11, a cashier 12 whose name shortens to four letters, head 13; subdivision
 // 5; the purpose 104/7; order 1 posted incoming with its entries, 2 unposted incoming with two
-// CBC rows and their operations' templates, 3 posted outgoing.
+// CBC rows and their operations' templates, 3 posted outgoing, 4 outgoing without entries.
 const char* const kFixture =
     "TRUNCATE KASSORDER, KassCBC, KassCBCOper, BUHPROV;"
     "DELETE FROM buhoperref WHERE Table_Id ILIKE 'kasscbcoper'; DELETE FROM buhdoper WHERE hcode BETWEEN 9001 AND 9010;"
@@ -52,7 +52,8 @@ const char* const kFixture =
     "  'Авансовый отчет', NULL, 7, 5, 11, 12, 2),"
     " (2, 0, 1, 18, '2024-03-06', '2024-03-06', 110.01, 18.30, 'Смирнов', NULL, 'Плата за охрану', 'Договор', NULL, 7, 5, 11, 12, 2),"
     " (3, 1, 0, 9, '2024-04-01', '2024-04-01', 500, 0, 'Кузнецов Петр Ильич', NULL, 'Выдача под отчет', 'Заявление',"
-    "  'паспорт 7300 123456 выдан ОВД', 7, 5, 11, 13, 2);"
+    "  'паспорт 7300 123456 выдан ОВД', 7, 5, 11, 13, 2),"
+    " (4, 1, 0, 10, '2024-04-02', '2024-04-02', 350, 0, 'Орлов', NULL, 'Хозяйственные нужды', NULL, NULL, 7, 5, 11, 13, 2);"
     "INSERT INTO BUHPROV (Table_Id, Doc_Id, Deb, Cre, SumPrv) VALUES ('korder', 1, '201.34', '208.12', 1000),"
     " ('korder', 1, '201.34', '208.12', 234.56), ('korder', 3, '208.11', '201.34', 500), ('korder', 2, '201.11', '205.31', 7);"
     "INSERT INTO KASSCBCOPER (Id, CBC, COSGU, BudCode) VALUES (1, '00000000000000000130', '130', 2),"
@@ -292,6 +293,29 @@ TEST_F(KOFormsTest, OutgoingOrderOnKO2) {
   EXPECT_EQ(other.LGlbPost->Caption(), U("Бухгалтер"));
   EXPECT_TRUE(other.LDateReg->isHidden());
   EXPECT_TRUE(other.LDay->isHidden() && other.LMonth->isHidden() && other.LYear->isHidden());
+}
+
+// An order without entries prints one line of what it knows: the cash account on its side, its
+// sum, its purpose and its subdivision.
+TEST_F(KOFormsTest, OrderWithoutEntriesOnKO2) {
+  const struct {
+    TKasVariant Variant;
+    const char* Cash;
+  } cases[] = {{TKasVariant::Till, "201.04"}, {TKasVariant::Advance, "201.01"}};
+  for (const auto& c : cases) {
+    const QString pdf = Temp.filePath(QStringLiteral("ko2-empty.pdf"));
+    TPrRasKOForm form(c.Variant);
+    Print(form, 4, pdf);
+    EXPECT_EQ(form.DetailQR->RecordCount(), 1) << c.Cash;
+    EXPECT_EQ(form.CDeb->Caption(), QString()) << c.Cash;
+    EXPECT_EQ(form.CCre->Caption(), QString::fromLatin1(c.Cash));
+    EXPECT_EQ(form.CSum->Caption(), QStringLiteral("350-00")) << c.Cash;
+    EXPECT_EQ(form.CType->Caption(), QStringLiteral("31")) << c.Cash;
+    EXPECT_EQ(form.CSbd->Caption(), QStringLiteral("07")) << c.Cash;
+    const QString text = PdfText(pdf);
+    for (const char* s : {c.Cash, "350-00", "Триста пятьдесят рублей 00 копеек"})
+      EXPECT_TRUE(text.contains(U(s))) << s << "\n" << text.toStdString();
+  }
 }
 
 // A missing order prints empty fields and one empty framed line; a template line dividing by 0

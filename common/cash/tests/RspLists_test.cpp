@@ -289,8 +289,9 @@ TEST_F(RspListsTest, ReportWindowDocumentsPage) {
   RspDocHooks::SelectCashOrder = nullptr;
 }
 
-// A report whose person was cleared is not saved: "Обязательный ввод!" names the field and the
-// stored person stays.
+// A report's "ФИО" shows the person's number with the whole name beside it; a report whose
+// person was cleared is not saved: "Обязательный ввод!" names the field and the stored person
+// stays.
 TEST_F(RspListsTest, ReportNeedsAccountablePerson) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
@@ -300,6 +301,8 @@ TEST_F(RspListsTest, ReportNeedsAccountablePerson) {
   form->show();
   QApplication::processEvents();
   QApplication::setActiveWindow(form.get());
+  EXPECT_EQ(form->ECodeEmp->text(), QStringLiteral("11"));
+  EXPECT_EQ(form->ECodeEmp->DisplayControl()->property("text").toString(), U("Иванов Иван Иванович"));
   ASSERT_TRUE(form->ECodeEmp->isEnabled());
   form->ECodeEmp->setFocus();
   form->ECodeEmp->selectAll();

@@ -183,27 +183,6 @@ QString FinCaptionTail(TFltField* Date, TFltBoolean* NeBud, TFltBoolean* Kass) {
   return tail;
 }
 
-// The title band replaces the printed grid's own title, so the report's caption with its period
-// is put on it before each print.
-static void PlaceReportTitle(TGridPrint& Report) {
-  TPrintPanel* band = Report.TitlePP;
-  auto* title = band->findChild<TprLabel*>(QStringLiteral("LReportTitle"));
-  if (!title) {
-    title = new TprLabel(band);
-    title->setObjectName(QStringLiteral("LReportTitle"));
-    title->SetAutoSize(false);
-    title->SetTransparent(true);
-    title->SetAlignment(taCenter);
-    title->SetWordWrap(true);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-  }
-  title->SetCaption(Report.windowTitle());
-  title->setGeometry(0, 4, band->contentsRect().width(), 32);
-  band->resize(band->width(), 40);
-}
-
 QString FundOrgShortName() {
   TAmbSqlIniFile* store = SettingsStore();
   const QString stored = store ? store->ReadString(QStringLiteral("Fund"), QStringLiteral("OrgShortName"), QString()).trimmed() : QString();
@@ -288,7 +267,8 @@ void TGridVFinRep::PrepareQuery() {
   setWindowTitle(BaseCaption + FinCaptionTail(Filters.FltDate, Filters.FltIsNeBud, Filters.FltIsKass));
 }
 
-void TGridVFinRep::BeforePrintGrid() { PlaceReportTitle(*this); }
+// The title band replaces the printed grid's own title: the caption with its period goes on it.
+void TGridVFinRep::BeforePrintGrid() { PlaceCaptionTitle(); }
 
 void TGridVFinRep::BuildQuery() {
   TGridPrint::BuildQuery();
@@ -388,7 +368,7 @@ void TGridInFinRep::PrepareQuery() {
                                               FExpense ? Filters.FltIsKass : nullptr));
 }
 
-void TGridInFinRep::BeforePrintGrid() { PlaceReportTitle(*this); }
+void TGridInFinRep::BeforePrintGrid() { PlaceCaptionTitle(); }
 
 void TGridInFinRep::BuildQuery() {
   TGridPrint::BuildQuery();

@@ -10,6 +10,7 @@
 #include "DisplayFormats.h"
 #include "Firm.h"
 #include "MoneyWords.h"
+#include "PrStorForms.h"
 #include "PrintBands.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -35,14 +36,14 @@ void AddWaybillTitleSql(QStringList& SQL, int DocKey) {
   SQL.clear();
   // The type's SprDst flag picks the recipient: the destination person or the destination party.
   SQL << QStringLiteral("SELECT COALESCE(d.SprDst, 0) Flg, u.NumReg, u.DateReg, u.NumDem, u.DateDem, a.Name RspDstName,")
-      << QStringLiteral("a1.Name MedName, b.Name SrcName, u.Osn, u.Comm,")
+      << QStringLiteral("a1.Name MedName, b.Name SrcName, p.Name SrcParty, u.Osn, u.Comm,")
       << QStringLiteral("(SELECT f.Name FROM Firm f WHERE f.Code = ") + firm + QStringLiteral(") CurFirmName,")
       << QStringLiteral("(SELECT f.OKPO FROM Firm f WHERE f.Code = ") + firm + QStringLiteral(") CurFirmOkpo")
       << QStringLiteral("FROM stordoc u LEFT JOIN stordocdef d ON d.KeyDoc = u.DefCode")
       << QStringLiteral("LEFT JOIN AllRef a ON (COALESCE(d.SprDst, 0) = 0 AND a.CodeSpr = 3 AND a.Code = u.RspDst)")
       << QStringLiteral("  OR (COALESCE(d.SprDst, 0) <> 0 AND a.CodeSpr = u.SprDst AND a.Code = u.CodeDst)")
       << QStringLiteral("LEFT JOIN AllRef a1 ON a1.CodeSpr = u.MedSpr AND a1.Code = u.MedCode")
-      << QStringLiteral("LEFT JOIN AllRef b ON b.CodeSpr = 3 AND b.Code = u.RspSrc")
+      << QStringLiteral("LEFT JOIN AllRef b ON b.CodeSpr = 3 AND b.Code = u.RspSrc") << StorSourcePartyJoin(QStringLiteral("p"))
       << QStringLiteral("WHERE u.KeyDoc = ") + Key(DocKey);
 }
 
@@ -168,8 +169,10 @@ void TprNaklForm::TitlePPBeforePrint() {
   const QString med = Text(q, "MedName");
   if (Int(q, "Flg") != 0)
     LMedName->SetCaption((med + QLatin1Char(' ') + Text(q, "Comm")).trimmed());
+  else if (!med.isEmpty())
+    LMedName->SetCaption(med);
   else
-    LMedName->SetCaption(med.isEmpty() ? Text(q, "SrcName") : med);
+    LMedName->SetCaption(Text(q, "SrcName").isEmpty() ? Text(q, "SrcParty") : Text(q, "SrcName"));
   LRecipient->SetCaption(Text(q, "RspDstName"));
   LOsn->SetCaption(Text(q, "Osn"));
 }

@@ -113,16 +113,21 @@ TActOrder& ActOrder() {
 
 }  // namespace
 
+QString StorSourcePartyJoin(const QString& Alias) {
+  return QStringLiteral("LEFT OUTER JOIN AllRef ") + Alias + QStringLiteral(" ON ") + Alias + QStringLiteral(".CodeSpr = u.SprSrc AND ") +
+         Alias + QStringLiteral(".Code = u.CodeSrc AND COALESCE(u.CodeSrc, 0) <> 0");
+}
+
 // ---- "Фактура" ----
 
 TprFactForm::TprFactForm() {
   for (TPrintPanel* band : {TitlePP, PageHeaderPP, DetailPP, PageFooterPP, FooterPP}) SetupBand(band, kW, band->height());
   PrepareQueries(this);
   TitleQR->SQL().Assign({QStringLiteral("SELECT u.NumReg, u.DateReg, u.Comm, u.SumAll, r.Name SklName,"),
-                         QStringLiteral("aSrc.Name NameRspSrc, aDst.Name NameRspDst, ") + CurFirmColumn("CurFirmName"),
+                         QStringLiteral("aSrc.Name NameRspSrc, aDst.Name NameRspDst, pSrc.Name SrcParty, ") + CurFirmColumn("CurFirmName"),
                          QStringLiteral("FROM stordoc u LEFT JOIN stordocdef d ON d.KeyDoc = u.DefCode"),
                          QStringLiteral("LEFT OUTER JOIN AllRef aSrc ON aSrc.CodeSpr = 3 AND aSrc.Code = u.RspSrc"),
-                         RecipientJoin(QStringLiteral("aDst")),
+                         RecipientJoin(QStringLiteral("aDst")), StorSourcePartyJoin(QStringLiteral("pSrc")),
                          QStringLiteral("LEFT OUTER JOIN Reference r ON r.Code = u.SklSrc"), QStringLiteral("WHERE u.KeyDoc = :Key")});
   DetailQR->SQL().Assign(LinesSql(false));
   TPrintPanel* t = TitlePP;
@@ -163,7 +168,8 @@ void TprFactForm::TitleQRAfterOpen() {
   FTotal = Currency();
   LCurFirm->SetCaption(Text(q, "CurFirmName"));
   LTitle->SetCaption(QStringLiteral("Фактура № ") + Text(q, "NumReg") + QStringLiteral(" от ") + DateTextLong(Date(q, "DateReg")));
-  lSrcName->SetCaption(SourceText(Text(q, "SklName"), Text(q, "NameRspSrc")));
+  const QString source = SourceText(Text(q, "SklName"), Text(q, "NameRspSrc"));
+  lSrcName->SetCaption(source.isEmpty() ? Text(q, "SrcParty") : source);
   LRecipient->SetCaption(Text(q, "NameRspDst"));
   lComm->SetCaption(Text(q, "Comm"));
 }

@@ -8,6 +8,10 @@
 class QLineEdit;
 class TprLabel;
 
+// The join of the document's source party (its supplier, or the own entity on an issue) as
+// Alias; the forms name it under "От кого" when neither a person nor a warehouse is given.
+QString StorSourcePartyJoin(const QString& Alias);
+
 // "Фактура": the invoice-type document with its lines and total.
 class TprFactForm : public TPrDetailForm {
 public:

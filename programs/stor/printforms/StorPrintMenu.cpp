@@ -6,6 +6,8 @@
 #include "BillPrint.h"
 #include "ChildFormAvto.h"
 #include "DataSet.h"
+#include "Firm.h"
+#include "FormFirmCode.h"
 #include "GridTools.h"
 #include "XLObjectSimple.h"
 #include "PrKartM17.h"
@@ -179,6 +181,9 @@ bool PrintByReportNo(int ReportNo, int DocKey, bool DirectPrint, bool First) {
   }
   TRepCfg* cfg = RepCfgList().CfgByName(name);
   if (!cfg->FormClass) return false;
+  // The forms name the workstation's legal entity: one not chosen yet is asked for first, once a
+  // series; without it nothing is printed.
+  if (First && CurrentFirmCode() == 0 && !ChooseCurrentFirm()) return false;
   return cfg->PrintReport(cfg->FormClass, DocKey, !DirectPrint, First);
 }
 

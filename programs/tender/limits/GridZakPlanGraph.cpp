@@ -121,6 +121,8 @@ TFldsRec* TGridZakPlanGraph::CreateRecordFor(QObject* Owner) {
   return new TLogRecAvto(QStringLiteral("ZakPlanHdr"));
 }
 
+void TGridZakPlanGraph::BeforePrintGrid() { PlaceCaptionTitle(); }
+
 TCustomGridPrintParms* TGridZakPlanGraph::CreatePrintParms() {
   TCustomGridPrintParms* parms = TGridPrint::CreatePrintParms();
   ApplyPlanGraphParms(parms);

@@ -35,4 +35,6 @@ public:
   void SetupFields(TDataSet* DataSet) override;
   void RefreshActionControls() override;
   void RebuildColumns() override;
+  // The designed title band carries the window's caption.
+  void BeforePrintGrid() override;
 };

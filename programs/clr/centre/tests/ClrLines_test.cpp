@@ -39,6 +39,7 @@
 #include "WindowActions.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -376,6 +377,48 @@ TEST_F(ClrLinesTest, LineWindowWithItsPartsRegistryAndEntries) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT NotOk || ':' || BadSum::numeric(19,2) || ':' || SumClr::numeric(19,2) || ':' || LastOper"
                                          " FROM BANKDORDER WHERE code=9301")),
             QStringLiteral("1:20.50:100.00:") + QString::number(Me));
+}
+
+// F2 in the parts list of the line window is the window's "Сохранить": the line is saved and
+// closed, and the list below opens no window of its own.
+TEST_F(ClrLinesTest, F2InThePartsListSavesTheLineOnly) {
+  Line(9301, "100");
+  TGridBankLst* list = Main->OpenList<TGridBankLst>();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("code"), Variant(9301), {}));
+  Admin->Exec(QStringLiteral("DELETE FROM AmbTablesLog WHERE upper(TblID)='BANKDORDER'"));
+  bool pressed = false;
+  QStringList others;
+  amb::test::onModal([&](QWidget* W) {
+    Closer closeIt{W};
+    auto* form = qobject_cast<TFormBankLst*>(W);
+    ASSERT_NE(form, nullptr);
+    auto* parts = qobject_cast<TGridClrPay*>(form->GetPageForm(TFormBankLst::PgClrPay));
+    ASSERT_NE(parts, nullptr);
+    QWidget* grid = parts->DataGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QApplication::processEvents();
+    // A window the list would open is named here, not left waiting.
+    QTimer watch;
+    watch.setSingleShot(true);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top != form && top != Main.get()) {
+          others << top->windowTitle();
+          top->close();
+        }
+    });
+    watch.start(300);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::qWait(400);
+    pressed = true;
+  });
+  list->ExecuteAction(actChange);
+  QApplication::processEvents();
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(others, QStringList());
+  EXPECT_EQ(LineLog(9301), QStringLiteral("2")) << "F2 saved the line";
 }
 
 // A demo line of the centre opens with its entries page ready for a new entry: the line

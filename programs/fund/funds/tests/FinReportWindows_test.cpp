@@ -1,6 +1,8 @@
 // The report windows on a fixture: the expense report printed to PDF, the collapsed report's
 // totals, and the detail list behind a cell.
 #include "FakePrinterBackend.h"
+#include "DataToExcel.h"
+#include "ZipPackage.h"
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
@@ -63,6 +65,14 @@ protected:
     ResetClrRefState();
     FreeCurrentDatabase();
   }
+  // The expense report opened on the whole history, as a clerk sees it.
+  static void ShowWholeHistory(TGridVFinRep& W) {
+    W.Filters.FltDate->SetIsOn(false);
+    W.resize(900, 400);
+    W.show();
+    W.Reopen();
+    QApplication::processEvents();
+  }
   static QStringList Column(TDataSet* Ds, const QString& Field) {
     QStringList values;
     for (Ds->First(); !Ds->Eof(); Ds->Next()) values << Ds->FieldByName(Field)->AsString().trimmed();
@@ -78,11 +88,7 @@ protected:
 
 TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
   TGridVFinRep w;
-  w.Filters.FltDate->SetIsOn(false);
-  w.resize(900, 400);
-  w.show();
-  w.Reopen();
-  QApplication::processEvents();
+  ShowWholeHistory(w);
   TDataSet* ds = w.GetDataSet();
   ASSERT_TRUE(ds && ds->Active());
   EXPECT_EQ(Column(ds, QStringLiteral("RegName")), (QStringList{U("Город"), U("Нагорный"), U("Центральный"), U("ИТОГО")}));
@@ -119,6 +125,30 @@ TEST_F(FinReportWindowsTest, ExpenseReportShowsEveryDepartmentAndPrints) {
   const QString titled = QString::fromUtf8(again.readAllStandardOutput()).simplified();
   EXPECT_TRUE(titled.contains(w.windowTitle().simplified())) << titled.toStdString();
   QFile::remove(Box.Printer()->PdfFileName);
+}
+
+// The report's workbook carries the report's caption as the label over its first row, above the
+// column captions and the departments.
+TEST_F(FinReportWindowsTest, ExpenseReportWorkbookIsTitled) {
+  TGridVFinRep w;
+  ShowWholeHistory(w);
+  QByteArray book;
+  DataToExcelHooks::ShowWorkbook = [&](const QUrl& Url) {
+    QFile f(Url.toLocalFile());
+    if (f.open(QIODevice::ReadOnly)) book = f.readAll();
+    return true;
+  };
+  w.BtnExcelAll->trigger();
+  DataToExcelHooks::ShowWorkbook = nullptr;
+  ASSERT_FALSE(book.isEmpty());
+  QString label, sheet;
+  for (const auto& [name, data] : UnzipPackage(book)) {
+    if (name.startsWith("xl/drawings/drawing")) label += QString::fromUtf8(data);
+    if (name == "xl/sharedStrings.xml") sheet = QString::fromUtf8(data);
+  }
+  EXPECT_TRUE(label.contains(QStringLiteral("<xdr:row>0</xdr:row>"))) << label.toStdString();
+  EXPECT_TRUE(label.contains(QStringLiteral("<a:t>") + w.windowTitle() + QStringLiteral("</a:t>"))) << label.toStdString();
+  EXPECT_TRUE(sheet.contains(U("Наименование отдела")) && sheet.contains(U("Центральный"))) << sheet.toStdString();
 }
 
 TEST_F(FinReportWindowsTest, CollapsedTotalsAddUpAndTheDetailListShowsRepeatedLinesOnce) {

@@ -198,24 +198,38 @@ TEST_F(FormAgrHeadTest, PagesAndStateItemsByContract) {
 }
 
 // The delete window of a contract shows it without a field to type in nor a button that changes
-// it, the work desk's VAT button too.
+// it, on every page it shows, whatever the contract's state and kind.
 TEST_F(FormAgrHeadTest, DeleteWindowChangesNothing) {
   Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
-                " (1, 1, 2, '1-П', 9301, 1, 9302, 0, 0, 0)"));
-  WithWindow(1, actDelete, [&](TFormAgrHead* W) {
-    QStringList open;
+                " (1, 1, 2, '1-П', 9301, 1, 9302, 0, 0, 0), (2, 1, 2, '2-О', 9301, 1, 9302, 16, 5, 0),"
+                " (3, 1, 2, '3-Р', 9301, 1, 9302, 48, 6, 0), (4, 2, 1, '4-К', 9301, 2, 9201, 16, 7, 1),"
+                " (5, 1, 2, '5-С', 9301, 1, 9302, 32, 8, 0);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name, StrCode, BldNum, AprNum) VALUES (1, 2, 1, 'Склад', 990001, '7', ''),"
+                " (2, 4, 2, 'ул. Полевая 5-12', 990001, '5', '12');"
+                "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat) VALUES (2, 1, 0, 0), (4, 2, 0, 0);"
+                "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, MnsCode, SqnStat, LstSum) VALUES (2, 1, 0, 990006, 0, 1500)"));
+  AgrSets().ContentTexts = true;
+  const auto open = [](TFormAgrHead* W) {
+    QStringList l;
     for (TFldEdit* e : W->findChildren<TFldEdit*>())
-      if (e->isVisibleTo(W) && e->isEnabled() && !e->isReadOnly()) open << e->objectName();
+      if (e->isVisibleTo(W) && e->isEnabled() && !e->isReadOnly()) l << e->objectName();
     for (QPushButton* b : W->findChildren<QPushButton*>())
-      if (b->isVisibleTo(W) && b->isEnabled() && static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnOk) && static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnCancel)) open << b->objectName() + QLatin1Char('/') + b->text();
-    EXPECT_TRUE(open.isEmpty()) << open.join(QLatin1Char(' ')).toStdString();
-    OpenPage(W, TFormAgrHead::pgWorkDesk);
-    QApplication::processEvents();
-    QStringList buttons;
-    for (QPushButton* b : W->findChildren<QPushButton*>())
-      if (b->isVisibleTo(W) && b->isEnabled() && static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnOk) && static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnCancel)) buttons << b->objectName() + QLatin1Char('/') + b->text();
-    EXPECT_TRUE(buttons.isEmpty()) << buttons.join(QLatin1Char(' ')).toStdString();
-  });
+      if (b->isVisibleTo(W) && b->isEnabled() && static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnOk) &&
+          static_cast<QWidget*>(b) != static_cast<QWidget*>(W->BtnCancel))
+        l << b->objectName() + QLatin1Char('/') + b->text();
+    return l;
+  };
+  for (int key : {1, 2, 3, 4, 5}) {
+    WithWindow(key, actDelete, [&](TFormAgrHead* W) {
+      EXPECT_EQ(open(W), QStringList()) << "contract " << key;
+      for (int page = 0; page < W->Pages->count(); ++page) {
+        if (!W->Pages->isTabVisible(page)) continue;
+        OpenPage(W, page);
+        EXPECT_EQ(open(W), QStringList()) << "contract " << key << ", page " << W->Pages->tabText(page).toStdString();
+      }
+    });
+  }
+  AgrSets().ContentTexts = false;
 }
 
 // "Требования" of a signed contract holds the bill places of its kind and opens the contract's

@@ -11,6 +11,8 @@
 #include "FakePrinterBackend.h"
 #include "Firm.h"
 #include "FormStorDoc.h"
+#include "FormFirmCode.h"
+#include "AmbFldRefLookup.h"
 #include "GridStorDoc.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -43,6 +45,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -54,7 +57,8 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // Document 501 of type 21: paper 10 × 12.50 and board 4 × 25.00, a delivery fee of 25.00 and a
 // document tax of 20 % (50.00); documents 502..505 copies of its header for the act's series.
-// Document 506: two untaxed lines summing to 0 under a document tax of 5.00.
+// Document 506: two untaxed lines summing to 0 under a document tax of 5.00. Document 507 names
+// only its supplier, no source person nor warehouse.
 const char* const kFixture =
     "TRUNCATE stordocdef, storplace, stordoc, storlsn, storlst, storlsf, BillRefs, bill, listblc;"
     "DELETE FROM AmbIniFile;"
@@ -72,6 +76,9 @@ const char* const kFixture =
     "INSERT INTO stordoc (KeyDoc, DefCode, Place, NumReg, DateReg, NumDem, DateDem, RspSrc, RspDst, Osn, Comm, NlgType, SumDst)"
     " SELECT k, 21, 'W1', k::text, '2026-03-05', 'Н-15', '2026-03-01', 902, 901, 'Договор 3', 'Срочно', 0, 300"
     " FROM generate_series(501, 506) k;"
+    "INSERT INTO Firm (code, shifr, name) VALUES (2, 'БТ', 'ООО Бумторг') ON CONFLICT (code) DO UPDATE SET name = EXCLUDED.name;"
+    "INSERT INTO stordoc (KeyDoc, DefCode, Place, NumReg, DateReg, SprSrc, CodeSrc, RspDst, NlgType, SumDst)"
+    " VALUES (507, 21, 'W1', '507', '2026-03-06', 1, 2, 901, 0, 0);"
     "INSERT INTO storlsn (DocCode, NomSrc, NomDst, PacSrc, PacDst, CPacSrc, CntPac, CostSrc, CostDst, SumSrc, SumDst, SumProv,"
     " AccSrc, AccDst, PersNlg) VALUES"
     " (501, 40, 40, 7, 7, 10, 10, 12.5, 12.5, 125, 125, 125, '105.36', '401.20', 0),"
@@ -276,6 +283,53 @@ TEST_F(StorPrintFormsTest, WaybillSharesTheDocumentTax) {
     EXPECT_TRUE(flat.contains(s)) << s.toStdString() << "\n" << text.toStdString();
   EXPECT_LT(flat.indexOf(U("Картон")), flat.indexOf(U("Итого по материалам")));
   EXPECT_LT(flat.indexOf(U("Итого по материалам")), flat.indexOf(U("Доставка")));
+}
+
+// "От кого" names the source person or warehouse where the document has one, else the party it
+// comes from.
+TEST_F(StorPrintFormsTest, SenderOfTheWaybillAndTheInvoiceTypeDocument) {
+  const struct {
+    int Report, Key;
+    const char* Sender;
+  } cases[] = {
+      {4, 501, "От кого Сидорова Анна Ивановна Кому"},
+      {4, 507, "От кого ООО Бумторг Кому"},
+      {0, 501, "От кого Сидорова Анна Ивановна Кому"},
+      {0, 507, "От кого ООО Бумторг Кому"},
+  };
+  for (const auto& c : cases) {
+    const QString text = Flat(PdfOf([&] { PrintByReportNo(c.Report, c.Key, true, true); }));
+    EXPECT_TRUE(text.contains(U(c.Sender))) << c.Report << "/" << c.Key << "\n" << text.toStdString();
+  }
+}
+
+// A workstation without its legal entity is asked for it before a form that names it prints;
+// the choice is kept, and a cancelled choice prints nothing.
+TEST_F(StorPrintFormsTest, OrganisationIsAskedForOnce) {
+  SetCurrentFirmCode(0);
+  amb::test::onModal([](QWidget* W) {
+    auto* form = qobject_cast<TFormFirmCode*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    form->BtnCancel->click();
+  });
+  EXPECT_FALSE(PrintByReportNo(4, 501, true, true));
+  EXPECT_EQ(CurrentFirmCode(), 0);
+  int asked = 0;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormFirmCode*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    ++asked;
+    form->EFirmCode->SetKeyValue(Variant(1));
+    form->BtnOk->click();
+  });
+  const QString text = Flat(PdfOf([] {
+    PrintByReportNo(4, 501, true, true);
+    PrintByReportNo(0, 501, true, true);
+  }));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(CurrentFirmCode(), 1);
+  EXPECT_TRUE(text.contains(U("Наименование организации ГБУ Центр снабжения"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("Наименование учреждения ГБУ Центр снабжения"))) << text.toStdString();
 }
 
 TEST_F(StorPrintFormsTest, Form0315007CountsEachCopy) {

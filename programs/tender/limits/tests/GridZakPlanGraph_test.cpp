@@ -2,6 +2,9 @@
 // names of two windows under one owner, and the workbook its export writes.
 #include "../../../../libmain/print/office/tests/FakeOfficeProgram.h"
 #include "AmbDatabase.h"
+#include "AmbPreviewBox.h"
+#include "PrinterPreview.h"
+#include "PreviewForm.h"
 #include "AmbFormList.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
@@ -25,6 +28,7 @@
 #include "ZipPackage.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
@@ -210,4 +214,27 @@ TEST_F(GridZakPlanGraphTest, ExcelExportFitsOnePageWide) {
       const QString ref = QString(QChar('A' + k)) + QString::number(row);
       EXPECT_EQ(cellSides.value(ref, QStringLiteral("?")).size(), 4) << ref.toStdString() << " " << cellSides.value(ref).toStdString();
     }
+}
+
+// The printed plan-schedule carries its title above the table.
+TEST_F(GridZakPlanGraphTest, PrintHasItsTitle) {
+  TPrinting printing;
+  TAmbPreviewBox box;
+  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+  DefaultGridPrintParms()->IsShowPreview = false;
+  const QString pdf = printing.Temp.filePath(QStringLiteral("plan.pdf"));
+  box.Printer()->PdfFileName = pdf;
+  {
+    TGridZakPlanGraph grid;
+    Open(grid);
+    grid.BtnPrint->trigger();
+  }
+  ReplacePreviewPrinter(previous);
+  DefaultGridPrintParms()->SetFactoryDefaults();
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(text.simplified().contains(U("Планы-графики размещения заказов"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(U("Бумага офисная"))) << text.toStdString();
 }
