@@ -41,9 +41,9 @@ void PinToCpus();
 // naming the counts and the first row that differs.
 void CheckSameRows(const QString& What, const QStringList& Shown, const QStringList& Hand);
 
-// Every row of Ds from its first, Fields joined by "|": a number to two decimals (a null one as
-// 0, as a sum), a date as its day, text trimmed, another null as "-"; a window's data set and a
-// bare query read alike.
+// Every row of Ds from its first, Fields joined by "|": a number as its exact value (no trailing
+// zeros, a float and a numeric of one value alike), a date as its day, text trimmed, a null as
+// "-"; a window's data set and a bare query read alike.
 QStringList RowsText(TDataSet* Ds, const QStringList& Fields);
 
 // A figure measured elsewhere against an absolute goal in milliseconds:
