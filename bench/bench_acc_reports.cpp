@@ -37,10 +37,10 @@ const char* kTopLevelHand =
     "        WHERE Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-12-31' AND COALESCE(BudCode,0)<>0 GROUP BY Deb),"
     " cr AS (SELECT Cre AS Path, SUM(ROUND(SumPrv,2)) AS t FROM BUHPROV"
     "        WHERE Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-12-31' AND COALESCE(BudCode,0)<>0 GROUP BY Cre),"
-    " l AS (SELECT split_part(a.Path,'.',1) AS Top, COALESCE(b.o,0) AS o, COALESCE(de.t,0) AS d, COALESCE(cr.t,0) AS c"
+    " l AS (SELECT split_part(a.Path,'.',1) AS Top, COALESCE(b.o,0) AS o, de.t AS d, cr.t AS c"
     "       FROM buhplan a LEFT JOIN b ON b.Path=a.Path LEFT JOIN de ON de.Path=a.Path LEFT JOIN cr ON cr.Path=a.Path"
     "       WHERE a.Plan_Id='P1' AND a.TypeSub=0),"
-    " t AS (SELECT Top, SUM(o) o, SUM(d) d, SUM(c) c, SUM(o+d-c) e FROM l GROUP BY Top),"
+    " t AS (SELECT Top, SUM(o) o, SUM(d) d, SUM(c) c, SUM(o+COALESCE(d,0)-COALESCE(c,0)) e FROM l GROUP BY Top),"
     " r AS (SELECT p.Path, p.Name,"
     "  CASE p.TypeBalance WHEN 0 THEN t.o WHEN 1 THEN 0 ELSE GREATEST(t.o,0) END AS db,"
     "  CASE p.TypeBalance WHEN 0 THEN 0 WHEN 1 THEN -t.o ELSE GREATEST(-t.o,0) END AS cb, t.d, t.c,"
@@ -48,7 +48,7 @@ const char* kTopLevelHand =
     "  CASE p.TypeBalance WHEN 0 THEN 0 WHEN 1 THEN -t.e ELSE GREATEST(-t.e,0) END AS ce,"
     "  CASE p.TypeBalance WHEN 0 THEN ' А ' WHEN 1 THEN ' П ' WHEN 2 THEN 'А/П' WHEN 3 THEN 'ЗАБ' ELSE '' END AS strbal,"
     "  CASE p.TypeSub WHEN 1 THEN '*' ELSE '' END AS strsub"
-    "  FROM buhplan p JOIN t ON t.Top=p.Path WHERE p.Plan_Id='P1' AND (t.o<>0 OR t.d<>0 OR t.c<>0))"
+    "  FROM buhplan p JOIN t ON t.Top=p.Path WHERE p.Plan_Id='P1' AND (t.o<>0 OR COALESCE(t.d,0)<>0 OR COALESCE(t.c,0)<>0))"
     " SELECT 0 AS n, Path, Name, db, cb, d, c, de, ce, strbal, strsub FROM r"
     " UNION ALL SELECT 1, ' ', ' ИТОГО :', SUM(db), SUM(cb), SUM(d), SUM(c), SUM(de), SUM(ce), NULL, NULL FROM r ORDER BY 1, 2";
 

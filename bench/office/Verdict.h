@@ -2,11 +2,13 @@
 // How a benchmark judges a figure against its goal: the measured step and its bare SQL run in
 // turn in one process, the median of each taken, and one verdict line printed. The lines of a
 // run are also appended to the file AMB_BENCH_VERDICTS names, for the run's closing table.
+#include "Currency.h"
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
 
 class TDataSet;
+class TField;
 
 namespace amb::bench {
 
@@ -45,6 +47,9 @@ void CheckSameRows(const QString& What, const QStringList& Shown, const QStringL
 // zeros, a float and a numeric of one value alike), a date as its day, text trimmed, a null as
 // "-"; a window's data set and a bare query read alike.
 QStringList RowsText(TDataSet* Ds, const QStringList& Fields);
+// One cell as RowsText writes it; a sum the program holds as money, as RowsText writes a number.
+QString CellText(TField* F);
+QString CellText(Currency C);
 
 // A figure measured elsewhere against an absolute goal in milliseconds:
 // "<what>: <ms> ms (goal ≤ <y> ms): met".
