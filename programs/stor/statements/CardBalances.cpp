@@ -8,6 +8,7 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "StorCardRoutines.h"
+#include "StorStatementParts.h"
 
 #include <cmath>
 
@@ -38,9 +39,7 @@ QString CardsFrom(TDateTime Date, TDBFlt* Filter) {
 
 void AddCardBalancesAtDateSql(QStringList& Sql, TDateTime Date, TDBFlt* Filter) {
   const QString cards = CardsFrom(Date, Filter);
-  const auto as = [](const QString& Expr, const QString& Type, const char* Name) {
-    return QStringLiteral("CAST(%1 AS %2) %3").arg(Expr, Type, QLatin1String(Name));
-  };
+  const auto as = TableColumnAs;
   const QString in = QStringLiteral("INT"), n3 = QStringLiteral("NUMERIC(28,3)"), n4 = QStringLiteral("NUMERIC(19,4)");
   // Sums are rounded per card and side, quantities are not; issues count by the lines' source
   // quantity, as the card's own balance does. A card without lines keeps its opening values.

@@ -226,9 +226,7 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
   if (!filter.trimmed().isEmpty()) filter = QStringLiteral("AND ") + filter;
   // The chosen cards with their item, opening and moves, the table made by the one statement
   // that reads them, so the server may scan the lines and sum them in parallel.
-  const auto as = [](const QString& Expr, const QString& Type, const char* Name) {
-    return QStringLiteral("CAST(%1 AS %2) %3").arg(Expr, Type, QLatin1String(Name));
-  };
+  const auto as = TableColumnAs;
   const QString in = QStringLiteral("INT"), n3 = QStringLiteral("NUMERIC(28,3)"), n4 = QStringLiteral("NUMERIC(19,4)");
   const QStringList cols{
       as(QStringLiteral("ctab.keycard"), in, "keycard"),
