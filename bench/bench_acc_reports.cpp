@@ -37,10 +37,10 @@ const char* kTopLevelHand =
     "        WHERE Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-12-31' AND COALESCE(BudCode,0)<>0 GROUP BY Deb),"
     " cr AS (SELECT Cre AS Path, SUM(ROUND(SumPrv,2)) AS t FROM BUHPROV"
     "        WHERE Plan_Id='P1' AND DateReg>='2025-01-01' AND DateReg<='2025-12-31' AND COALESCE(BudCode,0)<>0 GROUP BY Cre),"
-    " l AS (SELECT split_part(a.Path,'.',1) AS Top, COALESCE(b.o,0) AS o, COALESCE(de.t,0) AS d, COALESCE(cr.t,0) AS c"
+    " l AS (SELECT split_part(a.Path,'.',1) AS Top, COALESCE(b.o,0) AS o, de.t AS d, cr.t AS c"
     "       FROM buhplan a LEFT JOIN b ON b.Path=a.Path LEFT JOIN de ON de.Path=a.Path LEFT JOIN cr ON cr.Path=a.Path"
     "       WHERE a.Plan_Id='P1' AND a.TypeSub=0),"
-    " t AS (SELECT Top, SUM(o) o, SUM(d) d, SUM(c) c, SUM(o+d-c) e FROM l GROUP BY Top),"
+    " t AS (SELECT Top, SUM(o) o, SUM(d) d, SUM(c) c, SUM(o+COALESCE(d,0)-COALESCE(c,0)) e FROM l GROUP BY Top),"
     " r AS (SELECT p.Path, p.Name,"
     "  CASE p.TypeBalance WHEN 0 THEN t.o WHEN 1 THEN 0 ELSE GREATEST(t.o,0) END AS db,"
     "  CASE p.TypeBalance WHEN 0 THEN 0 WHEN 1 THEN -t.o ELSE GREATEST(-t.o,0) END AS cb, t.d, t.c,"
@@ -48,7 +48,7 @@ const char* kTopLevelHand =
     "  CASE p.TypeBalance WHEN 0 THEN 0 WHEN 1 THEN -t.e ELSE GREATEST(-t.e,0) END AS ce,"
     "  CASE p.TypeBalance WHEN 0 THEN ' А ' WHEN 1 THEN ' П ' WHEN 2 THEN 'А/П' WHEN 3 THEN 'ЗАБ' ELSE '' END AS strbal,"
     "  CASE p.TypeSub WHEN 1 THEN '*' ELSE '' END AS strsub"
-    "  FROM buhplan p JOIN t ON t.Top=p.Path WHERE p.Plan_Id='P1' AND (t.o<>0 OR t.d<>0 OR t.c<>0))"
+    "  FROM buhplan p JOIN t ON t.Top=p.Path WHERE p.Plan_Id='P1' AND (t.o<>0 OR COALESCE(t.d,0)<>0 OR COALESCE(t.c,0)<>0))"
     " SELECT 0 AS n, Path, Name, db, cb, d, c, de, ce, strbal, strsub FROM r"
     " UNION ALL SELECT 1, ' ', ' ИТОГО :', SUM(db), SUM(cb), SUM(d), SUM(c), SUM(de), SUM(ce), NULL, NULL FROM r ORDER BY 1, 2";
 
@@ -58,18 +58,19 @@ const char* kTopLevelHand =
   " AND COALESCE(BudCode,0)<>0 AND COALESCE(COSGU,'')='' AND (Path='" acc "' OR (Path>='" acc ".' AND Path<'" acc "/')))"
 
 // The correspondents of the account cut to account.sub-account, each side read once and grouped
-// by the raw path first; the saldo rows from the opening and the same sums.
+// by the raw path first (a side without entries has no sum, as the report shows it); the saldo
+// rows from the opening and the same sums.
 const char* kTurnoverHand =
-    "WITH g AS (SELECT Cre AS k, SUM(ROUND(SumPrv,2)) AS d, 0 AS c FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+    "WITH g AS (SELECT Cre AS k, SUM(ROUND(SumPrv,2)) AS d, NULL::numeric AS c FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
     "            AND (Deb='401.10' OR (Deb>='401.10.' AND Deb<'401.10/')) GROUP BY Cre"
-    "           UNION ALL SELECT Deb, 0, SUM(ROUND(SumPrv,2)) FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
+    "           UNION ALL SELECT Deb, NULL, SUM(ROUND(SumPrv,2)) FROM BUHPROV WHERE Plan_Id='P1' AND DateReg BETWEEN '2025-01-01' AND '2025-12-31'"
     "            AND (Cre='401.10' OR (Cre>='401.10.' AND Cre<'401.10/')) GROUP BY Deb),"
     " c AS (SELECT CASE WHEN k LIKE '%.%.%' THEN split_part(k,'.',1)||'.'||split_part(k,'.',2) ELSE k END AS korr, SUM(d) AS d, SUM(c) AS c FROM g GROUP BY 1),"
     " o AS (SELECT " OPENING("401.10") " AS o, (SELECT SUM(d) FROM c) AS d, (SELECT SUM(c) FROM c) AS c)"
     " SELECT 1 AS no, c.korr, a.Name, c.d, c.c FROM c LEFT JOIN buhplan a ON a.Plan_Id='P1' AND a.Path=c.korr"
     " UNION ALL SELECT 0, NULL, 'САЛЬДО НА НАЧАЛО ПЕРИОДА:', o, 0 FROM o"
     " UNION ALL SELECT 2, NULL, 'ОБОРОТ ПО СЧЕТУ:', d, c FROM o"
-    " UNION ALL SELECT 3, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', o+d-c, 0 FROM o ORDER BY 1, 2";
+    " UNION ALL SELECT 3, NULL, 'САЛЬДО НА КОНЕЦ ПЕРИОДА:', o+COALESCE(d,0)-COALESCE(c,0), 0 FROM o ORDER BY 1, 2";
 
 // One line per entry and side of the account in date order, with the columns the report
 // shows (codes, centres, journal, workplace and user), between the saldo rows.

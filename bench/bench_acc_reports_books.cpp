@@ -81,20 +81,6 @@ const char* kStateBookHand =
     "  UNION ALL SELECT 1, 'ИТОГО', NULL, NULL, 9, SUM(d), SUM(c), SUM(dy), SUM(cy), SUM(dm), SUM(cm), SUM(de), SUM(ce) FROM w WHERE lvl=0) x"
     " ORDER BY t, Path COLLATE \"C\", cbc COLLATE \"C\" NULLS FIRST, lvl, cosgu COLLATE \"C\"";
 
-// Each row's codes and sums, in the order shown.
-QStringList BookRows(TDataSet* Ds, const QStringList& Columns) {
-  QStringList rows;
-  for (Ds->First(); !Ds->Eof(); Ds->Next()) {
-    QStringList r;
-    for (int i = 0; i < Columns.size(); ++i) {
-      TField* f = Ds->FieldByName(Columns[i]);
-      r << (i < 3 ? f->AsString().trimmed() : QString::number(f->AsFloat(), 'f', 2));
-    }
-    rows << r.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,21 +132,16 @@ int main(int argc, char** argv) {
       openByCodes(w);
       QStringList columns{QStringLiteral("Path"), QStringLiteral("CBC"), QStringLiteral("COSGU")};
       for (const char* f : {"DbBegYear", "CrBegYear", "DbBegMonth", "CrBegMonth", "DebSum", "CreSum", "DbEndMonth", "CrEndMonth"}) columns << QLatin1String(f);
-      const QStringList shown = BookRows(w.GetDataSet(), columns);
+      const QStringList shown = amb::bench::RowsText(w.GetDataSet(), columns);
       RunQueryLines(&q, true, {QString::fromUtf8(kStateBookHand)});
       QStringList hand;
       for (q.First(); !q.Eof(); q.Next()) {
         QStringList r;
-        for (int i = 0; i < q.FieldCount(); ++i) r << (i < 3 ? q.Fields(i)->AsString().trimmed() : QString::number(q.Fields(i)->AsFloat(), 'f', 2));
+        for (int i = 0; i < q.FieldCount(); ++i) r << amb::bench::CellText(q.Fields(i));
         hand << r.join(QLatin1Char('|'));
       }
       q.Close();
-      if (shown != hand)
-        throw std::runtime_error(QStringLiteral("the bare statement does not give the main book's rows: %1 rows against %2, first %3 against %4")
-                                     .arg(shown.size())
-                                     .arg(hand.size())
-                                     .arg(shown.value(0), hand.value(0))
-                                     .toStdString());
+      amb::bench::CheckSameRows(QStringLiteral("main book"), shown, hand);
     }
     amb::bench::Judge(QStringLiteral("reports: main book of form 0504072 by CBC and COSGU, top-level and second-level accounts, a year"),
                       amb::bench::kReportGoal,

@@ -75,7 +75,8 @@ QString FixtureSql() {
 
 // The turnover statement's rows, written plainly: the start from the snapshot of January (the
 // cards of this register all have one), the lines of the year by side (receipts and transfers in
-// with their credit side, write-offs and transfers out with their debit side), named, summed per
+// with their credit side, write-offs and transfers out with their debit side; a row with no line
+// of a kind has no sum of it, as the statement shows it), named, summed per
 // row of the statement and rolled up to the groups of more than one row and the total, in the
 // statement's order.
 QString BareTurnoverSql() {
@@ -83,19 +84,20 @@ QString BareTurnoverSql() {
       "WITH d AS (SELECT r.Name RegName, x.OfcNum, x.InvNum, x.Name, s.Name SbdName, e.family||' '||e.Name||' '||e.Patronymic EmpName,"
       " b.Name BudName, x.Account, x.Cbc, SUM(bc) bc, SUM(bs) bs, SUM(ic) ic, SUM(isum) isum, SUM(oc) oc, SUM(os) os FROM ("
       " SELECT c.Reg, l.OfcNum, c.InvNum, l.Name, l.SbdCode sbd, l.EmpCode emp, c.BudCode bud, l.Account, COALESCE(l.Cbc,'') Cbc,"
-      "  1 bc, l.Cost bs, 0 ic, 0 isum, 0 oc, 0 os FROM MFLoss l JOIN MFCard c ON c.OfcKey=l.OfcCode"
+      "  1 bc, l.Cost bs, NULL::int ic, NULL::numeric isum, NULL::int oc, NULL::numeric os FROM MFLoss l JOIN MFCard c ON c.OfcKey=l.OfcCode"
       "  WHERE l.CalcMY>='2024-01-01' AND l.CalcMY<'2024-02-01' AND c.Plan_Id='P1'"
       " UNION ALL SELECT c.Reg, m.OfcNum, c.InvNum, m.Name, m.KrSbdCode, m.KrEmpCode, m.KrBudCode, m.KrAccount, COALESCE(m.KrCbc,''),"
-      "  0, 0, 1, m.KrCost, 0, 0 FROM MFMove m JOIN MFCard c ON c.OfcKey=m.OfcCode"
+      "  NULL, NULL, 1, m.KrCost, NULL, NULL FROM MFMove m JOIN MFCard c ON c.OfcKey=m.OfcCode"
       "  WHERE m.FlgDir IN (1,2) AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND c.Plan_Id='P1'"
       " UNION ALL SELECT c.Reg, m.OfcNum, c.InvNum, m.Name, m.DbSbdCode, m.DbEmpCode, m.DbBudCode, m.DbAccount, COALESCE(m.DbCbc,''),"
-      "  0, 0, 0, 0, 1, m.DbCost FROM MFMove m JOIN MFCard c ON c.OfcKey=m.OfcCode"
+      "  NULL, NULL, NULL, NULL, 1, m.DbCost FROM MFMove m JOIN MFCard c ON c.OfcKey=m.OfcCode"
       "  WHERE m.FlgDir IN (2,3) AND m.DocMY>='2024-01-01' AND m.DocMY<'2025-01-01' AND c.Plan_Id='P1') x"
       " LEFT JOIN AmbReg r ON r.Id=x.Reg LEFT JOIN subdivision s ON s.keysbd=x.sbd LEFT JOIN Employee e ON e.keyemp=x.emp"
       " LEFT JOIN BuhSrcFin b ON b.Id=x.bud"
       " GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9)"
       " SELECT RegName, OfcNum, InvNum, Name, SbdName, EmpName, BudName, Account, Cbc gCbc, SUM(bc) BegCnt, SUM(bs) BegCost,"
-      " SUM(ic) InCnt, SUM(isum) InCost, SUM(oc) OutCnt, SUM(os) OutCost, SUM(bc+ic-oc) EndCnt, SUM(bs+isum-os) EndCost FROM d"
+      " SUM(ic) InCnt, SUM(isum) InCost, SUM(oc) OutCnt, SUM(os) OutCost, SUM(COALESCE(bc,0)+COALESCE(ic,0)-COALESCE(oc,0)) EndCnt,"
+      " SUM(COALESCE(bs,0)+COALESCE(isum,0)-COALESCE(os,0)) EndCost FROM d"
       " GROUP BY ROLLUP (RegName, OfcNum, InvNum, Name, SbdName, EmpName, BudName, Account, Cbc)"
       " HAVING GROUPING(Cbc)=0 OR GROUPING(RegName)=1 OR COUNT(*)>1"
       " ORDER BY GROUPING(RegName), RegName NULLS FIRST, GROUPING(OfcNum), OfcNum NULLS FIRST, GROUPING(InvNum), upper(InvNum) NULLS FIRST,"
@@ -103,25 +105,14 @@ QString BareTurnoverSql() {
       " GROUPING(BudName), upper(BudName) NULLS FIRST, GROUPING(Account), upper(Account) NULLS FIRST, GROUPING(Cbc), upper(Cbc) NULLS FIRST");
 }
 
-// Each row's last group column and sums, in the order shown.
-QStringList StatementRows(TDataSet* Ds, const QString& Last, const QStringList& Sums) {
-  QStringList rows;
-  for (Ds->First(); !Ds->Eof(); Ds->Next()) {
-    QStringList r{Ds->FieldByName(Last)->AsString().trimmed()};
-    for (const QString& c : Sums) r << QString::number(Ds->FieldByName(c)->AsFloat(), 'f', 2);
-    rows << r.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
 // The statement's rows against the bare statement's, or the comparison means nothing.
 void CheckSameRows(const QString& What, TDataSet* Shown, const QString& Database, const QString& BareSql, const QString& Last,
                    const QStringList& Sums) {
-  const QStringList shown = StatementRows(Shown, Last, Sums);
+  const QStringList shown = amb::bench::RowsText(Shown, QStringList{Last} + Sums);
   TAmbQuery b;
   b.SetDatabaseName(Database);
   RunQueryLines(&b, true, {BareSql});
-  const QStringList hand = StatementRows(&b, Last, Sums);
+  const QStringList hand = amb::bench::RowsText(&b, QStringList{Last} + Sums);
   b.Close();
   amb::bench::CheckSameRows(What, shown, hand);
 }

@@ -25,7 +25,7 @@ QStringList AllRows(TAmbQuery* Q) {
   QStringList rows;
   for (Q->First(); !Q->Eof(); Q->Next()) {
     QStringList r;
-    for (int i = 0; i < Q->FieldCount(); ++i) r << (Q->Fields(i)->IsNull() ? QStringLiteral("<null>") : Q->Fields(i)->AsString().trimmed());
+    for (int i = 0; i < Q->FieldCount(); ++i) r << amb::bench::CellText(Q->Fields(i));
     rows << r.join(QLatin1Char('|'));
   }
   return rows;

@@ -122,20 +122,13 @@ const char* kShown[] = {"DateReg", "NumReg", "Name",     "Inn",  "KPP",   "SumAl
                         "SumAll0", "SumAll20", "NDS20", "SumFree", "FStr", "FPart", "NumPay", "DatePay"};
 const char* kTotals[] = {"SumAll", "SumAll18", "NDS18", "SumAll10", "NDS10", "SumAll0", "SumAll20", "NDS20", "SumFree"};
 
-QString Cell(TField* F) {
-  if (F->IsNull()) return QStringLiteral("-");
-  if (F->DataType() == ftBCD || F->DataType() == ftFloat || F->DataType() == ftCurrency || F->DataType() == ftFMTBcd)
-    return QString::number(F->AsFloat(), 'f', 4);
-  return F->AsString();
-}
-
 // Every row of Ds, its shown columns in the order read: the first screen and the split of the
 // invoices further down alike.
 QStringList ShownRows(TDataSet* Ds) {
   QStringList rows;
   for (Ds->First(); !Ds->Eof(); Ds->Next()) {
     QStringList r;
-    for (const char* c : kShown) r << Cell(Ds->FieldByName(QLatin1String(c)));
+    for (const char* c : kShown) r << amb::bench::CellText(Ds->FieldByName(QLatin1String(c)));
     rows << r.join(QLatin1Char('|'));
   }
   return rows;
@@ -196,7 +189,7 @@ int main(int argc, char** argv) {
       t.SQL().SetText(QStringLiteral("SELECT ") + sums.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + book.BookTable());
       t.Open();
       QStringList totals;
-      for (int i = 0; i < 9; ++i) totals << Cell(t.Fields(i));
+      for (int i = 0; i < 9; ++i) totals << amb::bench::CellText(t.Fields(i));
       shown << totals.join(QLatin1Char('|'));
       t.Close();
       TAmbQuery q;
@@ -206,7 +199,7 @@ int main(int argc, char** argv) {
       hand = ShownRows(&q);
       totals.clear();
       q.First();
-      for (const char* c : kTotals) totals << Cell(q.FieldByName(QStringLiteral("T") + QLatin1String(c)));
+      for (const char* c : kTotals) totals << amb::bench::CellText(q.FieldByName(QStringLiteral("T") + QLatin1String(c)));
       hand << totals.join(QLatin1Char('|'));
       amb::bench::CheckSameRows(QStringLiteral("sales book"), shown, hand);
     }

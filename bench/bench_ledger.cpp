@@ -57,7 +57,7 @@ QStringList BalanceRows(TAmbQuery& Q) {
   QStringList rows;
   for (Q.First(); !Q.Eof(); Q.Next()) {
     QStringList r{Q.Fields(0)->AsString()};
-    for (int i = 1; i < 7; ++i) r << QString::number(Q.Fields(i)->AsFloat(), 'f', 2);
+    for (int i = 1; i < 7; ++i) r << amb::bench::CellText(Q.Fields(i));
     rows << r.join(QLatin1Char('|'));
   }
   Q.Close();

@@ -1,4 +1,4 @@
-// Fifty workstations on one server: each a process of its own on the office data set, logged in
+// Fifty and then a hundred workstations on one server: each a process of its own on the office data set, logged in
 // as a clerk whose saves the server checks, saving
 // documents through the programs' own save routines with a pause of 0 to 400 ms between saves
 // (a payment order under its obligation's remainder check, a cash order posted by its operation
@@ -41,7 +41,9 @@
 
 namespace {
 
-constexpr int kWorkstations = 50;
+// The crowds judged, each beside the one workstation alone; each takes places of its own.
+constexpr int kCrowds[] = {50, 100};
+constexpr int kPlaces = 50 + 100 + 1;
 // Cycles of every kind of save; the first of each workstation warms its connection and is not
 // counted. The lone workstation saves enough for its 95th percentile to be more than its slowest
 // save.
@@ -269,7 +271,7 @@ TPlace Prepare(amb::pg::PgConnection& Db) {
                          " (%3, 'P1', '%4', '%5', '%', 80, 'Основная часть'), (%3, 'P1', '%4', '%5', '%', 20, 'Остаток');"
                          "ANALYZE AmbContract; ANALYZE pay;")
               .arg(kKeyBase)
-              .arg(kWorkstations)
+              .arg(kPlaces - 1)
               .arg(kTemplate)
               .arg(deb, cre));
   // The workstations are clerks of the suite, not its owner: every save passes the server's
@@ -377,28 +379,33 @@ int main(int argc, char** argv) {
       place = Prepare(admin);
     }
     const QString clerk = cluster.ConnInfo() + QStringLiteral(" user=") + kClerk;
-    // The lone workstation takes the place after the fifty's, so that its documents are its own.
-    const auto alone = RunWorkstations(clerk, place, kWorkstations, 1, kCyclesAlone);
-    const auto together = RunWorkstations(clerk, place, 0, kWorkstations, kCyclesTogether);
-    std::printf("saves of %d workstations at once beside one alone, pauses of 0-%d ms (p50 / p95 / p99 ms, count)\n", kWorkstations, kMaxPauseMs);
-    std::vector<double> allAlone, allTogether;
-    for (size_t k = 0; k < std::size(kKinds); ++k) {
-      const auto& a = alone[k];
-      const auto& t = together[k];
-      allAlone.insert(allAlone.end(), a.begin(), a.end());
-      allTogether.insert(allTogether.end(), t.begin(), t.end());
-      std::printf("  %-18s fifty %6.2f %6.2f %6.2f (%zu), alone %6.2f %6.2f %6.2f (%zu)\n", kKinds[k], Percentile(t, 50), Percentile(t, 95),
-                  Percentile(t, 99), t.size(), Percentile(a, 50), Percentile(a, 95), Percentile(a, 99), a.size());
-    }
-    std::printf("  %-18s fifty %6.2f %6.2f %6.2f (%zu), alone %6.2f %6.2f %6.2f (%zu)\n", "all", Percentile(allTogether, 50),
-                Percentile(allTogether, 95), Percentile(allTogether, 99), allTogether.size(), Percentile(allAlone, 50), Percentile(allAlone, 95),
-                Percentile(allAlone, 99), allAlone.size());
-    for (size_t k = 0; k < std::size(kKinds); ++k) {
-      const QString kind = QString::fromUtf8(kKinds[k]);
-      amb::bench::JudgeAbsolute(QStringLiteral("load: %1 save, p99 of %2 workstations").arg(kind).arg(kWorkstations), Percentile(together[k], 99),
-                                kP99GoalMs);
-      amb::bench::JudgeFigures(QStringLiteral("load: %1 save, p95 of %2 workstations against one alone").arg(kind).arg(kWorkstations),
-                               Percentile(together[k], 95), Percentile(alone[k], 95), kP95AgainstAlone);
+    // The lone workstation takes the last place, the crowds the places before it, so that the
+    // documents of each are their own.
+    const auto alone = RunWorkstations(clerk, place, kPlaces - 1, 1, kCyclesAlone);
+    int first = 0;
+    for (const int crowd : kCrowds) {
+      const auto together = RunWorkstations(clerk, place, first, crowd, kCyclesTogether);
+      first += crowd;
+      std::printf("saves of %d workstations at once beside one alone, pauses of 0-%d ms (p50 / p95 / p99 ms, count)\n", crowd, kMaxPauseMs);
+      std::vector<double> allAlone, allTogether;
+      for (size_t k = 0; k < std::size(kKinds); ++k) {
+        const auto& a = alone[k];
+        const auto& t = together[k];
+        allAlone.insert(allAlone.end(), a.begin(), a.end());
+        allTogether.insert(allTogether.end(), t.begin(), t.end());
+        std::printf("  %-18s %3d at once %6.2f %6.2f %6.2f (%zu), alone %6.2f %6.2f %6.2f (%zu)\n", kKinds[k], crowd, Percentile(t, 50),
+                    Percentile(t, 95), Percentile(t, 99), t.size(), Percentile(a, 50), Percentile(a, 95), Percentile(a, 99), a.size());
+      }
+      std::printf("  %-18s %3d at once %6.2f %6.2f %6.2f (%zu), alone %6.2f %6.2f %6.2f (%zu)\n", "all", crowd, Percentile(allTogether, 50),
+                  Percentile(allTogether, 95), Percentile(allTogether, 99), allTogether.size(), Percentile(allAlone, 50),
+                  Percentile(allAlone, 95), Percentile(allAlone, 99), allAlone.size());
+      for (size_t k = 0; k < std::size(kKinds); ++k) {
+        const QString kind = QString::fromUtf8(kKinds[k]);
+        amb::bench::JudgeAbsolute(QStringLiteral("load: %1 save, p99 of %2 workstations").arg(kind).arg(crowd), Percentile(together[k], 99),
+                                  kP99GoalMs);
+        amb::bench::JudgeFigures(QStringLiteral("load: %1 save, p95 of %2 workstations against one alone").arg(kind).arg(crowd),
+                                 Percentile(together[k], 95), Percentile(alone[k], 95), kP95AgainstAlone);
+      }
     }
   });
   return workstation != 0 ? workstation : rc;

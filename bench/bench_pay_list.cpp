@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("SumPrc"),  QStringLiteral("SumPay"), QStringLiteral("SumRest"), QStringLiteral("SumStr"),
                                  QStringLiteral("TaxPaySum"), QStringLiteral("SumAll"), QStringLiteral("TypeName"), QStringLiteral("keypay")};
         QStringList shown = amb::bench::RowsText(list.GetDataSet(), fields);
-        shown << QStringLiteral("%1|%2|%3").arg(list.TotalCount()).arg(list.TotalSumPrc().ToDouble(), 0, 'f', 2).arg(list.TotalSumPay().ToDouble(), 0, 'f', 2);
+        shown << QStringLiteral("%1|%2|%3").arg(list.TotalCount()).arg(amb::bench::CellText(list.TotalSumPrc()), amb::bench::CellText(list.TotalSumPay()));
         TAmbQuery t;
         t.SetDatabaseName(db->DatabaseName);
         t.SQL().SetText(bare[0]);

@@ -1,5 +1,5 @@
-// The start of each of the thirteen programs on the office data set, as a clerk starts it on a
-// configured workstation: from the process's start until its main window is up and the events
+// The start of each of the thirteen programs on the office data set, as the administrator and as
+// a clerk of one centre start it on a configured workstation: from the process's start until its main window is up and the events
 // its start queued have run (the program says so on stdout when AMB_EXIT_WHEN_STARTED is set).
 // The clone gets the demo rows beside the office's for the users, rights and workplaces a
 // start reads; each program's settings file names the database and what a first start would
@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kRuns = 5;
 constexpr int kStartTimeoutMs = 30000;
+
+// The demo's clerk of one centre, whose reads the server's policies filter.
+const QString kClerk = QStringLiteral("buh5");
 
 struct TProgram {
   const char* Name;
@@ -138,10 +141,14 @@ int main(int argc, char** argv) {
     const QString settings = config + QStringLiteral("/ambrel");
     QDir().mkpath(settings);
     const QString conn = cluster.ConnInfo();
+    // The administrator, whom the server's read policies pass at their first test, and a clerk
+    // of one centre, whose every read they filter.
+    const QString alias = QStringLiteral("[%1]\r\nData Source=%2:%3\r\nInitial Catalog=%4\r\nUser ID=%5\r\n");
+    const QString host = ConnValue(conn, QStringLiteral("host")), port = ConnValue(conn, QStringLiteral("port")),
+                  dbname = ConnValue(conn, QStringLiteral("dbname"));
     WriteFile(home.filePath(QStringLiteral("Aliases.ini")),
-              QStringLiteral("[Office]\r\nData Source=%1:%2\r\nInitial Catalog=%3\r\nUser ID=admin\r\n")
-                  .arg(ConnValue(conn, QStringLiteral("host")), ConnValue(conn, QStringLiteral("port")),
-                       ConnValue(conn, QStringLiteral("dbname")))
+              (alias.arg(QStringLiteral("Office"), host, port, dbname, QStringLiteral("admin")) +
+               alias.arg(QStringLiteral("OfficeClerk"), host, port, dbname, kClerk))
                   .toUtf8());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -158,14 +165,18 @@ int main(int argc, char** argv) {
     for (const TProgram& prog : Programs()) {
       const QString name = QString::fromLatin1(prog.Name);
       if (!only.isEmpty() && !only.contains(name)) continue;
-      WriteFile(settings + QLatin1Char('/') + name + QStringLiteral(".ini"),
-                QByteArray("[Aliases]\nMainDB=Office\n[Printer]\nNoPrinterMessaged=1\n") + prog.Ini);
       const QString binary = QDir(bin).filePath(name);
-      // The first start writes what a workstation keeps; the runs after it are the figures.
-      StartOnce(binary, env);
-      std::vector<double> runs;
-      for (int i = 0; i < kRuns; ++i) runs.push_back(StartOnce(binary, env));
-      amb::bench::JudgeAbsolute(name + QStringLiteral(": start to its main window"), amb::bench::Median(runs), 1000);
+      for (const bool clerk : {false, true}) {
+        WriteFile(settings + QLatin1Char('/') + name + QStringLiteral(".ini"),
+                  QByteArray("[Aliases]\nMainDB=") + (clerk ? "OfficeClerk" : "Office") + "\n[Printer]\nNoPrinterMessaged=1\n" + prog.Ini);
+        // The first start writes what a workstation keeps; the runs after it are the figures.
+        StartOnce(binary, env);
+        std::vector<double> runs;
+        for (int i = 0; i < kRuns; ++i) runs.push_back(StartOnce(binary, env));
+        amb::bench::JudgeAbsolute(name + (clerk ? QStringLiteral(": start to its main window as a clerk of a centre")
+                                                : QStringLiteral(": start to its main window")),
+                                  amb::bench::Median(runs), 1000);
+      }
     }
   });
 }

@@ -53,18 +53,14 @@ QString BareSql(const QString& From, const QString& To) {
          QStringLiteral(" FROM l CROSS JOIN k LEFT JOIN e ON e.id=l.id AND e.n=k.n GROUP BY l.id,l.NN,l.DateDoc,l.src) y ORDER BY NN,DateDoc NULLS FIRST");
 }
 
-// A line's cells by place, a missing one as "-", amounts to four places: the window's lines and
-// the bare statement's alike.
+// A line's cells by place, as the benchmarks compare them: the window's lines and the bare
+// statement's alike.
 QStringList ScreenRows(TDataSet* Ds) {
   QStringList rows;
   int n = 0;
   for (Ds->First(); !Ds->Eof() && n < amb::bench::kScreenRows; Ds->Next(), ++n) {
     QStringList r;
-    for (int i = 0; i < Ds->FieldCount(); ++i) {
-      TField* f = Ds->Fields(i);
-      r << (f->IsNull() ? QStringLiteral("-") : i == 0 ? QString::number(f->AsInteger()) : i == 1 ? f->AsDateTime().ToDate().toString(Qt::ISODate)
-                                                                                                  : f->AsCurrency().ToString(4));
-    }
+    for (int i = 0; i < Ds->FieldCount(); ++i) r << amb::bench::CellText(Ds->Fields(i));
     rows << r.join(QLatin1Char('|'));
   }
   return rows;

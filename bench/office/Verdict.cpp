@@ -1,10 +1,12 @@
 #include "Verdict.h"
 #include "AmbDatabase.h"
 #include "DataSet.h"
+#include "FieldConvert.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QLocale>
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -155,23 +157,50 @@ void CheckSameRows(const QString& What, const QStringList& Shown, const QStringL
                                .toStdString());
 }
 
+namespace {
+
+// A number as its exact value: a decimal's digits as the server sent them, a float's shortest
+// text that reads back as it, both without trailing zeros, so 1.5 of a float and 1.50 of a
+// numeric read alike and 1.005 never passes for 1.00.
+QString ExactNumber(TField* F) {
+  QString text;
+  if (amb::IsDecimalFieldType(F->DataType()) && F->StorageValue().IsStringType())
+    text = F->StorageValue().ToString();
+  else if (F->DataType() == ftCurrency)
+    return CellText(F->AsCurrency());
+  else
+    text = QString::number(F->AsFloat(), 'g', QLocale::FloatingPointShortest);
+  QString exact;
+  return amb::NormalizeDecimalText(text, exact) ? exact : text;
+}
+
+}  // namespace
+
+QString CellText(Currency C) {
+  const QString text = C.ToString();
+  QString exact;
+  return amb::NormalizeDecimalText(text, exact) ? exact : text;
+}
+
+QString CellText(TField* F) {
+  if (F->IsNull()) return QStringLiteral("-");
+  switch (F->DataType()) {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd: return ExactNumber(F);
+    case ftDate:
+    case ftDateTime:
+    case ftTimeStamp: return F->AsDateTime().ToDate().toString(Qt::ISODate);
+    default: return F->AsString().trimmed();
+  }
+}
+
 QStringList RowsText(TDataSet* Ds, const QStringList& Fields) {
   QStringList rows;
   for (Ds->First(); !Ds->Eof(); Ds->Next()) {
     QStringList r;
-    for (const QString& name : Fields) {
-      TField* f = Ds->FieldByName(name);
-      switch (f->DataType()) {
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-        case ftFMTBcd: r << QString::number(f->IsNull() ? 0.0 : f->AsFloat(), 'f', 2); break;
-        case ftDate:
-        case ftDateTime:
-        case ftTimeStamp: r << (f->IsNull() ? QStringLiteral("-") : f->AsDateTime().ToDate().toString(Qt::ISODate)); break;
-        default: r << (f->IsNull() ? QStringLiteral("-") : f->AsString().trimmed());
-      }
-    }
+    for (const QString& name : Fields) r << CellText(Ds->FieldByName(name));
     rows << r.join(QLatin1Char('|'));
   }
   return rows;

@@ -2,11 +2,13 @@
 // How a benchmark judges a figure against its goal: the measured step and its bare SQL run in
 // turn in one process, the median of each taken, and one verdict line printed. The lines of a
 // run are also appended to the file AMB_BENCH_VERDICTS names, for the run's closing table.
+#include "Currency.h"
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
 
 class TDataSet;
+class TField;
 
 namespace amb::bench {
 
@@ -20,7 +22,7 @@ struct TVerdict {
 
 // Goals of the suite's figures.
 constexpr double kListGoal = 2.0;    // a list's first screen against its bare SQL
-constexpr double kReportGoal = 1.5;  // a report against its bare SQL
+constexpr double kReportGoal = 1.2;  // a report against its bare SQL
 
 // Measure and Bare run alternately Runs times (one warm-up pair first, then PinToCpus); the
 // ratio of their medians is judged against Goal. After each step Settle, when given, runs
@@ -41,10 +43,13 @@ void PinToCpus();
 // naming the counts and the first row that differs.
 void CheckSameRows(const QString& What, const QStringList& Shown, const QStringList& Hand);
 
-// Every row of Ds from its first, Fields joined by "|": a number to two decimals (a null one as
-// 0, as a sum), a date as its day, text trimmed, another null as "-"; a window's data set and a
-// bare query read alike.
+// Every row of Ds from its first, Fields joined by "|": a number as its exact value (no trailing
+// zeros, a float and a numeric of one value alike), a date as its day, text trimmed, a null as
+// "-"; a window's data set and a bare query read alike.
 QStringList RowsText(TDataSet* Ds, const QStringList& Fields);
+// One cell as RowsText writes it; a sum the program holds as money, as RowsText writes a number.
+QString CellText(TField* F);
+QString CellText(Currency C);
 
 // A figure measured elsewhere against an absolute goal in milliseconds:
 // "<what>: <ms> ms (goal ≤ <y> ms): met".

@@ -89,17 +89,20 @@ std::unique_ptr<TMTable> BuildFalseCallDetail(TAmbQuery* Query, const QString& C
   rows->Open();
 
   // One grouped pass over the triggers; a trigger without a cause counts under an empty cause.
+  // Each cause, group and kind comes as one row with its days' counts as "day:count,...", so
+  // the rows a year sends are a few hundred, not one per day.
   const QString where = Condition.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condition;
   Query->Close();
   RunQueryLines(Query, true,
-                {QStringLiteral("SELECT CASE WHEN COALESCE(obj.WhoSrvCode,0)=0 THEN 2 WHEN COALESCE(WhoSrv.FGUP,0)=1 THEN 0 ELSE 1 END,"
-                                "COALESCE(Cau.Shifr,''),COALESCE(Cau.Name,''),"
-                                "CASE WHEN COALESCE(obj.Kind,0)<>2 THEN 0 WHEN COALESCE(obj.MHIG,0)=1 THEN 2 ELSE 1 END,"
-                                "Srb.SrbDate::date-DATE '1899-12-30',COUNT(*)"),
+                {QStringLiteral("SELECT g,shifr,name,kind,string_agg(d::text||':'||n::text,',') FROM ("),
+                 QStringLiteral("SELECT CASE WHEN COALESCE(obj.WhoSrvCode,0)=0 THEN 2 WHEN COALESCE(WhoSrv.FGUP,0)=1 THEN 0 ELSE 1 END g,"
+                                "COALESCE(Cau.Shifr,'') shifr,COALESCE(Cau.Name,'') name,"
+                                "CASE WHEN COALESCE(obj.Kind,0)<>2 THEN 0 WHEN COALESCE(obj.MHIG,0)=1 THEN 2 ELSE 1 END kind,"
+                                "Srb.SrbDate::date-DATE '1899-12-30' d,COUNT(*) n"),
                  QStringLiteral("FROM EngSrb Srb LEFT OUTER JOIN EngObj obj ON obj.ObjKey=Srb.ObjCode"),
                  QStringLiteral("LEFT OUTER JOIN reference Cau ON Cau.code=Srb.CauCode"),
                  QStringLiteral("LEFT OUTER JOIN EngWhoSrv WhoSrv ON WhoSrv.FrmCode=obj.WhoSrvCode") + where,
-                 QStringLiteral("GROUP BY 1,2,3,4,5 ORDER BY 2,3")});
+                 QStringLiteral("GROUP BY 1,2,3,4,5) x GROUP BY 1,2,3,4 ORDER BY 2,3")});
   // Causes in the server's order of code and name; per cause and group the counts by kind and day.
   QStringList causes;
   QHash<QString, int> causeIndex;
@@ -108,9 +111,7 @@ std::unique_ptr<TMTable> BuildFalseCallDetail(TAmbQuery* Query, const QString& C
   std::vector<bool> inGroup;
   const auto slot = [&](int Cause, int Group, int Kind) -> std::vector<int>& { return counts[size_t((Cause * 4 + Group) * 3 + Kind)]; };
   for (Query->First(); !Query->Eof(); Query->Next()) {
-    const int day = Query->Fields(4)->AsInteger() - firstSerial;
-    if (day < 0 || day >= dayCount) continue;
-    const int group = Query->Fields(0)->AsInteger(), kind = Query->Fields(3)->AsInteger(), cnt = Query->Fields(5)->AsInteger();
+    const int group = Query->Fields(0)->AsInteger(), kind = Query->Fields(3)->AsInteger();
     const QString shifr = Query->Fields(1)->AsString(), name = Query->Fields(2)->AsString();
     const QString key = shifr + QChar(0) + name;
     auto it = causeIndex.find(key);
@@ -121,12 +122,20 @@ std::unique_ptr<TMTable> BuildFalseCallDetail(TAmbQuery* Query, const QString& C
       inGroup.resize(inGroup.size() + 4, false);
     }
     const int c = it.value();
-    inGroup[size_t(c * 4 + group)] = true;
-    inGroup[size_t(c * 4 + 3)] = true;
-    slot(c, group, kind)[size_t(day)] += cnt;
-    slot(c, 3, kind)[size_t(day)] += cnt;
-    groupDay[size_t(group * dayCount + day)] += cnt;
-    groupDay[size_t(3 * dayCount + day)] += cnt;
+    const QByteArray days = Query->Fields(4)->AsString().toLatin1();
+    for (const QByteArray& pair : days.split(',')) {
+      const qsizetype colon = pair.indexOf(':');
+      if (colon < 0) continue;
+      const int day = pair.left(colon).toInt() - firstSerial;
+      if (day < 0 || day >= dayCount) continue;
+      const int cnt = pair.mid(colon + 1).toInt();
+      inGroup[size_t(c * 4 + group)] = true;
+      inGroup[size_t(c * 4 + 3)] = true;
+      slot(c, group, kind)[size_t(day)] += cnt;
+      slot(c, 3, kind)[size_t(day)] += cnt;
+      groupDay[size_t(group * dayCount + day)] += cnt;
+      groupDay[size_t(3 * dayCount + day)] += cnt;
+    }
   }
   Query->Close();
 

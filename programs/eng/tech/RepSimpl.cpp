@@ -30,7 +30,6 @@ namespace {
 
 const QString kPln = QStringLiteral("tmp_tmppln");
 const QString kSel = QStringLiteral("tmp_tmpselobj");
-const QString kObj = QStringLiteral("tmp_tmpobj");
 const QString kApr = QStringLiteral("tmp_tmpapr");
 
 }  // namespace
@@ -100,7 +99,7 @@ void TrSimplReport::PrepareQuery() {
     TAmbQuery q;
     q.SetDatabaseName(Query->DatabaseName());
     q.SetParamCheck(false);
-    for (const QString& t : {FBaseTable, kSel, kObj, QStringLiteral("tmp_TcoAghSrc"), QStringLiteral("tmp_TcoAghDst")})
+    for (const QString& t : {FBaseTable, kSel, QStringLiteral("tmp_TcoAghSrc"), QStringLiteral("tmp_TcoAghDst")})
       DropTableQuiet(&q, QStringLiteral("pg_temp.") + t);
   };
   try {
@@ -245,35 +244,33 @@ QStringList TrAprSimpl::ReportSql() {
   QString objCond = QStringLiteral("objstat<>0 AND hstcode IS NOT NULL AND NOT (false") + StateCondition(QStringLiteral("objstat")) + QLatin1Char(')');
   if (FltMnt->GetIsOn()) objCond += QStringLiteral(" AND empcode<>0 AND ") + FltMnt->GetSql();
   return {
-      QStringLiteral("DROP TABLE IF EXISTS ") + kObj + QStringLiteral(", ") + kApr + QLatin1Char(';'),
-      QStringLiteral("CREATE TEMP TABLE ") + kObj +
-          QStringLiteral(" (objcode INT, owncode INT, pcncode INT, prtcode INT, objkind INT, empcode INT, hstcode INT, objstat INT);"),
+      QStringLiteral("DROP TABLE IF EXISTS ") + kApr + QLatin1Char(';'),
       QStringLiteral("CREATE TEMP TABLE ") + kApr +
           QStringLiteral(" (objcode INT, owncode INT, objkind INT, pcncode INT, prtcode INT, empcode INT, aprcode INT, TcoName VARCHAR(60),"
                          " AgrNum VARCHAR(30), TcoOwnName VARCHAR(150), Address VARCHAR(255), PcnName VARCHAR(40), PrtName VARCHAR(40),"
                          " empname VARCHAR(100), aprname VARCHAR(100), aprqnt DOUBLE PRECISION, plnqnt DOUBLE PRECISION);"),
-      // The fitter, the state and the equipment set at the date: one call of each per object.
-      QStringLiteral("INSERT INTO ") + kObj + QStringLiteral(" SELECT * FROM (SELECT Tco.ObjKey AS objcode, Tco.OwnCode AS owncode,") +
-          QStringLiteral(" Tco.PcnCode AS pcncode, Tco.PrtCode AS prtcode, Tco.Kind AS objkind, COALESCE(m.p_mntcode,0) AS empcode,") +
-          QStringLiteral(" h.p_hstkey AS hstcode, COALESCE(st.p_stat,0) AS objstat FROM EngObj Tco CROSS JOIN LATERAL EngGetObjStatus(Tco.ObjKey,") + d +
-          QStringLiteral(") st LEFT JOIN LATERAL EngGetObjHstPrevDate(Tco.ObjKey,") + d + QStringLiteral(") h ON true LEFT JOIN LATERAL EngGetMnt(Tco.ObjKey,") +
-          d + QStringLiteral(") m ON true") + (cond.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) +
-          QStringLiteral(") x WHERE ") + objCond + QLatin1Char(';'),
-      // The group rows of each object's set, with the names the report groups by.
+      // The group rows of each object's set at the date, with the names the report groups by, in
+      // one statement: the fitter, the state and the equipment set are one call of each per
+      // object, read where the rows are joined.
       QStringLiteral("INSERT INTO ") + kApr +
           QStringLiteral(" (objcode, owncode, objkind, pcncode, prtcode, empcode, aprcode, aprqnt, plnqnt, AgrNum, aprname, empname, TcoName,"
                          " TcoOwnName, Address, PcnName, PrtName)"
                          " SELECT o.objcode, o.owncode, o.objkind, o.pcncode, o.prtcode, o.empcode, Apr.NomCode, Apr.Qnt, Apr.GrpWgh, Agh.AgrNum,"
                          " left(n.name,100), left(") +
           EmployeeNameExpr(QStringLiteral("e")) + QStringLiteral(",100), Tco.Name, left(") + OwnerNameExpr(QStringLiteral("Tco")) +
-          QStringLiteral(",150), left(") + AddressValueSql(QStringLiteral("Tco")) + QStringLiteral(",255), left(pc.name,40), left(pr.name,40) FROM ") + kObj +
-          QStringLiteral(" o JOIN EngObjApr Apr ON Apr.ObjCode=o.objcode AND Apr.HstCode=o.hstcode AND Apr.FlgGrp=1 JOIN EngObj Tco ON Tco.ObjKey=o.objcode"
+          QStringLiteral(",150), left(") + AddressValueSql(QStringLiteral("Tco")) + QStringLiteral(",255), left(pc.name,40), left(pr.name,40) FROM") +
+          QStringLiteral(" (SELECT * FROM (SELECT Tco.ObjKey AS objcode, Tco.OwnCode AS owncode,") +
+          QStringLiteral(" Tco.PcnCode AS pcncode, Tco.PrtCode AS prtcode, Tco.Kind AS objkind, COALESCE(m.p_mntcode,0) AS empcode,") +
+          QStringLiteral(" h.p_hstkey AS hstcode, COALESCE(st.p_stat,0) AS objstat FROM EngObj Tco CROSS JOIN LATERAL EngGetObjStatus(Tco.ObjKey,") + d +
+          QStringLiteral(") st LEFT JOIN LATERAL EngGetObjHstPrevDate(Tco.ObjKey,") + d + QStringLiteral(") h ON true LEFT JOIN LATERAL EngGetMnt(Tco.ObjKey,") +
+          d + QStringLiteral(") m ON true") + (cond.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) +
+          QStringLiteral(") x WHERE ") + objCond +
+          QStringLiteral(") o JOIN EngObjApr Apr ON Apr.ObjCode=o.objcode AND Apr.HstCode=o.hstcode AND Apr.FlgGrp=1 JOIN EngObj Tco ON Tco.ObjKey=o.objcode"
                          " LEFT OUTER JOIN AgrObj ao ON ao.ObjKey=Apr.AgrObjCode LEFT OUTER JOIN AgrHdr Agh ON Agh.AgrKey=ao.AgrCode"
                          " LEFT OUTER JOIN Nomenclature n ON n.keyNom=Apr.NomCode LEFT OUTER JOIN Employee e ON e.keyemp=o.empcode"
                          " LEFT OUTER JOIN reference Str ON Str.code=Tco.StrCode LEFT OUTER JOIN reference pc ON pc.code=o.pcncode"
                          " LEFT OUTER JOIN reference pr ON pr.code=o.prtcode WHERE true") +
-          aprCond + QLatin1Char(';'),
-      QStringLiteral("DROP TABLE IF EXISTS ") + kObj + QLatin1Char(';')};
+          aprCond + QLatin1Char(';')};
 }
 
 namespace {

@@ -34,7 +34,6 @@
 namespace {
 
 const QString kCards = QStringLiteral("#TmpOborCards");
-const QString kMoves = QStringLiteral("#TmpOborMoves");
 const QString kDocAlias = QStringLiteral("doc");
 
 QString T() { return TempTableName(kCards); }
@@ -78,11 +77,9 @@ private:
 }  // namespace
 
 TFormVedCardOb::TFormVedCardOb(QWidget* Parent)
-    : TFormReport(Parent), QTmp(std::make_unique<TAmbQuery>()), FDefRec(std::make_unique<TStorCardDefRec>()) {
+    : TFormReport(Parent), FDefRec(std::make_unique<TStorCardDefRec>()) {
   setObjectName(QStringLiteral("FormVedCardOb"));
   StartStorStatement(*this, QStringLiteral("Оборотная ведомость"));
-  QTmp->SetDatabaseName(CurrentDatabaseName());
-  QTmp->SetName(QStringLiteral("QTmp"));
 
   const QDate today = QDate::currentDate();
   auto* row = new QWidget(PgFlt);
@@ -192,18 +189,16 @@ void TFormVedCardOb::RunReport() {
   TFormReport::RunReport();
 }
 
-void TFormVedCardOb::FillCardMoves(TDateTime B, TDateTime E) {
+QString TFormVedCardOb::CardMovesSql(TDateTime B, TDateTime E) const {
   const QString b = SqlDateLiteral(Day(B));
   const QString e1 = SqlDayAfterLiteral(E);
   QString docCond = QStringLiteral("Doc.DateReg<") + e1;
   const QString docCb = BudgetChartCond(QStringLiteral("Doc."), QString());
   if (!docCb.isEmpty()) docCond += QStringLiteral(" AND ") + docCb;
   // One pass over the lines up to the last day: before B from the card's opening date, within
-  // the period from B whatever that date. It reads permanent tables only and makes a table of
-  // its own, so the server may scan the lines and sum them in parallel; the chosen cards take
-  // their rows after (ResultScript). Each side of a line meets its card once and carries one
-  // quantity and one sum into one of three piles (0 the opening, signed; 1 received, 2 issued
-  // within); a card without a pile gets no figure, read as 0 there.
+  // the period from B whatever that date. Each side of a line meets its card once and carries
+  // one quantity and one sum into one of three piles (0 the opening, signed; 1 received, 2
+  // issued within); a card without a pile gets no figure, read as 0 there.
   const QString pile = QStringLiteral("CASE WHEN Doc.DateReg>=") + b + QStringLiteral(" THEN %1 WHEN Doc.DateReg>=COALESCE(Cr.RestDate,'1900-01-01') THEN 0 END k,");
   const QString within = QStringLiteral("Doc.DateReg>=") + b;
   const auto side = [&](const char* Card, const QString& Values) {
@@ -213,16 +208,13 @@ void TFormVedCardOb::FillCardMoves(TDateTime B, TDateTime E) {
   const auto sum = [](const char* Value, int Pile, const char* Name) {
     return QStringLiteral("SUM(Mv.") + QLatin1String(Value) + QStringLiteral(") FILTER (WHERE Mv.k=") + QString::number(Pile) + QStringLiteral(") ") + QLatin1String(Name);
   };
-  QTmp->Close();
-  QTmp->SQL().Assign(
-      {QStringLiteral("CREATE TEMP TABLE ") + TempTableName(kMoves) + QStringLiteral(" AS SELECT Mv.KeyCard,") +
-           QStringList{sum("q", 0, "r"), sum("s", 0, "rs"), sum("q", 1, "i"), sum("s", 1, "isum"), sum("q", 2, "o"), sum("s", 2, "osum")}.join(QLatin1Char(',')) +
-           QStringLiteral(" FROM ("),
-       side("CardSrc", pile.arg(2) + QStringLiteral("CASE WHEN ") + within + QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.CntSrc,0) q,CASE WHEN ") + within +
-                           QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.SumSrc,0) s")),
-       QStringLiteral("UNION ALL"), side("CardDst", pile.arg(1) + QStringLiteral("COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)")),
-       QStringLiteral(") Mv GROUP BY Mv.KeyCard")});
-  RunQuery(QTmp.get(), false);
+  return QStringLiteral("SELECT Mv.KeyCard,") +
+         QStringList{sum("q", 0, "r"), sum("s", 0, "rs"), sum("q", 1, "i"), sum("s", 1, "isum"), sum("q", 2, "o"), sum("s", 2, "osum")}.join(QLatin1Char(',')) +
+         QStringLiteral(" FROM (") +
+         side("CardSrc", pile.arg(2) + QStringLiteral("CASE WHEN ") + within + QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.CntSrc,0) q,CASE WHEN ") + within +
+                             QStringLiteral(" THEN 1 ELSE -1 END*COALESCE(Lsn.SumSrc,0) s")) +
+         QStringLiteral(" UNION ALL ") + side("CardDst", pile.arg(1) + QStringLiteral("COALESCE(Lsn.Cnt,0),COALESCE(Lsn.SumDst,0)")) +
+         QStringLiteral(") Mv GROUP BY Mv.KeyCard");
 }
 
 QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
@@ -231,32 +223,48 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
   TBudgetRef* bud = BudgetRef();
   QString filter = flt->GetSqlWhere();
   if (!filter.trimmed().isEmpty()) filter = QStringLiteral("AND ") + filter;
-  QStringList s{QStringLiteral("CREATE TEMP TABLE ") + T() + QStringLiteral(" (keycard INT NULL, defcode INT NULL, rspcode INT NULL, sklcode INT NULL,"),
-                QStringLiteral("account VARCHAR(%1) NULL, BudName VARCHAR(70) NULL, SrcFinName VARCHAR(10) NULL, Reg INT NULL,").arg(AccPathSize()),
-                QStringLiteral("nRegName VARCHAR(70) NULL, Cbc VARCHAR(20) NULL, nomcode INT NULL, InvNum VARCHAR(20) NULL, paccode INT NULL,"),
-                QStringLiteral("edpac NUMERIC(28,3) NULL, cost NUMERIC(19,4) NULL, restdate TIMESTAMP(0) NULL,"),
-                QStringLiteral("restcnt NUMERIC(28,3) NULL, incnt NUMERIC(28,3) NULL, outcnt NUMERIC(28,3) NULL, allcnt NUMERIC(28,3) NULL,"),
-                QStringLiteral("restsum NUMERIC(19,4) NULL, insum NUMERIC(19,4) NULL, outsum NUMERIC(19,4) NULL, allsum NUMERIC(19,4) NULL,"),
-                QStringLiteral("doccode INT NULL, docname VARCHAR(50) NULL, nname VARCHAR(70) NULL)"),
-                QStringLiteral("GO"),
-                // The chosen cards with their item, opening and moves, written once.
-                QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,"),
-                QStringLiteral("paccode,edpac,cost,restdate,restcnt,restsum,incnt,insum,outcnt,outsum,allcnt,allsum,nname)"),
-                QStringLiteral("SELECT ctab.keycard,ctab.defcode,ctab.rspcode,ctab.sklcode,LEFT(") +
-                    (bud ? bud->QualifiedName(QStringLiteral("Bud")) : QStringLiteral("Bud.Name")) + QStringLiteral(",70),") +
-                    SrcFinCaseSql(QStringLiteral("Acc.SrcFin")) + QLatin1Char(','),
-                QStringLiteral("ctab.account,ctab.nomcode,ctab.InvNum,ctab.Reg,ctab.Cbc,"),
-                // The card keeps the package price; the statement shows the unit's.
-                QStringLiteral("ctab.paccode,ctab.edpac,ctab.cost/NULLIF(ctab.edpac,0),COALESCE(ctab.restdate,'1900-01-01'),"),
-                QStringLiteral("CrdSum.r,CrdSum.rs,CrdSum.i,CrdSum.isum,CrdSum.o,CrdSum.osum,CrdSum.r+CrdSum.i-CrdSum.o,CrdSum.rs+CrdSum.isum-CrdSum.osum,"),
-                // The item's name with its unit, written with the row rather than updated after.
-                QStringLiteral("LEFT(nom.name||COALESCE(' ('||ei.shifr||')',''),70)"),
+  // The chosen cards with their item, opening and moves, the table made by the one statement
+  // that reads them, so the server may scan the lines and sum them in parallel.
+  const auto as = TableColumnAs;
+  const QString in = QStringLiteral("INT"), n3 = QStringLiteral("NUMERIC(28,3)"), n4 = QStringLiteral("NUMERIC(19,4)");
+  const QStringList cols{
+      as(QStringLiteral("ctab.keycard"), in, "keycard"),
+      as(QStringLiteral("ctab.defcode"), in, "defcode"),
+      as(QStringLiteral("ctab.rspcode"), in, "rspcode"),
+      as(QStringLiteral("ctab.sklcode"), in, "sklcode"),
+      as(QStringLiteral("ctab.account"), QStringLiteral("VARCHAR(%1)").arg(AccPathSize()), "account"),
+      as(QStringLiteral("LEFT(") + (bud ? bud->QualifiedName(QStringLiteral("Bud")) : QStringLiteral("Bud.Name")) + QStringLiteral(",70)"),
+         QStringLiteral("VARCHAR(70)"), "BudName"),
+      as(SrcFinCaseSql(QStringLiteral("Acc.SrcFin")), QStringLiteral("VARCHAR(10)"), "SrcFinName"),
+      as(QStringLiteral("ctab.Reg"), in, "Reg"),
+      as(QStringLiteral("NULL"), QStringLiteral("VARCHAR(70)"), "nRegName"),
+      as(QStringLiteral("ctab.Cbc"), QStringLiteral("VARCHAR(20)"), "Cbc"),
+      as(QStringLiteral("ctab.nomcode"), in, "nomcode"),
+      as(QStringLiteral("ctab.InvNum"), QStringLiteral("VARCHAR(20)"), "InvNum"),
+      as(QStringLiteral("ctab.paccode"), in, "paccode"),
+      as(QStringLiteral("ctab.edpac"), n3, "edpac"),
+      // The card keeps the package price; the statement shows the unit's.
+      as(QStringLiteral("ctab.cost/NULLIF(ctab.edpac,0)"), n4, "cost"),
+      as(QStringLiteral("COALESCE(ctab.restdate,'1900-01-01')"), QStringLiteral("TIMESTAMP(0)"), "restdate"),
+      as(QStringLiteral("CrdSum.r"), n3, "restcnt"),
+      as(QStringLiteral("CrdSum.i"), n3, "incnt"),
+      as(QStringLiteral("CrdSum.o"), n3, "outcnt"),
+      as(QStringLiteral("CrdSum.r+CrdSum.i-CrdSum.o"), n3, "allcnt"),
+      as(QStringLiteral("CrdSum.rs"), n4, "restsum"),
+      as(QStringLiteral("CrdSum.isum"), n4, "insum"),
+      as(QStringLiteral("CrdSum.osum"), n4, "outsum"),
+      as(QStringLiteral("CrdSum.rs+CrdSum.isum-CrdSum.osum"), n4, "allsum"),
+      as(QStringLiteral("NULL"), in, "doccode"),
+      as(QStringLiteral("NULL"), QStringLiteral("VARCHAR(50)"), "docname"),
+      // The item's name with its unit, written with the row rather than updated after.
+      as(QStringLiteral("LEFT(nom.name||COALESCE(' ('||ei.shifr||')',''),70)"), QStringLiteral("VARCHAR(70)"), "nname")};
+  QStringList s{QStringLiteral("CREATE TEMP TABLE ") + T() + QStringLiteral(" AS SELECT ") + cols.join(QLatin1Char(',')),
                 QStringLiteral("FROM storcard ctab"),
                 QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode LEFT OUTER JOIN reference ei ON ei.code=nom.codeizm"),
                 QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
                 bud ? bud->GetJoin(QStringLiteral("Bud"), QStringLiteral("ctab.BudCode")) : QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=ctab.BudCode"),
                 QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
-                QStringLiteral("LEFT OUTER JOIN ") + TempTableName(kMoves) + QStringLiteral(" CrdMv ON CrdMv.KeyCard=ctab.keycard"),
+                QStringLiteral("LEFT OUTER JOIN (") + CardMovesSql(B, E) + QStringLiteral(") CrdMv ON CrdMv.KeyCard=ctab.keycard"),
                 QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(ctab.restcnt,0)+COALESCE(CrdMv.r,0) r,COALESCE(ctab.RestSum,0)+COALESCE(CrdMv.rs,0) rs,"),
                 QStringLiteral("COALESCE(CrdMv.i,0) i,COALESCE(CrdMv.isum,0) isum,COALESCE(CrdMv.o,0) o,COALESCE(CrdMv.osum,0) osum) CrdSum"),
                 QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), filter,
@@ -291,8 +299,7 @@ void TFormVedCardOb::PrepareQuery() {
   CloseDataSet(Query.get());
   const TDateTime b = BegDate->Date();
   const TDateTime e = EndDate->Date();
-  // Tables left by a run that failed would stop the CREATEs.
-  DropTableQuiet(QTmp.get(), kMoves);
+  // A table left by a run that failed would stop the CREATE.
   DropTableQuiet(Query.get(), kCards);
   if (CouRef()) EnsureCouTable(CurrentDatabase());
   const bool docs = CBDocs->isChecked();
@@ -307,15 +314,12 @@ void TFormVedCardOb::PrepareQuery() {
     Groups.SqlClass = [](TQGroups& G) { return std::make_unique<TNullNameSql>(G, kDocAlias); };
   }
   try {
-    FillCardMoves(b, e);
     Query->SQL().Assign(ResultScript(b, e));
     Groups.BuildQuery(*Query);
-    DropTableQuiet(QTmp.get(), kMoves);
     RunQueryScript(Query.get(), true);
     Groups.FormatFields(*Query);
   } catch (...) {
     CloseDataSet(Query.get());
-    DropTableQuiet(QTmp.get(), kMoves);
     DropTableQuiet(Query.get(), kCards);
     Groups.SqlClass = nullptr;
     if (docs) BuildGroups();

@@ -29,7 +29,6 @@ public:
   TFltField* FltSrcFin = nullptr;
   TFltField* FltCou = nullptr;
   TFltField* FltCbc = nullptr;
-  std::unique_ptr<TAmbQuery> QTmp;
 
   void PrepareQuery() override;
   void ShowResult() override;
@@ -45,7 +44,7 @@ public:
 private:
   void BuildGroups();
   bool Uses(const char* Attr) const;
-  void FillCardMoves(TDateTime B, TDateTime E);
+  QString CardMovesSql(TDateTime B, TDateTime E) const;
   QStringList ResultScript(TDateTime B, TDateTime E);
   std::unique_ptr<TStorCardDefRec> FDefRec;
 };

@@ -99,11 +99,7 @@ void TFormVedCardRest::PrepareQuery() {
   Query->SQL().Clear();
   const TDateTime d = BegDate->Date();
   QStringList sql;
-  AddCardBalancesCreateSql(sql);
-  sql << QStringLiteral("GO");
-  AddCardBalancesInsertSql(sql);
-  sql << CardBalancesWhereLine(d, flt);
-  AddCardBalancesAtDateSql(sql, d);
+  AddCardBalancesAtDateSql(sql, d, flt);
   Query->SQL().Assign(sql);
   try {
     Groups.BuildQuery(*Query);

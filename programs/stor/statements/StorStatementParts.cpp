@@ -16,3 +16,7 @@ void StartStorStatement(TFormReport& Form, const QString& Caption) {
   Form.Query->SetDatabaseName(CurrentDatabaseName());
   Form.Query->SetName(QStringLiteral("QVed"));
 }
+
+QString TableColumnAs(const QString& Expr, const QString& Type, const char* Name) {
+  return QStringLiteral("CAST(%1 AS %2) %3").arg(Expr, Type, QLatin1String(Name));
+}

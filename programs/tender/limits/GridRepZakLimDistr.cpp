@@ -35,44 +35,45 @@ QStringList RepZakLimDistrSql(const TZakLimDistrParams& P) {
   const auto own = [](const char* F) {
     return QStringLiteral("CASE WHEN COALESCE(Lst.%1,'')='' THEN Hdr.%1 ELSE Lst.%1 END").arg(QLatin1String(F));
   };
-  // Received limits by code; then the spending: a document with item lines counts by its lines
-  // only, whole documents are taken only when they have none.
-  const QString raw =
-      QStringLiteral("SELECT 0 IsRec, NULL::int Id, ") + code(QStringLiteral("COALESCE(Prv.DebCBC,'')"), "VARCHAR(25)") + QStringLiteral(" CBC, ") +
-      code(QStringLiteral("COALESCE(Prv.DebCOSGU,'')"), "VARCHAR(3)") +
-      QStringLiteral(" COSGU, NULL::varchar OKPD, SUM(Prv.SumPrv)::NUMERIC(19,4) SumRep, NULL::NUMERIC(19,4) SumAll FROM BUHPROV Prv WHERE ") +
-      prvCond + QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')") + QStringLiteral(" UNION ALL SELECT 1, Hdr.Id, ") +
-      code(QStringLiteral("Hdr.CBC"), "VARCHAR(25)") + QStringLiteral(", ") + code(QStringLiteral("Hdr.COSGU"), "VARCHAR(3)") + QStringLiteral(", ") +
-      code(QStringLiteral("Hdr.OKPD"), "VARCHAR(12)") + QStringLiteral(", NULL, Hdr.Cost FROM ZakHdr Hdr WHERE ") + docCond +
-      QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZakLst Lst WHERE Lst.HdrCode=Hdr.Id AND Lst.HdrKind=1)") + QStringLiteral(" UNION ALL SELECT 1, Hdr.Id, ") +
+  // Received limits by code.
+  const QString received = QStringLiteral("SELECT ") + code(QStringLiteral("COALESCE(Prv.DebCBC,'')"), "VARCHAR(25)") + QStringLiteral(" CBC, ") +
+                           code(QStringLiteral("COALESCE(Prv.DebCOSGU,'')"), "VARCHAR(3)") +
+                           QStringLiteral(" COSGU, SUM(Prv.SumPrv)::NUMERIC(19,4) SumRep FROM BUHPROV Prv WHERE ") + prvCond +
+                           QStringLiteral(" GROUP BY COALESCE(Prv.DebCBC,''), COALESCE(Prv.DebCOSGU,'')");
+  // The spending of each document: a document with item lines counts by its lines only, whole
+  // documents are taken only when they have none.
+  const QString spent =
+      QStringLiteral("SELECT Hdr.Id, ") + code(QStringLiteral("Hdr.CBC"), "VARCHAR(25)") + QStringLiteral(" CBC, ") +
+      code(QStringLiteral("Hdr.COSGU"), "VARCHAR(3)") + QStringLiteral(" COSGU, ") + code(QStringLiteral("Hdr.OKPD"), "VARCHAR(12)") +
+      QStringLiteral(" OKPD, Hdr.Cost SumAll FROM ZakHdr Hdr WHERE ") + docCond +
+      QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZakLst Lst WHERE Lst.HdrCode=Hdr.Id AND Lst.HdrKind=1) UNION ALL SELECT Hdr.Id, ") +
       code(own("CBC"), "VARCHAR(25)") + QStringLiteral(", ") + code(own("COSGU"), "VARCHAR(3)") + QStringLiteral(", ") + code(own("OKPD"), "VARCHAR(12)") +
-      QStringLiteral(", NULL, SUM(Lst.SumAll)::NUMERIC(19,4) FROM ZakHdr Hdr JOIN ZakLst Lst ON Hdr.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") + docCond +
+      QStringLiteral(", SUM(Lst.SumAll)::NUMERIC(19,4) FROM ZakHdr Hdr JOIN ZakLst Lst ON Hdr.Id=Lst.HdrCode AND Lst.HdrKind=1 WHERE ") + docCond +
       QStringLiteral(" GROUP BY Hdr.Id, ") + own("CBC") + QStringLiteral(", ") + own("COSGU") + QStringLiteral(", ") + own("OKPD");
-  QString kept = QStringLiteral("SELECT * FROM Raw Dst");
   const QString excluded = QStringLiteral("EXISTS (SELECT 1 FROM ZakCbcNoZak Src WHERE Src.COSGU=Dst.COSGU AND Src.Cbc=Dst.CBC)");
-  if (P.Procurement == 1)
-    kept += QStringLiteral(" WHERE NOT ") + excluded;
-  else if (P.Procurement == 0)
-    kept += QStringLiteral(" WHERE ") + excluded;
-  // One row a code (received, spent, their difference), the spending rows carrying their code's
-  // difference, and the total. Codes match by equality: a row without both codes carries none.
-  const QString rows =
-      QStringLiteral("SELECT 0::smallint Nn, NULL::smallint IsAll, 0::smallint IsRec, NULL::int Id, CBC, COSGU, NULL::varchar OKPD, SumRep, SumAll,"
-                     " SumDif, CASE WHEN CBC IS NOT NULL AND COSGU IS NOT NULL THEN SumDif END SumOst FROM Cod"
-                     " UNION ALL SELECT NULL, NULL, 1, k.Id, k.CBC, k.COSGU, k.OKPD, NULL, k.SumAll, NULL, c.SumDif FROM Kept k"
-                     " LEFT JOIN Cod c ON c.CBC=k.CBC AND c.COSGU=k.COSGU WHERE k.IsRec=1"
-                     " UNION ALL SELECT NULL, 1, NULL, NULL, NULL, NULL, NULL, SUM(SumRep), SUM(SumAll), SUM(SumDif), NULL FROM Cod");
-  // The old server sorted NULL first: code rows (no OKPD) lead, the total row (IsAll 1) ends.
-  return {QStringLiteral("WITH Raw AS (") + raw + QStringLiteral("), Kept AS (") + kept +
-              QStringLiteral("), Cod AS (SELECT CBC, COSGU, SUM(SumRep)::NUMERIC(19,4) SumRep, SUM(SumAll)::NUMERIC(19,4) SumAll,"
+  const QString kept = P.Procurement == 1 ? QStringLiteral(" WHERE NOT ") + excluded
+                       : P.Procurement == 0 ? QStringLiteral(" WHERE ") + excluded
+                                            : QString();
+  // The documents fold by code and OKPD once; each code's row (received, spent, their
+  // difference) is made from those folds, the spending rows carry their code's difference once
+  // for every document folded in, and the total closes the list. Codes match by equality: a row
+  // without both codes carries none.
+  return {QStringLiteral("WITH Rec AS (SELECT * FROM (") + received + QStringLiteral(") Dst") + kept + QStringLiteral("),"
+                         " Okp AS (SELECT CBC, COSGU, OKPD, SUM(SumAll) SumAll, count(*) Docs FROM (") + spent + QStringLiteral(") Dst") + kept +
+              QStringLiteral(" GROUP BY CBC, COSGU, OKPD),"
+                             " Cod AS (SELECT CBC, COSGU, SUM(SumRep)::NUMERIC(19,4) SumRep, SUM(SumAll)::NUMERIC(19,4) SumAll,"
                              " SUM(COALESCE(SumRep,0)-COALESCE(SumAll,0))::NUMERIC(19,4) SumDif"
-                             " FROM (SELECT CBC, COSGU, SumRep, SumAll FROM Kept WHERE IsRec=0"
-                             " UNION ALL SELECT CBC, COSGU, NULL, SUM(SumAll)::NUMERIC(19,4) FROM Kept WHERE IsRec=1 GROUP BY CBC, COSGU) x"
-                             " GROUP BY CBC, COSGU)"),
+                             " FROM (SELECT CBC, COSGU, SumRep, NULL::NUMERIC SumAll FROM Rec"
+                             " UNION ALL SELECT CBC, COSGU, NULL, SUM(SumAll) FROM Okp GROUP BY CBC, COSGU) x GROUP BY CBC, COSGU)"),
           // The sums keep the money type, so that the list and its prints show them as money.
-          QStringLiteral("SELECT Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD, SUM(Tmp.SumAll)::NUMERIC(19,4) SumAll,"
-                         " SUM(Tmp.SumRep)::NUMERIC(19,4) SumRep, SUM(Tmp.SumDif)::NUMERIC(19,4) SumDif, SUM(Tmp.SumOst)::NUMERIC(19,4) SumOst"),
-          QStringLiteral("FROM (") + rows + QStringLiteral(") Tmp"), QStringLiteral("GROUP BY Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD"),
+          QStringLiteral("SELECT Tmp.IsAll, Tmp.IsRec, Tmp.CBC, Tmp.COSGU, Tmp.OKPD, Tmp.SumAll::NUMERIC(19,4) SumAll,"
+                         " Tmp.SumRep::NUMERIC(19,4) SumRep, Tmp.SumDif::NUMERIC(19,4) SumDif, Tmp.SumOst::NUMERIC(19,4) SumOst FROM ("
+                         "SELECT NULL::smallint IsAll, 0::smallint IsRec, CBC, COSGU, NULL::varchar OKPD, SumAll, SumRep, SumDif,"
+                         " CASE WHEN CBC IS NOT NULL AND COSGU IS NOT NULL THEN SumDif END SumOst FROM Cod"
+                         " UNION ALL SELECT NULL, 1, k.CBC, k.COSGU, k.OKPD, k.SumAll, NULL, NULL, c.SumDif*k.Docs FROM Okp k"
+                         " LEFT JOIN Cod c ON c.CBC=k.CBC AND c.COSGU=k.COSGU"
+                         " UNION ALL SELECT 1, NULL, NULL, NULL, NULL, SUM(SumAll), SUM(SumRep), SUM(SumDif), NULL FROM Cod) Tmp"),
+          // The old server sorted NULL first: code rows (no OKPD) lead, the total row (IsAll 1) ends.
           QStringLiteral("ORDER BY Tmp.IsAll NULLS FIRST, Tmp.CBC NULLS FIRST, Tmp.COSGU NULLS FIRST, Tmp.IsRec NULLS FIRST,"
                          " Tmp.OKPD NULLS FIRST")};
 }

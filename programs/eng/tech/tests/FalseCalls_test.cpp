@@ -129,6 +129,22 @@ TEST_F(FalseCallsTest, DetailCountsEachDayOfWholeMonthsByGroupKindAndCause) {
   EXPECT_TRUE(amb::test::grabPng(&grid, amb::test::screensFolder() + QStringLiteral("/eng_false_call_detail.png")));
 }
 
+// A whole year of one cause, a trigger a day and two on the last: every day's count arrives.
+TEST_F(FalseCallsTest, DetailOfAYearCountsEveryDay) {
+  Admin->Exec(U("INSERT INTO EngSrb (SrbDate, ObjCode, CauCode) SELECT TIMESTAMP '2011-01-01 12:00' + d * INTERVAL '1 day', 1, 9701"
+                " FROM generate_series(0, 364) d UNION ALL SELECT TIMESTAMP '2011-12-31 18:00', 1, 9701"));
+  TGridFalseCallDetail grid;
+  Period(grid, 2011, 1, 1, 2011, 12, 31);
+  Open(grid);
+  TDataSet* ds = grid.GetDataSet();
+  const struct {
+    QString Field;
+    const char* Value;
+  } cases[] = {{Day(2011, 1, 1), "1"}, {Day(2011, 7, 2), "1"}, {Day(2011, 12, 30), "1"}, {Day(2011, 12, 31), "2"},
+               {QStringLiteral("AllCnt201112"), "32"}, {QStringLiteral("nAllCnt201112"), "366"}};
+  for (const auto& c : cases) EXPECT_EQ(Cell(ds, 0, 1, "А1", "объекты", c.Field), c.Value) << c.Field.toStdString();
+}
+
 TEST_F(FalseCallsTest, DetailRefusesAPeriodWithoutBothBounds) {
   for (int bound : {1, 2}) {
     TGridFalseCallDetail grid;
