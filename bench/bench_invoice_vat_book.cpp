@@ -100,7 +100,7 @@ const char* kBareBook =
     // The latest allocation of each invoice (a dated one) and the sum of all of them.
     " p AS (SELECT DISTINCT ON (l.KeyBill) l.KeyBill, l.DatePay, l.KeyLsp, l.KeyPay, SUM(l.SumPay) OVER (PARTITION BY l.KeyBill) SumPay"
     "  FROM listpay l JOIN b ON b.KeyBill=l.KeyBill ORDER BY l.KeyBill, l.DatePay DESC NULLS LAST, l.KeyLsp DESC),"
-    " w AS MATERIALIZED (SELECT b.DateReg, b.NumReg, CASE WHEN p.DatePay IS NOT NULL THEN p.KeyLsp END KeyLsp,"
+    " w0 AS (SELECT b.DateReg, b.NumReg, CASE WHEN p.DatePay IS NOT NULL THEN p.KeyLsp END KeyLsp,"
     "  CASE WHEN b.SprPay=1 THEN r.Name ELSE (SELECT a.Name FROM AllRef a WHERE a.CodeSpr=b.SprPay AND a.Code=b.CodePay) END Name, r.Inn,"
     "  CASE WHEN r.Code IS NULL THEN NULL WHEN length(rtrim(COALESCE(r.KPP,'0')))<2 THEN '' ELSE r.KPP END KPP, b.SumAll,"
     "  CASE WHEN s.KeyBill IS NULL THEN 0 ELSE s.a18 END SumAll18, CASE WHEN s.KeyBill IS NULL THEN 0 ELSE s.n18 END NDS18,"
@@ -112,7 +112,12 @@ const char* kBareBook =
     "  FROM b LEFT JOIN s ON s.KeyBill=b.KeyBill LEFT JOIN p ON p.KeyBill=b.KeyBill"
     "  LEFT JOIN pay y ON y.KeyPay=CASE WHEN p.DatePay IS NOT NULL THEN p.KeyPay END AND COALESCE(y.KeyGroup,0)<>0"
     "   AND y.KeyGroup IS DISTINCT FROM y.KeyPay AND COALESCE(y.FlgSts,0)=1"
-    "  LEFT JOIN pay z ON z.KeyPay=CASE WHEN p.DatePay IS NOT NULL THEN p.KeyPay END LEFT JOIN Firm r ON b.SprPay=1 AND r.Code=b.CodePay)"
+    "  LEFT JOIN pay z ON z.KeyPay=CASE WHEN p.DatePay IS NOT NULL THEN p.KeyPay END LEFT JOIN Firm r ON b.SprPay=1 AND r.Code=b.CodePay),"
+    // The book keeps its money in kopecks, each column rounded as it is stored.
+    " w AS MATERIALIZED (SELECT DateReg, NumReg, KeyLsp, Name, Inn, KPP, SumAll::NUMERIC(19,2) SumAll,"
+    "  SumAll18::NUMERIC(19,2) SumAll18, NDS18::NUMERIC(19,2) NDS18, SumAll10::NUMERIC(19,2) SumAll10, NDS10::NUMERIC(19,2) NDS10,"
+    "  SumAll0::NUMERIC(19,2) SumAll0, SumAll20::NUMERIC(19,2) SumAll20, NDS20::NUMERIC(19,2) NDS20, SumFree::NUMERIC(19,2) SumFree,"
+    "  FStr, FPart, NumPay, DatePay FROM w0)"
     " SELECT w.*, t.* FROM w, (SELECT SUM(SumAll) TSumAll, SUM(SumAll18) TSumAll18, SUM(NDS18) TNDS18, SUM(SumAll10) TSumAll10,"
     "  SUM(NDS10) TNDS10, SUM(SumAll0) TSumAll0, SUM(SumAll20) TSumAll20, SUM(NDS20) TNDS20, SUM(SumFree) TSumFree FROM w) t"
     " ORDER BY DateReg, NumReg, KeyLsp NULLS FIRST";
