@@ -845,7 +845,11 @@ void TFormBill::ESprCntUpdateRecord() {
   FSprCnt = Int("SprCnt");
 }
 
-void TFormBill::SetChecking(bool Active) { ECodeType->Required = Active; }
+void TFormBill::SetChecking(bool Active) {
+  ECodeType->Required = Active;
+  // An invoice is registered and printed under its registration number.
+  ENumReg->Required = Active;
+}
 
 bool TFormBill::CheckBeforeSave() {
   if (!TChildFormAvto::CheckBeforeSave()) return false;

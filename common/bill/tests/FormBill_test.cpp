@@ -383,6 +383,17 @@ TEST_F(FormBillTest, NewInvoiceAndAdvancePlace) {
   ASSERT_EQ(Field("CodeType"), QStringLiteral("3"));
   // The first block waits for the invoice's key: no block of no invoice.
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM listblc")), QStringLiteral("0"));
+  {
+    // An invoice is registered and printed under its number: none, nothing is stored.
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    Form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Обязательный ввод!\r\nРег.№")});
+    EXPECT_TRUE(Form->ENumReg->hasFocus());
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill")), bills);
+  }
+  Type(Form->ENumReg, QStringLiteral("12"));
   Form->BtnOk->click();
   QApplication::processEvents();
   EXPECT_FALSE(Form->isVisible());
@@ -436,6 +447,7 @@ TEST_F(FormBillTest, ABlockAddedToANewInvoiceIsItsFirstAndGoesWithNo) {
   QApplication::processEvents();
   Form->ECodeType->SetKeyValue(Variant(3));
   Form->ECodeType->PostToField();
+  Type(Form->ENumReg, QStringLiteral("12"));
   auto* list = qobject_cast<TGridBilList*>(Form->GetPageForm(TFormBill::PgNom));
   ASSERT_NE(list, nullptr);
   QString whileOpen;
