@@ -104,10 +104,24 @@ bool AccountNeedsFix(const QString& Acc) {
   return plan.FieldByName(QStringLiteral("TypeSub"))->GetAsInteger() != 0;
 }
 
+namespace {
+// An account kept by source of finance takes no entry without its budget code.
+bool AccountNeedsCbc(const QString& Acc) {
+  TPlanRec plan(BuhDatabaseName());
+  return ReadAccountByPath(plan, Acc.trimmed()) && plan.FieldByName(QStringLiteral("SrcFin"))->GetAsInteger() == 1;
+}
+
+bool EntryIncomplete(TProvRec& Rec) {
+  auto text = [&](const char* F) { return Rec.FieldByName(QLatin1String(F))->GetAsString().trimmed(); };
+  if (Rec.FieldByName(QStringLiteral("ZhoCode"))->GetAsInteger() == 0) return true;
+  return (text("DebCBC").isEmpty() && AccountNeedsCbc(text("Deb"))) || (text("CreCBC").isEmpty() && AccountNeedsCbc(text("Cre")));
+}
+}  // namespace
+
 int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDocId, TDateTime DateDoc, TDateTime DateReg,
                           const QString& Table, int DocId, Currency Sum, const QString& DebAcc, const QString& CreAcc, int ZhoCode,
                           int Template, int BudCode, const QString& DebCBC, const QString& CreCBC, const QString& DebCOSGU,
-                          const QString& CreCOSGU, int Reg, bool Check, const QString& EntryNo) {
+                          const QString& CreCOSGU, int Reg, bool Check, const QString& EntryNo, const TEntryDefaults* Defaults) {
   if (Template == 0) return 0;
   // Before any entry window opens; the date is checked again under the lock anyway.
   if (Check && !DateOpen(BudCode, DateReg)) return 0;
@@ -126,7 +140,10 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
     if (a == QStringLiteral("КР")) return CreAcc;
     return a;
   };
-  auto either = [&](const QString& Arg, const char* Column) { return Arg.isEmpty() ? Text(*q, Column) : Arg; };
+  auto either = [&](const QString& Arg, const char* Column, const QString& Fallback = QString()) {
+    const QString v = Arg.isEmpty() ? Text(*q, Column) : Arg;
+    return v.isEmpty() ? Fallback : v;
+  };
 
   // Every line is made ready, and corrected where needed, before anything is written.
   std::vector<std::unique_ptr<TFldsRec>> entries;
@@ -150,16 +167,17 @@ int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDoc
     SetText(rec, "Sign", sign);
     rec.FieldByName(QStringLiteral("Value"))->SetAsFloat(value);
     SetInt(rec, "BudCode", BudCode);
-    SetText(rec, "DebCBC", either(DebCBC, "DebCBC"));
-    SetText(rec, "CreCBC", either(CreCBC, "CreCBC"));
+    SetText(rec, "DebCBC", either(DebCBC, "DebCBC", Defaults ? Defaults->DebCBC : QString()));
+    SetText(rec, "CreCBC", either(CreCBC, "CreCBC", Defaults ? Defaults->CreCBC : QString()));
     SetText(rec, "DebCOSGU", either(DebCOSGU, "DebCOSGU"));
     SetText(rec, "CreCOSGU", either(CreCOSGU, "CreCOSGU"));
     SetInt(rec, "Reg", unidoc ? reg : own);
     SetInt(rec, "DebReg", reg);
     SetInt(rec, "CreReg", reg);
     if (!EntryNo.isEmpty()) SetText(rec, "NN_Prov", EntryNo);
-    SetInt(rec, "ZhoCode", ZhoCode != 0 ? ZhoCode : q->FieldByName(QStringLiteral("ZhoCode"))->AsInteger());
-    if (Check && (AccountNeedsFix(deb) || AccountNeedsFix(cre)))
+    const int zho = ZhoCode != 0 ? ZhoCode : q->FieldByName(QStringLiteral("ZhoCode"))->AsInteger();
+    SetInt(rec, "ZhoCode", zho != 0 || !Defaults ? zho : Defaults->ZhoCode);
+    if (Check && (AccountNeedsFix(deb) || AccountNeedsFix(cre) || (Defaults && EntryIncomplete(rec))))
       if (!PostingEntryFormHook || !PostingEntryFormHook(rec)) return 0;
     entries.push_back(std::make_unique<TFldsRec>(static_cast<const TFldsRec&>(rec)));
   }

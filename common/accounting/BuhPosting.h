@@ -35,10 +35,18 @@ void RunInTransaction(TAmbQuery* Query, const std::function<void()>& Work);
 // opens for a line whose account needs fixing when Check is set); then all are written in one
 // transaction under the chart's shared lock, the registration date checked again inside it. A
 // cancel or an error writes nothing. EntryNo, when given, goes into NN_Prov of every entry.
+// Defaults, when given, fill a line that names no journal-order or budget code with the entries
+// page's own; a line still without a journal-order, or without the budget code its account
+// needs, then opens the entry window, which refuses it as it refuses a typed entry.
+struct TEntryDefaults {
+  int ZhoCode = 0;
+  QString DebCBC, CreCBC;
+};
 int PostEntriesByTemplate(const QString& NumDoc, const QString& HTable, int HDocId, TDateTime DateDoc, TDateTime DateReg,
                           const QString& Table, int DocId, Currency Sum, const QString& DebAcc, const QString& CreAcc, int ZhoCode,
                           int Template, int BudCode, const QString& DebCBC, const QString& CreCBC, const QString& DebCOSGU,
-                          const QString& CreCOSGU, int Reg, bool Check, const QString& EntryNo = QString());
+                          const QString& CreCOSGU, int Reg, bool Check, const QString& EntryNo = QString(),
+                          const TEntryDefaults* Defaults = nullptr);
 
 // True unless Acc is a usable leaf account of the current chart.
 bool AccountNeedsFix(const QString& Acc);

@@ -6,8 +6,21 @@
 #include "CouSection.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
+#include "WriteJournal.h"
 
 namespace {
+
+// Entries a document's own statements replace or remove are noted before the write (when
+// Writes), and those it posted after it.
+void NoteDocEntries(TWriteJournal& Journal, const QString& Database, const QString& Condition, bool After, bool Writes, bool& Noted) {
+  if (!After) {
+    Noted = Writes;
+    if (Noted) Journal.NoteRowsBefore(Database, QStringLiteral("BUHPROV"), QStringLiteral("KeyProv"), Condition);
+    return;
+  }
+  if (Noted) Journal.NoteRowsInserted(Database, QStringLiteral("BUHPROV"), QStringLiteral("KeyProv"), Condition);
+  Noted = false;
+}
 
 const QString kPlanId = QStringLiteral("Plan_Id");
 
@@ -345,6 +358,12 @@ void TBuhRbsHdrRec::BuildSql(int Kind, QStringList& Lines) {
   }
 }
 
+void TBuhRbsHdrRec::NoteOwnWrites(TWriteJournal& Journal, int Action, bool After) {
+  const QString condition = QStringLiteral("HTable_Id=") + QuoteSqlStr(BuhRbsHdrTableId()) + QStringLiteral(" AND HDoc_Id=") +
+                            SqlIntStr(Int(*this, QStringLiteral("Id")));
+  NoteDocEntries(Journal, DatabaseName(), condition, After, Action == 3 || (Action == 2 && RePost), FEntriesNoted);
+}
+
 void TBuhRbsHdrRec::PostEntries(QStringList& Lines) {
   const QString id = SqlIntStr(Int(*this, QStringLiteral("Id")));
   auto* db = dynamic_cast<TAmbDatabase*>(GetDatabase());
@@ -377,10 +396,11 @@ void TBuhRbsHdrRec::PostEntries(QStringList& Lines) {
 
 namespace {
 
-QString DeleteObligationEntries(int KeyCnt) {
-  return QStringLiteral("DELETE FROM BUHPROV WHERE HTable_Id=") + QuoteSqlStr(AmbContractTableId()) + QStringLiteral(" AND HDoc_Id=") +
-         SqlIntStr(KeyCnt);
+QString ObligationEntries(int KeyCnt) {
+  return QStringLiteral("HTable_Id=") + QuoteSqlStr(AmbContractTableId()) + QStringLiteral(" AND HDoc_Id=") + SqlIntStr(KeyCnt);
 }
+
+QString DeleteObligationEntries(int KeyCnt) { return QStringLiteral("DELETE FROM BUHPROV WHERE ") + ObligationEntries(KeyCnt); }
 
 TDateTime DateOf(const TFldsRec& Rec, const QString& Name) {
   const TFldRec* f = Rec.FindField(Name);
@@ -404,6 +424,11 @@ void TBuhBOHdrRec::BuildSql(int Kind, QStringList& Lines) {
     PostEntries(Lines);
     RePost = false;
   }
+}
+
+void TBuhBOHdrRec::NoteOwnWrites(TWriteJournal& Journal, int Action, bool After) {
+  const bool writes = Action == 3 || (Action == 2 && (RePost || Int(*this, QStringLiteral("Del")) != 0));
+  NoteDocEntries(Journal, DatabaseName(), ObligationEntries(Int(*this, QStringLiteral("KeyCnt"))), After, writes, FEntriesNoted);
 }
 
 void TBuhBOHdrRec::PostEntries(QStringList& Lines) {

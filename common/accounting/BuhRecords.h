@@ -137,7 +137,11 @@ public:
   // The statements that replace the obligation's entries of the open periods.
   void PostEntries(QStringList& Lines);
 
+protected:
+  void NoteOwnWrites(TWriteJournal& Journal, int Action, bool After) override;
+
 private:
+  bool FEntriesNoted = false;
   void PostStep(QStringList& Lines, const QString& Column, const QString& Amount, const QString& DateField, bool Referenced);
 };
 
@@ -150,6 +154,12 @@ public:
   void BuildSql(int Kind, QStringList& Lines) override;
   // The statements that replace the document's entries.
   void PostEntries(QStringList& Lines);
+
+protected:
+  void NoteOwnWrites(TWriteJournal& Journal, int Action, bool After) override;
+
+private:
+  bool FEntriesNoted = false;
 };
 
 // A line of a limits document.

@@ -455,8 +455,13 @@ bool TGridParProv::RunEditForm(int Action, Variant& Key) {
 // ---- template posting ----
 
 int TGridParProv::PostTemplate(int Template, bool Check, Currency Sum, TDateTime Date) {
+  // Template entries are held to what the entry window asks of a typed one.
+  TEntryDefaults defaults;
+  defaults.ZhoCode = BuhState().CurZhoCode;
+  defaults.DebCBC = GetDebCbc();
+  defaults.CreCBC = GetCreCbc();
   return PostEntriesByTemplate(DocNumber(), HTableId, HDocId, DocDate(), Date, TableId, DocId(), Sum, QString(), QString(), 0, Template,
-                               GetBudCode(), QString(), QString(), QString(), QString(), GetRegCode(), Check);
+                               GetBudCode(), QString(), QString(), QString(), QString(), GetRegCode(), Check, QString(), &defaults);
 }
 
 void TGridParProv::AddEntriesByTemplate(TDataSet* Templates, TDateTime EntryDate) {

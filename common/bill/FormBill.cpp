@@ -549,7 +549,7 @@ int TFormBill::ResolveMode(int RequestedMode, TFldsRec* Rec) {
 bool TFormBill::InsertRecord(TFldsRec* Rec) {
   if (!InsertHead(Rec)) return false;
   // A copy is stored with its blocks before its window opens.
-  if (Mode == actAdd) AddFirstBlock();
+  if (Mode == actAdd && !FirstBlockByClerk) AddFirstBlock();
   return true;
 }
 
@@ -585,6 +585,7 @@ bool TFormBill::InsertHead(TFldsRec* Rec) {
 }
 
 void TFormBill::AfterRecordShown() {
+  FShownKind = Record ? Int("CodeType") : 0;
   if (Pages->isTabVisible(PgNom) && Pages->currentIndex() != PgNom) Pages->setCurrentIndex(PgNom);
 }
 
@@ -748,7 +749,12 @@ void TFormBill::PageDataChanged(QObject* Form) {
 
 // ---- kind, correspondents, contract ----
 
-void TFormBill::ECodeTypeUpdateRecord() { AddFirstBlock(); }
+void TFormBill::ECodeTypeUpdateRecord() {
+  const int kind = Int("CodeType");
+  if (kind == FShownKind) return;
+  FShownKind = kind;
+  AddFirstBlock();
+}
 
 void TFormBill::AddFirstBlock() {
   TBilCustomSection* section = BilSectionOrNull();
@@ -770,6 +776,8 @@ void TFormBill::AddFirstBlock() {
     if (ref->ReadByCode(Variant(kind)))
       if (const TFldRec* name = ref->Record()->FindField(QStringLiteral("name")))
         FBlc->FieldByName(QStringLiteral("Name"))->SetAsString(name->GetAsString());
+  // Made on a kind's choice, the block is the open document's to take back.
+  TWriteJournalScope journal(TWriteJournal::Active() ? nullptr : &StoredJournal);
   if (!FBlc->Insert()) return;
   SetPageRefreshNeeded(PgNom, true);
 }
@@ -837,7 +845,11 @@ void TFormBill::ESprCntUpdateRecord() {
   FSprCnt = Int("SprCnt");
 }
 
-void TFormBill::SetChecking(bool Active) { ECodeType->Required = Active; }
+void TFormBill::SetChecking(bool Active) {
+  ECodeType->Required = Active;
+  // An invoice is registered and printed under its registration number.
+  ENumReg->Required = Active;
+}
 
 bool TFormBill::CheckBeforeSave() {
   if (!TChildFormAvto::CheckBeforeSave()) return false;

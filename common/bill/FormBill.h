@@ -150,6 +150,9 @@ public:
   void RefreshSums();
   // Brings the invoice's entries in step with its number, dates and lines (see the flags).
   void BringEntriesInStep();
+  // Set while the contents page stores a new invoice for a block the clerk adds: that block is
+  // the invoice's first, and none is made for it.
+  bool FirstBlockByClerk = false;
 
   // State the tests look at.
   bool HeaderChanged() const { return FHeaderChanged; }
@@ -190,6 +193,8 @@ private:
   int FContractKinds = 0;
   int FClosing = 0;
   bool FNoticeMade = false;
+  // The kind as shown or last chosen: a save check that posts it unchanged makes no block.
+  int FShownKind = 0;
   // The notices made from the bill, built when its tab is first opened.
   QPointer<QWidget> FNotices;
   void ShowNoticesPage();

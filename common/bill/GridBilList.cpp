@@ -8,6 +8,7 @@
 #include "FormBilBlc.h"
 #include "FormBilLine.h"
 #include "FormBilLsn.h"
+#include "FormBill.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
@@ -160,9 +161,17 @@ bool TGridBilList::RunActionAndLocate(int Action) {
     return false;
   }
   if (mode != actView) {
-    if (!SaveMaster()) return false;
-    // A new invoice has its key only once it is stored.
-    if (mode == actAdd) SetInt(rec, "KeyBill", BillKey());
+    auto* bill = qobject_cast<TFormBill*>(MasterWindow.data());
+    if (bill) bill->FirstBlockByClerk = mode == actAdd && kind == kindBlock;
+    const bool saved = SaveMaster();
+    if (bill) bill->FirstBlockByClerk = false;
+    if (!saved) return false;
+    // A new invoice has its key only once it is stored; a line of an invoice without rows
+    // joins the block its store may have made.
+    if (mode == actAdd) {
+      SetInt(rec, "KeyBill", BillKey());
+      if (kind != kindBlock && !rows) SetInt(rec, "KeyBlc", FirstBlockKey());
+    }
   }
 
   std::unique_ptr<TChildFormAvto> form;
@@ -197,6 +206,16 @@ bool TGridBilList::RunActionAndLocate(int Action) {
   // Kept for the reopen that follows a command.
   LocateKey(key);
   return true;
+}
+
+int TGridBilList::FirstBlockKey() {
+  if (BillKey() == 0) return 0;
+  TAmbQuery q;
+  q.SetDatabaseName(qSelect->DatabaseName());
+  RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(min(keyBlc),0) FROM listblc WHERE KeyBill=") + SqlIntLiteral(BillKey())});
+  const int key = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+  q.Close();
+  return key;
 }
 
 bool TGridBilList::LocateRow(int Kind, int Key) {

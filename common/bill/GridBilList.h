@@ -24,6 +24,8 @@ public:
   bool ContentsLocked();
   // Puts the cursor on the row of Kind with Key; false when there is none.
   bool LocateRow(int Kind, int Key);
+  // The invoice's first block, 0 when it has none.
+  int FirstBlockKey();
 
   void GetColumns(QStringList& List) override;
   void BuildQuery() override;

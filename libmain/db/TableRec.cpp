@@ -328,12 +328,14 @@ bool TTableRec::DoAction(int Action, bool (TTableRec::*Step)()) {
       GetKeyCondition(key);
       journal->NoteBefore(FDatabaseName, RecName(), key);
     }
+    if (journal) NoteOwnWrites(*journal, Action, false);
     result = (this->*Step)();
     if (journal && result && Action == 1) {
       QString key;
       GetKeyCondition(key);
       journal->NoteInserted(FDatabaseName, RecName(), key);
     }
+    if (journal && result) NoteOwnWrites(*journal, Action, true);
   } catch (...) {
     EndUpdate();
     SetMonitorAction(0);

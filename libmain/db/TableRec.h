@@ -12,6 +12,7 @@ class TDataSet;
 class TRecLink;
 class TRecSource;
 class TTableRecList;
+class TWriteJournal;
 
 // What the record layer is doing, for the SQL monitor: Kind "TableRec", the table, the action.
 // Per thread, since each thread works on its own connection.
@@ -128,6 +129,14 @@ protected:
   virtual bool DoDelete();
   // After every read and write, and after ClearValues.
   virtual void AfterWrite() {}
+  // Rows of other tables that the record's own statements change on a write (Action 1 insert,
+  // 2 update, 3 delete), noted into a document window's journal before (After false) and after
+  // the write, so that leaving the document unsaved takes them back too.
+  virtual void NoteOwnWrites(TWriteJournal& Journal, int Action, bool After) {
+    (void)Journal;
+    (void)Action;
+    (void)After;
+  }
   void FieldChanged(TFldRec* Field) override;
   void SetMonitorAction(int Action);
   // The record's statement through the central runner: shown and false on failure, or raised

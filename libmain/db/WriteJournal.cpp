@@ -19,6 +19,13 @@ bool Journaled(const QString& Table, const QString& Key) {
 
 QString Quoted(const QString& Name) { return QLatin1Char('"') + QString(Name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
+// Column=value written as records write their key conditions, so the same row is one entry.
+QString KeyOf(const QString& Column, const QString& Value) {
+  bool number = false;
+  Value.toLongLong(&number);
+  return Column + QLatin1Char('=') + (number ? Value : SqlStrLiteral(Value));
+}
+
 }  // namespace
 
 TWriteJournal* TWriteJournal::Active() { return gJournals.empty() ? nullptr : gJournals.back(); }
@@ -48,6 +55,30 @@ void TWriteJournal::NoteBefore(const QString& Database, const QString& Table, co
 void TWriteJournal::NoteInserted(const QString& Database, const QString& Table, const QString& KeyCondition) {
   if (!Journaled(Table, KeyCondition) || Holds(Database, Table, KeyCondition)) return;
   FEntries.push_back({Database, Table, KeyCondition, false, QString()});
+}
+
+void TWriteJournal::NoteRowsBefore(const QString& Database, const QString& Table, const QString& KeyColumn, const QString& Condition) {
+  if (!Journaled(Table, Condition)) return;
+  TAmbQuery q;
+  q.SetDatabaseName(Database);
+  q.AllResults = true;
+  RunQueryLines(&q, true, {QStringLiteral("SELECT t.") + KeyColumn + QStringLiteral("::text, row_to_json(t)::text FROM ") + Table +
+                               QStringLiteral(" t WHERE ") + Condition});
+  for (q.First(); !q.Eof(); q.Next()) {
+    const QString key = KeyOf(KeyColumn, q.Fields(0)->AsString());
+    if (!Holds(Database, Table, key)) FEntries.push_back({Database, Table, key, true, q.Fields(1)->AsString()});
+  }
+  q.Close();
+}
+
+void TWriteJournal::NoteRowsInserted(const QString& Database, const QString& Table, const QString& KeyColumn, const QString& Condition) {
+  if (!Journaled(Table, Condition)) return;
+  TAmbQuery q;
+  q.SetDatabaseName(Database);
+  q.AllResults = true;
+  RunQueryLines(&q, true, {QStringLiteral("SELECT t.") + KeyColumn + QStringLiteral("::text FROM ") + Table + QStringLiteral(" t WHERE ") + Condition});
+  for (q.First(); !q.Eof(); q.Next()) NoteInserted(Database, Table, KeyOf(KeyColumn, q.Fields(0)->AsString()));
+  q.Close();
 }
 
 void TWriteJournal::MoveTo(TWriteJournal& Outer) {

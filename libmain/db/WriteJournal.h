@@ -14,6 +14,12 @@ public:
   void NoteBefore(const QString& Database, const QString& Table, const QString& KeyCondition);
   // A row just inserted.
   void NoteInserted(const QString& Database, const QString& Table, const QString& KeyCondition);
+  // Rows a statement of one's own is about to change or remove: each row Condition selects in
+  // Table, keyed by KeyColumn (rows already noted keep their first note).
+  void NoteRowsBefore(const QString& Database, const QString& Table, const QString& KeyColumn, const QString& Condition);
+  // Rows a statement of one's own has just inserted: each row Condition selects that the journal
+  // does not hold yet.
+  void NoteRowsInserted(const QString& Database, const QString& Table, const QString& KeyColumn, const QString& Condition);
   // The journal noted this row's insert.
   bool HoldsInsert(const QString& Database, const QString& Table, const QString& KeyCondition) const;
   // A window saved inside another one: what it stored is now the outer window's to take back.

@@ -447,7 +447,7 @@ void TAmbEditCustom::CheckNumber() {
 void TAmbEditCustom::CheckRequired() {
   if (!Required || !IsShowingForCheck()) return;
   const bool empty = inputMask().isEmpty() ? amb::TrimBlanks(text()).isEmpty() : IsMaskEmpty();
-  if (empty) RaiseInputError(QStringLiteral("Обязательный ввод!"));
+  if (TellMandatoryEmpty(this, empty)) RaiseInputError(QStringLiteral("Обязательный ввод!"));
 }
 
 void TAmbEditCustom::RaiseInputError(const QString& Message) {

@@ -155,7 +155,7 @@ bool TDateEdit::DoCheck(QObject* Sender, bool ASelect) {
   // The text shows the day alone: the same day keeps the time of day the date carries.
   if (!value.IsZero() && value == FDate.DatePart()) value = FDate;
   SetDate(value);
-  if (Required && value.IsZero()) {
+  if (Required && TellMandatoryEmpty(this, value.IsZero())) {
     ShowControlMessage(QStringLiteral("Обязательная дата!"), this);
     return false;
   }
@@ -165,7 +165,7 @@ bool TDateEdit::DoCheck(QObject* Sender, bool ASelect) {
 bool TDateEdit::PostText() {
   const TDateTime before = FDate;
   if (!ChecksRequired() || DoCheck(this, false)) {
-    if (Required && FDate.IsZero()) {
+    if (Required && TellMandatoryEmpty(this, FDate.IsZero())) {
       ShowControlMessage(QStringLiteral("Обязательный ввод!"), this);
       return false;
     }

@@ -353,6 +353,18 @@ bool CanFocusControl(const QWidget* Control) {
   return Control && Control->isVisible() && Control->isEnabled() && Control->focusPolicy() != Qt::NoFocus;
 }
 
+bool TellMandatoryEmpty(QWidget* Control, bool Empty) {
+  static const char* const kTold = "ambMandatoryTold";
+  if (!Control) return Empty;
+  if (!Empty) {
+    Control->setProperty(kTold, false);
+    return false;
+  }
+  if (GExitCheck && Control->property(kTold).toBool()) return false;
+  Control->setProperty(kTold, true);
+  return true;
+}
+
 bool RunExitCheck(QWidget* Control, const QFocusEvent* Event, const std::function<bool()>& Check) {
   if (InFocusBack()) return true;
   const Qt::FocusReason reason = Event->reason();

@@ -100,6 +100,10 @@ bool InFocusBack();
 // (its message, the focus taken back) run no other control's check. An error raised by Check
 // passes on. Answers false when the control holds the focus again (its exit did not happen).
 bool RunExitCheck(QWidget* Control, const QFocusEvent* Event, const std::function<bool()>& Check);
+// Whether a mandatory control left Empty says so now: once, whether at the save check or on
+// leaving it; leaving it again after that lets the clerk go on typing elsewhere, and the next
+// save check says it again. A filled control is told afresh when it is emptied.
+bool TellMandatoryEmpty(QWidget* Control, bool Empty);
 
 // The control can take the focus: shown and enabled along its parents.
 bool CanFocusControl(const QWidget* Control);

@@ -1,4 +1,5 @@
 #include "AmbFldDBLookup.h"
+#include "InputValidation.h"
 
 #include "AmbContainers.h"
 #include "AmbQuery.h"
@@ -334,7 +335,7 @@ bool TAmbFldDBLookupCustom::PostText() {
 
 void TAmbFldDBLookupCustom::CheckRequired() {
   TAmbFldDropDownCustom::CheckRequired();
-  if (Required && IsShowingForCheck() && isReadOnly() && VarIsEmptyOrZero(FKeyValue))
+  if (Required && IsShowingForCheck() && isReadOnly() && TellMandatoryEmpty(this, VarIsEmptyOrZero(FKeyValue)))
     RaiseInputError(QStringLiteral("Обязательный ввод!"));
 }
 

@@ -15,6 +15,8 @@
 #include "FldEdit.h"
 #include "FeeRef.h"
 #include "FldRec.h"
+#include "FormBilBlc.h"
+#include "ModalEdit.h"
 #include "GridBilList.h"
 #include "GridBilLsp.h"
 #include "Nomenclature.h"
@@ -400,6 +402,17 @@ TEST_F(FormBillTest, NewInvoiceAndAdvancePlace) {
   ASSERT_EQ(Field("CodeType"), QStringLiteral("3"));
   // The first block waits for the invoice's key: no block of no invoice.
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM listblc")), QStringLiteral("0"));
+  {
+    // An invoice is registered and printed under its number: none, nothing is stored.
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    Form->BtnOk->click();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Обязательный ввод!\r\nРег.№")});
+    EXPECT_TRUE(Form->ENumReg->hasFocus());
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM bill")), bills);
+  }
+  Type(Form->ENumReg, QStringLiteral("12"));
   Form->BtnOk->click();
   QApplication::processEvents();
   EXPECT_FALSE(Form->isVisible());
@@ -437,6 +450,63 @@ TEST_F(FormBillTest, OlderWindowLeavesTheEntries) {
   EXPECT_FALSE(f->HeaderChanged());
   Close(f);
   EXPECT_EQ(Entries(), QStringLiteral("101 5 2024-03-15; 102 5 2023-12-20"));
+}
+
+// "Добавить блок" on a new invoice stores the invoice for the clerk's block: that block is the
+// invoice's first and only one, the list shows it, and "Нет" takes the invoice and its block back.
+TEST_F(FormBillTest, ABlockAddedToANewInvoiceIsItsFirstAndGoesWithNo) {
+  Rec = std::make_unique<TBilRec>();
+  Rec->ClearValues();
+  Rec->FieldByName(QStringLiteral("FlgDir"))->SetAsInteger(1);
+  Form = std::make_unique<TFormBill>();
+  const QString state = QStringLiteral("SELECT (SELECT count(*) FROM bill)||'/'||(SELECT count(*) FROM listblc)");
+  const QString before = Scalar(state);
+  Form->SetModeAndRecord(actAdd, Rec.get());
+  Form->ShowPlain();
+  QApplication::processEvents();
+  Form->ECodeType->SetKeyValue(Variant(3));
+  Form->ECodeType->PostToField();
+  Type(Form->ENumReg, QStringLiteral("12"));
+  auto* list = qobject_cast<TGridBilList*>(Form->GetPageForm(TFormBill::PgNom));
+  ASSERT_NE(list, nullptr);
+  QString whileOpen;
+  EXPECT_TRUE(amb::test::editInModal<TFormBilBlc>(
+      [&] {
+        list->BtnAddBlc->trigger();
+        QApplication::processEvents();
+      },
+      [&](TFormBilBlc& f) {
+        whileOpen = Scalar(QStringLiteral("SELECT count(*) FROM listblc"));
+        f.GetRecord()->FieldByName(QStringLiteral("CodeType"))->SetAsInteger(3);
+        f.ECodeType->ShowFieldValue();
+        f.ECodeTypeUpdateRecord();
+      }));
+  EXPECT_EQ(whileOpen, QStringLiteral("0")) << "no block of its own beside the clerk's";
+  const QString key = Field("keybill");
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyBill||' '||CodeType, '; ') FROM listblc")), key + QStringLiteral(" 3"));
+  EXPECT_EQ(list->GetRecordCount(), 1);
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
+  Form->BtnCancel->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(Scalar(state), before);
+}
+
+// A kind chosen on a stored invoice makes its first block at once: "Нет" takes it back.
+TEST_F(FormBillTest, TheFirstBlockOfAChosenKindGoesWithNo) {
+  Admin->Exec(QStringLiteral("UPDATE bill SET CodeType=0"));
+  TFormBill* f = Open(50);
+  Rec->FieldByName(QStringLiteral("CodeType"))->SetAsInteger(3);
+  f->ECodeTypeUpdateRecord();
+  ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM listblc")), QStringLiteral("1"));
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
+  f->BtnCancel->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*)||'/'||(SELECT CodeType FROM bill WHERE keybill=50) FROM listblc")), QStringLiteral("0/0"));
 }
 
 // A kind chosen for an invoice without blocks makes its first block, named after the kind.

@@ -142,6 +142,40 @@ TEST(AmbEditCustom, ZeroShowsEmptyWhileEdited) {
   EXPECT_EQ(edit->text(), QString());
 }
 
+// An empty mandatory edit says so once: leaving it again lets the clerk type elsewhere, and
+// what is typed there stays; emptied again after a value, it says so afresh.
+TEST(AmbEditCustom, MandatoryBoxComesOnce) {
+  TTestRec r;
+  TTestForm form;
+  auto* other = form.Add<TFldEdit>("EOther");
+  auto* edit = form.Add<TFldEdit>("EName");
+  edit->SetFieldName(QStringLiteral("Str"));
+  edit->SetRecord(&r.Rec);
+  edit->Required = true;
+  form.Show();
+  ScriptedPrompter prompter;
+  prompter.Answer(IDOK);
+  edit->setFocus();
+  other->setFocus();
+  EXPECT_EQ(prompter.Texts(), QStringList({U("Обязательный ввод!")}));
+  EXPECT_TRUE(edit->hasFocus());
+  other->setFocus();
+  EXPECT_EQ(prompter.Texts().size(), 1) << "told once";
+  EXPECT_TRUE(other->hasFocus());
+  typeText(other, QStringLiteral("набрано"));
+  EXPECT_EQ(other->text(), U("набрано"));
+  // Filled, then emptied: the next exit tells again.
+  edit->setFocus();
+  typeText(edit, QStringLiteral("x"));
+  other->setFocus();
+  edit->setFocus();
+  edit->clear();
+  prompter.Answer(IDOK);
+  other->setFocus();
+  EXPECT_EQ(prompter.Texts().size(), 2);
+  EXPECT_TRUE(edit->hasFocus());
+}
+
 // Money's zero shows its decimals and empties all the same: what is typed is the sum.
 TEST(AmbEditCustom, MoneyZeroIsTypedOver) {
   TTestRec r;

@@ -5,6 +5,8 @@
 #include "ArmFixture.h"
 #include "DataSet.h"
 #include "FltField.h"
+#include "AmbPageControl.h"
+#include "FldEdit.h"
 #include "DBFlt.h"
 #include "FltGrid.h"
 #include "FltSelect.h"
@@ -27,6 +29,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -424,3 +427,53 @@ TEST_F(RspCardTest, FilterByTypedPersonAndSubdivision) {
   TabnumIsShifr = savedByCode;
   TRefClass::RunSelectWindow = nullptr;
 }
+
+namespace {
+
+// A balance row added on the card's "Остатки по КБК" page leaves the window open to "Выход",
+// and "Нет" takes the row back.
+TEST_F(RspCardTest, BalanceRowOfTheCardGoesWithNo) {
+  Admin->Exec(U("INSERT INTO RSPCARD (KeyRsp, CodeEmp, BudCode, Reg, SumRest, DateRest) OVERRIDING SYSTEM VALUE VALUES"
+                " (1, 9001, 1, 20, 0, '2024-01-01');"));
+  const QString rows = QStringLiteral("SELECT count(*) FROM AmbRspOstByCbc");
+  const QString before = Scalar(rows);
+  TRspCardRec rec(Db->DatabaseName);
+  ASSERT_TRUE(rec.ReadByKey(Variant(1)));
+  TFormRspCard form;
+  form.SetModeAndRecord(actChange, &rec);
+  form.show();
+  QApplication::processEvents();
+  QTabBar* bar = form.PageControl1->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+  QApplication::processEvents();
+  auto* page = qobject_cast<TGridRspOstByCbc*>(form.GetPageForm(1));
+  ASSERT_NE(page, nullptr);
+  amb::test::ScriptedPrompter prompter;
+  bool saved = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* f = qobject_cast<TFormRspOstByCbc*>(W);
+    ASSERT_NE(f, nullptr) << W->metaObject()->className();
+    f->GetRecord()->FieldByName(QStringLiteral("CBC"))->SetAsString(QStringLiteral("18210102010011000110"));
+    f->GetRecord()->FieldByName(QStringLiteral("SumRest"))->SetAsCurrency(Currency::Parse(QStringLiteral("100")));
+    f->GetRecord()->FieldByName(QStringLiteral("BudCode"))->SetAsInteger(1);
+    f->ECBC->ShowFieldValue();
+    f->ESumRest->ShowFieldValue();
+    f->BtnOk->click();
+    QApplication::processEvents();
+    saved = !f->isVisible();
+    if (!saved) f->BtnCancel->click();
+  });
+  page->BtnAdd->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(saved) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+  ASSERT_NE(Scalar(rows), before);
+  EXPECT_TRUE(form.BtnCancel->isEnabled());
+  prompter.AnswerNo();
+  form.BtnCancel->click();
+  QApplication::processEvents();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Scalar(rows), before);
+}
+
+}  // namespace

@@ -186,6 +186,49 @@ TEST_F(BuhRbsTest, NewLineChangesTheSumAndTheEntriesOnTheEntriesPage) {
   EXPECT_FALSE(form->isVisible());
 }
 
+// The entries the header posted again when the entries page opened go back with the line on
+// "Нет": the document, its lines and its entries are as they were.
+TEST_F(BuhRbsTest, LeavingUnsavedTakesBackTheEntriesPostedAgain) {
+  const int hdr = AddHdr(0, "Р-1", 6, 10);
+  AddLine(hdr, 0, "CBC1", "211", "100");
+  auto rec = Read(hdr);
+  rec->RePost = true;
+  ASSERT_TRUE(rec->Update());
+  const auto state = [&] {
+    return Scalar(QStringLiteral("SELECT (SELECT SumDoc::numeric(19,2)::text FROM BuhRbsHdr WHERE Id=%1)||' | '||"
+                                 "(SELECT string_agg(Id||':'||CBC||'='||SumLst::numeric(19,2), ',' ORDER BY Id) FROM BuhRbsLst WHERE HdrCode=%1)||' | '||"
+                                 "(SELECT string_agg(KeyProv||':'||DebCBC||'='||SumPrv::numeric(19,2), ',' ORDER BY KeyProv) FROM BUHPROV WHERE HDoc_Id=%1)")
+                      .arg(hdr));
+  };
+  const QString before = state();
+  rec = Read(hdr);
+  auto form = Open(rec.get(), actChange);
+  auto* lines = qobject_cast<TGridBuhRbsLst*>(form->GetPageForm(0));
+  ASSERT_NE(lines, nullptr);
+  amb::test::ScriptedPrompter prompter;
+  amb::test::onModal([](QWidget* Window) {
+    auto* line = qobject_cast<TFormBuhRbsLst*>(Window);
+    ASSERT_NE(line, nullptr) << Window->metaObject()->className();
+    line->ECBC->setText(QStringLiteral("CBC2"));
+    line->Record->FieldByName(QStringLiteral("CBC"))->SetAsString(QStringLiteral("CBC2"));
+    line->ECOSGU->SetKeyValue(Variant(QStringLiteral("310")));
+    line->ESumLst->setFocus();
+    line->ESumLst->selectAll();
+    amb::test::typeText(line->ESumLst, QStringLiteral("50"));
+    line->BtnOk->click();
+  });
+  lines->BtnAdd->trigger();
+  QApplication::processEvents();
+  ClickTab(form.get(), 2);
+  ASSERT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)), QStringLiteral("2")) << "posted again";
+  prompter.Answer(IDNO);
+  form->BtnCancel->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(prompter.Texts().last(), U("Сохранить?"));
+  EXPECT_EQ(state(), before);
+}
+
 // The defaults of a new document by kind; kind 3 leaves the debit centre to the user.
 TEST_F(BuhRbsTest, NewDocumentTakesTheAccountsOfItsKind) {
   struct Row {

@@ -343,3 +343,55 @@ TEST_F(UDDocumentTest, LeavingADocumentUnsavedTakesBackItsTemplateEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template that names no journal-order or budget code posts with the page's own; where the
+// page has none for what the entry window demands, that window opens for the line, and a line
+// refused there posts nothing.
+TEST_F(UDDocumentTest, TemplateEntriesTakeThePagesJournalOrderAndBudgetCode) {
+  Admin->Exec(U("INSERT INTO buhhoper (code, Plan_Id, name) VALUES (1,'P1','Оплата');"
+                "INSERT INTO buhdoper (hcode, Deb, Cre, Sign, Value, Comm) VALUES (1,'101.1','201','',0,'Оплата');"
+                "UPDATE buhplan SET SrcFin=1 WHERE Plan_Id='P1' AND Path='101.1'"));
+  TRefClass::RunSelectWindow = [this](TRefClass&, const TRefSelectRequest&) {
+    TemplateChoice().Date = D(6, 12);
+    TemplateChoice().Sum = Currency::Parse(QStringLiteral("100"));
+    return Variant(1);
+  };
+  struct Case {
+    int Zho;
+    const char* Cbc;
+    bool Window;
+    const char* Stored;  // ZhoCode/DebCBC of the posted entry, empty when none was posted
+  };
+  const Case cases[] = {{3, "12345", false, "3/12345"}, {0, "12345", true, ""}, {3, "", true, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Zho);
+    SCOPED_TRACE(c.Cbc);
+    Admin->Exec(QStringLiteral("DELETE FROM BUHPROV"));
+    const int doc = AddDoc("U-1", 6, 10, "100");
+    auto rec = ReadDoc(doc);
+    BuhState().CurZhoCode = c.Zho;
+    BuhState().CurCBC = QString::fromLatin1(c.Cbc);
+    int windows = 0;
+    PostingEntryFormHook = [&](TProvRec&) {
+      ++windows;
+      return false;
+    };
+    auto form = Open(rec.get());
+    TGridParProvUD* entries = form->EntriesPage();
+    ASSERT_NE(entries, nullptr);
+    amb::test::ScriptedPrompter prompter;
+    entries->BtnAddOper->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(windows, c.Window ? 1 : 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COALESCE(string_agg(ZhoCode||'/'||COALESCE(DebCBC,''), ';'),'') FROM BUHPROV")),
+              QString::fromLatin1(c.Stored));
+    if (!c.Window) prompter.Answer(IDNO);
+    form->BtnCancel->click();
+    QApplication::processEvents();
+  }
+  TRefClass::RunSelectWindow = nullptr;
+}
+
+}  // namespace
