@@ -48,6 +48,10 @@ protected:
         // A bill of the clerk's centre with one block.
         "INSERT INTO bill (keybill, reg) VALUES (9800, 7);"
         "INSERT INTO listblc (keybill, name) VALUES (9800, 'b');"
+        // Asset cards and a cash order of each centre, a street.
+        "INSERT INTO MFCard (OfcKey, Reg) VALUES (97100, 20), (97101, 7);"
+        "INSERT INTO KASSORDER (Code, Stat, RegCode) VALUES (97100, 0, 20);"
+        "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 1),"
@@ -179,6 +183,20 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes the typical operations", {"DELETE FROM BuhDOper"}, "refused"},
       {"rewrites the typical operations", {"UPDATE BuhHOper SET name = 'x'"}, "refused"},
       {"reads the firms", {"SELECT count(*) > 0 FROM firm"}, "t"},
+      {"renames a street", {"WITH u AS (UPDATE Reference SET Name = 'Новая' WHERE Shifr = '9901' RETURNING 1) SELECT count(*) FROM u"},
+       "1"},
+      {"renames a reference no window right covers", {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9902'"}, "refused"},
+      {"rewrites the assets' settings", {"DELETE FROM MfIniFile"}, "refused"},
+      {"rewrites the plan's settings", {"DELETE FROM BuhPlanCfg"}, "refused"},
+      {"rewrites the stock operations", {"DELETE FROM StorDefOp"}, "refused"},
+      {"shows himself a shared report", {"INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('usrlist', 50, 'xlreporthdr', 9001)"},
+       "refused"},
+      {"links a bill to a procurement", {"INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('zakhdr', 1, 'bill', 9800) "
+                                         "RETURNING DstID"}, "9800"},
+      {"adds a line to another centre's asset card", {"INSERT INTO MFCardLst (OfcCode, NN) VALUES (97100, 1)"}, "refused"},
+      {"adds a loss to another centre's asset card", {"INSERT INTO MFLoss (OfcCode) VALUES (97100)"}, "refused"},
+      {"adds a line to his centre's asset card", {"INSERT INTO MFCardLst (OfcCode, NN) VALUES (97101, 1) RETURNING NN"}, "1"},
+      {"adds an issue list to another centre's cash order", {"INSERT INTO RspVedHdr (Id, KOCode) VALUES (9901, 97100)"}, "refused"},
       // Individuals: named on a part only when he sees them already.
       {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
        "refused"},
@@ -232,6 +250,10 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
             QStringLiteral("refused"));
   EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QStringLiteral("INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 7, 1)")}),
             QStringLiteral("refused"));
+  // References whose rights say "Нет доступа" are not written.
+  for (const char* sql : {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9901'", "DELETE FROM nomenclature", "UPDATE tax SET name = name",
+                          "INSERT INTO Flat (keycnt, family) VALUES (99901, 'x')", "DELETE FROM subdivision"})
+    EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
   const auto refusal = [this](const QString& Sql) {
     Clerk->Exec(QStringLiteral("BEGIN"));
@@ -405,20 +427,28 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 // policies for writing) or as a log he only adds to; no view, no truncation, no counter set by
 // hand; every definer and trigger function on a fixed path, owned by the role made for them.
 // The tables still open to every clerk are named below: a table added later cannot join them.
+// Each group with why it is still open.
 const char* const kStillOpen =
-    "agrapp agrappregnums agrbnkhdr agrbody agrdefpar agrelpaylst agrexprec agrmainpars agrmaket agrparm agrparstr agrtype "
-    "ambbillfix ambbiltypeacc ambcontractlst ambdisp ambnotice ambnoticedst ambnoticelst "
-    "ambparagraf ambparanalitic ambpointer ambreg ambsedhdr ambtableslink avtmoves avtnorm avtpricep bfpbill bfpblock bfplsf "
-    "bfplsn bfplst bilgisgmp buhaccchg buhaccgrp buhcosgu buhcosgubyplan buhgrp buhokdp buhokpd buhoperdoc "
-    "buhoperref buhord273 buhorved buhplan buhplancfg buhprvinvalid buhsetanispbud buhsetcbcacc buhshz buhsrcfin "
-    "buhzho cbcref clrpayreceive clrpaysend clrregion coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature "
-    "coureference coustorcarddef cousubdivision ecseal engcross engimage enginspect engobjclumns engsrb engsrblst engsug "
-    "engwhosrv fee flat flcbtphdr flcbtplst flconfig flsaldosmshdr flsaldosmslst kasscbcoper mfamrgroups mfamrshifr mfcardlst "
-    "mfdragmet mfinifile mfloss mfloss_before mfrefs nomdragmet nomenclature nomops parrefs paxproperty plposnovanie "
-    "privilege refcountry reference reffirmrws refrway refrwdep refrws refwithc rsptmpvedcol rsptmpvedhdr rspvedcol "
-    "rspvedhdr rspvedlst smbillset smnu smprz storapdef storapval storcarddef stordefop stordocdef storplace subdivision tax "
-    "tbltotbl tempcbccng tmposbex tmposdop tmposokof tmpstorhead wrklist wrkplace zakanlimcfg zakanlimcfglst zakbycont "
-    "zaklimit zaktype";
+    // setl: applications and their number counters, export marks, the settings its work
+    // windows write as they start and as places change.
+    "agrapp agrappregnums agrexprec agrmainpars agrparstr agrtype engwhosrv reffirmrws "
+    // imported registries of payments: no centre a right gives, the centre a code of the lines.
+    "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
+    // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
+    "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
+    // references whose window's right is not known to the server.
+    "ambparagraf ambparanalitic ambreg buhgrp buhokdp buhokpd buhord273 buhshz buhsrcfin cbcref ecseal mfrefs "
+    "paxproperty privilege refwithc "
+    // the ledger's operations documents: no centre, no right.
+    "buhoperdoc buhoperref "
+    // the centres' copies of references: their centre is a column the centre rules do not read.
+    "coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature coureference coustorcarddef cousubdivision "
+    // lines of lines (false alarms', inspections', issue lists') and the objects' cross and images.
+    "engcross engimage engsrblst engsug rspvedcol rspvedlst "
+    // cars, the issue lists' templates, stock places and marks, the procurements' yearly limits.
+    "avtmoves avtnorm avtpricep rsptmpvedcol rsptmpvedhdr storapval storplace zaklimit "
+    // links and import staging.
+    "ambpointer ambtableslink tempcbccng tmposbex tmposdop tmposokof tmpstorhead";
 
 QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
   const QString role = SqlStrLiteral(Role);

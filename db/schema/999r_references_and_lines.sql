@@ -1,0 +1,220 @@
+-- References follow the rights of their windows ("Справочники" / the reference's caption, as the
+-- windows read them: a level "Нет доступа;Просмотр;Добавление;Изменение;Удаление"); the kinds of
+-- the generic reference no window right is known for, the settings of single programs and the
+-- program-wide configuration of the ledger, stock and contracts are the administrators'. More
+-- line tables follow their document: the assets' cards, the cash orders' issue lists, the
+-- objects' false alarms and inspections, the contracts of services, the procurements' contracts.
+
+-- The rights of the reference windows, seeded with the value the windows take when they find
+-- none (every action), as the other rights of the server's rules.
+INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp)
+SELECT 2000000100 + r.N, r.Name, 'Справочники', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Удаление', 0
+  FROM (VALUES
+    (1, 'Номенклатура'), (2, 'Налоги'), (3, 'Начисления'), (4, 'Физические лица'), (5, 'Список подразделений'),
+    (6, 'Страны'), (7, 'Железные дороги'), (8, 'Отделения ж/д'), (9, 'ЖД станции'), (10, 'Рабочие места'),
+    (11, 'КОСГУ'), (12, 'Типы закупки'), (13, 'Расчетные коды'), (14, 'Описание картотек'), (15, 'Описание документов'),
+    (16, 'Группы норм амортизации'), (17, 'Шифры норм амортизации ОС'), (18, 'Районы'), (19, 'Операции по КБК'),
+    (20, 'План счетов'), (21, 'Улицы'), (22, 'Населенные пункты'), (23, 'Типы документов'), (24, 'Единицы измерения'),
+    (25, 'Типовые назначения'), (26, 'Целевое назначение'), (27, 'Виды счетов'), (28, 'Виды платежей'),
+    (29, 'Виды охраны'), (30, 'Тип движения ОС'), (31, 'Типы документов (оплата)'), (32, 'Группа переоценки'),
+    (33, 'Эксплуатационные группы'), (34, 'Марки автомобилей'), (35, 'Драгоценные металлы'), (36, 'Склады'),
+    (37, 'Приложения')
+  ) AS r (N, Name)
+ WHERE NOT EXISTS (SELECT 1 FROM DefRights d WHERE COALESCE(d.path, '') = 'Справочники' AND d.name = r.Name)
+   AND NOT EXISTS (SELECT 1 FROM DefRights d WHERE d.rkey = 2000000100 + r.N);
+
+-- The reference tables and the kinds of the generic reference, each under its window's right.
+CREATE OR REPLACE FUNCTION AmbReferenceRightMap()
+RETURNS TABLE (Tbl TEXT, Kind TEXT, RName TEXT)
+LANGUAGE sql IMMUTABLE AS $$
+  VALUES
+    ('firm', NULL, 'Юридические лица'), ('ambbank', NULL, 'Банки'),
+    ('nomenclature', NULL, 'Номенклатура'), ('tax', NULL, 'Налоги'), ('fee', NULL, 'Начисления'),
+    ('flat', NULL, 'Физические лица'), ('subdivision', NULL, 'Список подразделений'), ('refcountry', NULL, 'Страны'),
+    ('refrway', NULL, 'Железные дороги'), ('refrwdep', NULL, 'Отделения ж/д'), ('refrws', NULL, 'ЖД станции'),
+    ('wrkplace', NULL, 'Рабочие места'), ('buhcosgu', NULL, 'КОСГУ'), ('zaktype', NULL, 'Типы закупки'),
+    ('smnu', NULL, 'Расчетные коды'), ('storcarddef', NULL, 'Описание картотек'), ('stordocdef', NULL, 'Описание документов'),
+    ('mfamrgroups', NULL, 'Группы норм амортизации'), ('mfamrshifr', NULL, 'Шифры норм амортизации ОС'),
+    ('clrregion', NULL, 'Районы'), ('kasscbcoper', NULL, 'Операции по КБК'), ('buhplan', NULL, 'План счетов'),
+    ('reference', 'улицы', 'Улицы'), ('reference', 'города', 'Населенные пункты'), ('reference', 'районы', 'Районы'),
+    ('reference', 'Документ', 'Типы документов'), ('reference', 'ед.изм.', 'Единицы измерения'),
+    ('reference', 'назн-ие', 'Типовые назначения'), ('reference', 'KasNazn', 'Целевое назначение'),
+    ('reference', 'счета', 'Виды счетов'), ('reference', 'оплаты', 'Виды платежей'), ('reference', 'mnsref', 'Виды охраны'),
+    ('reference', 'ДВИЖ ОС', 'Тип движения ОС'), ('reference', 'PDocType', 'Типы документов (оплата)'),
+    ('reference', 'Revalue', 'Группа переоценки'), ('reference', 'avgroups', 'Эксплуатационные группы'),
+    ('reference', 'avtype', 'Марки автомобилей'), ('reference', 'DragMet', 'Драгоценные металлы'),
+    ('reference', 'СКЛАДЫ', 'Склады'), ('reference', 'KASCOMM', 'Приложения')
+$$;
+
+-- The rules of the documents, of the references, and of the entries (written under any right
+-- that lets a document be added or changed, since every document that posts writes its own
+-- entries). A kind of the generic reference no rule names is written by the administrators
+-- alone: its one rule, without a right, allows nothing.
+CREATE OR REPLACE FUNCTION AmbActionRightMap()
+RETURNS TABLE (Tbl TEXT, RPath TEXT, RName TEXT, RowColumn TEXT, RowValue TEXT, RowNot BOOLEAN,
+               AddLevel INTEGER, ChangeLevel INTEGER, DeleteLevel INTEGER,
+               AddNames TEXT[], ChangeNames TEXT[], DeleteNames TEXT[], OnlyColumns TEXT[])
+LANGUAGE sql IMMUTABLE AS $$
+  WITH documents AS (SELECT * FROM AmbDocumentRightMap())
+  SELECT * FROM documents
+  UNION ALL
+  SELECT r.Tbl, 'Справочники', r.RName, CASE WHEN r.Kind IS NOT NULL THEN 'type' END, r.Kind, false, 2, 3, 4,
+         '{Добавление}'::TEXT[], '{Изменение}'::TEXT[], '{Удаление}'::TEXT[], NULL::TEXT[]
+    FROM AmbReferenceRightMap() r
+  UNION ALL
+  SELECT 'reference', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL::TEXT[], NULL::TEXT[], NULL::TEXT[], NULL::TEXT[]
+  UNION ALL
+  SELECT DISTINCT 'buhprov', d.RPath, d.RName, NULL, NULL, false, l.Level, l.Level, l.Level,
+         d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, NULL::TEXT[]
+    FROM documents d CROSS JOIN LATERAL (SELECT LEAST(d.AddLevel, d.ChangeLevel) AS Level) l
+   WHERE d.RName IS NOT NULL AND d.OnlyColumns IS NULL AND l.Level IS NOT NULL;
+$$;
+
+-- Settings of single programs and configuration every workstation of a program works by: the
+-- administrators'. Every user reads them.
+CREATE OR REPLACE FUNCTION AmbServerAdminTables() RETURNS VOID
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+DECLARE
+  t RECORD;
+BEGIN
+  FOR t IN SELECT to_regclass(n) AS Rel FROM unnest(ARRAY[
+             'ambinifile', 'buhprvrule', 'buhhoper', 'buhdoper',
+             -- assets, the ledger's plan and its settings, posting checks and journals
+             'mfinifile', 'buhplancfg', 'buhsetanispbud', 'buhsetcbcacc', 'buhprvinvalid', 'buhorved', 'buhzho',
+             'buhaccchg', 'buhaccgrp', 'buhcosgubyplan', 'ambbiltypeacc',
+             -- stock operations, contract templates, estimates' signs, procurement limits' settings,
+             -- electronic payments' exchange
+             'storapdef', 'stordefop', 'agrmaket', 'agrparm', 'agrdefpar', 'agrbody', 'parrefs', 'smprz', 'smbillset',
+             'zakanlimcfg', 'zakanlimcfglst', 'flconfig']) n
+            WHERE to_regclass(n) IS NOT NULL
+  LOOP
+    EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %s FROM PUBLIC, amb_user', t.Rel);
+    EXECUTE format('GRANT SELECT ON %s TO amb_user', t.Rel);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO amb_admin', t.Rel);
+  END LOOP;
+
+  -- Which user sees which shared report is decided with the reports' definitions: those links
+  -- are written under the right to edit report templates. The other links tie documents to
+  -- each other and are written by the documents' saves.
+  IF to_regclass('tbltotbl') IS NOT NULL THEN
+    ALTER TABLE TblToTbl ENABLE ROW LEVEL SECURITY;
+    DROP POLICY IF EXISTS amb_open ON TblToTbl;
+    DROP POLICY IF EXISTS amb_report_add ON TblToTbl;
+    DROP POLICY IF EXISTS amb_report_change ON TblToTbl;
+    DROP POLICY IF EXISTS amb_report_delete ON TblToTbl;
+    CREATE POLICY amb_open ON TblToTbl FOR ALL USING (true) WITH CHECK (true);
+    CREATE POLICY amb_report_add ON TblToTbl AS RESTRICTIVE FOR INSERT
+      WITH CHECK (lower(SrcTbl) IS DISTINCT FROM 'usrlist' OR AmbRightOn('Справочники', 'Редакция шаблонов отчетов', false));
+    CREATE POLICY amb_report_change ON TblToTbl AS RESTRICTIVE FOR UPDATE
+      USING (lower(SrcTbl) IS DISTINCT FROM 'usrlist' OR AmbRightOn('Справочники', 'Редакция шаблонов отчетов', false))
+      WITH CHECK (lower(SrcTbl) IS DISTINCT FROM 'usrlist' OR AmbRightOn('Справочники', 'Редакция шаблонов отчетов', false));
+    CREATE POLICY amb_report_delete ON TblToTbl AS RESTRICTIVE FOR DELETE
+      USING (lower(SrcTbl) IS DISTINCT FROM 'usrlist' OR AmbRightOn('Справочники', 'Редакция шаблонов отчетов', false));
+  END IF;
+END
+$$;
+
+-- Line table, the column naming the document, a column and value picking the documents of one
+-- table where lines of several kinds of document share one table, the document table, and the
+-- document's column the line names where it is not the document's key.
+DROP FUNCTION IF EXISTS AmbLineMap();
+CREATE FUNCTION AmbLineMap()
+RETURNS TABLE (Tbl TEXT, Col TEXT, KindCol TEXT, KindValue TEXT, Hdr TEXT, HdrCol TEXT)
+LANGUAGE sql IMMUTABLE AS $$
+  VALUES
+    ('listblc', 'keybill', NULL, NULL, 'bill', NULL), ('listnom', 'keybill', NULL, NULL, 'bill', NULL),
+    ('listtax', 'keybill', NULL, NULL, 'bill', NULL), ('listfee', 'keybill', NULL, NULL, 'bill', NULL),
+    ('listfine', 'keybill', NULL, NULL, 'bill', NULL), ('liststr', 'billsrc', NULL, NULL, 'bill', NULL),
+    ('zaklst', 'hdrcode', 'hdrkind', '1', 'zakhdr', NULL), ('zaklst', 'hdrcode', 'hdrkind', '2', 'zakdophdr', NULL),
+    ('zakclaimlst', 'hdrcode', NULL, NULL, 'zakclaim', NULL), ('zakbycont', 'zakcode', NULL, NULL, 'zakhdr', NULL),
+    ('mfmove', 'doccode', NULL, NULL, 'mfmovedoc', NULL), ('mfshzlst', 'hdrcode', NULL, NULL, 'mfshzhdr', NULL),
+    ('mfcardlst', 'ofccode', NULL, NULL, 'mfcard', 'ofckey'), ('mfdragmet', 'cardkey', NULL, NULL, 'mfcard', 'ofckey'),
+    ('mfloss', 'ofccode', NULL, NULL, 'mfcard', 'ofckey'), ('mfloss_before', 'ofccode', NULL, NULL, 'mfcard', 'ofckey'),
+    ('storlst', 'doccode', NULL, NULL, 'stordoc', NULL), ('storlsf', 'doccode', NULL, NULL, 'stordoc', NULL),
+    ('storlsnjoin', 'doccode', NULL, NULL, 'stordoc', NULL),
+    ('smlsn', 'hdrcode', NULL, NULL, 'smhdr', NULL), ('smlst', 'hdrcode', NULL, NULL, 'smhdr', NULL),
+    ('smlsw', 'hdrcode', NULL, NULL, 'smhdr', NULL), ('smissues', 'hdrcode', NULL, NULL, 'smhdr', NULL),
+    ('smteachlist', 'hdrcode', NULL, NULL, 'smhdr', NULL),
+    ('agrobj', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrobjlst', 'agrcode', NULL, NULL, 'agrhdr', NULL),
+    ('agrobjlstcng', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrobjlstsh', 'agrcode', NULL, NULL, 'agrhdr', NULL),
+    ('agrobjprp', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrobjsch', 'agrcode', NULL, NULL, 'agrhdr', NULL),
+    ('agrobjsh', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrparvalue', 'agrcode', NULL, NULL, 'agrhdr', NULL),
+    ('agrprvlg', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrsuit', 'agrcode', NULL, NULL, 'agrhdr', NULL),
+    ('agrtrust', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrclaim', 'agrcode', NULL, NULL, 'agrhdr', NULL),
+    ('agrdoc', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrelpaylst', 'hdrcode', NULL, NULL, 'agrelpayhdr', NULL),
+    ('engobjprp', 'objcode', NULL, NULL, 'engobj', NULL), ('engobjapr', 'objcode', NULL, NULL, 'engobj', NULL),
+    ('engobjclu', 'objcode', NULL, NULL, 'engobj', NULL), ('engobjfrn', 'objcode', NULL, NULL, 'engobj', NULL),
+    ('engobjpnt', 'objcode', NULL, NULL, 'engobj', NULL), ('engobjprs', 'objcode', NULL, NULL, 'engobj', NULL),
+    ('engobjclumns', 'engobjcode', NULL, NULL, 'engobj', NULL), ('engsrb', 'objcode', NULL, NULL, 'engobj', NULL),
+    ('enginspect', 'objcode', NULL, NULL, 'engobj', NULL),
+    ('bankcheklst', 'hdrcode', NULL, NULL, 'bankchek', NULL), ('bankuvedomllst', 'hdrcode', NULL, NULL, 'bankuvedoml', NULL),
+    ('buhrbslst', 'hdrcode', NULL, NULL, 'buhrbshdr', NULL), ('agrbnk', 'hdrcode', NULL, NULL, 'agrbnkhdr', NULL),
+    ('ambcontractlst', 'hdrcode', NULL, NULL, 'ambcontract', NULL), ('plposnovanie', 'keyplp', NULL, NULL, 'plp', NULL),
+    ('rspvedhdr', 'kocode', NULL, NULL, 'kassorder', NULL),
+    ('nomops', 'nomcode', NULL, NULL, 'nomenclature', NULL), ('nomdragmet', 'nomcode', NULL, NULL, 'nomenclature', NULL),
+    ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL)
+$$;
+
+CREATE OR REPLACE FUNCTION AmbServerLineRights() RETURNS VOID
+LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
+DECLARE
+  t RECORD;
+BEGIN
+  FOR t IN SELECT m.Tbl, to_regclass(m.Tbl) AS Rel,
+                  string_agg(format('%s(%s)', CASE WHEN m.KindCol IS NOT NULL THEN format('%I IS DISTINCT FROM %L OR ', m.KindCol, m.KindValue) ELSE '' END,
+                                    format('%1$I IS NULL OR EXISTS (SELECT 1 FROM %2$I h WHERE h.%3$I = %4$I.%1$I)',
+                                           m.Col, m.Hdr, COALESCE(m.HdrCol, AmbKeyColumn(to_regclass(m.Hdr))), m.Tbl)), ' AND ') AS Seen
+             FROM AmbLineMap() m
+            WHERE to_regclass(m.Tbl) IS NOT NULL AND to_regclass(m.Hdr) IS NOT NULL
+              AND COALESCE(m.HdrCol, AmbKeyColumn(to_regclass(m.Hdr))) IS NOT NULL
+            GROUP BY m.Tbl
+  LOOP
+    -- Read: the lines of the documents the session sees.
+    EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', t.Rel);
+    EXECUTE format('DROP POLICY IF EXISTS amb_document ON %s', t.Rel);
+    EXECUTE format('DROP POLICY IF EXISTS amb_open ON %s', t.Rel);
+    EXECUTE format('CREATE POLICY amb_document ON %s AS RESTRICTIVE FOR SELECT USING ((SELECT AmbMyCentres()) IS NULL OR (%s))',
+                   t.Rel, t.Seen);
+    EXECUTE format('CREATE POLICY amb_open ON %s FOR ALL USING (true) WITH CHECK (true)', t.Rel);
+  END LOOP;
+  -- Written: one check for each kind of document a table holds lines of.
+  FOR t IN SELECT m.Tbl, to_regclass(m.Tbl) AS Rel, m.Col, COALESCE(m.KindCol, '') AS KindCol, COALESCE(m.KindValue, '') AS KindValue,
+                  m.Hdr, k.HdrKey,
+                  (SELECT format_type(a.atttypid, NULL) FROM pg_attribute a
+                    WHERE a.attrelid = to_regclass(m.Hdr) AND lower(a.attname) = k.HdrKey) AS KeyType,
+                  COALESCE(lower(AmbCentreColumn(to_regclass(m.Hdr))), '') AS Cou,
+                  EXISTS (SELECT 1 FROM AmbActionRightMap() r WHERE r.Tbl = m.Hdr) AS Rules,
+                  COALESCE((SELECT max(r.RowColumn) FROM AmbActionRightMap() r WHERE r.Tbl = m.Hdr), '') AS RuleCol,
+                  row_number() OVER (PARTITION BY m.Tbl ORDER BY m.Hdr) AS N
+             FROM AmbLineMap() m
+             CROSS JOIN LATERAL (SELECT lower(COALESCE(m.HdrCol, AmbKeyColumn(to_regclass(m.Hdr)))) AS HdrKey) k
+            WHERE to_regclass(m.Tbl) IS NOT NULL AND to_regclass(m.Hdr) IS NOT NULL AND k.HdrKey IS NOT NULL
+  LOOP
+    PERFORM AmbMakeStatementCheck(t.Rel, 'AmbCheckLines' || CASE WHEN t.N > 1 THEN t.N::text ELSE '' END, 'AmbCheckLines',
+                                  ARRAY[t.Col, t.KindCol, t.KindValue, t.Hdr, t.HdrKey, t.KeyType, t.Cou,
+                                        CASE WHEN t.Rules THEN 'rules' ELSE '' END, t.RuleCol]);
+    EXECUTE format('GRANT SELECT ON %I TO amb_definer', t.Hdr);
+  END LOOP;
+
+  -- Bank statements: seen when a line is the session's or none is anyone's; changed by those
+  -- who may change every centre of their lines.
+  IF to_regclass('bankhorder') IS NOT NULL THEN
+    GRANT SELECT ON BANKDORDER TO amb_definer;
+    ALTER TABLE BANKHORDER ENABLE ROW LEVEL SECURITY;
+    DROP POLICY IF EXISTS amb_document ON BANKHORDER;
+    DROP POLICY IF EXISTS amb_open ON BANKHORDER;
+    CREATE POLICY amb_document ON BANKHORDER AS RESTRICTIVE FOR SELECT
+      USING ((SELECT AmbMyCentres()) IS NULL OR COALESCE(AmbStatementCentres(Code), '{}') = '{}'
+             OR AmbStatementCentres(Code) && (SELECT AmbMyCentres()));
+    CREATE POLICY amb_open ON BANKHORDER FOR ALL USING (true) WITH CHECK (true);
+    DROP TRIGGER IF EXISTS AmbCheckStatementChange ON BANKHORDER;
+    DROP TRIGGER IF EXISTS AmbCheckStatementDelete ON BANKHORDER;
+    CREATE TRIGGER AmbCheckStatementChange AFTER UPDATE ON BANKHORDER REFERENCING OLD TABLE AS amb_old
+      FOR EACH STATEMENT EXECUTE FUNCTION AmbCheckStatement();
+    CREATE TRIGGER AmbCheckStatementDelete AFTER DELETE ON BANKHORDER REFERENCING OLD TABLE AS amb_old
+      FOR EACH STATEMENT EXECUTE FUNCTION AmbCheckStatement();
+  END IF;
+END
+$$;
+
+SELECT AmbServerRights();
