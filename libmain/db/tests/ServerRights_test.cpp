@@ -207,6 +207,12 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"signs a cash order as the administrator", {"INSERT INTO KASSORDER (Stat, RegCode, SumDoc, ShUser) VALUES (0, 7, 1000000, 'admin') "
                                                    "RETURNING ShUser"}, "amb_t_user1"},
       {"signs a statement as the administrator", {"INSERT INTO BANKHORDER (ShUser) VALUES ('admin') RETURNING ShUser"}, "clerk"},
+      {"writes an entry as the administrator", {"INSERT INTO buhprov (plan_id, reg, sumprv, userid) VALUES ('ПЛАН', 7, 1, 1) RETURNING userid"},
+       "50"},
+      {"hands his entry to the administrator", {"INSERT INTO buhprov (keyprov, plan_id, reg) VALUES (9003, 'ПЛАН', 7)",
+                                                "UPDATE buhprov SET userid = 1 WHERE keyprov = 9003 RETURNING userid"}, "50"},
+      {"links as the administrator", {"INSERT INTO AmbTablesLink (SrcTBL, SrcCode, DstTBL, DstCode, UserId) VALUES ('bill', 9800, 'PAY', 2, 1) "
+                                      "RETURNING UserId"}, "50"},
       // Objects no clerk writes: the server's databases, key counters, whole tables at once.
       {"deletes every database", {"DELETE FROM AmbDatabases"}, "refused"},
       {"lists the databases", {"SELECT count(*) > 0 FROM AmbDatabases"}, "t"},
