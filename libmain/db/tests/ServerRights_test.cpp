@@ -48,6 +48,9 @@ protected:
         // A bill of the clerk's centre with one block.
         "INSERT INTO bill (keybill, reg) VALUES (9800, 7);"
         "INSERT INTO listblc (keybill, name) VALUES (9800, 'b');"
+        // Another bill of his centre, which the other user holds.
+        "INSERT INTO bill (keybill, reg) VALUES (9802, 7);"
+        "INSERT INTO listblc (keybill, name) VALUES (9802, 'b');"
         // Asset cards and a cash order of each centre, a street.
         "INSERT INTO MFCard (OfcKey, Reg) VALUES (97100, 20), (97101, 7);"
         "INSERT INTO KASSORDER (Code, Stat, RegCode) VALUES (97100, 0, 20);"
@@ -59,7 +62,8 @@ protected:
     Clerk = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=") + kClerkRole);
     // Another user's session holds an entry of the clerk's own centre.
     Other = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=amb_t_user2"));
-    Other->Exec(QStringLiteral("SELECT * FROM AmbLockDoc('buhprov', '9100', '', 1, 'x', 'y')"));
+    Other->Exec(QStringLiteral("SELECT * FROM AmbLockDoc('buhprov', '9100', '', 1, 'x', 'y');"
+                               "SELECT * FROM AmbLockDoc('bill', '9802', '', 1, 'x', 'y')"));
   }
 
   QString AsClerk(const QStringList& Statements) { return amb::test::ClerkAnswer(*Clerk, Statements); }
@@ -160,7 +164,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"reads lines of bills he cannot see", {"SELECT count(*) FROM listnom WHERE keybill IN (1, 2, 3, 4)"}, "0"},
       {"changes lines of bills he cannot see", {"WITH u AS (UPDATE listnom SET sumall = 0.01 WHERE keybill IN (1, 2, 3, 4) "
                                                 "RETURNING 1) SELECT count(*) FROM u"}, "0"},
-      {"deletes every block", {"WITH d AS (DELETE FROM listblc WHERE keybill <> 9800 RETURNING 1) SELECT count(*) FROM d"}, "0"},
+      {"deletes every block", {"WITH d AS (DELETE FROM listblc WHERE keybill NOT IN (9800, 9802) RETURNING 1) SELECT count(*) FROM d"}, "0"},
       {"adds a line to another centre's bill", {"INSERT INTO listnom (keylsn, keybill, descr) VALUES (9901, 1, 'x')"}, "refused"},
       {"adds a line to no bill", {"INSERT INTO listtax (keylst, keybill) VALUES (9901, 99999)"}, "refused"},
       {"changes his centre's block with the right to add only", {"UPDATE listblc SET name = 'y' WHERE keybill = 9800"}, "refused"},
@@ -275,6 +279,17 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
   const QString locked = refusal(QStringLiteral("UPDATE buhprov SET comm = 'x' WHERE keyprov = 9100"));
   EXPECT_TRUE(locked.contains(QStringLiteral("Запись заблокирована")) && locked.contains(QStringLiteral("(amb_t_user2 y)")))
       << locked.toStdString();
+  // The lines of a document another holds stay as they are, for administrators too.
+  amb::pg::PgConnection suiteAdmin(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + FCatalog + QStringLiteral(" user=amb_t_admin"));
+  for (const char* sql : {"UPDATE listblc SET name = 'y' WHERE keybill = 9802", "DELETE FROM listblc WHERE keybill = 9802",
+                          "INSERT INTO listblc (keybill, name) VALUES (9802, 'c')"})
+    EXPECT_EQ(amb::test::ClerkAnswer(suiteAdmin, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
+  EXPECT_EQ(amb::test::ClerkAnswer(suiteAdmin, {QStringLiteral("WITH u AS (UPDATE listblc SET name = 'y' WHERE keybill = 9800 "
+                                                               "RETURNING 1) SELECT count(*) FROM u")}),
+            QStringLiteral("1"));
+  const QString lineLocked = refusal(QStringLiteral("UPDATE listblc SET name = 'y' WHERE keybill = 9802"));
+  EXPECT_TRUE(lineLocked.contains(QStringLiteral("Запись заблокирована")) && lineLocked.contains(QStringLiteral("(amb_t_user2 y)")))
+      << lineLocked.toStdString();
   const QString other = refusal(QStringLiteral("UPDATE plp SET sumdoc = 1"));
   EXPECT_TRUE(other.contains(QStringLiteral("Нет доступа!")) && !other.contains(QStringLiteral("centre 20"))) << other.toStdString();
 }
