@@ -63,7 +63,9 @@ protected:
     // Another user's session holds an entry of the clerk's own centre.
     Other = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=amb_t_user2"));
     Other->Exec(QStringLiteral("SELECT * FROM AmbLockDoc('buhprov', '9100', '', 1, 'x', 'y');"
-                               "SELECT * FROM AmbLockDoc('bill', '9802', '', 1, 'x', 'y')"));
+                               "SELECT * FROM AmbLockDoc('bill', '9802', '', 1, 'x', 'y');"
+                               // and, outside any transaction, the advisory locks the programs once took turns by.
+                               "SELECT pg_advisory_lock(hashtext('kassost')), pg_advisory_lock(hashtext('amb counter kassorder '))"));
   }
 
   QString AsClerk(const QStringList& Statements) { return amb::test::ClerkAnswer(*Clerk, Statements); }
@@ -224,6 +226,12 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"sets the payment orders' counter", {"SELECT setval('plp_keyplp_seq', 1)"}, "refused"},
       {"draws a payment order's key", {"SELECT nextval('plp_keyplp_seq') > 0"}, "t"},
       {"truncates the import staging", {"TRUNCATE TempCbcCng"}, "refused"},
+      // The points the programs take turns at: held by no clerk outside the server's functions.
+      {"holds every cash balance's point", {"SELECT 1 FROM AmbSerialPoint FOR UPDATE"}, "refused"},
+      {"locks the points whole", {"LOCK TABLE AmbSerialPoint IN ACCESS EXCLUSIVE MODE"}, "refused"},
+      {"saves a balance while another holds the old lock", {"SET LOCAL lock_timeout = '2s'", "SELECT 1 FROM AmbSerialize('kassost')"}, "1"},
+      {"adds a cash order while another holds the old counter lock", {"SET LOCAL lock_timeout = '2s'",
+                                                                      "SELECT 1 FROM AmbSerialize('amb counter kassorder ')"}, "1"},
       {"truncates the statements", {"TRUNCATE BANKHORDER CASCADE"}, "refused"},
       // Versions, report definitions, sessions and locks.
       {"stops every start", {"INSERT INTO AmbVersionLog (ProgID, MajorVersion, CheckP) VALUES ('paydoc', 99, 1)"}, "refused"},

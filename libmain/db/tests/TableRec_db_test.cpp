@@ -216,7 +216,7 @@ TEST_F(TableRecDb, CounterKeys) {
   r.CounterMin = 1;
   r.CounterStep = 10;
   EXPECT_EQ(insert(1), 12);
-  EXPECT_EQ(CountOf("pg_advisory_xact_lock"), 6);
+  EXPECT_EQ(CountOf("AmbSerialize("), 6);
   EXPECT_EQ(CountOf(") SELECT"), 6);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(hdr || '/' || line, ' ' ORDER BY hdr, line) FROM t_cnt")),
             QStringLiteral("1/1 1/2 1/12 2/1 3/100 3/101"));
