@@ -1,7 +1,8 @@
 -- References follow the rights of their windows ("Справочники" / the reference's caption, as the
 -- windows read them: a level "Нет доступа;Просмотр;Добавление;Изменение;Удаление"); the kinds of
 -- the generic reference no window right is known for, the settings of single programs and the
--- program-wide configuration of the ledger, stock and contracts are the administrators'. More
+-- program-wide configuration of the ledger, stock and contracts are the administrators'; the
+-- chart of accounts follows the chart's right. More
 -- line tables follow their document: the assets' cards, the cash orders' issue lists, the
 -- objects' false alarms and inspections, the contracts of services, the procurements' contracts.
 
@@ -14,7 +15,7 @@ SELECT 2000000100 + r.N, r.Name, 'Справочники', 2, 'Нет досту
     (6, 'Страны'), (7, 'Железные дороги'), (8, 'Отделения ж/д'), (9, 'ЖД станции'), (10, 'Рабочие места'),
     (11, 'КОСГУ'), (12, 'Типы закупки'), (13, 'Расчетные коды'), (14, 'Описание картотек'), (15, 'Описание документов'),
     (16, 'Группы норм амортизации'), (17, 'Шифры норм амортизации ОС'), (18, 'Районы'), (19, 'Операции по КБК'),
-    (20, 'План счетов'), (21, 'Улицы'), (22, 'Населенные пункты'), (23, 'Типы документов'), (24, 'Единицы измерения'),
+    (21, 'Улицы'), (22, 'Населенные пункты'), (23, 'Типы документов'), (24, 'Единицы измерения'),
     (25, 'Типовые назначения'), (26, 'Целевое назначение'), (27, 'Виды счетов'), (28, 'Виды платежей'),
     (29, 'Виды охраны'), (30, 'Тип движения ОС'), (31, 'Типы документов (оплата)'), (32, 'Группа переоценки'),
     (33, 'Эксплуатационные группы'), (34, 'Марки автомобилей'), (35, 'Драгоценные металлы'), (36, 'Склады'),
@@ -35,7 +36,7 @@ LANGUAGE sql IMMUTABLE AS $$
     ('wrkplace', NULL, 'Рабочие места'), ('buhcosgu', NULL, 'КОСГУ'), ('zaktype', NULL, 'Типы закупки'),
     ('smnu', NULL, 'Расчетные коды'), ('storcarddef', NULL, 'Описание картотек'), ('stordocdef', NULL, 'Описание документов'),
     ('mfamrgroups', NULL, 'Группы норм амортизации'), ('mfamrshifr', NULL, 'Шифры норм амортизации ОС'),
-    ('clrregion', NULL, 'Районы'), ('kasscbcoper', NULL, 'Операции по КБК'), ('buhplan', NULL, 'План счетов'),
+    ('clrregion', NULL, 'Районы'), ('kasscbcoper', NULL, 'Операции по КБК'),
     ('reference', 'улицы', 'Улицы'), ('reference', 'города', 'Населенные пункты'), ('reference', 'районы', 'Районы'),
     ('reference', 'Документ', 'Типы документов'), ('reference', 'ед.изм.', 'Единицы измерения'),
     ('reference', 'назн-ие', 'Типовые назначения'), ('reference', 'KasNazn', 'Целевое назначение'),
@@ -63,11 +64,30 @@ LANGUAGE sql IMMUTABLE AS $$
     FROM AmbReferenceRightMap() r
   UNION ALL
   SELECT 'reference', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL::TEXT[], NULL::TEXT[], NULL::TEXT[], NULL::TEXT[]
+  -- The chart of accounts, its classifier links and its budget accounts, as the chart's window
+  -- and its reorganisations write them.
+  UNION ALL
+  SELECT 'buhplan', 'Бухгалтерские проводки', 'План счетов', NULL, NULL, false, NULL, NULL, NULL,
+         '{Добавление}'::TEXT[], '{Изменение,Реорганизация,Смена}'::TEXT[], '{Удаление}'::TEXT[], NULL::TEXT[]
+  UNION ALL
+  SELECT t.Tbl, 'Бухгалтерские проводки', 'План счетов', NULL, NULL, false, NULL, NULL, NULL,
+         '{Добавление,Изменение,Реорганизация}'::TEXT[], '{Добавление,Изменение,Реорганизация}'::TEXT[],
+         '{Добавление,Изменение,Удаление,Реорганизация}'::TEXT[], NULL::TEXT[]
+    FROM (VALUES ('buhcosgubyplan'), ('buhsetcbcacc')) AS t (Tbl)
   UNION ALL
   SELECT DISTINCT 'buhprov', d.RPath, d.RName, NULL, NULL, false, l.Level, l.Level, l.Level,
          d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, NULL::TEXT[]
     FROM documents d CROSS JOIN LATERAL (SELECT LEAST(d.AddLevel, d.ChangeLevel) AS Level) l
    WHERE d.RName IS NOT NULL AND d.OnlyColumns IS NULL AND l.Level IS NOT NULL;
+$$;
+
+-- The calculation period the assets' workstation of a centre and place stores as its clerk picks
+-- it (section "Рабочее место<centre> <place>[\<chart>]"): written by those who may change that
+-- centre's rows.
+CREATE OR REPLACE FUNCTION AmbAssetsPeriodRow(p_section TEXT, p_name TEXT) RETURNS BOOLEAN
+LANGUAGE sql STABLE SET search_path = public, pg_catalog, pg_temp AS $$
+  SELECT COALESCE(p_name = 'Расчетный период' AND c.Cou > 0 AND AmbCouAllowed(c.Cou), false)
+    FROM (SELECT substring(p_section FROM '^Рабочее место([0-9]{1,9})[ \\]')::integer AS Cou) c;
 $$;
 
 -- Settings of single programs and configuration every workstation of a program works by: the
@@ -80,18 +100,29 @@ BEGIN
   FOR t IN SELECT to_regclass(n) AS Rel FROM unnest(ARRAY[
              'ambinifile', 'buhprvrule', 'buhhoper', 'buhdoper',
              -- assets, the ledger's plan and its settings, posting checks and journals
-             'mfinifile', 'buhplancfg', 'buhsetanispbud', 'buhsetcbcacc', 'buhprvinvalid', 'buhorved', 'buhzho',
-             'buhaccchg', 'buhaccgrp', 'buhcosgubyplan', 'ambbiltypeacc',
-             -- stock operations, contract templates, estimates' signs, procurement limits' settings,
-             -- electronic payments' exchange
+             'buhplancfg', 'buhsetanispbud', 'buhprvinvalid', 'buhorved', 'buhzho', 'buhaccchg', 'buhaccgrp',
+             'ambbiltypeacc',
+             -- stock operations, contract templates, estimates' signs, procurement limits' settings
              'storapdef', 'stordefop', 'agrmaket', 'agrparm', 'agrdefpar', 'agrbody', 'parrefs', 'smprz', 'smbillset',
-             'zakanlimcfg', 'zakanlimcfglst', 'flconfig']) n
+             'zakanlimcfg', 'zakanlimcfglst']) n
             WHERE to_regclass(n) IS NOT NULL
   LOOP
     EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %s FROM PUBLIC, amb_user', t.Rel);
     EXECUTE format('GRANT SELECT ON %s TO amb_user', t.Rel);
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO amb_admin', t.Rel);
   END LOOP;
+
+  -- The assets' settings: the administrators', but for each centre's calculation period.
+  IF to_regclass('mfinifile') IS NOT NULL THEN
+    ALTER TABLE MfIniFile ENABLE ROW LEVEL SECURITY;
+    DROP POLICY IF EXISTS amb_read ON MfIniFile;
+    DROP POLICY IF EXISTS amb_period ON MfIniFile;
+    CREATE POLICY amb_read ON MfIniFile FOR SELECT USING (true);
+    CREATE POLICY amb_period ON MfIniFile FOR ALL USING (AmbIsAdmin() OR AmbAssetsPeriodRow(Section, Name))
+      WITH CHECK (AmbIsAdmin() OR AmbAssetsPeriodRow(Section, Name));
+    REVOKE TRUNCATE ON MfIniFile FROM PUBLIC, amb_user;
+    GRANT SELECT, INSERT, UPDATE, DELETE ON MfIniFile TO amb_user;
+  END IF;
 
   -- Which user sees which shared report is decided with the reports' definitions: those links
   -- are written under the right to edit report templates. The other links tie documents to

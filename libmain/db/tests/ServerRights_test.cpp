@@ -53,6 +53,7 @@ protected:
         "INSERT INTO listblc (keybill, name) VALUES (9802, 'b');"
         // Asset cards and a cash order of each centre, a street.
         "INSERT INTO MFCard (OfcKey, Reg) VALUES (97100, 20), (97101, 7);"
+        "INSERT INTO MfIniFile (Section, Name, Value) VALUES ('Параметры предприятия', 'ИНН', '7700000000');"
         "INSERT INTO KASSORDER (Code, Stat, RegCode) VALUES (97100, 0, 20);"
         "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
@@ -189,10 +190,18 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes the typical operations", {"DELETE FROM BuhDOper"}, "refused"},
       {"rewrites the typical operations", {"UPDATE BuhHOper SET name = 'x'"}, "refused"},
       {"reads the firms", {"SELECT count(*) > 0 FROM firm"}, "t"},
+      {"renames the chart's accounts", {"WITH u AS (UPDATE buhplan SET name = name RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
       {"renames a street", {"WITH u AS (UPDATE Reference SET Name = 'Новая' WHERE Shifr = '9901' RETURNING 1) SELECT count(*) FROM u"},
        "1"},
       {"renames a reference no window right covers", {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9902'"}, "refused"},
-      {"rewrites the assets' settings", {"DELETE FROM MfIniFile"}, "refused"},
+      {"rewrites the assets' settings", {"WITH d AS (DELETE FROM MfIniFile RETURNING 1) SELECT count(*) FROM d"}, "0"},
+      {"adds an assets' setting", {"INSERT INTO MfIniFile (Section, Name, Value) VALUES ('Параметры предприятия', 'ИНН', '1')"},
+       "refused"},
+      {"sets another centre's calculation period", {"INSERT INTO MfIniFile (Section, Name, Value) "
+                                                    "VALUES ('Рабочее место20 04\\P1', 'Расчетный период', '01.05.2026')"}, "refused"},
+      {"sets his centre's calculation period", {"INSERT INTO MfIniFile (Section, Name, Value) "
+                                                "VALUES ('Рабочее место7 04\\P1', 'Расчетный период', '01.05.2026') RETURNING Value"},
+       "01.05.2026"},
       {"rewrites the plan's settings", {"DELETE FROM BuhPlanCfg"}, "refused"},
       {"rewrites the stock operations", {"DELETE FROM StorDefOp"}, "refused"},
       {"shows himself a shared report", {"INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('usrlist', 50, 'xlreporthdr', 9001)"},
@@ -270,7 +279,8 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
             QStringLiteral("refused"));
   // References whose rights say "Нет доступа" are not written.
   for (const char* sql : {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9901'", "DELETE FROM nomenclature", "UPDATE tax SET name = name",
-                          "INSERT INTO Flat (keycnt, family) VALUES (99901, 'x')", "DELETE FROM subdivision"})
+                          "INSERT INTO Flat (keycnt, family) VALUES (99901, 'x')", "DELETE FROM subdivision",
+                          "UPDATE buhplan SET name = name", "DELETE FROM BuhCOSGUByPlan"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
   const auto refusal = [this](const QString& Sql) {
@@ -463,6 +473,8 @@ const char* const kStillOpen =
     "agrapp agrappregnums agrexprec agrmainpars agrparstr agrtype engwhosrv reffirmrws "
     // imported registries of payments: no centre a right gives, the centre a code of the lines.
     "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
+    // the exchange's settings, whose export counter every export of the registries moves.
+    "flconfig "
     // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // references whose window's right is not known to the server.
