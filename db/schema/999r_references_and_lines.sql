@@ -4,7 +4,8 @@
 -- program-wide configuration of the ledger, stock and contracts are the administrators'; the
 -- chart of accounts follows the chart's right. More
 -- line tables follow their document: the assets' cards, the cash orders' issue lists, the
--- objects' false alarms and inspections, the contracts of services, the procurements' contracts.
+-- objects' false alarms and inspections, the contracts of services, the procurements' contracts,
+-- the stock documents' definitions.
 
 -- The rights of the reference windows, seeded with the value the windows take when they find
 -- none (every action), as the other rights of the server's rules.
@@ -102,8 +103,8 @@ BEGIN
              -- assets, the ledger's plan and its settings, posting checks and journals
              'buhplancfg', 'buhsetanispbud', 'buhprvinvalid', 'buhorved', 'buhzho', 'buhaccchg', 'buhaccgrp',
              'ambbiltypeacc',
-             -- stock operations, contract templates, estimates' signs, procurement limits' settings
-             'storapdef', 'stordefop', 'agrmaket', 'agrparm', 'agrdefpar', 'agrbody', 'parrefs', 'smprz', 'smbillset',
+             -- contract templates, estimates' signs, procurement limits' settings
+             'agrmaket', 'agrparm', 'agrdefpar', 'agrbody', 'parrefs', 'smprz', 'smbillset',
              'zakanlimcfg', 'zakanlimcfglst']) n
             WHERE to_regclass(n) IS NOT NULL
   LOOP
@@ -183,7 +184,8 @@ LANGUAGE sql IMMUTABLE AS $$
     ('ambcontractlst', 'hdrcode', NULL, NULL, 'ambcontract', NULL), ('plposnovanie', 'keyplp', NULL, NULL, 'plp', NULL),
     ('rspvedhdr', 'kocode', NULL, NULL, 'kassorder', NULL),
     ('nomops', 'nomcode', NULL, NULL, 'nomenclature', NULL), ('nomdragmet', 'nomcode', NULL, NULL, 'nomenclature', NULL),
-    ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL)
+    ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL),
+    ('storapdef', 'defcode', NULL, NULL, 'stordocdef', NULL), ('stordefop', 'defcode', NULL, NULL, 'stordocdef', NULL)
 $$;
 
 CREATE OR REPLACE FUNCTION AmbServerLineRights() RETURNS VOID

@@ -203,7 +203,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                                                 "VALUES ('Рабочее место7 04\\P1', 'Расчетный период', '01.05.2026') RETURNING Value"},
        "01.05.2026"},
       {"rewrites the plan's settings", {"DELETE FROM BuhPlanCfg"}, "refused"},
-      {"rewrites the stock operations", {"DELETE FROM StorDefOp"}, "refused"},
+      {"rewrites the plan's journals", {"DELETE FROM BuhZho"}, "refused"},
       {"shows himself a shared report", {"INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('usrlist', 50, 'xlreporthdr', 9001)"},
        "refused"},
       {"links a bill to a procurement", {"INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('zakhdr', 1, 'bill', 9800) "
@@ -280,7 +280,8 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
   // References whose rights say "Нет доступа" are not written.
   for (const char* sql : {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9901'", "DELETE FROM nomenclature", "UPDATE tax SET name = name",
                           "INSERT INTO Flat (keycnt, family) VALUES (99901, 'x')", "DELETE FROM subdivision",
-                          "UPDATE buhplan SET name = name", "DELETE FROM BuhCOSGUByPlan"})
+                          "UPDATE buhplan SET name = name", "DELETE FROM BuhCOSGUByPlan",
+                          "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
   const auto refusal = [this](const QString& Sql) {
