@@ -673,3 +673,19 @@ TEST_F(TableRecDb, AJournalTakesBackInsertsChangesAndDeletes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A write the server refuses a plain clerk (a program-wide setting, the administrators' alone)
+// reaches him in the programs' words, the server's own following.
+TEST_F(TableRecDb, RefusalOfTheServerSpeaksTheProgramsWords) {
+  std::unique_ptr<TAmbDatabase> clerk = amb::test::ConnectOnTest(QStringLiteral("Clerk"), QStringLiteral("amb_t_user1"));
+  TAmbQuery q;
+  q.SetDatabaseName(clerk->DatabaseName);
+  q.SQL().Assign({QStringLiteral("UPDATE AmbIniFile SET Value = 'x'")});
+  EXPECT_FALSE(TryRunQuery(&q, false));
+  ASSERT_EQ(DbErrors.size(), 1);
+  EXPECT_TRUE(DbErrors.first().startsWith(QStringLiteral("42501 Нет доступа!\n"))) << DbErrors.first().toStdString();
+}
+
+}  // namespace
