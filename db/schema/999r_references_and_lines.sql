@@ -151,41 +151,54 @@ $$;
 -- document's column the line names where it is not the document's key.
 DROP FUNCTION IF EXISTS AmbLineMap();
 CREATE FUNCTION AmbLineMap()
-RETURNS TABLE (Tbl TEXT, Col TEXT, KindCol TEXT, KindValue TEXT, Hdr TEXT, HdrCol TEXT)
+RETURNS TABLE (Tbl TEXT, Col TEXT, KindCol TEXT, KindValue TEXT, Hdr TEXT, HdrCol TEXT, ViaTbl TEXT, ViaKey TEXT, ViaCol TEXT)
 LANGUAGE sql IMMUTABLE AS $$
   VALUES
-    ('listblc', 'keybill', NULL, NULL, 'bill', NULL), ('listnom', 'keybill', NULL, NULL, 'bill', NULL),
-    ('listtax', 'keybill', NULL, NULL, 'bill', NULL), ('listfee', 'keybill', NULL, NULL, 'bill', NULL),
-    ('listfine', 'keybill', NULL, NULL, 'bill', NULL), ('liststr', 'billsrc', NULL, NULL, 'bill', NULL),
-    ('zaklst', 'hdrcode', 'hdrkind', '1', 'zakhdr', NULL), ('zaklst', 'hdrcode', 'hdrkind', '2', 'zakdophdr', NULL),
-    ('zakclaimlst', 'hdrcode', NULL, NULL, 'zakclaim', NULL), ('zakbycont', 'zakcode', NULL, NULL, 'zakhdr', NULL),
-    ('mfmove', 'doccode', NULL, NULL, 'mfmovedoc', NULL), ('mfshzlst', 'hdrcode', NULL, NULL, 'mfshzhdr', NULL),
-    ('mfcardlst', 'ofccode', NULL, NULL, 'mfcard', 'ofckey'), ('mfdragmet', 'cardkey', NULL, NULL, 'mfcard', 'ofckey'),
-    ('mfloss', 'ofccode', NULL, NULL, 'mfcard', 'ofckey'), ('mfloss_before', 'ofccode', NULL, NULL, 'mfcard', 'ofckey'),
-    ('storlst', 'doccode', NULL, NULL, 'stordoc', NULL), ('storlsf', 'doccode', NULL, NULL, 'stordoc', NULL),
-    ('storlsnjoin', 'doccode', NULL, NULL, 'stordoc', NULL),
-    ('smlsn', 'hdrcode', NULL, NULL, 'smhdr', NULL), ('smlst', 'hdrcode', NULL, NULL, 'smhdr', NULL),
-    ('smlsw', 'hdrcode', NULL, NULL, 'smhdr', NULL), ('smissues', 'hdrcode', NULL, NULL, 'smhdr', NULL),
-    ('smteachlist', 'hdrcode', NULL, NULL, 'smhdr', NULL),
-    ('agrobj', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrobjlst', 'agrcode', NULL, NULL, 'agrhdr', NULL),
-    ('agrobjlstcng', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrobjlstsh', 'agrcode', NULL, NULL, 'agrhdr', NULL),
-    ('agrobjprp', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrobjsch', 'agrcode', NULL, NULL, 'agrhdr', NULL),
-    ('agrobjsh', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrparvalue', 'agrcode', NULL, NULL, 'agrhdr', NULL),
-    ('agrprvlg', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrsuit', 'agrcode', NULL, NULL, 'agrhdr', NULL),
-    ('agrtrust', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrclaim', 'agrcode', NULL, NULL, 'agrhdr', NULL),
-    ('agrdoc', 'agrcode', NULL, NULL, 'agrhdr', NULL), ('agrelpaylst', 'hdrcode', NULL, NULL, 'agrelpayhdr', NULL),
-    ('engobjprp', 'objcode', NULL, NULL, 'engobj', NULL), ('engobjapr', 'objcode', NULL, NULL, 'engobj', NULL),
-    ('engobjclu', 'objcode', NULL, NULL, 'engobj', NULL), ('engobjfrn', 'objcode', NULL, NULL, 'engobj', NULL),
-    ('engobjpnt', 'objcode', NULL, NULL, 'engobj', NULL), ('engobjprs', 'objcode', NULL, NULL, 'engobj', NULL),
-    ('engobjclumns', 'engobjcode', NULL, NULL, 'engobj', NULL), ('engsrb', 'objcode', NULL, NULL, 'engobj', NULL),
-    ('enginspect', 'objcode', NULL, NULL, 'engobj', NULL),
-    ('bankcheklst', 'hdrcode', NULL, NULL, 'bankchek', NULL), ('bankuvedomllst', 'hdrcode', NULL, NULL, 'bankuvedoml', NULL),
-    ('buhrbslst', 'hdrcode', NULL, NULL, 'buhrbshdr', NULL), ('agrbnk', 'hdrcode', NULL, NULL, 'agrbnkhdr', NULL),
-    ('ambcontractlst', 'hdrcode', NULL, NULL, 'ambcontract', NULL), ('plposnovanie', 'keyplp', NULL, NULL, 'plp', NULL),
-    ('rspvedhdr', 'kocode', NULL, NULL, 'kassorder', NULL),
-    ('nomops', 'nomcode', NULL, NULL, 'nomenclature', NULL), ('nomdragmet', 'nomcode', NULL, NULL, 'nomenclature', NULL),
-    ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL),
-    ('storapdef', 'defcode', NULL, NULL, 'stordocdef', NULL), ('stordefop', 'defcode', NULL, NULL, 'stordocdef', NULL)
+    ('listblc', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL), ('listnom', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL),
+    ('listtax', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL), ('listfee', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL),
+    ('listfine', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL), ('liststr', 'billsrc', NULL, NULL, 'bill', NULL, NULL, NULL, NULL),
+    ('zaklst', 'hdrcode', 'hdrkind', '1', 'zakhdr', NULL, NULL, NULL, NULL), ('zaklst', 'hdrcode', 'hdrkind', '2', 'zakdophdr', NULL, NULL, NULL, NULL),
+    ('zakclaimlst', 'hdrcode', NULL, NULL, 'zakclaim', NULL, NULL, NULL, NULL), ('zakbycont', 'zakcode', NULL, NULL, 'zakhdr', NULL, NULL, NULL, NULL),
+    ('mfmove', 'doccode', NULL, NULL, 'mfmovedoc', NULL, NULL, NULL, NULL), ('mfshzlst', 'hdrcode', NULL, NULL, 'mfshzhdr', NULL, NULL, NULL, NULL),
+    ('mfcardlst', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('mfdragmet', 'cardkey', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
+    ('mfloss', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('mfloss_before', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
+    ('storlst', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL), ('storlsf', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL),
+    ('storlsnjoin', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL),
+    ('smlsn', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL), ('smlst', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL),
+    ('smlsw', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL), ('smissues', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL),
+    ('smteachlist', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL),
+    ('agrobj', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrobjlst', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrobjlstcng', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrobjlstsh', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrobjprp', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrobjsch', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrobjsh', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrparvalue', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrprvlg', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrsuit', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrtrust', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrclaim', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrdoc', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrelpaylst', 'hdrcode', NULL, NULL, 'agrelpayhdr', NULL, NULL, NULL, NULL),
+    ('engobjprp', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjapr', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('engobjclu', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjfrn', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('engobjpnt', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjprs', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('engobjclumns', 'engobjcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engsrb', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('enginspect', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('bankcheklst', 'hdrcode', NULL, NULL, 'bankchek', NULL, NULL, NULL, NULL), ('bankuvedomllst', 'hdrcode', NULL, NULL, 'bankuvedoml', NULL, NULL, NULL, NULL),
+    ('buhrbslst', 'hdrcode', NULL, NULL, 'buhrbshdr', NULL, NULL, NULL, NULL), ('agrbnk', 'hdrcode', NULL, NULL, 'agrbnkhdr', NULL, NULL, NULL, NULL),
+    ('ambcontractlst', 'hdrcode', NULL, NULL, 'ambcontract', NULL, NULL, NULL, NULL), ('plposnovanie', 'keyplp', NULL, NULL, 'plp', NULL, NULL, NULL, NULL),
+    ('rspvedhdr', 'kocode', NULL, NULL, 'kassorder', NULL, NULL, NULL, NULL),
+    ('nomops', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL), ('nomdragmet', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
+    ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
+    ('storapdef', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL), ('stordefop', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL),
+    -- lines of lines: the issue lists' employees, the false alarms' lines, the inspections' suggestions
+    ('rspvedlst', 'hdrcode', NULL, NULL, 'kassorder', NULL, 'rspvedhdr', 'id', 'kocode'),
+    ('engsrblst', 'srbcode', NULL, NULL, 'engobj', NULL, 'engsrb', 'srbkey', 'objcode'),
+    ('engsug', 'inscode', NULL, NULL, 'engobj', NULL, 'enginspect', 'inskey', 'objcode')
+$$;
+
+-- The document key of a line, as an expression over its row (named Alias; a plain column without
+-- one): its column, or for a line of a line the column of the line it names.
+CREATE OR REPLACE FUNCTION AmbLineDocument(p_alias TEXT, p_col TEXT, p_via TEXT, p_via_key TEXT, p_via_col TEXT) RETURNS TEXT
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT CASE WHEN p_via IS NULL AND p_alias IS NULL THEN quote_ident(p_col)
+              WHEN p_via IS NULL THEN format('%I.%I', p_alias, p_col)
+              ELSE format('(SELECT v.%I FROM %I v WHERE v.%I = %I.%I)', p_via_col, p_via, p_via_key, p_alias, p_col) END;
 $$;
 
 CREATE OR REPLACE FUNCTION AmbServerLineRights() RETURNS VOID
@@ -195,8 +208,9 @@ DECLARE
 BEGIN
   FOR t IN SELECT m.Tbl, to_regclass(m.Tbl) AS Rel,
                   string_agg(format('%s(%s)', CASE WHEN m.KindCol IS NOT NULL THEN format('%I IS DISTINCT FROM %L OR ', m.KindCol, m.KindValue) ELSE '' END,
-                                    format('%1$I IS NULL OR EXISTS (SELECT 1 FROM %2$I h WHERE h.%3$I = %4$I.%1$I)',
-                                           m.Col, m.Hdr, COALESCE(m.HdrCol, AmbKeyColumn(to_regclass(m.Hdr))), m.Tbl)), ' AND ') AS Seen
+                                    format('%1$I IS NULL OR EXISTS (SELECT 1 FROM %2$I h WHERE h.%3$I = %4$s)',
+                                           m.Col, m.Hdr, COALESCE(m.HdrCol, AmbKeyColumn(to_regclass(m.Hdr))),
+                                           AmbLineDocument(m.Tbl, m.Col, m.ViaTbl, m.ViaKey, m.ViaCol))), ' AND ') AS Seen
              FROM AmbLineMap() m
             WHERE to_regclass(m.Tbl) IS NOT NULL AND to_regclass(m.Hdr) IS NOT NULL
               AND COALESCE(m.HdrCol, AmbKeyColumn(to_regclass(m.Hdr))) IS NOT NULL
@@ -211,7 +225,8 @@ BEGIN
     EXECUTE format('CREATE POLICY amb_open ON %s FOR ALL USING (true) WITH CHECK (true)', t.Rel);
   END LOOP;
   -- Written: one check for each kind of document a table holds lines of.
-  FOR t IN SELECT m.Tbl, to_regclass(m.Tbl) AS Rel, m.Col, COALESCE(m.KindCol, '') AS KindCol, COALESCE(m.KindValue, '') AS KindValue,
+  FOR t IN SELECT m.Tbl, to_regclass(m.Tbl) AS Rel, AmbLineDocument(CASE WHEN m.ViaTbl IS NOT NULL THEN 'l' END, m.Col, m.ViaTbl, m.ViaKey, m.ViaCol) AS Col,
+                  COALESCE(m.KindCol, '') AS KindCol, COALESCE(m.KindValue, '') AS KindValue,
                   m.Hdr, k.HdrKey,
                   (SELECT format_type(a.atttypid, NULL) FROM pg_attribute a
                     WHERE a.attrelid = to_regclass(m.Hdr) AND lower(a.attname) = k.HdrKey) AS KeyType,

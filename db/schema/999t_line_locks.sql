@@ -138,7 +138,7 @@ BEGIN
 END
 $$;
 
--- The check of a statement over lines (arguments: the line's document column, the kind column
+-- The check of a statement over lines (arguments: the line's document key over its row l, the kind column
 -- and value or empty, the document table, its key column and type, its centre column or empty,
 -- 'rules' when the document has action rules, and their row column or empty). It reads the
 -- documents whatever the session sees of them, so that it runs as the server's own. A document
@@ -164,10 +164,10 @@ DECLARE
   v_holder TEXT;
 BEGIN
   IF TG_OP <> 'DELETE' THEN
-    EXECUTE format('SELECT array_agg(DISTINCT %I::text) FROM amb_new%s', a_col, v_kind) INTO v_new;
+    EXECUTE format('SELECT array_agg(DISTINCT (%s)::text) FROM amb_new l%s', a_col, v_kind) INTO v_new;
   END IF;
   IF TG_OP <> 'INSERT' THEN
-    EXECUTE format('SELECT array_agg(DISTINCT %I::text) FROM amb_old%s', a_col, v_kind) INTO v_keys;
+    EXECUTE format('SELECT array_agg(DISTINCT (%s)::text) FROM amb_old l%s', a_col, v_kind) INTO v_keys;
   END IF;
   v_new := array_remove(COALESCE(v_new, '{}'), NULL);
   v_keys := array_remove(COALESCE(v_keys, '{}'), NULL) || v_new;

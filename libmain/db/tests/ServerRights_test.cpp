@@ -54,7 +54,8 @@ protected:
         // Asset cards and a cash order of each centre, a street.
         "INSERT INTO MFCard (OfcKey, Reg) VALUES (97100, 20), (97101, 7);"
         "INSERT INTO MfIniFile (Section, Name, Value) VALUES ('Параметры предприятия', 'ИНН', '7700000000');"
-        "INSERT INTO KASSORDER (Code, Stat, RegCode) VALUES (97100, 0, 20);"
+        "INSERT INTO KASSORDER (Code, Stat, RegCode) VALUES (97100, 0, 20), (97101, 0, 7);"
+        "INSERT INTO RspVedHdr (Id, KOCode) VALUES (9902, 97100), (9903, 97101);"
         "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
@@ -212,6 +213,10 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"adds a loss to another centre's asset card", {"INSERT INTO MFLoss (OfcCode) VALUES (97100)"}, "refused"},
       {"adds a line to his centre's asset card", {"INSERT INTO MFCardLst (OfcCode, NN) VALUES (97101, 1) RETURNING NN"}, "1"},
       {"adds an issue list to another centre's cash order", {"INSERT INTO RspVedHdr (Id, KOCode) VALUES (9901, 97100)"}, "refused"},
+      {"adds an employee to another centre's issue list", {"INSERT INTO RspVedLst (Id, HdrCode) VALUES (9901, 9902)"}, "refused"},
+      {"reads another centre's issue lists", {"SELECT count(*) FROM RspVedHdr WHERE Id = 9902"}, "0"},
+      {"adds an employee to his centre's issue list", {"INSERT INTO RspVedLst (Id, HdrCode) VALUES (9901, 9903) RETURNING HdrCode"},
+       "9903"},
       // Individuals: named on a part only when he sees them already.
       {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
        "refused"},
@@ -485,8 +490,8 @@ const char* const kStillOpen =
     "buhoperdoc buhoperref "
     // the centres' copies of references: their centre is a column the centre rules do not read.
     "coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature coureference coustorcarddef cousubdivision "
-    // lines of lines (false alarms', inspections', issue lists') and the objects' cross and images.
-    "engcross engimage engsrblst engsug rspvedcol rspvedlst "
+    // the issue lists' columns (lines of lines of lines), the objects' cross and images.
+    "engcross engimage rspvedcol "
     // cars, the issue lists' templates, stock places and marks, the procurements' yearly limits.
     "avtmoves avtnorm avtpricep rsptmpvedcol rsptmpvedhdr storapval storplace zaklimit "
     // links and import staging.
