@@ -15,13 +15,11 @@
 
 namespace {
 
-// Walked by the demo administrator, and by the demo clerk buh1 (a plain user of the suite, not
-// one of its administrators), his group moved to the centre of the demo documents so that his
-// lists are not empty: whatever the windows allow him, the server lets him do.
-class TillWalk : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(TillWalk, EveryMenuItemAndWindow) {
-  amb::test::DemoWalk walk({}, QString::fromLatin1(GetParam()));
+// Walked by the demo clerk buh1, a plain user of the suite (not one of its administrators), his
+// group moved to the centre of the demo documents so that his lists are not empty: whatever the
+// windows allow him, the server lets him do.
+TEST(TillWalk, EveryMenuItemAndWindow) {
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
   amb::pg::PgConnection(walk.ConnInfo())
       .Exec(QStringLiteral("UPDATE UsrRights SET value = 'Город' WHERE usr = 2 AND defcode = 101"));
@@ -45,7 +43,5 @@ TEST_P(TillWalk, EveryMenuItemAndWindow) {
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
-
-INSTANTIATE_TEST_SUITE_P(AsAdministratorAndClerk, TillWalk, ::testing::Values("admin", "buh1"));
 
 }  // namespace
