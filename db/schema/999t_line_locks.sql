@@ -142,7 +142,7 @@ $$;
 -- and value or empty, the document table, its key column and type, its centre column or empty,
 -- 'rules' when the document has action rules, and their row column or empty). It reads the
 -- documents whatever the session sees of them, so that it runs as the server's own. A document
--- another login holds keeps its lines, for administrators too.
+-- another login holds keeps its lines, for the suite's administrators too.
 CREATE OR REPLACE FUNCTION AmbCheckLines() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE
@@ -172,7 +172,8 @@ BEGIN
   v_new := array_remove(COALESCE(v_new, '{}'), NULL);
   v_keys := array_remove(COALESCE(v_keys, '{}'), NULL) || v_new;
   IF cardinality(v_keys) = 0 THEN RETURN NULL; END IF;
-  IF EXISTS (SELECT 1 FROM AmbLocks) THEN
+  -- The site's superusers (its maintenance) are not held, as no row security holds them.
+  IF EXISTS (SELECT 1 FROM AmbLocks) AND NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user) THEN
     v_holder := AmbDocumentHolder(a_hdr, v_keys);
     IF v_holder IS NOT NULL THEN
       RAISE EXCEPTION '%', v_holder USING ERRCODE = 'insufficient_privilege';
