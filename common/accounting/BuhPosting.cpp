@@ -92,8 +92,8 @@ void RunInTransaction(TAmbQuery* Query, const std::function<void()>& Work) {
 }
 
 QString ChartLockSql(bool Exclusive) {
-  return QStringLiteral("SELECT ") + (Exclusive ? QStringLiteral("pg_advisory_xact_lock") : QStringLiteral("pg_advisory_xact_lock_shared")) +
-         QStringLiteral("(hashtext('buhplan'),hashtext(lower(") + Q(CurrentPlanId()) + QStringLiteral(")))");
+  return QStringLiteral("SELECT ") + (Exclusive ? QStringLiteral("AmbSerialize") : QStringLiteral("AmbSerializeShared")) +
+         QStringLiteral("('buhplan', lower(") + Q(CurrentPlanId()) + QStringLiteral("))");
 }
 
 bool AccountNeedsFix(const QString& Acc) {

@@ -19,7 +19,7 @@ class TTableRec;
 // cancelled.
 extern std::function<bool(TProvRec& Entry)> PostingEntryFormHook;
 
-// The statement that takes the advisory lock of the current chart for the running transaction:
+// The statement that takes the point (AmbSerialize) of the current chart for the running transaction:
 // shared for posting, exclusive for closings and chart moves, so that they never interleave.
 QString ChartLockSql(bool Exclusive);
 // The query's connection is inside a transaction (opened first when it is not connected).

@@ -375,7 +375,7 @@ void CreateUnmatchedRows(TAmbQuery& Q, const QString& Table, const QString& KeyF
     exprs << SqlStrLiteral(QStringLiteral("\\"));
   }
   const bool identity = IsIdentity(Q, Table, key);
-  if (!identity) Exec(Q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") + SqlStrLiteral(L(Table)) + QStringLiteral("))"));
+  if (!identity) Exec(Q, QStringLiteral("SELECT AmbSerialize(") + SqlStrLiteral(L(Table)) + QStringLiteral(")"));
   for (const QString& k : keys) {
     const QString from = QStringLiteral(" FROM ") + staging + QStringLiteral(" s WHERE s.cou=") + c + QStringLiteral(" AND s.") + key +
                          QLatin1Char('=') + SqlIntLiteral(k.toInt());

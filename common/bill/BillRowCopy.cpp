@@ -5,8 +5,8 @@
 #include "TableRec.h"
 
 QString CounterLockSql(const QString& Table) {
-  return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") +
-         SqlStrLiteral(QStringLiteral("amb counter ") + Table.toLower() + QLatin1Char(' ')) + QStringLiteral("))");
+  return QStringLiteral("SELECT AmbSerialize(") +
+         SqlStrLiteral(QStringLiteral("amb counter ") + Table.toLower() + QLatin1Char(' ')) + QStringLiteral(")");
 }
 
 QStringList CopyRowsSql(const TTableRec& Rec, const QString& Table, const QString& Skip,

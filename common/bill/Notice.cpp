@@ -254,7 +254,7 @@ QStringList SourceLinesSql(const QString& Table, int DocKey, int NoticeId, const
   } else {
     return {};
   }
-  return {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('amb counter ambnoticelst '));"),
+  return {QStringLiteral("SELECT AmbSerialize('amb counter ambnoticelst ');"),
           head + body + QStringLiteral(") s;")};
 }
 
@@ -390,7 +390,7 @@ void AttachDocumentToNotice(TAmbQuery* Query, int NoticeId, int DocId, const QSt
                  QStringLiteral("SELECT ID FROM AmbNotice WHERE ID=") + N(NoticeId) + QStringLiteral(" FOR UPDATE;"),
                  QStringLiteral("DELETE FROM AmbNoticeDst WHERE HdrCode=") + N(NoticeId) + QStringLiteral(" AND Doc_Id=") + N(DocId) +
                      QStringLiteral(" AND Table_Id=") + S(TableId.toLower()) + QLatin1Char(';'),
-                 QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('amb counter ambnoticedst '));"),
+                 QStringLiteral("SELECT AmbSerialize('amb counter ambnoticedst ');"),
                  QStringLiteral("INSERT INTO AmbNoticeDst (Id,HdrCode,Doc_Id,Table_Id) SELECT COALESCE(MAX(Id),0)+1,") + N(NoticeId) +
                      QLatin1Char(',') + N(DocId) + QLatin1Char(',') + S(TableId.toLower()) + QStringLiteral(" FROM AmbNoticeDst;"),
                  QStringLiteral("COMMIT;")});

@@ -80,6 +80,6 @@ void LockOrderSeries(TAmbQuery* Query, const TFldsRec& Order, const TKasNumberin
   if (!db || !db->Handle() || PQtransactionStatus(db->Handle()) != PQTRANS_INTRANS)
     throw EAmbError(QStringLiteral("LockOrderSeries needs an open transaction"));
   Query->Close();
-  RunQueryLines(Query, false, {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") + SqlStrLiteral(key) + QStringLiteral("));")});
+  RunQueryLines(Query, false, {QStringLiteral("SELECT AmbSerialize(") + SqlStrLiteral(key) + QStringLiteral(");")});
   Query->Close();
 }

@@ -16,7 +16,7 @@ struct TKasNumbering {
 // The number the order would get now (MAX + 1 of its series; 0 when the advance rule numbers
 // by source of finance and the order has none). Only a proposal unless the series lock is held.
 int NextOrderNumber(TAmbQuery* Query, const TFldsRec& Order, const TKasNumbering& Rule);
-// The text the series' advisory lock is keyed by; empty when the order gets no number.
+// The text the series' point (AmbSerialize) is named by; empty when the order gets no number.
 QString OrderSeriesKey(const TFldsRec& Order, const TKasNumbering& Rule);
 // Takes the series' transaction-scoped lock on the query's connection (a statement of its own,
 // so the MAX read after it sees every order committed before); raises outside a transaction.

@@ -279,7 +279,7 @@ void TKasOstRec::DeleteOthers(int Id) {
     lines << QStringLiteral("AND COALESCE(FondStat,0)=COALESCE(") + value("FondStat") + QStringLiteral("::int,0)");
   if (Id != 0) lines << QStringLiteral("AND Id<>") + SqlIntLiteral(Id);
   // Savers of balances queue here, so the later one removes what the earlier one committed.
-  RunQueryLines(Query(), false, {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('kassost'))")});
+  RunQueryLines(Query(), false, {QStringLiteral("SELECT AmbSerialize('kassost')")});
   Query()->Close();
   RunQueryLines(Query(), false, lines);
   Query()->Close();

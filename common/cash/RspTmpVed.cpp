@@ -92,9 +92,9 @@ bool TRspTmpVedColRec::DoInsert() {
     own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
     if (own) RunStep({QStringLiteral("BEGIN")}, false);
     // Its own statement: the MAX of the insert must be read after the lock is held.
-    RunStep({QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") +
+    RunStep({QStringLiteral("SELECT AmbSerialize(") +
                  SqlStrLiteral(QStringLiteral("amb counter rsptmpvedcol ") + QString::number(hdr->GetAsInteger())) +
-                 QStringLiteral("))")},
+                 QStringLiteral(")")},
             false);
     FNumbering = true;
     const bool ok = TTableRec::DoInsert();

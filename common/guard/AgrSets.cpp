@@ -16,7 +16,7 @@
 namespace {
 
 const QString kDefault = QStringLiteral("Default");
-// Key of the advisory lock under which the first row is inserted.
+// Name of the point under which the first row is inserted.
 constexpr int kMainParsLock = 420001;
 
 int IntOf(TAmbQuery& Q, const char* Name, int Absent = 0) {
@@ -109,7 +109,7 @@ bool InsertFirstRow(TAmbQuery& Q, const TAgrSets& S) {
   const bool own = !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
   try {
     if (own) RunQueryLines(&Q, false, {QStringLiteral("BEGIN")});
-    RunQueryLines(&Q, false, {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kMainParsLock)});
+    RunQueryLines(&Q, false, {QStringLiteral("SELECT AmbSerialize('%1')").arg(kMainParsLock)});
     RunQueryLines(&Q, false,
                   {QStringLiteral("INSERT INTO AgrMainPars (") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
                    QStringLiteral("SELECT ") + vals.join(QLatin1Char(',')),

@@ -10,14 +10,14 @@
 
 namespace {
 
-// The class of the advisory locks on call signs.
+// The name of the points of call signs.
 constexpr int kCallSignLock = 436;
 
 QString N(int V) { return SqlIntLiteral(V); }
 
 void LockCallSign(TAmbQuery* Query, int PswCode) {
   // A statement of its own: an insert's snapshot must not predate the lock.
-  RunQueryLines(Query, true, {QStringLiteral("SELECT pg_advisory_xact_lock(") + N(kCallSignLock) + QLatin1Char(',') + N(PswCode) + QLatin1Char(')')});
+  RunQueryLines(Query, true, {QStringLiteral("SELECT AmbSerialize('") + N(kCallSignLock) + QStringLiteral("', '") + N(PswCode) + QStringLiteral("')")});
   Query->Close();
 }
 

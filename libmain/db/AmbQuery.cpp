@@ -770,7 +770,7 @@ bool RerunOnSession(const QString& state) {
 }
 
 // Words that tie a statement to the session it runs in: its process, its sequences' last values,
-// its advisory locks, its settings and its temporary schema.
+// its advisory locks and points, its settings and its temporary schema.
 bool NamesSessionState(const QSet<QString>& words) {
   static const char* const kWords[] = {"pg_backend_pid", "pg_my_temp_schema", "pg_temp", "currval", "lastval", "set_config",
                                        "current_setting", "pg_notify", "pg_listening_channels", "inet_client_addr",
@@ -779,7 +779,8 @@ bool NamesSessionState(const QSet<QString>& words) {
   for (const char* w : kWords)
     if (words.contains(QLatin1String(w))) return true;
   for (const QString& w : words)
-    if (w.contains(QLatin1String("advisory")) || w.startsWith(QLatin1String("pg_temp_"))) return true;
+    if (w.contains(QLatin1String("advisory")) || w.startsWith(QLatin1String("ambserialize")) || w.startsWith(QLatin1String("pg_temp_")))
+      return true;
   return false;
 }
 

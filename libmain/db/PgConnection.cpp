@@ -10,16 +10,6 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-// A refusal of the server and a wait it gave up reach the clerk in the programs' words first;
-// the server's own text follows for whoever looks into it.
-QString InProgramsWords(const QString& State, const QString& Primary) {
-  if (State == QLatin1String("42501") && !Primary.startsWith(QStringLiteral("Нет доступа!")) &&
-      !Primary.startsWith(QStringLiteral("Запись заблокирована")))
-    return QStringLiteral("Нет доступа!");
-  if (State == QLatin1String("55P03")) return QStringLiteral("Запись заблокирована другим пользователем. Повторите позже.");
-  return QString();
-}
-
 [[noreturn]] void Raise(PGconn* conn, PGresult* res) {
   QString state = res ? QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
   QString msg = res ? QString::fromUtf8(PQresultErrorMessage(res)) : QString();
@@ -34,6 +24,16 @@ void Check(PGconn* conn, PGresult* res) {
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY) Raise(conn, res);
 }
 }  // namespace
+
+// A refusal of the server and a wait it gave up reach the clerk in the programs' words first;
+// the server's own text follows for whoever looks into it.
+QString InProgramsWords(const QString& State, const QString& Primary) {
+  if (State == QLatin1String("42501") && !Primary.startsWith(QStringLiteral("Нет доступа!")) &&
+      !Primary.startsWith(QStringLiteral("Запись заблокирована")))
+    return QStringLiteral("Нет доступа!");
+  if (State == QLatin1String("55P03")) return QStringLiteral("Запись заблокирована другим пользователем. Повторите позже.");
+  return QString();
+}
 
 QString ConnInfoValue(const QString& value) {
   QString v = value;

@@ -21,6 +21,10 @@ namespace amb::pg {
 // The conninfo form of one value: quoted, with ' and \ escaped.
 QString ConnInfoValue(const QString& value);
 
+// What the programs say first for a refusal of the server (SQLSTATE 42501) or a lock wait it gave
+// up (55P03), the server's own text (its first line Primary) following; empty for anything else.
+QString InProgramsWords(const QString& State, const QString& Primary);
+
 // A plain libpq connection for the suite's own maintenance work: creating databases, applying
 // schema scripts, test fixtures. Programs talk to their database through TAmbDatabase instead.
 class PgConnection {

@@ -1,6 +1,7 @@
 #include "QueryException.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
+#include "PgConnection.h"
 #include "SqlScan.h"
 
 namespace {
@@ -8,6 +9,12 @@ namespace {
 // A sensitive query's secrets never leave in the exception: whoever shows or logs it later
 // (the error window, its report) sees them masked.
 QString ShownMessage(const QString& message, const TAmbQuery* query) { return query ? query->MaskSecrets(message) : message; }
+
+// The server's refusals and given-up waits open with the programs' words.
+QString InWords(const QString& message, const QString& sqlState) {
+  const QString words = amb::pg::InProgramsWords(sqlState, message);
+  return words.isEmpty() ? message : words + QLatin1Char('\n') + message;
+}
 
 QStringList ShownSql(QStringList sql, const TAmbQuery* query) {
   if (!query || !query->Sensitive) return sql;
@@ -18,7 +25,7 @@ QStringList ShownSql(QStringList sql, const TAmbQuery* query) {
 
 EQueryException::EQueryException(QString message, QString databaseName, QString sqlState, QStringList sql,
                                  TAmbQuery* query)
-    : EAmbError(ShownMessage(message, query)),
+    : EAmbError(ShownMessage(InWords(message, sqlState), query)),
       FDatabaseName(std::move(databaseName)),
       FSqlState(std::move(sqlState)),
       FSql(ShownSql(std::move(sql), query)),

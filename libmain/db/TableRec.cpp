@@ -489,9 +489,9 @@ bool TTableRec::RunInsert(const QStringList& BeforeLines, const QStringList& Ins
         // insert's are the text's result.
         QString extra;
         GetExtraWhere(extra);
-        insert.prepend(QStringLiteral("DO $amb$BEGIN PERFORM pg_advisory_xact_lock(hashtext(") +
+        insert.prepend(QStringLiteral("DO $amb$BEGIN PERFORM AmbSerialize(") +
                        SqlStrLiteral(QStringLiteral("amb counter ") + RecName().toLower() + QLatin1Char(' ') + extra) +
-                       QStringLiteral(")); END$amb$;"));
+                       QStringLiteral("); END$amb$;"));
       }
       if (own) {
         if (!BeforeLines.isEmpty()) insert = BeforeLines + QStringList{QStringLiteral(";")} + insert;

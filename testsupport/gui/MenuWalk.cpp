@@ -1115,9 +1115,9 @@ WalkOptions DemoWalkOptions(const QString& ConnInfo) {
   return options;
 }
 
-DemoWalk::DemoWalk(const QByteArray& ExtraIni) {
+DemoWalk::DemoWalk(const QByteArray& ExtraIni, const QString& User) {
   ResetStartState();
-  FConnInfo = PrepareDemoStart(ExtraIni);
+  FConnInfo = PrepareDemoStart(ExtraIni, User);
 }
 
 DemoWalk::~DemoWalk() {

@@ -125,12 +125,13 @@ WalkResult WalkProgramMenus(QWidget* Main, QMenuBar* Menus, const WalkOptions& O
 
 // The frame of a program's walk test. Made before the program's options are set, it gives the
 // program a database of its own with the demo rows (PrepareDemoStart, ExtraIni appended to the
-// program's settings file); Start shows the main window, which starts the program as its main
+// program's settings file), logged in as User (the demo administrator, or a plain clerk such as
+// buh1, so that a refusal of the server shows up where a window allows the action); Start shows the main window, which starts the program as its main
 // does (without the version check: the test cluster has no version tables); Finish closes it; the
 // process is put back when the frame goes.
 class DemoWalk {
 public:
-  explicit DemoWalk(const QByteArray& ExtraIni = {});
+  explicit DemoWalk(const QByteArray& ExtraIni = {}, const QString& User = QStringLiteral("admin"));
   ~DemoWalk();
   DemoWalk(const DemoWalk&) = delete;
   DemoWalk& operator=(const DemoWalk&) = delete;

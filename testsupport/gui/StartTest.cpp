@@ -38,9 +38,9 @@ bool WriteProgramIni(const QByteArray& Text) {
   return true;
 }
 
-QString PrepareDemoStart(const QByteArray& ExtraIni) {
+QString PrepareDemoStart(const QByteArray& ExtraIni, const QString& User) {
   const QString catalog = TestDatabase::CreateDemo();
-  const QString conninfo = TestDatabase::AddAlias(QStringLiteral("Demo"), catalog, QStringLiteral("admin"));
+  const QString conninfo = TestDatabase::AddAlias(QStringLiteral("Demo"), catalog, User);
   if (!WriteProgramIni("[Aliases]\nMainDB=Demo\n[Printer]\nNoPrinterMessaged=1\n" + ExtraIni)) return {};
   return conninfo;
 }

@@ -14,9 +14,10 @@ void ResetStartState();
 bool WriteProgramIni(const QByteArray& Text);
 
 // Points the program at a database of its own holding the embedded database's demo rows, as
-// `./suite run` starts it: the alias "Demo" logging in as the demo administrator, the program's
-// settings file naming it (ExtraIni appended), a machine without printers that has been told so.
+// `./suite run` starts it: the alias "Demo" logging in as User (the demo administrator unless
+// told), the program's settings file naming it (ExtraIni appended), a machine without printers
+// that has been told so.
 // Answers the database's superuser conninfo; empty when the settings file cannot be written.
-QString PrepareDemoStart(const QByteArray& ExtraIni = {});
+QString PrepareDemoStart(const QByteArray& ExtraIni = {}, const QString& User = QStringLiteral("admin"));
 
 }  // namespace amb::test

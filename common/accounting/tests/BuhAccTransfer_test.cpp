@@ -285,8 +285,8 @@ TEST_F(BuhAccTransferTest, TransferWaitsForPosting) {
   std::thread poster([&] {
     amb::pg::PgConnection watch(amb::test::TestDatabase::Instance().ConnInfo());
     for (int i = 0; i < 200 && !waited; ++i) {
-      waited = watch.Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype='advisory' AND NOT granted"
-                                                  " AND database=(SELECT oid FROM pg_database WHERE datname=current_database())")) != QLatin1String("0");
+      waited = watch.Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype IN ('transactionid', 'tuple') AND NOT granted"
+                                                  " AND pid IN (SELECT pid FROM pg_stat_activity WHERE datname=current_database())")) != QLatin1String("0");
       if (!waited) QThread::msleep(25);
     }
     posting.Exec(QStringLiteral("INSERT INTO BUHPROV (Plan_Id, Deb, Cre, SumPrv, Table_Id, Doc_Id) VALUES ('P1','205.2','302',5,'t',5)"));

@@ -172,8 +172,8 @@ TEST_F(BuhPostingTest, PostingWaitsForAClosingAndChecksTheDateAgain) {
   // Wait until the poster's backend waits on the lock.
   bool waiting = false;
   for (int i = 0; i < 200 && !waiting; ++i) {
-    waiting = Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype='advisory' AND NOT granted"
-                                       " AND database=(SELECT oid FROM pg_database WHERE datname=current_database())")) != QLatin1String("0");
+    waiting = Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype IN ('transactionid', 'tuple') AND NOT granted"
+                                       " AND pid IN (SELECT pid FROM pg_stat_activity WHERE datname=current_database())")) != QLatin1String("0");
     if (!waiting) QThread::msleep(25);
   }
   EXPECT_TRUE(waiting);

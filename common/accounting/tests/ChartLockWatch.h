@@ -1,6 +1,6 @@
 #pragma once
 // The chart lock as the posting tests see it: a prompter that notes, at each message, how many
-// advisory locks of the test database are held (a refusal must be told after its transaction
+// sessions of the test database hold a point (a refusal must be told after its transaction
 // let go of the chart), and a closing elsewhere that holds the chart.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -20,7 +20,7 @@ public:
   int MessageBox(const QString& Text, const QString& Caption, int Flags) override {
     amb::pg::PgConnection watch(TestDatabase::Instance().ConnInfo());
     HeldAtMessage << watch.Scalar(QStringLiteral(
-        "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+        "SELECT count(*) FROM pg_locks WHERE locktype = 'relation' AND relation = 'ambserialpoint'::regclass AND granted "
         "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"));
     return ScriptedPrompter::MessageBox(Text, Caption, Flags);
   }

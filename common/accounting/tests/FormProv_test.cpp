@@ -250,8 +250,8 @@ TEST_F(FormProvTest, SaveWaitsForAClosingAndSeesItsDate) {
   std::thread releaser([&] {
     amb::pg::PgConnection watch(amb::test::TestDatabase::Instance().ConnInfo());
     for (int i = 0; i < 400 && !waited; ++i) {
-      waited = watch.Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype='advisory' AND NOT granted"
-                                                  " AND database=(SELECT oid FROM pg_database WHERE datname=current_database())")) != QLatin1String("0");
+      waited = watch.Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype IN ('transactionid', 'tuple') AND NOT granted"
+                                                  " AND pid IN (SELECT pid FROM pg_stat_activity WHERE datname=current_database())")) != QLatin1String("0");
       if (!waited) QThread::msleep(25);
     }
     RunQueryLines(&cq, false, {QStringLiteral("INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('P1','201','") + Iso(7, 1) +

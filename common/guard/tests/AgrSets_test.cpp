@@ -47,7 +47,7 @@ TEST_F(AgrSetsTest, EmptyTableGetsOneRowAndSaveWritesIt) {
 TEST_F(AgrSetsTest, TwoFirstStartsMakeOneRow) {
   auto other = amb::pg::PgConnection(amb::test::TestDatabase::Instance().ConnInfo());
   // The other start holds the lock while this one loads.
-  other.Exec(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(420001);"
+  other.Exec(QStringLiteral("BEGIN; SELECT AmbSerialize('420001');"
                             "INSERT INTO AgrMainPars (QuitsPlace, Town) VALUES ('guard', 5);"));
   std::thread commit([&other] {
     QThread::msleep(300);

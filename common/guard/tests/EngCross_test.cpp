@@ -91,7 +91,7 @@ TEST_F(EngCrossTest, TwoConnectionsAddingOnePairGiveOneRow) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   Admin->Exec(U("BEGIN"));
-  Admin->Exec(U("SELECT pg_advisory_xact_lock(436, 6)"));
+  Admin->Exec(U("SELECT AmbSerialize('436', '6')"));
   Admin->Exec(U("INSERT INTO EngCross (PswCode, Clue) VALUES (6, 2)"));
   std::thread other([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

@@ -48,6 +48,15 @@ protected:
         // A bill of the clerk's centre with one block.
         "INSERT INTO bill (keybill, reg) VALUES (9800, 7);"
         "INSERT INTO listblc (keybill, name) VALUES (9800, 'b');"
+        // Another bill of his centre, which the other user holds.
+        "INSERT INTO bill (keybill, reg) VALUES (9802, 7);"
+        "INSERT INTO listblc (keybill, name) VALUES (9802, 'b');"
+        // Asset cards and a cash order of each centre, a street.
+        "INSERT INTO MFCard (OfcKey, Reg) VALUES (97100, 20), (97101, 7);"
+        "INSERT INTO MfIniFile (Section, Name, Value) VALUES ('Параметры предприятия', 'ИНН', '7700000000');"
+        "INSERT INTO KASSORDER (Code, Stat, RegCode) VALUES (97100, 0, 20), (97101, 0, 7);"
+        "INSERT INTO RspVedHdr (Id, KOCode) VALUES (9902, 97100), (9903, 97101);"
+        "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 1),"
@@ -55,7 +64,10 @@ protected:
     Clerk = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=") + kClerkRole);
     // Another user's session holds an entry of the clerk's own centre.
     Other = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=amb_t_user2"));
-    Other->Exec(QStringLiteral("SELECT * FROM AmbLockDoc('buhprov', '9100', '', 1, 'x', 'y')"));
+    Other->Exec(QStringLiteral("SELECT * FROM AmbLockDoc('buhprov', '9100', '', 1, 'x', 'y');"
+                               "SELECT * FROM AmbLockDoc('bill', '9802', '', 1, 'x', 'y');"
+                               // and, outside any transaction, the advisory locks the programs once took turns by.
+                               "SELECT pg_advisory_lock(hashtext('kassost')), pg_advisory_lock(hashtext('amb counter kassorder '))"));
   }
 
   QString AsClerk(const QStringList& Statements) { return amb::test::ClerkAnswer(*Clerk, Statements); }
@@ -156,7 +168,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"reads lines of bills he cannot see", {"SELECT count(*) FROM listnom WHERE keybill IN (1, 2, 3, 4)"}, "0"},
       {"changes lines of bills he cannot see", {"WITH u AS (UPDATE listnom SET sumall = 0.01 WHERE keybill IN (1, 2, 3, 4) "
                                                 "RETURNING 1) SELECT count(*) FROM u"}, "0"},
-      {"deletes every block", {"WITH d AS (DELETE FROM listblc WHERE keybill <> 9800 RETURNING 1) SELECT count(*) FROM d"}, "0"},
+      {"deletes every block", {"WITH d AS (DELETE FROM listblc WHERE keybill NOT IN (9800, 9802) RETURNING 1) SELECT count(*) FROM d"}, "0"},
       {"adds a line to another centre's bill", {"INSERT INTO listnom (keylsn, keybill, descr) VALUES (9901, 1, 'x')"}, "refused"},
       {"adds a line to no bill", {"INSERT INTO listtax (keylst, keybill) VALUES (9901, 99999)"}, "refused"},
       {"changes his centre's block with the right to add only", {"UPDATE listblc SET name = 'y' WHERE keybill = 9800"}, "refused"},
@@ -179,6 +191,32 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes the typical operations", {"DELETE FROM BuhDOper"}, "refused"},
       {"rewrites the typical operations", {"UPDATE BuhHOper SET name = 'x'"}, "refused"},
       {"reads the firms", {"SELECT count(*) > 0 FROM firm"}, "t"},
+      {"renames the chart's accounts", {"WITH u AS (UPDATE buhplan SET name = name RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
+      {"renames a street", {"WITH u AS (UPDATE Reference SET Name = 'Новая' WHERE Shifr = '9901' RETURNING 1) SELECT count(*) FROM u"},
+       "1"},
+      {"renames a reference no window right covers", {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9902'"}, "refused"},
+      {"rewrites the assets' settings", {"WITH d AS (DELETE FROM MfIniFile RETURNING 1) SELECT count(*) FROM d"}, "0"},
+      {"adds an assets' setting", {"INSERT INTO MfIniFile (Section, Name, Value) VALUES ('Параметры предприятия', 'ИНН', '1')"},
+       "refused"},
+      {"sets another centre's calculation period", {"INSERT INTO MfIniFile (Section, Name, Value) "
+                                                    "VALUES ('Рабочее место20 04\\P1', 'Расчетный период', '01.05.2026')"}, "refused"},
+      {"sets his centre's calculation period", {"INSERT INTO MfIniFile (Section, Name, Value) "
+                                                "VALUES ('Рабочее место7 04\\P1', 'Расчетный период', '01.05.2026') RETURNING Value"},
+       "01.05.2026"},
+      {"rewrites the plan's settings", {"DELETE FROM BuhPlanCfg"}, "refused"},
+      {"rewrites the plan's journals", {"DELETE FROM BuhZho"}, "refused"},
+      {"shows himself a shared report", {"INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('usrlist', 50, 'xlreporthdr', 9001)"},
+       "refused"},
+      {"links a bill to a procurement", {"INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) VALUES ('zakhdr', 1, 'bill', 9800) "
+                                         "RETURNING DstID"}, "9800"},
+      {"adds a line to another centre's asset card", {"INSERT INTO MFCardLst (OfcCode, NN) VALUES (97100, 1)"}, "refused"},
+      {"adds a loss to another centre's asset card", {"INSERT INTO MFLoss (OfcCode) VALUES (97100)"}, "refused"},
+      {"adds a line to his centre's asset card", {"INSERT INTO MFCardLst (OfcCode, NN) VALUES (97101, 1) RETURNING NN"}, "1"},
+      {"adds an issue list to another centre's cash order", {"INSERT INTO RspVedHdr (Id, KOCode) VALUES (9901, 97100)"}, "refused"},
+      {"adds an employee to another centre's issue list", {"INSERT INTO RspVedLst (Id, HdrCode) VALUES (9901, 9902)"}, "refused"},
+      {"reads another centre's issue lists", {"SELECT count(*) FROM RspVedHdr WHERE Id = 9902"}, "0"},
+      {"adds an employee to his centre's issue list", {"INSERT INTO RspVedLst (Id, HdrCode) VALUES (9901, 9903) RETURNING HdrCode"},
+       "9903"},
       // Individuals: named on a part only when he sees them already.
       {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
        "refused"},
@@ -189,6 +227,12 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"signs a cash order as the administrator", {"INSERT INTO KASSORDER (Stat, RegCode, SumDoc, ShUser) VALUES (0, 7, 1000000, 'admin') "
                                                    "RETURNING ShUser"}, "amb_t_user1"},
       {"signs a statement as the administrator", {"INSERT INTO BANKHORDER (ShUser) VALUES ('admin') RETURNING ShUser"}, "clerk"},
+      {"writes an entry as the administrator", {"INSERT INTO buhprov (plan_id, reg, sumprv, userid) VALUES ('ПЛАН', 7, 1, 1) RETURNING userid"},
+       "50"},
+      {"hands his entry to the administrator", {"INSERT INTO buhprov (keyprov, plan_id, reg) VALUES (9003, 'ПЛАН', 7)",
+                                                "UPDATE buhprov SET userid = 1 WHERE keyprov = 9003 RETURNING userid"}, "50"},
+      {"links as the administrator", {"INSERT INTO AmbTablesLink (SrcTBL, SrcCode, DstTBL, DstCode, UserId) VALUES ('bill', 9800, 'PAY', 2, 1) "
+                                      "RETURNING UserId"}, "50"},
       // Objects no clerk writes: the server's databases, key counters, whole tables at once.
       {"deletes every database", {"DELETE FROM AmbDatabases"}, "refused"},
       {"lists the databases", {"SELECT count(*) > 0 FROM AmbDatabases"}, "t"},
@@ -196,6 +240,12 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"sets the payment orders' counter", {"SELECT setval('plp_keyplp_seq', 1)"}, "refused"},
       {"draws a payment order's key", {"SELECT nextval('plp_keyplp_seq') > 0"}, "t"},
       {"truncates the import staging", {"TRUNCATE TempCbcCng"}, "refused"},
+      // The points the programs take turns at: held by no clerk outside the server's functions.
+      {"holds every cash balance's point", {"SELECT 1 FROM AmbSerialPoint FOR UPDATE"}, "refused"},
+      {"locks the points whole", {"LOCK TABLE AmbSerialPoint IN ACCESS EXCLUSIVE MODE"}, "refused"},
+      {"saves a balance while another holds the old lock", {"SET LOCAL lock_timeout = '2s'", "SELECT 1 FROM AmbSerialize('kassost')"}, "1"},
+      {"adds a cash order while another holds the old counter lock", {"SET LOCAL lock_timeout = '2s'",
+                                                                      "SELECT 1 FROM AmbSerialize('amb counter kassorder ')"}, "1"},
       {"truncates the statements", {"TRUNCATE BANKHORDER CASCADE"}, "refused"},
       // Versions, report definitions, sessions and locks.
       {"stops every start", {"INSERT INTO AmbVersionLog (ProgID, MajorVersion, CheckP) VALUES ('paydoc', 99, 1)"}, "refused"},
@@ -232,6 +282,12 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
             QStringLiteral("refused"));
   EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QStringLiteral("INSERT INTO buhprov (plan_id, reg, sumprv) VALUES ('ПЛАН', 7, 1)")}),
             QStringLiteral("refused"));
+  // References whose rights say "Нет доступа" are not written.
+  for (const char* sql : {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9901'", "DELETE FROM nomenclature", "UPDATE tax SET name = name",
+                          "INSERT INTO Flat (keycnt, family) VALUES (99901, 'x')", "DELETE FROM subdivision",
+                          "UPDATE buhplan SET name = name", "DELETE FROM BuhCOSGUByPlan",
+                          "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
+    EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
   const auto refusal = [this](const QString& Sql) {
     Clerk->Exec(QStringLiteral("BEGIN"));
@@ -247,6 +303,17 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
   const QString locked = refusal(QStringLiteral("UPDATE buhprov SET comm = 'x' WHERE keyprov = 9100"));
   EXPECT_TRUE(locked.contains(QStringLiteral("Запись заблокирована")) && locked.contains(QStringLiteral("(amb_t_user2 y)")))
       << locked.toStdString();
+  // The lines of a document another holds stay as they are, for administrators too.
+  amb::pg::PgConnection suiteAdmin(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + FCatalog + QStringLiteral(" user=amb_t_admin"));
+  for (const char* sql : {"UPDATE listblc SET name = 'y' WHERE keybill = 9802", "DELETE FROM listblc WHERE keybill = 9802",
+                          "INSERT INTO listblc (keybill, name) VALUES (9802, 'c')"})
+    EXPECT_EQ(amb::test::ClerkAnswer(suiteAdmin, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
+  EXPECT_EQ(amb::test::ClerkAnswer(suiteAdmin, {QStringLiteral("WITH u AS (UPDATE listblc SET name = 'y' WHERE keybill = 9800 "
+                                                               "RETURNING 1) SELECT count(*) FROM u")}),
+            QStringLiteral("1"));
+  const QString lineLocked = refusal(QStringLiteral("UPDATE listblc SET name = 'y' WHERE keybill = 9802"));
+  EXPECT_TRUE(lineLocked.contains(QStringLiteral("Запись заблокирована")) && lineLocked.contains(QStringLiteral("(amb_t_user2 y)")))
+      << lineLocked.toStdString();
   const QString other = refusal(QStringLiteral("UPDATE plp SET sumdoc = 1"));
   EXPECT_TRUE(other.contains(QStringLiteral("Нет доступа!")) && !other.contains(QStringLiteral("centre 20"))) << other.toStdString();
 }
@@ -405,20 +472,30 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 // policies for writing) or as a log he only adds to; no view, no truncation, no counter set by
 // hand; every definer and trigger function on a fixed path, owned by the role made for them.
 // The tables still open to every clerk are named below: a table added later cannot join them.
+// Each group with why it is still open.
 const char* const kStillOpen =
-    "agrapp agrappregnums agrbnkhdr agrbody agrdefpar agrelpaylst agrexprec agrmainpars agrmaket agrparm agrparstr agrtype "
-    "ambbillfix ambbiltypeacc ambcontractlst ambdisp ambnotice ambnoticedst ambnoticelst "
-    "ambparagraf ambparanalitic ambpointer ambreg ambsedhdr ambtableslink avtmoves avtnorm avtpricep bfpbill bfpblock bfplsf "
-    "bfplsn bfplst bilgisgmp buhaccchg buhaccgrp buhcosgu buhcosgubyplan buhgrp buhokdp buhokpd buhoperdoc "
-    "buhoperref buhord273 buhorved buhplan buhplancfg buhprvinvalid buhsetanispbud buhsetcbcacc buhshz buhsrcfin "
-    "buhzho cbcref clrpayreceive clrpaysend clrregion coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature "
-    "coureference coustorcarddef cousubdivision ecseal engcross engimage enginspect engobjclumns engsrb engsrblst engsug "
-    "engwhosrv fee flat flcbtphdr flcbtplst flconfig flsaldosmshdr flsaldosmslst kasscbcoper mfamrgroups mfamrshifr mfcardlst "
-    "mfdragmet mfinifile mfloss mfloss_before mfrefs nomdragmet nomenclature nomops parrefs paxproperty plposnovanie "
-    "privilege refcountry reference reffirmrws refrway refrwdep refrws refwithc rsptmpvedcol rsptmpvedhdr rspvedcol "
-    "rspvedhdr rspvedlst smbillset smnu smprz storapdef storapval storcarddef stordefop stordocdef storplace subdivision tax "
-    "tbltotbl tempcbccng tmposbex tmposdop tmposokof tmpstorhead wrklist wrkplace zakanlimcfg zakanlimcfglst zakbycont "
-    "zaklimit zaktype";
+    // setl: applications and their number counters, export marks, the settings its work
+    // windows write as they start and as places change.
+    "agrapp agrappregnums agrexprec agrmainpars agrparstr agrtype engwhosrv reffirmrws "
+    // imported registries of payments: no centre a right gives, the centre a code of the lines.
+    "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
+    // the exchange's settings, whose export counter every export of the registries moves.
+    "flconfig "
+    // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
+    "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
+    // references whose window's right is not known to the server.
+    "ambparagraf ambparanalitic ambreg buhgrp buhokdp buhokpd buhord273 buhshz buhsrcfin cbcref ecseal mfrefs "
+    "paxproperty privilege refwithc "
+    // the ledger's operations documents: no centre, no right.
+    "buhoperdoc buhoperref "
+    // the centres' copies of references: their centre is a column the centre rules do not read.
+    "coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature coureference coustorcarddef cousubdivision "
+    // the issue lists' columns (lines of lines of lines), the objects' cross and images.
+    "engcross engimage rspvedcol "
+    // cars, the issue lists' templates, stock places and marks, the procurements' yearly limits.
+    "avtmoves avtnorm avtpricep rsptmpvedcol rsptmpvedhdr storapval storplace zaklimit "
+    // links and import staging.
+    "ambpointer ambtableslink tempcbccng tmposbex tmposdop tmposokof tmpstorhead";
 
 QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
   const QString role = SqlStrLiteral(Role);

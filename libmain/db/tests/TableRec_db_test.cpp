@@ -216,7 +216,7 @@ TEST_F(TableRecDb, CounterKeys) {
   r.CounterMin = 1;
   r.CounterStep = 10;
   EXPECT_EQ(insert(1), 12);
-  EXPECT_EQ(CountOf("pg_advisory_xact_lock"), 6);
+  EXPECT_EQ(CountOf("AmbSerialize("), 6);
   EXPECT_EQ(CountOf(") SELECT"), 6);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(hdr || '/' || line, ' ' ORDER BY hdr, line) FROM t_cnt")),
             QStringLiteral("1/1 1/2 1/12 2/1 3/100 3/101"));
@@ -670,6 +670,22 @@ TEST_F(TableRecDb, AJournalTakesBackInsertsChangesAndDeletes) {
             before);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tr_journal WHERE Name='Вне'")), QStringLiteral("1"));
   Create("DROP TABLE tr_journal");
+}
+
+}  // namespace
+
+namespace {
+
+// A write the server refuses a plain clerk (a program-wide setting, the administrators' alone)
+// reaches him in the programs' words, the server's own following.
+TEST_F(TableRecDb, RefusalOfTheServerSpeaksTheProgramsWords) {
+  std::unique_ptr<TAmbDatabase> clerk = amb::test::ConnectOnTest(QStringLiteral("Clerk"), QStringLiteral("amb_t_user1"));
+  TAmbQuery q;
+  q.SetDatabaseName(clerk->DatabaseName);
+  q.SQL().Assign({QStringLiteral("UPDATE AmbIniFile SET Value = 'x'")});
+  EXPECT_FALSE(TryRunQuery(&q, false));
+  ASSERT_EQ(DbErrors.size(), 1);
+  EXPECT_TRUE(DbErrors.first().startsWith(QStringLiteral("42501 Нет доступа!\n"))) << DbErrors.first().toStdString();
 }
 
 }  // namespace

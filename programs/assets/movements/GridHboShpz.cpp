@@ -48,7 +48,7 @@ QString RowText(TDataSet* DataSet, const char* Field) {
 // Runs Lines on the accounting database as one batch: one implicit transaction, the cost
 // code's links serialised so that two workstations never leave two rows.
 void RunLinkLines(int Code, QStringList Lines) {
-  Lines.prepend(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('buhoperref'), ") + SqlIntLiteral(Code) + QStringLiteral(");"));
+  Lines.prepend(QStringLiteral("SELECT AmbSerialize('buhoperref', '") + QString::number(Code) + QStringLiteral("');"));
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   q->SQL().Assign(Lines);
   RunQuery(q.get(), false);

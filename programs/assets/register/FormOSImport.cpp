@@ -177,7 +177,7 @@ void DeriveAssets(TAmbQuery& Q) {
   const QString map = QStringLiteral("UPDATE ConvShz Dst SET NewCode=Src.Id FROM MfAmrShifr Src WHERE Dst.Acc=Src.Shifr AND Dst.TypeCode=2 "
                                      "AND Dst.Reg=100 AND COALESCE(Dst.NewCode,0)=0");
   Exec(Q, map);
-  Exec(Q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('amb counter mfamrshifr '))"));
+  Exec(Q, QStringLiteral("SELECT AmbSerialize('amb counter mfamrshifr ')"));
   Exec(Q, QStringLiteral("INSERT INTO MfAmrShifr (Id,Shifr,Name,AmrGroup) SELECT (SELECT COALESCE(MAX(Id),0) FROM MfAmrShifr)+row_number() OVER "
                          "(ORDER BY s.Acc),s.Acc,s.Name,s.AmortGrCode FROM (SELECT DISTINCT ON (Sh.Acc) Sh.Acc,Sh.Name,Tmp.AmortGrCode "
                          "FROM ConvShz Sh JOIN TmpOsBex Tmp ON Tmp.OKOf=Sh.Acc AND Tmp.Acc LIKE '101.%' WHERE Sh.Reg=100 AND Sh.TypeCode=2 "

@@ -90,7 +90,7 @@ void KeyAhead(TAmbQuery* Query, const QString& Table, const QString& Key) {
 }
 
 QString ChartLock(const QString& Plan) {
-  return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('buhplan'),hashtext(lower(") + Q(Plan) + QStringLiteral(")))");
+  return QStringLiteral("SELECT AmbSerialize('buhplan', lower(") + Q(Plan) + QStringLiteral("))");
 }
 
 // Rows of the current chart copied to New: Plan_Id first, then Columns.

@@ -440,7 +440,7 @@ int TCouToMainExport::AddKeys(const QString& Table, const QString& Key, int Step
 void TCouToMainExport::MarkExported(int Kind, const QString& Table, bool Versioned) {
   // Marks held already are updated and the rest inserted in key order: an upsert pays a
   // speculative insertion per row, a first export has hundreds of thousands of rows, and one
-  // export runs at a time (the advisory lock), so no other run inserts a mark meanwhile. Both
+  // export runs at a time (its point), so no other run inserts a mark meanwhile. Both
   // statements read the work table itself, whose keys the planner knows once analysed: a key set
   // without statistics makes it expect millions of matches and hash them to disk.
   const QString key = Kind == 3 ? QStringLiteral("Inc") : QStringLiteral("Id");
@@ -626,7 +626,7 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
   try {
     Exec(QStringLiteral("BEGIN"));
     open = true;
-    Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('AgrExpRec export'))"));
+    Exec(QStringLiteral("SELECT AmbSerialize('AgrExpRec export')"));
     // A first export sorts and hashes hundreds of thousands of work rows: in memory, not on disk.
     // Its statements are few, large and plain: compiling them takes longer than running them.
     Exec(QStringLiteral("SET LOCAL work_mem='64MB'; SET LOCAL jit=off"));

@@ -89,7 +89,7 @@ int Key(const TFldsRec* Rec, const char* Field) { return Rec ? FieldIntOf(Rec, Q
 
 void LockBillFixRegister(TAmbQuery* Query) {
   // A statement of its own: a lock taken inside the checking statement would come after its snapshot.
-  Run(Query, {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('AmbBillFix register'))")});
+  Run(Query, {QStringLiteral("SELECT AmbSerialize('AmbBillFix register')")});
   Query->Close();
 }
 

@@ -33,7 +33,7 @@ namespace {
 
 const QString kTmp = QStringLiteral("tmp_ZakLst");
 // Line keys are MAX + 1 under the lock the record layer takes for the table's counter.
-const QString kLineCounterLock = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('amb counter zaklst '))");
+const QString kLineCounterLock = QStringLiteral("SELECT AmbSerialize('amb counter zaklst ')");
 
 void Exec(TAmbQuery& Q, const QString& Sql) {
   Q.Close();

@@ -87,7 +87,7 @@ QString ZakCopyBillToItemLines(int ZakCode, int KeyBill) {
     }
     q.Close();
     // Line keys are MAX + 1 under the table's lock, taken in a statement of its own.
-    Exec(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zaklst'))"));
+    Exec(q, QStringLiteral("SELECT AmbSerialize('zaklst')"));
     Exec(q, QStringLiteral(
                 "INSERT INTO ZakLst(Id,HdrCode,HdrKind,NomCode,Descr,COSGU,Cbc,OKDP,Ord,OKPD,Model,EDIzm,Quantity,Cost,SumAll,SrcDocCode)"
                 " SELECT (SELECT COALESCE(MAX(Id),0) FROM ZakLst) + row_number() OVER (ORDER BY Lsn.ctid),"

@@ -550,7 +550,7 @@ int StoreDayDocuments(const TSedStoreOptions& Options) {
     sql.Begin();
     // Two workstations storing one date wait for each other here; the partial unique indexes of
     // the days stand behind the lock.
-    sql.Exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1, COALESCE(s.d::date - DATE '2000-01-01', -1))"
+    sql.Exec(QStringLiteral("SELECT AmbSerialize('%1', COALESCE(s.d::date - DATE '2000-01-01', -1)::text)"
                             " FROM (SELECT DISTINCT DateReg AS d FROM tmp_TmpLst ORDER BY 1) s")
                  .arg(notices ? 73640 : 73641));
     // 1. Documents stored before, and repeats within the file, are left out.

@@ -138,7 +138,7 @@ struct TSedStoreOptions {
   QString DatabaseName;
 };
 
-// Stores tmp_TmpLst into the days of the kind in one transaction under an advisory lock on each
+// Stores tmp_TmpLst into the days of the kind in one transaction under a point (AmbSerialize) on each
 // of its (kind, date): skips documents stored before, creates the missing days, inserts the
 // documents, recounts the days and matches the correspondents. The working tables are dropped
 // on every path. Answers the number of documents stored.

@@ -147,7 +147,7 @@ bool StoreRegisters(const QStringList& inserts, const TSedXmlInput& In, const TS
     sql.Exec(inserts.join(QStringLiteral(";\n")));
     sql.Exec(QStringLiteral("BEGIN"));
     // Two workstations storing the registers of one date wait for each other here.
-    sql.Exec(QStringLiteral("SELECT pg_advisory_xact_lock(73642, COALESCE(s.d::date - DATE '2000-01-01', -1))"
+    sql.Exec(QStringLiteral("SELECT AmbSerialize('73642', COALESCE(s.d::date - DATE '2000-01-01', -1)::text)"
                             " FROM (SELECT DISTINCT DateReg AS d FROM tmp_TmpLst ORDER BY 1) s"));
     // 1.-2. Lines that repeat a stored notice only add their text to it.
     sql.Exec(QStringLiteral(

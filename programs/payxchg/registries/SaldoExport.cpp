@@ -21,7 +21,7 @@ namespace {
 
 // One statement per step keeps the lock and the read apart (a statement's snapshot predates a
 // lock taken inside it).
-const QString kCounterLock = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('flConfig.CbOutNn'));");
+const QString kCounterLock = QStringLiteral("SELECT AmbSerialize('flConfig.CbOutNn');");
 
 bool IsKeptChar(QChar C) {
   const char16_t c = C.unicode();

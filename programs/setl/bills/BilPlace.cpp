@@ -18,7 +18,7 @@ TDateTime LastBillDateTrb = TDateTime::Today();
 namespace {
 
 const QString kGroup = QStringLiteral("СЧЕТА");
-// Key of the advisory lock under which the standard places and their settings are made.
+// Name of the point under which the standard places and their settings are made.
 constexpr int kSeedPlacesLock = 440001;
 
 struct TStdPlace {
@@ -91,7 +91,7 @@ void SeedStandardPlaces(TAmbQuery& Q) {
   const bool own = !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
   try {
     if (own) RunQueryLines(&Q, false, {QStringLiteral("BEGIN")});
-    RunQueryLines(&Q, false, {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSeedPlacesLock)});
+    RunQueryLines(&Q, false, {QStringLiteral("SELECT AmbSerialize('%1')").arg(kSeedPlacesLock)});
     for (const char* id : kStdInsertOrder) {
       const TStdPlace& p = StdPlace(id);
       const QString idLit = SqlStrLiteral(QString::fromLatin1(p.Id));

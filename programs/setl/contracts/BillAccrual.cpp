@@ -203,8 +203,8 @@ void StoreGeneratedBills(TAmbQuery* Query, const QString& List, int Month, int Y
     if (own) Exec(Query, QStringLiteral("BEGIN"));
     // The line tables count their keys as MAX + 1 under the record layer's counter locks.
     for (const char* table : {"listnom", "listtax"})
-      Exec(Query, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") + SqlStrLiteral(QStringLiteral("amb counter ") + QString::fromLatin1(table) + QLatin1Char(' ')) +
-                      QStringLiteral("))"));
+      Exec(Query, QStringLiteral("SELECT AmbSerialize(") + SqlStrLiteral(QStringLiteral("amb counter ") + QString::fromLatin1(table) + QLatin1Char(' ')) +
+                      QStringLiteral(")"));
     QStringList cols{QStringLiteral("keybill"), QStringLiteral("FlgDir"), QStringLiteral("Place"), QStringLiteral("CodeType"),
                      QStringLiteral("NumReg"), QStringLiteral("DateReg"), QStringLiteral("NumTrb"), QStringLiteral("DateTrb"),
                      QStringLiteral("NumDem"), QStringLiteral("DateDem"), QStringLiteral("EmpCode"), QStringLiteral("CodeSrc"),

@@ -9,7 +9,7 @@
 namespace {
 
 // One number for every saver of EcSeal; the lock ends with the transaction.
-constexpr const char* kSealLock = "SELECT pg_advisory_xact_lock(hashtext('EcSeal'))";
+constexpr const char* kSealLock = "SELECT AmbSerialize('EcSeal')";
 
 int SealRowId(TAmbQuery* Query, int Kind) {
   Query->Close();

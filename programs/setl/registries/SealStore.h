@@ -22,8 +22,8 @@ QString SealExtension(const QString& FileName);
 bool SealTableExists(TAmbQuery* Query);
 // The picture of stamp kind Kind; the row of the lowest ID when older saves left several.
 TSealPicture LoadSealPicture(TAmbQuery* Query, int Kind);
-// Stores every picture of Pictures (by stamp kind) with OtherWrites in one transaction: an
-// advisory lock keeps two savers from each inserting a row of one kind. An empty picture is
+// Stores every picture of Pictures (by stamp kind) with OtherWrites in one transaction: a
+// point (AmbSerialize) keeps two savers from each inserting a row of one kind. An empty picture is
 // stored as an empty blob, not deleted.
 void StoreSealPictures(TAmbQuery* Query, const QMap<int, TSealPicture>& Pictures, const std::function<void()>& OtherWrites = {});
 

@@ -351,7 +351,7 @@ QString TGenerateResult::ErrorsText() const {
 TGenerateResult GeneratePayments(TAmbQuery* Q, int Key, const TGenerateParams& P) {
   return InTransaction(Q, [&] {
     TGenerateResult r;
-    Exec(Q, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPacketLock));
+    Exec(Q, QStringLiteral("SELECT AmbSerialize('%1')").arg(kPacketLock));
     Open(Q, QStringLiteral("SELECT PayPacket, DateReg FROM AgrBnkHdr WHERE i_key = %1 FOR UPDATE").arg(Key));
     if (Q->Eof()) throw EAmbError(QStringLiteral("Реестр %1 не найден").arg(Key));
     const QString stored = Q->FieldByName(QStringLiteral("PayPacket"))->AsString();

@@ -100,6 +100,6 @@ struct TGenerateResult {
 };
 
 // Makes the payments of the received registry Key in one transaction: the packet is numbered
-// under an advisory lock and stored in the header, a line without a payer or with a zero sum is
+// under a point (AmbSerialize) and stored in the header, a line without a payer or with a zero sum is
 // skipped. Any failure leaves no payment (and is raised).
 TGenerateResult GeneratePayments(TAmbQuery* Query, int Key, const TGenerateParams& P);

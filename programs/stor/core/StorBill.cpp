@@ -228,8 +228,8 @@ int MakeBillFromDoc(TFldsRec* Bill, int DocKey) {
     const TDocHead head = ReadHead(&q, DocKey);
     // The line tables count their keys as MAX + 1 under the record layer's counter locks.
     for (const char* table : {"listnom", "listfee", "listtax"})
-      Exec(&q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(") +
-                   SqlStrLiteral(QStringLiteral("amb counter ") + QString::fromLatin1(table) + QLatin1Char(' ')) + QStringLiteral("))"));
+      Exec(&q, QStringLiteral("SELECT AmbSerialize(") +
+                   SqlStrLiteral(QStringLiteral("amb counter ") + QString::fromLatin1(table) + QLatin1Char(' ')) + QStringLiteral(")"));
     const bool raising = RaiseRecordErrors;
     RaiseRecordErrors = true;
     bool inserted = false;

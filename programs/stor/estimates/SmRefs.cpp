@@ -200,7 +200,7 @@ bool TSmCustomWTypeRef::LoadTypeByKind(int Kind) {
     // first texts opened at once would otherwise both make one.
     TOwnTransaction tr(q);
     q.SetParamCheck(true);
-    q.SQL().Assign({QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:lockkey))")});
+    q.SQL().Assign({QStringLiteral("SELECT AmbSerialize(:lockkey)")});
     q.SetParamValue(QStringLiteral("lockkey"), Variant(QStringLiteral("amb agrtype %1 %2").arg(AgrId).arg(k)));
     RunQuery(&q, false);
     q.SetParamCheck(false);

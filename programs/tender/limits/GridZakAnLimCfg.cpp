@@ -174,7 +174,7 @@ void ZakAnLimCfgAddType(TAmbQuery* Query, int HdrCode, int TypCode) {
                 QStringLiteral(" AND Hdr.y=(SELECT y FROM ZakAnLimCfg WHERE Id=") + h + QStringLiteral(") AND Lst.HdrCode<>") + h);
     if (ZakAnLimCfgAddStepHook) ZakAnLimCfgAddStepHook();
     // A key as the record layer makes it: MAX + 1 under its counter lock of the table.
-    Exec(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('amb counter zakanlimcfglst '))"));
+    Exec(q, QStringLiteral("SELECT AmbSerialize('amb counter zakanlimcfglst ')"));
     Exec(q, QStringLiteral("INSERT INTO ZakAnLimCfgLst (Id, HdrCode, TypCode) SELECT COALESCE(MAX(Id),0)+1, ") + h + QStringLiteral(", ") + t +
                 QStringLiteral(" FROM ZakAnLimCfgLst"));
   });

@@ -146,7 +146,7 @@ void MoveZakCodes(TAmbQuery* Query, const QList<TZakCodePair>& Pairs, bool Out, 
     if (Out) {
       // New keys as the record layer makes them: MAX + 1 under its counter lock of the table,
       // taken in a statement of its own.
-      Exec(q, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('amb counter zakcbcnozak '))"));
+      Exec(q, QStringLiteral("SELECT AmbSerialize('amb counter zakcbcnozak ')"));
       Exec(q, QStringLiteral("INSERT INTO ZakCbcNoZak (Id, COSGU, Cbc, UserID, ChgDate)"
                              " SELECT (SELECT COALESCE(MAX(Id),0) FROM ZakCbcNoZak) + ROW_NUMBER() OVER (ORDER BY Cbc, COSGU),"
                              " COSGU, Cbc, ") +

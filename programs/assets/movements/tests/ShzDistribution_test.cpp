@@ -384,7 +384,7 @@ TEST_F(ShzTest, RebuildsAreRefusedOrUndoneWholeOnFailure) {
   Exec(QStringLiteral("UPDATE BuhSrcFin SET DateClose=NULL WHERE Id=5; UPDATE MfShzLst SET ResSum=3"));
   {
     amb::pg::PgConnection closing(amb::test::TestDatabase::Instance().ConnInfo());
-    closing.Exec(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext('buhplan'),hashtext(lower('P1')));"
+    closing.Exec(QStringLiteral("BEGIN; SELECT AmbSerialize('buhplan', lower('P1'));"
                                 "UPDATE BuhSrcFin SET DateClose='2026-02-28' WHERE Id=5"));
     std::thread commit([&] {
       QThread::msleep(300);

@@ -73,8 +73,8 @@ bool WaitFor(amb::pg::PgConnection& Conn, const QString& Sql) {
 const QString kWaitsOnHistory = QStringLiteral(
     "SELECT EXISTS (SELECT 1 FROM pg_stat_activity WHERE wait_event_type='Lock' AND query ILIKE '%BuhPlanHst%' AND datname=current_database() AND pid<>pg_backend_pid())");
 const QString kWaitsOnChart =
-    QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype='advisory' AND NOT granted AND pid<>pg_backend_pid()"
-                   " AND database=(SELECT oid FROM pg_database WHERE datname=current_database()))");
+    QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype IN ('transactionid', 'tuple') AND NOT granted AND pid<>pg_backend_pid()"
+                   " AND pid IN (SELECT pid FROM pg_stat_activity WHERE datname=current_database()))");
 
 TEST_F(BuhOstTest, ClosingWritesTheDayAfterAndRefusesEarlierDays) {
   struct Case {

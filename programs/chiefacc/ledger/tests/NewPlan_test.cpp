@@ -202,7 +202,7 @@ TEST_F(NewPlanTest, PostingWaitsForTheMoveAndAKilledMoveLeavesNoTrace) {
     amb::pg::PgConnection second(amb::test::TestDatabase::Instance().ConnInfo());
     second.Exec(QStringLiteral("BEGIN; SET LOCAL lock_timeout='200ms'"));
     try {
-      second.Exec(QStringLiteral("SELECT pg_advisory_xact_lock_shared(hashtext('buhplan'),hashtext(lower('P1')))"));
+      second.Exec(QStringLiteral("SELECT AmbSerializeShared('buhplan', lower('P1'))"));
       posting = QStringLiteral("posted");
     } catch (const std::exception&) {
       posting = QStringLiteral("waited");

@@ -379,7 +379,7 @@ TEST_F(CouToMainExportTest, RunDeliversWaitingPackagesOldestFirst) {
 // Two exports at once: the second waits for the first and then finds nothing new.
 TEST_F(CouToMainExportTest, TwoExportsAtOnceMarkEachRowOnce) {
   amb::pg::PgConnection other(amb::test::TestDatabase::Instance().ConnInfo());
-  other.Exec(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext('AgrExpRec export'))"));
+  other.Exec(QStringLiteral("BEGIN; SELECT AmbSerialize('AgrExpRec export')"));
   std::thread release([&] {
     QThread::msleep(300);
     other.Exec(QStringLiteral("INSERT INTO AgrExpRec (Id, Kind, ExpDate, SrcTimeStamp) SELECT ObjKey, 1, LOCALTIMESTAMP, TimeStamp FROM EngObj;"

@@ -317,7 +317,7 @@ TEST_F(BillFixTest, TwoConnectionsRegisterOneSource) {
   std::atomic<bool> locked{false};
   std::thread other([&] {
     amb::pg::PgConnection c(amb::test::TestDatabase::Instance().ConnInfo());
-    c.Exec(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext('AmbBillFix register'));"
+    c.Exec(QStringLiteral("BEGIN; SELECT AmbSerialize('AmbBillFix register');"
                           "INSERT INTO AmbBillFix (NumReg, DateReg, SrcBill, StrBill) VALUES ('9', '2026-03-26', 1, 2);"));
     locked = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

@@ -508,7 +508,7 @@ TEST_F(SedDaysTest, TwoConnectionsMakeOneDay) {
   const QString file2 = Write(QStringLiteral("q2.zf1"), {Zf(2, "N2", "01.04.2024", "20"), ZfPp("21")});
   // The first workstation is inside its store: the day made, its lock held, not yet committed.
   amb::pg::PgConnection first(amb::test::TestDatabase::Instance().ConnInfo());
-  first.Exec(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(73641, DATE '2024-04-01' - DATE '2000-01-01');"
+  first.Exec(QStringLiteral("BEGIN; SELECT AmbSerialize('73641', (DATE '2024-04-01' - DATE '2000-01-01')::text);"
                             "INSERT INTO AmbSedHdr (ImpCode, DateReg, Kind, FlgCorr) VALUES (gen_random_uuid(), '2024-04-01', 1, 0)"));
   std::atomic<bool> done{false};
   TSedDayResult r;

@@ -65,7 +65,7 @@ TEST_F(BilPlaceTest, EmptyDatabaseGetsTheStandardPlacesOnce) {
 // the places and a "Places" row, so it adds nothing.
 TEST_F(BilPlaceTest, TwoFirstStartsSeedOnce) {
   auto other = amb::pg::PgConnection(amb::test::TestDatabase::Instance().ConnInfo());
-  other.Exec(U("BEGIN; SELECT pg_advisory_xact_lock(440001);"
+  other.Exec(U("BEGIN; SELECT AmbSerialize('440001');"
                "INSERT INTO wrkplace(GrpPlace,Place,Name) VALUES ('СЧЕТА','guard','Г'),('СЧЕТА','fine','Ф'),"
                "('СЧЕТА','errguard','ЕГ'),('СЧЕТА','flat','К'),('СЧЕТА','errflat','ЕК');"
                "INSERT INTO AgrParStr(Name,Section,Value,IntVal) VALUES ('guard','Places','*',1);"));

@@ -211,7 +211,7 @@ TEST_F(PenaltyAccrualTest, TwoConnectionsWithOneLabel) {
   // The second waits on the lock until the first commits.
   bool waiting = false;
   for (int i = 0; i < 250 && !waiting; ++i) {
-    waiting = Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")) ==
+    waiting = Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype IN ('transactionid', 'tuple') AND NOT granted")) ==
               QStringLiteral("1");
     if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -76,7 +76,7 @@ TEST_F(SealStoreTest, PicturesRoundTripAndEmptiedOnesStayEmpty) {
 // A save waits for another saver holding the lock and then finds its row: one row per kind. A
 // failing write of the save keeps the pictures as they were.
 TEST_F(SealStoreTest, SaversAtOnceMakeOneRowAndAFailureWritesNothing) {
-  Admin->Exec(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext('EcSeal'));"
+  Admin->Exec(QStringLiteral("BEGIN; SELECT AmbSerialize('EcSeal');"
                              "INSERT INTO EcSeal (ID, TypeSeal, ImSeal, Ext) VALUES (1, 1, '\\x02', 'bmp')"));
   std::thread other([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -93,7 +93,7 @@ TEST_F(SmRefsTest, TwoWorkstationsMakeOneType) {
   // The other workstation holds the lock of area 7, kind 1, and has made the type; it commits
   // while this one waits.
   amb::pg::PgConnection other(amb::test::TestDatabase::Instance().ConnInfo());
-  other.Exec(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(hashtext('amb agrtype 7 1'));"
+  other.Exec(QStringLiteral("BEGIN; SELECT AmbSerialize('amb agrtype 7 1');"
                             "INSERT INTO AgrType (Shifr, Name, Kind, Agr_id) VALUES ('ЮЛ', 'другая', 1, 7);"));
   std::thread commit([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

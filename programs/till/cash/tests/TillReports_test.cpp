@@ -253,7 +253,7 @@ TEST_F(TillReportsTest, BalanceOnePerKey) {
 // commit and replaces its balance, rather than failing on the key or leaving both.
 TEST_F(TillReportsTest, BalanceSavedAtOnce) {
   Admin->Exec(QStringLiteral("BEGIN"));
-  Admin->Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('kassost'))"));
+  Admin->Exec(QStringLiteral("SELECT AmbSerialize('kassost')"));
   Admin->Exec(QStringLiteral("INSERT INTO KassOst (Place,DateReg,SumOst,BudCode,SrcFin,RegCode,CBC,COSGU,FondStat) VALUES ('P1','%1',5,1,1,7,'','',0)")
                   .arg(Iso(3, 1)));
   std::thread other([this] {

@@ -8,15 +8,21 @@
 #include "TillProgram.h"
 #include "GuiTest.h"
 #include "MenuWalk.h"
+#include "PgConnection.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
+// Walked by the demo clerk buh1, a plain user of the suite (not one of its administrators), his
+// group moved to the centre of the demo documents so that his lists are not empty: whatever the
+// windows allow him, the server lets him do.
 TEST(TillWalk, EveryMenuItemAndWindow) {
-  amb::test::DemoWalk walk;
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
+  amb::pg::PgConnection(walk.ConnInfo())
+      .Exec(QStringLiteral("UPDATE UsrRights SET value = 'Город' WHERE usr = 2 AND defcode = 101"));
   SetTillOptions();
   InstallTillProgram();
   TMainForm main;
