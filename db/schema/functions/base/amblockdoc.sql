@@ -1,13 +1,7 @@
--- Takes (p_lock <> 0) or only probes the lock of a document. On input UsrID and ArmID name the
--- caller; on output IsLock is 1 when another live session holds the document, and UsrID, ArmID
--- and LockDate then describe that holder. A lock whose session has ended is taken over; a
--- second call of the holder's own session finds the document free.
+-- A document lock: one caller at a time per document.
 CREATE OR REPLACE FUNCTION AmbLockDoc(p_tblid TEXT, p_docid TEXT, p_comment TEXT, p_lock INTEGER,
-                                      INOUT UsrID VARCHAR, INOUT ArmID VARCHAR,
-                                      OUT IsLock SMALLINT, OUT LockDate TIMESTAMP)
-LANGUAGE plpgsql SECURITY DEFINER
-SET search_path = public, pg_catalog, pg_temp
-AS $$
+                                      INOUT UsrID VARCHAR, INOUT ArmID VARCHAR, OUT IsLock SMALLINT, OUT LockDate TIMESTAMP)
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 #variable_conflict use_column
 DECLARE
   v_pid   INTEGER := pg_backend_pid();
@@ -29,7 +23,7 @@ BEGIN
     END;
   END IF;
   -- One caller at a time per document; the statements below take their snapshots after it.
-  PERFORM pg_advisory_xact_lock(hashtext('AmbLocks'), hashtext(lower(v_tbl) || chr(1) || lower(v_doc)));
+  PERFORM AmbSerialize('AmbLocks', lower(v_tbl) || chr(1) || lower(v_doc));
   -- The session list is read once per transaction and then kept: drop what an earlier read
   -- kept, or a holder that connected meanwhile would look dead.
   PERFORM pg_stat_clear_snapshot();

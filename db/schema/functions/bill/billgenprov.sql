@@ -1,6 +1,7 @@
-CREATE OR REPLACE FUNCTION BillGenProv(p_bill INTEGER, p_blc_kind TEXT, p_tax_kind TEXT, p_fee_kind TEXT, p_plan TEXT, p_place TEXT,
-                                       p_login TEXT, p_by_doc_type INTEGER) RETURNS void
-LANGUAGE plpgsql AS $$
+CREATE OR REPLACE FUNCTION public.billgenprov(p_bill integer, p_blc_kind text, p_tax_kind text, p_fee_kind text, p_plan text, p_place text, p_login text, p_by_doc_type integer)
+ RETURNS void
+ LANGUAGE plpgsql
+AS $function$
 DECLARE
   b bill%ROWTYPE;
   r RECORD;
@@ -15,7 +16,7 @@ BEGIN
     RAISE EXCEPTION 'Счет % не найден', p_bill USING ERRCODE = 'UA001';
   END IF;
   -- Closings take the chart exclusively.
-  PERFORM pg_advisory_xact_lock_shared(hashtext('buhplan'), hashtext(lower(p_plan)));
+  PERFORM AmbSerializeShared('buhplan', lower(p_plan));
 
   v_date := BillFitDate(b.PMonth, b.PYear, b.DateReg);
   v_open := COALESCE((SELECT max(DateClose) FROM buhost WHERE Plan_Id = p_plan),
@@ -67,4 +68,4 @@ BEGIN
                                b.BudCode, v_reg, p_plan, p_place, p_login);
     END IF;
   END LOOP;
-END $$;
+END $function$;

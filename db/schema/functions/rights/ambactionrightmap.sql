@@ -1,17 +1,7 @@
--- Payments, their taxes and their allocations to bills join the documents whose writes the
--- server checks. A payment is written from the payments lists of invoice and setl, from the
--- payments pages of bank statements, cash orders and advance documents, and its allocations
--- from the bill windows too: each under the right its window opens with. A page writes while
--- its document is being added or changed, so its rows go with either action.
-
--- Bills, and their links to the stock documents they were made from, join the documents whose
--- writes the server checks. Every program that keeps bills in its windows is a way to write
--- them: the rules follow the right each window opens under, and what a window changes without
--- asking one stays open for its columns only.
-
--- The technical objects join the documents whose writes the server checks against the programs'
--- action rights.
-
+-- The rules of the documents, of the references, and of the entries (written under any right
+-- that lets a document be added or changed, since every document that posts writes its own
+-- entries). A kind of the generic reference no rule names is written by the administrators
+-- alone: its one rule, without a right, allows nothing.
 CREATE OR REPLACE FUNCTION AmbActionRightMap()
 RETURNS TABLE (Tbl TEXT, RPath TEXT, RName TEXT, RowColumn TEXT, RowValue TEXT, RowNot BOOLEAN,
                AddLevel INTEGER, ChangeLevel INTEGER, DeleteLevel INTEGER,
@@ -20,9 +10,21 @@ LANGUAGE sql IMMUTABLE AS $$
   WITH documents AS (SELECT * FROM AmbDocumentRightMap())
   SELECT * FROM documents
   UNION ALL
-  SELECT r.Tbl, 'Справочники', r.RName, NULL, NULL, false, 2, 3, 4,
+  SELECT r.Tbl, 'Справочники', r.RName, CASE WHEN r.Kind IS NOT NULL THEN 'type' END, r.Kind, false, 2, 3, 4,
          '{Добавление}'::TEXT[], '{Изменение}'::TEXT[], '{Удаление}'::TEXT[], NULL::TEXT[]
-    FROM (VALUES ('firm', 'Юридические лица'), ('ambbank', 'Банки')) AS r (Tbl, RName)
+    FROM AmbReferenceRightMap() r
+  UNION ALL
+  SELECT 'reference', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL::TEXT[], NULL::TEXT[], NULL::TEXT[], NULL::TEXT[]
+  -- The chart of accounts, its classifier links and its budget accounts, as the chart's window
+  -- and its reorganisations write them.
+  UNION ALL
+  SELECT 'buhplan', 'Бухгалтерские проводки', 'План счетов', NULL, NULL, false, NULL, NULL, NULL,
+         '{Добавление}'::TEXT[], '{Изменение,Реорганизация,Смена}'::TEXT[], '{Удаление}'::TEXT[], NULL::TEXT[]
+  UNION ALL
+  SELECT t.Tbl, 'Бухгалтерские проводки', 'План счетов', NULL, NULL, false, NULL, NULL, NULL,
+         '{Добавление,Изменение,Реорганизация}'::TEXT[], '{Добавление,Изменение,Реорганизация}'::TEXT[],
+         '{Добавление,Изменение,Удаление,Реорганизация}'::TEXT[], NULL::TEXT[]
+    FROM (VALUES ('buhcosgubyplan'), ('buhsetcbcacc')) AS t (Tbl)
   UNION ALL
   SELECT DISTINCT 'buhprov', d.RPath, d.RName, NULL, NULL, false, l.Level, l.Level, l.Level,
          d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, NULL::TEXT[]

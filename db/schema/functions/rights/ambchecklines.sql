@@ -1,7 +1,8 @@
--- The check of a statement over lines (arguments: the line's document column, the kind column
+-- The check of a statement over lines (arguments: the line's document key over its row l, the kind column
 -- and value or empty, the document table, its key column and type, its centre column or empty,
 -- 'rules' when the document has action rules, and their row column or empty). It reads the
--- documents whatever the session sees of them, so that it runs as the server's own.
+-- documents whatever the session sees of them, so that it runs as the server's own. A document
+-- another login holds keeps its lines, for the suite's administrators too.
 CREATE OR REPLACE FUNCTION AmbCheckLines() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE
@@ -20,17 +21,25 @@ DECLARE
   v_fresh BOOLEAN;
   v_missing BIGINT;
   v_refusal TEXT;
+  v_holder TEXT;
 BEGIN
-  IF pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN RETURN NULL; END IF;
   IF TG_OP <> 'DELETE' THEN
-    EXECUTE format('SELECT array_agg(DISTINCT %I::text) FROM amb_new%s', a_col, v_kind) INTO v_new;
+    EXECUTE format('SELECT array_agg(DISTINCT (%s)::text) FROM amb_new l%s', a_col, v_kind) INTO v_new;
   END IF;
   IF TG_OP <> 'INSERT' THEN
-    EXECUTE format('SELECT array_agg(DISTINCT %I::text) FROM amb_old%s', a_col, v_kind) INTO v_keys;
+    EXECUTE format('SELECT array_agg(DISTINCT (%s)::text) FROM amb_old l%s', a_col, v_kind) INTO v_keys;
   END IF;
   v_new := array_remove(COALESCE(v_new, '{}'), NULL);
   v_keys := array_remove(COALESCE(v_keys, '{}'), NULL) || v_new;
   IF cardinality(v_keys) = 0 THEN RETURN NULL; END IF;
+  -- The site's superusers (its maintenance) are not held, as no row security holds them.
+  IF EXISTS (SELECT 1 FROM AmbLocks) AND NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user) THEN
+    v_holder := AmbDocumentHolder(a_hdr, v_keys);
+    IF v_holder IS NOT NULL THEN
+      RAISE EXCEPTION '%', v_holder USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  END IF;
+  IF pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN RETURN NULL; END IF;
   EXECUTE format('SELECT array_agg(DISTINCT %s), array_agg(DISTINCT %s), bool_and(h.xmin::text = $2),'
                  ' (SELECT count(*) FROM unnest($3::%3$s[]) k WHERE NOT EXISTS (SELECT 1 FROM %4$I d WHERE d.%5$I = k))'
                  '  FROM %4$I h WHERE h.%5$I = ANY ($1::%3$s[])',

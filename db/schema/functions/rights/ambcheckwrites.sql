@@ -1,3 +1,6 @@
+-- Arguments: the centre column, the key column, 'rules' when the table's actions are checked,
+-- the rule column ('' or missing where there is none), 'columns' when a rule of the table names
+-- the columns a change may touch.
 CREATE OR REPLACE FUNCTION AmbCheckWrites() RETURNS trigger
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp
   SET plan_cache_mode = force_generic_plan AS $$
@@ -107,16 +110,10 @@ BEGIN
       END IF;
     END IF;
   END IF;
-  IF TG_OP <> 'INSERT' THEN
-    IF TG_ARGV[1] <> '' AND EXISTS (SELECT 1 FROM AmbLocks) THEN
-      EXECUTE format('SELECT format(''Запись заблокирована %%s(%%s %%s)'', to_char(l.LockDate, ''DD.MM.YY HH24:MI ''), l.UsrID, l.ArmID) FROM AmbLocks l'
-                     ' WHERE lower(l.TblId) = lower($1) AND l.LoginName <> session_user::text'
-                     '   AND lower(l.DocID) IN (SELECT lower(%I::text) FROM amb_old)'
-                     '   AND AmbSessionAlive(l.SPID, l.LoginTime) LIMIT 1', TG_ARGV[1])
-        INTO v_holder USING TG_TABLE_NAME;
-      IF v_holder IS NOT NULL THEN
-        RAISE EXCEPTION '%', v_holder USING ERRCODE = 'insufficient_privilege';
-      END IF;
+  IF TG_OP <> 'INSERT' AND TG_ARGV[1] <> '' AND EXISTS (SELECT 1 FROM AmbLocks) THEN
+    EXECUTE format('SELECT AmbDocumentHolder($1, array_agg(%I::text)) FROM amb_old', TG_ARGV[1]) INTO v_holder USING TG_TABLE_NAME;
+    IF v_holder IS NOT NULL THEN
+      RAISE EXCEPTION '%', v_holder USING ERRCODE = 'insufficient_privilege';
     END IF;
   END IF;
   RETURN NULL;

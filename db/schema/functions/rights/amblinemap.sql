@@ -1,36 +1,41 @@
--- Lines follow their document. A line table has no centre of its own: its rows are read by
--- those who see the document they belong to, and written under the document's centre and its
--- action rule (a line added, changed or removed changes the document; a document added in the
--- same transaction takes its lines under the right to add, one being deleted under the right
--- to delete). A bank statement's centres are those of its lines.
-
--- Line table, the column naming the document, a column and value picking the documents of one
--- table where lines of several kinds of document share one table, and the document table.
 CREATE OR REPLACE FUNCTION AmbLineMap()
-RETURNS TABLE (Tbl TEXT, Col TEXT, KindCol TEXT, KindValue TEXT, Hdr TEXT)
+RETURNS TABLE (Tbl TEXT, Col TEXT, KindCol TEXT, KindValue TEXT, Hdr TEXT, HdrCol TEXT, ViaTbl TEXT, ViaKey TEXT, ViaCol TEXT)
 LANGUAGE sql IMMUTABLE AS $$
   VALUES
-    ('listblc', 'keybill', NULL, NULL, 'bill'), ('listnom', 'keybill', NULL, NULL, 'bill'),
-    ('listtax', 'keybill', NULL, NULL, 'bill'), ('listfee', 'keybill', NULL, NULL, 'bill'),
-    ('listfine', 'keybill', NULL, NULL, 'bill'), ('liststr', 'billsrc', NULL, NULL, 'bill'),
-    ('zaklst', 'hdrcode', 'hdrkind', '1', 'zakhdr'), ('zaklst', 'hdrcode', 'hdrkind', '2', 'zakdophdr'),
-    ('zakclaimlst', 'hdrcode', NULL, NULL, 'zakclaim'),
-    ('mfmove', 'doccode', NULL, NULL, 'mfmovedoc'), ('mfshzlst', 'hdrcode', NULL, NULL, 'mfshzhdr'),
-    ('storlst', 'doccode', NULL, NULL, 'stordoc'), ('storlsf', 'doccode', NULL, NULL, 'stordoc'),
-    ('storlsnjoin', 'doccode', NULL, NULL, 'stordoc'),
-    ('smlsn', 'hdrcode', NULL, NULL, 'smhdr'), ('smlst', 'hdrcode', NULL, NULL, 'smhdr'),
-    ('smlsw', 'hdrcode', NULL, NULL, 'smhdr'), ('smissues', 'hdrcode', NULL, NULL, 'smhdr'),
-    ('smteachlist', 'hdrcode', NULL, NULL, 'smhdr'),
-    ('agrobj', 'agrcode', NULL, NULL, 'agrhdr'), ('agrobjlst', 'agrcode', NULL, NULL, 'agrhdr'),
-    ('agrobjlstcng', 'agrcode', NULL, NULL, 'agrhdr'), ('agrobjlstsh', 'agrcode', NULL, NULL, 'agrhdr'),
-    ('agrobjprp', 'agrcode', NULL, NULL, 'agrhdr'), ('agrobjsch', 'agrcode', NULL, NULL, 'agrhdr'),
-    ('agrobjsh', 'agrcode', NULL, NULL, 'agrhdr'), ('agrparvalue', 'agrcode', NULL, NULL, 'agrhdr'),
-    ('agrprvlg', 'agrcode', NULL, NULL, 'agrhdr'), ('agrsuit', 'agrcode', NULL, NULL, 'agrhdr'),
-    ('agrtrust', 'agrcode', NULL, NULL, 'agrhdr'), ('agrclaim', 'agrcode', NULL, NULL, 'agrhdr'),
-    ('agrdoc', 'agrcode', NULL, NULL, 'agrhdr'),
-    ('engobjprp', 'objcode', NULL, NULL, 'engobj'), ('engobjapr', 'objcode', NULL, NULL, 'engobj'),
-    ('engobjclu', 'objcode', NULL, NULL, 'engobj'), ('engobjfrn', 'objcode', NULL, NULL, 'engobj'),
-    ('engobjpnt', 'objcode', NULL, NULL, 'engobj'), ('engobjprs', 'objcode', NULL, NULL, 'engobj'),
-    ('bankcheklst', 'hdrcode', NULL, NULL, 'bankchek'), ('bankuvedomllst', 'hdrcode', NULL, NULL, 'bankuvedoml'),
-    ('buhrbslst', 'hdrcode', NULL, NULL, 'buhrbshdr'), ('agrbnk', 'hdrcode', NULL, NULL, 'agrbnkhdr')
+    ('listblc', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL), ('listnom', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL),
+    ('listtax', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL), ('listfee', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL),
+    ('listfine', 'keybill', NULL, NULL, 'bill', NULL, NULL, NULL, NULL), ('liststr', 'billsrc', NULL, NULL, 'bill', NULL, NULL, NULL, NULL),
+    ('zaklst', 'hdrcode', 'hdrkind', '1', 'zakhdr', NULL, NULL, NULL, NULL), ('zaklst', 'hdrcode', 'hdrkind', '2', 'zakdophdr', NULL, NULL, NULL, NULL),
+    ('zakclaimlst', 'hdrcode', NULL, NULL, 'zakclaim', NULL, NULL, NULL, NULL), ('zakbycont', 'zakcode', NULL, NULL, 'zakhdr', NULL, NULL, NULL, NULL),
+    ('mfmove', 'doccode', NULL, NULL, 'mfmovedoc', NULL, NULL, NULL, NULL), ('mfshzlst', 'hdrcode', NULL, NULL, 'mfshzhdr', NULL, NULL, NULL, NULL),
+    ('mfcardlst', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('mfdragmet', 'cardkey', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
+    ('mfloss', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('mfloss_before', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
+    ('storlst', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL), ('storlsf', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL),
+    ('storlsnjoin', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL),
+    ('smlsn', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL), ('smlst', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL),
+    ('smlsw', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL), ('smissues', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL),
+    ('smteachlist', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL),
+    ('agrobj', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrobjlst', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrobjlstcng', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrobjlstsh', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrobjprp', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrobjsch', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrobjsh', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrparvalue', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrprvlg', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrsuit', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrtrust', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrclaim', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL),
+    ('agrdoc', 'agrcode', NULL, NULL, 'agrhdr', NULL, NULL, NULL, NULL), ('agrelpaylst', 'hdrcode', NULL, NULL, 'agrelpayhdr', NULL, NULL, NULL, NULL),
+    ('engobjprp', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjapr', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('engobjclu', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjfrn', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('engobjpnt', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjprs', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('engobjclumns', 'engobjcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engsrb', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('enginspect', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('bankcheklst', 'hdrcode', NULL, NULL, 'bankchek', NULL, NULL, NULL, NULL), ('bankuvedomllst', 'hdrcode', NULL, NULL, 'bankuvedoml', NULL, NULL, NULL, NULL),
+    ('buhrbslst', 'hdrcode', NULL, NULL, 'buhrbshdr', NULL, NULL, NULL, NULL), ('agrbnk', 'hdrcode', NULL, NULL, 'agrbnkhdr', NULL, NULL, NULL, NULL),
+    ('ambcontractlst', 'hdrcode', NULL, NULL, 'ambcontract', NULL, NULL, NULL, NULL), ('plposnovanie', 'keyplp', NULL, NULL, 'plp', NULL, NULL, NULL, NULL),
+    ('rspvedhdr', 'kocode', NULL, NULL, 'kassorder', NULL, NULL, NULL, NULL),
+    ('nomops', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL), ('nomdragmet', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
+    ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
+    ('storapdef', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL), ('stordefop', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL),
+    -- lines of lines: the issue lists' employees, the false alarms' lines, the inspections' suggestions
+    ('rspvedlst', 'hdrcode', NULL, NULL, 'kassorder', NULL, 'rspvedhdr', 'id', 'kocode'),
+    ('engsrblst', 'srbcode', NULL, NULL, 'engobj', NULL, 'engsrb', 'srbkey', 'objcode'),
+    ('engsug', 'inscode', NULL, NULL, 'engobj', NULL, 'enginspect', 'inskey', 'objcode')
 $$;

@@ -12,5 +12,18 @@ BEGIN
     EXECUTE format('CREATE TRIGGER AmbDocumentAuthor BEFORE INSERT ON %s FOR EACH ROW EXECUTE FUNCTION AmbDocumentAuthor(%L, %L)',
                    t.Rel, t.Width, CASE WHEN t.Rel = 'bankhorder'::regclass THEN 'short' ELSE 'login' END);
   END LOOP;
+  FOR t IN SELECT c.oid::regclass AS Rel
+             FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = 'userid' AND NOT a.attisdropped
+                                                 AND a.atttypid = 'integer'::regtype
+            WHERE c.relnamespace = 'public'::regnamespace
+              AND c.relname IN ('agrhdr', 'agrhst', 'ambbillfix', 'ambcliostbycbc', 'ambnotice', 'ambrspostbycbc', 'ambsedhdr',
+                                'ambtableslink', 'bankuvedoml', 'bilgisgmp', 'buhokdp', 'buhokpd', 'buhord273', 'buhprov',
+                                'buhrbslst', 'xlreporthdr', 'zakanlimcfg', 'zakcbcnozak', 'zakclaim', 'zakclaimlst',
+                                'zakdophdr', 'zakhdr', 'zaklimdistr', 'zaklimit', 'zakplanhdr', 'zaktype')
+  LOOP
+    EXECUTE format('DROP TRIGGER IF EXISTS AmbDocumentAuthorCode ON %s', t.Rel);
+    EXECUTE format('CREATE TRIGGER AmbDocumentAuthorCode BEFORE INSERT OR UPDATE OF UserId ON %s FOR EACH ROW '
+                   'EXECUTE FUNCTION AmbDocumentAuthorCode()', t.Rel);
+  END LOOP;
 END
 $$;

@@ -2,14 +2,15 @@ CREATE OR REPLACE FUNCTION AmbServerLineRights() RETURNS VOID
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
 DECLARE
   t RECORD;
-  v_seen TEXT;
 BEGIN
   FOR t IN SELECT m.Tbl, to_regclass(m.Tbl) AS Rel,
                   string_agg(format('%s(%s)', CASE WHEN m.KindCol IS NOT NULL THEN format('%I IS DISTINCT FROM %L OR ', m.KindCol, m.KindValue) ELSE '' END,
-                                    format('%1$I IS NULL OR EXISTS (SELECT 1 FROM %2$I h WHERE h.%3$I = %4$I.%1$I)',
-                                           m.Col, m.Hdr, AmbKeyColumn(to_regclass(m.Hdr)), m.Tbl)), ' AND ') AS Seen
+                                    format('%1$I IS NULL OR EXISTS (SELECT 1 FROM %2$I h WHERE h.%3$I = %4$s)',
+                                           m.Col, m.Hdr, COALESCE(m.HdrCol, AmbKeyColumn(to_regclass(m.Hdr))),
+                                           AmbLineDocument(m.Tbl, m.Col, m.ViaTbl, m.ViaKey, m.ViaCol))), ' AND ') AS Seen
              FROM AmbLineMap() m
-            WHERE to_regclass(m.Tbl) IS NOT NULL AND to_regclass(m.Hdr) IS NOT NULL AND AmbKeyColumn(to_regclass(m.Hdr)) IS NOT NULL
+            WHERE to_regclass(m.Tbl) IS NOT NULL AND to_regclass(m.Hdr) IS NOT NULL
+              AND COALESCE(m.HdrCol, AmbKeyColumn(to_regclass(m.Hdr))) IS NOT NULL
             GROUP BY m.Tbl
   LOOP
     -- Read: the lines of the documents the session sees.
@@ -21,16 +22,18 @@ BEGIN
     EXECUTE format('CREATE POLICY amb_open ON %s FOR ALL USING (true) WITH CHECK (true)', t.Rel);
   END LOOP;
   -- Written: one check for each kind of document a table holds lines of.
-  FOR t IN SELECT m.Tbl, to_regclass(m.Tbl) AS Rel, m.Col, COALESCE(m.KindCol, '') AS KindCol, COALESCE(m.KindValue, '') AS KindValue,
-                  m.Hdr, AmbKeyColumn(to_regclass(m.Hdr)) AS HdrKey,
+  FOR t IN SELECT m.Tbl, to_regclass(m.Tbl) AS Rel, AmbLineDocument(CASE WHEN m.ViaTbl IS NOT NULL THEN 'l' END, m.Col, m.ViaTbl, m.ViaKey, m.ViaCol) AS Col,
+                  COALESCE(m.KindCol, '') AS KindCol, COALESCE(m.KindValue, '') AS KindValue,
+                  m.Hdr, k.HdrKey,
                   (SELECT format_type(a.atttypid, NULL) FROM pg_attribute a
-                    WHERE a.attrelid = to_regclass(m.Hdr) AND lower(a.attname) = AmbKeyColumn(to_regclass(m.Hdr))) AS KeyType,
+                    WHERE a.attrelid = to_regclass(m.Hdr) AND lower(a.attname) = k.HdrKey) AS KeyType,
                   COALESCE(lower(AmbCentreColumn(to_regclass(m.Hdr))), '') AS Cou,
                   EXISTS (SELECT 1 FROM AmbActionRightMap() r WHERE r.Tbl = m.Hdr) AS Rules,
                   COALESCE((SELECT max(r.RowColumn) FROM AmbActionRightMap() r WHERE r.Tbl = m.Hdr), '') AS RuleCol,
                   row_number() OVER (PARTITION BY m.Tbl ORDER BY m.Hdr) AS N
              FROM AmbLineMap() m
-            WHERE to_regclass(m.Tbl) IS NOT NULL AND to_regclass(m.Hdr) IS NOT NULL AND AmbKeyColumn(to_regclass(m.Hdr)) IS NOT NULL
+             CROSS JOIN LATERAL (SELECT lower(COALESCE(m.HdrCol, AmbKeyColumn(to_regclass(m.Hdr)))) AS HdrKey) k
+            WHERE to_regclass(m.Tbl) IS NOT NULL AND to_regclass(m.Hdr) IS NOT NULL AND k.HdrKey IS NOT NULL
   LOOP
     PERFORM AmbMakeStatementCheck(t.Rel, 'AmbCheckLines' || CASE WHEN t.N > 1 THEN t.N::text ELSE '' END, 'AmbCheckLines',
                                   ARRAY[t.Col, t.KindCol, t.KindValue, t.Hdr, t.HdrKey, t.KeyType, t.Cou,

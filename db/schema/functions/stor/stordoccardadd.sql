@@ -1,9 +1,7 @@
--- Every line at once, with what StorLsnCardAdd line by line in key order leaves: the same
--- cards found or made (a new card from the first of its lines, keys in that order), the same
--- balances, and an average price from the card's final quantity and sum. Only where a card of
--- average price is moved twice or more and ends at no quantity does its price depend on the
--- moves between: then the lines go one by one.
-CREATE OR REPLACE FUNCTION StorDocCardAdd(p_doc INTEGER) RETURNS void LANGUAGE plpgsql AS $$
+CREATE OR REPLACE FUNCTION public.stordoccardadd(p_doc integer)
+ RETURNS void
+ LANGUAGE plpgsql
+AS $function$
 DECLARE
   d stordoc%ROWTYPE;
   v_lsn INTEGER;
@@ -35,8 +33,8 @@ BEGIN
             FROM tmp_cardadd_lsn WHERE CardDef IN (2, 3)) g
    WHERE g.KeyLsn = x.KeyLsn;
   -- Two writers of equal lines meet here instead of making two equal cards; in one order.
-  PERFORM pg_advisory_xact_lock(hashtext('storcard'), k)
-     FROM (SELECT DISTINCT hashtext(concat_ws('|', Def, Bud, Nom, Rsp, Skl, Acc, Pac)) AS k FROM tmp_cardadd_lsn WHERE Grp IS NOT NULL ORDER BY 1) s;
+  PERFORM AmbSerialize('storcard', k)
+     FROM (SELECT DISTINCT concat_ws('|', Def, Bud, Nom, Rsp, Skl, Acc, Pac) AS k FROM tmp_cardadd_lsn WHERE Grp IS NOT NULL ORDER BY 1) s;
   CREATE TEMP TABLE tmp_cardadd_grp ON COMMIT DROP AS
     SELECT g.*, c.KeyCard AS Card
       FROM (SELECT DISTINCT ON (Grp) Grp, KeyLsn AS First, Def, Avg, Bud, Nom, Rsp, Skl, Acc, Pac, Edp, Cbc, PlanId, Cost
@@ -96,4 +94,4 @@ BEGIN
     FROM storcarddef f
    WHERE c.KeyCard IN (SELECT Card FROM tmp_cardadd_move) AND f.KeyCard = c.DefCode AND f.Cost = 2
      AND COALESCE(c.CntPac, 0) <> 0;
-END $$;
+END $function$;

@@ -1,8 +1,7 @@
--- Puts a stored line on its cards. A line with a destination side gets the card of the
--- destination card file whose splitting attributes are the line's and its document's (person,
--- warehouse and chart of accounts; the newest of equal ones), made when there is none, and
--- keeps its key.
-CREATE OR REPLACE FUNCTION StorLsnCardAdd(p_lsn INTEGER) RETURNS void LANGUAGE plpgsql AS $$
+CREATE OR REPLACE FUNCTION public.storlsncardadd(p_lsn integer)
+ RETURNS void
+ LANGUAGE plpgsql
+AS $function$
 DECLARE
   l storlsn%ROWTYPE;
   d stordoc%ROWTYPE;
@@ -28,9 +27,9 @@ BEGIN
       USING ERRCODE = 'UA001';
   END IF;
   -- Two writers of equal lines meet here instead of making two equal cards.
-  PERFORM pg_advisory_xact_lock(hashtext('storcard'),
-    hashtext(concat_ws('|', v_def, COALESCE(l.BudCode, 0), COALESCE(l.NomDst, 0), COALESCE(d.RspDst, 0),
-                       COALESCE(d.SklDst, 0), COALESCE(l.AccDst, ''), COALESCE(l.PacDst, 0))));
+  PERFORM AmbSerialize('storcard',
+    concat_ws('|', v_def, COALESCE(l.BudCode, 0), COALESCE(l.NomDst, 0), COALESCE(d.RspDst, 0),
+              COALESCE(d.SklDst, 0), COALESCE(l.AccDst, ''), COALESCE(l.PacDst, 0)));
   SELECT c.KeyCard INTO v_card
     FROM storcard c
    WHERE c.DefCode = v_def
@@ -58,4 +57,4 @@ BEGIN
   END IF;
   UPDATE storlsn SET CardDst = v_card WHERE KeyLsn = p_lsn;
   PERFORM StorCardMove(v_card, 1, l.CntPac, l.Cnt, l.SumDst);
-END $$;
+END $function$;
