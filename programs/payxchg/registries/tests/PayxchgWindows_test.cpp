@@ -526,3 +526,29 @@ TEST_F(PayxchgWindowsTest, SettingsSaveFromTheMenuClosesTheDialog) {
 }
 
 }  // namespace
+namespace {
+
+// The saldo window names its centre beside the code, on the code's line and wholly in sight.
+TEST_F(PayxchgWindowsTest, SaldoWindowNamesItsCentreBesideItsCode) {
+  Admin->Exec(U("INSERT INTO flSaldoSmsHdr (Id, CodeCou, DateReg, DateIncome) VALUES (1, 1, '2026-12-01', '2026-12-02');"));
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flSaldoSmsHdr"), QStringLiteral("Id"), QString());
+  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSaldoHdr> form(TChildFormAvto::CreateForRecord<TFormSaldoHdr>(nullptr, actView, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  QLabel* name = nullptr;
+  for (QLabel* label : form->PMain->findChildren<QLabel*>())
+    if (label->text() == U("Центральный")) name = label;
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(name->isVisible());
+  const QRect code(form->ECodeCou->mapTo(form.get(), QPoint(0, 0)), form->ECodeCou->size());
+  const QRect shown(name->mapTo(form.get(), QPoint(0, 0)), name->size());
+  EXPECT_GE(shown.left(), code.right()) << "beside the code";
+  EXPECT_LE(qAbs(shown.center().y() - code.center().y()), 2) << "on the code's line";
+  EXPECT_GE(shown.width(), name->fontMetrics().horizontalAdvance(name->text()));
+  EXPECT_TRUE(form->rect().contains(shown));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/payxchg_saldo_window.png")));
+}
+
+}  // namespace
