@@ -12,6 +12,7 @@
 #include "GridTools.h"
 #include "MTable.h"
 #include "TreeWindowHooks.h"
+#include "DataToExcel.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "IAmbDBGrid.h"
@@ -53,15 +54,6 @@ QFont ExplicitFont(QFont Font) {
 }
 
 bool IsNumericField(const TField* Field) { return Field && IsNumericFieldType(Field->DataType()); }
-
-// A whole-number column that names its rows (a register's "№", a "Код") adds up to nothing.
-bool IsNumberingColumn(const TField* Field, const QString& Caption) {
-  if (!Field || !IsIntegerFieldType(Field->DataType())) return false;
-  const QString c = Caption.trimmed();
-  for (const char* head : {"№", "Код", "Номер", "Рег.", "Шифр", "Ключ"})
-    if (c.startsWith(QString::fromUtf8(head), Qt::CaseInsensitive)) return true;
-  return c.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
-}
 
 TAlignment ToAlignment(int Value) {
   return Value == 1 ? taRightJustify : Value == 2 ? taCenter : taLeftJustify;
@@ -456,7 +448,7 @@ int TPrnGridStruct::KeyColumnCount(const TPrnPageColumns& Columns, int SheetWidt
     TField* field = Grid->GetColumnField(column.Column);
     QString caption;
     Grid->GetColumnCaption(column.Column, caption);
-    if ((IsNumericField(field) && !IsNumberingColumn(field, caption)) || width + column.Width > SheetWidth / 3)
+    if (IsTotalledColumn(field, caption) || width + column.Width > SheetWidth / 3)
       break;
     width += column.Width;
     ++count;
@@ -949,7 +941,7 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
       TField* field = Grid->GetColumnField(cell.Column);
       QString caption;
       Grid->GetColumnCaption(cell.Column, caption);
-      const bool totalled = TotalFields.isEmpty() ? IsNumericField(field) && !IsNumberingColumn(field, caption)
+      const bool totalled = TotalFields.isEmpty() ? IsTotalledColumn(field, caption)
                                                   : IsNumericField(field) && TotalFields.contains(field->FieldName(), Qt::CaseInsensitive);
       if (totalled) {
         const QString name = field->FieldName();
@@ -957,16 +949,9 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
           Form->Totals.Add(name);
         TPrGridForm* form = Form;
         TGridPrintParms* parms = Parms.get();
-        // A count reads as its rows do, never with kopecks.
-        const bool count = IsIntegerFieldType(field->DataType());
-        label->OnBeforePrint = [form, parms, data, name, count](TPrCustomLabel& Label) {
+        label->OnBeforePrint = [form, parms, data, name](TPrCustomLabel& Label) {
           const TNumericItem* total = form->Totals.FindByName(name);
-          const TField* f = data->FindField(name);
-          QString format = count ? QString() : parms->Totals.Format;
-          if (format.isEmpty() && f)
-            format = f->DisplayFormat();
-          if (format.isEmpty() && count)
-            format = QStringLiteral("#,##0");
+          const QString format = TotalFormat(data->FindField(name), parms->Totals.Format);
           static_cast<TprLabel&>(Label).SetCaption(FormatFloat(format, total ? total->Value : 0));
         };
       } else if (i == 0 && !Parms->Totals.Text.isEmpty()) {
