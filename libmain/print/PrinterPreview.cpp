@@ -244,16 +244,10 @@ void TPrinterPreview::Abort() {
   FBatchLevel = 0;
 }
 
-void TPrinterPreview::SetTitle(const QString& Value) {
-  FTitleGiven = true;
-  TVirtualPrinter::SetTitle(Value);
-}
-
 void TPrinterPreview::BeginDoc() {
   const bool newJob = !(FBatchLevel > 0 && GetPrinting());
-  if (newJob && !FTitleGiven)
-    TVirtualPrinter::SetTitle(QString());
-  FTitleGiven = false;
+  if (newJob)
+    SystemPrinter().BeginJobTitle();
   if (FDirectMode) {
     TVirtualPrinter::BeginDoc();
     return;

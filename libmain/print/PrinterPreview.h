@@ -32,9 +32,6 @@ public:
   void BeginDoc() override;
   void NewPage() override;
   void EndDoc() override;
-  // A job names itself before it begins; one that does not is untitled, never named after the
-  // job before it.
-  void SetTitle(const QString& Value) override;
 
   void BeginBatch();
   void EndBatch();
@@ -110,7 +107,6 @@ private:
   bool FAborted = false;
   QPageLayout::Orientation FStoredOrientation = QPageLayout::Portrait;
   int FBatchLevel = 0;
-  bool FTitleGiven = false;
   TAmbPreviewBox* FBox;
   bool FDirectMode = false;
   TPaginationOptions FPagination;
