@@ -1,5 +1,6 @@
 #include "GridBuhDoc.h"
 
+#include "BuhGetText.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbQuery.h"
@@ -123,7 +124,8 @@ TFldsRec* TGridBuhDoc::CreateRecordFor(QObject* Owner) {
 void TGridBuhDoc::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
   List << QStringLiteral("Дата док.;DateDoc;10") << QStringLiteral("№ док-та;NumDoc;10") << QStringLiteral("Дата пров.;DateReg;10")
-       << QStringLiteral("Дебет;Deb;10") << QStringLiteral("Кредит;Cre;10") << QStringLiteral("Сумма;SumDoc;12")
+       << AccountColumn(QStringLiteral("Дебет"), QStringLiteral("Deb")) << AccountColumn(QStringLiteral("Кредит"), QStringLiteral("Cre"))
+       << QStringLiteral("Сумма;SumDoc;12")
        << QStringLiteral("Комментарий;Comm;30") << QStringLiteral("Типовая операция;HboName;20") << QStringLiteral("АРМ;Place;8")
        << QStringLiteral("Польз-ль;Shuser;8");
 }

@@ -32,8 +32,8 @@ void TGridChange::Setup(TGridProv* Book) {
 
 void TGridChange::GetColumns(QStringList& List) {
   List.clear();
-  List << QStringLiteral("Дата док.;Prv.DateDoc;10") << QStringLiteral("№ док-та;Prv.NumDoc;10") << QStringLiteral("Дебет;Prv.Deb;10")
-       << QStringLiteral("Кредит;Prv.Cre;10") << QStringLiteral("Сумма;Prv.SumPrv;14") << ZhoNumCaption() + QStringLiteral(";ZhoShifr;8")
+  List << QStringLiteral("Дата док.;Prv.DateDoc;10") << QStringLiteral("№ док-та;Prv.NumDoc;10") << AccountColumn(QStringLiteral("Дебет"), QStringLiteral("Prv.Deb"))
+       << AccountColumn(QStringLiteral("Кредит"), QStringLiteral("Prv.Cre")) << QStringLiteral("Сумма;Prv.SumPrv;14") << ZhoNumCaption() + QStringLiteral(";ZhoShifr;8")
        << QStringLiteral("Бюджет;BudName;15") << QStringLiteral("Дебет ЦОУ;Prv.DebReg;12") << QStringLiteral("Кредит ЦОУ;Prv.CreReg;12")
        << QStringLiteral("Добавил ЦОУ;Prv.Reg;12");
 }

@@ -1,5 +1,6 @@
 #include "GridProvAll.h"
 
+#include "BuhGetText.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "DataSet.h"
@@ -19,7 +20,8 @@ void TGridProvAll_::SetDatabaseName(const QString& Name) { qSelect->SetDatabaseN
 
 void TGridProvAll_::GetColumns(QStringList& List) {
   List.clear();
-  List << QStringLiteral("Дебет;deb;12") << QStringLiteral("Кредит;cre;12") << QStringLiteral("Сумма;SumPrv;14");
+  List << AccountColumn(QStringLiteral("Дебет"), QStringLiteral("deb")) << AccountColumn(QStringLiteral("Кредит"), QStringLiteral("cre"))
+       << QStringLiteral("Сумма;SumPrv;14");
 }
 
 void TGridProvAll_::SetupFields(TDataSet* DataSet) {

@@ -343,7 +343,7 @@ bool TCalcGridTotal::Prepare() {
     QString caption;
     Grid->GetColumnCaption(i, caption);
     if (caption.isEmpty()) caption = field->DisplayLabel();
-    bool include = true;
+    bool include = IsTotalledColumn(field, caption);
     if (OnAddColumn) OnAddColumn(this, field, caption, include);
     if (include) AddItem(field, caption);
   }

@@ -245,11 +245,14 @@ void TPrinterPreview::Abort() {
 }
 
 void TPrinterPreview::BeginDoc() {
+  const bool newJob = !(FBatchLevel > 0 && GetPrinting());
+  if (newJob)
+    SystemPrinter().BeginJobTitle();
   if (FDirectMode) {
     TVirtualPrinter::BeginDoc();
     return;
   }
-  if (FBatchLevel > 0 && FPrinting) {
+  if (!newJob) {
     NewPage();
     return;
   }

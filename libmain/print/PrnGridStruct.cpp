@@ -12,6 +12,7 @@
 #include "GridTools.h"
 #include "MTable.h"
 #include "TreeWindowHooks.h"
+#include "DataToExcel.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "IAmbDBGrid.h"
@@ -53,15 +54,6 @@ QFont ExplicitFont(QFont Font) {
 }
 
 bool IsNumericField(const TField* Field) { return Field && IsNumericFieldType(Field->DataType()); }
-
-// A whole-number column that names its rows (a register's "№", a "Код") adds up to nothing.
-bool IsNumberingColumn(const TField* Field, const QString& Caption) {
-  if (!Field || !IsIntegerFieldType(Field->DataType())) return false;
-  const QString c = Caption.trimmed();
-  for (const char* head : {"№", "Код", "Номер", "Рег.", "Шифр", "Ключ"})
-    if (c.startsWith(QString::fromUtf8(head), Qt::CaseInsensitive)) return true;
-  return c.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
-}
 
 TAlignment ToAlignment(int Value) {
   return Value == 1 ? taRightJustify : Value == 2 ? taCenter : taLeftJustify;
@@ -177,21 +169,25 @@ private:
 
 // ---- column groups ----
 
-TPrnGridPageColumns SplitPageColumns(const TPrnPageColumns& Columns, int PageWidth, bool RepeatFirst) {
+TPrnGridPageColumns SplitPageColumns(const TPrnPageColumns& Columns, int PageWidth, int RepeatCount) {
   TPrnGridPageColumns groups;
   if (Columns.isEmpty())
     return groups;
-  const bool repeat = RepeatFirst && Columns.first().Width < PageWidth / 2;
+  const TPrnPageColumns head = Columns.mid(0, qMax(0, RepeatCount));
+  int headWidth = 0;
+  for (const TPrnPageColumn& column : head)
+    headWidth += column.Width;
+  const bool repeat = !head.isEmpty() && headWidth < PageWidth / 2;
   TPrnPageColumns group;
   int width = 0;
-  bool onlyRepeated = false;  // the open group holds nothing but the repeated first column
+  bool onlyRepeated = false;  // the open group holds nothing but the repeated columns
   auto startGroup = [&] {
     group.clear();
     width = 0;
     onlyRepeated = false;
     if (repeat && !groups.isEmpty()) {
-      group << Columns.first();
-      width = Columns.first().Width;
+      group << head;
+      width = headWidth;
       onlyRepeated = true;
     }
   };
@@ -216,7 +212,7 @@ TPrnGridPageColumns SplitPageColumns(const TPrnPageColumns& Columns, int PageWid
     if (i + 1 >= Columns.size())
       group.clear();
   }
-  if (!group.isEmpty() && !(onlyRepeated && group.size() == 1))
+  if (!group.isEmpty() && !(onlyRepeated && group.size() == head.size()))
     groups << group;
   return groups;
 }
@@ -273,9 +269,12 @@ void TPrnGridStruct::LayoutColumns() {
     const int sheet = PreviewPrinter()->GetPageWidth() - LayoutUnitsToPrinterX(Parms->LMargin) -
                       LayoutUnitsToPrinterX(Parms->RMargin);
     if (sheet > 0) {
+      // Every sheet after the first opens with the key columns, so that its rows are known.
+      const TPrnPageColumns keys = PageColumns.mid(0, KeyColumnCount(PageColumns, PrinterToScreenX(sheet)));
       TPrnPageColumns laid;
       int x = 0;
-      for (TPrnPageColumn column : PageColumns) {
+      for (int k = 0; k < PageColumns.size(); ++k) {
+        TPrnPageColumn column = PageColumns.at(k);
         // A cell with side lines is one pixel wider than its column.
         if (!UseSections && ScreenToPrinterX(column.Width + 1) > sheet) {
           column.Width = PrinterToScreenX(sheet) - 1;
@@ -284,12 +283,25 @@ void TPrnGridStruct::LayoutColumns() {
         }
         const int left = ScreenToPrinterX(x);
         const int edge = (left / sheet + 1) * sheet;
+        bool newSheet = x > 0 && left % sheet == 0;
         if (x > 0 && left % sheet != 0 && ScreenToPrinterX(x + column.Width + 1) > edge) {
           int start = x;
           while (ScreenToPrinterX(start) < edge)
             ++start;
           laid << TPrnPageColumn{-1, nullptr, start - x};
           x = start;
+          newSheet = true;
+        }
+        if (newSheet && k >= keys.size()) {
+          for (const TPrnPageColumn& key : keys) {
+            laid << key;
+            x += key.Width;
+          }
+          // What is left of the sheet beside the keys is the most a column gets there.
+          const int room = (ScreenToPrinterX(x) / sheet + 1) * sheet;
+          if (!UseSections)
+            while (column.Width > 1 && ScreenToPrinterX(x + column.Width + 1) > room)
+              --column.Width;
         }
         laid << column;
         x += column.Width;
@@ -304,7 +316,7 @@ void TPrnGridStruct::LayoutColumns() {
   } else {
     PageWidth = PrinterToScreenX(PreviewPrinter()->GetPageWidth()) - LayoutUnitsToScreen(Parms->LMargin) -
                 LayoutUnitsToScreen(Parms->RMargin);
-    ColumnGroups = SplitPageColumns(PageColumns, PageWidth, Parms->RepeatFirstColumn);
+    ColumnGroups = SplitPageColumns(PageColumns, PageWidth, KeyColumnCount(PageColumns, PageWidth));
   }
 }
 
@@ -373,7 +385,7 @@ void TPrnGridStruct::FitColumnsToPage() {
     for (int i = 0; i < PageColumns.size(); ++i)
       PageColumns[i].Width = Widths.at(i);
     PageWidth = Available;
-    ColumnGroups = SplitPageColumns(PageColumns, PageWidth, Parms->RepeatFirstColumn);
+    ColumnGroups = SplitPageColumns(PageColumns, PageWidth, KeyColumnCount(PageColumns, PageWidth));
   };
 
   QList<QPageLayout::Orientation> orientations{QPageLayout::Landscape};
@@ -412,8 +424,7 @@ void TPrnGridStruct::FitColumnsToPage() {
     }
   }
   const int width = available(QPageLayout::Landscape);
-  const double smallest = qMin(FontPoints(Grid->GetTitleFont()), FontPoints(Grid->GetFont()));
-  const double floor = smallest > kMinPrintPoints ? kMinPrintPoints / smallest : 1.0;
+  const double floor = ReadableScale();
   double scale = qMax(floor, double(width - 1) / sum(full));
   QList<int> widths = widthsAt(scale);
   for (int i = 0; i < 4 && sum(widths) >= width && scale > floor; ++i) {
@@ -421,6 +432,60 @@ void TPrnGridStruct::FitColumnsToPage() {
     widths = widthsAt(scale);
   }
   apply(QPageLayout::Landscape, widths, width);
+}
+
+double TPrnGridStruct::ReadableScale() {
+  const double smallest = qMin(FontPoints(Grid->GetTitleFont()), FontPoints(Grid->GetFont()));
+  return smallest > kMinPrintPoints ? kMinPrintPoints / smallest : 1.0;
+}
+
+int TPrnGridStruct::KeyColumnCount(const TPrnPageColumns& Columns, int SheetWidth) {
+  int count = 0;
+  int width = 0;
+  for (const TPrnPageColumn& column : Columns) {
+    if (IsGap(column) || column.Column < 0)
+      break;
+    TField* field = Grid->GetColumnField(column.Column);
+    QString caption;
+    Grid->GetColumnCaption(column.Column, caption);
+    if (IsTotalledColumn(field, caption) || width + column.Width > SheetWidth / 3)
+      break;
+    width += column.Width;
+    ++count;
+  }
+  if (count == Columns.size())
+    count = 0;  // nothing is left to follow them
+  return Parms->RepeatFirstColumn ? qMax(1, count) : count;
+}
+
+void TPrnGridStruct::FitCutColumnsToSheet(const std::function<void(int, int)>& SetWidth) {
+  TPrinterPreview* printer = PreviewPrinter();
+  const int margins = LayoutUnitsToScreen(Parms->LMargin) + LayoutUnitsToScreen(Parms->RMargin);
+  auto sheetAt = [&](QPageLayout::Orientation Orientation) {
+    printer->SetOrientation(Orientation);
+    return PrinterToScreenX(printer->GetPageWidth()) - margins;
+  };
+  QList<int> columns;
+  int total = 0;
+  for (int i = 0; i < Grid->GetColumnCount(); ++i)
+    if (Grid->GetColumnVisible(i) && Grid->GetColumnWidth(i) > 0) {
+      columns << i;
+      total += Grid->GetColumnWidth(i);
+    }
+  const QPageLayout::Orientation asked = Parms->Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+  if (columns.isEmpty() || total + 1 < sheetAt(asked))
+    return;
+  Parms->Orientation = 1;
+  const int sheet = sheetAt(QPageLayout::Landscape);
+  if (total + 1 < sheet)
+    return;
+  // Narrowed with its fonts down to readable type; what is still wider is cut into sheets.
+  const double scale = qMax(ReadableScale(), double(sheet - 1 - columns.size()) / total);
+  if (scale >= 1.0)
+    return;
+  for (int index : columns)
+    SetWidth(index, qMax(1, int(Grid->GetColumnWidth(index) * scale)));
+  FFontScale = scale;
 }
 
 QList<int> TPrnGridStruct::ContentWidths() {
@@ -496,67 +561,53 @@ void TPrnGridStruct::Print() {
   Grid->BeginPaintLock();
   TFinally endLock([&] { Grid->EndPaintLock(); });
 
-  TPrnColumns snapshot;
-  QList<int> scaled;
+  // Every width the print changes on the grid goes back afterwards, also after a failure.
+  QList<QPair<int, int>> changed;
   TFinally restoreWidths([&] {
-    for (int index : scaled)
-      Grid->SetColumnWidth(index, snapshot.at(index).Width);
+    for (auto it = changed.crbegin(); it != changed.crend(); ++it)
+      Grid->SetColumnWidth(it->first, it->second);
   });
+  auto setWidth = [&](int Index, int Width) {
+    changed << qMakePair(Index, Grid->GetColumnWidth(Index));
+    Grid->SetColumnWidth(Index, Width);
+  };
+  TFinally resetScale([&] { FFontScale = 1.0; });
   if (Parms->ByPageWidth) {
-    for (int i = 0; i < Grid->GetColumnCount(); ++i) {
-      TPrnColumn c;
-      c.Column = i;
-      Grid->GetColumnCaption(i, c.Title);
-      Grid->GetColumnFieldName(i, c.FieldName);
-      c.Field = Grid->GetColumnField(i);
-      c.Width = Grid->GetColumnWidth(i);
-      c.DefaultWidth = Grid->GetColumnDefaultWidth(i);
-      c.Visible = Grid->GetColumnVisible(i);
-      c.Alignment = Grid->GetColumnAlignment(i);
-      c.WordWrap = Grid->GetColumnWordWrap(i);
-      c.FontColor = Grid->GetColumnFontColor(i);
-      c.Color = Grid->GetColumnColor(i);
-      snapshot << c;
-    }
     const int available = PrinterToScreenX(printer->GetPageWidth()) - LayoutUnitsToScreen(Parms->LMargin) -
                           LayoutUnitsToScreen(Parms->RMargin);
+    QList<int> shown;
     int total = 0;
-    for (const TPrnColumn& c : snapshot)
-      if (c.Visible && c.Width > 0)
-        total += c.Width;
+    for (int i = 0; i < Grid->GetColumnCount(); ++i)
+      if (Grid->GetColumnVisible(i) && Grid->GetColumnWidth(i) > 0) {
+        shown << i;
+        total += Grid->GetColumnWidth(i);
+      }
     if (total > 0)
-      for (const TPrnColumn& c : snapshot)
-        if (c.Visible && c.Width > 0) {
-          scaled << c.Column;
-          Grid->SetColumnWidth(c.Column, MulDiv(c.Width, available, total) - 1);
-        }
+      for (int index : shown)
+        setWidth(index, MulDiv(Grid->GetColumnWidth(index), available, total) - 1);
     // Narrowed columns take a smaller font with them, so that their values still fit.
     if (total > available && available > 0)
       FFontScale = double(available) / total;
   }
-  TFinally resetScale([&] { FFontScale = 1.0; });
 
   // Cut into sheets, a column narrower on screen than its values prints as wide as they are,
   // up to a third of a sheet, rather than squeezing them into tiny type; a longer text keeps
-  // the width it has.
-  QList<QPair<int, int>> widened;
-  TFinally restoreWidened([&] {
-    for (const auto& [index, width] : widened)
-      Grid->SetColumnWidth(index, width);
-  });
-  if (Parms->CutColumn && !Parms->ByPageWidth && !Parms->DetailAutoHeight()) {
-    PageColumns.clear();
-    for (int i = 0; i < Grid->GetColumnCount(); ++i)
-      if (Grid->GetColumnVisible(i) && Grid->GetColumnWidth(i) > 0)
-        PageColumns << TPrnPageColumn{i, nullptr, Grid->GetColumnWidth(i)};
-    const QList<int> content = ContentWidths();
-    const int widest = (PrinterToScreenX(printer->GetPageWidth()) - LayoutUnitsToScreen(Parms->LMargin) -
-                        LayoutUnitsToScreen(Parms->RMargin)) / 3;
-    for (int k = 0; k < PageColumns.size(); ++k)
-      if (content.at(k) > PageColumns.at(k).Width && content.at(k) <= widest) {
-        widened << qMakePair(PageColumns.at(k).Column, PageColumns.at(k).Width);
-        Grid->SetColumnWidth(PageColumns.at(k).Column, content.at(k));
-      }
+  // the width it has. The table then shrinks as a whole to fit one sheet while it stays readable.
+  if (Parms->CutColumn && !Parms->ByPageWidth) {
+    if (!Parms->DetailAutoHeight()) {
+      PageColumns.clear();
+      for (int i = 0; i < Grid->GetColumnCount(); ++i)
+        if (Grid->GetColumnVisible(i) && Grid->GetColumnWidth(i) > 0)
+          PageColumns << TPrnPageColumn{i, nullptr, Grid->GetColumnWidth(i)};
+      const QList<int> content = ContentWidths();
+      const int widest = (PrinterToScreenX(printer->GetPageWidth()) - LayoutUnitsToScreen(Parms->LMargin) -
+                          LayoutUnitsToScreen(Parms->RMargin)) / 3;
+      for (int k = 0; k < PageColumns.size(); ++k)
+        if (content.at(k) > PageColumns.at(k).Width && content.at(k) <= widest)
+          setWidth(PageColumns.at(k).Column, content.at(k));
+    }
+    FitCutColumnsToSheet(setWidth);
+    printer->SetOrientation(Parms->Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
   }
 
   if (OnPrepare)
@@ -890,7 +941,7 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
       TField* field = Grid->GetColumnField(cell.Column);
       QString caption;
       Grid->GetColumnCaption(cell.Column, caption);
-      const bool totalled = TotalFields.isEmpty() ? IsNumericField(field) && !IsNumberingColumn(field, caption)
+      const bool totalled = TotalFields.isEmpty() ? IsTotalledColumn(field, caption)
                                                   : IsNumericField(field) && TotalFields.contains(field->FieldName(), Qt::CaseInsensitive);
       if (totalled) {
         const QString name = field->FieldName();
@@ -898,16 +949,9 @@ void TPrnGridStruct::BuildFooter(int GroupIndex) {
           Form->Totals.Add(name);
         TPrGridForm* form = Form;
         TGridPrintParms* parms = Parms.get();
-        // A count reads as its rows do, never with kopecks.
-        const bool count = IsIntegerFieldType(field->DataType());
-        label->OnBeforePrint = [form, parms, data, name, count](TPrCustomLabel& Label) {
+        label->OnBeforePrint = [form, parms, data, name](TPrCustomLabel& Label) {
           const TNumericItem* total = form->Totals.FindByName(name);
-          const TField* f = data->FindField(name);
-          QString format = count ? QString() : parms->Totals.Format;
-          if (format.isEmpty() && f)
-            format = f->DisplayFormat();
-          if (format.isEmpty() && count)
-            format = QStringLiteral("#,##0");
+          const QString format = TotalFormat(data->FindField(name), parms->Totals.Format);
           static_cast<TprLabel&>(Label).SetCaption(FormatFloat(format, total ? total->Value : 0));
         };
       } else if (i == 0 && !Parms->Totals.Text.isEmpty()) {

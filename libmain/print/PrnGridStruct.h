@@ -46,9 +46,9 @@ public:
 TAmbFrameTypes FrameTypeFor(quint8 DrawingType, bool Header);
 
 // Page columns split into groups that fit PageWidth (strictly below it); a column wider than the
-// page stands alone cut to PageWidth. With RepeatFirst the first column heads every later group
-// when it is narrower than half the page.
-TPrnGridPageColumns SplitPageColumns(const TPrnPageColumns& Columns, int PageWidth, bool RepeatFirst);
+// page stands alone cut to PageWidth. The first RepeatCount columns head every later group when
+// together they are narrower than half the page.
+TPrnGridPageColumns SplitPageColumns(const TPrnPageColumns& Columns, int PageWidth, int RepeatCount);
 
 // One print of a grid: lays out its columns into groups and records each group through a band
 // form on the program's printer.
@@ -89,6 +89,10 @@ public:
   // when they fit there, else narrowed with their fonts down to a readable size, and only then
   // split into groups; no column narrower than the longest word of its caption.
   void FitColumnsToPage();
+  // How many leading page columns tell the rows apart and head every further sheet of a split
+  // table: those before the first figure, within a third of SheetWidth; with RepeatFirstColumn
+  // at least the first.
+  int KeyColumnCount(const TPrnPageColumns& Columns, int SheetWidth);
 
 protected:
   void PrintGroups();
@@ -102,6 +106,10 @@ private:
   QList<TGridHeaderSection*> LeafSections(TGridHeaderSection* Section);
   // The grid's fonts as printed: shrunk with the columns when a table is fitted to the page.
   QFont PrintFont(const QFont& Font) const;
+  // The smallest scale of the grid's fonts that still prints readable type.
+  double ReadableScale();
+  // A table cut into sheets first goes landscape and shrinks to its readable floor to fit one.
+  void FitCutColumnsToSheet(const std::function<void(int, int)>& SetWidth);
   double FFontScale = 1.0;
   // Per page column the width of its widest value in the print's font, cell margins included.
   QList<int> ContentWidths();

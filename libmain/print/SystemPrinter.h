@@ -38,7 +38,16 @@ public:
   QPageSize Paper();
   void SetPaper(const QPageSize& Value) { FSettings.PaperSize = Value; FPaperSet = true; }
   QString Title() const { return FSettings.Title; }
-  void SetTitle(const QString& Value) { FSettings.Title = Value; }
+  void SetTitle(const QString& Value) {
+    FSettings.Title = Value;
+    FTitleGiven = true;
+  }
+  // A job begins: one that was given no title since the last began is untitled, never named
+  // after the job before it.
+  void BeginJobTitle() {
+    if (!FTitleGiven) FSettings.Title.clear();
+    FTitleGiven = false;
+  }
   int NumCopies() const { return FSettings.Copies; }
   void SetNumCopies(int Value) { FSettings.Copies = qMax(1, Value); }
   // The settings a job or a dialog starts from, and taking back what a dialog chose.
@@ -73,6 +82,7 @@ public:
 
 private:
   TPrintJobSettings FSettings;
+  bool FTitleGiven = false;
   QString FSelected;
   // Chosen by a print dialog for the PDF file printer's next job.
   QString FOutputFile;

@@ -10,6 +10,9 @@
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
+
 TAmbFldRefLookupCustom::TAmbFldRefLookupCustom(QWidget* Parent) : TAmbFldSqlLookupCustom(Parent) {
   FieldLink()->SetFieldCount(2);
   AutoShow = true;
@@ -387,13 +390,49 @@ void TAmbFldRefLookupCustom::UpdateDisplay() {
 
 // ---- TAmbFldRefLookup ----
 
+namespace {
+
+// The layout, at any depth below Top, that holds Widget; null when it is placed by hand.
+QLayout* LayoutHolding(QLayout* Top, QWidget* Widget) {
+  if (!Top) return nullptr;
+  if (Top->indexOf(Widget) >= 0) return Top;
+  for (int i = 0; i < Top->count(); ++i)
+    if (QLayout* found = LayoutHolding(Top->itemAt(i)->layout(), Widget)) return found;
+  return nullptr;
+}
+
+// An edit laid out by a layout gets its name beside it in the same layout: placed by hand from
+// the edit's geometry before the layout ran, the name would stand nowhere to be seen.
+bool PlaceBesideInLayout(QWidget* Edit, QWidget* Label, int Width, int Gap) {
+  QLayout* layout = Edit->parentWidget() ? LayoutHolding(Edit->parentWidget()->layout(), Edit) : nullptr;
+  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(Edit), &row, &column, &rows, &columns);
+    if (grid->itemAtPosition(row, column + columns)) return false;
+    Edit->setFixedWidth(Width);
+    grid->addWidget(Label, row, column + columns);
+    return true;
+  }
+  if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+    Edit->setFixedWidth(Width);
+    box->insertSpacing(box->indexOf(Edit) + 1, Gap);
+    box->insertWidget(box->indexOf(Edit) + 2, Label, 1);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 TAmbLabel* TAmbFldRefLookup::CreateDisplayLabel(int Width, bool Lowered, int Gap) {
   if (Ref() && !Ref()->LookupShowsName()) return nullptr;
   auto* label = new TAmbLabel(parentWidget());
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   if (Lowered) label->SetBevelInner(bvLowered);
-  const QRect e = geometry();
-  label->setGeometry(e.left() + Width + Gap, e.top(), e.right() + 1 - (e.left() + Width + Gap), e.height());
+  if (!PlaceBesideInLayout(this, label, Width, Gap)) {
+    const QRect e = geometry();
+    label->setGeometry(e.left() + Width + Gap, e.top(), e.right() + 1 - (e.left() + Width + Gap), e.height());
+  }
   label->show();
   SetDisplayControl(label);
   resize(Width, height());

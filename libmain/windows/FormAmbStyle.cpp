@@ -330,7 +330,13 @@ void TFormAmbStyle::SetFilter(TCustomDBFlt* Filter) {
   FFilter = Filter;
   if (!FFilterPage && ListFilterHooks::CreateFilterPage) {
     FFilterPage.reset(ListFilterHooks::CreateFilterPage(PgFlt));
-    if (FFilterPage) static_cast<QVBoxLayout*>(PgFlt->layout())->insertWidget(1, FFilterPage->PageWidget(), 1);
+    if (FFilterPage) {
+      auto* layout = static_cast<QVBoxLayout*>(PgFlt->layout());
+      layout->insertWidget(1, FFilterPage->PageWidget(), 1);
+      // The filter's rows take the page's height; the stretch that held the check box up gives way.
+      for (int i = layout->count() - 1; i >= 0; --i)
+        if (layout->itemAt(i)->spacerItem()) delete layout->takeAt(i);
+    }
   }
   if (FFilterPage) FFilterPage->SetFilter(Filter);
 }

@@ -7,6 +7,7 @@
 #include "ShellSettings.h"
 #include "StrUtils.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QWidget>
 #include <algorithm>
@@ -276,6 +277,18 @@ void TGridTemplate::SortEntries() {
   std::stable_sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) { return a->Index < b->Index; });
 }
 
+namespace {
+
+int CaptionWordWidth(IAmbDBGrid* Grid, const QString& Caption) {
+  const QFontMetrics fm(Grid->GetTitleFont());
+  int width = 0;
+  for (const QString& word : Caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    width = std::max(width, fm.horizontalAdvance(word));
+  return width > 0 ? width + 8 : 0;
+}
+
+}  // namespace
+
 void TGridTemplate::ApplyColumnWidth(int ColumnIndex, int Width) {
   IAmbDBGrid* g = GridIntf();
   if (!g) return;
@@ -296,6 +309,9 @@ void TGridTemplate::ApplyTemplate(bool ForceVisible) {
       g->SetColumnFieldName(col, e->FieldName);
       g->SetColumnCaption(col, e->Title);
       ApplyColumnWidth(col, e->Width);
+      // A designed width narrower than its caption's longest word widens to it: a "Шифр" of
+      // three-digit codes must still say "Шифр".
+      g->SetColumnWidth(col, std::max(g->GetColumnWidth(col), CaptionWordWidth(g, e->Title)));
       g->SetColumnVisible(col, ForceVisible || e->Visible);
       g->SetColumnFontColor(col, e->TextColor);
       g->SetColumnColor(col, e->FonColor);

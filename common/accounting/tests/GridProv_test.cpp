@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
+#include "BuhGetText.h"
 #include "ComponentUtils.h"
 #include "CouSection.h"
 #include "DBFlt.h"
@@ -15,9 +16,11 @@
 #include "FltSelect.h"
 #include "FormBudSel.h"
 #include "FormLegend.h"
+#include "GridBuhDoc.h"
 #include "GridChange.h"
 #include "GridParProv.h"
 #include "GridProv.h"
+#include "GridProvAll.h"
 #include "GridProvDblClick.h"
 #include "GridProvOper.h"
 #include "GuiTest.h"
@@ -27,6 +30,7 @@
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QAbstractButton>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
@@ -206,6 +210,23 @@ TEST_F(GridProvTest, AccountColumnsShowTheWholeAccount) {
     EXPECT_GE(g->GetColumnWidth(i), metrics.horizontalAdvance(text)) << f->FieldName().toStdString() << " «" << text.toStdString() << "»";
   }
   EXPECT_EQ(seen, 2);
+}
+
+// Every entries list of the ledger gives its accounts the whole account's width.
+TEST_F(GridProvTest, EntriesListsGiveAccountsTheirWidth) {
+  TGridBuhDoc docs;
+  TGridChange changes;
+  TGridProvAll_ all;
+  for (TFormDataSet* w : std::initializer_list<TFormDataSet*>{&docs, &changes, &all}) {
+    QStringList columns;
+    w->GetColumns(columns);
+    const QStringList accounts = columns.filter(QRegularExpression(QStringLiteral("^(Дебет|Кредит);[^;]*\\.?(deb|cre);"),
+                                                                   QRegularExpression::CaseInsensitiveOption));
+    SCOPED_TRACE(w->metaObject()->className());
+    ASSERT_EQ(accounts.size(), 2) << columns.join(QLatin1Char('|')).toStdString();
+    for (const QString& line : accounts)
+      EXPECT_TRUE(line.endsWith(QLatin1Char(';') + QString::number(AccountTextWidth()))) << line.toStdString();
+  }
 }
 
 TEST_F(GridProvTest, DifferentCosgu) {

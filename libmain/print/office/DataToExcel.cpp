@@ -449,6 +449,22 @@ bool TTreeToExcel::Prepare() {
 
 // ==== TCalcTotal ====
 
+bool IsTotalledColumn(const TField* Field, const QString& Caption) {
+  if (!Field || !IsNumericFieldType(Field->DataType())) return false;
+  if (!IsIntegerFieldType(Field->DataType())) return true;
+  const QString c = Caption.trimmed();
+  for (const char* head : {"№", "Код", "Номер", "Рег.", "Шифр", "Ключ"})
+    if (c.startsWith(QString::fromUtf8(head), Qt::CaseInsensitive)) return false;
+  return c.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0 && c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0;
+}
+
+QString TotalFormat(const TField* Field, const QString& Format) {
+  if (Field && IsIntegerFieldType(Field->DataType()))
+    return Field->DisplayFormat().isEmpty() ? QStringLiteral("#,##0") : Field->DisplayFormat();
+  if (!Format.isEmpty()) return Format;
+  return Field ? Field->DisplayFormat() : QString();
+}
+
 TCalcTotal::TCalcTotal(QObject* Owner) : QObject(Owner) {}
 
 TCalcTotal::~TCalcTotal() = default;
@@ -484,7 +500,7 @@ void TCalcTotal::ShowTotals() {
     window->SetTotalsCaption(QStringLiteral("Итоги (Отмечено ") + QString::number(GetSelectedCount()) +
                              QStringLiteral(" из ") + QString::number(GetRecordCount()) + QLatin1Char(')'));
     window->SetValueFormat(DisplayFormat);
-    for (auto& item : Items) window->AddTotal(item->Caption, item->Value);
+    for (auto& item : Items) window->AddTotal(item->Caption, item->Value, TotalFormat(item->Field, DisplayFormat));
   }
   ExecuteTotalsWindow(window.get());
 }
@@ -503,8 +519,8 @@ bool TCalcTreeTotal::Prepare() {
   if (!Tree) return true;
   for (int i = 0; i < Tree->ColumnCount(); ++i) {
     TField* field = Tree->ColumnField(i);
-    bool include = field && IsNumericFieldType(field->DataType());
     QString caption = Tree->ColumnCaption(i);
+    bool include = IsTotalledColumn(field, caption);
     if (OnAddColumn) OnAddColumn(this, field, caption, include);
     if (include) AddItem(field, caption);
   }

@@ -2,6 +2,7 @@
 
 #include "AmbDBGrid.h"
 #include "DataSet.h"
+#include "DisplayFormats.h"
 #include "WindowActions.h"
 
 namespace TotalsHooks {
@@ -16,6 +17,11 @@ TGridSelTotSum::TGridSelTotSum(QWidget* Parent) : TGridTools(Parent) {
   value->SetDisplayLabel(QStringLiteral("Сумма"));
   value->SetDisplayWidth(14);
   value->SetDisplayFormat(QStringLiteral("#,##0.###"));
+  value->OnGetText = [this](TField& F, QString& Text, bool Display) {
+    const int row = Table.RecNo() - 1;
+    const QString format = row >= 0 && row < FFormats.size() ? FFormats.at(row) : QString();
+    Text = Display && !format.isEmpty() && !F.IsNull() ? FormatFloat(format, F.AsFloat()) : F.DefaultText(Display);
+  };
   Table.Open();
   SetActions(MakeActionSet({}));
   SetDataSet(&Table);
@@ -37,7 +43,8 @@ void TGridSelTotSum::SetValueFormat(const QString& DisplayFormat) {
   Table.FieldByName(QStringLiteral("Value"))->SetDisplayFormat(DisplayFormat);
 }
 
-void TGridSelTotSum::AddTotal(const QString& Name, double Value) {
+void TGridSelTotSum::AddTotal(const QString& Name, double Value, const QString& Format) {
+  FFormats << Format;
   Table.AppendRecord({Variant(Name), Variant(Value)});
 }
 

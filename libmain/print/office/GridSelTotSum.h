@@ -15,7 +15,11 @@ public:
 
   void SetTotalsCaption(const QString& Caption);
   void SetValueFormat(const QString& DisplayFormat);
-  void AddTotal(const QString& Name, double Value);
+  // A row of the window; Format, when given, is the value's own form (a count is whole).
+  void AddTotal(const QString& Name, double Value, const QString& Format = QString());
+
+private:
+  QStringList FFormats;
 };
 
 // Shows the totals window modally (the list window's Execute); tests replace it.

@@ -8,6 +8,7 @@
 #include "GridPrintFixture.h"
 #include "GridPrintParms.h"
 #include "GuiTest.h"
+#include "PdfWords.h"
 #include "MTable.h"
 #include "PreviewForm.h"
 #include "PrintTestSupport.h"
@@ -134,6 +135,46 @@ TEST_F(GridPrintWidthsTest, ColumnsAreLaidOutToThePageAndNothingIsCut) {
         EXPECT_TRUE(words.contains(word)) << caption.toStdString() << ": " << word.toStdString();
     }
     EXPECT_EQ(grid->GetColumnWidth(1), widthShown) << "the grid keeps its widths";
+    list.hide();
+  }
+}
+
+// Too wide for one readable landscape page, as a list splits it into column groups and as a
+// report cuts it into sheets: every page opens with the number and date that tell its
+// rows apart (the payee too when it leaves room), no word is printed smaller than six points, and every sum stands once.
+TEST_F(GridPrintWidthsTest, SplitTableRepeatsItsKeyColumnsOnEveryPage) {
+  for (bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut into sheets" : "column groups");
+    TPayList list(true);
+    list.show();
+    auto* parms = dynamic_cast<TGridPrintParms*>(list.PrintParms);
+    ASSERT_TRUE(parms);
+    parms->CutColumn = cut;
+    const QString file = QDir(Temp.path()).filePath(cut ? QStringLiteral("cut.pdf") : QStringLiteral("groups.pdf"));
+    Box.Printer()->PdfFileName = file;
+    list.PrintGrid(1);
+    Box.Printer()->PdfFileName.clear();
+    const QList<TPdfPageWords> pages = PdfPageWords(file);
+    ASSERT_GE(pages.size(), 2);
+    int sums = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      const QStringList words = WordTexts(pages.at(i));
+      for (const char* caption : {"Номер", "Дата"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(caption))) << caption << ": " << words.join(QLatin1Char(' ')).toStdString();
+      for (int r = 1; r <= TPayList::Rows; ++r)
+        EXPECT_EQ(words.count(QStringLiteral("0%1.12.2026").arg(r)), 1) << r;
+      // The number column stands left of the figures on every page.
+      const auto number = std::find_if(pages.at(i).begin(), pages.at(i).end(), [](const TPdfWord& w) { return w.Text == QStringLiteral("Номер"); });
+      ASSERT_NE(number, pages.at(i).end());
+      for (const TPdfWord& word : pages.at(i)) {
+        if (word.Text == QStringLiteral("800,00р"))
+          EXPECT_LT(number->Box.left(), word.Box.left());
+        EXPECT_GE(word.Box.height(), 6.0) << word.Text.toStdString();
+      }
+      sums += words.count(QStringLiteral("800,00р"));
+    }
+    EXPECT_EQ(sums, 10 * TPayList::Rows) << "each sum once";
     list.hide();
   }
 }

@@ -435,15 +435,16 @@ TEST_F(GridExport, MarkAllAndInvert) {
   EXPECT_EQ(goods.G->GetSelectedCount(), 4);
 }
 
-// Totals of the numeric visible columns over the marked rows (all rows below two marks).
+// Totals of the numeric visible columns over the marked rows (all rows below two marks): the
+// code that names the rows is no figure, the count is whole.
 TEST_F(GridExport, TotalsOfTheMarkedRows) {
   const struct {
     const char* Name;
     std::vector<int> Marked;
     const char* Caption;
     QStringList Values;
-  } rows[] = {{"one marked: all rows", {2}, "Итоги (Отмечено 1 из 4)", {"10,00", "100,00", N("1_249,25")}},
-              {"two marked", {1, 4}, "Итоги (Отмечено 2 из 4)", {"5,00", "50,00", N("1_243,00")}}};
+  } rows[] = {{"one marked: all rows", {2}, "Итоги (Отмечено 1 из 4)", {"100", N("1_249,25")}},
+              {"two marked", {1, 4}, "Итоги (Отмечено 2 из 4)", {"50", N("1_243,00")}}};
   for (const auto& r : rows) {
     TGoods goods;
     for (int n : r.Marked) goods.Mark({n});
@@ -463,7 +464,7 @@ TEST_F(GridExport, TotalsOfTheMarkedRows) {
     };
     totals.ShowTotals();
     EXPECT_EQ(caption, U(r.Caption)) << r.Name;
-    EXPECT_EQ(names, (QStringList{U("Код"), U("Кол-во"), U("Сумма")})) << r.Name;
+    EXPECT_EQ(names, (QStringList{U("Кол-во"), U("Сумма")})) << r.Name;
     EXPECT_EQ(values, r.Values) << r.Name;
   }
 }

@@ -144,6 +144,28 @@ TEST_F(PreviewFormTest, PaperSize) {
   SetPrinterPaperSize(9);
 }
 
+// A print that names itself is captioned so; the next one that names nothing is not captioned
+// with the name of the one before.
+TEST_F(PreviewFormTest, CaptionNamesOnlyItsOwnJob) {
+  TFakePrinterBackend fake({Printer("Office")});
+  QStringList captions;
+  for (const QString& title : {QStringLiteral("Реестр платежей"), QString()}) {
+    TPrinterPreview* p = PreviewPrinter();
+    if (!title.isEmpty())
+      p->SetTitle(title);
+    p->PreviewMode = true;
+    amb::test::onModal([&](QWidget* Window) {
+      captions << Window->windowTitle();
+      if (auto* f = qobject_cast<TPreviewForm*>(Window))
+        f->BtnClose->trigger();
+    });
+    RecordPages(p, 1);
+    p->EndDoc();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("Предварительный просмотр - Реестр платежей"), QStringLiteral("Предварительный просмотр")}));
+}
+
 TEST_F(PreviewFormTest, WindowNavigatesZoomsPrintsARangeAndCloses) {
   TFakePrinterBackend fake({Printer("Office")});
   TPrinterPreview* p = PreviewPrinter();

@@ -336,56 +336,60 @@ TEST_F(GridPrintTest, WideGridSplitsIntoColumnGroupsOrCutsIntoSheets) {
   EXPECT_FALSE(first.contains(QStringLiteral("Сумма")));
   EXPECT_FALSE(second.contains(QStringLiteral("Широкая"))) << "the title stands over the first group only";
   EXPECT_FALSE(second.filter(QStringLiteral("Отпечатано")).size());
-  EXPECT_EQ(second, (QStringList{QStringLiteral("Сумма"), QStringLiteral("1,5"), QStringLiteral("3"), QStringLiteral("4,50")}));
-  EXPECT_NEAR(FindText(Page(1), QStringLiteral("Сумма"))->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
+  // The code that tells the rows apart heads the second group too.
+  EXPECT_EQ(second, (QStringList{QStringLiteral("Код"), QStringLiteral("Сумма"), QStringLiteral("K001"), QStringLiteral("1,5"),
+                                 QStringLiteral("K002"), QStringLiteral("3"), QStringLiteral("4,50")}));
+  EXPECT_NEAR(FindText(Page(1), QStringLiteral("Код"))->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
+  EXPECT_LT(FindText(Page(1), QStringLiteral("Код"))->At.x(), FindText(Page(1), QStringLiteral("Сумма"))->At.x());
 
-  // Cut columns: one wide page cut into two sheets numbered by the preview; Code and Name just
-  // fill the width between the margins.
+  // Cut columns, as wide as a portrait page and a bit: the table goes landscape and stands on
+  // one sheet uncut.
   goods.G->SetColumnWidth(1, pageWidth - 80 - 10);
   parms.CutColumn = true;
   parms.Pagination.Enabled = true;
   PrintGrid(&goods.Grid, QStringLiteral("Широкая"), &parms);
   EXPECT_EQ(P().PageCount(), 1);
   EXPECT_FALSE(P().CutMode) << "cut mode ends with the print";
+  EXPECT_EQ(SystemPrinter().Orientation(), QPageLayout::Landscape);
   TPrinterPreview& p = P();
-  p.CutMode = true;  // replay the recorded page as the preview cuts it
-  p.LeftMargin = p.RightMargin = LayoutUnitsToPrinterX(1000);
-  p.TopMargin = p.BottomMargin = LayoutUnitsToPrinterY(1000);
-  p.VirtualWidth = 2 * p.PrintableSheetWidth();
-  const QList<TDrawn> sheet1 = WalkSheet(p, 1);
-  const QList<TDrawn> sheet2 = WalkSheet(p, 2);
-  p.EndCutMode();
-  // Each sheet shows its own slice of the wide page: Code at the left of the first. Sum would
-  // begin 10 screen pixels before the end of the first sheet: it begins the second one whole.
-  const auto code = FindText(sheet1, QStringLiteral("Код"));
-  const auto sum = FindText(sheet2, QStringLiteral("Сумма"));
-  ASSERT_TRUE(code && sum);
-  EXPECT_NEAR(code->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
-  EXPECT_NEAR(sum->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
-  EXPECT_FALSE(Texts(sheet1).contains(QStringLiteral("Сумма")));
-  EXPECT_TRUE(Texts(sheet2).contains(QStringLiteral("2"))) << "the preview numbers the second sheet";
+  auto sheets = [&](int Count) {
+    p.CutMode = true;  // replay the recorded page as the preview cuts it
+    p.LeftMargin = p.RightMargin = LayoutUnitsToPrinterX(1000);
+    p.TopMargin = p.BottomMargin = LayoutUnitsToPrinterY(1000);
+    p.VirtualWidth = Count * p.PrintableSheetWidth();
+    QList<QList<TDrawn>> walked;
+    for (int i = 1; i <= Count; ++i)
+      walked << WalkSheet(p, i);
+    p.EndCutMode();
+    return walked;
+  };
+  const QList<QList<TDrawn>> one = sheets(2);
+  for (const char* caption : {"Код", "Наименование", "Сумма"})
+    EXPECT_TRUE(Texts(one.at(0)).contains(QString::fromUtf8(caption))) << caption;
+  EXPECT_FALSE(Texts(one.at(1)).contains(QStringLiteral("Код")));
 
-  // A column wider than a sheet is printed a sheet wide, on a sheet of its own.
-  goods.G->SetColumnWidth(1, 2 * pageWidth);
+  // Wider than a landscape sheet even in readable type: the name is cut to what a sheet leaves
+  // beside the code, and every sheet after the first opens with the code; nothing straddles
+  // a sheet's edge.
+  goods.G->SetColumnWidth(1, 4 * pageWidth);
   PrintGrid(&goods.Grid, QStringLiteral("Широкая"), &parms);
-  p.CutMode = true;
-  p.LeftMargin = p.RightMargin = LayoutUnitsToPrinterX(1000);
-  p.TopMargin = p.BottomMargin = LayoutUnitsToPrinterY(1000);
-  p.VirtualWidth = 3 * p.PrintableSheetWidth();
-  const QList<QList<TDrawn>> sheets{WalkSheet(p, 1), WalkSheet(p, 2), WalkSheet(p, 3)};
-  p.EndCutMode();
-  const QString captions[] = {QStringLiteral("Код"), QStringLiteral("Наименование"), QStringLiteral("Сумма")};
+  const QList<QList<TDrawn>> three = sheets(3);
+  const QStringList captions[] = {{QStringLiteral("Код")},
+                                  {QStringLiteral("Код"), QStringLiteral("Наименование")},
+                                  {QStringLiteral("Код"), QStringLiteral("Сумма")}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i + 1);
-    const auto caption = FindText(sheets[i], captions[i]);
-    ASSERT_TRUE(caption) << Texts(sheets[i]).join(QLatin1Char('|')).toStdString();
-    EXPECT_NEAR(caption->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
-    for (int j = 0; j < 3; ++j) {
-      if (j != i) {
-        EXPECT_FALSE(Texts(sheets[i]).contains(captions[j]));
-      }
-    }
+    const QStringList texts = Texts(three.at(i));
+    for (const QString& caption : captions[i])
+      EXPECT_TRUE(texts.contains(caption)) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("K002")), 1);
+    const auto code = FindText(three.at(i), QStringLiteral("Код"));
+    ASSERT_TRUE(code);
+    EXPECT_NEAR(code->At.x(), LayoutUnitsToPrinterX(1000) + ScreenToPrinterX(3), 8);
   }
+  EXPECT_FALSE(Texts(three.at(0)).contains(QStringLiteral("Наименование")));
+  EXPECT_FALSE(Texts(three.at(1)).contains(QStringLiteral("Сумма")));
+  EXPECT_TRUE(Texts(three.at(1)).contains(QStringLiteral("2"))) << "the preview numbers the second sheet";
 }
 
 // The grid view prints through the same interface: its two header levels stand over the

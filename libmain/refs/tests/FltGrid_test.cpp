@@ -290,6 +290,18 @@ TEST_F(FltGridTest, SettingsWindowHostsTheFilterPage) {
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsEmbedded());
     EXPECT_FALSE(page->ButOk->isVisibleTo(page));
+    if (result == mrCancel) {
+      // The filter's grid takes the page's height, its buttons at the page's foot: no empty half.
+      settings.resize(620, 600);
+      settings.show();
+      settings.SetActivePage(3);
+      QApplication::processEvents();
+      const QRect pageRect = settings.PgFlt->rect();
+      const QRect shown(page->mapTo(settings.PgFlt, QPoint(0, 0)), page->size());
+      EXPECT_GE(shown.bottom(), pageRect.bottom() - 16) << "the filter window reaches the page's foot";
+      EXPECT_GT(page->Grid->height(), pageRect.height() / 2);
+      settings.hide();
+    }
     s->SetValueText(0, QStringLiteral("after"));
     settings.SetModalResult(result);
     EXPECT_TRUE(settings.RunCloseQuery());

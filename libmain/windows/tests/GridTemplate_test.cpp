@@ -152,6 +152,12 @@ TEST(GridTemplate, BuildsColumnsFromLinesInIndexOrder) {
   EXPECT_TRUE(f.Form.Grid->isColumnHidden(3));
   EXPECT_EQ(f.G()->GetColumnAlignment(2), taRightJustify);
   EXPECT_EQ(f.Form.Grid->GridModel()->CellText(1, 0), QStringLiteral("Строка 2"));
+  // A designed width narrower than its caption widens to the caption's longest word.
+  f.Template.SetDefFields({QStringLiteral("Шифр;Code;2"), QStringLiteral("Наименование;Hdr.Name;30")});
+  const QFontMetrics title(f.G()->GetTitleFont());
+  EXPECT_GT(f.G()->GetColumnWidth(0), title.horizontalAdvance(QStringLiteral("Шифр")));
+  EXPECT_EQ(f.G()->GetColumnWidth(1), 30 * cw);
+  f.Template.SetDefFields(kLines);
 
   // A malformed list leaves the columns, empties the template and raises.
   EXPECT_THROW(f.Template.SetDefFields({QStringLiteral("Код;Code;6"), QStringLiteral("Плохо;Name;xx")}), EAmbError);

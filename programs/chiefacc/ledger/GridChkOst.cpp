@@ -1,5 +1,6 @@
 #include "GridChkOst.h"
 
+#include "BuhGetText.h"
 #include "AmbQuery.h"
 #include "Budget.h"
 #include "BuhRecords.h"
@@ -95,8 +96,8 @@ TGridChkProv_::TGridChkProv_(QWidget* Parent) : TGridTools(Parent) {
 
 void TGridChkProv_::GetColumns(QStringList& List) {
   List.clear();
-  List << QStringLiteral("Дата;datereg;10") << QStringLiteral("№ док-та;numdoc;10") << QStringLiteral("Дебет;deb;10")
-       << QStringLiteral("Кредит;cre;10") << QStringLiteral("Сумма;sumprv;14") << QStringLiteral("Содержание операции;comm;20")
+  List << QStringLiteral("Дата;datereg;10") << QStringLiteral("№ док-та;numdoc;10") << AccountColumn(QStringLiteral("Дебет"), QStringLiteral("deb"))
+       << AccountColumn(QStringLiteral("Кредит"), QStringLiteral("cre")) << QStringLiteral("Сумма;sumprv;14") << QStringLiteral("Содержание операции;comm;20")
        << ZhoNumCaption() + QStringLiteral(";ZhoShifr;8") << QStringLiteral("АРМ;place;8") << QStringLiteral("Польз-ль;shuser;8");
 }
 

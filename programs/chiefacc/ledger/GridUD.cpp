@@ -1,5 +1,6 @@
 #include "GridUD.h"
 
+#include "BuhGetText.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -460,7 +461,8 @@ void TGridUDProv::GetWhere(QString& Text) {
 void TGridUDProv::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
   List << QStringLiteral("Комментарий;comm;30") << QStringLiteral("Дата;datereg;10") << QStringLiteral("№ док-та;numdoc;10")
-       << QStringLiteral("Дебет;deb;10") << QStringLiteral("Кредит;cre;10") << QStringLiteral("Сумма;sumprv;14");
+       << AccountColumn(QStringLiteral("Дебет"), QStringLiteral("deb")) << AccountColumn(QStringLiteral("Кредит"), QStringLiteral("cre"))
+       << QStringLiteral("Сумма;sumprv;14");
 }
 
 void TGridUDProv::BuildQuery() {

@@ -83,9 +83,16 @@ void TGridDisp::SetDirection(int Direction) {
   FDirection = Direction;
   // The income and the expense list stand side by side: each names its own.
   setWindowTitle(QStringLiteral("Распределение средств") + (Direction == 1 ? QStringLiteral(" — расход") : QStringLiteral(" — приход")));
+  // An income is no expense: its date and article go by the document's own names.
+  FltRegDate->SetTitle(DateCaption());
+  FltParCode->SetTitle(ArticleCaption());
   SetSubType(QString::number(Direction));
   SetRebuildColumns(true);
 }
+
+QString TGridDisp::DateCaption() const { return FDirection == 0 ? QStringLiteral("Дата") : QStringLiteral("Дата расхода"); }
+
+QString TGridDisp::ArticleCaption() const { return FDirection == 0 ? QStringLiteral("Статья") : QStringLiteral("Статья расхода"); }
 
 TFldsRec* TGridDisp::CreateRecordFor(QObject* Owner) {
   (void)Owner;
@@ -105,7 +112,7 @@ void TGridDisp::BuildQuery() {
 
 void TGridDisp::GetColumns(QStringList& List) {
   TGridTools::GetColumns(List);
-  List << QStringLiteral("Дата расхода;Disp.DateReg;15") << QStringLiteral("Статья расхода;Par.Shifr;20");
+  List << DateCaption() + QStringLiteral(";Disp.DateReg;15") << ArticleCaption() + QStringLiteral(";Par.Shifr;20");
   if (FDirection != 0) List << QStringLiteral("№ п/п; Disp.NPlt;20");
   List << QStringLiteral("Сумма;Disp.SumAll;15") << QStringLiteral("Примечание;Disp.Comm;20")
        << QStringLiteral("Изменил;Disp.UserName;15") << QStringLiteral("Дата изменения;Disp.ChgDate;15");

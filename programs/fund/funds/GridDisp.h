@@ -38,6 +38,9 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
 
 private:
+  // The date's and the article's captions in the list and its filter: an income's own words.
+  QString DateCaption() const;
+  QString ArticleCaption() const;
   int FDirection = -1;
 };
 

@@ -210,7 +210,19 @@ void TGridRepZakAnLim::PrepareQuery() {
   Volumes = ZakAnLimVolumesOf(GetDataSet());
 }
 
-void TGridRepZakAnLim::AfterReopen() { setWindowTitle(BaseCaption + QStringLiteral(" за ") + QString::number(Year()) + QStringLiteral(" год")); }
+void TGridRepZakAnLim::AfterReopen() {
+  setWindowTitle(BaseCaption + QStringLiteral(" за ") + QString::number(Year()) + QStringLiteral(" год"));
+  // The bounds read in money only once the volumes are known, after the columns were first fitted
+  // to rows that showed none: fitted again, and the percentage made room for its mark.
+  ApplyAutoWidth();
+  IAmbDBGrid* g = GetGridIntf();
+  for (int i = 0; g && DMBmp && i < g->GetColumnCount(); ++i) {
+    QString name;
+    g->GetColumnFieldName(i, name);
+    if (name.compare(QLatin1String("FactPrc"), Qt::CaseInsensitive) == 0)
+      g->SetColumnWidth(i, g->GetColumnWidth(i) + DMBmp->ImageList.Pixmap(0).width() + 4);
+  }
+}
 
 void TGridRepZakAnLim::RebuildColumns() {
   TGridPrint::RebuildColumns();

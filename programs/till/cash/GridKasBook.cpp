@@ -39,7 +39,7 @@
 
 namespace {
 
-QString Money(Currency V) { return FormatCurr(QStringLiteral("#,##0.00"), V); }
+QString Money(Currency V) { return MoneyTotalText(V); }
 
 Currency CurrOf(TAmbQuery* Q, int Index) { return Q->Fields(Index)->IsNull() ? Currency() : Q->Fields(Index)->AsCurrency(); }
 

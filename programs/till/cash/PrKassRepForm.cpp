@@ -2,6 +2,7 @@
 
 #include "AmbSqlIniFile.h"
 #include "DataSet.h"
+#include "DateTexts.h"
 #include "GridKasBook.h"
 #include "PrintPanel.h"
 #include "SessionSettings.h"
@@ -15,12 +16,30 @@
 namespace {
 
 const QString kKasBook = QStringLiteral("KasBook");
+// The page header under the title: its headings of two lines and the opening balance below them.
+constexpr int kFirstHeaderHeight = 88;
 
 TprLabel* Lbl(QWidget* Parent, int X, int Y, int W, const QString& Text = QString(), TAlignment Align = taLeftJustify) {
   auto* l = new TprLabel(Parent, Text);
+  // A label keeps its column: sized to its text it would lose its alignment under its heading.
+  l->SetAutoSize(false);
   l->setGeometry(X, Y, W, 16);
   l->SetAlignment(Align);
   return l;
+}
+
+// A column heading wrapped at words over two lines of its column.
+TprLabel* Heading(QWidget* Parent, int X, int Y, int W, const QString& Text, TAlignment Align = taLeftJustify) {
+  TprLabel* l = Lbl(Parent, X, Y, W, Text, Align);
+  l->SetWordWrap(true);
+  l->SetByWord(true);
+  l->resize(W, 32);
+  return l;
+}
+
+// A sum of a row as the totals under it read; nothing for none.
+QString RowMoney(const TField* Field) {
+  return !Field || Field->IsNull() || Field->AsCurrency() == Currency() ? QString() : MoneyTotalText(Field->AsCurrency());
 }
 
 }  // namespace
@@ -104,21 +123,21 @@ TPrKassRepForm::TPrKassRepForm(TGridKasBook* B) : TPrDetailForm(nullptr, 1000), 
   Lbl(TitlePP, 520, 60, 40, QStringLiteral("курс"));
   LFondStat = Lbl(TitlePP, 0, 80, 200);
 
-  PageHeaderPP->setFixedHeight(80);
+  PageHeaderPP->setFixedHeight(kFirstHeaderHeight);
   LPageNo = Lbl(PageHeaderPP, 640, 0, 60, QString(), taRightJustify);
   Lbl(PageHeaderPP, 360, 16, 160, QStringLiteral("По бюджету"), taCenter);
   Lbl(PageHeaderPP, 520, 16, 180, QStringLiteral("По внебюдж. средствам"), taCenter);
-  Lbl(PageHeaderPP, 0, 32, 40, QStringLiteral("№ п/п"));
-  Lbl(PageHeaderPP, 40, 32, 60, QStringLiteral("№ доку мента"));
-  Lbl(PageHeaderPP, 100, 32, 180, QStringLiteral("От кого получено или кому выдано "));
-  Lbl(PageHeaderPP, 280, 32, 80, QStringLiteral("Номер корр. счета"));
-  Lbl(PageHeaderPP, 360, 32, 80, QStringLiteral("Приход"), taRightJustify);
-  Lbl(PageHeaderPP, 440, 32, 80, QStringLiteral("Расход"), taRightJustify);
-  Lbl(PageHeaderPP, 520, 32, 90, QStringLiteral("Приход"), taRightJustify);
-  Lbl(PageHeaderPP, 610, 32, 90, QStringLiteral("Расход"), taRightJustify);
-  LBegTitle = Lbl(PageHeaderPP, 100, 56, 260, QStringLiteral("Остаток на начало периода"));
-  LBegBud = Lbl(PageHeaderPP, 360, 56, 80, QString(), taRightJustify);
-  LBegNo = Lbl(PageHeaderPP, 520, 56, 90, QString(), taRightJustify);
+  Heading(PageHeaderPP, 0, 32, 40, QStringLiteral("№ п/п"));
+  Heading(PageHeaderPP, 40, 32, 60, QStringLiteral("№ доку мента"));
+  Heading(PageHeaderPP, 100, 32, 180, QStringLiteral("От кого получено или кому выдано "));
+  Heading(PageHeaderPP, 280, 32, 80, QStringLiteral("Номер корр. счета"));
+  Heading(PageHeaderPP, 360, 32, 80, QStringLiteral("Приход"), taRightJustify);
+  Heading(PageHeaderPP, 440, 32, 80, QStringLiteral("Расход"), taRightJustify);
+  Heading(PageHeaderPP, 520, 32, 90, QStringLiteral("Приход"), taRightJustify);
+  Heading(PageHeaderPP, 610, 32, 90, QStringLiteral("Расход"), taRightJustify);
+  LBegTitle = Lbl(PageHeaderPP, 100, 68, 260, QStringLiteral("Остаток на начало периода"));
+  LBegBud = Lbl(PageHeaderPP, 360, 68, 80, QString(), taRightJustify);
+  LBegNo = Lbl(PageHeaderPP, 520, 68, 90, QString(), taRightJustify);
 
   DetailPP->setFixedHeight(18);
   LNumpp = Lbl(DetailPP, 0, 0, 40);
@@ -159,7 +178,7 @@ TPrKassRepForm::TPrKassRepForm(TGridKasBook* B) : TPrDetailForm(nullptr, 1000), 
     ++PageCounter;
     // Only the header under the title carries the opening.
     for (TprLabel* l : {LBegTitle, LBegBud, LBegNo}) l->setVisible(FirstHeader);
-    PageHeaderPP->setFixedHeight(FirstHeader ? 80 : 52);
+    PageHeaderPP->setFixedHeight(FirstHeader ? kFirstHeaderHeight : kFirstHeaderHeight - 24);
     FirstHeader = false;
   };
   DetailPP->BeforePrint = [this](TPrintPanel& P) {
@@ -173,10 +192,10 @@ TPrKassRepForm::TPrKassRepForm(TGridKasBook* B) : TPrDetailForm(nullptr, 1000), 
     DNumDoc->SetCaption(text("NumDoc"));
     DKorrName->SetCaption(text("KorrName"));
     DKorrSch->SetCaption(text("KorrSch"));
-    DPriBud->SetCaption(text("PriBud"));
-    DRasBud->SetCaption(text("RasBud"));
-    DPriNo->SetCaption(text("PriNo"));
-    DRasNo->SetCaption(text("RasNo"));
+    DPriBud->SetCaption(RowMoney(ds->FindField(QStringLiteral("PriBud"))));
+    DRasBud->SetCaption(RowMoney(ds->FindField(QStringLiteral("RasBud"))));
+    DPriNo->SetCaption(RowMoney(ds->FindField(QStringLiteral("PriNo"))));
+    DRasNo->SetCaption(RowMoney(ds->FindField(QStringLiteral("RasNo"))));
   };
   FooterPP->BeforePrint = [this](TPrintPanel&) { LKolList->SetCaption(SheetLine + QStringLiteral(" - ") + QString::number(PageCounter)); };
 }

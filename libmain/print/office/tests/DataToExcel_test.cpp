@@ -544,7 +544,8 @@ TEST_F(DataExport, NothingToExport) {
 }
 
 // Sums of the numeric columns over all rows, or over the selected rows when two or more are
-// selected; the events choose columns, rename them and change values; the window shows them.
+// selected, never of the code that names the rows; the events choose columns, rename them and
+// change values; the window shows them.
 TEST_F(DataExport, TreeTotals) {
   struct Row {
     const char* Name;
@@ -555,10 +556,9 @@ TEST_F(DataExport, TreeTotals) {
     const char* Caption;
   };
   const Row rows[] = {
-      {"all rows", {}, false, {U("Код"), U("Кол-во"), U("Сумма")}, {10, 100, 16.25}, "Итоги (Отмечено 0 из 4)"},
-      {"one selected counts as none", {1}, false, {U("Код"), U("Кол-во"), U("Сумма")}, {10, 100, 16.25},
-       "Итоги (Отмечено 1 из 4)"},
-      {"two selected", {0, 3}, false, {U("Код"), U("Кол-во"), U("Сумма")}, {5, 50, 6.25}, "Итоги (Отмечено 2 из 4)"},
+      {"all rows", {}, false, {U("Кол-во"), U("Сумма")}, {100, 16.25}, "Итоги (Отмечено 0 из 4)"},
+      {"one selected counts as none", {1}, false, {U("Кол-во"), U("Сумма")}, {100, 16.25}, "Итоги (Отмечено 1 из 4)"},
+      {"two selected", {0, 3}, false, {U("Кол-во"), U("Сумма")}, {50, 6.25}, "Итоги (Отмечено 2 из 4)"},
       {"events", {}, true, {U("Наименование"), U("Кол-во"), U("Итого")}, {0, 200, 16.25}, "Итоги (Отмечено 0 из 4)"},
   };
   for (const Row& r : rows) {
@@ -637,5 +637,6 @@ TEST_F(DataExport, TotalsWindowShowsModally) {
   totals.ShowTotals();
   EXPECT_TRUE(seen);
   EXPECT_EQ(title, U("Итоги (Отмечено 0 из 4)"));
-  EXPECT_EQ(values, (QStringList{QStringLiteral("10,00"), QStringLiteral("100,00"), QStringLiteral("16,25")}));
+  // The count is whole, the sum in the window's form.
+  EXPECT_EQ(values, (QStringList{QStringLiteral("100"), QStringLiteral("16,25")}));
 }

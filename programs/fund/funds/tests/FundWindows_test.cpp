@@ -15,6 +15,8 @@
 #include "FldEdit.h"
 #include "SessionSettings.h"
 #include "FundRefs.h"
+#include "FltField.h"
+#include "FltSelect.h"
 #include "GridDisp.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
@@ -123,6 +125,11 @@ TEST_F(FundWindowsTest, ListsByDirection) {
   in->GetColumns(inCols);
   out->GetColumns(outCols);
   EXPECT_FALSE(inCols.join(QLatin1Char('\n')).contains(U("№ п/п")));
+  // The income list names its date and article as the document does, never as an expense.
+  EXPECT_EQ(inCols.mid(0, 2), (QStringList{U("Дата;Disp.DateReg;15"), U("Статья;Par.Shifr;20")}));
+  EXPECT_EQ(outCols.mid(0, 2), (QStringList{U("Дата расхода;Disp.DateReg;15"), U("Статья расхода;Par.Shifr;20")}));
+  EXPECT_EQ(in->FltRegDate->Title, U("Дата"));
+  EXPECT_EQ(out->FltParCode->Title, U("Статья расхода"));
   EXPECT_TRUE(outCols.join(QLatin1Char('\n')).contains(U("№ п/п")));
   ASSERT_TRUE(out->GetDataSet() && out->GetDataSet()->Active());
   EXPECT_EQ(out->GetRecordCount(), 1);

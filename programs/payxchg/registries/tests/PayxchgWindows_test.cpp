@@ -14,6 +14,8 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "GridCbTpHdr.h"
+#include "GridSelTotSum.h"
+#include "PrnGridStruct.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PayxchgArm.h"
@@ -523,6 +525,65 @@ TEST_F(PayxchgWindowsTest, SettingsSaveFromTheMenuClosesTheDialog) {
   EXPECT_TRUE(answered);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CbCode FROM flConfig")).trimmed(), QStringLiteral("77001"));
+}
+
+}  // namespace
+namespace {
+
+// The saldo window names its centre beside the code, on the code's line and wholly in sight.
+TEST_F(PayxchgWindowsTest, SaldoWindowNamesItsCentreBesideItsCode) {
+  Admin->Exec(U("INSERT INTO flSaldoSmsHdr (Id, CodeCou, DateReg, DateIncome) VALUES (1, 1, '2026-12-01', '2026-12-02');"));
+  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flSaldoSmsHdr"), QStringLiteral("Id"), QString());
+  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(1);
+  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TFormSaldoHdr> form(TChildFormAvto::CreateForRecord<TFormSaldoHdr>(nullptr, actView, rec.get()));
+  form->show();
+  QApplication::processEvents();
+  QLabel* name = nullptr;
+  for (QLabel* label : form->PMain->findChildren<QLabel*>())
+    if (label->text() == U("Центральный")) name = label;
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(name->isVisible());
+  const QRect code(form->ECodeCou->mapTo(form.get(), QPoint(0, 0)), form->ECodeCou->size());
+  const QRect shown(name->mapTo(form.get(), QPoint(0, 0)), name->size());
+  EXPECT_GE(shown.left(), code.right()) << "beside the code";
+  EXPECT_LE(qAbs(shown.center().y() - code.center().y()), 2) << "on the code's line";
+  EXPECT_GE(shown.width(), name->fontMetrics().horizontalAdvance(name->text()));
+  EXPECT_TRUE(form->rect().contains(shown));
+  EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/payxchg_saldo_window.png")));
+}
+
+}  // namespace
+namespace {
+
+// The list's column totals add the count, whole, and the sums in the totals form, never the codes and
+// numbers that name the registries.
+TEST_F(PayxchgWindowsTest, RegistryTotalsAddCountsAndSumsOnly) {
+  TTestMain main;
+  main.show();
+  TGridCbTpHdr* list = nullptr;
+  main.FindOrCreateWindow(list);
+  ASSERT_TRUE(list);
+  list->AskFilter = false;
+  list->FltRegData->SetIsOn(false);
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+  QApplication::processEvents();
+  InstallPrintHooks();
+  QStringList rows;
+  TotalsHooks::Execute = [&](TGridSelTotSum* W) {
+    for (W->Table.First(); !W->Table.Eof(); W->Table.Next())
+      rows << QString(W->Table.Fields(0)->DisplayText() + QStringLiteral(" = ") + W->Table.Fields(1)->DisplayText()).replace(QChar(0xA0), QLatin1Char(' '));
+  };
+  list->ShowTotals();
+  TotalsHooks::Execute = nullptr;
+  EXPECT_TRUE(rows.contains(U("Кол-во = 5"))) << rows.join(QLatin1Char('|')).toStdString();
+  // The sums in the window's totals form when the print parameters give one, else as the list shows them.
+  ASSERT_EQ(rows.size(), 4) << rows.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(rows.at(1).startsWith(U("Сумма полная = 1 820,00"))) << rows.at(1).toStdString();
+  EXPECT_TRUE(rows.at(2).startsWith(U("Сумма по выписке = 1 792,70"))) << rows.at(2).toStdString();
+  for (const QString& row : rows)
+    EXPECT_FALSE(row.startsWith(U("Код")) || row.startsWith(U("№"))) << row.toStdString();
 }
 
 }  // namespace

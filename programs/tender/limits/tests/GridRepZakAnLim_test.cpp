@@ -17,6 +17,7 @@
 #include "GridPrintParms.h"
 #include "GridRepZakAnLim.h"
 #include "GuiTest.h"
+#include "IAmbDBGrid.h"
 #include "PgConnection.h"
 #include "PrnGridStruct.h"
 #include "SystemPrinter.h"
@@ -128,6 +129,14 @@ TEST_F(GridRepZakAnLimTest, IndicatorsAgainstTheirBounds) {
                              U("Единственный|150,00|10,00|до 150,00|не более 10%|24"), U("Аукционы|110,00|8,46|от 91,00|не менее 7%|24"),
                              U("Пустой|||от 150,00|не менее 10%|25"), U("Без границ||||" "|0")});
     EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 'tmp_tmp'")), QStringLiteral("0"));
+    // The bounds' column is fitted to the bounds in money, not to the rows before the volumes were known.
+    IAmbDBGrid* g = grid->GetGridIntf();
+    for (int i = 0; i < g->GetColumnCount(); ++i) {
+      QString name;
+      g->GetColumnFieldName(i, name);
+      if (name.compare(QLatin1String("PlanSum"), Qt::CaseInsensitive) == 0)
+        EXPECT_GT(g->GetColumnWidth(i), QFontMetrics(g->GetFont()).horizontalAdvance(U("от 300,00")));
+    }
     EXPECT_TRUE(amb::test::grabPng(grid.get(), amb::test::screensFolder() + QStringLiteral("/tender_limit_analysis.png")));
   }
   auto plan = Open<TGridRepZakAnLimPlan>();

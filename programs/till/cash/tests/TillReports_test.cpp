@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "FakePrinterBackend.h"
 #include "LibMainHooks.h"
+#include "PdfWords.h"
 #include "PrKassRepForm.h"
 // Both fixtures print QStrings for the test output; the accounting one is kept.
 #define PrintTo PrintToUnused
@@ -820,6 +821,28 @@ TEST_F(KasBookPrintTest, CashierReportInPdf) {
   const QString t = QString::fromUtf8(text.readAllStandardOutput()).simplified();
   for (const char* s : {"Отчет кассира", "Касса за", "Форма 0504514", "Итого за день", "Тридцать пять", "Корр 1"})
     EXPECT_TRUE(t.contains(U(s))) << s;
+
+  // The headings stand whole within their columns, every figure under its heading, the rows'
+  // sums in the form of the totals.
+  const QList<prtest::TPdfPageWords> pages = prtest::PdfPageWords(pdf);
+  ASSERT_FALSE(pages.isEmpty());
+  const auto first = [&](const char* Text) -> QRectF {
+    for (const prtest::TPdfWord& w : pages.first())
+      if (w.Text == U(Text)) return w.Box;
+    ADD_FAILURE() << Text;
+    return {};
+  };
+  const struct {
+    const char* Word;
+    const char* Next;  // the heading of the next column
+  } headings[] = {{"мента", "От"}, {"выдано", "Номер"}, {"счета", "Приход"}};
+  for (const auto& h : headings)
+    EXPECT_LT(first(h.Word).right(), first(h.Next).left()) << h.Word;
+  EXPECT_NEAR(first("10,00").right(), first("Приход").right(), 3) << "a receipt under «Приход»";
+  EXPECT_NEAR(first("0,00").right(), first("Приход").right(), 3) << "the opening under «Приход»";
+  const QStringList words = prtest::WordTexts(pages.first());
+  EXPECT_GE(words.count(QStringLiteral("10,00")), 30);
+  EXPECT_EQ(words.filter(QStringLiteral("00р")).size(), 0);
 }
 
 }  // namespace
