@@ -168,8 +168,9 @@ TEST_F(GridPrintWidthsTest, SplitTableRepeatsItsKeyColumnsOnEveryPage) {
       const auto number = std::find_if(pages.at(i).begin(), pages.at(i).end(), [](const TPdfWord& w) { return w.Text == QStringLiteral("Номер"); });
       ASSERT_NE(number, pages.at(i).end());
       for (const TPdfWord& word : pages.at(i)) {
-        if (word.Text == QStringLiteral("800,00р"))
+        if (word.Text == QStringLiteral("800,00р")) {
           EXPECT_LT(number->Box.left(), word.Box.left());
+        }
         EXPECT_GE(word.Box.height(), 6.0) << word.Text.toStdString();
       }
       sums += words.count(QStringLiteral("800,00р"));

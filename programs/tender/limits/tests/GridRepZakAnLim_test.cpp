@@ -134,8 +134,9 @@ TEST_F(GridRepZakAnLimTest, IndicatorsAgainstTheirBounds) {
     for (int i = 0; i < g->GetColumnCount(); ++i) {
       QString name;
       g->GetColumnFieldName(i, name);
-      if (name.compare(QLatin1String("PlanSum"), Qt::CaseInsensitive) == 0)
+      if (name.compare(QLatin1String("PlanSum"), Qt::CaseInsensitive) == 0) {
         EXPECT_GT(g->GetColumnWidth(i), QFontMetrics(g->GetFont()).horizontalAdvance(U("от 300,00")));
+      }
     }
     EXPECT_TRUE(amb::test::grabPng(grid.get(), amb::test::screensFolder() + QStringLiteral("/tender_limit_analysis.png")));
   }
