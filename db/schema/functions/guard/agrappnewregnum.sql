@@ -1,19 +1,5 @@
 -- The next registration number of a kind: above every number of that kind given or stored.
 -- The date is the application's; numbers run on through the years.
-CREATE OR REPLACE FUNCTION AgrAppNewRegNum(p_kind INTEGER, p_date TIMESTAMP)
-  RETURNS TABLE (RegNum VARCHAR(20)) LANGUAGE plpgsql AS $$
-DECLARE
-  n INTEGER;
-BEGIN
-  PERFORM pg_advisory_xact_lock(hashtext('AgrAppNewRegNum'), COALESCE(p_kind, 0));
-  SELECT COALESCE(MAX(trim(a.RegNum)::INTEGER), 0) INTO n
-    FROM AgrAPP a
-   WHERE a.Kind = p_kind AND a.RegNum ~ '^\s*[0-9]{1,9}\s*$';
-  INSERT INTO AgrAppRegNums AS c (Kind, LastNum) VALUES (p_kind, n + 1)
-    ON CONFLICT (Kind) DO UPDATE SET LastNum = GREATEST(c.LastNum, n) + 1
-    RETURNING c.LastNum INTO n;
-  RETURN QUERY SELECT n::TEXT::VARCHAR(20);
-END $$;
 CREATE OR REPLACE FUNCTION public.agrappnewregnum(p_kind integer, p_date timestamp without time zone)
  RETURNS TABLE(regnum character varying)
  LANGUAGE plpgsql
