@@ -272,12 +272,12 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
   if (CBDocs->isChecked()) {
     // One row per line of the period and side, from the same movements the totals sum.
     const QString cards = QStringLiteral("(SELECT keycard AS KeyCard,NULL::timestamp AS RestDate FROM ") + T() + QStringLiteral(" WHERE doccode IS NULL)");
-    const QString cols = QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,paccode,edpac,cost,restdate,nname");
+    const QString cardCols = QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,paccode,edpac,cost,restdate,nname");
     QStringList c;
-    for (const QString& n : cols.split(QLatin1Char(','))) c << QStringLiteral("ctab.") + n;
+    for (const QString& n : cardCols.split(QLatin1Char(','))) c << QStringLiteral("ctab.") + n;
     // The document rows find their card's row by its key.
     s << QStringLiteral("CREATE INDEX ON ") + T() + QStringLiteral(" (keycard)") << QStringLiteral("GO");
-    s << QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (") + cols + QStringLiteral(",doccode,restcnt,incnt,outcnt,allcnt,restsum,insum,outsum,allsum)")
+    s << QStringLiteral("INSERT INTO ") + T() + QStringLiteral(" (") + cardCols + QStringLiteral(",doccode,restcnt,incnt,outcnt,allcnt,restsum,insum,outsum,allsum)")
       << QStringLiteral("SELECT ") + c.join(QLatin1Char(',')) + QStringLiteral(",l.DocCode,0,l.DstCnt,l.SrcCnt,0,0,l.DstSum,l.SrcSum,0")
       << QStringLiteral("FROM (") << CardLineMovementsSql(cards, QStringLiteral("Doc.DateReg>=") + b + QStringLiteral(" AND Doc.DateReg<") + e1)
       << QStringLiteral(") l JOIN ") + T() + QStringLiteral(" ctab ON ctab.keycard=l.KeyCard AND ctab.doccode IS NULL") << QStringLiteral("GO")
