@@ -92,6 +92,23 @@ protected:
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(Index).center());
     QApplication::processEvents();
   }
+  // "Добавить" on the lines page, a line of CBC2 of 50 typed in its window and stored.
+  static void AddCbc2LineOf50(TGridBuhRbsLst* Lines) {
+    amb::test::onModal([](QWidget* Window) {
+      auto* line = qobject_cast<TFormBuhRbsLst*>(Window);
+      ASSERT_NE(line, nullptr) << Window->metaObject()->className();
+      line->ECBC->setText(QStringLiteral("CBC2"));
+      line->Record->FieldByName(QStringLiteral("CBC"))->SetAsString(QStringLiteral("CBC2"));
+      line->ECOSGU->SetKeyValue(Variant(QStringLiteral("310")));
+      line->ESumLst->setFocus();
+      // The sum shows "0,00": it is typed over.
+      line->ESumLst->selectAll();
+      amb::test::typeText(line->ESumLst, QStringLiteral("50"));
+      line->BtnOk->click();
+    });
+    Lines->BtnAdd->trigger();
+    QApplication::processEvents();
+  }
   std::unique_ptr<TGridBuhRbsHdr> List;
 };
 
@@ -159,20 +176,7 @@ TEST_F(BuhRbsTest, NewLineChangesTheSumAndTheEntriesOnTheEntriesPage) {
   auto* lines = qobject_cast<TGridBuhRbsLst*>(form->GetPageForm(0));
   ASSERT_NE(lines, nullptr);
   amb::test::ScriptedPrompter prompter;
-  amb::test::onModal([](QWidget* Window) {
-    auto* line = qobject_cast<TFormBuhRbsLst*>(Window);
-    ASSERT_NE(line, nullptr) << Window->metaObject()->className();
-    line->ECBC->setText(QStringLiteral("CBC2"));
-    line->Record->FieldByName(QStringLiteral("CBC"))->SetAsString(QStringLiteral("CBC2"));
-    line->ECOSGU->SetKeyValue(Variant(QStringLiteral("310")));
-    line->ESumLst->setFocus();
-    // The sum shows "0,00": it is typed over.
-    line->ESumLst->selectAll();
-    amb::test::typeText(line->ESumLst, QStringLiteral("50"));
-    line->BtnOk->click();
-  });
-  lines->BtnAdd->trigger();
-  QApplication::processEvents();
+  AddCbc2LineOf50(lines);
   EXPECT_EQ(form->ESumDoc->text().trimmed().remove(QLatin1Char(' ')), QStringLiteral("150,00"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)), QStringLiteral("1"));
   ClickTab(form.get(), 2);
@@ -206,19 +210,7 @@ TEST_F(BuhRbsTest, LeavingUnsavedTakesBackTheEntriesPostedAgain) {
   auto* lines = qobject_cast<TGridBuhRbsLst*>(form->GetPageForm(0));
   ASSERT_NE(lines, nullptr);
   amb::test::ScriptedPrompter prompter;
-  amb::test::onModal([](QWidget* Window) {
-    auto* line = qobject_cast<TFormBuhRbsLst*>(Window);
-    ASSERT_NE(line, nullptr) << Window->metaObject()->className();
-    line->ECBC->setText(QStringLiteral("CBC2"));
-    line->Record->FieldByName(QStringLiteral("CBC"))->SetAsString(QStringLiteral("CBC2"));
-    line->ECOSGU->SetKeyValue(Variant(QStringLiteral("310")));
-    line->ESumLst->setFocus();
-    line->ESumLst->selectAll();
-    amb::test::typeText(line->ESumLst, QStringLiteral("50"));
-    line->BtnOk->click();
-  });
-  lines->BtnAdd->trigger();
-  QApplication::processEvents();
+  AddCbc2LineOf50(lines);
   ClickTab(form.get(), 2);
   ASSERT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BUHPROV WHERE HDoc_Id=%1").arg(hdr)), QStringLiteral("2")) << "posted again";
   prompter.Answer(IDNO);
