@@ -391,6 +391,8 @@ bool PrintObjectCard(TgridEngApr* Tree) {
   printer->BeginBatch();
   try {
     for (auto& part : parts) {
+      // The parts run on one after another: a new page only for a part that does not fit.
+      part->FollowInBatch = true;
       part->SetDocKey(obj);
       part->PrintDocument();
     }

@@ -208,11 +208,14 @@ bool TPrForm::PrintDocument() {
     CopyCount = 1;
 
   printer->SetTitle(PrintJobTitle(Title));
-  printer->BeginDoc();
+  const int tail = FollowInBatch ? printer->BatchTail() : -1;
+  const bool follow = tail >= 0 && FitsBelow(tail, detail, footer);
+  if (!follow)
+    printer->BeginDoc();
   for (int copy = 1; copy <= CopyCount; ++copy) {
     RowsOnPage = 0;
     CurrentCopy = copy;
-    SetPrintY(FTopY);
+    SetPrintY(follow && copy == 1 ? tail : FTopY);
     PrintPart(rpTitle);
 
     if (detail) {
@@ -289,9 +292,32 @@ bool TPrForm::PrintDocument() {
     for (TDataSet* query : FOpenedQueries)
       query->Close();
   FOpenedQueries.clear();
+  printer->SetBatchTail(Y);
   printer->EndDoc();
   AfterPrint();
   return true;
+}
+
+bool TPrForm::FitsBelow(int AtY, TPrintPanel* Detail, TPrintPanel* Footer) {
+  const auto height = [this](TReportPart Part) {
+    TPrintPanel* panel = PartPanel(Part);
+    return panel && !panel->isHidden() ? BandHeight(panel) : 0;
+  };
+  int head = height(rpTitle);
+  int rows = 0;
+  if (Detail) {
+    head += height(rpPageHeader) + BandHeight(Detail);
+    TDataSet* query = Detail->Query();
+    if (query && !query->Active())
+      OpenBandQuery(query);
+    if (query && query->Active())
+      rows = HasSelection() ? Selection->GetSelectedCount() : query->RecordCount();
+  }
+  const int whole = head + (rows > 1 ? (rows - 1) * BandHeight(Detail) : 0) + (Footer ? BandHeight(Footer) : 0);
+  if (AtY + whole <= FBodyBottom)
+    return true;
+  // A form taller than a page breaks anyway: it only keeps its title with its first row.
+  return whole > FBodyBottom - FTopY && AtY + head <= FBodyBottom;
 }
 
 // ---- TPrTitleForm ----

@@ -52,6 +52,8 @@ public:
   int RowsOnPage = 0;
   bool PageFooterAtEnd = false;
   bool KeepLastRowWithFooter = false;
+  // In a batch, the form follows the previous one on its page when it fits in what is left.
+  bool FollowInBatch = false;
   bool PageFooterClosesDocument = false;
   // Of the report configuration that prints the form: the copies were reset for this print,
   // and the configuration's name (forms look their configuration up by it).
@@ -90,6 +92,8 @@ protected:
   // Opens a band's data set through the query runner; true when it is open then.
   static bool OpenBandQuery(TDataSet* Query);
   void ApplyOrientation();
+  // True when the form, from its title to its footer, fits below Y on the page.
+  bool FitsBelow(int AtY, TPrintPanel* Detail, TPrintPanel* Footer);
 
 private:
   int FTopY = 0;

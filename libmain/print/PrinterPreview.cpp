@@ -257,6 +257,7 @@ void TPrinterPreview::BeginDoc() {
     return;
   }
   CloseCanvas();
+  FBatchTail = -1;
   FPages.clear();
   FPageOrientations.clear();
   FPageNumber = 0;

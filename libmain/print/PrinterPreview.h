@@ -36,6 +36,9 @@ public:
   void BeginBatch();
   void EndBatch();
   int BatchLevel() const { return FBatchLevel; }
+  // Where the last form of a batch stopped on its last page, in its own units; -1 when none.
+  int BatchTail() const { return FBatchLevel > 0 && FPrinting && !FDirectMode ? FBatchTail : -1; }
+  void SetBatchTail(int Y) { FBatchTail = Y; }
   bool DirectMode() const { return FDirectMode; }
   // Raises "Печать не закончена" while a job is recorded.
   void SetDirectMode(bool Value);
@@ -107,6 +110,7 @@ private:
   bool FAborted = false;
   QPageLayout::Orientation FStoredOrientation = QPageLayout::Portrait;
   int FBatchLevel = 0;
+  int FBatchTail = -1;
   TAmbPreviewBox* FBox;
   bool FDirectMode = false;
   TPaginationOptions FPagination;

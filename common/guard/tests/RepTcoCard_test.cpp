@@ -9,6 +9,7 @@
 #include "EngPrintFixture.h"
 #include "GridEngApr.h"
 #include "GuiTest.h"
+#include "PdfWords.h"
 #include "PreviewForm.h"
 #include "RepTcoCard.h"
 
@@ -107,13 +108,40 @@ protected:
   std::unique_ptr<TCustomArm> Arm;
 };
 
-// From the work desk at 01.07.2024 with the tree: five parts, one a page.
+// From the work desk at 01.07.2024 with the tree: five parts, one after another on one page,
+// each below the one before.
 TEST_F(ObjectCardTest, FiveParts) {
   TgridEngApr desk;
   Open(desk, false);
   Card(desk, QStringLiteral("01.07.2024"), true);
-  const QStringList pages = Pages();
-  ASSERT_EQ(pages.size(), 5);
+  const QList<prtest::TPdfPageWords> words = prtest::PdfPageWords(Pdf());
+  const QStringList one = Pages();
+  ASSERT_EQ(one.size(), 1) << one.join(QStringLiteral("\n---\n")).toStdString();
+  ASSERT_EQ(words.size(), 1);
+  // Each part begins below the one before, and no word is drawn over another.
+  double top = -1;
+  for (const char* first : {"Паспорт", "Количество", "Монтаж", "Пультовый", "Дерево"}) {
+    double at = -1;
+    for (const prtest::TPdfWord& w : words[0])
+      if (w.Text == U(first) && w.Box.top() > top) {
+        at = w.Box.top();
+        break;
+      }
+    EXPECT_GT(at, top) << first;
+    top = at;
+  }
+  for (int i = 0; i < words[0].size(); ++i)
+    for (int j = i + 1; j < words[0].size(); ++j) {
+      const QRectF both = words[0][i].Box.adjusted(0.5, 0.5, -0.5, -0.5).intersected(words[0][j].Box.adjusted(0.5, 0.5, -0.5, -0.5));
+      EXPECT_TRUE(both.isEmpty()) << words[0][i].Text.toStdString() << " over " << words[0][j].Text.toStdString();
+    }
+  // The parts, page by page as they follow one another.
+  const QString page = one[0];
+  const QStringList pages = {page.section(U("Количество условных"), 0, 0),
+                             U("Количество условных") + page.section(U("Количество условных"), 1).section(U("Монтаж ОПС"), 0, 0),
+                             U("Монтаж ОПС") + page.section(U("Монтаж ОПС"), 1).section(U("Пультовый номер"), 0, 0),
+                             U("Пультовый номер") + page.section(U("Пультовый номер"), 1).section(U("Дерево приборов"), 0, 0),
+                             U("Дерево приборов") + page.section(U("Дерево приборов"), 1)};
   for (const char* text : {"Паспорт объекта на 01.07.2024", "Объект : Склад", "Пути подъезда групп задержания со двора",
                            "Места вероятного проникновения окна первого этажа", "Комментарий без собаки",
                            "Закрепленный электромонтер : Петров", "Приказ № 5-к от 10.01.2024", "Договор : Д-7 от 15.01.2024"})
@@ -139,6 +167,35 @@ TEST_F(ObjectCardTest, FiveParts) {
   EXPECT_TRUE(pages[4].contains(U("(Извещатель)(3 шт.)"))) << pages[4].toStdString();
 }
 
+// A part that does not fit in what is left of a page starts the next one whole; a part taller
+// than a page follows on at once and runs over.
+TEST_F(ObjectCardTest, APartThatDoesNotFitStartsTheNextPage) {
+  TgridEngApr desk;
+  Open(desk, false);
+  struct TCase {
+    int Signings;
+    int Pages;
+    bool SignedOnFirst;  // "Монтаж ОПС" begins on the first page
+  };
+  for (const TCase c : {TCase{50, 2, false}, TCase{150, 3, true}}) {
+    const int signings = c.Signings;
+    SCOPED_TRACE(signings);
+    Admin->Exec(QStringLiteral("DELETE FROM EngObjHst WHERE HstDate < '2024-01-01';"
+                               "INSERT INTO EngObjHst (ObjCode, HstDate, Wgh) SELECT %1, DATE '2023-12-31' - g, 1 FROM generate_series(1, %2) g;")
+                    .arg(Obj)
+                    .arg(signings));
+    Card(desk, QStringLiteral("01.07.2024"), false);
+    const QStringList pages = Pages();
+    ASSERT_EQ(pages.size(), c.Pages);
+    EXPECT_TRUE(pages[0].contains(U("Количество условных установок:")));
+    EXPECT_EQ(pages[0].contains(U("Монтаж ОПС")), c.SignedOnFirst) << pages[0].toStdString();
+    if (!c.SignedOnFirst) EXPECT_TRUE(pages[1].startsWith(U("Монтаж ОПС"))) << pages[1].toStdString();
+    // The keys follow the signings on the last page.
+    EXPECT_TRUE(pages.last().contains(U("Пультовый номер"))) << pages.last().toStdString();
+    EXPECT_TRUE(pages.last().endsWith(U("Север 11 2-11-11 1 Окна Приостан."))) << pages.last().toStdString();
+  }
+}
+
 // From "Приборы" (the latest signing) dated before the first signing, without the tree: four
 // parts, the signing's devices, no signings and no keys; the dialog shows the date used last.
 TEST_F(ObjectCardTest, BeforeTheFirstSigningFromTheSignedPage) {
@@ -146,11 +203,11 @@ TEST_F(ObjectCardTest, BeforeTheFirstSigningFromTheSignedPage) {
   Open(signedView, true);
   Card(signedView, QStringLiteral("01.01.2024"), false);
   const QStringList pages = Pages();
-  ASSERT_EQ(pages.size(), 4);
-  EXPECT_TRUE(pages[1].contains(U("Количество условных установок: 3,25 Средство ОПС Количество Извещатель 4 Прибор ППК 1")))
-      << pages[1].toStdString();
-  EXPECT_TRUE(pages[2].endsWith(U("Монтаж ОПС Дата УУ Причина Комментарий"))) << pages[2].toStdString();
-  EXPECT_FALSE(pages[3].contains(U("Север"))) << pages[3].toStdString();
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(U("Количество условных установок: 3,25 Средство ОПС Количество Извещатель 4 Прибор ППК 1")))
+      << pages[0].toStdString();
+  EXPECT_TRUE(pages[0].contains(U("Монтаж ОПС Дата УУ Причина Комментарий Пультовый номер"))) << pages[0].toStdString();
+  EXPECT_FALSE(pages[0].contains(U("Север"))) << pages[0].toStdString();
   // Cancelled: nothing printed; the dialog still shows 01.01.2024.
   Card(signedView, QString(), false, true);
   EXPECT_EQ(LastShownDate, QStringLiteral("01.01.2024"));
