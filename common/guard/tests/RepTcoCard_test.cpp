@@ -189,7 +189,9 @@ TEST_F(ObjectCardTest, APartThatDoesNotFitStartsTheNextPage) {
     ASSERT_EQ(pages.size(), c.Pages);
     EXPECT_TRUE(pages[0].contains(U("Количество условных установок:")));
     EXPECT_EQ(pages[0].contains(U("Монтаж ОПС")), c.SignedOnFirst) << pages[0].toStdString();
-    if (!c.SignedOnFirst) EXPECT_TRUE(pages[1].startsWith(U("Монтаж ОПС"))) << pages[1].toStdString();
+    if (!c.SignedOnFirst) {
+      EXPECT_TRUE(pages[1].startsWith(U("Монтаж ОПС"))) << pages[1].toStdString();
+    }
     // The keys follow the signings on the last page.
     EXPECT_TRUE(pages.last().contains(U("Пультовый номер"))) << pages.last().toStdString();
     EXPECT_TRUE(pages.last().endsWith(U("Север 11 2-11-11 1 Окна Приостан."))) << pages.last().toStdString();
