@@ -1,4 +1,5 @@
 #include "FormRspDoc.h"
+#include "GridRspDoc.h"
 #include "RspFormControls.h"
 
 #include "AmbDatabase.h"
@@ -409,6 +410,11 @@ void TFormRspDoc::FormShow() {
   TChildFormAvto::FormShow();
   UpdateControls();
   if (ECodeEmp->isEnabled()) ECodeEmp->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFormRspDoc::InsertRecord(TFldsRec* Rec) {
+  if (auto* list = qobject_cast<TGridRspDoc*>(ListWindow.data()); list && !list->StoreReportFor(Rec)) return false;
+  return TChildFormAvto::InsertRecord(Rec);
 }
 
 void TFormRspDoc::UpdateControls() {

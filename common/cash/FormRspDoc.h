@@ -125,6 +125,7 @@ public:
   void BindControls() override;
   void ApplyModeToControls() override;
   void FormShow() override;
+  bool InsertRecord(TFldsRec* Rec) override;
 
 private:
   QString FNumOnEnter;

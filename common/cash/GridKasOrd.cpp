@@ -737,13 +737,16 @@ void TGridKasOrd::UpdateCommands() {
 
 void TGridKasOrd::AddExpenseClick() {
   FExpense = true;
+  bool added = false;
   try {
-    ExecuteRecordAction(actAdd);
+    added = ExecuteRecordAction(actAdd);
   } catch (...) {
     FExpense = false;
     throw;
   }
   FExpense = false;
+  // As after any other button's action: the list shows the new order, on its row.
+  if (added) Reopen();
 }
 
 void TGridKasOrd::BtnAccClick() {

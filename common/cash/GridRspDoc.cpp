@@ -390,6 +390,22 @@ void TGridRspDoc::SetupFields(TDataSet* DataSet) {
     };
 }
 
+bool TGridRspDoc::NewReport() const {
+  TFormRspMis* report = ReportWindow();
+  return report && report->WritesRecord && report->ModeIn(report->ResultMode, {actAdd, actCopy});
+}
+
+// A new document's window opens on a new report without storing it: the report is checked
+// now and written by the document's own save.
+bool TGridRspDoc::SaveMaster() { return NewReport() ? ValidateMaster() : TGridRspList::SaveMaster(); }
+
+bool TGridRspDoc::StoreReportFor(TFldsRec* Doc) {
+  if (!NewReport()) return true;
+  if (!TGridRspList::SaveMaster()) return false;
+  SetFieldOf(Doc, QStringLiteral("RspMis"), Variant(FieldIntOf(ReportWindow()->GetRecord(), QStringLiteral("Id"))));
+  return true;
+}
+
 void TGridRspDoc::CheckAction(int& Action, const Variant& Key) {
   FDirection = 0;
   if (Action == actAddReturn) {

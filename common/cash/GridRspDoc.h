@@ -83,6 +83,9 @@ public:
   void RenumberMarked();
   void AddFromCash();
   void PrintRegister();
+  // A new report is stored with its first document, when that document is stored: Doc then
+  // takes the report's key. False when the report was refused (the clerk was told why).
+  bool StoreReportFor(TFldsRec* Doc);
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   void SetRights(const TActionSet& Set) override;
@@ -98,11 +101,13 @@ public:
   void CheckAction(int& Action, const Variant& Key) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   void SetMasterWindow(TAmbForm* Window) override;
+  bool SaveMaster() override;
   TPrnGridStruct* CreatePrintStruct() override;
   TCustomGridPrintParms* CreatePrintParms() override;
 
 private:
   TDBFlt* Filter();
+  bool NewReport() const;
   int MasterBudget() const;
   bool MasterBudgetRules() const;
   int FDirection = 0;

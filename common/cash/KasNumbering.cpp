@@ -41,13 +41,17 @@ QString AdvanceSql(const TFldsRec& Order, const TKasNumbering& Rule) {
   return sql.join(QLatin1Char('\n'));
 }
 
+// After the last created order of the series, on to the first number none of its orders holds:
+// orders created out of their numbers' order must not hand out a taken one.
 QString TillSql(const TFldsRec& Order, const TKasNumbering& Rule) {
-  return QStringList{QStringLiteral("SELECT COALESCE((SELECT COALESCE(numdoc,0) FROM KASSORDER"),
+  return QStringList{QStringLiteral("WITH s AS (SELECT code, COALESCE(numdoc,0) AS n FROM KASSORDER"),
                      QStringLiteral("WHERE COALESCE(flgdir,0)=") + SqlIntLiteral(Direction(Order)),
                      QStringLiteral("AND COALESCE(Stat,0)=") + SqlIntLiteral(FieldIntOf(Order, "Stat")),
                      QStringLiteral("AND code<>") + SqlIntLiteral(FieldIntOf(Order, "Code")),
-                     QStringLiteral("AND COALESCE(RegCode,0)=") + SqlIntLiteral(Rule.OwnCou),
-                     QStringLiteral("ORDER BY code DESC LIMIT 1),0)+1")}
+                     QStringLiteral("AND COALESCE(RegCode,0)=") + SqlIntLiteral(Rule.OwnCou) + QLatin1Char(')'),
+                     QStringLiteral(", f AS (SELECT COALESCE((SELECT n FROM s ORDER BY code DESC LIMIT 1),0)+1 AS n)"),
+                     QStringLiteral("SELECT MIN(c.n) FROM (SELECT n FROM f UNION SELECT s.n+1 FROM s, f WHERE s.n>=f.n) c"),
+                     QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM s WHERE s.n=c.n)")}
       .join(QLatin1Char('\n'));
 }
 

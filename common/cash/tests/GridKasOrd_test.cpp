@@ -2,6 +2,7 @@
 // mismatches of the working table, the defaults of a new order, the checks before a delete, the
 // move to and from an accountable person, the mass change and the KO-3 register.
 #include "AmbDBGrid.h"
+#include "AmbFldLookup.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "Budget.h"
@@ -12,7 +13,10 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "DateEdit.h"
+#include "FldComboBox.h"
+#include "FldEdit.h"
 #include "FormKOChg.h"
+#include "FormKasOrd.h"
 #include "GridRspDoc.h"
 #include "GridRspMis.h"
 #include "GridKasOrd.h"
@@ -31,6 +35,7 @@
 #include "XLWorkbook.h"
 
 #include <QtCore/QFile>
+#include <QtTest/QTest>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -513,4 +518,48 @@ TEST_F(GridKasOrdTest, NewOrderWrittenOnSaveOnly) {
   EXPECT_EQ(window, QStringLiteral("TFormKasOrd"));
   EXPECT_EQ(during, before);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM KASSORDER")), before);
+}
+
+// "Расход" proposes a number no order of its series holds, even when the last created one was
+// numbered lower; after "Сохранить" the journal shows the new order at once, current.
+TEST_F(GridKasOrdTest, NewExpenseNumberFreeAndShown) {
+  Order(1, 1, 0, 2, 4, "10");
+  Order(2, 1, 0, 1, 3, "10");
+  TGridKasOrd* g = Open(0);
+  QString proposed, texts;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormKasOrd*>(W);
+    if (!form) {
+      W->close();
+      return;
+    }
+    proposed = form->ENumDoc->text().trimmed();
+    form->ESrcFin->SelectChoice(2, QString());
+    form->ESprKor->SetValue(QStringLiteral("0"));
+    form->ESprKor->PostToField();
+    form->EKorrName->setFocus();
+    amb::test::typeText(form->EKorrName, U("Петров П.П."));
+    QTest::keyClick(form->EKorrName, Qt::Key_Tab);
+    form->ESumDoc->setFocus();
+    amb::test::typeText(form->ESumDoc, QStringLiteral("25"));
+    QTest::keyClick(form->ESumDoc, Qt::Key_Tab);
+    QApplication::processEvents();
+    amb::test::ScriptedPrompter prompter;
+    form->BtnOk->click();
+    QApplication::processEvents();
+    texts = prompter.Texts().join(QLatin1Char('\n'));
+    if (!form->isVisible()) return;
+    texts += QStringLiteral(" (the window stayed)");
+    prompter.Answer(IDNO);
+    form->BtnCancelClick();
+    prompter.Clear();
+  });
+  g->BtnAddOut->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(proposed, QStringLiteral("3"));
+  EXPECT_TRUE(texts.isEmpty()) << texts.toStdString();
+  const QString code = Scalar(QStringLiteral("SELECT code FROM KASSORDER WHERE numdoc=3"));
+  ASSERT_FALSE(code.isEmpty());
+  EXPECT_EQ(Rows(), QStringLiteral("2; 1; ") + code);
+  EXPECT_EQ(g->CurrentKey().ToInt(), code.toInt());
 }

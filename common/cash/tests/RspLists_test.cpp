@@ -24,6 +24,9 @@
 #include "ScriptedPrompter.h"
 #include "WindowActions.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -631,3 +634,96 @@ TEST(RspListsDemo, ReportsListShowsDemoSums) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks the list's button of Action as a clerk would.
+void ClickAction(TGridRspDoc& List, QAction* Action) {
+  auto* button = qobject_cast<QAbstractButton*>(List.ButtonBar->widgetForAction(Action));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+// "Приход" opens a new document's window and writes nothing while it stands open: neither the
+// document nor, on a new report's documents page, the report. The document's "Сохранить" stores
+// a new report with it; "Нет" to the report's "Сохранить?" leaves the tables as they were.
+TEST_F(RspListsTest, NewDocumentWaitsForSave) {
+  InstallRspDocumentsPage();
+  SetCurrentBudCode(5);
+  Admin->Exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('rspmission', 'id'), 100);"
+                             "SELECT setval(pg_get_serial_sequence('rspdoc', 'code'), 100)"));
+  amb::test::ScriptedPrompter prompter;
+  const auto counts = [this] { return Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM RspMission)||'/'||(SELECT COUNT(*) FROM RSPDOC)")); };
+  const QString before = counts();
+  QString whileOpen;
+  bool docSeen = false, saveDoc = false;
+  // The document window: the tables are read while it stands, then it is left or saved.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* doc = qobject_cast<TChildFormAvto*>(w); doc && doc->isVisible() && doc->objectName() == QStringLiteral("FormRspDoc")) {
+        if (docSeen) return;
+        docSeen = true;
+        whileOpen = counts();
+        if (saveDoc) {
+          doc->BtnOk->click();
+        } else {
+          prompter.Answer(IDNO);
+          doc->BtnCancel->click();
+          prompter.Clear();
+        }
+        return;
+      }
+  });
+  watch.start(20);
+  const auto add = [&](TGridRspDoc& List) {
+    docSeen = false;
+    whileOpen.clear();
+    ClickAction(List, List.BtnAdd);
+    for (int i = 0; i < 100 && !docSeen; ++i) QTest::qWait(20);
+    QTest::qWait(50);
+  };
+  {
+    TGridRspDoc list;
+    list.FltDateReg->SetIsOn(false);
+    Open(list);
+    list.show();
+    add(list);
+    EXPECT_TRUE(docSeen) << "the standalone list";
+    EXPECT_EQ(whileOpen, before) << "the standalone list";
+    EXPECT_EQ(counts(), before);
+    Free(list);
+  }
+  for (bool save : {false, true}) {
+    saveDoc = save;
+    TRspMisRec mis;
+    mis.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
+    for (const auto& [name, value] : {std::pair{"CodeEmp", 1}, {"BudCode", 5}, {"Reg", 7}})
+      mis.FieldByName(QLatin1String(name))->SetAsInteger(value);
+    std::unique_ptr<TFormRspMis> form(TChildFormAvto::CreateForRecord<TFormRspMis>(nullptr, actAdd, &mis));
+    form->show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<TGridRspDoc*>(form->GetPageForm(0));
+    ASSERT_NE(page, nullptr);
+    add(*page);
+    EXPECT_TRUE(docSeen) << save;
+    EXPECT_EQ(whileOpen, before) << save << ": a new report";
+    if (save) {
+      // The report is stored with its document, which belongs to it and shows on its page.
+      const QString report = Scalar(QStringLiteral("SELECT MAX(Id) FROM RspMission"));
+      EXPECT_EQ(report, QStringLiteral("101"));
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Code||':'||RspMis, ',') FROM RSPDOC WHERE Code>100")), QStringLiteral("101:") + report);
+      EXPECT_EQ(page->GetRecordCount(), 1);
+    } else {
+      EXPECT_EQ(counts(), before);
+    }
+    prompter.Answer(IDNO);
+    form->BtnCancel->click();
+    QApplication::processEvents();
+    EXPECT_EQ(counts(), before) << save << ": a new report left unsaved";
+    prompter.Clear();
+  }
+}
