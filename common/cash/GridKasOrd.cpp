@@ -737,16 +737,14 @@ void TGridKasOrd::UpdateCommands() {
 
 void TGridKasOrd::AddExpenseClick() {
   FExpense = true;
-  bool added = false;
   try {
-    added = ExecuteRecordAction(actAdd);
+    // The add action's own path: the list shows the new order, on its row.
+    PerformAction(actAdd, false);
   } catch (...) {
     FExpense = false;
     throw;
   }
   FExpense = false;
-  // As after any other button's action: the list shows the new order, on its row.
-  if (added) Reopen();
 }
 
 void TGridKasOrd::BtnAccClick() {
