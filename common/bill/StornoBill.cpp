@@ -194,7 +194,7 @@ int StornoWholeBill(TAmbQuery* Query, int KeyBill, TDateTime Date) {
   const std::vector<int> blocks = Keys(Query, QStringLiteral("SELECT keyBlc FROM listblc WHERE keybill=") + N(KeyBill) +
                                                   QStringLiteral(" ORDER BY keyBlc"));
   if (!blocks.empty())
-    for (const char* t : {"listnom", "liststr", "listtax", "listfee"}) LockCounter(Query, t);
+    for (const char* t : {"liststr", "listtax", "listfee"}) LockCounter(Query, t);
   for (int block : blocks) {
     const int newBlock = RunKey(Query, CopyRowSql(blc, QStringLiteral("listblc"), QStringLiteral("keyBlc"), block,
                                                   {{QStringLiteral("KeyBill"), N(newBill)},
@@ -206,8 +206,7 @@ int StornoWholeBill(TAmbQuery* Query, int KeyBill, TDateTime Date) {
     for (int line : Keys(Query, QStringLiteral("SELECT keylsn FROM listnom WHERE keyBlc=") + N(block) + QStringLiteral(" ORDER BY keylsn"))) {
       Run(Query, {QStringLiteral("UPDATE listnom SET SumStr=0, SumStrVal=0 WHERE keylsn=") + N(line)});
       const int newLine = RunKey(Query, CopyRowSql(lsn, QStringLiteral("listnom"), QStringLiteral("keylsn"), line,
-                                                   {{QStringLiteral("keylsn"), NextKeySql("listnom", "keylsn")},
-                                                    {QStringLiteral("KeyBill"), N(newBill)},
+                                                   {{QStringLiteral("KeyBill"), N(newBill)},
                                                     {QStringLiteral("keyBlc"), N(newBlock)},
                                                     {QStringLiteral("Quantity"), QStringLiteral("-Quantity")},
                                                     {QStringLiteral("SumAll"), QStringLiteral("-SumAll")},
@@ -324,7 +323,6 @@ int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options)
     std::map<int, int> blocks;
     std::vector<std::pair<int, int>> pairs;
     if (!lines.empty()) {
-      LockCounter(Query, "listnom");
       LockCounter(Query, "liststr");
     }
     TLsnRec lsn(Query->DatabaseName());
@@ -338,8 +336,7 @@ int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options)
         pairs.emplace_back(block, newBlock);
       }
       const int newLine = RunKey(Query, CopyRowSql(lsn, QStringLiteral("listnom"), QStringLiteral("keylsn"), line,
-                                                   {{QStringLiteral("keylsn"), NextKeySql("listnom", "keylsn")},
-                                                    {QStringLiteral("KeyBill"), N(newBill)},
+                                                   {{QStringLiteral("KeyBill"), N(newBill)},
                                                     {QStringLiteral("keyBlc"), N(newBlock)},
                                                     {QStringLiteral("Quantity"), QStringLiteral("-Quantity")},
                                                     {QStringLiteral("SumStr"), QStringLiteral("SumAll")},

@@ -64,6 +64,7 @@ INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, Sum
   (4, 4, 4, 'Пультовая охрана, объектов', 3, 10000, 30000, 0),
   (5, 7, 5, 'Физическая охрана, часов', 500, 25, 12500, 0)
 ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));
 
 INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr) VALUES
   (1, 1, 1, NULL, '%', 20, 4000, 0),
@@ -135,8 +136,8 @@ WITH m AS (
   SELECT keybill, 'Охрана', 381, 24000, 0, 20000, 4000, 0, 20000 FROM b
   RETURNING keyBlc, KeyBill
 ), nom AS (
-  INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr)
-  SELECT (SELECT COALESCE(MAX(keylsn), 0) + 1 FROM listnom), KeyBill, keyBlc, 'Физическая охрана, часов', 600, 33.3333, 20000, 0
+  INSERT INTO listnom (KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr)
+  SELECT KeyBill, keyBlc, 'Физическая охрана, часов', 600, 33.3333, 20000, 0
     FROM blc
 ), tax AS (
   INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr)

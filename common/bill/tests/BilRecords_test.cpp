@@ -57,7 +57,8 @@ protected:
     Admin->Exec(QStringLiteral("INSERT INTO listnom (keylsn, KeyBill, keyBlc, SumAll) VALUES (%1, %2, %3, 100);"
                                "INSERT INTO listfee (keylsf, keybill, keyblc, sumall) VALUES (%1, %2, %3, 5);"
                                "INSERT INTO listtax (keylst, keybill, keyblc, sumall) VALUES (%1, %2, %3, 18.90);"
-                               "INSERT INTO BUHPROV (Table_Id, Doc_Id) VALUES ('listfee', %1), ('listtax', %1), ('listblc', %3), ('bill', %2);")
+                               "INSERT INTO BUHPROV (Table_Id, Doc_Id) VALUES ('listfee', %1), ('listtax', %1), ('listblc', %3), ('bill', %2);"
+                               "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));")
                     .arg(Key)
                     .arg(Bill)
                     .arg(Blc));
@@ -278,6 +279,7 @@ TEST_F(BilRecordsTest, LineMovedToAnotherInvoiceOrDeletedAfterALoad) {
   const int a = NewBlock(first), kept = NewBlock(first), b = NewBlock(second);
   FillBlock(first, a, 1);
   Admin->Exec(QStringLiteral("INSERT INTO listnom (keylsn, KeyBill, keyBlc, SumAll) VALUES (2, %1, %2, 40);"
+                             "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
                              "SELECT Ambcalcbill(%1); UPDATE listblc SET SumNom=50, SumBase=50, SumAll=50 WHERE keyBlc=%3;"
                              "UPDATE bill SET SumPrc=SumPrc+50 WHERE keybill=%1")
                   .arg(first)
@@ -379,6 +381,7 @@ TEST_F(BilRecordsTest, CalcBillSumsTheLines) {
   const int b1 = NewBlock(bill), b2 = NewBlock(bill);
   FillBlock(bill, b1, 1);
   Admin->Exec(QStringLiteral("INSERT INTO listnom (keylsn, KeyBill, keyBlc, SumAll, SumStr) VALUES (2, %1, %2, 50, 10), (3, %1, %2, 20.25, 0);"
+                             "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
                              "UPDATE bill SET SumPre=7, SumRec=8 WHERE keybill=%1")
                   .arg(bill)
                   .arg(b2));
@@ -418,6 +421,44 @@ TEST_F(BilRecordsTest, CorrectionIsStamped) {
   ASSERT_TRUE(rec.Insert());
   const int id = rec.FieldByName(QStringLiteral("ID"))->GetAsInteger();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT (ChgDate IS NOT NULL)::text FROM AmbBillFix WHERE ID=") + N(id)), QStringLiteral("true"));
+}
+
+// Lines of two invoices are added at once: a workstation whose line waits uncommitted holds no
+// other workstation's line of another invoice, and each line has a key of its own, read back
+// into its record.
+TEST_F(BilRecordsTest, LinesOfTwoInvoicesAreAddedAtOnce) {
+  const int first = NewBill(), second = NewBill();
+  const int a = NewBlock(first), b = NewBlock(second);
+  FillBlock(first, a, 901);
+  FillBlock(second, b, 902);
+  auto wsA = amb::test::ConnectOnTest(QStringLiteral("WsA"));
+  auto wsB = amb::test::ConnectOnTest(QStringLiteral("WsB"));
+  TAmbQuery qa, qb;
+  qa.SetDatabaseName(QStringLiteral("WsA"));
+  qb.SetDatabaseName(QStringLiteral("WsB"));
+  const auto add = [](const QString& Ws, int Bill, int Blc) {
+    TLsnRec rec(Ws);
+    rec.RecalcBillOnWrite = true;
+    rec.ClearValues();
+    rec.FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(Bill);
+    rec.FieldByName(QStringLiteral("keyBlc"))->SetAsInteger(Blc);
+    rec.FieldByName(QStringLiteral("SumAll"))->SetAsString(QStringLiteral("10"));
+    EXPECT_TRUE(rec.Insert());
+    return rec.FieldByName(QStringLiteral("keylsn"))->GetAsInteger();
+  };
+  RunQueryLines(&qa, false, {QStringLiteral("BEGIN")});
+  const int keyA = add(QStringLiteral("WsA"), first, a);
+  // A wait for A's transaction fails the save rather than hanging the test.
+  RunQueryLines(&qb, false, {QStringLiteral("SET lock_timeout = '3s'")});
+  int keyB = 0;
+  EXPECT_NO_THROW(keyB = add(QStringLiteral("WsB"), second, b));
+  RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
+  EXPECT_GT(keyA, 902);
+  EXPECT_GT(keyB, 902);
+  EXPECT_NE(keyA, keyB);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keylsn || ':' || KeyBill, ' ' ORDER BY keylsn) FROM listnom WHERE keylsn IN (%1, %2)").arg(keyA).arg(keyB)),
+            keyA < keyB ? N(keyA) + QLatin1Char(':') + N(first) + QLatin1Char(' ') + N(keyB) + QLatin1Char(':') + N(second)
+                        : N(keyB) + QLatin1Char(':') + N(second) + QLatin1Char(' ') + N(keyA) + QLatin1Char(':') + N(first));
 }
 
 // Two workstations write lines of one invoice at once, each through the line's own save, in
