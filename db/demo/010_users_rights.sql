@@ -39,3 +39,21 @@ INSERT INTO UsrRights (usr, defcode, value) VALUES
   (2, 3, 'Изменение'),
   (2, 5, 'Просмотр;Добавление;Изменение;Печать'),
   (3, 6, 'Иванов И.И.');
+
+-- tender: the clerk buh1 keeps the procurements and their claims.
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (3, 391, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт'),
+  (3, 392, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт');
+
+-- setl: the clerk buh1 keeps the centre's contracts, their demands and payments, the electronic
+-- payments, and the objects and flats the contracts guard; the program's settings stay the
+-- administrator's.
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (3, 451, 'Подписание'),
+  (3, 452, 'Подписание'),
+  (3, 453, 'Формирование'),
+  (3, 454, 'Удаление'),
+  (3, 455, 'Удаление'),
+  (3, 457, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт'),
+  (3, 4590, 'Изменение'),
+  (3, 4591, 'Изменение');

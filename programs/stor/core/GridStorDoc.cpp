@@ -727,6 +727,14 @@ void TGridStorDoc::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
   if (Control == FindActionControl(actChange) || Control == FindActionControl(actDelete)) Enabled = Enabled && RowEditable();
   if (Control == BtnStorno) Enabled = Enabled && RowEditable() && InActionSet(actChange, Rights);
+  // A clerk given no report of the point has nothing to run.
+  if (Control == NXLReport) Enabled = Enabled && HasDocReports();
+}
+
+bool TGridStorDoc::HasDocReports() const {
+  TXLReportPointItem* point = XLReportPoints()->FindPoint(QStringLiteral("DocPoint"));
+  const TXLPointControlItem* control = point && NXLReport ? point->Controls.FindControl(NXLReport) : nullptr;
+  return control && control->Reports.Count() > 0;
 }
 
 void TGridStorDoc::UpdateCaption() {

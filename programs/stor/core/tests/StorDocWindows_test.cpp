@@ -1107,6 +1107,30 @@ TEST_F(StorDocWindowsTest, ReportButtonGivesTheDocumentToDocPoint) {
   EXPECT_EQ(point->Controls.Count(), bound);
 }
 
+// A journal's "Отчет" is offered only while the clerk has a report at "DocPoint": with none it
+// stays off over the rows, and comes on once a report is his.
+TEST_F(StorDocWindowsTest, JournalReportButtonNeedsAReportOfTheClerk) {
+  if (!XLReportPoints()->FindPoint(QStringLiteral("DocPoint")))
+    XLReportPoints()->RegisterPoint(QStringLiteral("DocPoint"), U("Отчеты в документах"), false, {U("Документ")},
+                                    {TXLPointParamItem::pkRecord});
+  Admin->Exec(U("DELETE FROM XLReportPoint WHERE upper(PointID) = 'DOCPOINT';"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg) VALUES (887, 11, '7', CURRENT_DATE, 1, 'P1', 0)"));
+  XLReportPoints()->ReloadReports(false);
+  auto receipts = Journal(11);
+  ASSERT_NE(receipts->NXLReport, nullptr);
+  ASSERT_FALSE(receipts->GetDataSet()->IsEmpty());
+  EXPECT_FALSE(receipts->NXLReport->isEnabled());
+
+  Admin->Exec(QStringLiteral("WITH h AS (INSERT INTO XLReportHdr (Arm, Name) VALUES ($$%1$$, 'Акт приемки') RETURNING ID),"
+                             " p AS (INSERT INTO XLReportPoint (Arm, RepCode, PointID, Options) SELECT $$%1$$, ID, 'DocPoint', '' FROM h)"
+                             " INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) SELECT 'usrlist', %2, 'xlreporthdr', ID FROM h")
+                  .arg(CurrentVirtualArm() ? CurrentVirtualArm()->GetArmLabel() : QString())
+                  .arg(Db->GetUserCode()));
+  XLReportPoints()->ReloadReports(false);
+  receipts->EnableActionControls(true);
+  EXPECT_TRUE(receipts->NXLReport->isEnabled());
+}
+
 }  // namespace
 
 // The type's procedure runs when the database knows it as a function of one integer; an unknown
