@@ -56,6 +56,12 @@ protected:
         "INSERT INTO MfIniFile (Section, Name, Value) VALUES ('Параметры предприятия', 'ИНН', '7700000000');"
         "INSERT INTO KASSORDER (Code, Stat, RegCode) VALUES (97100, 0, 20), (97101, 0, 7);"
         "INSERT INTO RspVedHdr (Id, KOCode) VALUES (9902, 97100), (9903, 97101);"
+        "INSERT INTO RspVedLst (Id, HdrCode) VALUES (9904, 9902), (9905, 9903);"
+        "INSERT INTO RspVedCol (LstCode, ColCode) VALUES (9904, 1);"
+        // Staged rows of another centre's archive; references sharing a table, by kind.
+        "INSERT INTO CouNomenclature (keynom, cou, name) VALUES (99901, 20, 'арх');"
+        "INSERT INTO RefWithC (Code, Type, Name) VALUES (99901, 257, 'Звание'), (99902, 999, 'x');"
+        "INSERT INTO mfRefs (Spr, Code, Name) VALUES (10, 99901, 'Шифр'), (99, 99902, 'x');"
         "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
@@ -217,6 +223,26 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"reads another centre's issue lists", {"SELECT count(*) FROM RspVedHdr WHERE Id = 9902"}, "0"},
       {"adds an employee to his centre's issue list", {"INSERT INTO RspVedLst (Id, HdrCode) VALUES (9901, 9903) RETURNING HdrCode"},
        "9903"},
+      {"adds a sum to another centre's issue list", {"INSERT INTO RspVedCol (LstCode, ColCode) VALUES (9904, 2)"}, "refused"},
+      {"moves a sum of his issue list to another centre's", {"INSERT INTO RspVedCol (Id, LstCode, ColCode) VALUES (9901, 9905, 2)",
+                                                              "UPDATE RspVedCol SET LstCode = 9904 WHERE Id = 9901"}, "refused"},
+      {"reads another centre's issue list sums", {"SELECT count(*) FROM RspVedCol WHERE LstCode = 9904"}, "0"},
+      {"adds a sum to his centre's issue list", {"INSERT INTO RspVedCol (LstCode, ColCode) VALUES (9905, 2) RETURNING LstCode"}, "9905"},
+      // Staged rows of an archive follow the centre they came from.
+      {"stages rows as another centre", {"INSERT INTO CouReference (code, cou, type, name) VALUES (99901, 20, 'ед.изм.', 'x')"}, "refused"},
+      {"reads another centre's staged rows", {"SELECT count(*) FROM CouNomenclature WHERE cou = 20"}, "0"},
+      {"matches another centre's staged rows", {"WITH u AS (UPDATE CouNomenclature SET newcouid = 1 WHERE keynom = 99901 RETURNING 1) SELECT count(*) FROM u"},
+       "0"},
+      {"stages rows of his own centre", {"INSERT INTO CouReference (code, cou, type, name) VALUES (99901, 7, 'ед.изм.', 'x') RETURNING cou"},
+       "7"},
+      // References sharing a table follow the right of each kind's window; a kind no window names
+      // is the administrators'.
+      {"renames a rank", {"WITH u AS (UPDATE RefWithC SET Name = 'y' WHERE Code = 99901 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"renames a user-code reference no window names", {"UPDATE RefWithC SET Name = 'y' WHERE Code = 99902"}, "refused"},
+      {"renames an assets' analytical code", {"WITH u AS (UPDATE mfRefs SET Name = 'y' WHERE Code = 99901 RETURNING 1) SELECT count(*) FROM u"},
+       "1"},
+      {"renames an assets' code no window names", {"UPDATE mfRefs SET Name = 'y' WHERE Spr = 99"}, "refused"},
+      {"replaces the contracts' stamp", {"INSERT INTO EcSeal (ID, TypeSeal) VALUES (99901, 0)"}, "refused"},
       // Individuals: named on a part only when he sees them already.
       {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
        "refused"},
@@ -285,7 +311,10 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
   // References whose rights say "Нет доступа" are not written.
   for (const char* sql : {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9901'", "DELETE FROM nomenclature", "UPDATE tax SET name = name",
                           "INSERT INTO Flat (keycnt, family) VALUES (99901, 'x')", "DELETE FROM subdivision",
-                          "UPDATE buhplan SET name = name", "DELETE FROM BuhCOSGUByPlan",
+                          "UPDATE buhplan SET name = name", "DELETE FROM BuhCOSGUByPlan", "UPDATE AmbReg SET Name = Name",
+                          "UPDATE RefWithC SET Name = Name", "UPDATE mfRefs SET Name = Name",
+                          "INSERT INTO CbcRef (Shifr, Name) VALUES ('x', 'x')", "INSERT INTO BuhSrcFin (Id, Shifr, Name) VALUES (99901, 'x', 'x')",
+                          "INSERT INTO Privilege (Name) VALUES ('x')",
                           "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
@@ -483,15 +512,10 @@ const char* const kStillOpen =
     "flconfig "
     // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
-    // references whose window's right is not known to the server.
-    "ambparagraf ambparanalitic ambreg buhgrp buhokdp buhokpd buhord273 buhshz buhsrcfin cbcref ecseal mfrefs "
-    "paxproperty privilege refwithc "
     // the ledger's operations documents: no centre, no right.
     "buhoperdoc buhoperref "
-    // the centres' copies of references: their centre is a column the centre rules do not read.
-    "coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature coureference coustorcarddef cousubdivision "
-    // the issue lists' columns (lines of lines of lines), the objects' cross and images.
-    "engcross engimage rspvedcol "
+    // the objects' cross and images.
+    "engcross engimage "
     // cars, the issue lists' templates, stock places and marks, the procurements' yearly limits.
     "avtmoves avtnorm avtpricep rsptmpvedcol rsptmpvedhdr storapval storplace zaklimit "
     // links and import staging.

@@ -34,8 +34,10 @@ LANGUAGE sql IMMUTABLE AS $$
     ('nomops', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL), ('nomdragmet', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
     ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
     ('storapdef', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL), ('stordefop', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL),
-    -- lines of lines: the issue lists' employees, the false alarms' lines, the inspections' suggestions
+    -- lines of lines: the issue lists' employees (and their sums by column), the false alarms'
+    -- lines, the inspections' suggestions
     ('rspvedlst', 'hdrcode', NULL, NULL, 'kassorder', NULL, 'rspvedhdr', 'id', 'kocode'),
+    ('rspvedcol', 'lstcode', NULL, NULL, 'kassorder', NULL, 'rspvedlst,rspvedhdr', 'id,id', 'hdrcode,kocode'),
     ('engsrblst', 'srbcode', NULL, NULL, 'engobj', NULL, 'engsrb', 'srbkey', 'objcode'),
     ('engsug', 'inscode', NULL, NULL, 'engobj', NULL, 'enginspect', 'inskey', 'objcode')
 $$;

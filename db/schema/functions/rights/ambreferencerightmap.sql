@@ -1,8 +1,10 @@
--- The reference tables and the kinds of the generic reference, each under its window's right.
+-- The reference tables and the kinds of the references that share a table (the column that
+-- tells them apart, the kind), each under its window's right.
 CREATE OR REPLACE FUNCTION AmbReferenceRightMap()
-RETURNS TABLE (Tbl TEXT, Kind TEXT, RName TEXT)
+RETURNS TABLE (Tbl TEXT, KindCol TEXT, Kind TEXT, RName TEXT)
 LANGUAGE sql IMMUTABLE AS $$
-  VALUES
+  SELECT m.Tbl, CASE WHEN m.Kind IS NOT NULL THEN CASE m.Tbl WHEN 'mfrefs' THEN 'spr' ELSE 'type' END END, m.Kind, m.RName
+    FROM (VALUES
     ('firm', NULL, 'Юридические лица'), ('ambbank', NULL, 'Банки'),
     ('nomenclature', NULL, 'Номенклатура'), ('tax', NULL, 'Налоги'), ('fee', NULL, 'Начисления'),
     ('flat', NULL, 'Физические лица'), ('subdivision', NULL, 'Список подразделений'), ('refcountry', NULL, 'Страны'),
@@ -11,6 +13,12 @@ LANGUAGE sql IMMUTABLE AS $$
     ('smnu', NULL, 'Расчетные коды'), ('storcarddef', NULL, 'Описание картотек'), ('stordocdef', NULL, 'Описание документов'),
     ('mfamrgroups', NULL, 'Группы норм амортизации'), ('mfamrshifr', NULL, 'Шифры норм амортизации ОС'),
     ('clrregion', NULL, 'Районы'), ('kasscbcoper', NULL, 'Операции по КБК'),
+    ('buhsrcfin', NULL, 'Бюджеты'), ('cbcref', NULL, 'Коды бюджетной классификации'), ('buhgrp', NULL, 'Группы счетов'),
+    ('buhokdp', NULL, 'ОКДП'), ('buhokpd', NULL, 'ОКПД'), ('buhord273', NULL, 'Приказ №273'), ('buhshz', NULL, 'Справочник ШПЗ'),
+    ('ambreg', NULL, 'ЦОУ'), ('ambparagraf', NULL, 'Статьи расходов'), ('ambparanalitic', NULL, 'Аналитика'),
+    ('paxproperty', NULL, 'Свойства объектов'), ('privilege', NULL, 'Льготы'),
+    ('mfrefs', '10', 'Шифры аналитического учета ОС'), ('mfrefs', '12', 'Шифры оборудования ОС'),
+    ('refwithc', '257', 'Звания'), ('refwithc', '255', 'Службы'), ('refwithc', '212', 'Категории работников'),
     ('reference', 'улицы', 'Улицы'), ('reference', 'города', 'Населенные пункты'), ('reference', 'районы', 'Районы'),
     ('reference', 'Документ', 'Типы документов'), ('reference', 'ед.изм.', 'Единицы измерения'),
     ('reference', 'назн-ие', 'Типовые назначения'), ('reference', 'KasNazn', 'Целевое назначение'),
@@ -18,5 +26,5 @@ LANGUAGE sql IMMUTABLE AS $$
     ('reference', 'ДВИЖ ОС', 'Тип движения ОС'), ('reference', 'PDocType', 'Типы документов (оплата)'),
     ('reference', 'Revalue', 'Группа переоценки'), ('reference', 'avgroups', 'Эксплуатационные группы'),
     ('reference', 'avtype', 'Марки автомобилей'), ('reference', 'DragMet', 'Драгоценные металлы'),
-    ('reference', 'СКЛАДЫ', 'Склады'), ('reference', 'KASCOMM', 'Приложения')
+    ('reference', 'СКЛАДЫ', 'Склады'), ('reference', 'KASCOMM', 'Приложения')) AS m (Tbl, Kind, RName)
 $$;
