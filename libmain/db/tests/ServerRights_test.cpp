@@ -243,6 +243,11 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
        "1"},
       {"renames an assets' code no window names", {"UPDATE mfRefs SET Name = 'y' WHERE Spr = 99"}, "refused"},
       {"replaces the contracts' stamp", {"INSERT INTO EcSeal (ID, TypeSeal) VALUES (99901, 0)"}, "refused"},
+      // The exchange's settings are the administrators'; an export takes the next number.
+      {"sets the exports' counter back", {"UPDATE flConfig SET CbOutNn = 0"}, "refused"},
+      {"changes the bank's client code", {"UPDATE flConfig SET CbCode = 'x'"}, "refused"},
+      {"takes an export's number", {"SELECT AmbNextExportNumber()", "SELECT AmbNextExportNumber()", "SELECT CbOutNn FROM flConfig"},
+       "1"},
       // Individuals: named on a part only when he sees them already.
       {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
        "refused"},
@@ -508,8 +513,6 @@ const char* const kStillOpen =
     "agrapp agrappregnums agrexprec agrmainpars agrparstr agrtype engwhosrv reffirmrws "
     // imported registries of payments: no centre a right gives, the centre a code of the lines.
     "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
-    // the exchange's settings, whose export counter every export of the registries moves.
-    "flconfig "
     // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the ledger's operations documents: no centre, no right.
