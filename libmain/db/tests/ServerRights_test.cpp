@@ -62,7 +62,8 @@ protected:
         "INSERT INTO CouNomenclature (keynom, cou, name) VALUES (99901, 20, 'арх');"
         "INSERT INTO RefWithC (Code, Type, Name) VALUES (99901, 257, 'Звание'), (99902, 999, 'x');"
         "INSERT INTO mfRefs (Spr, Code, Name) VALUES (10, 99901, 'Шифр'), (99, 99902, 'x');"
-        "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1');"
+        "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1'),"
+        "  (99903, 'без окна', '9903', 'x');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 1),"
@@ -200,7 +201,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"renames the chart's accounts", {"WITH u AS (UPDATE buhplan SET name = name RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
       {"renames a street", {"WITH u AS (UPDATE Reference SET Name = 'Новая' WHERE Shifr = '9901' RETURNING 1) SELECT count(*) FROM u"},
        "1"},
-      {"renames a reference no window right covers", {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9902'"}, "refused"},
+      {"renames a reference no window right covers", {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9903'"}, "refused"},
       {"rewrites the assets' settings", {"WITH d AS (DELETE FROM MfIniFile RETURNING 1) SELECT count(*) FROM d"}, "0"},
       {"adds an assets' setting", {"INSERT INTO MfIniFile (Section, Name, Value) VALUES ('Параметры предприятия', 'ИНН', '1')"},
        "refused"},
@@ -453,6 +454,50 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("Нет доступа!"))) << qPrintable(e.Message());
   }
   Clerk->Exec(QStringLiteral("ROLLBACK"));
+}
+
+// eng's references kept in the generic reference and in the nomenclature, written as the clerk:
+// refused while his right of the window (and the whole nomenclature's) stops at viewing, let
+// through once the window's right allows the action.
+TEST_F(ServerRights, EngReferencesFollowTheirWindowsRights) {
+  Admin->Exec(QStringLiteral("INSERT INTO nomenclature (keynom, name, nomtype) VALUES (99901, 'Извещатель', 2), (99902, 'Монтаж', 1);"
+                             "INSERT INTO nomops (nomcode, opstype, uu) VALUES (99901, 1, 1);"
+                             "INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, 'Просмотр' FROM DefRights"
+                             "  WHERE path = 'Справочники' AND name = 'Номенклатура';"));
+  struct TCase {
+    const char* What;
+    const char* Right;  // the window's right under "Справочники"
+    const char* Allow;  // its value that allows the write
+    QStringList Sql;
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"renames a monitoring console", "ПЦН", "Изменение",
+       {"WITH u AS (UPDATE Reference SET Name = 'ПЦН-2' WHERE Code = 99902 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"adds a call sign", "Позывные", "Добавление",
+       {"INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99911, 'позывные', '11', 'Сокол') RETURNING Name"}, "Сокол"},
+      {"adds alarm equipment with its units", "Средства ОПС", "Добавление",
+       {"INSERT INTO nomenclature (keynom, name, nomtype) VALUES (99911, 'Пульт', 2)",
+        "INSERT INTO nomops (nomcode, opstype, uu) VALUES (99911, 2, 1.5) RETURNING opstype"}, "2"},
+      {"renames alarm equipment", "Средства ОПС", "Изменение",
+       {"WITH u AS (UPDATE nomenclature SET name = 'Датчик' WHERE keynom = 99901 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"changes the units of alarm equipment", "Средства ОПС", "Изменение",
+       {"WITH u AS (UPDATE nomops SET uu = 2 WHERE nomcode = 99901 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"renames a work", "Список работ", "Изменение",
+       {"WITH u AS (UPDATE nomenclature SET name = 'Наладка' WHERE keynom = 99902 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+  };
+  const QString set = QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode IN (SELECT rkey FROM DefRights WHERE path = 'Справочники' "
+                                     "AND name = %1); INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, %2 FROM DefRights "
+                                     "WHERE path = 'Справочники' AND name = %1");
+  for (const TCase& c : cases) {
+    Admin->Exec(set.arg(SqlStrLiteral(QString::fromUtf8(c.Right)), SqlStrLiteral(QStringLiteral("Просмотр"))));
+    EXPECT_EQ(AsClerk(c.Sql), QStringLiteral("refused")) << c.What << ", viewing only";
+    Admin->Exec(set.arg(SqlStrLiteral(QString::fromUtf8(c.Right)), SqlStrLiteral(QString::fromUtf8(c.Allow))));
+    EXPECT_EQ(AsClerk(c.Sql), QString::fromUtf8(c.Answer)) << c.What;
+  }
+  // One window's right opens no other kind: the works' right changes no alarm equipment.
+  Admin->Exec(set.arg(SqlStrLiteral(QStringLiteral("Средства ОПС")), SqlStrLiteral(QStringLiteral("Просмотр"))));
+  EXPECT_EQ(AsClerk({QStringLiteral("UPDATE nomenclature SET name = 'x' WHERE keynom = 99901")}), QStringLiteral("refused"));
 }
 
 // What the server keeps of a clerk's checks between his writes follows the rights: a write the

@@ -3,7 +3,7 @@
 CREATE OR REPLACE FUNCTION AmbReferenceRightMap()
 RETURNS TABLE (Tbl TEXT, KindCol TEXT, Kind TEXT, RName TEXT)
 LANGUAGE sql IMMUTABLE AS $$
-  SELECT m.Tbl, CASE WHEN m.Kind IS NOT NULL THEN CASE m.Tbl WHEN 'mfrefs' THEN 'spr' ELSE 'type' END END, m.Kind, m.RName
+  SELECT m.Tbl, CASE WHEN m.Kind IS NOT NULL THEN k.Col END, m.Kind, m.RName
     FROM (VALUES
     ('firm', NULL, 'Юридические лица'), ('ambbank', NULL, 'Банки'),
     ('nomenclature', NULL, 'Номенклатура'), ('tax', NULL, 'Налоги'), ('fee', NULL, 'Начисления'),
@@ -26,5 +26,16 @@ LANGUAGE sql IMMUTABLE AS $$
     ('reference', 'ДВИЖ ОС', 'Тип движения ОС'), ('reference', 'PDocType', 'Типы документов (оплата)'),
     ('reference', 'Revalue', 'Группа переоценки'), ('reference', 'avgroups', 'Эксплуатационные группы'),
     ('reference', 'avtype', 'Марки автомобилей'), ('reference', 'DragMet', 'Драгоценные металлы'),
-    ('reference', 'СКЛАДЫ', 'Склады'), ('reference', 'KASCOMM', 'Приложения')) AS m (Tbl, Kind, RName)
+    ('reference', 'СКЛАДЫ', 'Склады'), ('reference', 'KASCOMM', 'Приложения'),
+    ('reference', 'позывные', 'Позывные'), ('reference', 'участки', 'Участки'), ('reference', 'ПРИЧСРАБ', 'Причина срабатывания'),
+    ('reference', 'СОСТЛАМП', 'Состояние контрольной лампы'), ('reference', 'ЗОНАСРАБ', 'Зоны срабатывания'),
+    ('reference', 'ПРИНМЕРЫ', 'Принятые меры'), ('reference', 'agrcau', 'Причины изменения состояния'),
+    ('reference', 'к.точки', 'Тех.укрепленность'), ('reference', 'ПЦН', 'ПЦН'), ('reference', 'РУБЕЖ', 'Рубежи'),
+    ('reference', 'рег.раб.', 'Регламентные работы'), ('reference', 'АТС', 'АТС'), ('reference', 'СТОЙКИ', 'Стойки'),
+    ('reference', 'АКТЫОБСЛ', 'Типы актов обследования'), ('reference', 'ИСТСИГНЛ', 'Источник сигнала'),
+    ('reference', 'замер', 'Замер'),
+    -- the nomenclature's own kinds, besides the whole nomenclature's window
+    ('nomenclature', '1', 'Список работ'), ('nomenclature', '2', 'Средства ОПС')) AS m (Tbl, Kind, RName)
+    LEFT JOIN (VALUES ('reference', 'type'), ('refwithc', 'type'), ('mfrefs', 'spr'), ('nomenclature', 'nomtype')) AS k (Tbl, Col)
+      ON k.Tbl = m.Tbl
 $$;
