@@ -320,7 +320,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "UPDATE buhplan SET name = name", "DELETE FROM BuhCOSGUByPlan", "UPDATE AmbReg SET Name = Name",
                           "UPDATE RefWithC SET Name = Name", "UPDATE mfRefs SET Name = Name",
                           "INSERT INTO CbcRef (Shifr, Name) VALUES ('x', 'x')", "INSERT INTO BuhSrcFin (Id, Shifr, Name) VALUES (99901, 'x', 'x')",
-                          "INSERT INTO Privilege (Name) VALUES ('x')",
+                          "INSERT INTO Privilege (Name) VALUES ('x')", "UPDATE AgrType SET Name = Name",
                           "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
@@ -432,6 +432,11 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
        {"UPDATE AgrHst SET Comm = Comm WHERE HstKey = (SELECT min(HstKey) FROM AgrHst)"}, "refused"},
       {"eng rewrites an object's history", "(4590, 'Изменение')",
        {"WITH u AS (UPDATE EngHst SET Comm = Comm WHERE HstKey = (SELECT min(HstKey) FROM EngHst) RETURNING 1) "
+        "SELECT count(*) FROM u"}, "1"},
+      {"eng adds a scheme to an object", "(4590, 'Изменение')",
+       {"INSERT INTO EngImage (MainCode) SELECT min(ObjKey) FROM EngObj WHERE Kind <> 2 RETURNING 1"}, "1"},
+      {"eng rewires the cross", "(4592, 'Изменение')",
+       {"WITH u AS (UPDATE EngCross SET Comm = Comm WHERE CrsKey = (SELECT min(CrsKey) FROM EngCross) RETURNING 1) "
         "SELECT count(*) FROM u"}, "1"},
       {"eng removes an equipment history row", "(4590, 'Изменение')",
        {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "
@@ -555,15 +560,13 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 const char* const kStillOpen =
     // setl: applications and their number counters, export marks, the settings its work
     // windows write as they start and as places change.
-    "agrapp agrappregnums agrexprec agrmainpars agrparstr agrtype engwhosrv reffirmrws "
+    "agrapp agrappregnums agrexprec agrmainpars agrparstr engwhosrv reffirmrws "
     // imported registries of payments: no centre a right gives, the centre a code of the lines.
     "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
     // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the ledger's operations documents: no centre, no right.
     "buhoperdoc buhoperref "
-    // the objects' cross and images.
-    "engcross engimage "
     // cars, the issue lists' templates, stock places and marks, the procurements' yearly limits.
     "avtmoves avtnorm avtpricep rsptmpvedcol rsptmpvedhdr storapval storplace zaklimit "
     // links and import staging.
