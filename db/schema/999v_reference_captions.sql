@@ -12,6 +12,3 @@ SELECT 2000000100 + r.N, r.Name, 'Справочники', 2, 'Нет досту
   ) AS r (N, Name)
  WHERE NOT EXISTS (SELECT 1 FROM DefRights d WHERE COALESCE(d.path, '') = 'Справочники' AND d.name = r.Name)
    AND NOT EXISTS (SELECT 1 FROM DefRights d WHERE d.rkey = 2000000100 + r.N);
-
--- The kinds of a reference table are told apart by a column of their own.
-DROP FUNCTION IF EXISTS AmbReferenceRightMap();

@@ -10,9 +10,11 @@ LANGUAGE sql IMMUTABLE AS $$
   WITH documents AS (SELECT * FROM AmbDocumentRightMap())
   SELECT * FROM documents
   UNION ALL
-  SELECT r.Tbl, 'Справочники', r.RName, r.KindCol, r.Kind, false, 2, 3, 4,
+  SELECT r.Tbl, 'Справочники', r.RName, CASE WHEN r.Kind IS NOT NULL THEN COALESCE(k.Col, 'type') END, r.Kind, false, 2, 3, 4,
          '{Добавление}'::TEXT[], '{Изменение}'::TEXT[], '{Удаление}'::TEXT[], NULL::TEXT[]
     FROM AmbReferenceRightMap() r
+    -- the column telling the kinds of a shared table apart, where it is not Type
+    LEFT JOIN (VALUES ('mfrefs', 'spr'), ('nomenclature', 'nomtype')) AS k (Tbl, Col) ON k.Tbl = r.Tbl
   UNION ALL
   SELECT DISTINCT r.Tbl, NULL, NULL, NULL, NULL, false, NULL::INTEGER, NULL::INTEGER, NULL::INTEGER,
          NULL::TEXT[], NULL::TEXT[], NULL::TEXT[], NULL::TEXT[]

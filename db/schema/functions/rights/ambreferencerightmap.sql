@@ -1,10 +1,9 @@
--- The reference tables and the kinds of the references that share a table (the column that
--- tells them apart, the kind), each under its window's right.
+-- The reference tables and the kinds of the references that share a table, each under its
+-- window's right.
 CREATE OR REPLACE FUNCTION AmbReferenceRightMap()
-RETURNS TABLE (Tbl TEXT, KindCol TEXT, Kind TEXT, RName TEXT)
+RETURNS TABLE (Tbl TEXT, Kind TEXT, RName TEXT)
 LANGUAGE sql IMMUTABLE AS $$
-  SELECT m.Tbl, CASE WHEN m.Kind IS NOT NULL THEN k.Col END, m.Kind, m.RName
-    FROM (VALUES
+  VALUES
     ('firm', NULL, 'Юридические лица'), ('ambbank', NULL, 'Банки'),
     ('nomenclature', NULL, 'Номенклатура'), ('tax', NULL, 'Налоги'), ('fee', NULL, 'Начисления'),
     ('flat', NULL, 'Физические лица'), ('subdivision', NULL, 'Список подразделений'), ('refcountry', NULL, 'Страны'),
@@ -35,7 +34,5 @@ LANGUAGE sql IMMUTABLE AS $$
     ('reference', 'АКТЫОБСЛ', 'Типы актов обследования'), ('reference', 'ИСТСИГНЛ', 'Источник сигнала'),
     ('reference', 'замер', 'Замер'),
     -- the nomenclature's own kinds, besides the whole nomenclature's window
-    ('nomenclature', '1', 'Список работ'), ('nomenclature', '2', 'Средства ОПС')) AS m (Tbl, Kind, RName)
-    LEFT JOIN (VALUES ('reference', 'type'), ('refwithc', 'type'), ('mfrefs', 'spr'), ('nomenclature', 'nomtype')) AS k (Tbl, Col)
-      ON k.Tbl = m.Tbl
+    ('nomenclature', '1', 'Список работ'), ('nomenclature', '2', 'Средства ОПС')
 $$;
