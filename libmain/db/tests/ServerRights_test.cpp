@@ -62,6 +62,7 @@ protected:
         "INSERT INTO CouNomenclature (keynom, cou, name) VALUES (99901, 20, 'арх');"
         "INSERT INTO RefWithC (Code, Type, Name) VALUES (99901, 257, 'Звание'), (99902, 999, 'x');"
         "INSERT INTO mfRefs (Spr, Code, Name) VALUES (10, 99901, 'Шифр'), (99, 99902, 'x');"
+        "INSERT INTO RspTmpVedHdr (Id, Name) VALUES (99902, 'Тип');"
         "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1'),"
         "  (99903, 'без окна', '9903', 'x');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
@@ -243,6 +244,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"renames an assets' analytical code", {"WITH u AS (UPDATE mfRefs SET Name = 'y' WHERE Code = 99901 RETURNING 1) SELECT count(*) FROM u"},
        "1"},
       {"renames an assets' code no window names", {"UPDATE mfRefs SET Name = 'y' WHERE Spr = 99"}, "refused"},
+      {"adds a column to an issue list type", {"INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1) RETURNING HdrCode"}, "99902"},
       {"replaces the contracts' stamp", {"INSERT INTO EcSeal (ID, TypeSeal) VALUES (99901, 0)"}, "refused"},
       // The exchange's settings are the administrators'; an export takes the next number.
       {"sets the exports' counter back", {"UPDATE flConfig SET CbOutNn = 0"}, "refused"},
@@ -321,6 +323,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "UPDATE RefWithC SET Name = Name", "UPDATE mfRefs SET Name = Name",
                           "INSERT INTO CbcRef (Shifr, Name) VALUES ('x', 'x')", "INSERT INTO BuhSrcFin (Id, Shifr, Name) VALUES (99901, 'x', 'x')",
                           "INSERT INTO Privilege (Name) VALUES ('x')", "UPDATE AgrType SET Name = Name",
+                          "INSERT INTO RspTmpVedHdr (Id, Name) VALUES (99901, 'x')", "INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1)",
                           "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
@@ -567,8 +570,8 @@ const char* const kStillOpen =
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the ledger's operations documents: no centre, no right.
     "buhoperdoc buhoperref "
-    // cars, the issue lists' templates, stock places and marks, the procurements' yearly limits.
-    "avtmoves avtnorm avtpricep rsptmpvedcol rsptmpvedhdr storapval storplace zaklimit "
+    // cars, stock places and marks, the procurements' yearly limits.
+    "avtmoves avtnorm avtpricep storapval storplace zaklimit "
     // links and import staging.
     "ambpointer ambtableslink tempcbccng tmposbex tmposdop tmposokof tmpstorhead";
 

@@ -31,6 +31,7 @@ LANGUAGE sql IMMUTABLE AS $$
     ('buhrbslst', 'hdrcode', NULL, NULL, 'buhrbshdr', NULL, NULL, NULL, NULL), ('agrbnk', 'hdrcode', NULL, NULL, 'agrbnkhdr', NULL, NULL, NULL, NULL),
     ('ambcontractlst', 'hdrcode', NULL, NULL, 'ambcontract', NULL, NULL, NULL, NULL), ('plposnovanie', 'keyplp', NULL, NULL, 'plp', NULL, NULL, NULL, NULL),
     ('rspvedhdr', 'kocode', NULL, NULL, 'kassorder', NULL, NULL, NULL, NULL),
+    ('rsptmpvedcol', 'hdrcode', NULL, NULL, 'rsptmpvedhdr', NULL, NULL, NULL, NULL),
     ('nomops', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL), ('nomdragmet', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
     ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
     ('storapdef', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL), ('stordefop', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL),
