@@ -436,6 +436,7 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
       {"eng rewrites an object's history", "(4590, 'Изменение')",
        {"WITH u AS (UPDATE EngHst SET Comm = Comm WHERE HstKey = (SELECT min(HstKey) FROM EngHst) RETURNING 1) "
         "SELECT count(*) FROM u"}, "1"},
+      {"tender sets a year's limits", "(393, 'Да')", {"INSERT INTO ZakLimit (Id, Kind, Y, Q1) VALUES (990001, 0, 2031, 1) RETURNING 1"}, "1"},
       {"eng adds a scheme to an object", "(4590, 'Изменение')",
        {"INSERT INTO EngImage (MainCode) SELECT min(ObjKey) FROM EngObj WHERE Kind <> 2 RETURNING 1"}, "1"},
       {"eng rewires the cross", "(4592, 'Изменение')",
@@ -570,8 +571,8 @@ const char* const kStillOpen =
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the ledger's operations documents: no centre, no right.
     "buhoperdoc buhoperref "
-    // cars, stock places and marks, the procurements' yearly limits.
-    "avtmoves avtnorm avtpricep storapval storplace zaklimit "
+    // cars, stock places and marks.
+    "avtmoves avtnorm avtpricep storapval storplace "
     // links and import staging.
     "ambpointer ambtableslink tempcbccng tmposbex tmposdop tmposokof tmpstorhead";
 
