@@ -220,6 +220,9 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"adds a line to another centre's asset card", {"INSERT INTO MFCardLst (OfcCode, NN) VALUES (97100, 1)"}, "refused"},
       {"adds a loss to another centre's asset card", {"INSERT INTO MFLoss (OfcCode) VALUES (97100)"}, "refused"},
       {"adds a line to his centre's asset card", {"INSERT INTO MFCardLst (OfcCode, NN) VALUES (97101, 1) RETURNING NN"}, "1"},
+      {"adds a trip to another centre's vehicle", {"INSERT INTO AvtMoves (AvtCode, Cnt) VALUES (97100, 1)"}, "refused"},
+      {"adds a trailer to another centre's vehicle", {"INSERT INTO AvtPriceP (AvtCode, DocDate, RspCode, PCode) VALUES (97100, '2031-01-01', 1, 97101)"}, "refused"},
+      {"adds a trip to his centre's vehicle", {"INSERT INTO AvtMoves (AvtCode, Cnt) VALUES (97101, 1) RETURNING AvtCode"}, "97101"},
       {"adds an issue list to another centre's cash order", {"INSERT INTO RspVedHdr (Id, KOCode) VALUES (9901, 97100)"}, "refused"},
       {"adds an employee to another centre's issue list", {"INSERT INTO RspVedLst (Id, HdrCode) VALUES (9901, 9902)"}, "refused"},
       {"reads another centre's issue lists", {"SELECT count(*) FROM RspVedHdr WHERE Id = 9902"}, "0"},
@@ -571,8 +574,8 @@ const char* const kStillOpen =
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the ledger's operations documents: no centre, no right.
     "buhoperdoc buhoperref "
-    // cars, stock places and marks.
-    "avtmoves avtnorm avtpricep storapval storplace "
+    // the cars' fuel norms, stock places and marks.
+    "avtnorm storapval storplace "
     // links and import staging.
     "ambpointer ambtableslink tempcbccng tmposbex tmposdop tmposokof tmpstorhead";
 

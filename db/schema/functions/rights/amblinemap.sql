@@ -10,6 +10,8 @@ LANGUAGE sql IMMUTABLE AS $$
     ('mfmove', 'doccode', NULL, NULL, 'mfmovedoc', NULL, NULL, NULL, NULL), ('mfshzlst', 'hdrcode', NULL, NULL, 'mfshzhdr', NULL, NULL, NULL, NULL),
     ('mfcardlst', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('mfdragmet', 'cardkey', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
     ('mfloss', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('mfloss_before', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
+    -- a vehicle's trips and their trailers
+    ('avtmoves', 'avtcode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('avtpricep', 'avtcode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
     ('storlst', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL), ('storlsf', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL),
     ('storlsnjoin', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL),
     ('smlsn', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL), ('smlst', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL),
