@@ -574,7 +574,8 @@ const char* const kStillOpen =
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the ledger's operations documents: no centre, no right.
     "buhoperdoc buhoperref "
-    // the cars' fuel norms, stock places and marks.
+    // the cars' fuel norms (a list no right is known for); the workplaces' marks of card files and
+    // document types and the stock documents' extra values, written by whoever opens their windows.
     "avtnorm storapval storplace "
     // links and import staging.
     "ambpointer ambtableslink tempcbccng tmposbex tmposdop tmposokof tmpstorhead";
