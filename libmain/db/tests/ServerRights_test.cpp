@@ -248,6 +248,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
        "1"},
       {"renames an assets' code no window names", {"UPDATE mfRefs SET Name = 'y' WHERE Spr = 99"}, "refused"},
       {"adds a column to an issue list type", {"INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1) RETURNING HdrCode"}, "99902"},
+      {"marks a servicing organisation", {"WITH u AS (UPDATE EngWhoSrv SET FGUP = 1 RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
       {"replaces the contracts' stamp", {"INSERT INTO EcSeal (ID, TypeSeal) VALUES (99901, 0)"}, "refused"},
       // The exchange's settings are the administrators'; an export takes the next number.
       {"sets the exports' counter back", {"UPDATE flConfig SET CbOutNn = 0"}, "refused"},
@@ -327,6 +328,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "INSERT INTO CbcRef (Shifr, Name) VALUES ('x', 'x')", "INSERT INTO BuhSrcFin (Id, Shifr, Name) VALUES (99901, 'x', 'x')",
                           "INSERT INTO Privilege (Name) VALUES ('x')", "UPDATE AgrType SET Name = Name",
                           "INSERT INTO RspTmpVedHdr (Id, Name) VALUES (99901, 'x')", "INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1)",
+                          "UPDATE EngWhoSrv SET FGUP = FGUP",
                           "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
@@ -566,8 +568,9 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 // Each group with why it is still open.
 const char* const kStillOpen =
     // setl: applications and their number counters, export marks, the settings its work
-    // windows write as they start and as places change.
-    "agrapp agrappregnums agrexprec agrmainpars agrparstr engwhosrv reffirmrws "
+    // windows write as they start; the legal entities' railway stations, written by the windows
+    // of the entities and of the stations alike.
+    "agrapp agrappregnums agrexprec agrmainpars agrparstr reffirmrws "
     // imported registries of payments: no centre a right gives, the centre a code of the lines.
     "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
     // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.

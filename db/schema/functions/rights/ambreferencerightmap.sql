@@ -16,7 +16,7 @@ LANGUAGE sql IMMUTABLE AS $$
     ('buhokdp', NULL, 'ОКДП'), ('buhokpd', NULL, 'ОКПД'), ('buhord273', NULL, 'Приказ №273'), ('buhshz', NULL, 'Справочник ШПЗ'),
     ('ambreg', NULL, 'ЦОУ'), ('ambparagraf', NULL, 'Статьи расходов'), ('ambparanalitic', NULL, 'Аналитика'),
     ('paxproperty', NULL, 'Свойства объектов'), ('privilege', NULL, 'Льготы'), ('agrtype', NULL, 'Типы договоров'),
-    ('rsptmpvedhdr', NULL, 'Типы раздаточных ведомостей'),
+    ('rsptmpvedhdr', NULL, 'Типы раздаточных ведомостей'), ('engwhosrv', NULL, 'Обслуживающие организации'),
     ('mfrefs', '10', 'Шифры аналитического учета ОС'), ('mfrefs', '12', 'Шифры оборудования ОС'),
     ('refwithc', '257', 'Звания'), ('refwithc', '255', 'Службы'), ('refwithc', '212', 'Категории работников'),
     ('reference', 'улицы', 'Улицы'), ('reference', 'города', 'Населенные пункты'), ('reference', 'районы', 'Районы'),
