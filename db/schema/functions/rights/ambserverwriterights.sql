@@ -96,6 +96,11 @@ BEGIN
     PERFORM AmbMakeCheck(t.tbl, 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['Справочники', 'Редакция шаблонов отчетов', 'missing']);
   END LOOP;
 
+  -- The procurements' yearly limits: under the procurements' settings right, as their windows.
+  IF to_regclass('zaklimit') IS NOT NULL THEN
+    PERFORM AmbMakeCheck('zaklimit', 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['Закупки', 'Настройка']);
+  END IF;
+
   -- The centre rights: kept by administrators and users holding chiefacc's right to change them.
   PERFORM AmbMakeCheck('couhdrrights', 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['АРМ "Итогар"', 'Изменение доступов к ЦОУ']);
   PERFORM AmbMakeCheck('coulstrights', 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['АРМ "Итогар"', 'Изменение доступов к ЦОУ']);
