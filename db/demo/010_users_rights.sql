@@ -39,3 +39,9 @@ INSERT INTO UsrRights (usr, defcode, value) VALUES
   (2, 3, 'Изменение'),
   (2, 5, 'Просмотр;Добавление;Изменение;Печать'),
   (3, 6, 'Иванов И.И.');
+
+-- eng: the clerk buh1 keeps the technical part, its objects, flats, cross, false alarms,
+-- inspection acts and the export of objects.
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (3, 4590, 'Изменение'), (3, 4591, 'Изменение'), (3, 4592, 'Изменение'), (3, 4593, 'Изменение'),
+  (3, 4594, 'Удаление'), (3, 4595, 'Да');

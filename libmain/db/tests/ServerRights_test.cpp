@@ -179,6 +179,11 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes procurement lines", {"DELETE FROM zaklst"}, "refused"},
       {"deletes contract objects", {"DELETE FROM agrobj"}, "refused"},
       {"deletes object properties", {"DELETE FROM engobjprp"}, "refused"},
+      // An object's works and measurements name their kind, not a centre, in RegCode.
+      {"reads an object's service works", {"SELECT count(*) FROM EngObjSrv WHERE ObjCode = 5001"}, "2"},
+      {"reads an object's measurements", {"SELECT count(*) FROM EngObjZamer"}, "2"},
+      {"deletes the service works", {"DELETE FROM EngObjSrv"}, "refused"},
+      {"adds a measurement to no object", {"INSERT INTO EngObjZamer (ObjCode, RegCode) VALUES (99999, 5043)"}, "refused"},
       {"deletes the statements", {"DELETE FROM BANKHORDER"}, "refused"},
       {"reads another centre's statements", {"SELECT count(*) FROM BANKHORDER b WHERE b.code IN (1, 2, 3, 4)"}, "0"},
       // References follow their rights; program-wide settings, posting rules and typical
