@@ -45,3 +45,9 @@ INSERT INTO UsrRights (usr, defcode, value) VALUES
 INSERT INTO UsrRights (usr, defcode, value) VALUES
   (3, 4590, 'Изменение'), (3, 4591, 'Изменение'), (3, 4592, 'Изменение'), (3, 4593, 'Изменение'),
   (3, 4594, 'Удаление'), (3, 4595, 'Да');
+
+-- assets: buh1 keeps the asset register, its cards, movements, settings and wear.
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (3, 401, 'Просмотр;Добавление;Изменение;Удаление'), (3, 402, 'Просмотр;Добавление;Изменение;Удаление'),
+  (3, 403, 'Удаление'), (3, 404, 'Изменение'), (3, 405, 'Удаление'), (3, 406, 'Да'), (3, 407, 'Да'),
+  (3, 408, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт');
