@@ -12,22 +12,18 @@
 #include "GridHboShpz.h"
 #include "GuiTest.h"
 #include "MenuWalk.h"
-#include "PgConnection.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Walked by the demo clerk buh1, a plain user of the suite holding the asset register's rights,
-// his group moved to the centre of the demo cards: whatever the windows allow him, the server
-// lets him do.
+// Walked by the demo clerk buh1, a plain user of the suite holding the asset register's rights:
+// whatever the windows allow him, the server lets him do.
 TEST(AssetsWalk, EveryMenuItemAndWindow) {
   // The program's label, as the executable "assets" has it: its report definitions are found by it.
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n", QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
-  amb::pg::PgConnection(walk.ConnInfo())
-      .Exec(QStringLiteral("UPDATE UsrRights SET value = 'Город' WHERE usr = 2 AND defcode = 101"));
   // The first start asks for the workplace: the demo one of the asset register.
   assetstest::InstallDemoAssets();
   TFormMain main;

@@ -9,7 +9,6 @@
 #include "Firm.h"
 #include "GrdArm.h"
 #include "MenuWalk.h"
-#include "PgConnection.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -17,13 +16,11 @@
 
 namespace {
 
-// Walked by the demo clerk buh1, a plain user of the suite, his group moved to the centre of the
-// demo objects: whatever the windows allow him, the server lets him do.
+// Walked by the demo clerk buh1, a plain user of the suite holding the technical part's rights:
+// whatever the windows allow him, the server lets him do.
 TEST(EngWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
-  amb::pg::PgConnection(walk.ConnInfo())
-      .Exec(QStringLiteral("UPDATE UsrRights SET value = 'Город' WHERE usr = 2 AND defcode = 101"));
   SetEngOptions();
   InstallEngProgram();
   InstallEngExport();
