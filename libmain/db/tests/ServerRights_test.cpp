@@ -565,6 +565,18 @@ TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
 
 // The numbers proposed for a new document run on from every centre's documents, though the
 // clerk sees only his own centre's rows.
+// A database whose checks once read an object's kind of work as a centre is set right again.
+TEST_F(ServerRights, AColumnThatNamesNoCentreLosesItsOldCentreRules) {
+  Admin->Exec(QStringLiteral("CREATE POLICY amb_centre ON EngObjSrv AS RESTRICTIVE FOR SELECT USING (false);"
+                             "SELECT AmbMakeStatementCheck('engobjsrv', 'AmbCheck', 'AmbCheckWrites', ARRAY['regcode', 'srvkey', '', '']);"
+                             "SELECT AmbServerRights();"));
+  EXPECT_EQ(AsClerk({QStringLiteral("SELECT count(*) FROM EngObjSrv WHERE ObjCode = 5001")}), QStringLiteral("2"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = 'engobjsrv'::regclass "
+                                         "AND tgname IN ('AmbCheckAdd', 'AmbCheckChange', 'AmbCheckDelete')")),
+            QStringLiteral("0"));
+  EXPECT_EQ(AsClerk({QStringLiteral("DELETE FROM EngObjSrv")}), QStringLiteral("refused"));
+}
+
 TEST_F(ServerRights, NumberProposalsRunOnFromEveryCentresDocuments) {
   Admin->Exec(QStringLiteral("INSERT INTO ZakHdr (Id, Reg, NumReg, DateReg) VALUES (99001, 20, 41, '2031-03-01');"
                              "INSERT INTO MfShzHdr (Reg, NumDoc) VALUES (20, ' 97531 ');"
