@@ -187,6 +187,11 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes procurement lines", {"DELETE FROM zaklst"}, "refused"},
       {"deletes contract objects", {"DELETE FROM agrobj"}, "refused"},
       {"deletes object properties", {"DELETE FROM engobjprp"}, "refused"},
+      // An object's works and measurements name their kind, not a centre, in RegCode.
+      {"reads an object's service works", {"SELECT count(*) FROM EngObjSrv WHERE ObjCode = 5001"}, "2"},
+      {"reads an object's measurements", {"SELECT count(*) FROM EngObjZamer"}, "2"},
+      {"deletes the service works", {"DELETE FROM EngObjSrv"}, "refused"},
+      {"adds a measurement to no object", {"INSERT INTO EngObjZamer (ObjCode, RegCode) VALUES (99999, 5043)"}, "refused"},
       {"deletes the statements", {"DELETE FROM BANKHORDER"}, "refused"},
       {"reads another centre's statements", {"SELECT count(*) FROM BANKHORDER b WHERE b.code IN (1, 2, 3, 4)"}, "0"},
       // References follow their rights; program-wide settings, posting rules and typical
@@ -646,6 +651,18 @@ TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
 
 // The numbers proposed for a new document run on from every centre's documents, though the
 // clerk sees only his own centre's rows.
+// A database whose checks once read an object's kind of work as a centre is set right again.
+TEST_F(ServerRights, AColumnThatNamesNoCentreLosesItsOldCentreRules) {
+  Admin->Exec(QStringLiteral("CREATE POLICY amb_centre ON EngObjSrv AS RESTRICTIVE FOR SELECT USING (false);"
+                             "SELECT AmbMakeStatementCheck('engobjsrv', 'AmbCheck', 'AmbCheckWrites', ARRAY['regcode', 'srvkey', '', '']);"
+                             "SELECT AmbServerRights();"));
+  EXPECT_EQ(AsClerk({QStringLiteral("SELECT count(*) FROM EngObjSrv WHERE ObjCode = 5001")}), QStringLiteral("2"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = 'engobjsrv'::regclass "
+                                         "AND tgname IN ('AmbCheckAdd', 'AmbCheckChange', 'AmbCheckDelete')")),
+            QStringLiteral("0"));
+  EXPECT_EQ(AsClerk({QStringLiteral("DELETE FROM EngObjSrv")}), QStringLiteral("refused"));
+}
+
 TEST_F(ServerRights, NumberProposalsRunOnFromEveryCentresDocuments) {
   Admin->Exec(QStringLiteral("INSERT INTO ZakHdr (Id, Reg, NumReg, DateReg) VALUES (99001, 20, 41, '2031-03-01');"
                              "INSERT INTO MfShzHdr (Reg, NumDoc) VALUES (20, ' 97531 ');"

@@ -29,6 +29,7 @@ LANGUAGE sql IMMUTABLE AS $$
     ('engobjpnt', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjprs', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
     ('engobjclumns', 'engobjcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engsrb', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
     ('enginspect', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engimage', 'maincode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('engobjsrv', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjzamer', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
     ('bankcheklst', 'hdrcode', NULL, NULL, 'bankchek', NULL, NULL, NULL, NULL), ('bankuvedomllst', 'hdrcode', NULL, NULL, 'bankuvedoml', NULL, NULL, NULL, NULL),
     ('buhrbslst', 'hdrcode', NULL, NULL, 'buhrbshdr', NULL, NULL, NULL, NULL), ('agrbnk', 'hdrcode', NULL, NULL, 'agrbnkhdr', NULL, NULL, NULL, NULL),
     ('ambcontractlst', 'hdrcode', NULL, NULL, 'ambcontract', NULL, NULL, NULL, NULL), ('plposnovanie', 'keyplp', NULL, NULL, 'plp', NULL, NULL, NULL, NULL),

@@ -16,8 +16,10 @@
 
 namespace {
 
+// Walked by the demo clerk buh1, a plain user of the suite holding the technical part's rights:
+// whatever the windows allow him, the server lets him do.
 TEST(EngWalk, EveryMenuItemAndWindow) {
-  amb::test::DemoWalk walk;
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
   SetEngOptions();
   InstallEngProgram();
