@@ -11,7 +11,7 @@
 #include "GridRspDoc.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
-#include "PdfWords.h"
+#include "PdfPrint.h"
 #include "PrintTestSupport.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -19,7 +19,6 @@
 #include "SystemPrinter.h"
 #include "TestDatabase.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
@@ -47,13 +46,10 @@ protected:
     Arm->SetAsCurrent();
     static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
     Arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP"));
-    InstallPrintHooks();
-    SystemPrinter().SelectPrinter(0);
-    Previous = ReplacePreviewPrinter(Box.Printer());
+    Print = std::make_unique<TPdfPrint>();
   }
   void TearDown() override {
-    ReplacePreviewPrinter(Previous);
-    amb::test::ForgetPrintHooks();
+    Print.reset();
     Arm.reset();
     FreeCurrentDatabase();
   }
@@ -65,16 +61,14 @@ protected:
     List.Execute();
     QApplication::processEvents();
   }
-  TFakePrinterBackend Office{{Printer("Office")}};
   std::unique_ptr<TCustomArm> Arm;
-  TAmbPreviewBox Box;
-  TPrinterPreview* Previous = nullptr;
+  std::unique_ptr<TPdfPrint> Print;
 };
 
 // "Реестр": the number, name, purpose, attachment and sums the grid shows, with totals of the
 // two sums only, under its own title; the window's title comes back after.
 TEST_F(RspDocPrint, RegisterColumnsAndSumTotals) {
-  TPrinterPreview* box = Box.Printer();
+  TPrinterPreview* box = Print->Printer();
   {
     TGridRspDoc list;
     auto* parms = dynamic_cast<TGridPrintParms*>(list.PrintParms);
@@ -102,18 +96,13 @@ TEST_F(RspDocPrint, RegisterColumnsAndSumTotals) {
 // The list printed as a table, as "Печать" prints it: every page it takes names its rows by their
 // date and number, so no page holds columns alone that say nothing of which document is which.
 TEST_F(RspDocPrint, TablePrintNamesItsRowsOnEveryPage) {
-  QTemporaryDir temp;
   TGridRspDoc list;
   auto* parms = dynamic_cast<TGridPrintParms*>(list.PrintParms);
   ASSERT_NE(parms, nullptr);
   parms->IsShowPreview = false;
   Open(list);
   ASSERT_EQ(list.GetRecordCount(), 2);
-  const QString pdf = temp.filePath(QStringLiteral("list.pdf"));
-  Box.Printer()->PdfFileName = pdf;
-  list.PrintGrid(1);
-  Box.Printer()->PdfFileName.clear();
-  const QList<TPdfPageWords> pages = PdfPageWords(pdf);
+  const QList<TPdfPageWords> pages = Print->Pages([&] { list.PrintGrid(1); });
   ASSERT_FALSE(pages.isEmpty());
   for (int i = 0; i < pages.size(); ++i) {
     SCOPED_TRACE(i + 1);

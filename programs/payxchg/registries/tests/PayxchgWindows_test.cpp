@@ -16,11 +16,7 @@
 #include "GridCbTpHdr.h"
 #include "GridSelTotSum.h"
 #include "PrnGridStruct.h"
-#include "AmbPreviewBox.h"
-#include "FakePrinterBackend.h"
-#include "PdfWords.h"
-#include "PreviewForm.h"
-#include "SystemPrinter.h"
+#include "PdfPrint.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PayxchgArm.h"
@@ -599,7 +595,7 @@ namespace {
 // The registry list printed as a table: its totals row says "Итого:", adds the count whole and the sums
 // in the money form, and leaves the numbers that name the registries alone.
 TEST_F(PayxchgWindowsTest, RegistryListPrintTotalsRow) {
-  InstallPrintHooks();
+  prtest::TPdfPrint printer;
   TTestMain main;
   main.show();
   TGridCbTpHdr* list = nullptr;
@@ -610,20 +606,10 @@ TEST_F(PayxchgWindowsTest, RegistryListPrintTotalsRow) {
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
   QApplication::processEvents();
-  TFakePrinterBackend office{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
-  SystemPrinter().SelectPrinter(0);
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
   auto* parms = dynamic_cast<TGridPrintParms*>(list->PrintParms);
   ASSERT_TRUE(parms);
   parms->Totals.Enabled = true;
-  const QString pdf = Dir.filePath(QStringLiteral("registries.pdf"));
-  box.Printer()->PdfFileName = pdf;
-  list->PrintGrid(1);
-  box.Printer()->PdfFileName.clear();
-  ReplacePreviewPrinter(previous);
-  amb::test::ForgetPrintHooks();
-  const QList<prtest::TPdfPageWords> pages = prtest::PdfPageWords(pdf);
+  const QList<prtest::TPdfPageWords> pages = printer.Pages([&] { list->PrintGrid(1); });
   ASSERT_FALSE(pages.isEmpty());
   ASSERT_EQ(pages.size(), 1);
   // The totals row: the words on the line of "Итого:", left to right.
