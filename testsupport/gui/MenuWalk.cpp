@@ -7,6 +7,7 @@
 #include "OfficeConvert.h"
 #include "OfficeSession.h"
 #include "OleContainer.h"
+#include "AmbDBGrid.h"
 #include "GridCustomDataSet.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
@@ -30,6 +31,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
@@ -511,6 +513,25 @@ private:
     }
   }
 
+  // A list opens tall enough for a screenful of its rows, or all of a short one, unless its room
+  // (the main window's area or the screen) is no taller.
+  void CheckRows(TGridCustomDataSet* List, const QString& Where) {
+    QTableView* table = List->DataGrid();
+    if (!table || !table->isVisible() || !table->model()) return;
+    const int wanted = qMin(table->model()->rowCount(), 12);
+    const int shown = table->viewport()->height() / qMax(table->verticalHeader()->defaultSectionSize(), 1);
+    if (shown >= wanted) return;
+    QWidget* frame = List;
+    int room = kScreen.height();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(List->parentWidget())) {
+      frame = sub;
+      if (sub->mdiArea()) room = sub->mdiArea()->viewport()->height();
+    }
+    if (frame->height() >= room - 40 || FPlaceFaults.contains(QStringLiteral("rows|") + Title(List))) return;
+    FPlaceFaults << QStringLiteral("rows|") + Title(List);
+    Fail(Where, QStringLiteral("the list «%1» shows %2 of its rows (%3 px tall)").arg(Title(List)).arg(shown).arg(frame->height()));
+  }
+
   // The figures the options let keep a form of their own at Where.
   QStringList OwnFigures(const QString& Where) const {
     QStringList own;
@@ -872,6 +893,7 @@ private:
       return false;
     }
     QPointer<TGridCustomDataSet> guard(list);
+    CheckRows(list, Where);
     if (list->GetRecordCount() < 1 && !EmptyAllowed(Where)) {
       QString where;
       list->GetWhereClause(where);

@@ -16,6 +16,7 @@
 #include "GridRspDoc.h"
 #include "GridRspMis.h"
 #include "GuiTest.h"
+#include "PdfPrint.h"
 #include "IAmbDBGrid.h"
 #include "KasRecords.h"
 #include "RspRecords.h"
@@ -463,6 +464,32 @@ TEST_F(RspListsTest, ReportSumsAndNonZeroRest) {
   EXPECT_FALSE(ds->FieldByName(QStringLiteral("SumDif"))->IsNull());
   EXPECT_EQ(ds->FieldByName(QStringLiteral("SumDif"))->AsCurrency(), Currency());
   Free(list);
+}
+
+// The reports list printed as "Печать" prints it, its comments whole: every page it takes names
+// each report by its date and person.
+TEST_F(RspListsTest, ReportsPrintNamesThemOnEveryPage) {
+  Admin->Exec(U("UPDATE RspMission SET Comm='Командировка в Москву на семинар по бюджетному учету и отчетности' WHERE Id IN (1, 2);"));
+  prtest::TPdfPrint printer;
+  TGridRspMis list;
+  list.FindMasterKind();
+  list.FltDateReg->SetIsOn(false);
+  Open(list);
+  list.show();
+  QApplication::processEvents();
+  const QList<prtest::TPdfPageWords> pages = printer.Pages([&] { list.PrintGrid(1); });
+  list.close();
+  Free(list);
+  ASSERT_FALSE(pages.isEmpty());
+  int rests = 0;
+  for (int i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const QStringList words = prtest::WordTexts(pages.at(i));
+    for (const char* key : {"Дата", "Ф.И.О.", "01.03.2026", "07.03.2026", "Иванов", "Петров"})
+      EXPECT_TRUE(words.contains(U(key))) << key << ": " << words.join(QLatin1Char(' ')).toStdString();
+    rests += int(words.count(U("700,00р")));
+  }
+  EXPECT_EQ(rests, 1) << "the rest once";
 }
 
 // Under a card only the person's reports from the card's balance date; a new one is dated so.
