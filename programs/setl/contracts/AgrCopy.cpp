@@ -1,6 +1,7 @@
 #include "AgrCopy.h"
 
 #include "AgrRecords.h"
+#include "AgrSums.h"
 #include "AgrTransaction.h"
 #include "AmbDateTime.h"
 #include "AmbDatabase.h"
@@ -114,6 +115,14 @@ void StoreAgreementCopy(int OldAgrKey, int OldHst, TAgrHRec* Header) {
         RunQueryLines(&q, false, ObjectCopySql(lst, sch, agr, oldObj, newObj, OldHst));
         q.Close();
       }
+      // The copy's pending sum and its VAT are those of the lines it took, as its work desk counts them.
+      OpenPendingLineSums(&q, agr, 0, QStringLiteral("SUM(ROUND(LstSum,2))"));
+      const Currency sum = !q.IsEmpty() && !q.Fields(0)->IsNull() ? q.Fields(0)->AsCurrency() : Currency();
+      q.Close();
+      SetFieldOf(Header, QStringLiteral("ObjSum"), Variant(sum));
+      const double rate = Header->FieldByName(QStringLiteral("TaxRate"))->GetAsFloat();
+      if (rate != 0) SetFieldOf(Header, QStringLiteral("TaxSum"), Variant(TaxOfSum(rate, sum)));
+      Header->UpdateRaising();
     });
   } catch (...) {
     key->Clear();
