@@ -729,6 +729,47 @@ TEST_F(AgrHeadCopyTest, ACopyKeepsItsSumAndVat) {
   }
 }
 
+// "Удалить" takes the contract with its objects, terms, lines, trusted persons and parameters in
+// one go; while a claim refers to it, it is refused with a word and nothing goes.
+TEST_F(AgrHeadCopyTest, ADeleteTakesWhatHangsOnTheContractOrNothing) {
+  for (const bool claimed : {true, false}) {
+    SCOPED_TRACE(claimed ? "a claim refers to it" : "nothing refers to it");
+    if (claimed) Admin->Exec(U("INSERT INTO AgrClaim (AgrCode, DocNum) VALUES (1, '1')"));
+    else Admin->Exec(U("DELETE FROM AgrClaim"));
+    const QString before = Counts();
+    amb::test::ScriptedPrompter prompter;
+    if (claimed) prompter.Answer(IDOK);
+    TgridAgr list;
+    OpenList(list);
+    bool stayed = false;
+    amb::test::onModal([&](QWidget* Window) {
+      auto* W = qobject_cast<TFormAgrHead*>(Window);
+      ASSERT_NE(W, nullptr);
+      QApplication::processEvents();
+      EXPECT_EQ(W->Mode, int(actDelete));
+      QTest::mouseClick(W->BtnOk, Qt::LeftButton);
+      QApplication::processEvents();
+      stayed = W->isVisible();
+      if (stayed) QTest::mouseClick(W->BtnCancel, Qt::LeftButton);
+      QApplication::processEvents();
+      if (W->isVisible()) {
+        ADD_FAILURE() << "the window stayed open";
+        W->SetModalResult(mrCancel);
+      }
+    });
+    list.BtnDelete->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(stayed, claimed);
+    if (claimed) {
+      EXPECT_EQ(Counts(), before);
+      EXPECT_EQ(prompter.Texts(), QStringList{U("Договор удалить нельзя: на него ссылаются претензии.")});
+    } else {
+      EXPECT_EQ(Counts(), U("0/0/0/0/0/0"));
+    }
+    list.close();
+  }
+}
+
 // A flat contract's copy shows no flat of its own until it is stored; stored by "Сохранить" or
 // for another page, it brings the flat it copies once, and its flat page then shows that flat.
 TEST_F(AgrHeadCopyTest, AFlatContractsCopyBringsItsFlatOnce) {
