@@ -19,7 +19,6 @@
 #include "FormBudSel.h"
 #include "FormRspDoc.h"
 #include "FormRspMis.h"
-#include "WriteJournal.h"
 #include "GridPrintParms.h"
 #include "GridTemplate.h"
 #include "KasRecords.h"
@@ -34,6 +33,7 @@
 #include "TableRec.h"
 #include "TempTableBuild.h"
 #include "WindowActions.h"
+#include "WriteJournal.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
