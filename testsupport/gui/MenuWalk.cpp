@@ -596,8 +596,16 @@ private:
     if (table.isEmpty())
       if (TTableRec* rec = List->DataTableRec()) table = rec->GetTableName();
     if (table.isEmpty()) return {};
+    QString state = OneTableState(table);
+    if (state.isEmpty()) return {};
+    for (const QString& other : O.Tables)
+      if (other.compare(table, Qt::CaseInsensitive) != 0) state += QLatin1Char(' ') + other + QLatin1Char('=') + OneTableState(other);
+    return state;
+  }
+
+  QString OneTableState(const QString& Table) {
     try {
-      const QString reg = FDb->Scalar(QStringLiteral("SELECT to_regclass($1)::text"), {table});
+      const QString reg = FDb->Scalar(QStringLiteral("SELECT to_regclass($1)::text"), {Table});
       if (reg.isEmpty()) return {};
       return FDb->Scalar(QStringLiteral("SELECT count(*)::text || ':' || coalesce(md5(string_agg(md5(t::text), '' "
                                         "ORDER BY md5(t::text))), '') FROM %1 t")

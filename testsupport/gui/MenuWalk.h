@@ -52,6 +52,10 @@ struct WalkOptions {
   // The database the program works on, as a superuser conninfo: the walk reads a list's table
   // before and after each cancelled edit window there.
   QString ConnInfo;
+  // The tables the program's document windows, their pages and line windows write: read with a
+  // list's table before and after each edit window is closed unsaved, and while an add or copy
+  // window stands open.
+  QStringList Tables;
   // Windows allowed to open no row (a list whose rows the clerk makes first): paths as in
   // WalkSkip.
   QStringList EmptyLists;

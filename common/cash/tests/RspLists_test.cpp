@@ -754,3 +754,55 @@ TEST_F(RspListsTest, NewDocumentWaitsForSave) {
     prompter.Clear();
   }
 }
+
+namespace {
+
+// "Из кассы" on a new report's documents page stores the report with the order moved into it, and
+// the page shows the order; "Нет" to the report's "Сохранить?" takes back both, the order free
+// again. On a stored report "Нет" takes the move back too.
+TEST_F(RspListsTest, CashOrderMovedIntoANewReportGoesWithIt) {
+  InstallRspDocumentsPage();
+  SetCurrentBudCode(5);
+  Admin->Exec(U("TRUNCATE KASSORDER; INSERT INTO KASSORDER (Code, FlgDir, DateDoc, DateReg, SumDoc, SprKor, CodeKor, BudCode, RegCode, NumDoc)"
+                " VALUES (60, 1, '") + Iso(4, 1) + U("', '") + Iso(4, 1) + U("', 250, 3, 1, 5, 7, 3);"
+                "SELECT setval(pg_get_serial_sequence('rspmission', 'id'), 100);"));
+  RspDocHooks::SelectCashOrder = [](QWidget*, const QString&) { return 60; };
+  const auto state = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM RspMission)||'/'||(SELECT COALESCE(flgacc,0) FROM KASSORDER WHERE Code=60)||'/'||"
+                                 "COALESCE((SELECT string_agg(COALESCE(RspMis,0)::text, ',') FROM RSPDOC WHERE Table_Id='korder' AND CodeDoc=60),'-')"));
+  };
+  const QString before = state();
+  ASSERT_EQ(before.section(QLatin1Char('/'), 1), U("0/-"));
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "a stored report" : "a new report");
+    amb::test::ScriptedPrompter prompter;
+    TRspMisRec mis;
+    if (stored) {
+      ASSERT_TRUE(mis.ReadByKey(Variant(1)));
+    } else {
+      mis.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
+      for (const auto& [name, value] : {std::pair{"CodeEmp", 1}, {"BudCode", 5}, {"Reg", 7}})
+        mis.FieldByName(QLatin1String(name))->SetAsInteger(value);
+    }
+    std::unique_ptr<TFormRspMis> form(TChildFormAvto::CreateForRecord<TFormRspMis>(nullptr, stored ? actChange : actAdd, &mis));
+    form->show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<TGridRspDoc*>(form->GetPageForm(0));
+    ASSERT_NE(page, nullptr);
+    const int rows = page->GetRecordCount();
+    ClickAction(*page, page->BtnAddFromKas);
+    const QString report = stored ? U("1") : Scalar(QStringLiteral("SELECT MAX(Id) FROM RspMission"));
+    EXPECT_NE(report, U("100")) << "the new report is stored with the order";
+    EXPECT_EQ(state().section(QLatin1Char('/'), 1), U("1/") + report) << "the order's document is in the report, not in report 0";
+    EXPECT_EQ(page->GetRecordCount(), rows + 1);
+    prompter.Answer(IDNO);
+    form->BtnCancel->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+    EXPECT_EQ(state(), before) << "left unsaved: the report and the move taken back";
+  }
+  RspDocHooks::SelectCashOrder = nullptr;
+}
+
+}  // namespace

@@ -22,6 +22,10 @@ TEST(AdvanceWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(main.Arm->Started);
 
   amb::test::WalkOptions options = walk.Options();
+  // What the reports, their documents and cards, the balances and the cash orders write.
+  options.Tables = {QStringLiteral("RspMission"), QStringLiteral("RSPDOC"),    QStringLiteral("RSPCARD"),
+                    QStringLiteral("KassCBC"),    QStringLiteral("KassOst"),   QStringLiteral("KASSORDER"),
+                    QStringLiteral("BUHPROV"),    QStringLiteral("RspTmpVedHdr"), QStringLiteral("RspTmpVedCol")};
   // A copied balance repeats its employee, КБК and date, which the list holds once.
   options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Остаток для такого сотрудника и КБК и даты уже")};
   amb::test::ExpectWalkPasses(&main, options);

@@ -54,6 +54,14 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(main.Arm->Started);
 
   amb::test::WalkOptions options = walk.Options();
+  // What the contracts with their objects, terms, lines and pages, and the bills with their blocks,
+  // lines, taxes, fees and payments write.
+  options.Tables = {QStringLiteral("AgrHdr"),   QStringLiteral("AgrObj"),      QStringLiteral("AgrObjSch"),  QStringLiteral("AgrObjLst"),
+                    QStringLiteral("AgrObjPrp"), QStringLiteral("AgrTrust"),   QStringLiteral("AgrPrvlg"),   QStringLiteral("AgrParValue"),
+                    QStringLiteral("AgrDoc"),   QStringLiteral("AgrHst"),      QStringLiteral("AgrClaim"),   QStringLiteral("AgrSuit"),
+                    QStringLiteral("EngObjCluMns"), QStringLiteral("bill"),    QStringLiteral("listblc"),    QStringLiteral("listnom"),
+                    QStringLiteral("listtax"),  QStringLiteral("listfee"),     QStringLiteral("listpay"),    QStringLiteral("pay"),
+                    QStringLiteral("BUHPROV")};
   options.EmptyLists = {
       // The viewer shows a saved report once the clerk loads one; a first start has none saved.
       QStringLiteral("Конфигурация → Просмотр отчетов"),
