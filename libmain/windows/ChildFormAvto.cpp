@@ -228,6 +228,10 @@ void TChildFormAvto::GetKeyValue(Variant& Key) {
 }
 
 bool TChildFormAvto::InsertRecord(TFldsRec* Rec) {
+  if (BeforeInsert) {
+    if (!BeforeInsert(Rec)) return false;
+    BeforeInsert = nullptr;
+  }
   auto* rec = dynamic_cast<TTableRec*>(Rec);
   return !rec || rec->Insert();
 }

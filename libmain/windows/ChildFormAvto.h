@@ -93,6 +93,9 @@ public:
   bool ShownOnce = false;
   // What the window and its pages stored since it opened, taken back when it is left unsaved.
   TWriteJournal StoredJournal;
+  // Runs before the record is first inserted (a new master waiting for it is stored then); false
+  // refuses the insert and keeps the step for the next try.
+  std::function<bool(TFldsRec* Rec)> BeforeInsert;
 
   // ---- virtual operations ----
   virtual TAmbForm* GetOrCreatePageForm(int Index);

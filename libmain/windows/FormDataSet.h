@@ -107,6 +107,9 @@ public:
   bool GridEdit = false;
   bool LockDocuments = false;
   bool ListLock = false;
+  // A new master is stored with this page's first new row, when that row's window saves it,
+  // not when the window opens; the row then takes the master's key (TakeMasterKey).
+  bool MasterWithFirstRow = false;
   TFormClass EditFormClass;
   TFormClass SettingsFormClass;
   QPointer<QObject> MainDateFilter;
@@ -197,6 +200,8 @@ public:
   virtual bool DoCanClose();
   virtual bool ValidateMaster();
   virtual bool SaveMaster();
+  // The master was just stored for Row, a new row of this page: Row takes the master's key.
+  virtual void TakeMasterKey(TFldsRec* Row) { (void)Row; }
   virtual void GetLockComment(QString& Text) { Text.clear(); }
   virtual void AddColumn(QStringList& List, const QString& Title, const QString& FieldName);
   virtual TFormClass GetEditFormClass(int Action) { (void)Action; return EditFormClass; }
@@ -304,6 +309,8 @@ private:
   bool FStoreColumns = false;
   bool FSelected = false;
   bool FCreated = false;
+  // A row's window stands open on a new master that its save stores first.
+  bool FMasterPending = false;
   TDataSet* FLinkedDataSet = nullptr;
   std::unique_ptr<TDataSource> FDataSource;
   std::unique_ptr<TAmbQuery> FQuery;

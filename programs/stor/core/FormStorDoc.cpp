@@ -448,7 +448,8 @@ void TFormStorDoc::BindControls() {
 }
 
 void TFormStorDoc::ReloadSums() {
-  if (!Record || !PSums->isVisibleTo(this)) return;
+  // The sums follow the lines while the lines' page is shown, not only under the header's.
+  if (!Record || PSums->isHidden()) return;
   const int key = FieldIntOf(Record, "keydoc");
   if (key == 0) return;
   TAmbQuery q;

@@ -1173,3 +1173,43 @@ TEST_F(StorDocWindowsTest, JournalTakesBackOnlyUnpaid) {
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT RspDoc||'/'||(SELECT count(*) FROM RSPDOC) FROM stordoc WHERE KeyDoc=887")), QStringLiteral("0/0"));
 }
+
+// A new receipt writes nothing while its line window stands open; the line's "Сохранить" stores
+// the header with it and the header's sums follow the line; "Нет" to "Сохранить?" takes both back.
+TEST_F(StorDocWindowsTest, NewReceiptIsStoredWithItsFirstLine) {
+  amb::test::ScriptedPrompter prompter;
+  const auto tables = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM stordoc)||'/'||(SELECT count(*) FROM storlsn)||'/'||(SELECT count(*) FROM storcard)"
+                                 "||'/'||(SELECT count(*) FROM BUHPROV)"));
+  };
+  const QString before = tables();
+  auto receipts = Journal(11);
+  QString whileLineOpen, afterLine, sums;
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    AddLine(doc, [&](TFormStorLsn* L) {
+      whileLineOpen = tables();
+      L->ENomSrc->SetKeyValue(Variant(40));
+      ASSERT_TRUE(L->ENomSrc->PostToField());
+      Type(L->ECostDst, QStringLiteral("102"));
+      Type(L->ECntSrc, QStringLiteral("10"));
+      Type(L->ECbc, QStringLiteral("КБК1"));
+      L->BtnOk->click();
+    });
+    afterLine = tables();
+    sums = doc->ESumSrc->text() + QLatin1Char('|') + doc->ESumDst->text();
+    sums.replace(QChar(0x00A0), QLatin1Char(' '));
+    EXPECT_EQ(FieldIntOf(doc->Record, "keydoc"), Scalar(QStringLiteral("SELECT max(keydoc) FROM stordoc")).toInt());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM storlsn l JOIN stordoc d ON d.keydoc=l.doccode")), QStringLiteral("1"))
+        << "the line hangs on the stored header";
+    prompter.Answer(IDNO);
+    doc->BtnCancel->click();
+  });
+  Trigger(receipts->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(whileLineOpen, before);
+  EXPECT_EQ(afterLine, QStringLiteral("1/1/1/0"));
+  EXPECT_EQ(sums, U("1 020,00|1 020,00"));
+  EXPECT_EQ(tables(), before) << "after Нет";
+}
