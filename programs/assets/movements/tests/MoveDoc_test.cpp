@@ -148,26 +148,45 @@ TEST_F(MoveDocTest, CorrectnessCorrespondentAndThePeriodRule) {
   EXPECT_FALSE(List->BtnDelete->isEnabled());
 }
 
-TEST_F(MoveDocTest, ANewExitMonthRewritesEveryCardAndLocksCancel) {
+// A new exit month is written to the document and every card at once; "Выход" stays, and "Нет"
+// to "Сохранить?" puts the month back on both, while "Сохранить" keeps it.
+TEST_F(MoveDocTest, ANewExitMonthRewritesEveryCardAndNoTakesItBack) {
   const int doc = AddDoc(3, "2026-02-01", "2026-02-10", "'2026-02-01'");
   const int a = AddCard(1, "Стол", "100");
   const int b = AddCard(2, "Стул", "50");
   AddLine(doc, a, 3, "2026-02-01");
   AddLine(doc, b, 3, "2026-02-01");
+  const auto months = [&] {
+    return Scalar(QStringLiteral("SELECT (SELECT string_agg(DISTINCT COALESCE(ExitMY::date::text, '-'), ',') FROM MFCard)||'/'||"
+                                 "(SELECT COALESCE(ExitMY::date::text, '-') FROM MfMoveDoc WHERE i_key=%1)").arg(doc));
+  };
+  const QString before = months();
   OpenList();
-  InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
-    EXPECT_EQ(form->windowTitle(), U("Акт о списании основных средств (Изменение)"));
-    EXPECT_TRUE(form->eExitDate->isVisible());
-    EXPECT_EQ(form->Lines->GetDataSet()->RecordCount(), 2);
-    EXPECT_EQ(form->eKrCost->text(), U("200"));
-    EXPECT_TRUE(form->BtnCancel->isEnabled());
-    form->eExitDate->SetValue(TDateTime::EncodeDate(2026, 3, 1));
-    form->eExitDateUpdateRecord();
-    EXPECT_FALSE(form->BtnCancel->isEnabled());
-    form->BtnOk->click();
-  });
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT ExitMY::date::text, ',') FROM MFCard")), QStringLiteral("2026-03-01"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT ExitMY::date FROM MfMoveDoc WHERE i_key=%1").arg(doc)), QStringLiteral("2026-03-01"));
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save);
+    QString whileOpen;
+    InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
+      EXPECT_EQ(form->windowTitle(), U("Акт о списании основных средств (Изменение)"));
+      EXPECT_TRUE(form->eExitDate->isVisible());
+      EXPECT_EQ(form->Lines->GetDataSet()->RecordCount(), 2);
+      EXPECT_EQ(form->eKrCost->text(), U("200"));
+      form->eExitDate->SetValue(TDateTime::EncodeDate(2026, 3, 1));
+      form->eExitDateUpdateRecord();
+      whileOpen = months();
+      EXPECT_TRUE(form->BtnCancel->isEnabled());
+      if (save) {
+        form->BtnOk->click();
+        return;
+      }
+      amb::test::ScriptedPrompter prompter;
+      prompter.Answer(IDNO);
+      form->BtnCancel->click();
+      QApplication::processEvents();
+      EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(whileOpen, QStringLiteral("2026-03-01/2026-03-01"));
+    EXPECT_EQ(months(), save ? QStringLiteral("2026-03-01/2026-03-01") : before);
+  }
 }
 
 TEST_F(MoveDocTest, ADocumentWithLinesIsNotDeletedAndACopiedWriteOffExitsInThePeriod) {
