@@ -96,6 +96,9 @@ public:
   // Runs before the record is first inserted (a new master waiting for it is stored then); false
   // refuses the insert and keeps the step for the next try.
   std::function<bool(TFldsRec* Rec)> BeforeInsert;
+  // Runs BeforeInsert once it succeeds; a window that writes a new record by its own routine
+  // calls it first, as InsertRecord does.
+  bool RunBeforeInsert(TFldsRec* Rec);
 
   // ---- virtual operations ----
   virtual TAmbForm* GetOrCreatePageForm(int Index);

@@ -202,6 +202,12 @@ public:
   virtual bool SaveMaster();
   // The master was just stored for Row, a new row of this page: Row takes the master's key.
   virtual void TakeMasterKey(TFldsRec* Row) { (void)Row; }
+  // The actions of a page whose rows need a new master stored, and of those the ones whose row
+  // window saves one new row (the master may wait for that save).
+  virtual bool NeedsStoredMaster(int Action) const {
+    return Action == actAdd || Action == actCopy || Action == actChange || Action == actDelete;
+  }
+  virtual bool AddsRowInWindow(int Action) const { return Action == actAdd || Action == actCopy; }
   virtual void GetLockComment(QString& Text) { Text.clear(); }
   virtual void AddColumn(QStringList& List, const QString& Title, const QString& FieldName);
   virtual TFormClass GetEditFormClass(int Action) { (void)Action; return EditFormClass; }

@@ -52,10 +52,10 @@ bool TFormDataSet::ExecuteRecordAction(int Action) {
   if (Action == actNone) return false;
   // A page's rows hang on their window's record: a new one is stored first, or with the new row.
   bool pending = false;
-  if ((Action == actAdd || Action == actCopy || Action == actChange || Action == actDelete) && !IsStandalone())
+  if (NeedsStoredMaster(Action) && !IsStandalone())
     if (auto* host = qobject_cast<TChildFormAvto*>(MasterWindow.data());
         host && host->WritesRecord && host->ModeIn(host->ResultMode, {actAdd, actCopy})) {
-      pending = MasterWithFirstRow && (Action == actAdd || Action == actCopy) && !IsTabMode();
+      pending = MasterWithFirstRow && AddsRowInWindow(Action) && !IsTabMode();
       if (pending ? !ValidateMaster() : !SaveMaster()) return false;
     }
   FMasterPending = pending;

@@ -1004,9 +1004,9 @@ void TFormMoveDoc::CheckModeOrAbort() {
 bool TFormMoveDoc::DoOnBeforePageChange(QObject* Form) {
   (void)Form;
   if (!IsEditMode(Mode)) return true;
-  // A document is stored before its first line: the lines name it.
+  // The lines need a whole header; a new one is stored with the first line that is saved.
   if (!CheckBeforeSave()) return false;
-  if (Record && Record->Modified()) return SaveFromPage();
+  if (Record && Record->Modified() && !ModeIn(ResultMode, {actAdd, actCopy})) return SaveFromPage();
   return true;
 }
 
