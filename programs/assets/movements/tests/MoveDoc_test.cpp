@@ -844,52 +844,74 @@ TEST_F(MoveDocTest, ChangingMarkedLinesCostCodeAndSubdivision) {
 namespace {
 
 // A new receipt document writes nothing while its line window stands open, nor after the line
-// window's "Выход"; "Нет" to the document's question leaves the tables as they were.
+// window's "Выход"; a saved line stores the document with it, under its key; "Нет" to the
+// document's question leaves the tables as they were.
 TEST_F(MoveDocTest, ANewDocumentWaitsForItsFirstLine) {
   const auto tables = [this] {
     return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM MfMoveDoc)||'/'||(SELECT count(*) FROM MFMove)||'/'||(SELECT count(*) FROM MFCard)"));
   };
   const QString before = tables();
   OpenList();
-  amb::test::ScriptedPrompter prompter;
-  QString whileLineOpen, afterLine;
-  bool docSeen = false, lineSeen = false;
-  amb::test::onModal([&](QWidget* W) {
-    auto* form = qobject_cast<TFormMoveDoc*>(W);
-    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
-    docSeen = true;
-    form->EDocNum->setFocus();
-    form->EDocNum->setText(U("П-1"));
-    ASSERT_TRUE(form->EDocNum->PostToField());
-    // The workplace and the kind of movement as the clerk chooses them.
-    form->Record->FieldByName(QStringLiteral("Place"))->SetAsString(QStringLiteral("04"));
-    form->Record->FieldByName(QStringLiteral("MTCode"))->SetAsInteger(4101);
-    form->BindControls();
-    amb::test::onModal([&](QWidget* L) {
-      auto* move = qobject_cast<TFormMove*>(L);
-      ASSERT_NE(move, nullptr) << L->windowTitle().toStdString();
-      lineSeen = true;
-      whileLineOpen = tables();
-      move->BtnCancel->click();
+  for (bool saveLine : {false, true}) {
+    SCOPED_TRACE(saveLine);
+    amb::test::ScriptedPrompter prompter;
+    QString whileLineOpen, afterLine, lineOfDoc;
+    bool docSeen = false, lineSeen = false;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormMoveDoc*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      docSeen = true;
+      form->EDocNum->setFocus();
+      form->EDocNum->setText(U("П-1"));
+      ASSERT_TRUE(form->EDocNum->PostToField());
+      // The workplace and the kind of movement as the clerk chooses them.
+      form->Record->FieldByName(QStringLiteral("Place"))->SetAsString(QStringLiteral("04"));
+      form->Record->FieldByName(QStringLiteral("MTCode"))->SetAsInteger(4101);
+      form->BindControls();
+      amb::test::onModal([&](QWidget* L) {
+        auto* move = qobject_cast<TFormMove*>(L);
+        ASSERT_NE(move, nullptr) << L->windowTitle().toStdString();
+        lineSeen = true;
+        whileLineOpen = tables();
+        if (saveLine) {
+          move->eName->setFocus();
+          move->eName->setText(U("Стол"));
+          move->eName->PostToField();
+          prompter.Answer(IDYES);
+          move->eKrAmrMonth->setFocus();
+          move->eKrAmrMonth->setText(QStringLiteral("60"));
+          move->eKrAmrMonth->PostToField();
+          move->Record->FieldByName(QStringLiteral("KrCbc"))->SetAsString(U("КБК1"));
+          move->BindControls();
+          move->BtnOk->click();
+        } else {
+          move->BtnCancel->click();
+        }
+        QApplication::processEvents();
+        if (move->isVisible()) move->reject();
+      });
+      form->Lines->BtnAdd->trigger();
       QApplication::processEvents();
-      if (move->isVisible()) move->reject();
+      afterLine = tables();
+      lineOfDoc = Scalar(QStringLiteral("SELECT count(*) FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode"));
+      prompter.Answer(IDNO);
+      form->BtnCancel->click();
+      prompter.Clear();
+      QApplication::processEvents();
+      if (form->isVisible()) form->reject();
     });
-    form->Lines->BtnAdd->trigger();
+    List->NAddIn->trigger();
     QApplication::processEvents();
-    afterLine = tables();
-    prompter.Answer(IDNO);
-    form->BtnCancel->click();
-    prompter.Clear();
-    QApplication::processEvents();
-    if (form->isVisible()) form->reject();
-  });
-  List->NAddIn->trigger();
-  QApplication::processEvents();
-  EXPECT_TRUE(docSeen);
-  EXPECT_TRUE(lineSeen);
-  EXPECT_EQ(whileLineOpen, before);
-  EXPECT_EQ(afterLine, before);
-  EXPECT_EQ(tables(), before);
+    EXPECT_TRUE(docSeen);
+    EXPECT_TRUE(lineSeen);
+    EXPECT_EQ(whileLineOpen, before);
+    if (saveLine) {
+      EXPECT_EQ(lineOfDoc, QStringLiteral("1")) << afterLine.toStdString();
+    } else {
+      EXPECT_EQ(afterLine, before);
+    }
+    EXPECT_EQ(tables(), before) << "after Нет";
+  }
 }
 
 }  // namespace
