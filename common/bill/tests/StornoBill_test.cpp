@@ -41,6 +41,9 @@ protected:
                   " (1, 60, 600, 4, '%', 5, 8, 0), (2, 60, 601, 4, '%', 5, 10, 0);"
                   "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES"
                   " (1, 60, 600, 9, '+', 2, 2, 0);"
+                  "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
+                  "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"
+                  "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"
                   "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr) VALUES"
                   " (5, 5, 0, 'П-7', '2024-03-10', 40, 40, 0);"
                   "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay, Comm) VALUES (9, 50, 5, '2024-03-10', 40, 'оплата');"
@@ -151,7 +154,9 @@ TEST_F(StornoBillTest, RestAndTwoBlocks) {
                 "INSERT INTO listblc (keyBlc, KeyBill, Name, SumAll, SumStr) VALUES (900, 90, 'А', 10, 0), (901, 90, 'Б', 20, 0), (902, 90, 'В', 30, 0);"
                 "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr) VALUES"
                 " (20, 90, 900, 'а', 1, 10, 10, 0), (21, 90, 901, 'б', 2, 10, 20, 0);"
-                "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES (5, 90, 902, 9, '=', 30, 30, 0);"));
+                "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES (5, 90, 902, 9, '=', 30, 30, 0);"
+                "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
+                "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"));
   const int rest = StornoBill(Query.get(), 80);
   ASSERT_GT(rest, 0);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keybill||' '||keygroup||' '||SumPrc::numeric(19,2)||'/'||SumPay::numeric(19,2)||'/'||SumStr::numeric(19,2), '; '"
