@@ -201,9 +201,6 @@ void StoreGeneratedBills(TAmbQuery* Query, const QString& List, int Month, int Y
   const bool own = !QueryInTransaction(Query);
   try {
     if (own) Exec(Query, QStringLiteral("BEGIN"));
-    // The tax lines count their keys as MAX + 1 under the record layer's counter lock; the
-    // nomenclature lines' keys are drawn by their table.
-    Exec(Query, QStringLiteral("SELECT AmbSerialize('amb counter listtax ')"));
     QStringList cols{QStringLiteral("keybill"), QStringLiteral("FlgDir"), QStringLiteral("Place"), QStringLiteral("CodeType"),
                      QStringLiteral("NumReg"), QStringLiteral("DateReg"), QStringLiteral("NumTrb"), QStringLiteral("DateTrb"),
                      QStringLiteral("NumDem"), QStringLiteral("DateDem"), QStringLiteral("EmpCode"), QStringLiteral("CodeSrc"),
@@ -240,9 +237,9 @@ void StoreGeneratedBills(TAmbQuery* Query, const QString& List, int Month, int Y
     Exec(Query, QStringLiteral("INSERT INTO listnom (KeyBill,keyBlc,CodeNom,EdIzm,ObjCode,Quantity,Cost,SumAll,SumStr)") + kCrLf +
                     QStringLiteral("SELECT X.KeyBill,X.KeyBlc,X.CodeNom,X.EdIzm,X.ObjCode,X.Quantity,X.Cost,X.SumAll,X.SumStr FROM ") + lsn +
                     QStringLiteral(" X") + kept + QStringLiteral(" ORDER BY X.KeyBill,X.KeyBlc,X.CodeNom,X.ObjCode"));
-    Exec(Query, QStringLiteral("INSERT INTO listtax (keylst,keybill,keyblc,codetax,operation,argument,sumall,sumstr)") + kCrLf +
-                    QStringLiteral("SELECT (SELECT COALESCE(MAX(keylst),0) FROM listtax)+row_number() OVER (ORDER BY X.KeyLst),") +
-                    QStringLiteral("X.KeyBill,X.KeyBlc,X.CodeTax,X.Operation,X.Argument,X.SumAll,X.SumStr FROM ") + lst + QStringLiteral(" X") + kept);
+    Exec(Query, QStringLiteral("INSERT INTO listtax (keybill,keyblc,codetax,operation,argument,sumall,sumstr)") + kCrLf +
+                    QStringLiteral("SELECT X.KeyBill,X.KeyBlc,X.CodeTax,X.Operation,X.Argument,X.SumAll,X.SumStr FROM ") + lst +
+                    QStringLiteral(" X") + kept + QStringLiteral(" ORDER BY X.KeyLst"));
     Exec(Query, QStringLiteral("UPDATE ") + List + QStringLiteral(" Lst SET KeyBill=Bil.KeyBill FROM ") + bil +
                     QStringLiteral(" Bil WHERE Bil.AgrCode=Lst.AgrKey AND COALESCE(Bil.SumPrc,0)<>0"));
     if (own) Exec(Query, QStringLiteral("COMMIT"));
