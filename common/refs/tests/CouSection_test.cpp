@@ -277,10 +277,10 @@ TEST_F(CouTest, CheckList) {
 
 
 // The demo rows give the administrator the city head centre and the accounting group the
-// Nagorny district's.
+// Nagorny district's; the clerk buh1's own value, the city centre, stands over his group's.
 TEST_F(CouTest, DemoUsersHaveAnOwnCentre) {
   AmbSchema::ApplyDemo(*Admin);
-  for (const auto& [user, centre] : {std::pair{1, 20}, std::pair{2, 7}, std::pair{3, 7}}) {
+  for (const auto& [user, centre] : {std::pair{1, 20}, std::pair{2, 7}, std::pair{3, 20}}) {
     TUsrRights rights;
     rights.SetDatabaseName(Db->DatabaseName);
     rights.SetUser(user);
