@@ -1,8 +1,10 @@
 -- Arguments: the centre column, the key column, 'rules' when the table's actions are checked,
 -- the rule column ('' or missing where there is none), 'columns' when a rule of the table names
--- the columns a change may touch.
+-- the columns a change may touch. Its search path is the definer functions' own: a routine both
+-- call (AmbSessionWho) keeps its plan only while every caller runs it under the same path, and a
+-- save that reads its row back asks the read policy's definer function in the same statement.
 CREATE OR REPLACE FUNCTION AmbCheckWrites() RETURNS trigger
-LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp
+LANGUAGE plpgsql SET search_path = pg_catalog, public, pg_temp
   SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
   v_any     BOOLEAN;
