@@ -1,6 +1,7 @@
 // Employees and responsible persons: roles by the columns present, the one-column full name,
 // lookups (by number or by name, responsible persons only, the centre limits), the filter
 // adders and the rights of the list window.
+#include "ScriptedPrompter.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
@@ -226,7 +227,7 @@ TEST_F(EmployeeTest, SubdivisionTextFollowsTheLookup) {
   ASSERT_TRUE(form.ESbdCode->IsValid());
   EXPECT_EQ(emp->Record()->FieldByName(QStringLiteral("SbdCode"))->GetAsInteger(), 2);
   EXPECT_EQ(emp->Record()->FieldByName(QStringLiteral("SubDiv"))->GetAsString(), U("Склад"));
-  form.BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form.BtnCancelClick(); });
 }
 
 // The edit window by centres shows the employee's centre, read-only.

@@ -1,4 +1,5 @@
 // Subdivisions: rows without a path land at the root when the reference is made.
+#include "ScriptedPrompter.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
@@ -114,7 +115,7 @@ TEST_F(SubdivisionWindowTest, FullNameFollowsTheName) {
     ASSERT_TRUE(form.eName->PostToField());
     EXPECT_EQ(ref->Record()->FieldByName(QStringLiteral("FullName"))->GetAsString(), QString::fromUtf8(r.Full)) << r.Key;
     EXPECT_EQ(form.EFullName->text(), QString::fromUtf8(r.Full)) << r.Key;
-    form.BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { form.BtnCancelClick(); });
   }
 }
 
