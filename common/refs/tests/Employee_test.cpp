@@ -1,7 +1,6 @@
 // Employees and responsible persons: roles by the columns present, the one-column full name,
 // lookups (by number or by name, responsible persons only, the centre limits), the filter
 // adders and the rights of the list window.
-#include "ScriptedPrompter.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
@@ -15,6 +14,7 @@
 #include "FormEmp.h"
 #include "FormEmpCou.h"
 #include "FldEdit.h"
+#include "ScriptedPrompter.h"
 #include "TableRec.h"
 #include "WindowActions.h"
 #include "GridEmpCou.h"

@@ -1,5 +1,4 @@
 // Subdivisions: rows without a path land at the root when the reference is made.
-#include "ScriptedPrompter.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbFormList.h"
@@ -7,6 +6,7 @@
 #include "FormSbd.h"
 #include "GridSbd.h"
 #include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "TableRec.h"
 #include "WindowActions.h"
 #include "PgConnection.h"
