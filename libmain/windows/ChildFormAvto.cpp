@@ -652,6 +652,8 @@ bool TChildFormAvto::MustAskSave() {
   // rows once its pages hold some decides that by the rows.
   if (IsEditMode(Mode) && !StoredJournal.IsEmpty() && !KeepStoredOnCancel) return true;
   if (ModeIn(Mode, {actChange}) && PageDataChangedFlag) return true;
+  // A window on another's page is closed by its host, which has asked already.
+  if (IsParented() && OutermostForm()) return false;
   return IsEditMode(Mode) && GlbEditAskSave && WritesRecord &&
          ((rec && rec->Modified()) || PageDataChangedFlag || FocusHoldsTyping(this));
 }
