@@ -2,9 +2,8 @@
 // centre with the cash orders' rights writes cash orders into KASSORDER, which carries the
 // centre check and the action check, and into a copy of it with the same rows and indexes and
 // no checks. Figures: the order list's first screen (the read policy against the copy asked for
-// the clerk's centre), one order saved as the cash desk saves it, by the clerk and by an
-// administrator whom the checks pass at once, and a thousand orders added by one statement (an
-// import).
+// the clerk's centre), one order saved by the clerk as the cash desk saves it, into the table
+// and into the copy, and a thousand orders added by one statement (an import).
 #include "AmbDatabase.h"
 #include "BenchCluster.h"
 #include "BenchMain.h"
@@ -45,6 +44,7 @@ void MakeClerk(amb::pg::PgConnection& Admin) {
       "INSERT INTO kassorder_bare SELECT * FROM KASSORDER;"
       "GRANT SELECT, INSERT, UPDATE, DELETE ON kassorder_bare TO amb_user;"
       "GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO amb_user;"
+      "SELECT setval(pg_get_serial_sequence('kassorder_bare', 'code'), (SELECT max(Code) FROM kassorder_bare));"
       "ANALYZE kassorder_bare;"));
 }
 
@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     clerk.Exec(QStringLiteral("ROLLBACK"));
     amb::bench::CheckSameRows(QStringLiteral("cash orders added by the clerk"), shown, hand);
 
-    // One order saved as the cash desk's window saves it, by the clerk on his own connection and
-    // by an administrator, whom the checks pass at once: the same orders, in transactions of
+    // One order saved by the clerk on his own connection as the cash desk's window saves it, into
+    // the table and through the same record into the copy: the same orders, in transactions of
     // their own.
     auto clerkDb = std::make_unique<TAmbDatabase>();
     clerkDb->DatabaseName = QStringLiteral("Clerk");
@@ -100,8 +100,13 @@ int main(int argc, char** argv) {
     clerkDb->ConnectionString = QString(cluster.ConnInfo() + QStringLiteral(" user=") + kClerk).replace(QLatin1Char(' '), QLatin1Char(';'));
     clerkDb->Open();
     int number = 0;
-    const auto save = [&](const QString& DatabaseName) {
-      TKasOrdRec rec(DatabaseName);
+    const auto save = [&](const QString& Table) {
+      TKasOrdRec rec(QStringLiteral("Clerk"));
+      if (Table == bare) {
+        rec.SetRecName(bare);
+        rec.Reopen();
+        rec.SetKeyFields(QStringLiteral("Code"), QString());
+      }
       rec.ClearValues();
       const TDateTime day = TDateTime::EncodeDate(2025, 6, 1);
       rec.FieldByName(QStringLiteral("RegCode"))->SetAsInteger(7);
@@ -115,17 +120,17 @@ int main(int argc, char** argv) {
       if (!rec.InsertRaising()) throw std::runtime_error("the cash order was refused");
       return rec.FieldByName(QStringLiteral("Code"))->GetAsInteger();
     };
-    const QString savedRow = QStringLiteral("SELECT RegCode, Stat, FlgDir, NumDoc, DateReg, SumDoc, Osnov FROM KASSORDER WHERE Code = %1");
+    const QString savedRow = QStringLiteral("SELECT RegCode, Stat, FlgDir, NumDoc, DateReg, SumDoc, Osnov FROM %1 WHERE Code = %2");
     number = 0;
-    const QStringList byClerk = amb::bench::JoinedRows(admin.Rows(savedRow.arg(save(QStringLiteral("Clerk")))));
+    const QStringList intoChecked = amb::bench::JoinedRows(admin.Rows(savedRow.arg(checked).arg(save(checked))));
     number = 0;
-    const QStringList byAdmin = amb::bench::JoinedRows(admin.Rows(savedRow.arg(save(QString()))));
-    amb::bench::CheckSameRows(QStringLiteral("cash order saved by the clerk"), byClerk, byAdmin);
-    const auto saves = [&](const QString& DatabaseName) {
-      for (int i = 0; i < kSaves; ++i) save(DatabaseName);
+    const QStringList intoBare = amb::bench::JoinedRows(admin.Rows(savedRow.arg(bare).arg(save(bare))));
+    amb::bench::CheckSameRows(QStringLiteral("cash order saved by the clerk"), intoChecked, intoBare);
+    const auto saves = [&](const QString& Table) {
+      for (int i = 0; i < kSaves; ++i) save(Table);
     };
     amb::bench::Judge(QStringLiteral("server checks: %1 cash orders saved by a clerk as the cash desk saves them").arg(kSaves),
-                      amb::bench::kListGoal, [&] { saves(QStringLiteral("Clerk")); }, [&] { saves(QString()); });
+                      amb::bench::kCheckedSaveGoal, [&] { saves(checked); }, [&] { saves(bare); });
 
     const auto import = [&](const QString& Table) {
       clerk.Exec(Insert(Table, kImport, next));

@@ -129,6 +129,7 @@ QStringList Documents(const TOfficeSizes& s, int Seed) {
       Sql(QStringLiteral("INSERT INTO listblc (keyBlc, KeyBill, SumAll) SELECT i, (i - 1) % %2 + 1, 200 + (i * %3) % 977 FROM generate_series(1, %1) i"),
           {s.InvoiceLines, s.Invoices, Seed}),
       QStringLiteral("INSERT INTO listtax (keylst, keybill, keyblc, sumall) SELECT keyBlc, KeyBill, keyBlc, SumAll / 6 FROM listblc"),
+      QStringLiteral("SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), GREATEST(max(keylst), 1)) FROM listtax"),
       QStringLiteral("UPDATE bill b SET SumPrc = s.p FROM (SELECT KeyBill, SUM(SumAll) p FROM listblc GROUP BY KeyBill) s WHERE s.KeyBill = b.keybill"),
       Sql(QStringLiteral("INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay)"
                          " SELECT p.keypay, (p.keypay - 1) % %1 + 1, p.keypay, p.DateReg, p.SumPay FROM pay p WHERE p.SumPay <> 0"),

@@ -23,6 +23,7 @@ struct TVerdict {
 // Goals of the suite's figures.
 constexpr double kListGoal = 2.0;    // a list's first screen against its bare SQL
 constexpr double kReportGoal = 1.2;  // a report against its bare SQL
+constexpr double kCheckedSaveGoal = 1.5;  // a clerk's save against the same save on an unchecked copy
 
 // Measure and Bare run alternately Runs times (one warm-up pair first, then PinToCpus); the
 // ratio of their medians is judged against Goal. After each step Settle, when given, runs

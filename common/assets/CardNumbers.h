@@ -14,6 +14,12 @@ class TAmbQuery;
 bool NextCardNumber(TAmbQuery* Query, int& Number, int ExcludeCard, bool Strict, const QString& Account, int EmpCode, int Reg,
                     int BudCode, const QString& Place, int OfcNumGen);
 
+// 1 when another card than ExcludeCard holds Number among the cards the numbering runs over (of
+// every centre, narrowed as NextCardNumber narrows), 0 when none does, -1 when the query failed
+// (its error shown).
+int CardNumberTaken(TAmbQuery* Query, int Number, int ExcludeCard, const QString& Account, int EmpCode, int Reg, int BudCode,
+                    const QString& Place, int OfcNumGen);
+
 // The next inventory number of the centre (of every centre for Reg 0): one more than the largest
 // inventory number that is a plain whole number below 2147483647, 1 when there is none. 0 when
 // the query failed (its error shown), so that the caller keeps what the field holds.

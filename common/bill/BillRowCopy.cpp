@@ -4,11 +4,6 @@
 #include "SqlUtils.h"
 #include "TableRec.h"
 
-QString CounterLockSql(const QString& Table) {
-  return QStringLiteral("SELECT AmbSerialize(") +
-         SqlStrLiteral(QStringLiteral("amb counter ") + Table.toLower() + QLatin1Char(' ')) + QStringLiteral(")");
-}
-
 QStringList CopyRowsSql(const TTableRec& Rec, const QString& Table, const QString& Skip,
                         const std::vector<std::pair<QString, QString>>& Fixed, const QString& Where, const QString& Returning) {
   QStringList names, values;

@@ -9,9 +9,6 @@ class TTableRec;
 
 // The statement pieces that copying and reversing invoices share.
 
-// The record layer's counter lock of a table whose keys are MAX + 1 (held to the commit).
-QString CounterLockSql(const QString& Table);
-
 // INSERT … SELECT copying the rows of Table under Where: every column of Rec but Skip, the Fixed
 // ones replaced by their expressions; with Returning, "RETURNING " + Returning.
 QStringList CopyRowsSql(const TTableRec& Rec, const QString& Table, const QString& Skip,

@@ -30,7 +30,6 @@ QString N(int Value) { return SqlIntLiteral(Value); }
 using amb::bill::sql::Keys;
 using amb::bill::sql::Run;
 
-void LockCounter(TAmbQuery* Query, const QString& Table) { Run(Query, {CounterLockSql(Table)}); }
 
 // Replaces the named columns that the record has; the rest of Fixed is dropped.
 Replacements Present(const TTableRec& Rec, const Replacements& Fixed) {
@@ -136,14 +135,13 @@ bool CopyBlockLines(TAmbQuery* Query, int OldKeyBlc, int NewKeyBlc, int NewKeyBi
   } kinds[] = {{&lsn, "listnom", "keylsn"}, {&lst, "listtax", "keylst"}, {&lsf, "listfee", "keylsf"}};
   for (const auto& k : kinds) {
     const QString table = QString::fromLatin1(k.Table), key = QString::fromLatin1(k.Key);
-    LockCounter(Query, table.toLower());
-    const Replacements fixed = Present(*k.Rec, {{key, QStringLiteral("(SELECT COALESCE(MAX(") + key + QStringLiteral("),0) FROM ") + table +
-                                                          QStringLiteral(")+row_number() OVER (ORDER BY ") + key + QLatin1Char(')')},
-                                                {QStringLiteral("keyBlc"), N(NewKeyBlc)},
+    // The tables draw the copies' keys.
+    const Replacements fixed = Present(*k.Rec, {{QStringLiteral("keyBlc"), N(NewKeyBlc)},
                                                 {QStringLiteral("KeyBill"), N(NewKeyBill)},
                                                 {QStringLiteral("SumStr"), QStringLiteral("0")},
                                                 {QStringLiteral("SumStrVal"), QStringLiteral("0")}});
-    Run(Query, CopyRowsSql(*k.Rec, table, key, fixed, QStringLiteral("keyBlc=") + N(OldKeyBlc)));
+    // Drawn keys follow the rows' order: the copies stand in the order of their originals.
+    Run(Query, CopyRowsSql(*k.Rec, table, key, fixed, QStringLiteral("keyBlc=") + N(OldKeyBlc) + QStringLiteral(" ORDER BY ") + key));
   }
   return true;
 }
@@ -203,7 +201,6 @@ void WriteTmpGenBil(TBilRec& Bill) {
   };
   InOneTransaction(&q, [&] {
     const QList<int> blocks = Keys(&q, {QStringLiteral("SELECT ID FROM tmp_TmpGenBil WHERE FlgType=1 ORDER BY BlcName, ID")});
-    for (const char* t : {"listnom", "listfee", "listtax"}) LockCounter(&q, QString::fromLatin1(t));
     for (int id : blocks) {
       int block = 0;
       try {
@@ -217,19 +214,16 @@ void WriteTmpGenBil(TBilRec& Bill) {
       if (block == 0) throw EAmbError(QStringLiteral("Не добавился блок"));
       const QString from = QStringLiteral("FROM tmp_TmpGenBil WHERE KeyBlc=") + N(id) + QStringLiteral(" AND FlgType=");
       const QString head = N(block) + QLatin1Char(',') + N(bill) + QLatin1Char(',');
-      insert({QStringLiteral("INSERT INTO listnom(keylsn, keyBlc, KeyBill, CodeNom, EdIzm, Quantity, Cost, SumAll)"),
-              QStringLiteral("SELECT (SELECT COALESCE(MAX(keylsn),0) FROM listnom)+row_number() OVER (ORDER BY RefCode, ID),") + head +
-                  QStringLiteral("RefCode, EICode, Cnt, Cost, SumAll"),
-              from + QStringLiteral("2;")},
+      insert({QStringLiteral("INSERT INTO listnom(keyBlc, KeyBill, CodeNom, EdIzm, Quantity, Cost, SumAll)"),
+              QStringLiteral("SELECT ") + head + QStringLiteral("RefCode, EICode, Cnt, Cost, SumAll"),
+              from + QStringLiteral("2 ORDER BY RefCode, ID;")},
              "Не добавилась номенклатура");
-      for (const auto& [table, key, code, kind, failure] :
-           {std::tuple{"listfee", "keylsf", "codefee", "3", "Не добавилось начисление"}, std::tuple{"listtax", "keylst", "codetax", "4", "Не добавился налог"}}) {
-        const QString k = QString::fromLatin1(key);
-        insert({QStringLiteral("INSERT INTO ") + QString::fromLatin1(table) + QLatin1Char('(') + k + QStringLiteral(", keyblc, keybill, ") +
-                    QString::fromLatin1(code) + QStringLiteral(", operation, argument, sumall)"),
-                QStringLiteral("SELECT (SELECT COALESCE(MAX(") + k + QStringLiteral("),0) FROM ") + QString::fromLatin1(table) +
-                    QStringLiteral(")+row_number() OVER (ORDER BY RefCode, ID),") + head + QStringLiteral("RefCode, Operation, Argument, SumAll"),
-                from + QString::fromLatin1(kind) + QLatin1Char(';')},
+      for (const auto& [table, code, kind, failure] :
+           {std::tuple{"listfee", "codefee", "3", "Не добавилось начисление"}, std::tuple{"listtax", "codetax", "4", "Не добавился налог"}}) {
+        insert({QStringLiteral("INSERT INTO ") + QString::fromLatin1(table) + QStringLiteral("(keyblc, keybill, ") + QString::fromLatin1(code) +
+                    QStringLiteral(", operation, argument, sumall)"),
+                QStringLiteral("SELECT ") + head + QStringLiteral("RefCode, Operation, Argument, SumAll"),
+                from + QString::fromLatin1(kind) + QStringLiteral(" ORDER BY RefCode, ID;")},
                failure);
       }
     }

@@ -942,14 +942,26 @@ void TFormBill::MenuPrintPopup() {
   AvSchFacItem->setEnabled(enabled);
 }
 
+bool TFormBill::StoreForPrint() {
+  TFldsRec* rec = GetRecord();
+  // The clerk is told before a bill not stored as shown is written for its print.
+  const bool unstored = rec && WritesRecord && IsEditMode(Mode) &&
+                        (ModeIn(ResultMode, {actAdd, actCopy}) || rec->Modified() || RecordModified);
+  if (unstored && AppMessageBox(QStringLiteral("Для печати счет будет сохранен. Продолжить?"), QStringLiteral("Печать"),
+                                MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
+  return SaveFromPage();
+}
+
 void TFormBill::PrintReport(const QString& Name, int Kind) {
-  if (!SaveFromPage()) return;
   TRepCfg* cfg = RepCfgList().FindCfg(Name);
   if (!cfg) return;
+  // The settings read nothing of the bill.
   if (Kind == 6) {
     cfg->Setup();
     return;
   }
+  if (!StoreForPrint()) return;
   const bool preview = Kind == 2;
   const int key = Int("keybill");
   const bool invoice = Name.compare(QStringLiteral("SchFac"), Qt::CaseInsensitive) == 0 ||

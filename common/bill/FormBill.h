@@ -107,6 +107,9 @@ public:
   virtual bool SelectContract(int& KeyCnt, QString& NumDem, TDateTime& DateDem);
   // Kind 1 print, 2 preview, 6 the configuration's settings.
   virtual void PrintReport(const QString& Name, int Kind);
+  // The print services read the bill from the database: one not stored as shown is stored first,
+  // once the clerk agrees; false when it is not.
+  bool StoreForPrint();
   // The invoice Key in change (Edit) or view mode, shown modally; true when it closed with OK.
   virtual bool EditByKey(int Key, bool Edit);
 

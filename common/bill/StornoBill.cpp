@@ -40,17 +40,10 @@ int RunKey(TAmbQuery* Query, const QStringList& Lines) {
   return key;
 }
 
-void LockCounter(TAmbQuery* Query, const QString& Table) { Run(Query, {CounterLockSql(Table)}); }
-
 // The copy of one row of Table under its key, answering the new key.
 QStringList CopyRowSql(const TTableRec& Rec, const QString& Table, const QString& KeyColumn, int Key,
                        const std::vector<std::pair<QString, QString>>& Fixed, const QString& Skip) {
   return CopyRowsSql(Rec, Table, Skip, Fixed, KeyColumn + QLatin1Char('=') + N(Key), KeyColumn);
-}
-
-QString NextKeySql(const char* Table, const char* Key) {
-  return QStringLiteral("(SELECT COALESCE(MAX(") + QString::fromLatin1(Key) + QStringLiteral("),0)+1 FROM ") +
-         QString::fromLatin1(Table) + QLatin1Char(')');
 }
 
 // Why the invoice may not be reversed; empty when it may. Locks the row when Lock.
@@ -193,8 +186,6 @@ int StornoWholeBill(TAmbQuery* Query, int KeyBill, TDateTime Date) {
   TLsfRec lsf(Query->DatabaseName());
   const std::vector<int> blocks = Keys(Query, QStringLiteral("SELECT keyBlc FROM listblc WHERE keybill=") + N(KeyBill) +
                                                   QStringLiteral(" ORDER BY keyBlc"));
-  if (!blocks.empty())
-    for (const char* t : {"listnom", "liststr", "listtax", "listfee"}) LockCounter(Query, t);
   for (int block : blocks) {
     const int newBlock = RunKey(Query, CopyRowSql(blc, QStringLiteral("listblc"), QStringLiteral("keyBlc"), block,
                                                   {{QStringLiteral("KeyBill"), N(newBill)},
@@ -206,8 +197,7 @@ int StornoWholeBill(TAmbQuery* Query, int KeyBill, TDateTime Date) {
     for (int line : Keys(Query, QStringLiteral("SELECT keylsn FROM listnom WHERE keyBlc=") + N(block) + QStringLiteral(" ORDER BY keylsn"))) {
       Run(Query, {QStringLiteral("UPDATE listnom SET SumStr=0, SumStrVal=0 WHERE keylsn=") + N(line)});
       const int newLine = RunKey(Query, CopyRowSql(lsn, QStringLiteral("listnom"), QStringLiteral("keylsn"), line,
-                                                   {{QStringLiteral("keylsn"), NextKeySql("listnom", "keylsn")},
-                                                    {QStringLiteral("KeyBill"), N(newBill)},
+                                                   {{QStringLiteral("KeyBill"), N(newBill)},
                                                     {QStringLiteral("keyBlc"), N(newBlock)},
                                                     {QStringLiteral("Quantity"), QStringLiteral("-Quantity")},
                                                     {QStringLiteral("SumAll"), QStringLiteral("-SumAll")},
@@ -215,8 +205,8 @@ int StornoWholeBill(TAmbQuery* Query, int KeyBill, TDateTime Date) {
                                                     {QStringLiteral("SumStr"), QStringLiteral("-SumAll")},
                                                     {QStringLiteral("SumStrVal"), QStringLiteral("-SumAllVal")}},
                                                    QStringLiteral("keylsn")));
-      Run(Query, {QStringLiteral("INSERT INTO ListStr(keyLss,billsrc,billdst,datelss,lsnsrc,lsndst,quantity,sumstr,sumstrval)"),
-                  QStringLiteral("SELECT ") + NextKeySql("ListStr", "keyLss") + QLatin1Char(',') + N(KeyBill) + QLatin1Char(',') +
+      Run(Query, {QStringLiteral("INSERT INTO ListStr(billsrc,billdst,datelss,lsnsrc,lsndst,quantity,sumstr,sumstrval)"),
+                  QStringLiteral("SELECT ") + N(KeyBill) + QLatin1Char(',') +
                       N(newBill) + QLatin1Char(',') + d + QLatin1Char(',') + N(line) + QLatin1Char(',') + N(newLine) +
                       QStringLiteral(",Quantity,SumAll,SumAllVal"),
                   QStringLiteral("FROM listnom WHERE keylsn=") + N(line)});
@@ -228,8 +218,7 @@ int StornoWholeBill(TAmbQuery* Query, int KeyBill, TDateTime Date) {
                                       QStringLiteral(" ORDER BY ") + k)) {
         Run(Query, {QStringLiteral("UPDATE ") + t + QStringLiteral(" SET sumstr=sumall, sumstrval=sumallval WHERE ") + k + QLatin1Char('=') + N(line)});
         RunKey(Query, CopyRowSql(*rec, t, k, line,
-                                 {{k, NextKeySql(table, key)},
-                                  {QStringLiteral("keybill"), N(newBill)},
+                                 {{QStringLiteral("keybill"), N(newBill)},
                                   {QStringLiteral("keyblc"), N(newBlock)},
                                   {QStringLiteral("sumall"), QStringLiteral("-sumall")},
                                   {QStringLiteral("sumallval"), QStringLiteral("-sumallval")},
@@ -323,10 +312,6 @@ int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options)
     Query->Close();
     std::map<int, int> blocks;
     std::vector<std::pair<int, int>> pairs;
-    if (!lines.empty()) {
-      LockCounter(Query, "listnom");
-      LockCounter(Query, "liststr");
-    }
     TLsnRec lsn(Query->DatabaseName());
     for (const auto& [line, block] : lines) {
       int newBlock = 0;
@@ -338,15 +323,14 @@ int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options)
         pairs.emplace_back(block, newBlock);
       }
       const int newLine = RunKey(Query, CopyRowSql(lsn, QStringLiteral("listnom"), QStringLiteral("keylsn"), line,
-                                                   {{QStringLiteral("keylsn"), NextKeySql("listnom", "keylsn")},
-                                                    {QStringLiteral("KeyBill"), N(newBill)},
+                                                   {{QStringLiteral("KeyBill"), N(newBill)},
                                                     {QStringLiteral("keyBlc"), N(newBlock)},
                                                     {QStringLiteral("Quantity"), QStringLiteral("-Quantity")},
                                                     {QStringLiteral("SumStr"), QStringLiteral("SumAll")},
                                                     {QStringLiteral("SumAll"), QStringLiteral("-SumAll")}},
                                                    QStringLiteral("keylsn")));
-      Run(Query, {QStringLiteral("INSERT INTO ListStr(keyLss,billsrc,billdst,datelss,lsnsrc,lsndst,quantity,sumstr)"),
-                  QStringLiteral("SELECT ") + NextKeySql("ListStr", "keyLss") + QLatin1Char(',') + N(KeyBill) + QLatin1Char(',') +
+      Run(Query, {QStringLiteral("INSERT INTO ListStr(billsrc,billdst,datelss,lsnsrc,lsndst,quantity,sumstr)"),
+                  QStringLiteral("SELECT ") + N(KeyBill) + QLatin1Char(',') +
                       N(newBill) + QLatin1Char(',') + d + QLatin1Char(',') + N(line) + QLatin1Char(',') + N(newLine) +
                       QStringLiteral(",Quantity,SumAll"),
                   QStringLiteral("FROM listnom WHERE keylsn=") + N(line)});
@@ -364,17 +348,17 @@ int StornoBill(TAmbQuery* Query, int KeyBill, const TStornoBillOptions& Options)
       for (const auto& [table, key, alias, code] :
            {std::tuple{"listtax", "keylst", "lst", "codetax"}, std::tuple{"listfee", "keylsf", "lsf", "codefee"}}) {
         const QString t = QString::fromLatin1(table), k = QString::fromLatin1(key), a = QString::fromLatin1(alias);
-        LockCounter(Query, table);
-        Run(Query, {QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + k +
-                        QStringLiteral(",keybill,keyblc,") + QString::fromLatin1(code) + QStringLiteral(",operation,argument,sumall,sumstr)"),
-                    QStringLiteral("SELECT (SELECT COALESCE(MAX(") + k + QStringLiteral("),0) FROM ") + t +
-                        QStringLiteral(")+row_number() OVER (ORDER BY ") + a + QLatin1Char('.') + k + QStringLiteral("),") + N(newBill) +
+        Run(Query, {QStringLiteral("INSERT INTO ") + t + QStringLiteral("(keybill,keyblc,") + QString::fromLatin1(code) +
+                        QStringLiteral(",operation,argument,sumall,sumstr)"),
+                    QStringLiteral("SELECT ") + N(newBill) +
                         QStringLiteral(",tbl.newkey,") + a + QLatin1Char('.') + QString::fromLatin1(code) + QLatin1Char(',') + a +
                         QStringLiteral(".operation,") + a + QStringLiteral(".argument,-") + a + QStringLiteral(".sumall,-") + a +
                         QStringLiteral(".sumall"),
                     QStringLiteral("FROM ") + t + QLatin1Char(' ') + a,
                     QStringLiteral("JOIN tmp_TmpBlc tbl ON tbl.oldkey=") + a + QStringLiteral(".keyblc"),
-                    QStringLiteral("WHERE ") + a + QStringLiteral(".keybill=") + N(KeyBill)});
+                    QStringLiteral("WHERE ") + a + QStringLiteral(".keybill=") + N(KeyBill),
+                    // Drawn keys follow the originals' order.
+                    QStringLiteral("ORDER BY ") + a + QLatin1Char('.') + k});
       }
       Run(Query, {QStringLiteral("DROP TABLE IF EXISTS tmp_TmpBlc")});
     }

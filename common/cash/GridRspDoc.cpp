@@ -33,6 +33,7 @@
 #include "TableRec.h"
 #include "TempTableBuild.h"
 #include "WindowActions.h"
+#include "WriteJournal.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -535,6 +536,8 @@ void TGridRspDoc::RenumberMarked() {
 void TGridRspDoc::AddFromCash() {
   TFormRspMis* report = ReportWindow();
   if (!report || !RspDocHooks::SelectCashOrder || !CanLeaveMaster()) return;
+  // A new report is checked before the choice and stored with the order moved into it.
+  if (NewReport() && !ValidateMaster()) return;
   TFldsRec* mis = MasterRecord ? MasterRecord : report->GetRecord();
   const QString condition = QStringLiteral("COALESCE(Ord.SprKor,0)=3") + QStringLiteral(" AND Ord.CodeKor=") +
                             SqlIntLiteral(FieldIntOf(mis, QStringLiteral("CodeEmp"))) + QStringLiteral(" AND Ord.RegCode=") +
@@ -542,7 +545,10 @@ void TGridRspDoc::AddFromCash() {
                             SqlIntLiteral(FieldIntOf(mis, QStringLiteral("BudCode"))) + QStringLiteral(" AND COALESCE(Ord.flgacc,0)=0");
   const int order = RspDocHooks::SelectCashOrder(this, condition);
   if (order == 0) return;
-  if (!MoveCashOrderToReport(qSelect->DatabaseName(), order, FieldIntOf(mis, QStringLiteral("Id")))) return;
+  // What the move writes is the report's to take back when it is left unsaved.
+  TWriteJournalScope journal(report->IsEditMode(report->Mode) ? &report->StoredJournal : nullptr);
+  if (NewReport() && !TGridRspList::SaveMaster()) return;
+  if (!MoveCashOrderToReport(qSelect->DatabaseName(), order, FieldIntOf(report->GetRecord(), QStringLiteral("Id")))) return;
   ReopenAtCurrentRow();
   DoDataChanged();
   report->SetModified(true);

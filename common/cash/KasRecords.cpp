@@ -10,6 +10,7 @@
 #include "RspRecords.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
+#include "WriteJournal.h"
 
 #include <libpq-fe.h>
 
@@ -234,6 +235,20 @@ bool TKasOrdRec::DoUpdate() {
   if (ok) SaveKeyValues();
   AfterWrite();
   return ok;
+}
+
+void TKasOrdRec::NoteOwnWrites(TWriteJournal& Journal, int Action, bool After) {
+  // The advance document an update brings in step, or a delete removes, is taken back with the order.
+  if (!After) FNotingAdvanceDoc = Action == 3 || (Action == 2 && SyncAdvanceDoc);
+  if (!FNotingAdvanceDoc) return;
+  const QString condition = QStringLiteral("Table_Id=") + SqlStrLiteral(kKasOrdTable) + QStringLiteral(" AND CodeDoc=") +
+                            SqlIntLiteral(FieldIntOf(*FldsSav(), QStringLiteral("code")));
+  if (After) {
+    Journal.NoteRowsInserted(DatabaseName(), QStringLiteral("RSPDOC"), QStringLiteral("Code"), condition);
+    FNotingAdvanceDoc = false;
+  } else {
+    Journal.NoteRowsBefore(DatabaseName(), QStringLiteral("RSPDOC"), QStringLiteral("Code"), condition);
+  }
 }
 
 bool TKasOrdRec::DoDelete() {

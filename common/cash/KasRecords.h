@@ -50,9 +50,11 @@ protected:
   bool DoInsert() override;
   bool DoUpdate() override;
   bool DoDelete() override;
+  void NoteOwnWrites(TWriteJournal& Journal, int Action, bool After) override;
 
 private:
   void Snapshot();
+  bool FNotingAdvanceDoc = false;
   void AssignNumber();
   std::unique_ptr<TFldsRec> FCopy;
 };

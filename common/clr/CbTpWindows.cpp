@@ -164,7 +164,9 @@ void TGridCbTpHdr_::PrepareQuery() {
   RunQuery(&q, false);
   QString order;
   GetOrderByClause(order);
-  QStringList select{QStringLiteral("SELECT Tmp.ID,Tmp.DateReg,Tmp.DayNn,Tmp.DateIncome,Tmp.LstCnt,Tmp.SumPay,Tmp.SumPure,Tmp.IsClr,Tmp.PayName"),
+  // The flag reads as a flag, so no total adds it up.
+  QStringList select{QStringLiteral("SELECT Tmp.ID,Tmp.DateReg,Tmp.DayNn,Tmp.DateIncome,Tmp.LstCnt,Tmp.SumPay,Tmp.SumPure,"
+                                    "COALESCE(Tmp.IsClr,0)<>0 AS IsClr,Tmp.PayName"),
                      QStringLiteral("FROM ") + kHdrTmp + QStringLiteral(" Tmp")};
   if (const QString sum = RegistrySumCondition(FltSumPure, QStringLiteral("COALESCE(Tmp.SumPure,0)")); !sum.isEmpty())
     select << QStringLiteral("WHERE ") + sum;
@@ -190,6 +192,9 @@ void TGridCbTpHdr_::SetupFields(TDataSet* DataSet) {
   if (TField* f = DataSet->FindField(QStringLiteral("LstCnt"))) {
     f->OnGetText = [](TField& F, QString& Text, bool) { Text = QString::number(F.IsNull() ? 0 : F.AsInteger()); };
   }
+  // The grid draws the check picture; a print reads the word.
+  if (TField* f = DataSet->FindField(QStringLiteral("IsClr")))
+    f->OnGetText = [](TField& F, QString& Text, bool) { Text = !F.IsNull() && F.AsBoolean() ? QStringLiteral("Да") : QString(); };
 }
 
 // ==== TFormRegistryHdr ====

@@ -335,17 +335,24 @@ TGridEngSug::TGridEngSug(QWidget* Parent) : TGridTools(Parent) {
 
 void TGridEngSug::SetMasterRecord(TFldsRec* Rec) {
   TGridTools::SetMasterRecord(Rec);
-  if (Rec && Rec->FindField(QStringLiteral("InsKey"))) InsKey = FieldIntOf(Rec, QStringLiteral("InsKey"));
+  ActPage = Rec && Rec->FindField(QStringLiteral("InsKey"));
+  FollowAct();
+}
+
+void TGridEngSug::FollowAct() {
+  // A new act gets its key when a page stores it: its suggestions are keyed by it from then on.
+  if (ActPage && MasterRecord) InsKey = FieldIntOf(MasterRecord, QStringLiteral("InsKey"));
 }
 
 TFldsRec* TGridEngSug::CreateRecord() { return new TEngSugRec(qSelect->DatabaseName()); }
 
 void TGridEngSug::GetColumns(QStringList& List) {
   List.clear();
-  if (InsKey == 0) List << Col("Акт", "DocNum", 10) << Col("От", "DocDate", 8) << Col("Тип", "ActName", 10) << Col("Инспектор", "EmpName", 20);
+  const bool allActs = InsKey == 0 && !ActPage;
+  if (allActs) List << Col("Акт", "DocNum", 10) << Col("От", "DocDate", 8) << Col("Тип", "ActName", 10) << Col("Инспектор", "EmpName", 20);
   List << Col("Номер", "SugNum", 10) << Col("Контр.дата", "CntDate", 8) << Col("Дата исп.", "ExcDate", 8) << Col("Предложение", "Suggest", 20)
        << Col("Проверил", "ExeName", 20) << Col("Комментарий", "Comm", 20);
-  if (InsKey == 0) {
+  if (allActs) {
     List << Col("Договор", "AgrNum", 10) << Col("От", "SgnDate", 8);
     AddObjectAddressColumns(List, false, QStringLiteral("ObjName"), QStringLiteral("AprNum"), QStringLiteral("BldNum"), QStringLiteral("StrName"),
                             QStringLiteral("OwnName"));
@@ -356,9 +363,11 @@ void TGridEngSug::BuildQuery() {
   TGridTools::BuildQuery();
   QString order;
   GetOrderByClause(order);
+  FollowAct();
   QString cond;
-  if (InsKey != 0) {
-    cond = QStringLiteral("Src.InsCode=") + SqlIntLiteral(InsKey);
+  if (InsKey != 0 || ActPage) {
+    // A new act has no suggestions before it is stored.
+    cond = InsKey != 0 ? QStringLiteral("Src.InsCode=") + SqlIntLiteral(InsKey) : QStringLiteral("FALSE");
   } else {
     cond = static_cast<TDBFlt*>(Flt)->GetSqlWhere();
     if (FltOverdue->GetIsOn())
@@ -367,7 +376,7 @@ void TGridEngSug::BuildQuery() {
   const QString head = QStringLiteral("SELECT Src.SugKey, Src.InsCode, Src.SugNum, Src.CntDate, Src.ExcDate, Src.Suggest, Src.Comm,"
                                       " Src.EmpCode AS ExeCode, ") +
                        EmployeeNameExpr(QStringLiteral("exe")) + QStringLiteral(" AS ExeName");
-  if (InsKey != 0) {
+  if (InsKey != 0 || ActPage) {
     qSelect->SQL().Assign({head + QStringLiteral(" FROM EngSug Src LEFT OUTER JOIN Employee exe ON exe.keyemp=Src.EmpCode WHERE ") + cond, order});
     return;
   }
@@ -384,6 +393,7 @@ void TGridEngSug::BuildQuery() {
 }
 
 void TGridEngSug::ReadRecordForAction(int& Action, const Variant& Key) {
+  FollowAct();
   TGridTools::ReadRecordForAction(Action, Key);
   if (!DataRec || (Action != actAdd && Action != actCopy)) return;
   if (Action == actAdd) SetInt(DataRec, "InsCode", InsKey);

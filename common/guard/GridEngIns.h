@@ -80,6 +80,8 @@ class TGridEngSug : public TGridTools {
 public:
   Q_INVOKABLE explicit TGridEngSug(QWidget* Parent = nullptr);
   int InsKey = 0;
+  // The list is the page of one act's window: InsKey follows that act, a new one's once stored.
+  bool ActPage = false;
   TFltDateSimple* FltOverdue = nullptr;
 
   TFldsRec* CreateRecord() override;
@@ -87,6 +89,9 @@ public:
   void BuildQuery() override;
   void SetMasterRecord(TFldsRec* Rec) override;
   void ReadRecordForAction(int& Action, const Variant& Key) override;
+
+private:
+  void FollowAct();
 };
 
 // "Предложение": written on OK only.

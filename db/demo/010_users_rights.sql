@@ -39,3 +39,44 @@ INSERT INTO UsrRights (usr, defcode, value) VALUES
   (2, 3, 'Изменение'),
   (2, 5, 'Просмотр;Добавление;Изменение;Печать'),
   (3, 6, 'Иванов И.И.');
+
+-- tender: the clerk buh1 keeps the procurements and their claims.
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (3, 391, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт'),
+  (3, 392, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт');
+
+-- setl: the clerk buh1 keeps the centre's contracts, their demands and payments, the electronic
+-- payments, and the objects and flats the contracts guard; the program's settings stay the
+-- administrator's.
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (3, 451, 'Подписание'),
+  (3, 452, 'Подписание'),
+  (3, 453, 'Формирование'),
+  (3, 454, 'Удаление'),
+  (3, 455, 'Удаление'),
+  (3, 457, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт');
+-- (the objects and flats, 4590 and 4591, are given with eng's rights below)
+
+-- The walks of eng, assets, invoice, advance, payxchg and clr: buh1 works at the city centre,
+-- where the demo documents are, his own value over his group's.
+INSERT INTO UsrRights (usr, defcode, value) VALUES (3, 101, 'Город');
+
+-- eng: the clerk buh1 keeps the technical part, its objects, flats, cross, false alarms,
+-- inspection acts and the export of objects.
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (3, 4590, 'Изменение'), (3, 4591, 'Изменение'), (3, 4592, 'Изменение'), (3, 4593, 'Изменение'),
+  (3, 4594, 'Удаление'), (3, 4595, 'Да');
+
+-- assets: buh1 keeps the asset register, its cards, movements, settings and wear.
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (3, 401, 'Просмотр;Добавление;Изменение;Удаление'), (3, 402, 'Просмотр;Добавление;Изменение;Удаление'),
+  (3, 403, 'Удаление'), (3, 404, 'Изменение'), (3, 405, 'Удаление'), (3, 406, 'Да'), (3, 407, 'Да'),
+  (3, 408, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт');
+
+-- invoice: buh1 keeps the invoices and payments and imports them into the state payments system.
+INSERT INTO UsrRights (usr, defcode, value) VALUES
+  (3, 381, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт'),
+  (3, 382, 'Просмотр;Добавление;Изменение;Удаление;Печать;Экспорт'), (3, 383, 'Да');
+
+-- clr: buh1 is the settlement centre's chief operator.
+INSERT INTO UsrRights (usr, defcode, value) VALUES (3, 471, 'Главный оператор');

@@ -64,6 +64,7 @@ INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, Sum
   (4, 4, 4, 'Пультовая охрана, объектов', 3, 10000, 30000, 0),
   (5, 7, 5, 'Физическая охрана, часов', 500, 25, 12500, 0)
 ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));
 
 INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr) VALUES
   (1, 1, 1, NULL, '%', 20, 4000, 0),
@@ -71,6 +72,7 @@ INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, suma
   (3, 3, 3, NULL, '%', 20, 6000, 0),
   (4, 4, 4, NULL, '%', 20, 6000, 0)
 ON CONFLICT DO NOTHING;
+SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));
 
 -- Payments: incoming from the customers (one with an unallocated rest), one of the previous
 -- year, and one outgoing to the electricity supplier.
@@ -135,12 +137,12 @@ WITH m AS (
   SELECT keybill, 'Охрана', 381, 24000, 0, 20000, 4000, 0, 20000 FROM b
   RETURNING keyBlc, KeyBill
 ), nom AS (
-  INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr)
-  SELECT (SELECT COALESCE(MAX(keylsn), 0) + 1 FROM listnom), KeyBill, keyBlc, 'Физическая охрана, часов', 600, 33.3333, 20000, 0
+  INSERT INTO listnom (KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr)
+  SELECT KeyBill, keyBlc, 'Физическая охрана, часов', 600, 33.3333, 20000, 0
     FROM blc
 ), tax AS (
-  INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr)
-  SELECT (SELECT COALESCE(MAX(keylst), 0) + 1 FROM listtax), KeyBill, keyBlc, NULL, '%', 20, 4000, 0 FROM blc
+  INSERT INTO listtax (keybill, keyblc, codetax, operation, argument, sumall, sumstr)
+  SELECT KeyBill, keyBlc, NULL, '%', 20, 4000, 0 FROM blc
 ), p AS (
   INSERT INTO pay (KeyGroup, FlgDir, FlgSts, NumReg, DateReg, NumRec, DateRec, CodeType,
                    SprPay, CodePay, SprRec, CodeRec, SumPrc, SumPay, SumStr, Comm, Place, BudCode, Reg, SrcFin)

@@ -816,6 +816,12 @@ bool TDblKeyRec::Insert() {
   if (key && db && db->IsSqlServer() && IdentityField() && key != IdentityField()) {
     key->AssignValue(*IdentityField());
     SaveKeyValues();
+    // The insert was noted before the key came from the identity: the row is known by it now.
+    if (TWriteJournal* journal = TWriteJournal::Active()) {
+      QString condition;
+      GetKeyCondition(condition);
+      journal->NoteInserted(DatabaseName(), RecName(), condition);
+    }
   }
   return true;
 }

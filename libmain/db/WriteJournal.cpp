@@ -17,6 +17,12 @@ bool Journaled(const QString& Table, const QString& Key) {
   return !Table.isEmpty() && !Key.isEmpty() && !Table.startsWith(QLatin1Char('#'));
 }
 
+// A record's one key field still NULL names no row of its own (a trigger gives it later): the
+// row is noted once its key is known.
+bool NamesOneRow(const QString& KeyCondition) {
+  return !KeyCondition.endsWith(QLatin1String(" IS NULL")) || KeyCondition.contains(QLatin1String(" AND "));
+}
+
 QString Quoted(const QString& Name) { return QLatin1Char('"') + QString(Name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
 // Column=value written as records write their key conditions, so the same row is one entry.
@@ -43,7 +49,7 @@ bool TWriteJournal::HoldsInsert(const QString& Database, const QString& Table, c
 }
 
 void TWriteJournal::NoteBefore(const QString& Database, const QString& Table, const QString& KeyCondition) {
-  if (!Journaled(Table, KeyCondition) || Holds(Database, Table, KeyCondition)) return;
+  if (!Journaled(Table, KeyCondition) || !NamesOneRow(KeyCondition) || Holds(Database, Table, KeyCondition)) return;
   TAmbQuery q;
   q.SetDatabaseName(Database);
   RunQueryLines(&q, true, {QStringLiteral("SELECT row_to_json(t)::text FROM ") + Table + QStringLiteral(" t WHERE ") + KeyCondition});
@@ -53,7 +59,7 @@ void TWriteJournal::NoteBefore(const QString& Database, const QString& Table, co
 }
 
 void TWriteJournal::NoteInserted(const QString& Database, const QString& Table, const QString& KeyCondition) {
-  if (!Journaled(Table, KeyCondition) || Holds(Database, Table, KeyCondition)) return;
+  if (!Journaled(Table, KeyCondition) || !NamesOneRow(KeyCondition) || Holds(Database, Table, KeyCondition)) return;
   FEntries.push_back({Database, Table, KeyCondition, false, QString()});
 }
 

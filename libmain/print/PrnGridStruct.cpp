@@ -448,7 +448,9 @@ int TPrnGridStruct::KeyColumnCount(const TPrnPageColumns& Columns, int SheetWidt
     TField* field = Grid->GetColumnField(column.Column);
     QString caption;
     Grid->GetColumnCaption(column.Column, caption);
-    if (IsTotalledColumn(field, caption) || width + column.Width > SheetWidth / 3)
+    // Below half the sheet, as the split repeats them: a third would leave out the name of the
+    // rows behind the group columns of a grouped report.
+    if (IsTotalledColumn(field, caption) || 2 * (width + column.Width) >= SheetWidth)
       break;
     width += column.Width;
     ++count;

@@ -90,7 +90,7 @@ public:
   // split into groups; no column narrower than the longest word of its caption.
   void FitColumnsToPage();
   // How many leading page columns tell the rows apart and head every further sheet of a split
-  // table: those before the first figure, within a third of SheetWidth; with RepeatFirstColumn
+  // table: those before the first figure, together below half of SheetWidth; with RepeatFirstColumn
   // at least the first.
   int KeyColumnCount(const TPrnPageColumns& Columns, int SheetWidth);
 

@@ -227,7 +227,15 @@ void TChildFormAvto::GetKeyValue(Variant& Key) {
   if (const TFldRec* f = rec->FindField(KeyFieldName(rec))) Key = f->IsNull() ? Variant::Null() : f->Value();
 }
 
+bool TChildFormAvto::RunBeforeInsert(TFldsRec* Rec) {
+  if (!BeforeInsert) return true;
+  if (!BeforeInsert(Rec)) return false;
+  BeforeInsert = nullptr;
+  return true;
+}
+
 bool TChildFormAvto::InsertRecord(TFldsRec* Rec) {
+  if (!RunBeforeInsert(Rec)) return false;
   auto* rec = dynamic_cast<TTableRec*>(Rec);
   return !rec || rec->Insert();
 }

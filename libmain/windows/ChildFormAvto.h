@@ -93,6 +93,12 @@ public:
   bool ShownOnce = false;
   // What the window and its pages stored since it opened, taken back when it is left unsaved.
   TWriteJournal StoredJournal;
+  // Runs before the record is first inserted (a new master waiting for it is stored then); false
+  // refuses the insert and keeps the step for the next try.
+  std::function<bool(TFldsRec* Rec)> BeforeInsert;
+  // Runs BeforeInsert once it succeeds; a window that writes a new record by its own routine
+  // calls it first, as InsertRecord does.
+  bool RunBeforeInsert(TFldsRec* Rec);
 
   // ---- virtual operations ----
   virtual TAmbForm* GetOrCreatePageForm(int Index);

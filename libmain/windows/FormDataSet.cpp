@@ -692,6 +692,8 @@ bool TFormDataSet::ValidateMaster() {
 
 bool TFormDataSet::SaveMaster() {
   if (IsStandalone()) return true;
+  // The row's save stores the master; till then it is only checked.
+  if (FMasterPending) return ValidateMaster();
   auto* edit = qobject_cast<TChildFormAvto*>(MasterWindow.data());
   return !edit || edit->SaveFromPage();
 }

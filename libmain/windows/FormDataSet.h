@@ -107,6 +107,9 @@ public:
   bool GridEdit = false;
   bool LockDocuments = false;
   bool ListLock = false;
+  // A new master is stored with this page's first new row, when that row's window saves it,
+  // not when the window opens; the row then takes the master's key (TakeMasterKey).
+  bool MasterWithFirstRow = false;
   TFormClass EditFormClass;
   TFormClass SettingsFormClass;
   QPointer<QObject> MainDateFilter;
@@ -197,6 +200,14 @@ public:
   virtual bool DoCanClose();
   virtual bool ValidateMaster();
   virtual bool SaveMaster();
+  // The master was just stored for Row, a new row of this page: Row takes the master's key.
+  virtual void TakeMasterKey(TFldsRec* Row) { (void)Row; }
+  // The actions of a page whose rows need a new master stored, and of those the ones whose row
+  // window saves one new row (the master may wait for that save).
+  virtual bool NeedsStoredMaster(int Action) const {
+    return Action == actAdd || Action == actCopy || Action == actChange || Action == actDelete;
+  }
+  virtual bool AddsRowInWindow(int Action) const { return Action == actAdd || Action == actCopy; }
   virtual void GetLockComment(QString& Text) { Text.clear(); }
   virtual void AddColumn(QStringList& List, const QString& Title, const QString& FieldName);
   virtual TFormClass GetEditFormClass(int Action) { (void)Action; return EditFormClass; }
@@ -304,6 +315,8 @@ private:
   bool FStoreColumns = false;
   bool FSelected = false;
   bool FCreated = false;
+  // A row's window stands open on a new master that its save stores first.
+  bool FMasterPending = false;
   TDataSet* FLinkedDataSet = nullptr;
   std::unique_ptr<TDataSource> FDataSource;
   std::unique_ptr<TAmbQuery> FQuery;

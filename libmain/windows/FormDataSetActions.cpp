@@ -50,12 +50,23 @@ bool TFormDataSet::ExecuteRecordAction(int Action) {
   TWriteJournalScope journal(document && document->IsEditMode(document->Mode) ? &document->StoredJournal : nullptr);
   DoBeforeAction(Action);
   if (Action == actNone) return false;
-  // A page's rows hang on their window's record: a new one is stored first.
-  if ((Action == actAdd || Action == actCopy || Action == actChange || Action == actDelete) && !IsStandalone())
+  // A page's rows hang on their window's record: a new one is stored first, or with the new row.
+  bool pending = false;
+  if (NeedsStoredMaster(Action) && !IsStandalone())
     if (auto* host = qobject_cast<TChildFormAvto*>(MasterWindow.data());
-        host && host->WritesRecord && host->ModeIn(host->ResultMode, {actAdd, actCopy}) && !SaveMaster())
-      return false;
-  const bool result = RunActionAndLocate(Action);
+        host && host->WritesRecord && host->ModeIn(host->ResultMode, {actAdd, actCopy})) {
+      pending = MasterWithFirstRow && AddsRowInWindow(Action) && !IsTabMode();
+      if (pending ? !ValidateMaster() : !SaveMaster()) return false;
+    }
+  FMasterPending = pending;
+  bool result = false;
+  try {
+    result = RunActionAndLocate(Action);
+  } catch (...) {
+    FMasterPending = false;
+    throw;
+  }
+  FMasterPending = false;
   if (result && Action == actDelete) {
     Variant key;
     GetKeyAfterDelete(key);
@@ -108,6 +119,19 @@ bool TFormDataSet::RunEditForm(int Action, Variant& Key) {
   });
   if (!CheckEditAction(Action, Key)) return false;
   EditForm = CreateEditForm(Action);
+  if (auto* edit = qobject_cast<TChildFormAvto*>(EditForm.data()); edit && FMasterPending) {
+    QPointer<TFormDataSet> list(this);
+    edit->BeforeInsert = [list](TFldsRec* Row) {
+      if (!list) return false;
+      list->FMasterPending = false;
+      if (!list->SaveMaster()) {
+        list->FMasterPending = true;
+        return false;
+      }
+      list->TakeMasterKey(Row);
+      return true;
+    };
+  }
   bool result = false;
   try {
     if (PrepareEditForm(Action)) {

@@ -7,6 +7,7 @@
 #include "OfficeConvert.h"
 #include "OfficeSession.h"
 #include "OleContainer.h"
+#include "AmbDBGrid.h"
 #include "GridCustomDataSet.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
@@ -30,6 +31,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
@@ -511,6 +513,25 @@ private:
     }
   }
 
+  // A list opens tall enough for a screenful of its rows, or all of a short one, unless its room
+  // (the main window's area or the screen) is no taller.
+  void CheckRows(TGridCustomDataSet* List, const QString& Where) {
+    QTableView* table = List->DataGrid();
+    if (!table || !table->isVisible() || !table->model()) return;
+    const int wanted = qMin(table->model()->rowCount(), 12);
+    const int shown = table->viewport()->height() / qMax(table->verticalHeader()->defaultSectionSize(), 1);
+    if (shown >= wanted) return;
+    QWidget* frame = List;
+    int room = kScreen.height();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(List->parentWidget())) {
+      frame = sub;
+      if (sub->mdiArea()) room = sub->mdiArea()->viewport()->height();
+    }
+    if (frame->height() >= room - 40 || FPlaceFaults.contains(QStringLiteral("rows|") + Title(List))) return;
+    FPlaceFaults << QStringLiteral("rows|") + Title(List);
+    Fail(Where, QStringLiteral("the list «%1» shows %2 of its rows (%3 px tall)").arg(Title(List)).arg(shown).arg(frame->height()));
+  }
+
   // The figures the options let keep a form of their own at Where.
   QStringList OwnFigures(const QString& Where) const {
     QStringList own;
@@ -575,8 +596,16 @@ private:
     if (table.isEmpty())
       if (TTableRec* rec = List->DataTableRec()) table = rec->GetTableName();
     if (table.isEmpty()) return {};
+    QString state = OneTableState(table);
+    if (state.isEmpty()) return {};
+    for (const QString& other : O.Tables)
+      if (other.compare(table, Qt::CaseInsensitive) != 0) state += QLatin1Char(' ') + other + QLatin1Char('=') + OneTableState(other);
+    return state;
+  }
+
+  QString OneTableState(const QString& Table) {
     try {
-      const QString reg = FDb->Scalar(QStringLiteral("SELECT to_regclass($1)::text"), {table});
+      const QString reg = FDb->Scalar(QStringLiteral("SELECT to_regclass($1)::text"), {Table});
       if (reg.isEmpty()) return {};
       return FDb->Scalar(QStringLiteral("SELECT count(*)::text || ':' || coalesce(md5(string_agg(md5(t::text), '' "
                                         "ORDER BY md5(t::text))), '') FROM %1 t")
@@ -872,6 +901,7 @@ private:
       return false;
     }
     QPointer<TGridCustomDataSet> guard(list);
+    CheckRows(list, Where);
     if (list->GetRecordCount() < 1 && !EmptyAllowed(Where)) {
       QString where;
       list->GetWhereClause(where);
@@ -1124,6 +1154,10 @@ DemoWalk::~DemoWalk() {
   // The report definitions' queries were bound to this start's database, which goes with it.
   FreeXLObject();
   ResetStartState();
+}
+
+void DemoWalk::ClerkWorksAt(const QString& Centre) const {
+  amb::pg::PgConnection(FConnInfo).Exec(QStringLiteral("UPDATE UsrRights SET value = '%1' WHERE usr = 2 AND defcode = 101").arg(Centre));
 }
 
 void DemoWalk::Start(QWidget* Main) {

@@ -52,6 +52,10 @@ struct WalkOptions {
   // The database the program works on, as a superuser conninfo: the walk reads a list's table
   // before and after each cancelled edit window there.
   QString ConnInfo;
+  // The tables the program's document windows, their pages and line windows write: read with a
+  // list's table before and after each edit window is closed unsaved, and while an add or copy
+  // window stands open.
+  QStringList Tables;
   // Windows allowed to open no row (a list whose rows the clerk makes first): paths as in
   // WalkSkip.
   QStringList EmptyLists;
@@ -138,6 +142,9 @@ public:
   bool Ready() const { return !FConnInfo.isEmpty(); }
   const QString& ConnInfo() const { return FConnInfo; }
   WalkOptions Options() const { return DemoWalkOptions(FConnInfo); }
+  // Moves the demo clerk buh1's group to Centre (a value of the right "ЦОУ" / "Текущий"), where
+  // the demo documents of the walked program are, so that his lists are not empty.
+  void ClerkWorksAt(const QString& Centre) const;
   static void Start(QWidget* Main);
   static void Finish(QWidget* Main);
 

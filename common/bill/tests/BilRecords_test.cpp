@@ -9,6 +9,7 @@
 #include <QtCore/QThread>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <functional>
 #include <libpq-fe.h>
 #include <memory>
 #include <ostream>
@@ -57,7 +58,10 @@ protected:
     Admin->Exec(QStringLiteral("INSERT INTO listnom (keylsn, KeyBill, keyBlc, SumAll) VALUES (%1, %2, %3, 100);"
                                "INSERT INTO listfee (keylsf, keybill, keyblc, sumall) VALUES (%1, %2, %3, 5);"
                                "INSERT INTO listtax (keylst, keybill, keyblc, sumall) VALUES (%1, %2, %3, 18.90);"
-                               "INSERT INTO BUHPROV (Table_Id, Doc_Id) VALUES ('listfee', %1), ('listtax', %1), ('listblc', %3), ('bill', %2);")
+                               "INSERT INTO BUHPROV (Table_Id, Doc_Id) VALUES ('listfee', %1), ('listtax', %1), ('listblc', %3), ('bill', %2);"
+                               "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
+                               "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"
+                               "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));")
                     .arg(Key)
                     .arg(Bill)
                     .arg(Blc));
@@ -278,6 +282,7 @@ TEST_F(BilRecordsTest, LineMovedToAnotherInvoiceOrDeletedAfterALoad) {
   const int a = NewBlock(first), kept = NewBlock(first), b = NewBlock(second);
   FillBlock(first, a, 1);
   Admin->Exec(QStringLiteral("INSERT INTO listnom (keylsn, KeyBill, keyBlc, SumAll) VALUES (2, %1, %2, 40);"
+                             "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
                              "SELECT Ambcalcbill(%1); UPDATE listblc SET SumNom=50, SumBase=50, SumAll=50 WHERE keyBlc=%3;"
                              "UPDATE bill SET SumPrc=SumPrc+50 WHERE keybill=%1")
                   .arg(first)
@@ -379,6 +384,7 @@ TEST_F(BilRecordsTest, CalcBillSumsTheLines) {
   const int b1 = NewBlock(bill), b2 = NewBlock(bill);
   FillBlock(bill, b1, 1);
   Admin->Exec(QStringLiteral("INSERT INTO listnom (keylsn, KeyBill, keyBlc, SumAll, SumStr) VALUES (2, %1, %2, 50, 10), (3, %1, %2, 20.25, 0);"
+                             "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
                              "UPDATE bill SET SumPre=7, SumRec=8 WHERE keybill=%1")
                   .arg(bill)
                   .arg(b2));
@@ -418,6 +424,58 @@ TEST_F(BilRecordsTest, CorrectionIsStamped) {
   ASSERT_TRUE(rec.Insert());
   const int id = rec.FieldByName(QStringLiteral("ID"))->GetAsInteger();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT (ChgDate IS NOT NULL)::text FROM AmbBillFix WHERE ID=") + N(id)), QStringLiteral("true"));
+}
+
+// Lines of two invoices are added at once, of every kind: a workstation whose line waits
+// uncommitted holds no other workstation's line of another invoice, and each line has a key of
+// its own, read back into its record.
+TEST_F(BilRecordsTest, LinesOfTwoInvoicesAreAddedAtOnce) {
+  const int first = NewBill(), second = NewBill();
+  const int a = NewBlock(first), b = NewBlock(second);
+  FillBlock(first, a, 901);
+  FillBlock(second, b, 902);
+  auto wsA = amb::test::ConnectOnTest(QStringLiteral("WsA"));
+  auto wsB = amb::test::ConnectOnTest(QStringLiteral("WsB"));
+  TAmbQuery qa, qb;
+  qa.SetDatabaseName(QStringLiteral("WsA"));
+  qb.SetDatabaseName(QStringLiteral("WsB"));
+  // A wait for A's transaction fails the save rather than hanging the test.
+  RunQueryLines(&qb, false, {QStringLiteral("SET lock_timeout = '3s'")});
+  const struct {
+    const char* Table;
+    const char* Key;
+    std::function<std::unique_ptr<TBillLineRec>(const QString&)> Make;
+  } kinds[] = {{"listnom", "keylsn", [](const QString& Ws) { return std::make_unique<TLsnRec>(Ws); }},
+               {"listfee", "keylsf", [](const QString& Ws) { return std::make_unique<TLsfRec>(Ws); }},
+               {"listtax", "keylst", [](const QString& Ws) { return std::make_unique<TLstRec>(Ws); }}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.Table);
+    const QString key = QString::fromLatin1(kind.Key);
+    const auto add = [&](const QString& Ws, int Bill, int Blc) {
+      auto rec = kind.Make(Ws);
+      rec->RecalcBillOnWrite = true;
+      rec->ClearValues();
+      rec->FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(Bill);
+      rec->FieldByName(QStringLiteral("keyBlc"))->SetAsInteger(Blc);
+      rec->FieldByName(QStringLiteral("SumAll"))->SetAsString(QStringLiteral("10"));
+      EXPECT_TRUE(rec->Insert());
+      return rec->FieldByName(key)->GetAsInteger();
+    };
+    RunQueryLines(&qa, false, {QStringLiteral("BEGIN")});
+    const int keyA = add(QStringLiteral("WsA"), first, a);
+    int keyB = 0;
+    EXPECT_NO_THROW(keyB = add(QStringLiteral("WsB"), second, b));
+    RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
+    EXPECT_GT(keyA, 902);
+    EXPECT_GT(keyB, 902);
+    EXPECT_NE(keyA, keyB);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(%1 || ':' || KeyBill, ' ' ORDER BY %1) FROM %2 WHERE %1 IN (%3, %4)")
+                         .arg(key, QString::fromLatin1(kind.Table))
+                         .arg(keyA)
+                         .arg(keyB)),
+              keyA < keyB ? N(keyA) + QLatin1Char(':') + N(first) + QLatin1Char(' ') + N(keyB) + QLatin1Char(':') + N(second)
+                          : N(keyB) + QLatin1Char(':') + N(second) + QLatin1Char(' ') + N(keyA) + QLatin1Char(':') + N(first));
+  }
 }
 
 // Two workstations write lines of one invoice at once, each through the line's own save, in

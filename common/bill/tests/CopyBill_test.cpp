@@ -34,6 +34,8 @@ protected:
                   "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr) VALUES (1, 60, 600, 4, '%', 5, 14, 0);"
                   "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES"
                   " (1, 60, 600, 9, '=', 6, 6, 0), (2, 60, 601, 9, '=', 10, 10, 0);"
+                  "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"
+                  "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"
                   "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"
                   "SELECT setval(pg_get_serial_sequence('listblc','keyblc'), 700);"));
     amb::test::OpenCurrentOnTest();

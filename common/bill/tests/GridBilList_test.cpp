@@ -104,8 +104,11 @@ protected:
                   "INSERT INTO listblc (keyBlc, KeyBill, Name, CodeType, SumBase) VALUES (10, 50, 'Свой', 3, 140), (11, 50, 'Второй', 0, 50);"
                   "INSERT INTO listnom (keylsn, KeyBill, keyBlc, CodeNom, Descr, Quantity, Cost, SumAll, EdIzm) VALUES"
                   " (1, 50, 10, 2, NULL, 2, 10, 20, 0), (2, 50, 10, 1, 'A4', 4, 25, 100, 7), (3, 50, 10, 3, 'белый', 1.5, 13.3333, 20, 0);"
+                  "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
                   "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall) VALUES (1, 50, 11, 1, '=', 50, 50);"
-                  "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall) VALUES (1, 50, 10, 5, '%', 20, 28);"));
+                  "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall) VALUES (1, 50, 10, 5, '%', 20, 28);"
+                  "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"
+                  "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"));
     billtest::OpenWindowsOnTest();
     InstallRefWindowHooks();
     Open(50);

@@ -41,6 +41,9 @@ protected:
                   " (1, 60, 600, 4, '%', 5, 8, 0), (2, 60, 601, 4, '%', 5, 10, 0);"
                   "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES"
                   " (1, 60, 600, 9, '+', 2, 2, 0);"
+                  "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
+                  "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"
+                  "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"
                   "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr) VALUES"
                   " (5, 5, 0, 'П-7', '2024-03-10', 40, 40, 0);"
                   "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay, Comm) VALUES (9, 50, 5, '2024-03-10', 40, 'оплата');"
@@ -151,7 +154,9 @@ TEST_F(StornoBillTest, RestAndTwoBlocks) {
                 "INSERT INTO listblc (keyBlc, KeyBill, Name, SumAll, SumStr) VALUES (900, 90, 'А', 10, 0), (901, 90, 'Б', 20, 0), (902, 90, 'В', 30, 0);"
                 "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr) VALUES"
                 " (20, 90, 900, 'а', 1, 10, 10, 0), (21, 90, 901, 'б', 2, 10, 20, 0);"
-                "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES (5, 90, 902, 9, '=', 30, 30, 0);"));
+                "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES (5, 90, 902, 9, '=', 30, 30, 0);"
+                "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
+                "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"));
   const int rest = StornoBill(Query.get(), 80);
   ASSERT_GT(rest, 0);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keybill||' '||keygroup||' '||SumPrc::numeric(19,2)||'/'||SumPay::numeric(19,2)||'/'||SumStr::numeric(19,2), '; '"
@@ -164,6 +169,40 @@ TEST_F(StornoBillTest, RestAndTwoBlocks) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(DISTINCT keyBlc)||' '||count(*) FROM listnom WHERE KeyBill=") + s), QStringLiteral("2 2"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(lsnsrc::text, ',' ORDER BY lsnsrc) FROM ListStr WHERE billdst=") + s), QStringLiteral("20,21"));
   EXPECT_EQ(Count("listfee WHERE keybill=" + s.toLatin1()), 0);
+}
+
+// Two workstations reverse two invoices at once: the one whose storno waits uncommitted holds
+// no other's storno of another invoice, and the lines, taxes and links of both get keys of
+// their own.
+TEST_F(StornoBillTest, TwoInvoicesReversedAtOnce) {
+  Admin->Exec(U("INSERT INTO bill (keybill, keygroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr, TaxPayRate, TaxPaySum, PMonth, PYear, Place)"
+                " VALUES (90, 90, 0, 'С-9', '2024-03-07', 60, 0, 0, 0, 0, 3, 2024, 'ОФИС');"
+                "INSERT INTO listblc (keyBlc, KeyBill, Name, SumAll, SumStr) VALUES (900, 90, 'А', 60, 0);"
+                "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr) VALUES (20, 90, 900, 'а', 5, 10, 50, 0);"
+                "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr) VALUES (20, 90, 900, 4, '%', 20, 10, 0);"
+                "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
+                "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"));
+  auto wsA = amb::test::ConnectOnTest(QStringLiteral("WsA"));
+  auto wsB = amb::test::ConnectOnTest(QStringLiteral("WsB"));
+  TAmbQuery qa, qb;
+  qa.SetDatabaseName(QStringLiteral("WsA"));
+  qb.SetDatabaseName(QStringLiteral("WsB"));
+  RunQueryLines(&qa, false, {QStringLiteral("BEGIN")});
+  const int first = StornoBill(&qa, 60);
+  // A wait for A's transaction fails the storno rather than hanging the test.
+  RunQueryLines(&qb, false, {QStringLiteral("SET lock_timeout = '3s'")});
+  int second = 0;
+  EXPECT_NO_THROW(second = StornoBill(&qb, 90));
+  RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(billdst || ' ' || lsnsrc, ', ' ORDER BY lsnsrc) FROM ListStr")),
+            QStringLiteral("%1 7, %1 8, %2 20").arg(first).arg(second));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(DISTINCT keyLss) FROM ListStr")), QStringLiteral("3"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keybill || ' ' || sumall::numeric(19,2), ', ' ORDER BY sumall) FROM listtax WHERE keybill IN (%1, %2)")
+                       .arg(first)
+                       .arg(second)),
+            QStringLiteral("%2 -10.00, %1 -8.00").arg(first).arg(second));
 }
 
 // A storno invoice and an invoice reversed already are refused before the date is asked.

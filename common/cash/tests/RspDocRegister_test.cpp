@@ -1,4 +1,5 @@
-// The register print of the advance documents list, read back from the recorded pages.
+// The advance documents list printed: its register read back from the recorded pages, its table
+// print from the PDF file.
 #include "FakePrinterBackend.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
@@ -10,6 +11,7 @@
 #include "GridRspDoc.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
+#include "PdfPrint.h"
 #include "PrintTestSupport.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -26,31 +28,47 @@ namespace {
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
+// Two advance documents of one employee, the workstation's sections and the fake office printer
+// through the preview box.
+class RspDocPrint : public ::testing::Test {
+protected:
+  void SetUp() override {
+    amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
+    admin.Exec(U("TRUNCATE RSPDOC, Employee; DELETE FROM reference WHERE type='KasNazn';"
+                 "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (1,'11','Иванов','Иван','Иванович');"
+                 "INSERT INTO reference (code, type, shifr, name, del) VALUES (901,'KasNazn','01','Выдача',0), (902,'KasNazn','02','Возврат',0);"
+                 "INSERT INTO RSPDOC (Code, NumDoc, DateReg, SumDoc, FlgDir, CodeEmp, BudCode, Reg, Table_Id, CodeDoc, RspMis, CodeType, Comm) VALUES"
+                 " (10,1,'2026-03-02',1000,0,1,5,7,'rspdoc',10,1,901,'Аванс'), (11,2,'2026-03-03',300,1,1,5,7,'korder',55,1,902,'Остаток')"));
+    amb::test::OpenCurrentOnTest();
+    if (!FormList()) CreateFormList();
+    InstallPrompterHooks();
+    Arm = std::make_unique<TCustomArm>();
+    Arm->SetAsCurrent();
+    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
+    Arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP"));
+    Print = std::make_unique<TPdfPrint>();
+  }
+  void TearDown() override {
+    Print.reset();
+    Arm.reset();
+    FreeCurrentDatabase();
+  }
+  void Open(TGridRspDoc& List) {
+    List.FltDateReg->SetIsOn(false);
+    List.AskFilter = false;
+    List.NonModal = true;
+    List.resize(1200, 300);
+    List.Execute();
+    QApplication::processEvents();
+  }
+  std::unique_ptr<TCustomArm> Arm;
+  std::unique_ptr<TPdfPrint> Print;
+};
+
 // "Реестр": the number, name, purpose, attachment and sums the grid shows, with totals of the
 // two sums only, under its own title; the window's title comes back after.
-TEST(RspDocRegister, ColumnsAndSumTotals) {
-  amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
-  admin.Exec(U("TRUNCATE RSPDOC, Employee; DELETE FROM reference WHERE type='KasNazn';"
-               "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (1,'11','Иванов','Иван','Иванович');"
-               "INSERT INTO reference (code, type, shifr, name, del) VALUES (901,'KasNazn','01','Выдача',0), (902,'KasNazn','02','Возврат',0);"
-               "INSERT INTO RSPDOC (Code, NumDoc, DateReg, SumDoc, FlgDir, CodeEmp, BudCode, Reg, Table_Id, CodeDoc, RspMis, CodeType, Comm) VALUES"
-               " (10,1,'2026-03-02',1000,0,1,5,7,'rspdoc',10,1,901,'Аванс'), (11,2,'2026-03-03',300,1,1,5,7,'korder',55,1,902,'Остаток')"));
-  amb::test::OpenCurrentOnTest();
-  if (!FormList()) CreateFormList();
-  InstallPrompterHooks();
-  auto arm = std::make_unique<TCustomArm>();
-  arm->SetAsCurrent();
-  static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
-  arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP"));
-  TFakePrinterBackend office{{Printer("Office")}};
-  // The print hooks go with this case.
-  struct TForgetPrintHooks {
-    ~TForgetPrintHooks() { amb::test::ForgetPrintHooks(); }
-  } forgetPrintHooks;
-  InstallPrintHooks();
-  SystemPrinter().SelectPrinter(0);
-  TAmbPreviewBox box;
-  TPrinterPreview* previous = ReplacePreviewPrinter(box.Printer());
+TEST_F(RspDocPrint, RegisterColumnsAndSumTotals) {
+  TPrinterPreview* box = Print->Printer();
   {
     TGridRspDoc list;
     auto* parms = dynamic_cast<TGridPrintParms*>(list.PrintParms);
@@ -59,16 +77,11 @@ TEST(RspDocRegister, ColumnsAndSumTotals) {
     EXPECT_TRUE(parms->Totals.Enabled);
     parms->IsShowPreview = false;
     parms->Title = U("Документы");
-    list.FltDateReg->SetIsOn(false);
-    list.AskFilter = false;
-    list.NonModal = true;
-    list.resize(1200, 300);
-    list.Execute();
-    QApplication::processEvents();
+    Open(list);
     ASSERT_EQ(list.GetRecordCount(), 2);
     list.PrintRegister();
     QStringList texts;
-    for (int i = 0; i < box.Printer()->PageCount(); ++i) texts << Texts(Walk(box.Printer()->GetPagePicture(i)));
+    for (int i = 0; i < box->PageCount(); ++i) texts << Texts(Walk(box->GetPagePicture(i)));
     for (const char* shown : {"Реестр", "Рег.№", "Ф.И.О.", "Назначение", "Приложение", "Приход", "Расход", "Иванов Иван Иванович", "Остаток"})
       EXPECT_TRUE(texts.contains(U(shown))) << shown << ": " << texts.join('|').toStdString();
     for (const char* hidden : {"Дата", "Источник", "Бюджет", "Касса", "3"})
@@ -78,9 +91,26 @@ TEST(RspDocRegister, ColumnsAndSumTotals) {
     EXPECT_FALSE(list.PrintingRegister);
     list.close();
   }
-  ReplacePreviewPrinter(previous);
-  arm.reset();
-  FreeCurrentDatabase();
+}
+
+// The list printed as a table, as "Печать" prints it: every page it takes names its rows by their
+// date and number, so no page holds columns alone that say nothing of which document is which.
+TEST_F(RspDocPrint, TablePrintNamesItsRowsOnEveryPage) {
+  TGridRspDoc list;
+  auto* parms = dynamic_cast<TGridPrintParms*>(list.PrintParms);
+  ASSERT_NE(parms, nullptr);
+  parms->IsShowPreview = false;
+  Open(list);
+  ASSERT_EQ(list.GetRecordCount(), 2);
+  const QList<TPdfPageWords> pages = Print->Pages([&] { list.PrintGrid(1); });
+  ASSERT_FALSE(pages.isEmpty());
+  for (int i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const QStringList words = WordTexts(pages.at(i));
+    for (const char* key : {"Дата", "Рег.№", "02.03.2026", "03.03.2026"})
+      EXPECT_TRUE(words.contains(U(key))) << key << ": " << words.join(QLatin1Char(' ')).toStdString();
+  }
+  list.close();
 }
 
 }  // namespace

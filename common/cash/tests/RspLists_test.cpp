@@ -16,6 +16,7 @@
 #include "GridRspDoc.h"
 #include "GridRspMis.h"
 #include "GuiTest.h"
+#include "PdfPrint.h"
 #include "IAmbDBGrid.h"
 #include "KasRecords.h"
 #include "RspRecords.h"
@@ -465,6 +466,32 @@ TEST_F(RspListsTest, ReportSumsAndNonZeroRest) {
   Free(list);
 }
 
+// The reports list printed as "Печать" prints it, its comments whole: every page it takes names
+// each report by its date and person.
+TEST_F(RspListsTest, ReportsPrintNamesThemOnEveryPage) {
+  Admin->Exec(U("UPDATE RspMission SET Comm='Командировка в Москву на семинар по бюджетному учету и отчетности' WHERE Id IN (1, 2);"));
+  prtest::TPdfPrint printer;
+  TGridRspMis list;
+  list.FindMasterKind();
+  list.FltDateReg->SetIsOn(false);
+  Open(list);
+  list.show();
+  QApplication::processEvents();
+  const QList<prtest::TPdfPageWords> pages = printer.Pages([&] { list.PrintGrid(1); });
+  list.close();
+  Free(list);
+  ASSERT_FALSE(pages.isEmpty());
+  int rests = 0;
+  for (int i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const QStringList words = prtest::WordTexts(pages.at(i));
+    for (const char* key : {"Дата", "Ф.И.О.", "01.03.2026", "07.03.2026", "Иванов", "Петров"})
+      EXPECT_TRUE(words.contains(U(key))) << key << ": " << words.join(QLatin1Char(' ')).toStdString();
+    rests += int(words.count(U("700,00р")));
+  }
+  EXPECT_EQ(rests, 1) << "the rest once";
+}
+
 // Under a card only the person's reports from the card's balance date; a new one is dated so.
 TEST_F(RspListsTest, ReportsUnderCard) {
   SetCurrentBudCode(5);
@@ -727,3 +754,55 @@ TEST_F(RspListsTest, NewDocumentWaitsForSave) {
     prompter.Clear();
   }
 }
+
+namespace {
+
+// "Из кассы" on a new report's documents page stores the report with the order moved into it, and
+// the page shows the order; "Нет" to the report's "Сохранить?" takes back both, the order free
+// again. On a stored report "Нет" takes the move back too.
+TEST_F(RspListsTest, CashOrderMovedIntoANewReportGoesWithIt) {
+  InstallRspDocumentsPage();
+  SetCurrentBudCode(5);
+  Admin->Exec(U("TRUNCATE KASSORDER; INSERT INTO KASSORDER (Code, FlgDir, DateDoc, DateReg, SumDoc, SprKor, CodeKor, BudCode, RegCode, NumDoc)"
+                " VALUES (60, 1, '") + Iso(4, 1) + U("', '") + Iso(4, 1) + U("', 250, 3, 1, 5, 7, 3);"
+                "SELECT setval(pg_get_serial_sequence('rspmission', 'id'), 100);"));
+  RspDocHooks::SelectCashOrder = [](QWidget*, const QString&) { return 60; };
+  const auto state = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM RspMission)||'/'||(SELECT COALESCE(flgacc,0) FROM KASSORDER WHERE Code=60)||'/'||"
+                                 "COALESCE((SELECT string_agg(COALESCE(RspMis,0)::text, ',') FROM RSPDOC WHERE Table_Id='korder' AND CodeDoc=60),'-')"));
+  };
+  const QString before = state();
+  ASSERT_EQ(before.section(QLatin1Char('/'), 1), U("0/-"));
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "a stored report" : "a new report");
+    amb::test::ScriptedPrompter prompter;
+    TRspMisRec mis;
+    if (stored) {
+      ASSERT_TRUE(mis.ReadByKey(Variant(1)));
+    } else {
+      mis.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
+      for (const auto& [name, value] : {std::pair{"CodeEmp", 1}, {"BudCode", 5}, {"Reg", 7}})
+        mis.FieldByName(QLatin1String(name))->SetAsInteger(value);
+    }
+    std::unique_ptr<TFormRspMis> form(TChildFormAvto::CreateForRecord<TFormRspMis>(nullptr, stored ? actChange : actAdd, &mis));
+    form->show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<TGridRspDoc*>(form->GetPageForm(0));
+    ASSERT_NE(page, nullptr);
+    const int rows = page->GetRecordCount();
+    ClickAction(*page, page->BtnAddFromKas);
+    const QString report = stored ? U("1") : Scalar(QStringLiteral("SELECT MAX(Id) FROM RspMission"));
+    EXPECT_NE(report, U("100")) << "the new report is stored with the order";
+    EXPECT_EQ(state().section(QLatin1Char('/'), 1), U("1/") + report) << "the order's document is in the report, not in report 0";
+    EXPECT_EQ(page->GetRecordCount(), rows + 1);
+    prompter.Answer(IDNO);
+    form->BtnCancel->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+    EXPECT_EQ(state(), before) << "left unsaved: the report and the move taken back";
+  }
+  RspDocHooks::SelectCashOrder = nullptr;
+}
+
+}  // namespace

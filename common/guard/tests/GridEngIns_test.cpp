@@ -311,3 +311,70 @@ TEST_F(GridEngInsTest, ObjectWindowPagesShowTheObjectsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new act's suggestion added on its page belongs to the act: "Сохранить" keeps both, linked;
+// "Нет" to "Сохранить?" takes back both, and the suggestion is never stored without its act.
+TEST_F(GridEngInsTest, ANewActsSuggestionGoesWithTheAct) {
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "Сохранить" : "Нет");
+    Admin->Exec(U("TRUNCATE EngInspect, EngSug RESTART IDENTITY"));
+    amb::test::ScriptedPrompter prompter;
+    TGridEngIns acts;
+    acts.SetMasterRecord(&Master);
+    Column(acts, "DocNum");
+    QString whileOpen, pageRows;
+    amb::test::onModal([&](QWidget* W) {
+      auto* f = qobject_cast<TformEngIns*>(W);
+      ASSERT_NE(f, nullptr);
+      QApplication::processEvents();
+      SetFieldOf(f->GetRecord(), U("DocNum"), Variant(U("А-7")));
+      SetFieldOf(f->GetRecord(), U("EmpCode"), Variant(std::int64_t(11)));
+      f->BindControls();
+      f->Pages->setCurrentIndex(0);
+      f->ActivateCurrentPage();
+      QApplication::processEvents();
+      auto* page = qobject_cast<TGridEngSug*>(f->GetPageForm(0));
+      ASSERT_NE(page, nullptr);
+      amb::test::onModal([&](QWidget* S) {
+        auto* s = qobject_cast<TformEngSug*>(S);
+        ASSERT_NE(s, nullptr);
+        whileOpen = Scalar(U("SELECT (SELECT count(*) FROM EngSug)||'/'||(SELECT count(*) FROM EngInspect WHERE DocNum<>'А-7')"));
+        s->GetRecord()->FieldByName(U("CntDate"))->SetAsDateTime(D(2025, 5, 1));
+        SetFieldOf(s->GetRecord(), U("Suggest"), Variant(U("Решётки")));
+        s->BindControls();
+        s->BtnOk->click();
+        if (s->isVisible()) {
+          ADD_FAILURE() << "the suggestion was not saved";
+          s->BtnCancelClick();
+        }
+      });
+      page->BtnAdd->trigger();
+      QApplication::processEvents();
+      pageRows = QString::number(page->GetRecordCount());
+      if (save) {
+        f->BtnOk->click();
+      } else {
+        prompter.AnswerNo();
+        f->BtnCancelClick();
+      }
+      QApplication::processEvents();
+      if (f->isVisible()) {
+        ADD_FAILURE() << "the act's window stayed open";
+        f->SetModalResult(mrCancel);
+      }
+    });
+    acts.BtnAdd->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(whileOpen, U("0/0")) << "nothing of the suggestion before its window is saved";
+    EXPECT_EQ(pageRows, U("1")) << "the page shows the act's own suggestion";
+    EXPECT_EQ(Scalar(U("SELECT count(*)||'/'||COALESCE(string_agg(i.DocNum||':'||s.SugNum||':'||s.Suggest, ','), '')"
+                       " FROM EngSug s LEFT JOIN EngInspect i ON i.InsKey=s.InsCode")),
+              save ? U("1/А-7:1:Решётки") : U("0/"));
+    EXPECT_EQ(Int(U("SELECT count(*) FROM EngInspect")), save ? 1 : 0);
+    acts.close();
+  }
+}
+
+}  // namespace

@@ -56,7 +56,15 @@ protected:
         "INSERT INTO MfIniFile (Section, Name, Value) VALUES ('Параметры предприятия', 'ИНН', '7700000000');"
         "INSERT INTO KASSORDER (Code, Stat, RegCode) VALUES (97100, 0, 20), (97101, 0, 7);"
         "INSERT INTO RspVedHdr (Id, KOCode) VALUES (9902, 97100), (9903, 97101);"
-        "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1');"
+        "INSERT INTO RspVedLst (Id, HdrCode) VALUES (9904, 9902), (9905, 9903);"
+        "INSERT INTO RspVedCol (LstCode, ColCode) VALUES (9904, 1);"
+        // Staged rows of another centre's archive; references sharing a table, by kind.
+        "INSERT INTO CouNomenclature (keynom, cou, name) VALUES (99901, 20, 'арх');"
+        "INSERT INTO RefWithC (Code, Type, Name) VALUES (99901, 257, 'Звание'), (99902, 999, 'x');"
+        "INSERT INTO mfRefs (Spr, Code, Name) VALUES (10, 99901, 'Шифр'), (99, 99902, 'x');"
+        "INSERT INTO RspTmpVedHdr (Id, Name) VALUES (99902, 'Тип');"
+        "INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99901, 'улицы', '9901', 'Лесная'), (99902, 'ПЦН', '9902', 'ПЦН-1'),"
+        "  (99903, 'без окна', '9903', 'x');"
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 1),"
@@ -179,6 +187,11 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes procurement lines", {"DELETE FROM zaklst"}, "refused"},
       {"deletes contract objects", {"DELETE FROM agrobj"}, "refused"},
       {"deletes object properties", {"DELETE FROM engobjprp"}, "refused"},
+      // An object's works and measurements name their kind, not a centre, in RegCode.
+      {"reads an object's service works", {"SELECT count(*) FROM EngObjSrv WHERE ObjCode = 5001"}, "2"},
+      {"reads an object's measurements", {"SELECT count(*) FROM EngObjZamer"}, "2"},
+      {"deletes the service works", {"DELETE FROM EngObjSrv"}, "refused"},
+      {"adds a measurement to no object", {"INSERT INTO EngObjZamer (ObjCode, RegCode) VALUES (99999, 5043)"}, "refused"},
       {"deletes the statements", {"DELETE FROM BANKHORDER"}, "refused"},
       {"reads another centre's statements", {"SELECT count(*) FROM BANKHORDER b WHERE b.code IN (1, 2, 3, 4)"}, "0"},
       // References follow their rights; program-wide settings, posting rules and typical
@@ -194,7 +207,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"renames the chart's accounts", {"WITH u AS (UPDATE buhplan SET name = name RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
       {"renames a street", {"WITH u AS (UPDATE Reference SET Name = 'Новая' WHERE Shifr = '9901' RETURNING 1) SELECT count(*) FROM u"},
        "1"},
-      {"renames a reference no window right covers", {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9902'"}, "refused"},
+      {"renames a reference no window right covers", {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9903'"}, "refused"},
       {"rewrites the assets' settings", {"WITH d AS (DELETE FROM MfIniFile RETURNING 1) SELECT count(*) FROM d"}, "0"},
       {"adds an assets' setting", {"INSERT INTO MfIniFile (Section, Name, Value) VALUES ('Параметры предприятия', 'ИНН', '1')"},
        "refused"},
@@ -212,11 +225,41 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"adds a line to another centre's asset card", {"INSERT INTO MFCardLst (OfcCode, NN) VALUES (97100, 1)"}, "refused"},
       {"adds a loss to another centre's asset card", {"INSERT INTO MFLoss (OfcCode) VALUES (97100)"}, "refused"},
       {"adds a line to his centre's asset card", {"INSERT INTO MFCardLst (OfcCode, NN) VALUES (97101, 1) RETURNING NN"}, "1"},
+      {"adds a trip to another centre's vehicle", {"INSERT INTO AvtMoves (AvtCode, Cnt) VALUES (97100, 1)"}, "refused"},
+      {"adds a trailer to another centre's vehicle", {"INSERT INTO AvtPriceP (AvtCode, DocDate, RspCode, PCode) VALUES (97100, '2031-01-01', 1, 97101)"}, "refused"},
+      {"adds a trip to his centre's vehicle", {"INSERT INTO AvtMoves (AvtCode, Cnt) VALUES (97101, 1) RETURNING AvtCode"}, "97101"},
       {"adds an issue list to another centre's cash order", {"INSERT INTO RspVedHdr (Id, KOCode) VALUES (9901, 97100)"}, "refused"},
       {"adds an employee to another centre's issue list", {"INSERT INTO RspVedLst (Id, HdrCode) VALUES (9901, 9902)"}, "refused"},
       {"reads another centre's issue lists", {"SELECT count(*) FROM RspVedHdr WHERE Id = 9902"}, "0"},
       {"adds an employee to his centre's issue list", {"INSERT INTO RspVedLst (Id, HdrCode) VALUES (9901, 9903) RETURNING HdrCode"},
        "9903"},
+      {"adds a sum to another centre's issue list", {"INSERT INTO RspVedCol (LstCode, ColCode) VALUES (9904, 2)"}, "refused"},
+      {"moves a sum of his issue list to another centre's", {"INSERT INTO RspVedCol (Id, LstCode, ColCode) VALUES (9901, 9905, 2)",
+                                                              "UPDATE RspVedCol SET LstCode = 9904 WHERE Id = 9901"}, "refused"},
+      {"reads another centre's issue list sums", {"SELECT count(*) FROM RspVedCol WHERE LstCode = 9904"}, "0"},
+      {"adds a sum to his centre's issue list", {"INSERT INTO RspVedCol (LstCode, ColCode) VALUES (9905, 2) RETURNING LstCode"}, "9905"},
+      // Staged rows of an archive follow the centre they came from.
+      {"stages rows as another centre", {"INSERT INTO CouReference (code, cou, type, name) VALUES (99901, 20, 'ед.изм.', 'x')"}, "refused"},
+      {"reads another centre's staged rows", {"SELECT count(*) FROM CouNomenclature WHERE cou = 20"}, "0"},
+      {"matches another centre's staged rows", {"WITH u AS (UPDATE CouNomenclature SET newcouid = 1 WHERE keynom = 99901 RETURNING 1) SELECT count(*) FROM u"},
+       "0"},
+      {"stages rows of his own centre", {"INSERT INTO CouReference (code, cou, type, name) VALUES (99901, 7, 'ед.изм.', 'x') RETURNING cou"},
+       "7"},
+      // References sharing a table follow the right of each kind's window; a kind no window names
+      // is the administrators'.
+      {"renames a rank", {"WITH u AS (UPDATE RefWithC SET Name = 'y' WHERE Code = 99901 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"renames a user-code reference no window names", {"UPDATE RefWithC SET Name = 'y' WHERE Code = 99902"}, "refused"},
+      {"renames an assets' analytical code", {"WITH u AS (UPDATE mfRefs SET Name = 'y' WHERE Code = 99901 RETURNING 1) SELECT count(*) FROM u"},
+       "1"},
+      {"renames an assets' code no window names", {"UPDATE mfRefs SET Name = 'y' WHERE Spr = 99"}, "refused"},
+      {"adds a column to an issue list type", {"INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1) RETURNING HdrCode"}, "99902"},
+      {"marks a servicing organisation", {"WITH u AS (UPDATE EngWhoSrv SET FGUP = 1 RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
+      {"replaces the contracts' stamp", {"INSERT INTO EcSeal (ID, TypeSeal) VALUES (99901, 0)"}, "refused"},
+      // The exchange's settings are the administrators'; an export takes the next number.
+      {"sets the exports' counter back", {"UPDATE flConfig SET CbOutNn = 0"}, "refused"},
+      {"changes the bank's client code", {"UPDATE flConfig SET CbCode = 'x'"}, "refused"},
+      {"takes an export's number", {"SELECT AmbNextExportNumber()", "SELECT AmbNextExportNumber()", "SELECT CbOutNn FROM flConfig"},
+       "1"},
       // Individuals: named on a part only when he sees them already.
       {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
        "refused"},
@@ -285,7 +328,12 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
   // References whose rights say "Нет доступа" are not written.
   for (const char* sql : {"UPDATE Reference SET Name = 'x' WHERE Shifr = '9901'", "DELETE FROM nomenclature", "UPDATE tax SET name = name",
                           "INSERT INTO Flat (keycnt, family) VALUES (99901, 'x')", "DELETE FROM subdivision",
-                          "UPDATE buhplan SET name = name", "DELETE FROM BuhCOSGUByPlan",
+                          "UPDATE buhplan SET name = name", "DELETE FROM BuhCOSGUByPlan", "UPDATE AmbReg SET Name = Name",
+                          "UPDATE RefWithC SET Name = Name", "UPDATE mfRefs SET Name = Name",
+                          "INSERT INTO CbcRef (Shifr, Name) VALUES ('x', 'x')", "INSERT INTO BuhSrcFin (Id, Shifr, Name) VALUES (99901, 'x', 'x')",
+                          "INSERT INTO Privilege (Name) VALUES ('x')", "UPDATE AgrType SET Name = Name",
+                          "INSERT INTO RspTmpVedHdr (Id, Name) VALUES (99901, 'x')", "INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1)",
+                          "UPDATE EngWhoSrv SET FGUP = FGUP",
                           "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
@@ -398,6 +446,12 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
       {"eng rewrites an object's history", "(4590, 'Изменение')",
        {"WITH u AS (UPDATE EngHst SET Comm = Comm WHERE HstKey = (SELECT min(HstKey) FROM EngHst) RETURNING 1) "
         "SELECT count(*) FROM u"}, "1"},
+      {"tender sets a year's limits", "(393, 'Да')", {"INSERT INTO ZakLimit (Id, Kind, Y, Q1) VALUES (990001, 0, 2031, 1) RETURNING 1"}, "1"},
+      {"eng adds a scheme to an object", "(4590, 'Изменение')",
+       {"INSERT INTO EngImage (MainCode) SELECT min(ObjKey) FROM EngObj WHERE Kind <> 2 RETURNING 1"}, "1"},
+      {"eng rewires the cross", "(4592, 'Изменение')",
+       {"WITH u AS (UPDATE EngCross SET Comm = Comm WHERE CrsKey = (SELECT min(CrsKey) FROM EngCross) RETURNING 1) "
+        "SELECT count(*) FROM u"}, "1"},
       {"eng removes an equipment history row", "(4590, 'Изменение')",
        {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "
         "SELECT count(*) FROM d"}, "1"},
@@ -419,6 +473,50 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("Нет доступа!"))) << qPrintable(e.Message());
   }
   Clerk->Exec(QStringLiteral("ROLLBACK"));
+}
+
+// eng's references kept in the generic reference and in the nomenclature, written as the clerk:
+// refused while his right of the window (and the whole nomenclature's) stops at viewing, let
+// through once the window's right allows the action.
+TEST_F(ServerRights, EngReferencesFollowTheirWindowsRights) {
+  Admin->Exec(QStringLiteral("INSERT INTO nomenclature (keynom, name, nomtype) VALUES (99901, 'Извещатель', 2), (99902, 'Монтаж', 1);"
+                             "INSERT INTO nomops (nomcode, opstype, uu) VALUES (99901, 1, 1);"
+                             "INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, 'Просмотр' FROM DefRights"
+                             "  WHERE path = 'Справочники' AND name = 'Номенклатура';"));
+  struct TCase {
+    const char* What;
+    const char* Right;  // the window's right under "Справочники"
+    const char* Allow;  // its value that allows the write
+    QStringList Sql;
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"renames a monitoring console", "ПЦН", "Изменение",
+       {"WITH u AS (UPDATE Reference SET Name = 'ПЦН-2' WHERE Code = 99902 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"adds a call sign", "Позывные", "Добавление",
+       {"INSERT INTO Reference (Code, Type, Shifr, Name) VALUES (99911, 'позывные', '11', 'Сокол') RETURNING Name"}, "Сокол"},
+      {"adds alarm equipment with its units", "Средства ОПС", "Добавление",
+       {"INSERT INTO nomenclature (keynom, name, nomtype) VALUES (99911, 'Пульт', 2)",
+        "INSERT INTO nomops (nomcode, opstype, uu) VALUES (99911, 2, 1.5) RETURNING opstype"}, "2"},
+      {"renames alarm equipment", "Средства ОПС", "Изменение",
+       {"WITH u AS (UPDATE nomenclature SET name = 'Датчик' WHERE keynom = 99901 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"changes the units of alarm equipment", "Средства ОПС", "Изменение",
+       {"WITH u AS (UPDATE nomops SET uu = 2 WHERE nomcode = 99901 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"renames a work", "Список работ", "Изменение",
+       {"WITH u AS (UPDATE nomenclature SET name = 'Наладка' WHERE keynom = 99902 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+  };
+  const QString set = QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode IN (SELECT rkey FROM DefRights WHERE path = 'Справочники' "
+                                     "AND name = %1); INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, %2 FROM DefRights "
+                                     "WHERE path = 'Справочники' AND name = %1");
+  for (const TCase& c : cases) {
+    Admin->Exec(set.arg(SqlStrLiteral(QString::fromUtf8(c.Right)), SqlStrLiteral(QStringLiteral("Просмотр"))));
+    EXPECT_EQ(AsClerk(c.Sql), QStringLiteral("refused")) << c.What << ", viewing only";
+    Admin->Exec(set.arg(SqlStrLiteral(QString::fromUtf8(c.Right)), SqlStrLiteral(QString::fromUtf8(c.Allow))));
+    EXPECT_EQ(AsClerk(c.Sql), QString::fromUtf8(c.Answer)) << c.What;
+  }
+  // One window's right opens no other kind: the works' right changes no alarm equipment.
+  Admin->Exec(set.arg(SqlStrLiteral(QStringLiteral("Средства ОПС")), SqlStrLiteral(QStringLiteral("Просмотр"))));
+  EXPECT_EQ(AsClerk({QStringLiteral("UPDATE nomenclature SET name = 'x' WHERE keynom = 99901")}), QStringLiteral("refused"));
 }
 
 // What the server keeps of a clerk's checks between his writes follows the rights: a write the
@@ -475,25 +573,18 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 // Each group with why it is still open.
 const char* const kStillOpen =
     // setl: applications and their number counters, export marks, the settings its work
-    // windows write as they start and as places change.
-    "agrapp agrappregnums agrexprec agrmainpars agrparstr agrtype engwhosrv reffirmrws "
+    // windows write as they start; the legal entities' railway stations, written by the windows
+    // of the entities and of the stations alike.
+    "agrapp agrappregnums agrexprec agrmainpars agrparstr reffirmrws "
     // imported registries of payments: no centre a right gives, the centre a code of the lines.
     "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
-    // the exchange's settings, whose export counter every export of the registries moves.
-    "flconfig "
     // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
-    // references whose window's right is not known to the server.
-    "ambparagraf ambparanalitic ambreg buhgrp buhokdp buhokpd buhord273 buhshz buhsrcfin cbcref ecseal mfrefs "
-    "paxproperty privilege refwithc "
     // the ledger's operations documents: no centre, no right.
     "buhoperdoc buhoperref "
-    // the centres' copies of references: their centre is a column the centre rules do not read.
-    "coubuhplan coubuhsrcfin coumfcardlst coumfdragmet counomenclature coureference coustorcarddef cousubdivision "
-    // the issue lists' columns (lines of lines of lines), the objects' cross and images.
-    "engcross engimage rspvedcol "
-    // cars, the issue lists' templates, stock places and marks, the procurements' yearly limits.
-    "avtmoves avtnorm avtpricep rsptmpvedcol rsptmpvedhdr storapval storplace zaklimit "
+    // the cars' fuel norms (a list no right is known for); the workplaces' marks of card files and
+    // document types and the stock documents' extra values, written by whoever opens their windows.
+    "avtnorm storapval storplace "
     // links and import staging.
     "ambpointer ambtableslink tempcbccng tmposbex tmposdop tmposokof tmpstorhead";
 
@@ -560,6 +651,18 @@ TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
 
 // The numbers proposed for a new document run on from every centre's documents, though the
 // clerk sees only his own centre's rows.
+// A database whose checks once read an object's kind of work as a centre is set right again.
+TEST_F(ServerRights, AColumnThatNamesNoCentreLosesItsOldCentreRules) {
+  Admin->Exec(QStringLiteral("CREATE POLICY amb_centre ON EngObjSrv AS RESTRICTIVE FOR SELECT USING (false);"
+                             "SELECT AmbMakeStatementCheck('engobjsrv', 'AmbCheck', 'AmbCheckWrites', ARRAY['regcode', 'srvkey', '', '']);"
+                             "SELECT AmbServerRights();"));
+  EXPECT_EQ(AsClerk({QStringLiteral("SELECT count(*) FROM EngObjSrv WHERE ObjCode = 5001")}), QStringLiteral("2"));
+  EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = 'engobjsrv'::regclass "
+                                         "AND tgname IN ('AmbCheckAdd', 'AmbCheckChange', 'AmbCheckDelete')")),
+            QStringLiteral("0"));
+  EXPECT_EQ(AsClerk({QStringLiteral("DELETE FROM EngObjSrv")}), QStringLiteral("refused"));
+}
+
 TEST_F(ServerRights, NumberProposalsRunOnFromEveryCentresDocuments) {
   Admin->Exec(QStringLiteral("INSERT INTO ZakHdr (Id, Reg, NumReg, DateReg) VALUES (99001, 20, 41, '2031-03-01');"
                              "INSERT INTO MfShzHdr (Reg, NumDoc) VALUES (20, ' 97531 ');"

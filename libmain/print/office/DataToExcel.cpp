@@ -450,7 +450,8 @@ bool TTreeToExcel::Prepare() {
 // ==== TCalcTotal ====
 
 bool IsTotalledColumn(const TField* Field, const QString& Caption) {
-  if (!Field || !IsNumericFieldType(Field->DataType())) return false;
+  // A yes/no flag adds up to nothing.
+  if (!Field || !IsNumericFieldType(Field->DataType()) || Field->DataType() == ftBoolean) return false;
   if (!IsIntegerFieldType(Field->DataType())) return true;
   const QString c = Caption.trimmed();
   for (const char* head : {"№", "Код", "Номер", "Рег.", "Шифр", "Ключ"})

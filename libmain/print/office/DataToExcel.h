@@ -102,7 +102,7 @@ public:
 
 // Column totals of the shown or marked rows, shown in a totals window.
 // A column whose figures add up: numeric, and not a whole-number column that names its rows
-// (a register's "№", a "Код").
+// (a register's "№", a "Код"), nor a yes/no flag.
 bool IsTotalledColumn(const TField* Field, const QString& Caption);
 // The form of a column's total: a count is whole in its field's form, anything else takes Format
 // when given, else the field's own display format.

@@ -532,6 +532,8 @@ bool TFormMove::SaveRecord(int SaveMode, TFldsRec* Rec) {
   w.SetLocation = s && s->HasLocationColumn() && ModeIn(Mode, {actAdd, actChange}) && Mode != actDocOnly;
   w.Location = ELocation->text().trimmed();
   w.DocPlan = DocPlan;
+  // A new document is stored with its first line.
+  if (w.Action != actChange && w.Action != actDocOnly && w.Action != actDelete && !RunBeforeInsert(Rec)) return false;
   if (!WriteMoveLine(w, *line, *FCard)) return false;
   if (ModeIn(Mode, {actAdd})) ResultMode = actChange;
   UnlockRecord(Rec);

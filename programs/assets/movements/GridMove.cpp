@@ -199,6 +199,8 @@ void TGridMove::SetMasterRecord(TFldsRec* Rec) {
   MasterKind = table.compare(QLatin1String("MfMoveDoc"), Qt::CaseInsensitive) == 0 ? 2
                : table.compare(QLatin1String("MFCard"), Qt::CaseInsensitive) == 0 ? 1
                                                                                     : 0;
+  // A new document's lines wait for their own save to store it.
+  MasterWithFirstRow = MasterKind == 2;
   TGridTools::SetMasterRecord(Rec);
   SetActions(Actions);
 }
@@ -261,6 +263,14 @@ void TGridMove::CheckAction(int& Action, const Variant& Key) {
     }
   }
 }
+
+bool TGridMove::NeedsStoredMaster(int Action) const {
+  return TGridTools::NeedsStoredMaster(Action) || Action == actMoveIn || Action == actMoveOut || Action == actFromExited;
+}
+
+bool TGridMove::AddsRowInWindow(int Action) const { return Action == actAdd || Action == actMoveIn || Action == actMoveOut; }
+
+void TGridMove::TakeMasterKey(TFldsRec* Row) { SetFieldOf(Row, "DocCode", Variant(MasterKeyValue())); }
 
 bool TGridMove::SetupEditForm(int Action, TAmbForm* Form) {
   if (auto* move = qobject_cast<TFormMove*>(Form); move && MasterRecord && (Action == actAdd || Action == actMoveIn || Action == actMoveOut)) {

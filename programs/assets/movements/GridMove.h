@@ -49,6 +49,12 @@ public:
   void SetMasterRecord(TFldsRec* Rec) override;
   void CheckAction(int& Action, const Variant& Key) override;
   bool SetupEditForm(int Action, TAmbForm* Form) override;
+  void TakeMasterKey(TFldsRec* Row) override;
+  // The document's own kinds of line need it stored too; a copy of cards and the receipt from
+  // written-off cards write their lines without a window, so only add, transfer and write-off
+  // wait for their line's save.
+  bool NeedsStoredMaster(int Action) const override;
+  bool AddsRowInWindow(int Action) const override;
   bool ExecuteAction(int Action) override;
   int KeyToAction(int Key, Qt::KeyboardModifiers Shift) override;
   void GetColumns(QStringList& List) override;

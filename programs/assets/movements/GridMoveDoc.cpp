@@ -1004,9 +1004,9 @@ void TFormMoveDoc::CheckModeOrAbort() {
 bool TFormMoveDoc::DoOnBeforePageChange(QObject* Form) {
   (void)Form;
   if (!IsEditMode(Mode)) return true;
-  // A document is stored before its first line: the lines name it.
+  // The lines need a whole header; a new one is stored with the first line that is saved.
   if (!CheckBeforeSave()) return false;
-  if (Record && Record->Modified()) return SaveFromPage();
+  if (Record && Record->Modified() && !ModeIn(ResultMode, {actAdd, actCopy})) return SaveFromPage();
   return true;
 }
 
@@ -1027,20 +1027,19 @@ void TFormMoveDoc::ShowTotals() {
   eKrCost->setText(text(q->Fields(1)));
 }
 
-void TFormMoveDoc::UpdateButtons() {
-  TChildFormAvto::UpdateButtons();
-  // What the lines or the exit month changed is stored already: only "Сохранить" is left.
-  if (FCardsChanged) BtnCancel->setEnabled(false);
-}
-
 void TFormMoveDoc::eExitDateUpdateRecord() {
   const TDateTime month = eExitDate->GetValue();
   if (month.IsZero() || month == FExitShown || IntField("i_key") == 0) return;
   FExitShown = month;
   auto q = NewQuery();
   int cards = 0;
+  const QString doc = SqlIntLiteral(IntField("i_key"));
   RunInTransaction(*q, [&] {
     TakeRegisterShareLock(*q);
+    // The document and its cards as they were, for a window left unsaved.
+    StoredJournal.NoteRowsBefore(q->DatabaseName(), QStringLiteral("MfMoveDoc"), QStringLiteral("i_key"), QStringLiteral("i_key=") + doc);
+    StoredJournal.NoteRowsBefore(q->DatabaseName(), QStringLiteral("MFCard"), QStringLiteral("i_key"),
+                                 QStringLiteral("OfcKey IN (SELECT OfcCode FROM MFMove WHERE DocCode=") + doc + QLatin1Char(')'));
     RunQueryLines(q.get(), false,
                   {QStringLiteral("UPDATE MfMoveDoc SET ExitMY=") + SqlDateLiteral(month) + QStringLiteral(" WHERE i_key=") +
                    SqlIntLiteral(IntField("i_key"))});
@@ -1052,10 +1051,7 @@ void TFormMoveDoc::eExitDateUpdateRecord() {
     cards = q->Fields(0)->AsInteger();
     q->Close();
   });
-  if (cards > 0) {
-    FCardsChanged = true;
-    SetModified(true);
-  }
+  if (cards > 0) SetModified(true);
 }
 
 bool TFormMoveDoc::ValidateRecord() {

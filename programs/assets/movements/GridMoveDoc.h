@@ -150,7 +150,6 @@ public:
   void CheckModeOrAbort() override;
   bool DoOnBeforePageChange(QObject* Form) override;
   void PageDataChanged(QObject* Form) override;
-  void UpdateButtons() override;
   bool ValidateRecord() override;
   void FormCloseQuery(bool& CanClose) override;
 
@@ -164,6 +163,5 @@ private:
   int IntField(const char* Name) const;
   QHash<QWidget*, QLabel*> FLabels;
   bool FRefsBound = false;
-  bool FCardsChanged = false;
   TDateTime FExitShown;
 };

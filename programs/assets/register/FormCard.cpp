@@ -113,6 +113,8 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   int row = 0;
   EReg = add(top, grid, row, 0, new TAmbFldRefLookup(top), QStringLiteral("ЦОУ"), "EReg", "Reg");
   eName = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Наименование"), "eName", "Name");
+  // A card is known by its name: none is saved without one.
+  eName->Required = true;
   eName->setFixedWidth(260);
   eBegDateEdit = add(top, grid, row, 0, new TDateEdit(top), QStringLiteral("Дата приобр. ОС"), "eBegDateEdit", "BegDate");
   eOfcNum = add(top, grid, row, 0, new TFldEdit(top), QStringLiteral("Номер карточки"), "eOfcNum", "OfcNum");
@@ -523,6 +525,22 @@ bool TFormCard::InvNumAccepted() {
 
 void TFormCard::eInvNumExit() { InvNumAccepted(); }
 
+bool TFormCard::CardNumberAccepted() {
+  const int number = IntField("OfcNum");
+  if (number == 0) return true;
+  TMfSection* section = SectionAssets();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  const int taken = CardNumberTaken(&q, number, IntField("OfcKey"), Record->FieldByName(QStringLiteral("Account"))->GetAsString(),
+                                    IntField("EmpCode"), IntField("Reg"), IntField("BudCode"),
+                                    Record->FieldByName(QStringLiteral("Place"))->GetAsString(),
+                                    section ? section->BillDefaultInt(QStringLiteral("OfcNumGen")) : 0);
+  if (taken == 0) return true;
+  if (taken > 0) ShowMessage(QStringLiteral("Дублирование поля 'Номер карточки'"));
+  eOfcNum->setFocus();
+  return false;
+}
+
 bool TFormCard::TermAccepted() {
   eAmrGroupUpdateDisplayControl();
   if (BegYear == 0 || EndYear == 0) return true;
@@ -537,7 +555,7 @@ bool TFormCard::TermAccepted() {
 bool TFormCard::CheckBeforeSave() {
   if (!TChildFormAvto::CheckBeforeSave()) return false;
   if (!ModeIn(Mode, {actAdd, actCopy, actChange})) return true;
-  return InvNumAccepted() && TermAccepted();
+  return CardNumberAccepted() && InvNumAccepted() && TermAccepted();
 }
 
 bool TFormCard::CardIsUnused() {

@@ -131,6 +131,9 @@ public:
   void UpdateLossEnd();
   int LossEndMonths() const;
   // True when the term and the inventory number may be saved (the messages shown otherwise).
+  // The card number is no other card's among those its numbering runs over; refused, the clerk
+  // is told and the focus is on the number.
+  bool CardNumberAccepted();
   bool InvNumAccepted();
   bool TermAccepted();
   // The card has no movement line and no charge (a failed query counts as having one).

@@ -121,8 +121,14 @@ void TGridDisp::GetColumns(QStringList& List) {
 void TGridDisp::CheckAction(int& Action, const Variant& Key) {
   TGridTools::CheckAction(Action, Key);
   if ((Action != actAdd && Action != actCopy) || !DataRec) return;
+  FCopiedKey = Action == actCopy ? Key.ToInt() : 0;
   if (TFldRec* f = DataRec->FindField(QStringLiteral("Dir"))) f->SetAsInteger(FDirection);
   if (TFldRec* f = DataRec->FindField(QStringLiteral("DateReg"))) f->SetAsDateTime(TDateTime::Today());
+}
+
+bool TGridDisp::SetupEditForm(int Action, TAmbForm* Form) {
+  if (auto* disp = qobject_cast<TFormDisp*>(Form)) disp->LinesFrom = Action == actCopy ? FCopiedKey : 0;
+  return TGridTools::SetupEditForm(Action, Form);
 }
 
 // ==== TGridDispLst ====
@@ -473,15 +479,7 @@ void TFormDisp::ActivateCurrentPage() {
     TChildFormAvto::ActivateCurrentPage();
     // The table follows the article: a changed article rebuilds it with its analytics.
     if (TGridDispLst* lines = LinesPage(); lines && (!lines->Loaded() || lines->LoadedArticle() != article)) {
-      FLoadingLines = true;
-      try {
-        lines->Load(IntField(Record, "ID"), article);
-      } catch (...) {
-        FLoadingLines = false;
-        throw;
-      }
-      FLoadingLines = false;
-      FLoadedLines = lines->Lines();
+      LoadLines(lines, article);
       lines->RebuildColumnsIfNeeded();
     }
     // Typed amounts go into the cells while the document is edited; otherwise typing searches.
@@ -495,9 +493,28 @@ void TFormDisp::ActivateCurrentPage() {
   TChildFormAvto::ActivateCurrentPage();
 }
 
+void TFormDisp::LoadLines(TGridDispLst* Lines, int Article) {
+  const int key = IntField(Record, "ID");
+  FLoadingLines = true;
+  try {
+    Lines->Load(key != 0 ? key : LinesFrom, Article);
+  } catch (...) {
+    FLoadingLines = false;
+    throw;
+  }
+  FLoadingLines = false;
+  // A copy's lines are not stored yet: they are written with it.
+  FLoadedLines = key != 0 ? Lines->Lines() : QList<TDispLine>();
+}
+
 bool TFormDisp::SaveRecord(int SaveMode, TFldsRec* Rec) {
   auto* disp = dynamic_cast<TDispRec*>(Rec);
   TGridDispLst* lines = LinesPage();
+  // A copy saved without its lines page shown still carries its source's lines.
+  if (disp && SaveMode != actDelete && !IsIncome() && LinesFrom != 0 && IntField(Rec, "ID") == 0 && (!lines || !lines->Loaded())) {
+    lines = qobject_cast<TGridDispLst*>(GetOrCreatePageForm(1));
+    if (lines) LoadLines(lines, IntField(Rec, "ParCode"));
+  }
   if (disp && SaveMode != actDelete && !IsIncome() && lines && lines->Loaded()) {
     const QList<TDispLine> current = lines->Lines();
     const auto same = [](const QList<TDispLine>& A, const QList<TDispLine>& B) {

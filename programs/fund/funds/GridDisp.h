@@ -36,8 +36,11 @@ public:
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void CheckAction(int& Action, const Variant& Key) override;
+  bool SetupEditForm(int Action, TAmbForm* Form) override;
 
 private:
+  // The document a copy is made of.
+  int FCopiedKey = 0;
   // The date's and the article's captions in the list and its filter: an income's own words.
   QString DateCaption() const;
   QString ArticleCaption() const;
@@ -106,6 +109,8 @@ public:
   TFldCheckBox* EIsKass;
   QLabel* LUser;
   int LineCount = 0;
+  // A copy carries the lines of this document.
+  int LinesFrom = 0;
 
   bool IsIncome() const;
   TGridDispLst* LinesPage() { return qobject_cast<TGridDispLst*>(GetPageForm(1)); }
@@ -123,6 +128,8 @@ public:
 
 private:
   void CountLines();
+  // The lines page over the document's own lines, or a copy's source's, read once.
+  void LoadLines(TGridDispLst* Lines, int Article);
   std::unique_ptr<TTableRec> FOpened;
   // The lines as read from the database, and whether they are being read just now.
   QList<TDispLine> FLoadedLines;

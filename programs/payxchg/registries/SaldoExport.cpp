@@ -19,10 +19,6 @@ bool (*SaldoArchiveStepHook)(const QString& ZipPath) = nullptr;
 
 namespace {
 
-// One statement per step keeps the lock and the read apart (a statement's snapshot predates a
-// lock taken inside it).
-const QString kCounterLock = QStringLiteral("SELECT AmbSerialize('flConfig.CbOutNn');");
-
 bool IsKeptChar(QChar C) {
   const char16_t c = C.unicode();
   if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) return true;
@@ -85,41 +81,15 @@ QString SaldoRegistryFileName(TDateTime ServerNow, int Number, const QString& Ex
 }
 
 int NextExportNumber(TAmbQuery* Query) {
-  RunQueryLines(Query, false, {QStringLiteral("BEGIN;"), kCounterLock});
-  try {
-    RunQueryLines(Query, false,
-                  {QStringLiteral("INSERT INTO flConfig (CbOutDate,CbOutNn) SELECT LOCALTIMESTAMP,-1"),
-                   QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM flConfig);")});
-    // The row lock of the UPDATE orders concurrent exports; the one that waited sees the
-    // number the other took.
-    RunQueryLines(Query, true,
-                  {QStringLiteral("UPDATE flConfig SET"),
-                   QStringLiteral("  CbOutNn=CASE WHEN CbOutDate IS NOT NULL AND CbOutDate::date=LOCALTIMESTAMP::date"),
-                   QStringLiteral("    THEN COALESCE(CbOutNn,0)+1 ELSE 0 END,"),
-                   QStringLiteral("  CbOutDate=CASE WHEN CbOutDate IS NOT NULL AND CbOutDate::date=LOCALTIMESTAMP::date"),
-                   QStringLiteral("    THEN CbOutDate ELSE LOCALTIMESTAMP END"),
-                   QStringLiteral("WHERE Id=(SELECT MIN(Id) FROM flConfig)"), QStringLiteral("RETURNING CbOutNn")});
-    const int number = Query->Fields(0)->AsInteger();
-    Query->Close();
-    RunQueryLines(Query, false, {QStringLiteral("COMMIT;")});
-    return number;
-  } catch (...) {
-    Query->Close();
-    try {
-      RunQueryLines(Query, false, {QStringLiteral("ROLLBACK;")});
-    } catch (...) {
-    }
-    throw;
-  }
+  RunQueryLines(Query, true, {QStringLiteral("SELECT AmbNextExportNumber()")});
+  const int number = Query->Fields(0)->AsInteger();
+  Query->Close();
+  return number;
 }
 
 void RollBackExportNumber(TAmbQuery* Query, int Number) {
-  RunQueryLines(Query, false,
-                {QStringLiteral("UPDATE flConfig SET"),
-                 QStringLiteral("  CbOutDate=") + (Number == 0 ? QStringLiteral("NULL") : QStringLiteral("LOCALTIMESTAMP")) + QLatin1Char(','),
-                 QStringLiteral("  CbOutNn=") + (Number == 0 ? QStringLiteral("CbOutNn") : SqlIntLiteral(Number - 1)),
-                 QStringLiteral("WHERE Id=(SELECT MIN(Id) FROM flConfig) AND CbOutDate IS NOT NULL"),
-                 QStringLiteral("  AND COALESCE(CbOutNn,0)=") + SqlIntLiteral(Number) + QLatin1Char(';')});
+  RunQueryLines(Query, true, {QStringLiteral("SELECT AmbReturnExportNumber(") + SqlIntLiteral(Number) + QLatin1Char(')')});
+  Query->Close();
 }
 
 TSaldoExportResult ExportSaldoRegistry(TAmbQuery* Query, const QString& Folder) {

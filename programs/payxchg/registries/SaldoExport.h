@@ -21,7 +21,7 @@ QString CleanExportText(int MaxLen, const QString& Text);
 QString SaldoRegistryFileName(TDateTime ServerNow, int Number, const QString& Ext);
 
 // The day's export number from flConfig: 0 for the first export of the server's day, then 1, 2…
-// Taken in one statement of its own transaction, so two workstations never share a number.
+// Taken by the server in one statement, so two workstations never share a number.
 int NextExportNumber(TAmbQuery* Query);
 // Gives Number back when no other export took one since.
 void RollBackExportNumber(TAmbQuery* Query, int Number);

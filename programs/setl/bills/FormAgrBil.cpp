@@ -133,8 +133,7 @@ void TFormAgrBil::PrintReport(const QString& Name, int Kind) {
     TFormBill::PrintReport(Name, Kind);
     return;
   }
-  // The service reads the bill from the database: what is shown must be stored first.
-  if (!SaveFromPage()) return;
+  if (!StoreForPrint()) return;
   const int key = IntOf(Record, "keybill");
   const bool preview = Kind == 2;
   if (is("Schet")) PrintBillAccount(key, preview, true);

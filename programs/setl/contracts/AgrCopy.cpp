@@ -1,6 +1,7 @@
 #include "AgrCopy.h"
 
 #include "AgrRecords.h"
+#include "AgrSums.h"
 #include "AgrTransaction.h"
 #include "AmbDateTime.h"
 #include "AmbDatabase.h"
@@ -114,6 +115,14 @@ void StoreAgreementCopy(int OldAgrKey, int OldHst, TAgrHRec* Header) {
         RunQueryLines(&q, false, ObjectCopySql(lst, sch, agr, oldObj, newObj, OldHst));
         q.Close();
       }
+      // The copy's pending sum and its VAT are those of the lines it took, as its work desk counts them.
+      OpenPendingLineSums(&q, agr, 0, QStringLiteral("SUM(ROUND(LstSum,2))"));
+      const Currency sum = !q.IsEmpty() && !q.Fields(0)->IsNull() ? q.Fields(0)->AsCurrency() : Currency();
+      q.Close();
+      SetFieldOf(Header, QStringLiteral("ObjSum"), Variant(sum));
+      const double rate = Header->FieldByName(QStringLiteral("TaxRate"))->GetAsFloat();
+      if (rate != 0) SetFieldOf(Header, QStringLiteral("TaxSum"), Variant(TaxOfSum(rate, sum)));
+      Header->UpdateRaising();
     });
   } catch (...) {
     key->Clear();
@@ -136,30 +145,59 @@ int CopyAgreement(int OldAgrKey, TAgrHRec* Header) {
   return FieldIntOf(Header, QStringLiteral("AgrKey"));
 }
 
+namespace {
+
+// Removes the contract AgrKey, read under a lock so that no workstation signs it meanwhile, with
+// everything that hangs on it, inside the caller's transaction. Answers why it was kept: it was
+// signed or has history, or (when CheckDocuments) which of its documents still refer to it;
+// empty when it is gone.
+QString RemoveAgreementRows(TAmbQuery& q, int AgrKey, bool CheckDocuments) {
+  const QString k = Int(AgrKey);
+  RunQueryLines(&q, true,
+                {QStringLiteral("SELECT 1 FROM AgrHdr WHERE AgrKey=") + k +
+                 QStringLiteral(" AND COALESCE(CurStat,0)=0 AND NOT EXISTS (SELECT 1 FROM AgrHst WHERE AgrCode=") + k +
+                 QStringLiteral(") FOR UPDATE")});
+  const bool unsigned_ = !q.IsEmpty();
+  q.Close();
+  if (!unsigned_) return QStringLiteral("Удалить договор можно только до подписания.");
+  if (CheckDocuments) {
+    const std::pair<const char*, const char*> documents[] = {
+        {"AgrClaim", "претензии"}, {"AgrSuit", "иски"}, {"EngInspect", "акты обследования"}};
+    QStringList held;
+    for (const auto& [table, name] : documents) {
+      RunQueryLines(&q, true, {QStringLiteral("SELECT 1 FROM %1 WHERE AgrCode=").arg(QLatin1String(table)) + k + QStringLiteral(" LIMIT 1")});
+      if (!q.IsEmpty()) held << QString::fromUtf8(name);
+      q.Close();
+    }
+    if (!held.isEmpty()) return QStringLiteral("Договор удалить нельзя: на него ссылаются ") + held.join(QStringLiteral(", ")) + QLatin1Char('.');
+  }
+  const QString objects = QStringLiteral("(SELECT ObjKey FROM AgrObj WHERE AgrCode=") + k + QLatin1Char(')');
+  RunQueryLines(&q, false,
+                {QStringLiteral("DELETE FROM EngObjCluMns WHERE AgrObjLstCode IN ") + objects + QLatin1Char(';'),
+                 QStringLiteral("DELETE FROM AgrObjPrp WHERE AgrCode=") + k + QLatin1Char(';'),
+                 QStringLiteral("DELETE FROM AgrObjLst WHERE AgrCode=") + k + QLatin1Char(';'),
+                 QStringLiteral("DELETE FROM AgrObjSch WHERE AgrCode=") + k + QLatin1Char(';'),
+                 QStringLiteral("DELETE FROM AgrObj WHERE AgrCode=") + k + QLatin1Char(';'),
+                 QStringLiteral("DELETE FROM AgrTrust WHERE AgrCode=") + k + QLatin1Char(';'),
+                 QStringLiteral("DELETE FROM AgrPrvlg WHERE AgrCode=") + k + QLatin1Char(';'),
+                 QStringLiteral("DELETE FROM AgrParValue WHERE AgrCode=") + k + QStringLiteral(" AND COALESCE(Agr_ID,0)=0;"),
+                 QStringLiteral("DELETE FROM AgrDoc WHERE AgrCode=") + k + QStringLiteral(" AND COALESCE(Agr_ID,0)=0;"),
+                 QStringLiteral("DELETE FROM AgrHdr WHERE AgrKey=") + k + QLatin1Char(';')});
+  return {};
+}
+
+}  // namespace
+
 void RemoveUnsavedAgreement(int AgrKey) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  const QString k = Int(AgrKey);
-  RunAgrTransaction(&q, [&] {
-    // Read under a lock, so that no workstation signs it between the check and the removal.
-    RunQueryLines(&q, true,
-                  {QStringLiteral("SELECT 1 FROM AgrHdr WHERE AgrKey=") + k +
-                   QStringLiteral(" AND COALESCE(CurStat,0)=0 AND NOT EXISTS (SELECT 1 FROM AgrHst WHERE AgrCode=") + k +
-                   QStringLiteral(") FOR UPDATE")});
-    const bool unsigned_ = !q.IsEmpty();
-    q.Close();
-    if (!unsigned_) return;
-    const QString objects = QStringLiteral("(SELECT ObjKey FROM AgrObj WHERE AgrCode=") + k + QLatin1Char(')');
-    RunQueryLines(&q, false,
-                  {QStringLiteral("DELETE FROM EngObjCluMns WHERE AgrObjLstCode IN ") + objects + QLatin1Char(';'),
-                   QStringLiteral("DELETE FROM AgrObjPrp WHERE AgrCode=") + k + QLatin1Char(';'),
-                   QStringLiteral("DELETE FROM AgrObjLst WHERE AgrCode=") + k + QLatin1Char(';'),
-                   QStringLiteral("DELETE FROM AgrObjSch WHERE AgrCode=") + k + QLatin1Char(';'),
-                   QStringLiteral("DELETE FROM AgrObj WHERE AgrCode=") + k + QLatin1Char(';'),
-                   QStringLiteral("DELETE FROM AgrTrust WHERE AgrCode=") + k + QLatin1Char(';'),
-                   QStringLiteral("DELETE FROM AgrPrvlg WHERE AgrCode=") + k + QLatin1Char(';'),
-                   QStringLiteral("DELETE FROM AgrParValue WHERE AgrCode=") + k + QStringLiteral(" AND COALESCE(Agr_ID,0)=0;"),
-                   QStringLiteral("DELETE FROM AgrDoc WHERE AgrCode=") + k + QStringLiteral(" AND COALESCE(Agr_ID,0)=0;"),
-                   QStringLiteral("DELETE FROM AgrHdr WHERE AgrKey=") + k + QLatin1Char(';')});
-  });
+  RunAgrTransaction(&q, [&] { RemoveAgreementRows(q, AgrKey, false); });
+}
+
+QString DeleteAgreement(int AgrKey) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  QString refusal;
+  RunAgrTransaction(&q, [&] { refusal = RemoveAgreementRows(q, AgrKey, true); });
+  return refusal;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QString>
 
 class TAgrHRec;
 
@@ -25,3 +26,8 @@ int CopyAgreement(int OldAgrKey, TAgrHRec* Header);
 // with everything that hangs on it, in one transaction. A contract signed meanwhile, or one with
 // history, is kept whole.
 void RemoveUnsavedAgreement(int AgrKey);
+
+// Deletes the unsigned contract AgrKey with everything that hangs on it, in one transaction.
+// Answers why nothing was removed (the contract was signed or has history, or claims, suits or
+// inspection acts refer to it); empty when it is gone. A failure raises.
+QString DeleteAgreement(int AgrKey);

@@ -201,10 +201,6 @@ void StoreGeneratedBills(TAmbQuery* Query, const QString& List, int Month, int Y
   const bool own = !QueryInTransaction(Query);
   try {
     if (own) Exec(Query, QStringLiteral("BEGIN"));
-    // The line tables count their keys as MAX + 1 under the record layer's counter locks.
-    for (const char* table : {"listnom", "listtax"})
-      Exec(Query, QStringLiteral("SELECT AmbSerialize(") + SqlStrLiteral(QStringLiteral("amb counter ") + QString::fromLatin1(table) + QLatin1Char(' ')) +
-                      QStringLiteral(")"));
     QStringList cols{QStringLiteral("keybill"), QStringLiteral("FlgDir"), QStringLiteral("Place"), QStringLiteral("CodeType"),
                      QStringLiteral("NumReg"), QStringLiteral("DateReg"), QStringLiteral("NumTrb"), QStringLiteral("DateTrb"),
                      QStringLiteral("NumDem"), QStringLiteral("DateDem"), QStringLiteral("EmpCode"), QStringLiteral("CodeSrc"),
@@ -238,12 +234,12 @@ void StoreGeneratedBills(TAmbQuery* Query, const QString& List, int Month, int Y
     Exec(Query, QStringLiteral("INSERT INTO listblc (keyBlc,KeyBill,Name,CodeType,SumAll,SumStr,SumBase,SumTax,SumFee,SumNom)") + kCrLf +
                     QStringLiteral("SELECT X.KeyBlc,X.KeyBill,X.Name,X.CodeType,X.SumAll,X.SumStr,X.SumBase,X.SumTax,X.SumFee,X.SumNom FROM ") + blc +
                     QStringLiteral(" X") + kept + QStringLiteral(" ORDER BY X.KeyBlc"));
-    Exec(Query, QStringLiteral("INSERT INTO listnom (keylsn,KeyBill,keyBlc,CodeNom,EdIzm,ObjCode,Quantity,Cost,SumAll,SumStr)") + kCrLf +
-                    QStringLiteral("SELECT (SELECT COALESCE(MAX(keylsn),0) FROM listnom)+row_number() OVER (ORDER BY X.KeyBill,X.KeyBlc,X.CodeNom,X.ObjCode),") +
-                    QStringLiteral("X.KeyBill,X.KeyBlc,X.CodeNom,X.EdIzm,X.ObjCode,X.Quantity,X.Cost,X.SumAll,X.SumStr FROM ") + lsn + QStringLiteral(" X") + kept);
-    Exec(Query, QStringLiteral("INSERT INTO listtax (keylst,keybill,keyblc,codetax,operation,argument,sumall,sumstr)") + kCrLf +
-                    QStringLiteral("SELECT (SELECT COALESCE(MAX(keylst),0) FROM listtax)+row_number() OVER (ORDER BY X.KeyLst),") +
-                    QStringLiteral("X.KeyBill,X.KeyBlc,X.CodeTax,X.Operation,X.Argument,X.SumAll,X.SumStr FROM ") + lst + QStringLiteral(" X") + kept);
+    Exec(Query, QStringLiteral("INSERT INTO listnom (KeyBill,keyBlc,CodeNom,EdIzm,ObjCode,Quantity,Cost,SumAll,SumStr)") + kCrLf +
+                    QStringLiteral("SELECT X.KeyBill,X.KeyBlc,X.CodeNom,X.EdIzm,X.ObjCode,X.Quantity,X.Cost,X.SumAll,X.SumStr FROM ") + lsn +
+                    QStringLiteral(" X") + kept + QStringLiteral(" ORDER BY X.KeyBill,X.KeyBlc,X.CodeNom,X.ObjCode"));
+    Exec(Query, QStringLiteral("INSERT INTO listtax (keybill,keyblc,codetax,operation,argument,sumall,sumstr)") + kCrLf +
+                    QStringLiteral("SELECT X.KeyBill,X.KeyBlc,X.CodeTax,X.Operation,X.Argument,X.SumAll,X.SumStr FROM ") + lst +
+                    QStringLiteral(" X") + kept + QStringLiteral(" ORDER BY X.KeyLst"));
     Exec(Query, QStringLiteral("UPDATE ") + List + QStringLiteral(" Lst SET KeyBill=Bil.KeyBill FROM ") + bil +
                     QStringLiteral(" Bil WHERE Bil.AgrCode=Lst.AgrKey AND COALESCE(Bil.SumPrc,0)<>0"));
     if (own) Exec(Query, QStringLiteral("COMMIT"));

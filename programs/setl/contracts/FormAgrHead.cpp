@@ -544,7 +544,19 @@ void TFormAgrHead::AfterStored() {
 }
 
 bool TFormAgrHead::DeleteRecord(TFldsRec* Rec) {
-  if (!ModeIn(Mode, {actAdd, actCopy})) return TChildFormAvto::DeleteRecord(Rec);
+  if (!ModeIn(Mode, {actAdd, actCopy})) {
+    // A contract goes with its objects, terms and lines, or stays whole.
+    const int key = FieldIntOf(Rec, QStringLiteral("AgrKey"));
+    if (key == 0) return TChildFormAvto::DeleteRecord(Rec);
+    try {
+      const QString refusal = DeleteAgreement(key);
+      if (refusal.isEmpty()) return true;
+      ShowMessage(refusal);
+    } catch (const std::exception& E) {
+      ShowQueryError(E);
+    }
+    return false;
+  }
   const int key = FieldIntOf(Rec, QStringLiteral("AgrKey"));
   try {
     if (key != 0) RemoveUnsavedAgreement(key);

@@ -302,6 +302,8 @@ void TFormStorCard::ECbcButtonClick() { SelectCbcForEdit(ECbc, true); }
 void TFormStorCard::BtnRecalcClick() {
   auto* rec = dynamic_cast<TTableRec*>(Record);
   if (Mode != actChange || !rec || !CheckBeforeSave()) return;
+  // The card is stored and recomputed for the window: left unsaved, it goes back as it was.
+  TWriteJournalScope journal(&StoredJournal);
   if (!rec->Update()) return;
   const int key = rec->FieldByName(QStringLiteral("KeyCard"))->GetAsInteger();
   const QString table = QStringLiteral("tmp_StorCards");

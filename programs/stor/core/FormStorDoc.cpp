@@ -303,7 +303,7 @@ bool TFormStorDoc::EditRowDocument(int Mode, TDataSet* DataSet, const QString& D
   return EditDocument(Mode, &doc, Owner);
 }
 
-bool TFormStorDoc::EditDocument(int Mode, TStorDocRec* DocRec, QWidget* Owner) {
+bool TFormStorDoc::EditDocument(int Mode, TStorDocRec* DocRec, QWidget* Owner, TWriteJournal* Stored) {
   TStorSection* s = FindStorSection();
   TStorDocType* type = s && DocRec ? s->DocDefs().FindDoc(FieldIntOf(DocRec, "DefCode")) : nullptr;
   if (!type) throw EAmbError(QStringLiteral("Недопустимый тип документа"));
@@ -317,6 +317,7 @@ bool TFormStorDoc::EditDocument(int Mode, TStorDocRec* DocRec, QWidget* Owner) {
     return false;
   }
   if (Mode == actCopy) form->SetModified(true);
+  if (Stored) Stored->MoveTo(form->StoredJournal);
   return form->ShowModal() == mrOk;
 }
 
@@ -448,7 +449,8 @@ void TFormStorDoc::BindControls() {
 }
 
 void TFormStorDoc::ReloadSums() {
-  if (!Record || !PSums->isVisibleTo(this)) return;
+  // The sums follow the lines while the lines' page is shown, not only under the header's.
+  if (!Record || PSums->isHidden()) return;
   const int key = FieldIntOf(Record, "keydoc");
   if (key == 0) return;
   TAmbQuery q;

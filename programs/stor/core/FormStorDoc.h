@@ -33,7 +33,9 @@ public:
 
   // Modal on DocRec in Mode (add, change, delete, view, copy); true when closed with OK. A
   // record of an unknown type raises "Недопустимый тип документа" before any window is made.
-  static bool EditDocument(int Mode, TStorDocRec* DocRec, QWidget* Owner = nullptr);
+  // Stored, when given, holds what was written for the document before the window opened (a
+  // copy and its lines): the window takes it back when it is left unsaved.
+  static bool EditDocument(int Mode, TStorDocRec* DocRec, QWidget* Owner = nullptr, TWriteJournal* Stored = nullptr);
   // The document of DataSet's current row (its "keydoc") read on DatabaseName, then
   // EditDocument; false without a row or when the document is not there.
   static bool EditRowDocument(int Mode, TDataSet* DataSet, const QString& DatabaseName, QWidget* Owner);

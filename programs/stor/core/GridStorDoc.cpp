@@ -1,4 +1,5 @@
 #include "GridStorDoc.h"
+#include "WriteJournal.h"
 #include "FormToMFCard.h"
 
 #include "FltLook.h"
@@ -706,10 +707,24 @@ bool TGridStorDoc::ShowEditForm(int Action, TAmbForm* Form) {
   SetFieldOf(doc, "KeyDoc", Variant(ds->FieldByName(QStringLiteral("KeyDoc"))->AsInteger()));
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  CopyStorDocLines(&q, doc, false, false, doc->FieldByName(QStringLiteral("NumReg"))->GetAsString().trimmed(),
-                   doc->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), true, 0, 0, false);
-  TFormStorDoc::EditDocument(actCopy, doc, this);
-  // The copy is stored whatever the window's answer: the list shows it.
+  // The copy goes in with its lines, fees and taxes on their cards; its window takes all of it
+  // back when it is left unsaved.
+  TWriteJournal stored;
+  {
+    TWriteJournalScope scope(&stored);
+    const QString db = q.DatabaseName();
+    const QString src = SqlIntLiteral(FieldIntOf(doc, "KeyDoc"));
+    const QString cards = QStringLiteral("NomCode IN (SELECT NomDst FROM storlsn WHERE DocCode=") + src +
+                          QStringLiteral(") OR KeyCard IN (SELECT CardSrc FROM storlsn WHERE DocCode=") + src + QLatin1Char(')');
+    stored.NoteRowsBefore(db, QStringLiteral("storcard"), QStringLiteral("KeyCard"), cards);
+    CopyStorDocLines(&q, doc, false, false, doc->FieldByName(QStringLiteral("NumReg"))->GetAsString().trimmed(),
+                     doc->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), false, 0, 0, false);
+    const QString copy = SqlIntLiteral(FieldIntOf(doc, "KeyDoc"));
+    stored.NoteRowsInserted(db, QStringLiteral("storcard"), QStringLiteral("KeyCard"), cards);
+    for (const auto& [table, key] : {std::pair{"storlsn", "KeyLsn"}, {"storlsf", "KeyLsf"}, {"storlst", "KeyLst"}})
+      stored.NoteRowsInserted(db, QLatin1String(table), QLatin1String(key), QStringLiteral("DocCode=") + copy);
+  }
+  TFormStorDoc::EditDocument(actCopy, doc, this, &stored);
   return true;
 }
 
@@ -727,6 +742,14 @@ void TGridStorDoc::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
   if (Control == FindActionControl(actChange) || Control == FindActionControl(actDelete)) Enabled = Enabled && RowEditable();
   if (Control == BtnStorno) Enabled = Enabled && RowEditable() && InActionSet(actChange, Rights);
+  // A clerk given no report of the point has nothing to run.
+  if (Control == NXLReport) Enabled = Enabled && HasDocReports();
+}
+
+bool TGridStorDoc::HasDocReports() const {
+  TXLReportPointItem* point = XLReportPoints()->FindPoint(QStringLiteral("DocPoint"));
+  const TXLPointControlItem* control = point && NXLReport ? point->Controls.FindControl(NXLReport) : nullptr;
+  return control && control->Reports.Count() > 0;
 }
 
 void TGridStorDoc::UpdateCaption() {

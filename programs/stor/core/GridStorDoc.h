@@ -117,6 +117,8 @@ private:
   void BuildFilter();
   void UpdateCaption();
   bool RowEditable();
+  // The clerk may run a report of the documents' call point.
+  bool HasDocReports() const;
   QString NumSort() const;
   void UpdateRspCaption();
   // The current document read into a record of its own; null when the row has none.

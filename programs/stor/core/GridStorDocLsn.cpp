@@ -56,6 +56,7 @@ TGridStorDocLsn::TGridStorDocLsn(QWidget* Parent) : TGridTools(Parent) {
   KeyFields = QStringLiteral("keylsn");
   DefaultOrder = QStringLiteral("nt.keylsn");
   SetMasterField(QStringLiteral("keydoc"));
+  MasterWithFirstRow = true;
   TActionSet actions;
   GetActions(actions);
   actions.reset(size_t(actCopy));
@@ -226,6 +227,8 @@ void TGridStorDocLsn::CheckAction(int& Action, const Variant& Key) {
     if (TStorDocRec* doc = Doc(); doc && doc->FieldsChanged(QStringLiteral("DateReg,rspsrc,rspdst,sklsrc,skldst")) && !SaveMaster())
       Action = actNone;
 }
+
+void TGridStorDocLsn::TakeMasterKey(TFldsRec* Row) { SetFieldOf(Row, "doccode", Variant(FieldIntOf(MasterRecord, "keydoc"))); }
 
 bool TGridStorDocLsn::ShowEditForm(int Action, TAmbForm* Form) {
   if (Action < actAdd || Action > actView) return TGridTools::ShowEditForm(Action, Form);

@@ -53,6 +53,7 @@ public:
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
   void CheckAction(int& Action, const Variant& Key) override;
+  void TakeMasterKey(TFldsRec* Row) override;
   bool ShowEditForm(int Action, TAmbForm* Form) override;
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;

@@ -226,10 +226,6 @@ int MakeBillFromDoc(TFldsRec* Bill, int DocKey) {
   Exec(&q, QStringLiteral("BEGIN"));
   try {
     const TDocHead head = ReadHead(&q, DocKey);
-    // The line tables count their keys as MAX + 1 under the record layer's counter locks.
-    for (const char* table : {"listnom", "listfee", "listtax"})
-      Exec(&q, QStringLiteral("SELECT AmbSerialize(") +
-                   SqlStrLiteral(QStringLiteral("amb counter ") + QString::fromLatin1(table) + QLatin1Char(' ')) + QStringLiteral(")"));
     const bool raising = RaiseRecordErrors;
     RaiseRecordErrors = true;
     bool inserted = false;
@@ -289,17 +285,16 @@ int MakeBillFromDoc(TFldsRec* Bill, int DocKey) {
                    (i.Fixed ? QStringLiteral("'=',") + M(i.Sum) : SqlStrLiteral(i.Operation.left(1)) + QLatin1Char(',') + Q(i.Count)) +
                    QLatin1Char(',') + M(i.Sum) + QLatin1Char(')');
     }
-    const auto insertNumbered = [&](const QString& Table, const QString& KeyCol, const QString& Cols, const QStringList& Rows) {
+    // The tables draw the lines' keys, in the rows' order.
+    const auto insertLines = [&](const QString& Table, const QString& Cols, const QStringList& Rows) {
       if (Rows.isEmpty()) return;
-      Exec(&q, QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" (") + KeyCol + QStringLiteral(", keybill, ") + Cols +
-                   QStringLiteral(") SELECT (SELECT COALESCE(MAX(") + KeyCol + QStringLiteral("), 0) FROM ") + Table +
-                   QStringLiteral(") + row_number() OVER (ORDER BY v.ord), ") + k + QStringLiteral(", ") +
-                   QString(Cols).replace(QRegularExpression(QStringLiteral("(\\w+)")), QStringLiteral("v.\\1")) +
+      Exec(&q, QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" (keybill, ") + Cols + QStringLiteral(") SELECT ") + k +
+                   QStringLiteral(", ") + QString(Cols).replace(QRegularExpression(QStringLiteral("(\\w+)")), QStringLiteral("v.\\1")) +
                    QStringLiteral(" FROM (SELECT *, row_number() OVER () ord FROM (VALUES ") + Rows.join(QLatin1Char(',')) +
-                   QStringLiteral(") x (") + Cols + QStringLiteral(")) v"));
+                   QStringLiteral(") x (") + Cols + QStringLiteral(")) v ORDER BY v.ord"));
     };
-    insertNumbered(QStringLiteral("listnom"), QStringLiteral("keylsn"), QStringLiteral("keyBlc, CodeNom, Quantity, Cost, SumAll, EdIzm"), nom);
-    insertNumbered(QStringLiteral("listfee"), QStringLiteral("keylsf"), QStringLiteral("keyblc, codefee, operation, argument, sumall"), fee);
+    insertLines(QStringLiteral("listnom"), QStringLiteral("keyBlc, CodeNom, Quantity, Cost, SumAll, EdIzm"), nom);
+    insertLines(QStringLiteral("listfee"), QStringLiteral("keyblc, codefee, operation, argument, sumall"), fee);
     RecalcBill(&q, key);
 
     // A fixed percentage tax keeps its rate where the rate gives its sum on the block's base.
@@ -323,7 +318,7 @@ int MakeBillFromDoc(TFldsRec* Bill, int DocKey) {
       tax << QLatin1Char('(') + N(i.BlockKey) + QLatin1Char(',') + N(i.Code) + QLatin1Char(',') + oper + QLatin1Char(',') + arg +
                  QLatin1Char(',') + M(i.Sum) + QLatin1Char(')');
     }
-    insertNumbered(QStringLiteral("listtax"), QStringLiteral("keylst"), QStringLiteral("keyblc, codetax, operation, argument, sumall"), tax);
+    insertLines(QStringLiteral("listtax"), QStringLiteral("keyblc, codetax, operation, argument, sumall"), tax);
     RecalcBill(&q, key);
 
     // The bill matches the document to the kopeck: a difference goes to its largest fixed tax.

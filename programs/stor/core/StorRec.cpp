@@ -6,6 +6,7 @@
 #include "RspRecords.h"
 #include "SqlUtils.h"
 #include "StorCardRoutines.h"
+#include "WriteJournal.h"
 
 #include <libpq-fe.h>
 
@@ -349,6 +350,28 @@ bool TStorLsnRec::Insert() {
     SaveKeyValues();
   }
   return true;
+}
+
+void TStorLsnRec::NoteOwnWrites(TWriteJournal& Journal, int Action, bool After) {
+  const QString db = DatabaseName();
+  const QString doc = SqlIntLiteral(FieldIntOf(*this, QStringLiteral("DocCode")));
+  // The destination card is found or made by the item, so every card of the item may change.
+  QStringList cards{QStringLiteral("NomCode=") + SqlIntLiteral(FieldIntOf(*this, QStringLiteral("NomDst")))};
+  for (const char* name : {"CardSrc", "CardDst"})
+    if (const int card = FieldIntOf(*this, QLatin1String(name))) cards << QStringLiteral("KeyCard=") + SqlIntLiteral(card);
+  // The cards the stored line stands on.
+  if (Action != 1)
+    cards << QStringLiteral("KeyCard IN (SELECT CardSrc FROM storlsn WHERE KeyLsn=%1 UNION SELECT CardDst FROM storlsn WHERE KeyLsn=%1)")
+                 .arg(SqlIntLiteral(SavedKey(*this)));
+  const QString cardRows = cards.join(QStringLiteral(" OR "));
+  if (!After) {
+    Journal.NoteRowsBefore(db, QStringLiteral("storcard"), QStringLiteral("KeyCard"), cardRows);
+    Journal.NoteRowsBefore(db, QStringLiteral("stordoc"), QStringLiteral("keydoc"), QStringLiteral("keydoc=") + doc);
+    Journal.NoteRowsBefore(db, QStringLiteral("storlst"), QStringLiteral("KeyLst"), QStringLiteral("DocCode=") + doc);
+    return;
+  }
+  Journal.NoteRowsInserted(db, QStringLiteral("storcard"), QStringLiteral("KeyCard"), cardRows);
+  Journal.NoteRowsInserted(db, QStringLiteral("storlst"), QStringLiteral("KeyLst"), QStringLiteral("DocCode=") + doc);
 }
 
 bool TStorLsnRec::Update() {

@@ -106,6 +106,9 @@ public:
 protected:
   bool DoUpdate() override;
   bool DoDelete() override;
+  // The card procedures change the cards, the document's sums and the line's taxes: a window
+  // left unsaved puts them back as they were.
+  void NoteOwnWrites(TWriteJournal& Journal, int Action, bool After) override;
 
 private:
   void Normalise();

@@ -1,7 +1,7 @@
 -- The rules of the documents, of the references, and of the entries (written under any right
 -- that lets a document be added or changed, since every document that posts writes its own
--- entries). A kind of the generic reference no rule names is written by the administrators
--- alone: its one rule, without a right, allows nothing.
+-- entries). A kind of a shared reference table no rule names is written by the administrators
+-- alone: its table's rule without a right allows nothing.
 CREATE OR REPLACE FUNCTION AmbActionRightMap()
 RETURNS TABLE (Tbl TEXT, RPath TEXT, RName TEXT, RowColumn TEXT, RowValue TEXT, RowNot BOOLEAN,
                AddLevel INTEGER, ChangeLevel INTEGER, DeleteLevel INTEGER,
@@ -10,11 +10,15 @@ LANGUAGE sql IMMUTABLE AS $$
   WITH documents AS (SELECT * FROM AmbDocumentRightMap())
   SELECT * FROM documents
   UNION ALL
-  SELECT r.Tbl, 'Справочники', r.RName, CASE WHEN r.Kind IS NOT NULL THEN 'type' END, r.Kind, false, 2, 3, 4,
+  SELECT r.Tbl, 'Справочники', r.RName, CASE WHEN r.Kind IS NOT NULL THEN COALESCE(k.Col, 'type') END, r.Kind, false, 2, 3, 4,
          '{Добавление}'::TEXT[], '{Изменение}'::TEXT[], '{Удаление}'::TEXT[], NULL::TEXT[]
     FROM AmbReferenceRightMap() r
+    -- the column telling the kinds of a shared table apart, where it is not Type
+    LEFT JOIN (VALUES ('mfrefs', 'spr'), ('nomenclature', 'nomtype')) AS k (Tbl, Col) ON k.Tbl = r.Tbl
   UNION ALL
-  SELECT 'reference', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL::TEXT[], NULL::TEXT[], NULL::TEXT[], NULL::TEXT[]
+  SELECT DISTINCT r.Tbl, NULL, NULL, NULL, NULL, false, NULL::INTEGER, NULL::INTEGER, NULL::INTEGER,
+         NULL::TEXT[], NULL::TEXT[], NULL::TEXT[], NULL::TEXT[]
+    FROM AmbReferenceRightMap() r WHERE r.Kind IS NOT NULL
   -- The chart of accounts, its classifier links and its budget accounts, as the chart's window
   -- and its reorganisations write them.
   UNION ALL

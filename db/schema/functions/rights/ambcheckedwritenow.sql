@@ -20,9 +20,7 @@ BEGIN
     RETURN NULL;
   END IF;
   SELECT w.Who, g.N, ac.Answer, af.Answer INTO v_who, v_gen, v_centres, v_first
-    FROM (SELECT s.o::text || ':' || session_user || ':' ||
-                 COALESCE((SELECT string_agg(m.roleid::text, ',' ORDER BY m.roleid) FROM pg_auth_members m WHERE m.member = s.o), '') AS Who
-            FROM (SELECT to_regrole(quote_ident(session_user)) AS o) s OFFSET 0) w
+    FROM (SELECT AmbSessionWho() AS Who OFFSET 0) w
     CROSS JOIN AmbRightsGeneration g
     LEFT JOIN AmbRightsAnswer ac ON ac.Who = w.Who AND ac.Generation = g.N AND ac.Item = 'centres'
     LEFT JOIN AmbRightsAnswer af ON af.Who = w.Who AND af.Generation = g.N

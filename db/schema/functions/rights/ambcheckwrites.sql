@@ -14,7 +14,7 @@ DECLARE
   v_centres TEXT;
   v_first   TEXT;
   v_item    TEXT;
-  v_role    REGROLE;
+  v_who     TEXT;
   v_rules   BOOLEAN := TG_NARGS > 2 AND TG_ARGV[2] = 'rules';
   v_settled BOOLEAN NOT NULL := false;
   v_refusal TEXT;
@@ -56,14 +56,12 @@ BEGIN
     -- The answers kept for the session's centres and for the first value of the rule column.
     IF v_any AND v_small THEN
       v_item := lower(TG_TABLE_NAME) || ' ' || v_action || ' ' || COALESCE(CASE WHEN COALESCE(TG_ARGV[3], '') <> '' THEN v_values[1] END, '');
-      v_role := to_regrole(quote_ident(session_user));
+      v_who := AmbSessionWho();
       SELECT max(a.Answer) FILTER (WHERE a.Item = 'centres'), max(a.Answer) FILTER (WHERE a.Item = v_item)
         INTO v_centres, v_first
         FROM AmbRightsGeneration g
         JOIN AmbRightsAnswer a ON a.Generation = g.N AND a.Item IN ('centres', v_item)
-                              AND a.Who = v_role::text || ':' || session_user || ':' ||
-                                          COALESCE((SELECT string_agg(m.roleid::text, ',' ORDER BY m.roleid)
-                                                      FROM pg_catalog.pg_auth_members m WHERE m.member = v_role), '')
+                              AND a.Who = v_who
        WHERE g.Id = 1;
     END IF;
     -- No rows, nothing written.

@@ -114,6 +114,8 @@ LANGUAGE sql IMMUTABLE AS $$
     ('engobjhst', 'Техническая', 'Акты обследований', NULL, NULL, false, 1, 2, 3, NULL, NULL, NULL, NULL),
     ('engobjhst', 'Договорная', 'Договоры с юр.лицами', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
     ('engobjhst', 'Договорная', 'Договоры с физ.лицами', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
+    -- The cross-connections of the keys, the cross's window
+    ('engcross', 'Техническая', 'Кросс', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
     -- The technical objects: flats (Kind 2) under the flats' right, every other kind under the
     -- objects' right, both from "Изменение" on. The contract windows only show and choose them.
     ('engobj', 'Техническая', 'Объекты', 'kind', '2', true, 2, 2, 2, NULL, NULL, NULL, NULL),

@@ -7,9 +7,7 @@ DECLARE
 BEGIN
   IF pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN RETURN NULL; END IF;
   SELECT w.Who, g.N, a.Answer INTO v_who, v_gen, v_centres
-    FROM (SELECT s.o::text || ':' || session_user || ':' ||
-                 COALESCE((SELECT string_agg(m.roleid::text, ',' ORDER BY m.roleid) FROM pg_auth_members m WHERE m.member = s.o), '') AS Who
-            FROM (SELECT to_regrole(quote_ident(session_user)) AS o) s OFFSET 0) w
+    FROM (SELECT AmbSessionWho() AS Who OFFSET 0) w
     CROSS JOIN AmbRightsGeneration g
     LEFT JOIN AmbRightsAnswer a ON a.Who = w.Who AND a.Generation = g.N AND a.Item = 'centres'
    WHERE g.Id = 1;

@@ -10,6 +10,8 @@ LANGUAGE sql IMMUTABLE AS $$
     ('mfmove', 'doccode', NULL, NULL, 'mfmovedoc', NULL, NULL, NULL, NULL), ('mfshzlst', 'hdrcode', NULL, NULL, 'mfshzhdr', NULL, NULL, NULL, NULL),
     ('mfcardlst', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('mfdragmet', 'cardkey', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
     ('mfloss', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('mfloss_before', 'ofccode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
+    -- a vehicle's trips and their trailers
+    ('avtmoves', 'avtcode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL), ('avtpricep', 'avtcode', NULL, NULL, 'mfcard', 'ofckey', NULL, NULL, NULL),
     ('storlst', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL), ('storlsf', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL),
     ('storlsnjoin', 'doccode', NULL, NULL, 'stordoc', NULL, NULL, NULL, NULL),
     ('smlsn', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL), ('smlst', 'hdrcode', NULL, NULL, 'smhdr', NULL, NULL, NULL, NULL),
@@ -26,16 +28,20 @@ LANGUAGE sql IMMUTABLE AS $$
     ('engobjclu', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjfrn', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
     ('engobjpnt', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjprs', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
     ('engobjclumns', 'engobjcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engsrb', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
-    ('enginspect', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('enginspect', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engimage', 'maincode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
+    ('engobjsrv', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL), ('engobjzamer', 'objcode', NULL, NULL, 'engobj', NULL, NULL, NULL, NULL),
     ('bankcheklst', 'hdrcode', NULL, NULL, 'bankchek', NULL, NULL, NULL, NULL), ('bankuvedomllst', 'hdrcode', NULL, NULL, 'bankuvedoml', NULL, NULL, NULL, NULL),
     ('buhrbslst', 'hdrcode', NULL, NULL, 'buhrbshdr', NULL, NULL, NULL, NULL), ('agrbnk', 'hdrcode', NULL, NULL, 'agrbnkhdr', NULL, NULL, NULL, NULL),
     ('ambcontractlst', 'hdrcode', NULL, NULL, 'ambcontract', NULL, NULL, NULL, NULL), ('plposnovanie', 'keyplp', NULL, NULL, 'plp', NULL, NULL, NULL, NULL),
     ('rspvedhdr', 'kocode', NULL, NULL, 'kassorder', NULL, NULL, NULL, NULL),
+    ('rsptmpvedcol', 'hdrcode', NULL, NULL, 'rsptmpvedhdr', NULL, NULL, NULL, NULL),
     ('nomops', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL), ('nomdragmet', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
     ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
     ('storapdef', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL), ('stordefop', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL),
-    -- lines of lines: the issue lists' employees, the false alarms' lines, the inspections' suggestions
+    -- lines of lines: the issue lists' employees (and their sums by column), the false alarms'
+    -- lines, the inspections' suggestions
     ('rspvedlst', 'hdrcode', NULL, NULL, 'kassorder', NULL, 'rspvedhdr', 'id', 'kocode'),
+    ('rspvedcol', 'lstcode', NULL, NULL, 'kassorder', NULL, 'rspvedlst,rspvedhdr', 'id,id', 'hdrcode,kocode'),
     ('engsrblst', 'srbcode', NULL, NULL, 'engobj', NULL, 'engsrb', 'srbkey', 'objcode'),
     ('engsug', 'inscode', NULL, NULL, 'engobj', NULL, 'enginspect', 'inskey', 'objcode')
 $$;

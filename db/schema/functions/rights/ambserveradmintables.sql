@@ -12,7 +12,10 @@ BEGIN
              'ambbiltypeacc',
              -- contract templates, estimates' signs, procurement limits' settings
              'agrmaket', 'agrparm', 'agrdefpar', 'agrbody', 'parrefs', 'smprz', 'smbillset',
-             'zakanlimcfg', 'zakanlimcfglst']) n
+             'zakanlimcfg', 'zakanlimcfglst',
+             -- the contracts' stamps, kept by setl's settings window; the registry exchange's
+             -- settings (its export counter moves through AmbNextExportNumber)
+             'ecseal', 'flconfig']) n
             WHERE to_regclass(n) IS NOT NULL
   LOOP
     EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %s FROM PUBLIC, amb_user', t.Rel);

@@ -8,6 +8,13 @@ DECLARE
   t     RECORD;
   v_seen TEXT;
 BEGIN
+  -- A table whose column once taken for a centre names something else keeps no centre policy.
+  FOR t IN SELECT p.polrelid::regclass AS Tbl FROM pg_policy p
+            WHERE p.polname = 'amb_centre' AND AmbCentreColumn(p.polrelid::regclass) IS NULL
+              AND NOT EXISTS (SELECT 1 FROM unnest(ARRAY['flat', 'flathistory']) n WHERE to_regclass(n) = p.polrelid)
+  LOOP
+    EXECUTE format('DROP POLICY amb_centre ON %s', t.Tbl);
+  END LOOP;
   FOR t IN SELECT c.oid::regclass AS Tbl, lower(AmbCentreColumn(c.oid::regclass)) AS Col FROM pg_class c
             WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
               AND NOT c.relname = ANY (v_own) AND AmbCentreColumn(c.oid::regclass) IS NOT NULL

@@ -71,6 +71,16 @@ BEGIN
     EXECUTE format('DROP TRIGGER %I ON %s', t.tgname, t.Tbl);
   END LOOP;
 
+  -- A table with neither a centre nor a rule keeps no check of them (a column once taken for
+  -- a centre that names something else).
+  FOR t IN SELECT tg.tgrelid::regclass AS Tbl, tg.tgname FROM pg_trigger tg
+            WHERE tg.tgname IN ('AmbCheckAdd', 'AmbCheckChange', 'AmbCheckDelete') AND NOT tg.tgisinternal
+              AND AmbCentreColumn(tg.tgrelid::regclass) IS NULL
+              AND NOT EXISTS (SELECT 1 FROM AmbActionRightMap() m WHERE to_regclass(m.Tbl) = tg.tgrelid)
+  LOOP
+    EXECUTE format('DROP TRIGGER %I ON %s', t.tgname, t.Tbl);
+  END LOOP;
+
   -- Rows of a centre are changed only by users with rights in that centre; the windows' own
   -- action rights, beside the centre, decide the writes of the tables of the rules.
   FOR t IN SELECT COALESCE(c.Tbl, r.Tbl) AS Tbl, c.Col, c.KeyCol, r.Tbl IS NOT NULL AS Rules, r.Col AS RuleCol
@@ -95,6 +105,11 @@ BEGIN
   LOOP
     PERFORM AmbMakeCheck(t.tbl, 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['Справочники', 'Редакция шаблонов отчетов', 'missing']);
   END LOOP;
+
+  -- The procurements' yearly limits: under the procurements' settings right, as their windows.
+  IF to_regclass('zaklimit') IS NOT NULL THEN
+    PERFORM AmbMakeCheck('zaklimit', 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['Закупки', 'Настройка']);
+  END IF;
 
   -- The centre rights: kept by administrators and users holding chiefacc's right to change them.
   PERFORM AmbMakeCheck('couhdrrights', 'AmbCheckSwitch', 'AmbCheckSwitch', ARRAY['АРМ "Итогар"', 'Изменение доступов к ЦОУ']);

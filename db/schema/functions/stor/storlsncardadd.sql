@@ -51,7 +51,7 @@ BEGIN
                           SbdCode, Cbc, Plan_Id)
     VALUES (v_def, d.Place, COALESCE(d.RspDst, 0), COALESCE(d.SklDst, 0), l.AccDst, COALESCE(l.NomDst, 0),
             COALESCE(l.PacDst, 0), COALESCE(NULLIF(l.EdpDst, 0), 1), COALESCE(l.CostDst, 0),
-            0, 0, 0, 0, 0, 0, 0, COALESCE(l.BudCode, 0), COALESCE(d.DstReg, d.Reg, l.Reg),
+            0, 0, 0, 0, 0, 0, 0, COALESCE(l.BudCode, 0), COALESCE(NULLIF(d.DstReg, 0), d.Reg, l.Reg),
             COALESCE(d.SbdDst, 0), NULLIF(l.Cbc, ''), d.Plan_Id)
     RETURNING KeyCard INTO v_card;
   END IF;

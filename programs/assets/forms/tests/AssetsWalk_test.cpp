@@ -18,9 +18,11 @@
 
 namespace {
 
+// Walked by the demo clerk buh1, a plain user of the suite holding the asset register's rights:
+// whatever the windows allow him, the server lets him do.
 TEST(AssetsWalk, EveryMenuItemAndWindow) {
   // The program's label, as the executable "assets" has it: its report definitions are found by it.
-  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
+  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n", QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
   // The first start asks for the workplace: the demo one of the asset register.
   assetstest::InstallDemoAssets();

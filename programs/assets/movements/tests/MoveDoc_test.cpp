@@ -148,26 +148,45 @@ TEST_F(MoveDocTest, CorrectnessCorrespondentAndThePeriodRule) {
   EXPECT_FALSE(List->BtnDelete->isEnabled());
 }
 
-TEST_F(MoveDocTest, ANewExitMonthRewritesEveryCardAndLocksCancel) {
+// A new exit month is written to the document and every card at once; "Выход" stays, and "Нет"
+// to "Сохранить?" puts the month back on both, while "Сохранить" keeps it.
+TEST_F(MoveDocTest, ANewExitMonthRewritesEveryCardAndNoTakesItBack) {
   const int doc = AddDoc(3, "2026-02-01", "2026-02-10", "'2026-02-01'");
   const int a = AddCard(1, "Стол", "100");
   const int b = AddCard(2, "Стул", "50");
   AddLine(doc, a, 3, "2026-02-01");
   AddLine(doc, b, 3, "2026-02-01");
+  const auto months = [&] {
+    return Scalar(QStringLiteral("SELECT (SELECT string_agg(DISTINCT COALESCE(ExitMY::date::text, '-'), ',') FROM MFCard)||'/'||"
+                                 "(SELECT COALESCE(ExitMY::date::text, '-') FROM MfMoveDoc WHERE i_key=%1)").arg(doc));
+  };
+  const QString before = months();
   OpenList();
-  InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
-    EXPECT_EQ(form->windowTitle(), U("Акт о списании основных средств (Изменение)"));
-    EXPECT_TRUE(form->eExitDate->isVisible());
-    EXPECT_EQ(form->Lines->GetDataSet()->RecordCount(), 2);
-    EXPECT_EQ(form->eKrCost->text(), U("200"));
-    EXPECT_TRUE(form->BtnCancel->isEnabled());
-    form->eExitDate->SetValue(TDateTime::EncodeDate(2026, 3, 1));
-    form->eExitDateUpdateRecord();
-    EXPECT_FALSE(form->BtnCancel->isEnabled());
-    form->BtnOk->click();
-  });
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(DISTINCT ExitMY::date::text, ',') FROM MFCard")), QStringLiteral("2026-03-01"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT ExitMY::date FROM MfMoveDoc WHERE i_key=%1").arg(doc)), QStringLiteral("2026-03-01"));
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save);
+    QString whileOpen;
+    InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
+      EXPECT_EQ(form->windowTitle(), U("Акт о списании основных средств (Изменение)"));
+      EXPECT_TRUE(form->eExitDate->isVisible());
+      EXPECT_EQ(form->Lines->GetDataSet()->RecordCount(), 2);
+      EXPECT_EQ(form->eKrCost->text(), U("200"));
+      form->eExitDate->SetValue(TDateTime::EncodeDate(2026, 3, 1));
+      form->eExitDateUpdateRecord();
+      whileOpen = months();
+      EXPECT_TRUE(form->BtnCancel->isEnabled());
+      if (save) {
+        form->BtnOk->click();
+        return;
+      }
+      amb::test::ScriptedPrompter prompter;
+      prompter.Answer(IDNO);
+      form->BtnCancel->click();
+      QApplication::processEvents();
+      EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(whileOpen, QStringLiteral("2026-03-01/2026-03-01"));
+    EXPECT_EQ(months(), save ? QStringLiteral("2026-03-01/2026-03-01") : before);
+  }
 }
 
 TEST_F(MoveDocTest, ADocumentWithLinesIsNotDeletedAndACopiedWriteOffExitsInThePeriod) {
@@ -817,6 +836,81 @@ TEST_F(MoveDocTest, ChangingMarkedLinesCostCodeAndSubdivision) {
                   QLatin1Char('|') + Scalar(QStringLiteral("SELECT string_agg(LosCode||'/'||SbdCode, ',' ORDER BY OfcKey) FROM MFCard")),
               QLatin1String(c.Expected))
         << c.Name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A new receipt document writes nothing while its line window stands open, nor after the line
+// window's "Выход"; a saved line stores the document with it, under its key; "Нет" to the
+// document's question leaves the tables as they were.
+TEST_F(MoveDocTest, ANewDocumentWaitsForItsFirstLine) {
+  const auto tables = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM MfMoveDoc)||'/'||(SELECT count(*) FROM MFMove)||'/'||(SELECT count(*) FROM MFCard)"));
+  };
+  const QString before = tables();
+  OpenList();
+  for (bool saveLine : {false, true}) {
+    SCOPED_TRACE(saveLine);
+    amb::test::ScriptedPrompter prompter;
+    QString whileLineOpen, afterLine, lineOfDoc;
+    bool docSeen = false, lineSeen = false;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormMoveDoc*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      docSeen = true;
+      form->EDocNum->setFocus();
+      form->EDocNum->setText(U("П-1"));
+      ASSERT_TRUE(form->EDocNum->PostToField());
+      // The workplace and the kind of movement as the clerk chooses them.
+      form->Record->FieldByName(QStringLiteral("Place"))->SetAsString(QStringLiteral("04"));
+      form->Record->FieldByName(QStringLiteral("MTCode"))->SetAsInteger(4101);
+      form->BindControls();
+      amb::test::onModal([&](QWidget* L) {
+        auto* move = qobject_cast<TFormMove*>(L);
+        ASSERT_NE(move, nullptr) << L->windowTitle().toStdString();
+        lineSeen = true;
+        whileLineOpen = tables();
+        if (saveLine) {
+          move->eName->setFocus();
+          move->eName->setText(U("Стол"));
+          move->eName->PostToField();
+          prompter.Answer(IDYES);
+          move->eKrAmrMonth->setFocus();
+          move->eKrAmrMonth->setText(QStringLiteral("60"));
+          move->eKrAmrMonth->PostToField();
+          move->Record->FieldByName(QStringLiteral("KrCbc"))->SetAsString(U("КБК1"));
+          move->BindControls();
+          move->BtnOk->click();
+        } else {
+          move->BtnCancel->click();
+        }
+        QApplication::processEvents();
+        if (move->isVisible()) move->reject();
+      });
+      form->Lines->BtnAdd->trigger();
+      QApplication::processEvents();
+      afterLine = tables();
+      lineOfDoc = Scalar(QStringLiteral("SELECT count(*) FROM MFMove m JOIN MfMoveDoc d ON d.i_key=m.DocCode"));
+      prompter.Answer(IDNO);
+      form->BtnCancel->click();
+      prompter.Clear();
+      QApplication::processEvents();
+      if (form->isVisible()) form->reject();
+    });
+    List->NAddIn->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(docSeen);
+    EXPECT_TRUE(lineSeen);
+    EXPECT_EQ(whileLineOpen, before);
+    if (saveLine) {
+      EXPECT_EQ(lineOfDoc, QStringLiteral("1")) << afterLine.toStdString();
+    } else {
+      EXPECT_EQ(afterLine, before);
+    }
+    EXPECT_EQ(tables(), before) << "after Нет";
   }
 }
 

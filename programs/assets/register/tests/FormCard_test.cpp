@@ -136,6 +136,60 @@ TEST_F(FormCardTest, CardAddedFromTheCardFileKeepsWhatWasTyped) {
             U("2|Станок фрезерный|2500.50|78|1|20|04"));
 }
 
+// A new card is refused without its name and with another card's number, each time with the
+// field named and nothing stored; with both given it is saved.
+TEST_F(FormCardTest, NewCardNeedsItsNameAndAFreeCardNumber) {
+  const int old = AddCard(1, "Старый", "10");
+  Rights->CardFileActions = MakeActionSet({1, 2, 3, 4, 8});
+  TGridCards list;
+  list.NonModal = true;
+  list.Execute();
+  QApplication::processEvents();
+  const auto cards = [this] { return Scalar(QStringLiteral("SELECT string_agg(OfcNum || '/' || COALESCE(Name, ''), ' ' ORDER BY OfcKey) FROM MFCard")); };
+  const QString before = cards();
+  QStringList asked, stored;
+  bool closed = false;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormCard*>(W);
+    ASSERT_NE(form, nullptr);
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK).Answer(IDOK);
+    const auto type = [](TFldEdit* Edit, const QString& Text) {
+      Edit->setFocus();
+      Edit->setText(Text);
+      Edit->PostToField();
+    };
+    const auto save = [&] {
+      form->BtnOk->click();
+      QApplication::processEvents();
+      stored << cards();
+    };
+    type(form->eCost, QStringLiteral("100"));
+    form->EFlgNoCalc->setCurrentIndex(1);
+    form->EFlgNoCalc->ValidateAndPost();
+    save();
+    type(form->eName, U("Станок"));
+    type(form->eOfcNum, QStringLiteral("1"));
+    save();
+    EXPECT_TRUE(form->eOfcNum->hasFocus());
+    type(form->eOfcNum, QStringLiteral("2"));
+    form->BtnOk->click();
+    QApplication::processEvents();
+    closed = !form->isVisible();
+    asked = prompter.Texts();
+    if (!closed) form->reject();
+  });
+  list.BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(stored, (QStringList{before, before}));
+  ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(asked[0].contains(U("Наименование"))) << asked[0].toStdString();
+  EXPECT_EQ(asked[1], U("Дублирование поля 'Номер карточки'"));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(cards(), before + U(" 2/Станок"));
+  (void)old;
+}
+
 // "Копия" in the card file proposes a card of its own: the next card number and, with
 // automatic numbering, the next inventory number, else none; the source's inventory number typed
 // again is refused while the check is on.

@@ -34,14 +34,15 @@ void ForgetMailbox() {
   QApplication::processEvents();
 }
 
-// chiefacc started on the demo rows. The demo messages are unread: the mailbox opens on them at
-// the start, without showing each.
+// chiefacc started on the demo rows by the demo clerk buh1, a plain user of the suite, at the
+// centre of the demo documents.
 class ChiefaccWalk : public ::testing::Test {
 protected:
   void SetUp() override {
     ForgetMailbox();
-    Walk = std::make_unique<amb::test::DemoWalk>();
+    Walk = std::make_unique<amb::test::DemoWalk>(QByteArray(), QStringLiteral("buh1"));
     ASSERT_TRUE(Walk->Ready());
+    Walk->ClerkWorksAt(QStringLiteral("Город"));
     SetChiefaccOptions();
     ChiefaccMesOptions().NewFirst = false;
     InstallChiefaccProgram();
@@ -63,24 +64,28 @@ protected:
 
 TEST_F(ChiefaccWalk, EveryMenuItemAndWindow) {
   TmenuMainBuh& main = *Main;
-  // The clerk closes the mailbox the start opened; "Сообщения" shows it again.
+  // No mail waits for the clerk: the start opens no mailbox; "Сообщения" shows it, and the same
+  // window again after closing.
   TFormMessageList* mailbox = TFormMessageList::Instance(false);
+  EXPECT_TRUE(!mailbox || !mailbox->isVisible());
+  ASSERT_NE(main.nMessages, nullptr);
+  main.nMessages->trigger();
+  QApplication::processEvents();
+  mailbox = TFormMessageList::Instance(false);
   ASSERT_NE(mailbox, nullptr);
   EXPECT_TRUE(mailbox->isVisible());
-  // The same window again after closing.
   mailbox->close();
   QApplication::processEvents();
   EXPECT_FALSE(mailbox->isVisible());
-  ASSERT_NE(main.nMessages, nullptr);
   main.nMessages->trigger();
   QApplication::processEvents();
   EXPECT_EQ(TFormMessageList::Instance(false), mailbox);
   EXPECT_TRUE(mailbox->isVisible());
   mailbox->close();
   QApplication::processEvents();
-  // The demo administrator may send system messages: the item is there to be walked.
+  // System messages are the administrator's: the clerk's menu has no item for them.
   ASSERT_NE(main.nSysMessages, nullptr);
-  EXPECT_TRUE(main.nSysMessages->isVisible());
+  EXPECT_FALSE(main.nSysMessages->isVisible());
   // A first start knows no workplace: the clerk sets up the own one before the work.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormIniBuh*>(Window);

@@ -36,6 +36,7 @@
 #include "ScriptedPrompter.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
+#include "PdfPrint.h"
 #include "WindowActions.h"
 
 #include <QtCore/QFile>
@@ -205,6 +206,30 @@ TEST_F(ClrLinesTest, RemainderStatesAndThePlainOperatorsLines) {
   Main->ApplyVisibility();
   EXPECT_FALSE(Main->nBnk->isVisible());
   EXPECT_TRUE(Main->nClrPay->isVisible());
+}
+
+// Three statement lines printed as "Печать" prints them, their purposes whole: every page names
+// each line by its statement date and document number.
+TEST_F(ClrLinesTest, LinesPrintNamesItsRowsOnEveryPage) {
+  for (int code = 9301; code <= 9303; ++code)
+    Line(code, "1500.5", "0", -1, "Оплата за охрану объекта по договору № 17 за март 2026 года");
+  prtest::TPdfPrint printer;
+  TGridBankLst* list = Main->OpenList<TGridBankLst>();
+  QApplication::processEvents();
+  list->BtnAll->trigger();
+  const QList<prtest::TPdfPageWords> pages = printer.Pages([&] { list->PrintGrid(1); });
+  list->close();
+  delete list;
+  ASSERT_FALSE(pages.isEmpty());
+  int sums = 0;
+  for (int i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const QStringList words = prtest::WordTexts(pages.at(i));
+    for (const char* key : {"Дата", "выписки", "док-та", "1", "2", "3"})
+      EXPECT_TRUE(words.contains(U(key))) << key << ": " << words.join(QLatin1Char(' ')).toStdString();
+    sums += int(words.count(QStringLiteral("1500,50")));
+  }
+  EXPECT_EQ(sums, 6) << "each line's sum and remainder once";
 }
 
 // Seven lines to three operators: 2, 2 and the last one the rest; then the unclear flag on

@@ -19,11 +19,16 @@
 
 namespace {
 
+// Walked by the demo clerk buh1, a plain user of the suite who is the settlement centre's chief
+// operator: whatever the windows allow him, the server lets him do.
 TEST(ClrWalk, EveryMenuItemAndWindow) {
   // The clerk's workstation keeps the settlement account chosen at its first start (the
   // question itself: ClrStart.BankAccountAskedUntilSaved).
-  amb::test::DemoWalk walk("[bankorder]\r\nCurBordAccCode=1\r\ncurBordacc=40204810800000000123\r\n");
+  amb::test::DemoWalk walk("[bankorder]\r\nCurBordAccCode=1\r\ncurBordacc=40204810800000000123\r\n", QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
+  // The settlement centre spreads its statement lines over every district: its operator's centre
+  // rights cover them all.
+  amb::pg::PgConnection(walk.ConnInfo()).Exec(QStringLiteral("INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (3, 2)"));
   SetClrOptions();
   InstallClrProgram();
   TMainForm main;

@@ -16,8 +16,10 @@
 
 namespace {
 
+// Walked by the demo clerk buh1, a plain user of the suite holding the technical part's rights:
+// whatever the windows allow him, the server lets him do.
 TEST(EngWalk, EveryMenuItemAndWindow) {
-  amb::test::DemoWalk walk;
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
   SetEngOptions();
   InstallEngProgram();
@@ -34,6 +36,11 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   WriteExportSettings({exportDir.filePath(QStringLiteral("temp")), office, QString(), QString()});
 
   amb::test::WalkOptions options = walk.Options();
+  // What the objects, their pages, the acts with their suggestions and the triggers write.
+  options.Tables = {QStringLiteral("EngObj"),    QStringLiteral("EngObjClu"),   QStringLiteral("EngObjCluMns"), QStringLiteral("EngObjPnt"),
+                    QStringLiteral("EngObjPrp"), QStringLiteral("EngObjPrs"),   QStringLiteral("EngObjSrv"),    QStringLiteral("EngObjZamer"),
+                    QStringLiteral("EngObjHst"), QStringLiteral("EngObjApr"),   QStringLiteral("EngInspect"),   QStringLiteral("EngSug"),
+                    QStringLiteral("EngSrb"),    QStringLiteral("EngSrbLst")};
   // The export asks before it collects anything; the walk agrees and follows it.
   options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("Экспортируем данные?"), true};
   options.EmptyLists = {

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "EngReportTest.h"
 #include "GridFlatJournal.h"
+#include "PdfPrint.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -62,6 +63,30 @@ TEST_F(GridFlatJournalTest, ListsGuardedTopLevelFlatsOncePerContractObject) {
   EXPECT_EQ(ds->FieldByName(U("SrvDate"))->AsDateTime().Value(), TDateTime::EncodeDate(2023, 6, 1).Value());
   EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM pg_class WHERE relname IN ('tmp_engobj','tmp_nomops','tmp_tcoaghsrc','tmp_tcoaghdst')")).toInt(),
             0);
+}
+
+// The journal printed as "Печать" prints it, its long device names whole: every page it takes
+// names its flats by contract and address.
+TEST_F(GridFlatJournalTest, PrintNamesItsFlatsOnEveryPage) {
+  Admin->Exec(U("UPDATE AgrObjSch SET Phone='8-902-555-12-34 радиоканал, пульт 4';"
+                "UPDATE Nomenclature SET name=name || ' извещатель охранный объемный' WHERE keyNom IN (9901, 9903);"
+                "UPDATE Nomenclature SET name='Прибор приемно-контрольный Приток-А-КОП' WHERE keyNom=9902;"));
+  prtest::TPdfPrint printer;
+  TGridFlatJournal grid;
+  grid.ShowPlain();
+  grid.Reopen();
+  QApplication::processEvents();
+  const QList<prtest::TPdfPageWords> pages = printer.Pages([&] { grid.PrintGrid(1); });
+  ASSERT_FALSE(pages.isEmpty());
+  int devices = 0;
+  for (int i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const QStringList words = prtest::WordTexts(pages.at(i));
+    for (const char* key : {"договора", "A1", "B2", "C3", "Кв.", "11", "16"})
+      EXPECT_TRUE(words.contains(U(key))) << key << ": " << words.join(QLatin1Char(' ')).toStdString();
+    devices += int(words.count(U("ИО-102")));
+  }
+  EXPECT_EQ(devices, 1) << "the flat's detectors once";
 }
 
 }  // namespace

@@ -17,20 +17,24 @@
 
 namespace {
 
+// Walked by the demo clerk buh1, a plain user of the suite, at the centre of the demo documents.
 TEST(FundWalk, EveryMenuItemAndWindow) {
-  amb::test::DemoWalk walk;
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
+  walk.ClerkWorksAt(QStringLiteral("Город"));
   InstallFundProgram();
   TMainForm main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
 
-  // The demo documents name their author as a saved edit does: by the user's full name.
+  // The demo documents name their author as a saved edit does: by the user's full name, the
+  // demo administrator's, who made them.
   {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
-    RunQueryLines(&q, true, {QStringLiteral("SELECT string_agg(DISTINCT UserName, ',') FROM AmbDisp")});
-    EXPECT_EQ(q.Fields(0)->AsString(), CurrentDatabase()->GetUserFullName());
+    RunQueryLines(&q, true, {QStringLiteral("SELECT string_agg(DISTINCT d.UserName, ',') = MAX(u.Comm) FROM AmbDisp d"),
+                             QStringLiteral("CROSS JOIN UsrList u WHERE u.UsrName = 'admin'")});
+    EXPECT_TRUE(q.Fields(0)->AsBoolean());
     q.Close();
   }
 

@@ -452,3 +452,63 @@ TEST_F(FundWindowsTest, AnArticleLeftUnsavedAfterItsPageIsNotKept) {
 }
 
 }  // namespace
+
+// "Копия" of an expense document carries its distribution: saved with or without its lines page
+// shown, the copy has the source's lines of the article's codes and the sum of them; "Нет"
+// leaves nothing.
+TEST_F(FundWindowsTest, CopyOfAnExpenseDocumentCarriesItsLines) {
+  const QString lines = QStringLiteral("SELECT COALESCE(string_agg(Reg || ':' || SubCode || ':' || SumAll::numeric(19,2), ',' ORDER BY Reg), '-')"
+                                       " FROM AmbDispLst WHERE HdrCode = ");
+  struct Case {
+    const char* Name;
+    bool ShowLines;
+    bool Save;
+  } const cases[] = {{"left with Нет", true, false}, {"saved from the first page", false, true}, {"saved from the lines page", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Admin->Exec(QStringLiteral("DELETE FROM AmbDispLst WHERE HdrCode <> 1; DELETE FROM AmbDisp WHERE ID > 2"));
+    TTestMainForm main;
+    main.show();
+    QApplication::processEvents();
+    auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("ID"), Variant(1), 0));
+    amb::test::ScriptedPrompter prompter;
+    bool seen = false;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormDisp*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      seen = true;
+      if (c.ShowLines) {
+        ClickTab(form->Pages, 1);
+        ASSERT_NE(form->LinesPage(), nullptr);
+        EXPECT_EQ(form->LinesPage()->Total().ToString(), QStringLiteral("150.25"));
+      }
+      EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbDisp")), QStringLiteral("2")) << "nothing while the copy stands open";
+      if (c.Save) {
+        form->BtnOk->click();
+      } else {
+        // Asked or not, the answer is "Нет".
+        prompter.Answer(IDNO);
+        form->BtnCancel->click();
+        prompter.Clear();
+      }
+      QApplication::processEvents();
+      if (form->isVisible()) form->reject();
+    });
+    auto* copy = qobject_cast<QAction*>(list->FindActionControl(actCopy));
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(seen);
+    const QString made = Admin->Scalar(QStringLiteral("SELECT COALESCE(max(ID), 0) FROM AmbDisp WHERE ID > 2"));
+    if (!c.Save) {
+      EXPECT_EQ(made, QStringLiteral("0"));
+      continue;
+    }
+    ASSERT_NE(made, QStringLiteral("0"));
+    EXPECT_EQ(Admin->Scalar(lines + made), QStringLiteral("1:11:100.00,20:12:50.25"));
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumAll::numeric(19,2) FROM AmbDisp WHERE ID = ") + made), QStringLiteral("150.25"));
+    EXPECT_EQ(Admin->Scalar(lines + QStringLiteral("1")), QStringLiteral("1:11:100.00,2:13:24.75,20:12:50.25")) << "the source keeps its own";
+  }
+}

@@ -73,9 +73,11 @@ QStringList EmptyLists() {
   };
 }
 
+// Walked by the demo clerk buh1, a plain user of the suite holding the invoices' rights:
+// whatever the windows allow him, the server lets him do.
 TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   amb::test::ResetReferenceCaches();
-  amb::test::DemoWalk walk;
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
   SetInvoiceOptions();
   InstallInvoiceProgram();

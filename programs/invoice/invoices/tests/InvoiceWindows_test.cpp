@@ -94,7 +94,8 @@ const char* kRows =
     " (1, 1, 0, '2025-12-20', 1, 2, 30, 0, 0, 20), (2, 2, 0, '2026-03-10', 1, 2, 160, 160, 0, 20);"
     "INSERT INTO bill (keybill, keygroup, FlgDir, Place, DateReg, SprPay, CodePay, SumPrc, Reg) VALUES"
     " (8, 8, 0, 'А1', '2025-11-01', 1, 2, 200, 20);"
-    "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);";
+    "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"
+    "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));";
 
 class InvoiceWindowsTest : public ::testing::Test {
 protected:

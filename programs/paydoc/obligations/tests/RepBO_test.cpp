@@ -17,6 +17,7 @@
 #include "RepBO.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "PdfPrint.h"
 #include "WindowActions.h"
 
 #include <QtCore/QSet>
@@ -78,6 +79,15 @@ const char* kRows =
 
 class RepBOTest : public ::testing::Test {
 protected:
+  // The filter on the obligations of 2026.
+  static void SetYear(TBOReportFilter& Filter) {
+    auto* date = static_cast<TFltDate*>(Filter.DateBO);
+    date->SetMinValue(TDateTime::FromDate(QDate(2026, 1, 1)).Value());
+    date->SetMaxValue(TDateTime::FromDate(QDate(2026, 12, 31)).Value());
+    date->SetMinOn(true);
+    date->SetMaxOn(true);
+    date->SetIsOn(true);
+  }
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
@@ -89,12 +99,7 @@ protected:
     Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
     Cou->CouNo = 20;
     Filter.Create(&Flt, true);
-    auto* date = static_cast<TFltDate*>(Filter.DateBO);
-    date->SetMinValue(TDateTime::FromDate(QDate(2026, 1, 1)).Value());
-    date->SetMaxValue(TDateTime::FromDate(QDate(2026, 12, 31)).Value());
-    date->SetMinOn(true);
-    date->SetMaxOn(true);
-    date->SetIsOn(true);
+    SetYear(Filter);
   }
   void TearDown() override {
     Arm.reset();
@@ -217,12 +222,7 @@ TEST_F(RepBOTest, UnpaidLinesUnderALongCorrectionGo) {
 // nothing left behind.
 TEST_F(RepBOTest, GridReportShowsFirstRowTexts) {
   TGridRepBO list;
-  auto* date = static_cast<TFltDate*>(list.Filter.DateBO);
-  date->SetMinValue(TDateTime::FromDate(QDate(2026, 1, 1)).Value());
-  date->SetMaxValue(TDateTime::FromDate(QDate(2026, 12, 31)).Value());
-  date->SetMinOn(true);
-  date->SetMaxOn(true);
-  date->SetIsOn(true);
+  SetYear(list.Filter);
   list.AskFilter = false;
   list.show();
   list.Reopen();
@@ -249,12 +249,7 @@ TEST_F(RepBOTest, GridReportShowsFirstRowTexts) {
 // and the working tables are gone afterwards.
 TEST_F(RepBOTest, GroupedReportRuns) {
   TFormRepBOPlp form;
-  auto* date = static_cast<TFltDate*>(form.Filter.DateBO);
-  date->SetMinValue(TDateTime::FromDate(QDate(2026, 1, 1)).Value());
-  date->SetMaxValue(TDateTime::FromDate(QDate(2026, 12, 31)).Value());
-  date->SetMinOn(true);
-  date->SetMaxOn(true);
-  date->SetIsOn(true);
+  SetYear(form.Filter);
   form.SetModeAndRecord(actView, nullptr);
   form.show();
   QApplication::processEvents();
@@ -290,6 +285,54 @@ TEST_F(RepBOTest, GroupedReportRuns) {
   q.Open();
   EXPECT_TRUE(q.Fields(0)->AsBoolean());
   form.close();
+}
+
+// The report printed as a table as "Печать" prints it: it keeps to one landscape page when that
+// reads, and any further page names its rows by the obligation's code and contract beside its sums.
+// The report printed as "Печать" prints it, as a table and as the grouped report's result: the
+// few obligations keep to the width of one landscape page, every page it takes names its rows by
+// the obligation's date and code beside their sums, and each figure stands once.
+TEST_F(RepBOTest, PrintsKeepTheirRowsTogether) {
+  prtest::TPdfPrint printer;
+  {
+    TGridRepBO list;
+    SetYear(list.Filter);
+    list.AskFilter = false;
+    list.show();
+    list.Reopen();
+    QApplication::processEvents();
+    const QList<prtest::TPdfPageWords> pages = printer.Pages([&] { list.PrintGrid(1); });
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList words = prtest::WordTexts(pages.first());
+    // The first column and the last of the order for 40, and the obligation's sum between them.
+    for (const char* shown : {"КБК", "C40221", "Рег.№", "401", "Сумма", "Разница", "100,00"})
+      EXPECT_TRUE(words.contains(U(shown))) << shown << ": " << words.join(QLatin1Char(' ')).toStdString();
+    list.close();
+  }
+  TFormRepBOPlp form;
+  SetYear(form.Filter);
+  form.SetModeAndRecord(actView, nullptr);
+  form.show();
+  QApplication::processEvents();
+  QList<prtest::TPdfPageWords> pages;
+  amb::test::onModal([&](QWidget* W) {
+    if (auto* result = qobject_cast<TShowQueryForm*>(W)) pages = printer.Pages([&] { result->PrintGrid(1); });
+    W->close();
+  });
+  form.BtnOk->click();
+  QApplication::processEvents();
+  form.close();
+  ASSERT_FALSE(pages.isEmpty());
+  int total = 0;
+  for (int i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const QStringList words = prtest::WordTexts(pages.at(i));
+    for (const char* heading : {"Дата", "БО", "КБК", "Сумма"})
+      EXPECT_TRUE(words.contains(U(heading))) << heading << ": " << words.join(QLatin1Char(' ')).toStdString();
+    total += int(words.count(U("313,00р")));
+  }
+  // The grand total twice, under the obligation's sum and the orders'; no page repeats it.
+  EXPECT_EQ(total, 2);
 }
 
 }  // namespace

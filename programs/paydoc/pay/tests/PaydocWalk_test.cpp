@@ -25,9 +25,11 @@ void ChooseDemoAccount(QWidget* Window) {
   }
 }
 
+// Walked by the demo clerk buh1, a plain user of the suite, at the centre of the demo orders.
 TEST(PaydocWalk, EveryMenuItemAndWindow) {
-  amb::test::DemoWalk walk;
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
+  walk.ClerkWorksAt(QStringLiteral("Город"));
   InstallPaydocProgram();
   // The first start asks for the settings of the bank section: the demo settlement account.
   amb::test::onModal([](QWidget* Window) {

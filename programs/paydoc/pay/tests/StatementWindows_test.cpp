@@ -36,6 +36,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "TestDatabase.h"
+#include "PdfPrint.h"
 #include "WindowActions.h"
 
 #include <QtCore/QTemporaryDir>
@@ -545,6 +546,28 @@ TEST_F(StatementWindowsTest, AllDocumentsOfAPeriod) {
   EXPECT_EQ(Rows(list.get(), {QStringLiteral("Account"), QStringLiteral("NumDoc"), QStringLiteral("CorName"), QStringLiteral("RegCode")}),
             QStringList({U("40702810000000000003|5|ООО \"Поставщик\"|"), U("40702810000000000003|6|Подрядчик|") + CouNumberText(20),
                          U("40702810000000000003|7|ООО \"Поставщик\"|")}));
+}
+
+// "Расшифровка выписок" printed as "Печать" prints it, its long names and purposes whole: too wide
+// for one readable landscape sheet, every page names its documents by their account, date and number.
+TEST_F(StatementWindowsTest, AllDocumentsPrintKeepsItsRowsTogether) {
+  Admin->Exec(U("UPDATE BANKDORDER SET Comm='Оплата электроэнергии по договору Э-17/2026', SumCre=152400.5, RegCode=20 WHERE code=11;"
+                "UPDATE Firm SET name='Общество с ограниченной ответственностью «Энергосбыт»' WHERE code=22;"));
+  prtest::TPdfPrint printer;
+  auto list = OpenList<TGridDBankFull>([](TGridDBankFull& L) { March(L.FltDateReg); });
+  const QList<prtest::TPdfPageWords> pages = printer.Pages([&] { list->PrintGrid(1); });
+  ASSERT_FALSE(pages.isEmpty());
+  int sums = 0;
+  for (int i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const QStringList words = prtest::WordTexts(pages.at(i));
+    for (const char* key : {"Расч.счет", "Дата", "док-та", "03.03.2024", "5", "6", "7"})
+      EXPECT_TRUE(words.contains(U(key))) << key << ": " << words.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(words.count(QStringLiteral("40702810000000000003")), 3);
+    for (const prtest::TPdfWord& word : pages.at(i)) EXPECT_GE(word.Box.height(), 6.0) << word.Text.toStdString();
+    sums += int(words.count(U("400,50р")));
+  }
+  EXPECT_EQ(sums, 1) << "the sum once";
 }
 
 // "Изменение выделенных платежей...": only the marked payment rows change, in one statement,

@@ -9,8 +9,10 @@
 
 namespace {
 
+// Walked by the demo clerk buh1, a plain user of the suite: whatever the windows allow him, the
+// server lets him do.
 TEST(PayxchgWalk, EveryMenuItemAndWindow) {
-  amb::test::DemoWalk walk;
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
   InstallPayxchgProgram();
   TMain main;

@@ -16,6 +16,7 @@
 #include "GridCbTpHdr.h"
 #include "GridSelTotSum.h"
 #include "PrnGridStruct.h"
+#include "PdfPrint.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "PayxchgArm.h"
@@ -35,6 +36,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using payxchg_test::U;
 
@@ -557,7 +559,7 @@ TEST_F(PayxchgWindowsTest, SaldoWindowNamesItsCentreBesideItsCode) {
 namespace {
 
 // The list's column totals add the count, whole, and the sums in the totals form, never the codes and
-// numbers that name the registries.
+// numbers that name the registries nor the flag of a distributed one.
 TEST_F(PayxchgWindowsTest, RegistryTotalsAddCountsAndSumsOnly) {
   TTestMain main;
   main.show();
@@ -579,11 +581,52 @@ TEST_F(PayxchgWindowsTest, RegistryTotalsAddCountsAndSumsOnly) {
   TotalsHooks::Execute = nullptr;
   EXPECT_TRUE(rows.contains(U("Кол-во = 5"))) << rows.join(QLatin1Char('|')).toStdString();
   // The sums in the window's totals form when the print parameters give one, else as the list shows them.
-  ASSERT_EQ(rows.size(), 4) << rows.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(rows.size(), 3) << rows.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(rows.at(1).startsWith(U("Сумма полная = 1 820,00"))) << rows.at(1).toStdString();
   EXPECT_TRUE(rows.at(2).startsWith(U("Сумма по выписке = 1 792,70"))) << rows.at(2).toStdString();
   for (const QString& row : rows)
-    EXPECT_FALSE(row.startsWith(U("Код")) || row.startsWith(U("№"))) << row.toStdString();
+    EXPECT_FALSE(row.startsWith(U("Код")) || row.startsWith(U("№")) || row.startsWith(U("Разнесено"))) << row.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The registry list printed as a table: its totals row says "Итого:", adds the count whole and the sums
+// in the money form, and leaves the numbers that name the registries alone.
+TEST_F(PayxchgWindowsTest, RegistryListPrintTotalsRow) {
+  prtest::TPdfPrint printer;
+  TTestMain main;
+  main.show();
+  TGridCbTpHdr* list = nullptr;
+  main.FindOrCreateWindow(list);
+  ASSERT_TRUE(list);
+  list->AskFilter = false;
+  list->FltRegData->SetIsOn(false);
+  int result = 0;
+  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
+  QApplication::processEvents();
+  auto* parms = dynamic_cast<TGridPrintParms*>(list->PrintParms);
+  ASSERT_TRUE(parms);
+  parms->Totals.Enabled = true;
+  const QList<prtest::TPdfPageWords> pages = printer.Pages([&] { list->PrintGrid(1); });
+  ASSERT_FALSE(pages.isEmpty());
+  ASSERT_EQ(pages.size(), 1);
+  // The totals row: the words on the line of "Итого:", left to right.
+  const prtest::TPdfPageWords& words = pages.first();
+  const auto caption = std::find_if(words.begin(), words.end(), [](const prtest::TPdfWord& w) { return w.Text == U("Итого:"); });
+  ASSERT_NE(caption, words.end()) << prtest::WordTexts(words).join(QLatin1Char(' ')).toStdString();
+  std::vector<prtest::TPdfWord> row;
+  for (const prtest::TPdfWord& word : words)
+    if (qAbs(word.Box.center().y() - caption->Box.center().y()) < 2) row.push_back(word);
+  std::sort(row.begin(), row.end(), [](const prtest::TPdfWord& a, const prtest::TPdfWord& b) { return a.Box.left() < b.Box.left(); });
+  QStringList totals;
+  for (const prtest::TPdfWord& word : row) totals << word.Text;
+  EXPECT_EQ(totals.join(QLatin1Char(' ')), U("Итого: 5 1 820,00 1 792,70"));
+  // A distributed registry reads as such, not as a figure.
+  const QStringList texts = prtest::WordTexts(words);
+  EXPECT_EQ(texts.count(U("Да")), 1) << texts.join(QLatin1Char(' ')).toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("True")) || texts.contains(QStringLiteral("False")));
 }
 
 }  // namespace

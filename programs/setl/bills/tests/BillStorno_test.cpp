@@ -57,7 +57,10 @@ protected:
                   " (7, 7, 0, 'П-7', '2026-11-10', 50, 50, 0);"
                   "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (9, 40, 7, '2026-11-10', 50);"
                   "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"
-                  "SELECT setval(pg_get_serial_sequence('listblc','keyblc'), 700);"));
+                  "SELECT setval(pg_get_serial_sequence('listblc','keyblc'), 700);"
+                  "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
+                  "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"
+                  "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"));
     amb::test::OpenCurrentOnTest();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();

@@ -33,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
@@ -294,6 +295,39 @@ TEST_F(FormAgrBilTest, PenaltyLinesAndBreakdown) {
   EXPECT_EQ(breakdown.qListPay()->RecordCount(), 0);
   EXPECT_EQ(breakdown.QListFine()->RecordCount(), 1);
   EXPECT_EQ(breakdown.QListFine()->FieldByName(QStringLiteral("sumcalc"))->DisplayText(), QStringLiteral("54,00"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Печать → Счет-Фактура" of a bill not stored as shown asks first; "Нет" writes nothing and
+// prints nothing.
+TEST_F(FormAgrBilTest, PrintingAnUnstoredBillAsksFirst) {
+  const auto stored = [&] { return Admin->Scalar(U("SELECT count(*)||'/'||string_agg(NumReg, ',' ORDER BY keybill) FROM bill")); };
+  const QString before = stored();
+  for (const int mode : {int(actCopy), int(actChange)}) {
+    SCOPED_TRACE(mode == actCopy ? "a copy" : "a typed number");
+    TFormAgrBil* f = Open(mode);
+    if (mode == actChange) {
+      f->ENumReg->setText(U("77"));
+      f->ENumReg->PostToField();
+    }
+    QMenu* menu = f->MenuPrint->findChild<QMenu*>(QStringLiteral("nPrnSchFac"));
+    ASSERT_NE(menu, nullptr);
+    QAction* print = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().contains(U("Печать"))) print = a;
+    ASSERT_NE(print, nullptr);
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerNo();
+    print->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Для печати счет будет сохранен. Продолжить?")});
+    EXPECT_EQ(stored(), before);
+    f->SetModalResult(mrCancel);
+    Form.reset();
+  }
 }
 
 }  // namespace

@@ -680,6 +680,96 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
   }
 }
 
+// A copy of a contract taxed at 20 % is stored with its lines' sum and their VAT, whatever page
+// the clerk saved it from: the list shows the same total the copy's work desk shows.
+TEST_F(AgrHeadCopyTest, ACopyKeepsItsSumAndVat) {
+  Admin->Exec(U("UPDATE AgrHdr SET TaxRate=20, ObjSum=100, TaxSum=20 WHERE AgrKey=1"));
+  for (const bool viaPage : {false, true}) {
+    SCOPED_TRACE(viaPage ? "stored for a page, then saved" : "saved at once");
+    amb::test::ScriptedPrompter prompter;
+    TgridAgr list;
+    OpenList(list);
+    QString desk;
+    amb::test::onModal([&](QWidget* Window) {
+      auto* W = qobject_cast<TFormAgrHead*>(Window);
+      ASSERT_NE(W, nullptr);
+      QApplication::processEvents();
+      if (viaPage) {
+        OpenPage(W, TFormAgrHead::pgParams);
+        OpenPage(W, TFormAgrHead::pgWorkDesk);
+      }
+      if (auto* d = qobject_cast<TGridAgoByAgh*>(W->GetPageForm(TFormAgrHead::pgWorkDesk)))
+        desk = d->EObjSum->text() + QLatin1Char('/') + d->ETaxSum->text() + QLatin1Char('/') + d->ETotal->text();
+      QTest::mouseClick(W->BtnOk, Qt::LeftButton);
+      QApplication::processEvents();
+      if (W->isVisible()) {
+        ADD_FAILURE() << "the copy was not saved";
+        W->SetModalResult(mrCancel);
+      }
+    });
+    list.BtnCopy->trigger();
+    QApplication::processEvents();
+    const QString copy = Admin->Scalar(U("SELECT max(AgrKey) FROM AgrHdr"));
+    ASSERT_NE(copy, U("1"));
+    EXPECT_EQ(Admin->Scalar(U("SELECT ObjSum||'/'||TaxSum||'/'||TaxRate FROM AgrHdr WHERE AgrKey=") + copy),
+              U("100.0000/20.0000/20"));
+    list.Reopen();
+    QApplication::processEvents();
+    QString listed;
+    TDataSet* rows = list.GetDataSet();
+    for (rows->First(); !rows->Eof(); rows->Next())
+      if (rows->FieldByName(U("AgrKey"))->AsInteger() == copy.toInt()) listed = rows->FieldByName(U("AllSum"))->AsCurrency().ToString(-1, QLatin1Char('.'));
+    EXPECT_EQ(listed, U("120")) << "the list's total with VAT";
+    list.close();
+    if (viaPage) {
+      EXPECT_EQ(desk, U("100/20/120")) << "the desk of the stored copy";
+    }
+    Admin->Exec(U("DELETE FROM AgrObjLst WHERE AgrCode<>1; DELETE FROM AgrObjSch WHERE AgrCode<>1; DELETE FROM AgrObj WHERE AgrCode<>1;"
+                  "DELETE FROM AgrTrust WHERE AgrCode<>1; DELETE FROM AgrParValue WHERE AgrCode<>1; DELETE FROM AgrHdr WHERE AgrKey<>1"));
+  }
+}
+
+// "Удалить" takes the contract with its objects, terms, lines, trusted persons and parameters in
+// one go; while a claim refers to it, it is refused with a word and nothing goes.
+TEST_F(AgrHeadCopyTest, ADeleteTakesWhatHangsOnTheContractOrNothing) {
+  for (const bool claimed : {true, false}) {
+    SCOPED_TRACE(claimed ? "a claim refers to it" : "nothing refers to it");
+    if (claimed) Admin->Exec(U("INSERT INTO AgrClaim (AgrCode, DocNum) VALUES (1, '1')"));
+    else Admin->Exec(U("DELETE FROM AgrClaim"));
+    const QString before = Counts();
+    amb::test::ScriptedPrompter prompter;
+    if (claimed) prompter.Answer(IDOK);
+    TgridAgr list;
+    OpenList(list);
+    bool stayed = false;
+    amb::test::onModal([&](QWidget* Window) {
+      auto* W = qobject_cast<TFormAgrHead*>(Window);
+      ASSERT_NE(W, nullptr);
+      QApplication::processEvents();
+      EXPECT_EQ(W->Mode, int(actDelete));
+      QTest::mouseClick(W->BtnOk, Qt::LeftButton);
+      QApplication::processEvents();
+      stayed = W->isVisible();
+      if (stayed) QTest::mouseClick(W->BtnCancel, Qt::LeftButton);
+      QApplication::processEvents();
+      if (W->isVisible()) {
+        ADD_FAILURE() << "the window stayed open";
+        W->SetModalResult(mrCancel);
+      }
+    });
+    list.BtnDelete->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(stayed, claimed);
+    if (claimed) {
+      EXPECT_EQ(Counts(), before);
+      EXPECT_EQ(prompter.Texts(), QStringList{U("Договор удалить нельзя: на него ссылаются претензии.")});
+    } else {
+      EXPECT_EQ(Counts(), U("0/0/0/0/0/0"));
+    }
+    list.close();
+  }
+}
+
 // A flat contract's copy shows no flat of its own until it is stored; stored by "Сохранить" or
 // for another page, it brings the flat it copies once, and its flat page then shows that flat.
 TEST_F(AgrHeadCopyTest, AFlatContractsCopyBringsItsFlatOnce) {

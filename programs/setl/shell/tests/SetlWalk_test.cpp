@@ -13,6 +13,7 @@
 #include "FormMain.h"
 #include "GridCorCard.h"
 #include "MenuWalk.h"
+#include "PgConnection.h"
 #include "SetlArm.h"
 #include "SetlProgram.h"
 
@@ -33,9 +34,16 @@ void NameCardCorrespondent(QWidget* Window) {
     }
 }
 
+// Walked by the demo clerk buh1, a plain user of the suite, at the centre of the demo contracts.
 TEST(SetlWalk, EveryMenuItemAndWindow) {
-  amb::test::DemoWalk walk;
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
+  walk.ClerkWorksAt(QStringLiteral("Город"));
+  // He keeps the city's rows and the settlement centre's lines of the district the demo
+  // workstation serves (1).
+  amb::pg::PgConnection(walk.ConnInfo())
+      .Exec(QStringLiteral("WITH h AS (INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (3, 1) RETURNING Id)"
+                           " INSERT INTO CouLstRights (HdrCode, CouCode) SELECT h.Id, c FROM h, (VALUES (1), (20)) v(c)"));
   // A start on a database without budgets switches them off for the process and the next start
   // does not switch them on: the walk starts as a fresh process does.
   BilBudgetsInUse = [] { return true; };
@@ -46,6 +54,14 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(main.Arm->Started);
 
   amb::test::WalkOptions options = walk.Options();
+  // What the contracts with their objects, terms, lines and pages, and the bills with their blocks,
+  // lines, taxes, fees and payments write.
+  options.Tables = {QStringLiteral("AgrHdr"),   QStringLiteral("AgrObj"),      QStringLiteral("AgrObjSch"),  QStringLiteral("AgrObjLst"),
+                    QStringLiteral("AgrObjPrp"), QStringLiteral("AgrTrust"),   QStringLiteral("AgrPrvlg"),   QStringLiteral("AgrParValue"),
+                    QStringLiteral("AgrDoc"),   QStringLiteral("AgrHst"),      QStringLiteral("AgrClaim"),   QStringLiteral("AgrSuit"),
+                    QStringLiteral("EngObjCluMns"), QStringLiteral("bill"),    QStringLiteral("listblc"),    QStringLiteral("listnom"),
+                    QStringLiteral("listtax"),  QStringLiteral("listfee"),     QStringLiteral("listpay"),    QStringLiteral("pay"),
+                    QStringLiteral("BUHPROV")};
   options.EmptyLists = {
       // The viewer shows a saved report once the clerk loads one; a first start has none saved.
       QStringLiteral("Конфигурация → Просмотр отчетов"),

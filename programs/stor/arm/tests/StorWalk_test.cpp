@@ -32,9 +32,11 @@
 
 namespace {
 
+// Walked by the demo clerk buh1, a plain user of the suite, at the centre of the demo documents.
 TEST(StorWalk, EveryMenuItemAndWindow) {
-  amb::test::DemoWalk walk;
+  amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
+  walk.ClerkWorksAt(QStringLiteral("Город"));
   SetStorOptions();
   InstallStorProgram();
   EXPECT_EQ(CurrentYearSection(), QStringLiteral("FormVelIni"));

@@ -425,6 +425,39 @@ TEST_F(StorCardUtilsTest, CardWindowWithLines) {
   }
 }
 
+// After "Пересчитать" the card window can still be left: "Выход" stays enabled, Esc asks, and
+// "Нет" puts the card back as it was when the window opened.
+TEST_F(StorCardUtilsTest, CardWindowLeftUnsavedAfterRecalculation) {
+  Cards(QStringLiteral("(1, 1, %1, 5, 0, '105', NULL, 10, 9, 9, 90, 4, 4, 40)").arg(Own));
+  Lines(QStringLiteral("(1, 1, 0, 1, NULL, '105', 0, NULL, 0, 0, 0, 2, 2, 20)"));
+  const auto card = [this] { return Scalar(QStringLiteral("SELECT Cnt::float8||'/'||CurSum::float8 FROM storcard WHERE KeyCard=1")); };
+  const QString before = card();
+  auto g = CardList(1);
+  amb::test::ScriptedPrompter prompter;
+  bool cancelEnabled = false, closed = false;
+  QString recalculated;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormStorCard*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    form->BtnRecalc->click();
+    QApplication::processEvents();
+    recalculated = card();
+    cancelEnabled = form->BtnCancel->isEnabled();
+    prompter.Answer(IDNO);
+    QTest::keyClick(form, Qt::Key_Escape);
+    QApplication::processEvents();
+    closed = !form->isVisible();
+    if (!closed) form->reject();
+  });
+  g->BtnChange->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(recalculated, QStringLiteral("6/60"));
+  EXPECT_TRUE(cancelEnabled);
+  EXPECT_TRUE(closed) << "Esc answers";
+  EXPECT_EQ(prompter.Texts().size(), 1) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(card(), before) << "after Нет";
+}
+
 // The metals page lists the item's metals weighed for the card's quantity; without the table
 // NomDragMet there is no such page.
 TEST_F(StorCardUtilsTest, CardWindowMetalsPage) {

@@ -952,23 +952,33 @@ TEST_F(StorDocWindowsTest, MovementListsIssuesReceiptsAndTransfers) {
   fixed->close();
 }
 
-// A copy asks its registration date: cancelled, the document opens for viewing; given, a bare
-// header with zero sums is stored and opened in copy mode.
-TEST_F(StorDocWindowsTest, JournalCopyStoresABareHeader) {
+// A copy asks its registration date: cancelled, the document opens for viewing; given, the copy
+// with its lines, on their cards, under the next free number, opens in copy mode: "Нет" takes
+// all of it back, "Сохранить" keeps it, its sums those of its lines.
+TEST_F(StorDocWindowsTest, JournalCopyCarriesItsLines) {
   Admin->Exec(U("INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg, SumAll, SumFull, SumSrc, SumDst, Comm) VALUES"
-                " (831, 11, '3', CURRENT_DATE, 1, 'P1', 0, 50, 50, 40, 50, 'Образец');"
-                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, NomSrc, NomDst, CntPac, SumDst) VALUES (8311, 831, 11, 2, 40, 40, 4, 50);"));
+                " (831, 11, '3', CURRENT_DATE, 1, 'P1', 0, 50, 50, 0, 50, 'Образец');"
+                "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, NomSrc, NomDst, AccDst, CntPac, Cnt, CostDst, SumDst, BudCode)"
+                " VALUES (8311, 831, 11, 2, 40, 40, '105.36', 4, 4, 12.5, 50, 1);"
+                "SELECT StorLsnCardAdd(8311);"));
+  const auto tables = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM stordoc)||'/'||(SELECT count(*) FROM storlsn)||'/'||"
+                                 "(SELECT string_agg(KeyCard||':'||CntPac::float8||':'||CurSum::float8, ',' ORDER BY KeyCard) FROM storcard)"));
+  };
+  const QString before = tables();
   auto journal = Journal(11);
   auto* copy = qobject_cast<QAction*>(journal->FindActionControl(actCopy));
   ASSERT_NE(copy, nullptr);
   struct Case {
-    bool Confirm;
+    bool Confirm, Save;
     int Mode;
-    const char* Docs;
-  } cases[] = {{false, actView, "1"}, {true, actCopy, "2"}};
+  } cases[] = {{false, false, actView}, {true, false, actCopy}, {true, true, actCopy}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.Confirm + c.Save);
     journal->GetDataSet()->Locate(QStringLiteral("KeyDoc"), Variant(831), 0);
     int mode = -1;
+    QString whileOpen;
+    amb::test::ScriptedPrompter prompter;
     OnModalOf<TFormDate>([&c](TFormDate* F) {
       if (!c.Confirm) {
         F->BtnCancel->click();
@@ -977,19 +987,29 @@ TEST_F(StorDocWindowsTest, JournalCopyStoresABareHeader) {
       F->eDate->SetDate(TDateTime::EncodeDate(2024, 5, 6));
       F->BtnOk->click();
     });
-    OnModalOf<TFormStorDoc>([&mode](TFormStorDoc* D) {
+    OnModalOf<TFormStorDoc>([&](TFormStorDoc* D) {
       mode = D->Mode;
-      (D->Mode == actCopy ? static_cast<QAbstractButton*>(D->BtnOk) : static_cast<QAbstractButton*>(D->BtnCancel))->click();
+      whileOpen = Scalar(QStringLiteral("SELECT NumReg||'/'||(SELECT count(*) FROM storlsn l WHERE l.DocCode=d.KeyDoc) FROM stordoc d WHERE KeyDoc<>831"));
+      if (D->Mode == actCopy && c.Save) {
+        D->BtnOk->click();
+      } else {
+        prompter.Answer(IDNO);
+        D->BtnCancel->click();
+        prompter.Clear();
+      }
     });
     copy->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(mode, c.Mode) << c.Confirm;
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM stordoc")), QLatin1String(c.Docs)) << c.Confirm;
+    EXPECT_EQ(mode, c.Mode);
+    if (c.Confirm) EXPECT_EQ(whileOpen, QStringLiteral("4/1")) << "the next free number, with its line";
+    if (!c.Save) EXPECT_EQ(tables(), before);
   }
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', DateReg::date, SumAll::numeric(19,2), SumFull::numeric(19,2), SumSrc::numeric(19,2),"
-                                  " SumDst::numeric(19,2), Comm, (SELECT count(*) FROM storlsn l WHERE l.DocCode=d.KeyDoc))"
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', NumReg, DateReg::date, SumDst::numeric(19,2), Comm,"
+                                  " (SELECT string_agg(CntPac::float8||'/'||SumDst::numeric(19,2), ',') FROM storlsn l WHERE l.DocCode=d.KeyDoc))"
                                   " FROM stordoc d WHERE KeyDoc<>831")),
-            U("2024-05-06|0.00|0.00|0.00|0.00|Образец|0"));
+            U("4|2024-05-06|50.00|Образец|4/50.00"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(CntPac::float8||':'||CurSum::float8, ',') FROM storcard")), QStringLiteral("8:100"))
+      << "the copy's line is on the card too";
 }
 
 // "Сторно" asks the date and number; a date of a closed period writes nothing, an open one the
@@ -1107,6 +1127,30 @@ TEST_F(StorDocWindowsTest, ReportButtonGivesTheDocumentToDocPoint) {
   EXPECT_EQ(point->Controls.Count(), bound);
 }
 
+// A journal's "Отчет" is offered only while the clerk has a report at "DocPoint": with none it
+// stays off over the rows, and comes on once a report is his.
+TEST_F(StorDocWindowsTest, JournalReportButtonNeedsAReportOfTheClerk) {
+  if (!XLReportPoints()->FindPoint(QStringLiteral("DocPoint")))
+    XLReportPoints()->RegisterPoint(QStringLiteral("DocPoint"), U("Отчеты в документах"), false, {U("Документ")},
+                                    {TXLPointParamItem::pkRecord});
+  Admin->Exec(U("DELETE FROM XLReportPoint WHERE upper(PointID) = 'DOCPOINT';"
+                "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, BudCode, Plan_Id, Reg) VALUES (887, 11, '7', CURRENT_DATE, 1, 'P1', 0)"));
+  XLReportPoints()->ReloadReports(false);
+  auto receipts = Journal(11);
+  ASSERT_NE(receipts->NXLReport, nullptr);
+  ASSERT_FALSE(receipts->GetDataSet()->IsEmpty());
+  EXPECT_FALSE(receipts->NXLReport->isEnabled());
+
+  Admin->Exec(QStringLiteral("WITH h AS (INSERT INTO XLReportHdr (Arm, Name) VALUES ($$%1$$, 'Акт приемки') RETURNING ID),"
+                             " p AS (INSERT INTO XLReportPoint (Arm, RepCode, PointID, Options) SELECT $$%1$$, ID, 'DocPoint', '' FROM h)"
+                             " INSERT INTO TblToTbl (SrcTbl, SrcID, DstTbl, DstID) SELECT 'usrlist', %2, 'xlreporthdr', ID FROM h")
+                  .arg(CurrentVirtualArm() ? CurrentVirtualArm()->GetArmLabel() : QString())
+                  .arg(Db->GetUserCode()));
+  XLReportPoints()->ReloadReports(false);
+  receipts->EnableActionControls(true);
+  EXPECT_TRUE(receipts->NXLReport->isEnabled());
+}
+
 }  // namespace
 
 // The type's procedure runs when the database knows it as a function of one integer; an unknown
@@ -1172,4 +1216,44 @@ TEST_F(StorDocWindowsTest, JournalTakesBackOnlyUnpaid) {
   journal->BtnToRsp->trigger();
   QApplication::processEvents();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT RspDoc||'/'||(SELECT count(*) FROM RSPDOC) FROM stordoc WHERE KeyDoc=887")), QStringLiteral("0/0"));
+}
+
+// A new receipt writes nothing while its line window stands open; the line's "Сохранить" stores
+// the header with it and the header's sums follow the line; "Нет" to "Сохранить?" takes both back.
+TEST_F(StorDocWindowsTest, NewReceiptIsStoredWithItsFirstLine) {
+  amb::test::ScriptedPrompter prompter;
+  const auto tables = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM stordoc)||'/'||(SELECT count(*) FROM storlsn)||'/'||(SELECT count(*) FROM storcard)"
+                                 "||'/'||(SELECT count(*) FROM BUHPROV)"));
+  };
+  const QString before = tables();
+  auto receipts = Journal(11);
+  QString whileLineOpen, afterLine, sums;
+  amb::test::onModal([&](QWidget* W) {
+    auto* doc = qobject_cast<TFormStorDoc*>(W);
+    ASSERT_NE(doc, nullptr);
+    AddLine(doc, [&](TFormStorLsn* L) {
+      whileLineOpen = tables();
+      L->ENomSrc->SetKeyValue(Variant(40));
+      ASSERT_TRUE(L->ENomSrc->PostToField());
+      Type(L->ECostDst, QStringLiteral("102"));
+      Type(L->ECntSrc, QStringLiteral("10"));
+      Type(L->ECbc, QStringLiteral("КБК1"));
+      L->BtnOk->click();
+    });
+    afterLine = tables();
+    sums = doc->ESumSrc->text() + QLatin1Char('|') + doc->ESumDst->text();
+    sums.replace(QChar(0x00A0), QLatin1Char(' '));
+    EXPECT_EQ(FieldIntOf(doc->Record, "keydoc"), Scalar(QStringLiteral("SELECT max(keydoc) FROM stordoc")).toInt());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM storlsn l JOIN stordoc d ON d.keydoc=l.doccode")), QStringLiteral("1"))
+        << "the line hangs on the stored header";
+    prompter.Answer(IDNO);
+    doc->BtnCancel->click();
+  });
+  Trigger(receipts->FindActionControl(actAdd));
+  QApplication::processEvents();
+  EXPECT_EQ(whileLineOpen, before);
+  EXPECT_EQ(afterLine, QStringLiteral("1/1/1/0"));
+  EXPECT_EQ(sums, U("1 020,00|1 020,00"));
+  EXPECT_EQ(tables(), before) << "after Нет";
 }

@@ -433,4 +433,24 @@ TEST_F(StorRecTest, DestinationCardSplitsByItsAttributes) {
             QStringLiteral("2/2.000/A"));
 }
 
+// A new card belongs to the document's centre, or to the receiving one a document names: a
+// receipt names none (0), and its goods stay with the centre that received them.
+TEST_F(StorRecTest, NewCardTakesTheDocumentsCentre) {
+  struct Case {
+    const char* DstReg;
+    const char* Want;
+  } cases[] = {{"NULL", "20"}, {"0", "20"}, {"30", "30"}};
+  int doc = 0;
+  for (const Case& c : cases) {
+    ++doc;
+    Admin->Exec(QStringLiteral("INSERT INTO stordoc (KeyDoc, DefCode, Reg, DstReg, Plan_Id) VALUES (%1, 11, 20, %2, 'A');"
+                               "WITH l AS (INSERT INTO storlsn (DocCode, DefCode, CardDef, NomDst, AccDst, CostDst, CntPac, Reg)"
+                               " VALUES (%1, 11, 2, %1, '105.01', 10, 1, 20) RETURNING KeyLsn) SELECT StorLsnCardAdd(KeyLsn) FROM l;")
+                    .arg(N(doc), QLatin1String(c.DstReg)));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT c.Reg FROM storcard c JOIN storlsn l ON l.CardDst=c.KeyCard WHERE l.DocCode=") + N(doc)),
+              QLatin1String(c.Want))
+        << c.DstReg;
+  }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Prompter.h"
 #include "ShowReportForm.h"
 #include "StatementFixture.h"
+#include "PdfPrint.h"
 #include "StorDef.h"
 #include "TestDatabase.h"
 
@@ -93,6 +94,7 @@ protected:
         QApplication::processEvents();
         EXPECT_TRUE(amb::test::grabPng(Window, amb::test::screensFolder() + Png));
       }
+      if (OnShown) OnShown(Window);
       TDataSet* d = Window->GetDataSet();
       if (Columns)
         for (int i = 0; i < d->FieldCount(); ++i) *Columns << d->Fields(i)->FieldName();
@@ -114,6 +116,8 @@ protected:
     QApplication::processEvents();
     return rows;
   }
+  // What a case does further with the result window.
+  std::function<void(TShowReportForm*)> OnShown;
   static const TRow* Detail(const std::vector<TRow>& Rows, const QString& Item) {
     for (const TRow& r : Rows)
       if (r.Type == 0 && r.Item.startsWith(Item) && r.Doc.isEmpty()) return &r;
@@ -202,6 +206,29 @@ TEST_P(FormVedCardObTest, EndBeforeBeginBuildsNothing) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Конечная дата должна быть больше начальной.")});
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname IN ('tmp_tmpoborcards1','tmp_tmpoborcards')")),
             QStringLiteral("0"));
+}
+
+// The statement by documents printed from its result window as "Печать" prints it: one sheet
+// when it fits, else every page names its cards behind the group columns.
+TEST_P(FormVedCardObTest, PrintKeepsItsRowsTogether) {
+  prtest::TPdfPrint printer;
+  QList<prtest::TPdfPageWords> pages;
+  OnShown = [&](TShowReportForm* Window) {
+    Window->show();
+    QApplication::processEvents();
+    pages = printer.Pages([&] { Window->PrintGrid(1); });
+    Window->hide();
+  };
+  Compose(D(10), D(31), true);
+  ASSERT_FALSE(pages.isEmpty());
+  for (int i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const QStringList words = prtest::WordTexts(pages.at(i));
+    for (const char* key : {"Номенклатура", "Бумага", "Клей", "Скрепки"})
+      EXPECT_TRUE(words.contains(U(key))) << key << ": " << words.join(QLatin1Char(' ')).toStdString();
+  }
+  // Without the money columns the statement is one sheet.
+  if (!GetParam()) EXPECT_EQ(pages.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AttributesOrNot, FormVedCardObTest, ::testing::Values(0, 1));

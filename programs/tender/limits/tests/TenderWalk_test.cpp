@@ -14,8 +14,10 @@ namespace {
 TEST(TenderWalk, EveryMenuItemAndWindow) {
   amb::test::ResetReferenceCaches();
   // The program's label, as the executable "tender" has it: its report definitions are found by it.
-  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=tender\n");
+  // Walked by the demo clerk buh1, a plain user of the suite, at the centre of the demo procurements.
+  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=tender\n", QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
+  walk.ClerkWorksAt(QStringLiteral("Город"));
   SetTenderOptions();
   InstallTenderProgram();
   amb::test::ScriptedPrompter prompter;

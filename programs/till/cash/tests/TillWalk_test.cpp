@@ -8,7 +8,6 @@
 #include "TillProgram.h"
 #include "GuiTest.h"
 #include "MenuWalk.h"
-#include "PgConnection.h"
 
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -21,8 +20,7 @@ namespace {
 TEST(TillWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
-  amb::pg::PgConnection(walk.ConnInfo())
-      .Exec(QStringLiteral("UPDATE UsrRights SET value = 'Город' WHERE usr = 2 AND defcode = 101"));
+  walk.ClerkWorksAt(QStringLiteral("Город"));
   SetTillOptions();
   InstallTillProgram();
   TMainForm main;
