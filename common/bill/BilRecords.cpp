@@ -106,6 +106,18 @@ void TBlcRec::BuildSql(int Kind, QStringList& Lines) {
     Lines << QStringLiteral("DELETE FROM ") + QString::fromLatin1(table) << QStringLiteral("WHERE keyBlc=") + Lit(id) + QLatin1Char(';');
 }
 
+void TBlcRec::AfterBuildSql(int Kind, QStringList& Lines) {
+  TTableRec::AfterBuildSql(Kind, Lines);
+  // An update that writes nothing changes no sums; an insert's own statement is not in Lines.
+  if (!RecalcBillOnWrite || (Kind != 1 && Lines.isEmpty())) return;
+  // A removed block is the invoice's it was read from.
+  int bill = Kind == 3 ? FieldIntOf(*FldsSav(), QStringLiteral("KeyBill")) : 0;
+  if (bill == 0) bill = FieldIntOf(*this, QStringLiteral("KeyBill"));
+  if (bill == 0) return;
+  Terminate(Lines);
+  AddCalcBillSql(Lines, bill);
+}
+
 bool TBlcRec::DoDelete() { return DeleteWithBatch(*this); }
 
 // ---- lines ----

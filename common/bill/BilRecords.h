@@ -28,11 +28,15 @@ protected:
   bool DoDelete() override;
 };
 
-// A block of an invoice; its delete takes the block's lines with it, never the invoice.
+// A block of an invoice; its delete takes the block's lines with it, never the invoice. With
+// RecalcBillOnWrite its write also works out the invoice's sums in the same transaction, as a
+// line's does.
 class TBlcRec : public TTableRec {
 public:
   explicit TBlcRec(const QString& DatabaseName = QString());
+  bool RecalcBillOnWrite = false;
   void BuildSql(int Kind, QStringList& Lines) override;
+  void AfterBuildSql(int Kind, QStringList& Lines) override;
 
 protected:
   bool DoDelete() override;

@@ -736,9 +736,7 @@ void TFormBill::PageDataChanged(QObject* Form) {
   if (index == PgLsp) {
     RefreshSums();
   } else if (index == PgNom) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    RecalcBill(&q, Int("keybill"));
+    // The page's write worked out the sums in its own transaction.
     RefreshSums();
     if (FWithEntries) FLinesChanged = true;
   } else {

@@ -54,6 +54,12 @@ TBillLineRec* WithRecalc(TBillLineRec* Rec) {
 
 }  // namespace
 
+void TGridBilList::SetBlockRecord(TFldsRec* Rec) {
+  FBlockRec = Rec;
+  // A block written from the list carries its invoice's sums in its own transaction, too.
+  if (auto* block = dynamic_cast<TBlcRec*>(Rec)) block->RecalcBillOnWrite = true;
+}
+
 TFldsRec* TGridBilList::LineRecord(int Kind) {
   auto make = [](std::unique_ptr<TFldsRec>& Own, auto Create) {
     if (!Own) Own.reset(Create());
@@ -62,7 +68,11 @@ TFldsRec* TGridBilList::LineRecord(int Kind) {
   const QString db = qSelect->DatabaseName();
   switch (Kind) {
     case kindBlock:
-      return FBlockRec ? FBlockRec : make(FOwnBlock, [&] { return new TBlcRec(db); });
+      return FBlockRec ? FBlockRec : make(FOwnBlock, [&] {
+        auto* block = new TBlcRec(db);
+        block->RecalcBillOnWrite = true;
+        return block;
+      });
     case kindNom:
       return make(FLsn, [&] { return WithRecalc(new TLsnRec(db)); });
     case kindFee:

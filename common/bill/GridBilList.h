@@ -17,7 +17,7 @@ public:
   ~TGridBilList() override;
 
   // The invoice window's block record; without one the list uses its own.
-  void SetBlockRecord(TFldsRec* Rec) { FBlockRec = Rec; }
+  void SetBlockRecord(TFldsRec* Rec);
   // The record rows of Kind are edited through (made on first use).
   TFldsRec* LineRecord(int Kind);
   // Paid invoices (and a list without invoice) allow only viewing.

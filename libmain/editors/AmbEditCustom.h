@@ -111,6 +111,7 @@ public:
 
   // ---- committed text, label and display ----
   QString CommittedText() const { return FCommittedText; }
+  bool HoldsUnposted() const override { return !isReadOnly() && text() != FCommittedText; }
   // Shows Text and records it, as the edit then holds it, as committed.
   void SetCommittedText(const QString& Text);
   QWidget* LabelControl() const { return FLabelControl; }

@@ -31,6 +31,7 @@ public:
   bool PostMemo();
   bool IsValid() override { return PostMemo(); }
   bool PostToField() override { return PostMemo(); }
+  bool HoldsUnposted() const override { return !isReadOnly() && document()->isModified(); }
 
   TControlKind ControlKind() const override { return ckEdit; }
 

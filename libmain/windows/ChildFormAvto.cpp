@@ -32,7 +32,7 @@
 #include <algorithm>
 
 bool GlbEditCloseSaves = false;
-bool GlbEditAskSave = false;
+bool GlbEditAskSave = true;
 int GlbEditCancelKey = 0;
 bool GlbEditButtonsRight = false;
 
@@ -644,13 +644,26 @@ bool TChildFormAvto::CloseMeansSave() {
   return IsEditMode(Mode) && GlbEditCloseSaves && !BtnCancel->isEnabled();
 }
 
+namespace {
+// An editor posts when the focus leaves it: what the clerk typed into the focused one is in no
+// field yet when Esc or the close box ends the window.
+bool FocusHoldsTyping(QWidget* Window) {
+  for (QWidget* w = Window->focusWidget(); w && w != Window; w = w->parentWidget())
+    if (auto* editor = dynamic_cast<IFldEditControl*>(w)) return editor->HoldsUnposted();
+  return false;
+}
+}  // namespace
+
 bool TChildFormAvto::MustAskSave() {
   TFldsRec* rec = GetRecord();
   // What the pages stored is never dropped or kept without a word; a window that keeps its stored
   // rows once its pages hold some decides that by the rows.
   if (IsEditMode(Mode) && !StoredJournal.IsEmpty() && !KeepStoredOnCancel) return true;
   if (ModeIn(Mode, {actChange}) && PageDataChangedFlag) return true;
-  return IsEditMode(Mode) && GlbEditAskSave && WritesRecord && ((rec && rec->Modified()) || PageDataChangedFlag);
+  // A window on another's page is closed by its host, which has asked already.
+  if (IsParented() && OutermostForm()) return false;
+  return IsEditMode(Mode) && GlbEditAskSave && WritesRecord &&
+         ((rec && rec->Modified()) || PageDataChangedFlag || FocusHoldsTyping(this));
 }
 
 int TChildFormAvto::AskSaveChanges() {

@@ -23,7 +23,7 @@ class TTableRec;
 
 // Framework options of edit windows (no program changes them).
 extern bool GlbEditCloseSaves;    // closing a window whose changes can no longer be cancelled saves them
-extern bool GlbEditAskSave;       // closing a changed window asks whether to save
+extern bool GlbEditAskSave;       // closing a changed window asks whether to save (on unless turned off)
 extern int GlbEditCancelKey;      // a key that cancels besides F10 (0: none)
 extern bool GlbEditButtonsRight;  // the buttons keep to the right edge
 

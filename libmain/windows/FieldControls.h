@@ -18,6 +18,8 @@ public:
   // A lookup edit that belongs to another control names it here; walks over that control pass
   // it by, since its owner looks after it.
   virtual QWidget* OwningControl() const { return nullptr; }
+  // The clerk has typed into the editor what it has not yet written into its field.
+  virtual bool HoldsUnposted() const { return false; }
 };
 
 // Filter of BindControlsToRecord: Accept starts true; false leaves the control unbound.

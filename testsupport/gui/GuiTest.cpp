@@ -136,7 +136,11 @@ void installUnexpectedModalGuard(int GraceMs) {
     if (since->elapsed() < GraceMs) return;
     *seen = nullptr;
     ADD_FAILURE() << "a modal window no test answers: " << WindowText(window).toStdString();
-    if (auto* dialog = qobject_cast<QDialog*>(window))
+    // "Нет" to a question lets the window that asked it go, so the failed case ends.
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (QAbstractButton* no = box ? box->button(QMessageBox::No) : nullptr)
+      no->click();
+    else if (auto* dialog = qobject_cast<QDialog*>(window))
       dialog->done(QDialog::Rejected);
     else
       window->close();

@@ -44,7 +44,9 @@ int ScriptedPrompter::MessageBox(const QString& Text, const QString& Caption, in
   FAsked.append({QStringLiteral("message"), Text, Caption, Flags});
   if (FAnswers.isEmpty()) {
     ADD_FAILURE() << "unexpected message box: " << Text.toStdString();
-    return (Flags & 0xF) == MB_YESNO ? IDNO : (Flags & 0xF) == MB_OK ? IDOK : IDCANCEL;
+    // "Нет" to a yes-no-cancel question lets the window it keeps open go, so the failed case ends.
+    const int buttons = Flags & 0xF;
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : buttons == MB_OK ? IDOK : IDCANCEL;
   }
   return FAnswers.dequeue();
 }
@@ -73,6 +75,13 @@ bool ScriptedPrompter::ChooseFont(QFont& Font) {
   }
   Font = FFonts.dequeue();
   return true;
+}
+
+void leaveWithoutSaving(const std::function<void()>& Leave) {
+  ScriptedPrompter leave;
+  leave.AnswerNo();
+  Leave();
+  EXPECT_EQ(leave.Texts(), QStringList{QStringLiteral("Сохранить?")});
 }
 
 }  // namespace amb::test

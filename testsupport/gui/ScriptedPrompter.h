@@ -5,12 +5,13 @@
 #include <QtCore/QQueue>
 #include <QtCore/QString>
 #include <QtGui/QFont>
+#include <functional>
 
 namespace amb::test {
 
 // A prompter for tests: installed while it lives, answers from queues filled beforehand and
-// records every question. A question with no answer left fails the test (and answers Cancel,
-// No or "cancelled").
+// records every question. A question with no answer left fails the test (and answers No where
+// it may, else OK, Cancel or "cancelled").
 class ScriptedPrompter : public TAmbPrompter {
 public:
   struct Question {
@@ -57,5 +58,10 @@ private:
   QQueue<QString> FFiles;
   QQueue<QFont> FFonts;
 };
+
+// Runs Leave, which leaves an edit window holding what the case typed, and answers "Нет" to the
+// "Сохранить?" it must ask, as a clerk who drops the change; other questions of the case's own
+// prompter are not touched.
+void leaveWithoutSaving(const std::function<void()>& Leave);
 
 }  // namespace amb::test

@@ -238,7 +238,10 @@ TEST_F(FormProvTest, EditingFollowsTheAccounts) {
   form.eSumPrv->PostToField();
   form.eSumPrvButtonClick();
   EXPECT_EQ(rec.FieldByName(QStringLiteral("SumPrv"))->GetAsCurrency(), Currency::Parse(QStringLiteral("100")));
+  // The entry typed is left unsaved.
+  prompter.AnswerNo();
   form.BtnCancelClick();
+  EXPECT_EQ(prompter.Texts().last(), U("Сохранить?"));
 }
 
 // Saving takes the chart's shared lock: a closing that holds the chart makes it wait, and a

@@ -7,6 +7,7 @@
 #include "FldEdit.h"
 #include "FormOrv.h"
 #include "FormZho.h"
+#include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "WindowActions.h"
 
@@ -65,7 +66,10 @@ TEST_F(FormZhoTest, ChosenAccountsAreReadBackByCode) {
   form.EAcc->PostToField();
   form.ReadAccCodes();
   EXPECT_TRUE(form.AccCodes.isEmpty());
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
   form.BtnCancelClick();
+  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
 }
 
 TEST_F(FormZhoTest, JournalTableWithoutOptionalColumnsShowsCodeAndName) {
@@ -102,7 +106,11 @@ TEST_F(FormZhoTest, StatementAccountsKeepOneCopyAndTheLabelFollowsTheReference) 
     EXPECT_EQ(c.Ref->Record()->FieldByName(QStringLiteral("Filter"))->GetAsString(), QStringLiteral("101,201"));
     // Nothing is stored before OK.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhorved")), QStringLiteral("0"));
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerNo();
     form.BtnCancelClick();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM buhorved")), QStringLiteral("0"));
   }
 }
 

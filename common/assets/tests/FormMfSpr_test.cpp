@@ -66,7 +66,8 @@ TEST_F(FormAmrGroupTest, RangeIsCheckedOnSave) {
     bool seen = false, saved = false;
     QString focus;
     Prompter->Clear();
-    if (!c.Saved) Prompter->Answer(IDOK);
+    // A refused group is left unsaved: "Нет" to the question.
+    if (!c.Saved) Prompter->Answer(IDOK).AnswerNo();
     amb::test::onModal([&](QWidget* Window) {
       auto* form = qobject_cast<TFormAmrGroup*>(Window);
       if (!form) {
@@ -91,7 +92,7 @@ TEST_F(FormAmrGroupTest, RangeIsCheckedOnSave) {
               c.Saved ? QStringLiteral("1") : QStringLiteral("0"))
         << c.Beg << '/' << c.End;
     if (!c.Saved) {
-      EXPECT_EQ(Prompter->Texts(), QStringList{QStringLiteral("Неверный диапазон")}) << c.Beg << '/' << c.End;
+      EXPECT_EQ(Prompter->Texts(), (QStringList{QStringLiteral("Неверный диапазон"), QStringLiteral("Сохранить?")})) << c.Beg << '/' << c.End;
       EXPECT_EQ(focus, QLatin1String(c.Focus)) << c.Beg << '/' << c.End;
     }
   }

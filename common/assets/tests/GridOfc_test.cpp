@@ -80,6 +80,10 @@ protected:
     Edit->selectAll();
     amb::test::typeText(Edit, Text);
   }
+  // A window its save refused is left by "Выход", and what was typed is dropped by "Нет".
+  static void LeaveUnsaved(TChildFormAvto* Form) {
+    amb::test::leaveWithoutSaving([Form] { Form->BtnCancel->click(); });
+  }
   // Runs Start with the object window driven by Fill, which answers whether to press OK; then
   // Cancel closes a window that stayed open.
   bool Drive(const std::function<void()>& Start, const std::function<void(TFormOfc*)>& Fill) {
@@ -94,7 +98,7 @@ protected:
       Fill(form);
       form->BtnOk->click();
       QApplication::processEvents();
-      if (form->isVisible()) form->BtnCancel->click();
+      if (form->isVisible()) LeaveUnsaved(form);
     });
     Start();
     QApplication::processEvents();
@@ -274,7 +278,7 @@ TEST_F(GridOfcTest, GroupsAreAddedByKindWithUniqueCodes) {
       Type(form->eName, QStringLiteral("Группа"));
       form->BtnOk->click();
       QApplication::processEvents();
-      if (form->isVisible()) form->BtnCancel->click();
+      if (form->isVisible()) LeaveUnsaved(form);
     });
     list->AddOfKind(c.Kind, true);
     QApplication::processEvents();
@@ -332,7 +336,7 @@ TEST_F(GridOfcTest, ATakenCodeClickedAwayIsToldOnce) {
     QTest::mouseClick(form->BtnOk, Qt::LeftButton);
     QApplication::processEvents();
     open = form->isVisible();
-    if (open) form->BtnCancel->click();
+    if (open) LeaveUnsaved(form);
   });
   list->AddOfKind(1, true);
   QApplication::processEvents();

@@ -113,7 +113,7 @@ TEST_F(FeeRefTest, DivisionByZeroRefused) {
       f.BtnOk->click();
       EXPECT_TRUE(f.isVisible());
       EXPECT_EQ(f.focusWidget(), f.EArgument);
-      f.BtnCancel->click();
+      amb::test::leaveWithoutSaving([&] { f.BtnCancel->click(); });
     });
     if (c.Saved) {
       EXPECT_TRUE(saved);

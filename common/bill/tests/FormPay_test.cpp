@@ -191,8 +191,8 @@ TEST_F(FormPayTest, SalesTax) {
 }
 
 // A changed number or date reaches the entries under the payment's header when the payment is
-// stored, in the same transaction; until then nothing is written, so "Выход" leaves without a
-// question and the entries stay as they were.
+// stored, in the same transaction; until then nothing is written, so "Нет" to "Сохранить?" on
+// "Выход" leaves the entries as they were.
 TEST_F(FormPayTest, EntriesFollowTheNumberAndDateAtSave) {
   const QString before = Entries();
   TFormPay* f = Open(10);
@@ -201,9 +201,10 @@ TEST_F(FormPayTest, EntriesFollowTheNumberAndDateAtSave) {
   ASSERT_TRUE(f->BtnCancel->isEnabled());
   {
     amb::test::ScriptedPrompter prompter;
+    prompter.AnswerNo();
     f->BtnCancel->click();
     QApplication::processEvents();
-    EXPECT_EQ(prompter.Texts(), QStringList());
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
   }
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(Entries(), before);

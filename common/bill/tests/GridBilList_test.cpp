@@ -36,6 +36,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolBar>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -447,6 +448,148 @@ TEST_F(GridBilListTest, LineAndInvoiceSumsCommitTogether) {
   killer.join();
   holder.Exec(QStringLiteral("ROLLBACK"));
   EXPECT_EQ(Scalar(sums), QStringLiteral("228.0000|228.0000|110.0000"));
+}
+
+}  // namespace
+
+namespace {
+
+// Each save of the page (a line changed, added, deleted; a block added, deleted; a payment
+// allocated) is cut by the workstation's death at every row it writes in turn, one death a run,
+// until a run writes them all: after each death the invoice's stored sums are its lines'.
+TEST_F(GridBilListTest, DeathAtEveryStepOfASaveLeavesSumsOnTheLines) {
+  Admin->Exec(QStringLiteral(
+      "TRUNCATE pay, listpay;"
+      "INSERT INTO pay (keypay, KeyGroup, FlgDir, FlgSts, NumReg, DateReg, SumPrc, SumPay, SumStr, TaxPaySum) VALUES"
+      " (5, 5, 1, 0, '1', '2024-03-11', 1000, 0, 0, 0);"
+      // The rows written are counted by a sequence, which a death does not take back.
+      "CREATE TABLE t_die (at_step int); INSERT INTO t_die VALUES (0); CREATE SEQUENCE t_die_seen;"
+      "CREATE FUNCTION t_die() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $$"
+      " BEGIN"
+      "  IF nextval('t_die_seen') = (SELECT at_step FROM t_die) THEN"
+      "   PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); END IF;"
+      "  RETURN NULL; END $$;"));
+  for (const char* table : {"bill", "listblc", "listnom", "listfee", "listtax", "listpay", "pay"})
+    Admin->Exec(QStringLiteral("CREATE TRIGGER t_die AFTER INSERT OR UPDATE OR DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION t_die()")
+                    .arg(QString::fromLatin1(table)));
+  // The invoice's and its blocks' stored sums against those their lines and allocations give.
+  const QString off = QStringLiteral(
+      "WITH l AS (SELECT keyblc, SumAll FROM listnom WHERE keybill = 50 UNION ALL SELECT keyblc, sumall FROM listfee WHERE keybill = 50"
+      " UNION ALL SELECT keyblc, sumall FROM listtax WHERE keybill = 50)"
+      " SELECT concat_ws('|',"
+      "  (SELECT SumPrc FROM bill WHERE keybill = 50)::numeric(19,2), (SELECT COALESCE(SUM(SumAll), 0) FROM l)::numeric(19,2),"
+      "  (SELECT SumPay FROM bill WHERE keybill = 50)::numeric(19,2),"
+      "  (SELECT COALESCE(SUM(SumPay), 0) FROM listpay WHERE keybill = 50)::numeric(19,2),"
+      "  (SELECT count(*) FROM listblc k WHERE keybill = 50 AND COALESCE(k.SumAll, 0) <>"
+      "   (SELECT COALESCE(SUM(SumAll), 0) FROM l WHERE l.keyblc = k.keyblc)))");
+  const auto sumsAgree = [&](const QString& What) {
+    const QStringList v = Scalar(off).split(QLatin1Char('|'));
+    ASSERT_EQ(v.size(), 5) << What.toStdString();
+    EXPECT_EQ(v[0], v[1]) << What.toStdString() << ": the invoice's sum against its lines";
+    EXPECT_EQ(v[2], v[3]) << What.toStdString() << ": the paid sum against the allocations";
+    EXPECT_EQ(v[4], QStringLiteral("0")) << What.toStdString() << ": blocks off their lines "
+                                         << Scalar(QStringLiteral("SELECT string_agg(keyblc||':'||COALESCE(SumAll::text,'-'), ',') FROM listblc")).toStdString();
+  };
+  struct Save {
+    const char* Name;
+    std::function<void()> Run;
+    const char* Done;  // a statement that counts 1 once the save is stored
+  };
+  const auto line = [this](int Kind) { return dynamic_cast<TTableRec*>(Grid->LineRecord(Kind)); };
+  const Save saves[] = {
+      {"line changed",
+       [&] {
+         TTableRec* rec = line(TGridBilList::kindNom);
+         ASSERT_TRUE(rec->ReadByKey(Variant(2)));
+         rec->FieldByName(QStringLiteral("SumAll"))->SetAsCurrency(Currency::Parse(QStringLiteral("500")));
+         rec->UpdateRaising();
+       },
+       "SELECT count(*) FROM listnom WHERE keylsn = 2 AND SumAll = 500"},
+      {"line added",
+       [&] {
+         TTableRec* rec = line(TGridBilList::kindNom);
+         rec->ClearValues();
+         for (const auto& [field, value] : {std::pair<const char*, int>{"KeyBill", 50}, {"keyBlc", 11}, {"CodeNom", 1}})
+           rec->FieldByName(QLatin1String(field))->SetAsInteger(value);
+         rec->FieldByName(QStringLiteral("SumAll"))->SetAsCurrency(Currency::Parse(QStringLiteral("981.42")));
+         rec->InsertRaising();
+       },
+       "SELECT count(*) FROM listnom WHERE SumAll = 981.42"},
+      {"line deleted",
+       [&] {
+         TTableRec* rec = line(TGridBilList::kindNom);
+         ASSERT_TRUE(rec->ReadByKey(Variant(1)));
+         rec->Delete();
+       },
+       "SELECT 1 - count(*) FROM listnom WHERE keylsn = 1"},
+      {"block added",
+       [&] {
+         TTableRec* rec = line(TGridBilList::kindBlock);
+         rec->ClearValues();
+         rec->FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(50);
+         rec->FieldByName(QStringLiteral("Name"))->SetAsString(U("Третий"));
+         rec->FieldByName(QStringLiteral("SumAll"))->SetAsCurrency(Currency::Parse(QStringLiteral("70")));
+         rec->InsertRaising();
+       },
+       "SELECT count(*) FROM listblc WHERE Name = 'Третий'"},
+      {"block deleted",
+       [&] {
+         TTableRec* rec = line(TGridBilList::kindBlock);
+         ASSERT_TRUE(rec->ReadByKey(Variant(10)));
+         rec->Delete();
+       },
+       "SELECT 1 - count(*) FROM listblc WHERE keyblc = 10"},
+      {"payment allocated",
+       [&] {
+         TLspRec lsp;
+         lsp.ClearValues();
+         lsp.FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(50);
+         lsp.FieldByName(QStringLiteral("KeyPay"))->SetAsInteger(5);
+         lsp.FieldByName(QStringLiteral("SumPay"))->SetAsString(QStringLiteral("60.5"));
+         lsp.FieldByName(QStringLiteral("DatePay"))->SetAsDateTime(TDateTime::EncodeDate(2024, 3, 15));
+         lsp.InsertRaising();
+       },
+       "SELECT count(*) FROM listpay WHERE KeyBill = 50 AND SumPay = 60.5"},
+  };
+  for (const Save& save : saves) {
+    bool whole = false;
+    for (int step = 1; step <= 40 && !whole; ++step) {
+      const QString what = QString::fromUtf8(save.Name) + QStringLiteral(", death at row ") + QString::number(step);
+      SCOPED_TRACE(what.toStdString());
+      // A fresh workstation over the invoice as the fixture made it, its sums worked out.
+      Grid.reset();
+      BillRec.reset();
+      FreeCurrentDatabase();
+      Admin->Exec(QStringLiteral("UPDATE t_die SET at_step = 0; DELETE FROM listpay; UPDATE pay SET SumPay = 0;"
+                                 "SELECT Ambcalcbill(50); ALTER SEQUENCE t_die_seen RESTART"));
+      billtest::OpenWindowsOnTest();
+      Open(50);
+      Admin->Exec(QStringLiteral("UPDATE t_die SET at_step = ") + QString::number(step));
+      amb::test::ScriptedPrompter prompter;
+      // The workstation that lost its session may offer to connect again: it is not taken up.
+      for (int i = 0; i < 4; ++i) prompter.AnswerNo();
+      try {
+        save.Run();
+      } catch (...) {
+      }
+      prompter.Clear();
+      whole = Scalar(QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM t_die_seen")).toInt() < step;
+      sumsAgree(what);
+      EXPECT_EQ(Scalar(QString::fromUtf8(save.Done)), whole ? QStringLiteral("1") : QStringLiteral("0")) << "stored whole or not at all";
+      // The fixture's rows back for the next run.
+      if (Scalar(QString::fromUtf8(save.Done)) == QLatin1String("1")) {
+        Grid.reset();
+        BillRec.reset();
+        FreeCurrentDatabase();
+        Admin->Exec(QStringLiteral("UPDATE t_die SET at_step = 0"));
+        SetUp();
+        Admin->Exec(QStringLiteral("TRUNCATE pay, listpay;"
+                                   "INSERT INTO pay (keypay, KeyGroup, FlgDir, FlgSts, NumReg, DateReg, SumPrc, SumPay, SumStr, TaxPaySum) VALUES"
+                                   " (5, 5, 1, 0, '1', '2024-03-11', 1000, 0, 0, 0)"));
+      }
+    }
+    EXPECT_TRUE(whole) << save.Name << ": the save was never let through";
+  }
 }
 
 }  // namespace

@@ -244,7 +244,8 @@ TEST_F(GridPayTest, CopyIsWrittenBySaveWithOpenPeriodEntries) {
     QString during;
     bool stays = false;
     amb::test::ScriptedPrompter prompter;
-    if (step == Refused) prompter.Answer(IDOK);
+    // The refused copy is left unsaved: "Нет" to the question.
+    if (step == Refused) prompter.Answer(IDOK).AnswerNo();
     amb::test::onModal([&](QWidget* Window) {
       auto* f = dynamic_cast<TFormPay*>(Window);
       ASSERT_NE(f, nullptr);

@@ -125,7 +125,7 @@ TEST_F(FormKasOrdTest, TaxesFollowTheSum) {
     EXPECT_EQ(Field(rec, "SumTax"), Cur(c.Tax)) << c.Name;
     EXPECT_EQ(Field(rec, "TaxPaySum"), Cur(c.PayTax)) << c.Name;
     EXPECT_EQ(Calls, before + 1) << c.Name << ": a changed sum regenerates the entries";
-    form->BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(FormKasOrdTest, CorrespondentRules) {
   EXPECT_TRUE(form->EKorrName->isVisible()) << "other: a free name";
   EXPECT_TRUE(form->EKorrName->isEnabled());
   EXPECT_FALSE(form->ECodeKor->isVisible());
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 
   // Payments fix the correspondent.
   rec->FieldByName(QStringLiteral("KeyPay"))->SetAsInteger(77);
@@ -329,7 +329,11 @@ TEST_F(FormKasOrdTest, PurposeListUnderEnterAsTab) {
     } else {
       EXPECT_FALSE(codes.contains(QStringLiteral("0"))) << c.EnterAsTab << " " << c.Purpose;
     }
-    form->BtnCancelClick();
+    // A list only looked at is no change; a chosen purpose is one, dropped by "Нет".
+    if (c.Purpose)
+      amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
+    else
+      form->BtnCancelClick();
   }
   GlbControlEnterAsTab = was;
 }
@@ -395,7 +399,7 @@ TEST_F(FormKasOrdTest, KorrRepHistory) {
     EXPECT_EQ(form->EKorrRep->count(), 32);
     form->EKorrRep->setEditText(U(text));
     form->EKorrRep->PostToField();
-    form->BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
     Forms.clear();
     const QStringList hist = ReadKorrRepHistory();
     EXPECT_EQ(hist.size(), 32) << text;
@@ -421,7 +425,7 @@ TEST_F(FormKasOrdTest, RegistrationDateFollowsOnlyWhenEqual) {
     form->EDateDoc->PostToField();
     EXPECT_EQ(rec->FieldByName(QStringLiteral("DateDoc"))->GetAsDateTime(), D(3, 9)) << c.Name;
     EXPECT_EQ(rec->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(), D(3, c.ExpectedDay)) << c.Name;
-    form->BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
   }
 }
 
@@ -457,7 +461,7 @@ TEST_F(FormKasOrdTest, PostingToggle) {
                      QString::number(code)),
               QStringLiteral("0|42|") + Iso(3, 5));
     EXPECT_EQ(form->ENumDoc->text(), QStringLiteral("42"));
-    form->BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
   }
   {
     // Without a source of finance the check fails and the box goes back.
@@ -471,7 +475,7 @@ TEST_F(FormKasOrdTest, PostingToggle) {
     EXPECT_FALSE(form->EStat->isChecked());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Stat FROM KASSORDER WHERE Code=") + QString::number(Code(rec))), QStringLiteral("1"));
     prompter.Clear();
-    form->BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
   }
 }
 
@@ -592,7 +596,7 @@ TEST_F(FormKasOrdTillTest, TillDifferences) {
   form->EFondStat->click();
   EXPECT_EQ(rec->FieldByName(QStringLiteral("FondStat"))->GetAsInteger(), 1);
   EXPECT_TRUE(form->ECnt->isEnabled());
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 TEST_F(FormKasOrdTest, Screen) {

@@ -140,7 +140,7 @@ TEST_F(KasOrdPostingsTest, EntriesByPurpose) {
     EXPECT_EQ(OrderEntries(Code(rec)), U(c.Expected)) << c.Name;
     ASSERT_NE(form->EntriesPage(), nullptr);
     EXPECT_EQ(form->EntriesPage()->GetRecordCount(), c.Dir == 0 && c.Sum[0] != '0' ? 2 : 1) << c.Name;
-    form->BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(KasOrdPostingsTest, GenerationIsOneTransaction) {
   form->ESumDoc->setText(QStringLiteral("120"));
   EXPECT_THROW(form->ESumDoc->PostToField(), EAmbError);
   EXPECT_EQ(OrderEntries(Code(rec)), U("201>401.10=7.00 /0 старая"));
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // By CBC: rows in CBC and COSGU order, the old entries cleared once before the first; a refused
@@ -270,7 +270,7 @@ TEST_F(KasOrdPostingsTest, SumAndSourceFromTheEntries) {
   int srcFin = 0;
   EXPECT_NE(form->FindCashEntry(srcFin), 0);
   EXPECT_EQ(srcFin, 2);
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // A template taken with the templates list's "Сохранить" stores the order at once.

@@ -107,7 +107,8 @@ TEST_F(RankRefsTest, UserCodeUniqueWithinReference) {
   } cases[] = {{257, "Майор", 5, false}, {255, "Дорожная", 5, true}, {257, "Майор", 7, true}, {212, "Прочие", 2, false}};
   for (const auto& c : cases) {
     auto grid = Open(c.Number);
-    if (!c.Saved) Guard->Answer(IDOK);
+    // A refused code is left unsaved: "Нет" to the question.
+    if (!c.Saved) Guard->Answer(IDOK).AnswerNo();
     const bool saved = Edit<TFormRefUserCode>(*grid, actAdd, 0, [&](TFormRefUserCode& f) {
       f.eName->setText(U(c.Name));
       f.eUsrCode->setText(QString::number(c.Code));

@@ -319,7 +319,7 @@ TEST_F(RspListsTest, ReportNeedsAccountablePerson) {
   ASSERT_FALSE(prompter.Texts().isEmpty());
   EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!"))) << prompter.Texts().at(0).toStdString();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CodeEmp FROM RspMission WHERE Id=2")), QStringLiteral("1"));
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // Marked documents get numbers from the one asked, in row order whatever the order of marking,

@@ -224,7 +224,7 @@ TEST_F(ClrPayPartTest, WindowRequiresRegionNameAndSum) {
     EXPECT_EQ(prompter.Texts().join(QLatin1Char('|')), U(c.Message));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM ClrPay WHERE BnkCode=9001")), QStringLiteral("3"));
-    w.BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { w.BtnCancelClick(); });
   }
 }
 

@@ -338,7 +338,7 @@ TEST_F(EngSrbTest, WindowLooksTheKeyUp) {
   form.cbKind->setCurrentIndex(1);
   form.KindChanged(1);
   EXPECT_EQ(FieldIntOf(rec, U("ObjCode")) + FieldIntOf(rec, U("AgrCode")) + FieldIntOf(rec, U("MntCode")) + FieldIntOf(rec, U("DmnCode")), 0);
-  form.close();
+  amb::test::leaveWithoutSaving([&] { form.close(); });
   form.SetRecord(nullptr);
   TFormEngSrb::ChooseObject = nullptr;
 

@@ -472,7 +472,7 @@ TEST_F(GridEngObjTest, DescriptionTextsAndName) {
     QTest::keyClick(f->EName, Qt::Key_Delete);
     f->BtnOk->click();
     stayed = f->isVisible();
-    f->BtnCancel->click();
+    amb::test::leaveWithoutSaving([&] { f->BtnCancel->click(); });
     if (f->isVisible()) f->close();
   });
   g->BtnChange->trigger();

@@ -8,6 +8,7 @@
 #include "GridEngoFrn.h"
 #include "GuiTest.h"
 #include "IniRec.h"
+#include "ScriptedPrompter.h"
 #include "DBFlt.h"
 #include "FltFlags.h"
 
@@ -120,7 +121,7 @@ TEST_F(GridEngoFrnTest, InstallDateFromALinkedContractObject) {
     });
     f->btnAgr->click();
     chosen = f->eBegDate->Date();
-    f->BtnCancel->click();
+    amb::test::leaveWithoutSaving([&] { f->BtnCancel->click(); });
   });
   list->BtnAdd->trigger();
   EXPECT_TRUE(selectorShown);

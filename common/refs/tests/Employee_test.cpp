@@ -14,6 +14,7 @@
 #include "FormEmp.h"
 #include "FormEmpCou.h"
 #include "FldEdit.h"
+#include "ScriptedPrompter.h"
 #include "TableRec.h"
 #include "WindowActions.h"
 #include "GridEmpCou.h"
@@ -226,7 +227,7 @@ TEST_F(EmployeeTest, SubdivisionTextFollowsTheLookup) {
   ASSERT_TRUE(form.ESbdCode->IsValid());
   EXPECT_EQ(emp->Record()->FieldByName(QStringLiteral("SbdCode"))->GetAsInteger(), 2);
   EXPECT_EQ(emp->Record()->FieldByName(QStringLiteral("SubDiv"))->GetAsString(), U("Склад"));
-  form.BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form.BtnCancelClick(); });
 }
 
 // The edit window by centres shows the employee's centre, read-only.

@@ -77,7 +77,9 @@ protected:
   }
   // Runs Action on row Code (0: where the list stands); the window gets Body, then OK unless
   // Body closed it. True when the window closed through OK.
-  bool Edit(int Action, int Code, const std::function<void(TFormFrm&)>& Body, bool Ok = true) {
+  // Body runs in the window, then OK unless Ok is off; a window still open is left, and what
+  // Body typed there (Typed) is dropped by "Нет" to the question.
+  bool Edit(int Action, int Code, const std::function<void(TFormFrm&)>& Body, bool Ok = true, bool Typed = false) {
     if (Code) {
       EXPECT_TRUE(Grid->GetDataSet()->Locate(QStringLiteral("code"), Variant(Code), 0)) << Code;
     }
@@ -93,7 +95,10 @@ protected:
       Body(*form);
       if (Ok && form->isVisible()) form->BtnOk->click();
       saved = Ok && !form->isVisible();
-      if (form->isVisible()) form->BtnCancel->click();
+      if (form->isVisible() && Typed)
+        amb::test::leaveWithoutSaving([form] { form->BtnCancel->click(); });
+      else if (form->isVisible())
+        form->BtnCancel->click();
     });
     Grid->PerformAction(Action, true);
     EXPECT_TRUE(seen) << "action " << Action;
@@ -177,7 +182,7 @@ TEST_F(FormFrmTest, InnAndKppRequiredOnSave) {
     f.BtnOk->click();
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.eInn->Required) << "only while the check runs";
-  }, false));
+  }, false, true));
   ASSERT_FALSE(prompter.Texts().isEmpty());
   EXPECT_TRUE(prompter.Texts().at(0).startsWith(U("Обязательный ввод!"))) << prompter.Texts().at(0).toStdString();
 }
@@ -197,7 +202,7 @@ TEST_F(FormFrmTest, PrivatePersonHidesBankPanel) {
     emit f.EKind->activated(1);
     EXPECT_TRUE(f.PRecv->isVisible());
     EXPECT_TRUE(f.eInn->isVisible());
-  }, false);
+  }, false, true);
   Edit(actView, 3, [](TFormFrm& f) { EXPECT_FALSE(f.PRecv->isVisible()) << "a stored private person"; }, false);
 }
 
@@ -227,7 +232,7 @@ TEST_F(FormFrmTest, BankChosenByName) {
     EXPECT_EQ(f.eNameBank->text(), U("Второй банк"));
     EXPECT_EQ(f.eMFO->text(), QStringLiteral("044525000"));
     EXPECT_EQ(f.eKabank->text(), QStringLiteral("30101810000000000002"));
-  }, false);
+  }, false, true);
 }
 
 // The registration box: a copy starts unregistered, ticked, and gets its own GUID on save; a

@@ -127,7 +127,7 @@ TEST_F(GridSmallRefsTest, Taxes) {
       f.BtnOk->click();
       EXPECT_TRUE(f.isVisible());
       EXPECT_EQ(f.focusWidget(), f.EArgument);
-      f.BtnCancel->click();
+      amb::test::leaveWithoutSaving([&] { f.BtnCancel->click(); });
     });
     if (c.Saved) {
       EXPECT_TRUE(saved);

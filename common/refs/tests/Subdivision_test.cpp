@@ -6,6 +6,7 @@
 #include "FormSbd.h"
 #include "GridSbd.h"
 #include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "TableRec.h"
 #include "WindowActions.h"
 #include "PgConnection.h"
@@ -114,7 +115,7 @@ TEST_F(SubdivisionWindowTest, FullNameFollowsTheName) {
     ASSERT_TRUE(form.eName->PostToField());
     EXPECT_EQ(ref->Record()->FieldByName(QStringLiteral("FullName"))->GetAsString(), QString::fromUtf8(r.Full)) << r.Key;
     EXPECT_EQ(form.EFullName->text(), QString::fromUtf8(r.Full)) << r.Key;
-    form.BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { form.BtnCancelClick(); });
   }
 }
 

@@ -437,7 +437,8 @@ TEST_F(GridSprDb, AddAndCopy) {
 
   {
     amb::test::ScriptedPrompter prompter;
-    prompter.Answer(IDOK).Answer(IDOK).Answer(IDOK);
+    // The refused row is left unsaved at last: "Нет" to the question.
+    prompter.Answer(IDOK).Answer(IDOK).Answer(IDOK).AnswerNo();
     EXPECT_FALSE(EditAndSave(*w, actAdd, [](TFormRef& e) {
       e.eShifr->setText(QStringLiteral("x6"));
       e.eName->setText(QStringLiteral("   "));
@@ -451,7 +452,7 @@ TEST_F(GridSprDb, AddAndCopy) {
       e.eShifr->setText(QStringLiteral("C\\D"));
     }));
     EXPECT_EQ(prompter.Texts(), (QStringList{U("Необходимо определить наименование!"), U("Дублирование поля \"Шифр\"!"),
-                                             U("Строка содержит запрещенный символ: \\")}));
+                                             U("Строка содержит запрещенный символ: \\"), U("Сохранить?")}));
   }
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM grw_t")), QStringLiteral("15"));
 

@@ -176,7 +176,7 @@ TEST_F(EditWindowDbTest, ClosingAChangedRecordAsksWhetherToSave) {
     }
     Admin->Exec(QStringLiteral("DELETE FROM TstDoc"));
   }
-  GlbEditAskSave = false;
+  GlbEditAskSave = true;
 }
 
 // A changed record keeps "Выход": F10 and the close box ask whether to save; "Нет" drops the change, "Отмена" stays; with the question turned off the
@@ -220,7 +220,7 @@ TEST_F(EditWindowDbTest, LeavingAChangedRecordAsks) {
     }
     Admin->Exec(QStringLiteral("DELETE FROM TstDoc"));
   }
-  GlbEditAskSave = false;
+  GlbEditAskSave = true;
 }
 
 }  // namespace

@@ -620,6 +620,8 @@ void TFormAvtMove::AddAndContinue() {
   // The next trip is a new row: the stored one keeps its key only in FLastSavedKey.
   Record->FieldByName(QStringLiteral("i_key"))->Clear();
   Record->SetModified(false);
+  // Nothing of the next trip is typed yet: leaving it now asks nothing.
+  SetModified(false);
   SetMode(actAdd);
   ResultMode = actAdd;
   ERsp->ShowFieldValue();

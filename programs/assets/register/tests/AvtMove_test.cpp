@@ -71,10 +71,13 @@ protected:
     Lookup->DoUpdateRecord();
     QApplication::processEvents();
   }
-  // Leaves the window without saving.
-  void Cancel() {
+  // Leaves the window without saving; what the test typed is dropped by "Нет" to the question.
+  void Cancel(bool Typed = false) {
+    if (Typed) Prompter->AnswerNo();
+    const int asked = int(Prompter->Asked().size());
     Form->BtnCancel->click();
     QApplication::processEvents();
+    EXPECT_EQ(Prompter->Texts().mid(asked), Typed ? QStringList{U("Сохранить?")} : QStringList());
     Form.reset();
   }
   QString Num(const char* Name) {
@@ -112,7 +115,7 @@ TEST_F(AvtMoveTest, VehicleChoiceAppliesTheSeasonalNorm) {
     if (c.NormKey) {
       EXPECT_EQ(Num("pdiv"), QStringLiteral("100"));
     }
-    Cancel();
+    Cancel(true);
   }
 }
 
@@ -143,7 +146,7 @@ TEST_F(AvtMoveTest, FuelSumsFollowTheLeftField) {
     EXPECT_EQ(Num("petrcnt"), QLatin1String(c.WantQty)) << c.Edit << c.Value;
     EXPECT_EQ(Num("cost"), QLatin1String(c.WantPrice)) << c.Edit << c.Value;
     EXPECT_EQ(Num("docsum"), QLatin1String(c.WantSum)) << c.Edit << c.Value;
-    Cancel();
+    Cancel(true);
   }
 }
 

@@ -224,7 +224,8 @@ TEST_F(FormCardTest, CopyOfACardTakesNumbersOfItsOwn) {
     QString number, inv;
     bool closed = false;
     amb::test::ScriptedPrompter prompter;
-    if (!c.Saved) prompter.Answer(IDOK).Answer(IDOK);
+    // A refused copy is left unsaved: "Нет" to the question.
+    if (!c.Saved) prompter.Answer(IDOK).Answer(IDOK).AnswerNo();
     amb::test::onModal([&](QWidget* W) {
       auto* form = qobject_cast<TFormCard*>(W);
       ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
@@ -247,7 +248,7 @@ TEST_F(FormCardTest, CopyOfACardTakesNumbersOfItsOwn) {
     EXPECT_EQ(number, QStringLiteral("3"));
     EXPECT_EQ(inv, QLatin1String(c.InvNum));
     EXPECT_EQ(closed, c.Saved);
-    const QStringList refused{U("Дублирование поля 'Инвентарный №'"), U("Дублирование поля 'Инвентарный №'")};
+    const QStringList refused{U("Дублирование поля 'Инвентарный №'"), U("Дублирование поля 'Инвентарный №'"), U("Сохранить?")};
     EXPECT_EQ(prompter.Texts(), c.Saved ? QStringList() : refused);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(OfcNum || '/' || COALESCE(InvNum, ''), ' ' ORDER BY OfcNum) FROM MFCard")),
               c.Saved ? QStringLiteral("2/77 3/") + QLatin1String(c.Typed ? c.Typed : c.InvNum) : QStringLiteral("2/77"));
@@ -504,7 +505,10 @@ TEST_F(FormCardTest, InventoryNumberChangeIsLoggedWithTheSave) {
   Exec(QStringLiteral("DROP TRIGGER t_refuse_card ON MFCard"));
   EXPECT_EQ(LogRows(), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT InvNum FROM MFCard WHERE OfcKey=%1").arg(key)), QStringLiteral("12"));
+  prompter.AnswerNo();
   Form->BtnCancel->click();
+  EXPECT_EQ(prompter.Texts().last(), U("Сохранить?"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT InvNum FROM MFCard WHERE OfcKey=%1").arg(key)), QStringLiteral("12"));
 }
 
 // A card with a movement line or a charge stays; an unused one goes.

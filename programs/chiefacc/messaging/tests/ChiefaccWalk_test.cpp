@@ -164,7 +164,7 @@ TEST_F(ChiefaccWalk, DocumentTypesRefuseASecondCode) {
     edit->eName->setText(QStringLiteral("Ещё одно поручение"));
     QTest::mouseClick(edit->BtnOk, Qt::LeftButton);
     stayed = edit->isVisible();
-    QTest::mouseClick(edit->BtnCancel, Qt::LeftButton);
+    amb::test::leaveWithoutSaving([&] { QTest::mouseClick(edit->BtnCancel, Qt::LeftButton); });
   });
   list->BtnAdd->trigger();
   EXPECT_TRUE(stayed);

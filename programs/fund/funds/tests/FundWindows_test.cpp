@@ -221,7 +221,8 @@ TEST_F(FundWindowsTest, SavingWritesOnlyWhatChanged) {
   }
 }
 
-// A typed cell leaves "Выход" on: the window closes on it and keeps nothing of the cell.
+// A typed cell leaves "Выход" on: "Нет" to the question closes the window and keeps nothing of
+// the cell.
 TEST_F(FundWindowsTest, EditedCellStillLeavesTheWindow) {
   TTestMainForm main;
   main.show();
@@ -238,8 +239,10 @@ TEST_F(FundWindowsTest, EditedCellStillLeavesTheWindow) {
   EXPECT_TRUE(model->setData(model->index(lines->Table.CurrentRow(), column), QStringLiteral("10"), Qt::EditRole));
   QApplication::processEvents();
   EXPECT_TRUE(form->BtnCancel->isEnabled());
-  QTest::mouseClick(form->BtnCancel, Qt::LeftButton);
-  QApplication::processEvents();
+  amb::test::leaveWithoutSaving([&] {
+    QTest::mouseClick(form->BtnCancel, Qt::LeftButton);
+    QApplication::processEvents();
+  });
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbDispLst WHERE HdrCode = 1 AND Reg = 3")), QStringLiteral("0"));
 }
@@ -365,7 +368,7 @@ TEST_F(FundWindowsTest, IncomeDocumentAndTheArticleCheck) {
   EXPECT_EQ(prompter.Texts(), QStringList{U("Установите статью")});
   EXPECT_EQ(form->Pages->currentIndex(), 0);
   EXPECT_EQ(form->LinesPage(), nullptr);
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // Clearing every cell deletes the lines, sets the sum to 0 and frees the article.
@@ -413,11 +416,11 @@ TEST_F(FundWindowsTest, AnalyticsOnTheArticlePage) {
   int action = actAdd;
   page->CheckAction(action, Variant(0));
   EXPECT_EQ(page->DataRec->FindField(QStringLiteral("ParCode"))->GetAsInteger(), article.toInt());
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
-// A new article stored only for its analytics page goes again with "Выход"; one that took an
-// analytics line on its page stays with it.
+// A new article stored only for its analytics page goes again with "Выход" and "Нет"; one that
+// took an analytics line on its page stays with it.
 TEST_F(FundWindowsTest, AnArticleLeftUnsavedAfterItsPageIsNotKept) {
   for (const bool addLine : {false, true}) {
     SCOPED_TRACE(addLine ? "with a line" : "without a line");
@@ -439,9 +442,10 @@ TEST_F(FundWindowsTest, AnArticleLeftUnsavedAfterItsPageIsNotKept) {
       Admin->Exec(U("INSERT INTO AmbParAnalitic (Shifr, Name, Del, ParCode) VALUES ('СВ', 'Связь', 0, %1)").arg(article));
       form->AnalyticsPage()->Reopen();
     }
-    amb::test::ScriptedPrompter prompter;
-    QTest::mouseClick(form->BtnCancel, Qt::LeftButton);
-    QApplication::processEvents();
+    amb::test::leaveWithoutSaving([&] {
+      QTest::mouseClick(form->BtnCancel, Qt::LeftButton);
+      QApplication::processEvents();
+    });
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM AmbParagraf WHERE Shifr = '0400'")).toStdString(), addLine ? "1" : "0");
   }

@@ -180,7 +180,11 @@ TEST_F(BillFixTest, ChecksBeforeSaving) {
       EXPECT_EQ(prompter.Texts(), QStringList{U(c.Message)}) << row.toStdString();
       ASSERT_TRUE(form->focusWidget()) << row.toStdString();
       EXPECT_EQ(form->focusWidget()->objectName(), QString::fromLatin1(c.Focus)) << row.toStdString();
-      form->BtnCancelClick();
+      // Documents set are a change, dropped by "Нет"; an empty row is none.
+      if (c.Src || c.Str || c.Dst)
+        amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
+      else
+        form->BtnCancelClick();
     } else {
       EXPECT_TRUE(prompter.Texts().isEmpty()) << row.toStdString() << prompter.Texts().join(';').toStdString();
       EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbBillFix WHERE SrcBill=%1 AND StrBill=%2 AND COALESCE(DstBill,0)=%3")
@@ -330,7 +334,7 @@ TEST_F(BillFixTest, TwoConnectionsRegisterOneSource) {
   other.join();
   EXPECT_EQ(prompter.Texts(), QStringList{U("\"Источник\", \"Сторно\" уже задействован(ы) в других документах")});
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AmbBillFix WHERE SrcBill=1")), QStringLiteral("1"));
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // The list: the register's rows with the source's sums and the storno's reversed sum under

@@ -138,7 +138,7 @@ TEST_F(FormSvedBOTest, LineMonthsAndSaving) {
   }
   w.resize(640, 560);
   EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/paydoc-obligation-line.png")));
-  w.close();
+  amb::test::leaveWithoutSaving([&] { w.close(); });
 
   header.FieldByName(QStringLiteral("IsLong"))->SetAsInteger(1);
   TFormSvedBOLst correction;
@@ -229,7 +229,7 @@ TEST_F(FormSvedBOTest, CorrectedObligationGivesChangeNumber) {
   rec->FieldByName(QStringLiteral("BOCode"))->SetAsInteger(1);
   w.BOCodeChosen();
   EXPECT_EQ(rec->FieldByName(QStringLiteral("Nom_Izm"))->GetAsInteger(), 3);
-  w.BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { w.BtnCancelClick(); });
 }
 
 // A new obligation without a budget recipient asks the centre's requisites first; OK fills the
@@ -275,7 +275,7 @@ TEST_F(FormSvedBOTest, HeaderSumsFollowTheLines) {
   EXPECT_EQ(lines->GetRecordCount(), 1);
   for (const char* name : {"SumRub", "SumVal"})
     EXPECT_EQ(rec->FieldByName(QLatin1String(name))->GetAsCurrency(), Currency::Parse(QStringLiteral("150"))) << name;
-  w.BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { w.BtnCancelClick(); });
 }
 
 // Opening the entries page saves a change of what the entries depend on first.
@@ -368,7 +368,7 @@ TEST_F(FormSvedBOTest, LineFundsKindKeepsItsName) {
   EXPECT_EQ(w.ECosgu->SysNo(), 306);
   Type(w.EComm, U("по смете"));
   EXPECT_EQ(line.FieldByName(QStringLiteral("Comm"))->GetAsString(), U("по смете"));
-  w.close();
+  amb::test::leaveWithoutSaving([&] { w.close(); });
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ TEST_F(BankChekTest, CheckWindowSumFollowsLines) {
   form->Pages->setCurrentIndex(1);
   QApplication::processEvents();
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc-cash-check-lines.png")));
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // A line of a check being entered saves the check first, so that the line has its key.
@@ -363,7 +363,7 @@ TEST_F(BankChekTest, ClientAndKindOfFunds) {
   ASSERT_TRUE(form->EVidSrCode->OnUpdateRecord);
   form->EVidSrCode->OnUpdateRecord(form->EVidSrCode, rec.get(), rec->FieldByName(QStringLiteral("VidSrCode")), QString());
   EXPECT_EQ(rec->FieldByName(QStringLiteral("VidSredstv"))->GetAsString(), U("Средства бюджета"));
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // "Печать всех" fills one workbook per row in list order; a withdrawn check prints nothing;

@@ -17,6 +17,7 @@
 #include "LogRecAvto.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
@@ -103,7 +104,7 @@ TEST_F(PlpByZakTest, OrdersOfTheProcurementFollowItsCode) {
   form.EComm->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(Keys(page), QList<int>{6});
-  form.BtnCancel->click();
+  amb::test::leaveWithoutSaving([&] { form.BtnCancel->click(); });
 }
 
 TEST(PlpByZakCondition, CodesAreWrittenAsLiterals) {

@@ -871,7 +871,7 @@ TEST_F(PlpFormTest, VatAndSumIntoPurpose) {
   form->eSumDocButtonClick();
   EXPECT_EQ(Rec->FieldByName(QStringLiteral("FixText"))->GetAsString(), U("Оплата 1600.00 и 21500.00"));
   EXPECT_EQ(form->PurposeSum, QStringLiteral("1600.00"));
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // Obligation 1: 10000.00, with 5000.00 and 2000.00 of live orders and 9000.00 withdrawn.
@@ -921,7 +921,11 @@ TEST_F(PlpFormTest, ObligationRemainder) {
     if (!c.Saved) {
       EXPECT_EQ(prompter.Texts(), QStringList{U("Сумма по платежному поручению больше, чем остаток по бюджетному обязательству")});
     }
-    form->BtnCancelClick();
+    // A stored sum leaves nothing to ask about; a refused one is dropped by "Нет".
+    if (c.Saved)
+      form->BtnCancelClick();
+    else
+      amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
   }
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SumDoc FROM plp WHERE keyplp = 2")).toDouble(), 5000.0);
 }
@@ -944,7 +948,7 @@ TEST_F(PlpFormTest, TwoSavesAgainstOneObligation) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT SUM(SumDoc) FROM plp WHERE CntCode = 1 AND COALESCE(FlgRemoved,0) = 0")).toDouble(),
             9000.0);
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // A new order takes an obligation: it is saved first, and its basis row carries its own key.
@@ -1009,7 +1013,7 @@ TEST_F(PlpFormTest, CbcButtonAndMandatoryRequisites) {
   EXPECT_TRUE(form->pText->findChild<TFldEdit*>(QStringLiteral("EAccount_Rec"))->Required);
   form->SetChecking(false);
   EXPECT_FALSE(form->pText->findChild<TFldEdit*>(QStringLiteral("EAccount_Rec"))->Required);
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // A receiver chosen from the reference brings its requisites into the order, shown and stored.
@@ -1072,7 +1076,7 @@ TEST_F(PlpFormTest, ReceiverIntoTheReference) {
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT Inn || '/' || Account || '/' || path FROM Firm WHERE code = ") + QString::number(code)),
             QStringLiteral("5900000001/40702810000000000009/\\"));
   EXPECT_TRUE(form->LRecBank->text().contains(QStringLiteral("5900000001")));
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // The obligations offered: the head centre sees every centre up to 20, another centre its
@@ -1110,7 +1114,7 @@ TEST_F(PlpFormTest, ExportedOrderKeepsItsBasisRows) {
   EXPECT_EQ(form->ShownCntCode, 2);
   amb::test::ScriptedPrompter prompter;
   ASSERT_TRUE(form->BtnCancel->isEnabled());
-  form->BtnCancel->click();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancel->click(); });
   QApplication::processEvents();
   EXPECT_EQ(prompter.Texts(), QStringList());
   EXPECT_FALSE(form->isVisible());

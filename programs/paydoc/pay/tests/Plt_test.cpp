@@ -215,7 +215,7 @@ TEST_F(PltTest, EditWindow) {
 
   form->resize(860, 720);
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc-payment-demand.png")));
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // The invoice title from a demand: 118.00 at 18 splits into 100.00 and 18.00; at rate 0 the

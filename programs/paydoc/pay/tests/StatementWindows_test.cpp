@@ -350,7 +350,7 @@ TEST_F(StatementWindowsTest, DocumentFromAnOrder) {
     again->NumberExit(again->ENumDoc);
     EXPECT_EQ(rec->FieldByName(QStringLiteral("PlpCode"))->GetAsInteger(), 0);
     EXPECT_TRUE(again->eSumDoc->isEnabled());
-    again->BtnCancelClick();
+    amb::test::leaveWithoutSaving([&] { again->BtnCancelClick(); });
   }
 }
 

@@ -22,6 +22,7 @@
 #include "PaySection.h"
 #include "PgConnection.h"
 #include "Prompter.h"
+#include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
@@ -136,7 +137,7 @@ TEST_F(UvedomlTest, ChosenOrderGivesItsSum) {
   EXPECT_EQ(form->EPlpCode->text(), U("№ 16 от 03.11.2026 КБК :00207020000000000223 Водоканал"));
   form->resize(640, 528);
   EXPECT_TRUE(amb::test::grabPng(form.get(), amb::test::screensFolder() + QStringLiteral("/paydoc-notice.png")));
-  form->BtnCancelClick();
+  amb::test::leaveWithoutSaving([&] { form->BtnCancelClick(); });
 }
 
 // A notice whose order was deleted still lists, without the order's columns; deleting a

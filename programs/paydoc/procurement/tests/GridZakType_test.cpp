@@ -120,13 +120,15 @@ TEST_F(GridZakTypeTest, EditWindowSavesTheLimitTypeAndRefusesADuplicateName) {
             QStringLiteral("2|1|true"));
 
   amb::test::ScriptedPrompter prompter;
-  prompter.Answer(IDOK);
+  // The refused type is left unsaved: "Нет" to the question.
+  prompter.Answer(IDOK).AnswerNo();
   EXPECT_FALSE(Edit(*grid, actAdd, 0, [](TFormZakType& F) {
     F.eName->setText(U("Электронный аукцион"));
     F.EByKotir->SelectChoice(0, QString());
     F.EByKotir->Post();
   }));
   EXPECT_TRUE(prompter.Texts().value(0).startsWith(U("Дублирование поля"))) << prompter.Texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(prompter.Texts().value(1), U("Сохранить?"));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM ZakType")), QStringLiteral("3"));
 }
 

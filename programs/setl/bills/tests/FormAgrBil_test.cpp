@@ -185,7 +185,7 @@ TEST_F(FormAgrBilTest, PeriodFollowsTheRegistrationDate) {
     f->EDateReg->PostToField();
     EXPECT_EQ(Int("PMonth"), c.Expected) << c.Month;
     EXPECT_EQ(f->EMY->MonthEdit->currentIndex(), c.Expected) << c.Month;
-    f->BtnCancel->click();
+    amb::test::leaveWithoutSaving([f] { f->BtnCancel->click(); });
     QApplication::processEvents();
   }
   struct Rule {

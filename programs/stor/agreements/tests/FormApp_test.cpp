@@ -175,7 +175,7 @@ TEST_F(FormAppTest, NewApplicationKeepsItsNumber) {
       w->BtnOk->click();
       QApplication::processEvents();
       texts = prompter.Texts();
-      if (w->isVisible()) w->BtnCancel->click();
+      if (w->isVisible()) amb::test::leaveWithoutSaving([&] { w->BtnCancel->click(); });
     });
     EditRefRecord(ref, actAdd, rec.get());
     if (*typed) {

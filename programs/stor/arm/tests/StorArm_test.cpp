@@ -389,7 +389,7 @@ TEST_F(StorMainTest, ANewItemLeftUnsavedAfterItsMetalsPageIsNotKept) {
     grid->BtnAdd->trigger();
     QApplication::processEvents();
     EXPECT_EQ(during, withExt ? U("1/1") : U("1/0")) << "the metal hangs on the item's key";
-    QTest::mouseClick(form.BtnCancel, Qt::LeftButton);
+    amb::test::leaveWithoutSaving([&] { QTest::mouseClick(form.BtnCancel, Qt::LeftButton); });
     QApplication::processEvents();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM Nomenclature")), before);

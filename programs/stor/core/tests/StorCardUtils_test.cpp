@@ -373,7 +373,7 @@ TEST_F(StorCardUtilsTest, CardWindowSumsFollowQuantityAndPrice) {
       auto money = [rec](const char* F) { return rec->FieldByName(QString::fromLatin1(F))->GetAsCurrency().ToString(); };
       seen << money("RestSum") + QLatin1Char('/') + money("CurSum") + QLatin1Char('/') + money("Cost");
     }
-    form->reject();
+    amb::test::leaveWithoutSaving([form] { form->reject(); });
   });
   g->BtnAdd->trigger();
   QApplication::processEvents();

@@ -196,7 +196,7 @@ TEST_F(StorDocWindowsTest, ReceiptThenIssuesThroughTheWindows) {
       L->BtnOk->click();
       QApplication::processEvents();
       EXPECT_TRUE(L->isVisible()) << "the refused line stays in its window";
-      L->BtnCancel->click();
+      amb::test::leaveWithoutSaving([L] { L->BtnCancel->click(); });
     });
     doc->BtnOk->click();
   });

@@ -344,7 +344,7 @@ TEST_F(StorWindowsTest, NewCardSumsFollowQuantityAndPrice) {
                   rec->FieldByName(QStringLiteral("CurSum"))->GetAsCurrency().ToString();
     }
     cost = rec->FieldByName(QStringLiteral("Cost"))->GetAsCurrency().ToString();
-    form->reject();
+    amb::test::leaveWithoutSaving([form] { form->reject(); });
   });
   amb::test::ScriptedPrompter prompter;
   g->BtnAdd->trigger();
@@ -713,7 +713,7 @@ TEST_F(StorWindowsTest, DocTypeOperations) {
     op->ETFCode->SetKeyValue(Variant(6));
     op->EOpCode->SetKeyValue(Variant(8));
     op->BtnOk->click();
-    if (op->isVisible()) op->BtnCancel->click();
+    if (op->isVisible()) amb::test::leaveWithoutSaving([op] { op->BtnCancel->click(); });
   });
   prompter.Answer(IDOK);
   form.aOperAdd->trigger();

@@ -73,7 +73,11 @@ protected:
       form->BtnOk->click();
       QApplication::processEvents();
       closed = !form->isVisible();
-      if (!closed) form->BtnCancel->click();
+      // A refused section is left unsaved: what was typed goes by "Нет".
+      if (!closed && (!Number.isNull() || !Name.isNull()))
+        amb::test::leaveWithoutSaving([form] { form->BtnCancel->click(); });
+      else if (!closed)
+        form->BtnCancel->click();
     });
     Button->click();
     QApplication::processEvents();

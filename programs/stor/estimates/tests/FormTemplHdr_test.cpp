@@ -80,7 +80,10 @@ TEST_F(FormTemplHdrTest, JournalAddAndCopy) {
       ASSERT_NE(form, nullptr);
       form->TmplRegNum->setText(QStringLiteral("ТС-3"));
       form->TmplRegNum->PostToField();
-      (ok ? static_cast<QAbstractButton*>(form->BtnOk) : static_cast<QAbstractButton*>(form->BtnCancel))->click();
+      if (ok)
+        form->BtnOk->click();
+      else
+        amb::test::leaveWithoutSaving([form] { form->BtnCancel->click(); });
     });
     list.BtnCopy->trigger();
     QApplication::processEvents();

@@ -31,15 +31,19 @@ namespace {
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 // Runs Body when the modal edit window is up; a window still open afterwards is cancelled so
-// that a failing case cannot hang the test.
-void WithEditWindow(QAction* Command, const std::function<void(TFormZakLim*)>& Body) {
+// that a failing case cannot hang the test, and what Body typed (Typed) is dropped by "Нет".
+void WithEditWindow(QAction* Command, const std::function<void(TFormZakLim*)>& Body, bool Typed = false) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* form = qobject_cast<TFormZakLim*>(QApplication::activeModalWidget());
     if (!form) return;
     seen = true;
     Body(form);
-    if (form->isVisible()) form->BtnCancel->click();
+    if (!form->isVisible()) return;
+    if (Typed)
+      amb::test::leaveWithoutSaving([form] { form->BtnCancel->click(); });
+    else
+      form->BtnCancel->click();
   });
   Command->trigger();
   QApplication::processEvents();
@@ -81,7 +85,7 @@ protected:
       F->EQ1->setText(QStringLiteral("100"));
       F->BtnOk->click();
       QApplication::processEvents();
-    });
+    }, true);
     if (prompter.Asked().isEmpty()) prompter.Clear();
     return prompter.Texts();
   }
@@ -155,7 +159,7 @@ TEST_F(GridZakLimitTest, ChangeToATakenYear) {
     F->EY->setText(QStringLiteral("2050"));
     F->BtnOk->click();
     QApplication::processEvents();
-  });
+  }, true);
   EXPECT_EQ(prompter.Texts(), QStringList{U("Такой год уже есть!")});
   EXPECT_EQ(Years(0), QStringLiteral("2050 2051"));
   grid->SetRecord(nullptr);
