@@ -98,7 +98,7 @@ TEST_F(FormAppTest, LinkedFirmLendsItsRequisites) {
     EXPECT_FALSE(w->eAddress->isReadOnly());
     EXPECT_EQ(w->eAddress->text(), U("ул. Ленина, 1"));
     checked = true;
-    w->BtnCancel->click();
+    amb::test::leaveWithoutSaving([w] { w->BtnCancel->click(); });
   });
   EditRefRecord(ref, actChange, rec.get());
   EXPECT_TRUE(checked);

@@ -200,7 +200,7 @@ TEST_F(WordFormTest, TemplateButtonChoosesAmongTheTypesTemplates) {
   EXPECT_EQ(rec.FieldByName(QStringLiteral("MktCode"))->GetAsInteger(), 12);
   EXPECT_EQ(form.eTemplate->currentText(), U("Дополнительное соглашение"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT DefMktCode FROM AgrType WHERE KeyAgrType=1")), QStringLiteral("12"));
-  form.BtnCancelClick();
+  amb::test::leaveWithoutSaving([&form] { form.BtnCancelClick(); });
 }
 
 TEST_F(WordFormTest, TextMadeByTemplateIsStoredAndConvertsToPdf) {

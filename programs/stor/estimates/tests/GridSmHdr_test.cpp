@@ -137,7 +137,10 @@ TEST_F(GridSmHdrTest, CopiedEstimateIsStoredWithItsContents) {
       ASSERT_NE(form, nullptr);
       form->ERegNum->setText(QStringLiteral("С-2"));
       form->ERegNum->PostToField();
-      (ok ? static_cast<QAbstractButton*>(form->BtnOk) : static_cast<QAbstractButton*>(form->BtnCancel))->click();
+      if (ok)
+        form->BtnOk->click();
+      else
+        amb::test::leaveWithoutSaving([form] { form->BtnCancel->click(); });
     });
     list.BtnCopy->trigger();
     QApplication::processEvents();
@@ -303,7 +306,7 @@ protected:
       (Ok ? static_cast<QAbstractButton*>(form->BtnOk) : static_cast<QAbstractButton*>(form->BtnCancel))->click();
       QApplication::processEvents();
       // A refused copy keeps the dialog open: the clerk gives up.
-      if (form->isVisible()) form->BtnCancel->click();
+      if (form->isVisible()) amb::test::leaveWithoutSaving([form] { form->BtnCancel->click(); });
     });
     acts.BtnAdd->trigger();
     QApplication::processEvents();

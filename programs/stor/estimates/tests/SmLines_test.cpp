@@ -20,6 +20,7 @@
 #include "LibMainHooks.h"
 #include "MTable.h"
 #include "SmSection.h"
+#include "ScriptedPrompter.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QApplication>
@@ -176,7 +177,7 @@ TEST_F(SmLinesTest, ANewWorkTakesItsPricesAndKeepsTheMachinePrices) {
   EXPECT_EQ(rec.FindField(QStringLiteral("AllSum"))->GetAsCurrency(), C("287.53"));
   EXPECT_EQ(rec.FindField(QStringLiteral("ZpSum"))->GetAsCurrency(), C("115"));
   EXPECT_EQ(rec.FindField(QStringLiteral("MSum"))->GetAsCurrency(), C("20.13")) << "17.5 x 1.15 = 20.125";
-  form->BtnCancel->click();
+  amb::test::leaveWithoutSaving([&form] { form->BtnCancel->click(); });
 }
 
 TEST_F(SmLinesTest, TheWorkTypeFilterKeepsGroupsVisible) {
@@ -287,7 +288,7 @@ TEST_F(SmLinesTest, OneCardIntoTheMaterialWindow) {
   EXPECT_EQ(rec.FindField(QStringLiteral("AllSum"))->GetAsCurrency(), C("37.04")) << "12.345 x 3 = 37.035";
   EXPECT_EQ(rec.FindField(QStringLiteral("Cnt"))->GetAsFloat(), 3.0);
 
-  form->BtnCancel->click();
+  amb::test::leaveWithoutSaving([&form] { form->BtnCancel->click(); });
 }
 
 TEST_F(SmLinesTest, TheStandaloneListOfEstimatesAndActs) {
