@@ -57,8 +57,7 @@ INSERT INTO UsrRights (usr, defcode, value) VALUES
   (3, 457, 'Просмотр;Добавление;Изменение;Удаление;Импорт;Экспорт');
 -- (the objects and flats, 4590 and 4591, are given with eng's rights below)
 
--- The walks of eng, assets, invoice, advance, payxchg and clr: buh1 works at the city centre,
--- where the demo documents are, his own value over his group's.
+-- buh1 works at the city centre, where the demo documents are, his own value over his group's.
 INSERT INTO UsrRights (usr, defcode, value) VALUES (3, 101, 'Город');
 
 -- eng: the clerk buh1 keeps the technical part, its objects, flats, cross, false alarms,

@@ -1156,10 +1156,6 @@ DemoWalk::~DemoWalk() {
   ResetStartState();
 }
 
-void DemoWalk::ClerkWorksAt(const QString& Centre) const {
-  amb::pg::PgConnection(FConnInfo).Exec(QStringLiteral("UPDATE UsrRights SET value = '%1' WHERE usr = 2 AND defcode = 101").arg(Centre));
-}
-
 void DemoWalk::Start(QWidget* Main) {
   CheckVersionOnStart = false;
   Main->show();

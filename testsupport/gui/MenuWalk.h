@@ -142,9 +142,6 @@ public:
   bool Ready() const { return !FConnInfo.isEmpty(); }
   const QString& ConnInfo() const { return FConnInfo; }
   WalkOptions Options() const { return DemoWalkOptions(FConnInfo); }
-  // Moves the demo clerk buh1's group to Centre (a value of the right "ЦОУ" / "Текущий"), where
-  // the demo documents of the walked program are, so that his lists are not empty.
-  void ClerkWorksAt(const QString& Centre) const;
   static void Start(QWidget* Main);
   static void Finish(QWidget* Main);
 

@@ -42,7 +42,6 @@ protected:
     ForgetMailbox();
     Walk = std::make_unique<amb::test::DemoWalk>(QByteArray(), QStringLiteral("buh1"));
     ASSERT_TRUE(Walk->Ready());
-    Walk->ClerkWorksAt(QStringLiteral("Город"));
     SetChiefaccOptions();
     ChiefaccMesOptions().NewFirst = false;
     InstallChiefaccProgram();

@@ -21,7 +21,6 @@ namespace {
 TEST(FundWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
-  walk.ClerkWorksAt(QStringLiteral("Город"));
   InstallFundProgram();
   TMainForm main;
   walk.Start(&main);

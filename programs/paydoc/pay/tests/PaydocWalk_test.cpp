@@ -29,7 +29,6 @@ void ChooseDemoAccount(QWidget* Window) {
 TEST(PaydocWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
-  walk.ClerkWorksAt(QStringLiteral("Город"));
   InstallPaydocProgram();
   // The first start asks for the settings of the bank section: the demo settlement account.
   amb::test::onModal([](QWidget* Window) {

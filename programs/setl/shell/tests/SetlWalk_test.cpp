@@ -38,7 +38,6 @@ void NameCardCorrespondent(QWidget* Window) {
 TEST(SetlWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
-  walk.ClerkWorksAt(QStringLiteral("Город"));
   // He keeps the city's rows and the settlement centre's lines of the district the demo
   // workstation serves (1).
   amb::pg::PgConnection(walk.ConnInfo())

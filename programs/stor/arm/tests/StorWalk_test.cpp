@@ -36,7 +36,6 @@ namespace {
 TEST(StorWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
-  walk.ClerkWorksAt(QStringLiteral("Город"));
   SetStorOptions();
   InstallStorProgram();
   EXPECT_EQ(CurrentYearSection(), QStringLiteral("FormVelIni"));

@@ -17,7 +17,6 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
   // Walked by the demo clerk buh1, a plain user of the suite, at the centre of the demo procurements.
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=tender\n", QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
-  walk.ClerkWorksAt(QStringLiteral("Город"));
   SetTenderOptions();
   InstallTenderProgram();
   amb::test::ScriptedPrompter prompter;

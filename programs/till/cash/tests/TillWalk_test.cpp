@@ -20,7 +20,6 @@ namespace {
 TEST(TillWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
-  walk.ClerkWorksAt(QStringLiteral("Город"));
   SetTillOptions();
   InstallTillProgram();
   TMainForm main;
