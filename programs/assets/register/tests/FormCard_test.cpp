@@ -139,7 +139,7 @@ TEST_F(FormCardTest, CardAddedFromTheCardFileKeepsWhatWasTyped) {
 // A new card is refused without its name and with another card's number, each time with the
 // field named and nothing stored; with both given it is saved.
 TEST_F(FormCardTest, NewCardNeedsItsNameAndAFreeCardNumber) {
-  const int old = AddCard(1, "Старый", "10");
+  AddCard(1, "Старый", "10");
   Rights->CardFileActions = MakeActionSet({1, 2, 3, 4, 8});
   TGridCards list;
   list.NonModal = true;
@@ -187,7 +187,6 @@ TEST_F(FormCardTest, NewCardNeedsItsNameAndAFreeCardNumber) {
   EXPECT_EQ(asked[1], U("Дублирование поля 'Номер карточки'"));
   EXPECT_TRUE(closed);
   EXPECT_EQ(cards(), before + U(" 2/Станок"));
-  (void)old;
 }
 
 // "Копия" in the card file proposes a card of its own: the next card number and, with
