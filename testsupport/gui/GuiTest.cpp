@@ -62,9 +62,16 @@ void onModal(std::function<void(QWidget*)> Action) {
   auto* timer = new QTimer(qApp);
   timer->setObjectName(QStringLiteral("amb_test_onModal"));
   timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, Action] {
+  auto since = std::make_shared<QElapsedTimer>();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, Action, since] {
     QWidget* window = QApplication::activeModalWidget();
     if (!window) return;
+    // A person acts on the window once it has the focus: before that a change of focus sends no
+    // focus events, and the window's exit checks would run or not by the timing of the case.
+    if (!window->isActiveWindow()) {
+      if (!since->isValid()) since->start();
+      if (since->elapsed() < 1000) return;
+    }
     timer->stop();
     timer->deleteLater();
     Action(window);

@@ -19,8 +19,8 @@ bool grabPng(QWidget* Widget, const QString& Path);
 // Plain text reads near 0, a disabled control's grey near 160..190.
 int textInk(QWidget* Widget);
 
-// Runs Action on the next modal window once its modal show is running (polling the event
-// loop), so that a test can answer a window that the code under test opens and waits on.
+// Runs Action on the next modal window once its modal show is running and it is the active
+// window (polling the event loop; at most a second for the activation), so that a test can answer a window that the code under test opens and waits on.
 void onModal(std::function<void(QWidget* Window)> Action);
 // Drops the answers of onModal that no modal window took; answers how many there were. The test
 // main calls it after every case, so that an answer left over never reaches a later case.

@@ -11,6 +11,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -170,6 +171,23 @@ TEST(SelectFolder, BrowseForFolderKeepsTheChoice) {
   EXPECT_EQ(browse.Directory, temp.path());
 }
 
+// The clerk types the file's name and presses the dialog's "Open" or "Save" button.
+void ChooseName(QFileDialog* Dialog, const QString& Name) {
+  auto* edit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, Name);
+  auto* buttons = Dialog->findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  QPushButton* ok = nullptr;
+  for (QAbstractButton* b : buttons->buttons())
+    if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) ok = qobject_cast<QPushButton*>(b);
+  ASSERT_NE(ok, nullptr);
+  ASSERT_TRUE(ok->isEnabled());
+  QTest::mouseClick(ok, Qt::LeftButton);
+}
+
 TEST(SelectFileName, QtDialogTakesTheFiltersAndTheChoice) {
   QTemporaryDir temp;
   QFile(temp.path() + QStringLiteral("/q.sql")).open(QIODevice::WriteOnly);
@@ -182,8 +200,7 @@ TEST(SelectFileName, QtDialogTakesTheFiltersAndTheChoice) {
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
     title = dialog->windowTitle();
     filters = dialog->nameFilters();
-    dialog->selectFile(QStringLiteral("q.sql"));
-    static_cast<QDialog*>(dialog)->accept();
+    ChooseName(dialog, QStringLiteral("q.sql"));
   });
   EXPECT_TRUE(SelectFileName(name, U("Открыть запрос"), temp.path(), QStringLiteral("sql"),
                              U("Запрос *.sql|*.sql|Все файлы *.*|*.*"), true));
@@ -194,8 +211,7 @@ TEST(SelectFileName, QtDialogTakesTheFiltersAndTheChoice) {
   // Save: the default extension is added; cancel leaves the name alone.
   amb::test::onModal([&](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
-    dialog->selectFile(QStringLiteral("new"));
-    static_cast<QDialog*>(dialog)->accept();
+    ChooseName(dialog, QStringLiteral("new"));
   });
   QString saved;
   EXPECT_TRUE(SelectFileName(saved, U("Сохранить"), temp.path(), QStringLiteral("sql"), U("Запрос *.sql|*.sql"), false));
