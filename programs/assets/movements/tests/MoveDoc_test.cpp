@@ -990,4 +990,34 @@ TEST_F(AdditionsTest, ReceiptFromWrittenOffCardsGoesWithTheDocumentLeftUnsaved) 
     }
 }
 
+// "Копия" of a receipt line makes a new card with the source's description lines for the
+// document window: "Нет" takes the card, its lines and the movement line back.
+TEST_F(MoveDocTest, ACopiedReceiptLineGoesWithTheDocumentLeftUnsaved) {
+  const int doc = AddDoc(1, "2026-02-01", "2026-02-10");
+  const int card = AddCard(7, "Монитор", "300");
+  AddLine(doc, card, 1, "2026-02-01");
+  Exec(QStringLiteral("INSERT INTO MFCardLst (OfcCode, NN, Name1) VALUES (%1, 1, 'Экран')").arg(card));
+  const auto tables = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM MFMove)||'/'||(SELECT count(*) FROM MFCard)||'/'||(SELECT count(*) FROM MFCardLst)"));
+  };
+  const QString before = tables();
+  GridWindowHooks::InputQuery = [](const QString&, const QString&, QString& Value) {
+    Value = QStringLiteral("1");
+    return true;
+  };
+  OpenList();
+  QString copied;
+  amb::test::ScriptedPrompter prompter;
+  InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
+    qobject_cast<QAction*>(form->Lines->FindActionControl(actCopy))->trigger();
+    QApplication::processEvents();
+    copied = tables();
+    prompter.AnswerNo();
+    form->BtnCancel->click();
+    QApplication::processEvents();
+  }, false);
+  EXPECT_EQ(copied, QStringLiteral("2/2/2"));
+  EXPECT_EQ(tables(), before) << "after Нет";
+}
+
 }  // namespace
