@@ -13,6 +13,7 @@
 #include "BilRecords.h"
 #include "BillPrint.h"
 #include "BillPosting.h"
+#include "BuhPosting.h"
 #include "Budget.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -546,10 +547,41 @@ int TFormBill::ResolveMode(int RequestedMode, TFldsRec* Rec) {
   return result;
 }
 
+namespace {
+// Body's writes in one transaction, inside the caller's when one is open: false takes them back.
+bool RunWhole(TAmbQuery* Q, const std::function<bool()>& Body) {
+  try {
+    RunInTransaction(Q, [&] {
+      if (!Body()) throw EAbort();
+    });
+  } catch (const EAbort&) {
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool TFormBill::InsertRecord(TFldsRec* Rec) {
-  if (!InsertHead(Rec)) return false;
-  // A copy is stored with its blocks before its window opens.
-  if (Mode == actAdd && !FirstBlockByClerk) AddFirstBlock();
+  // A copy is stored with its blocks before its window opens; a new invoice gets its first block
+  // with its insert, unless the clerk's own block is what stores it.
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  if (!rec || Mode != actAdd || FirstBlockByClerk) return InsertHead(Rec);
+  if (!RunWhole(rec->Query(), [&] { return InsertHead(Rec) && AddFirstBlock(); })) {
+    // Nothing of it is stored: the next save inserts it afresh.
+    for (const char* name : {"keybill", "keygroup"})
+      if (TFldRec* f = Rec->FindField(QLatin1String(name))) f->SetAsInteger(0);
+    return false;
+  }
+  FFirstBlockDue = false;
+  return true;
+}
+
+bool TFormBill::UpdateRecord(TFldsRec* Rec) {
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  if (!rec || !FFirstBlockDue || FirstBlockByClerk) return TChildFormAvto::UpdateRecord(Rec);
+  // The kind chosen on a stored invoice brings its first block with the invoice's write.
+  if (!RunWhole(rec->Query(), [&] { return TChildFormAvto::UpdateRecord(Rec) && AddFirstBlock(); })) return false;
+  FFirstBlockDue = false;
   return true;
 }
 
@@ -560,32 +592,20 @@ bool TFormBill::InsertHead(TFldsRec* Rec) {
   // A new invoice heads its own group from its first moment: the group is set in the insert's
   // transaction.
   TAmbQuery* q = rec->Query();
-  const bool own = !QueryInTransaction(q);
-  const auto rollback = [q, own] {
-    if (own) RunQueryLines(q, false, {QStringLiteral("ROLLBACK")});
-  };
-  try {
-    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
-    if (!TChildFormAvto::InsertRecord(Rec)) {
-      rollback();
-      return false;
-    }
-    const int key = Int("keybill");
-    RunQueryLines(q, false, {QStringLiteral("UPDATE ") + rec->RecName() + QStringLiteral(" SET keygroup=keybill WHERE keybill=") + SqlIntLiteral(key)});
-    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
-    group->SetAsInteger(key);
-  } catch (...) {
-    try {
-      rollback();
-    } catch (...) {
-    }
-    throw;
-  }
+  if (!RunWhole(q, [&] {
+        if (!TChildFormAvto::InsertRecord(Rec)) return false;
+        RunQueryLines(q, false,
+                      {QStringLiteral("UPDATE ") + rec->RecName() + QStringLiteral(" SET keygroup=keybill WHERE keybill=") + SqlIntLiteral(Int("keybill"))});
+        return true;
+      }))
+    return false;
+  group->SetAsInteger(Int("keybill"));
   return true;
 }
 
 void TFormBill::AfterRecordShown() {
   FShownKind = Record ? Int("CodeType") : 0;
+  FFirstBlockDue = false;
   if (Pages->isTabVisible(PgNom) && Pages->currentIndex() != PgNom) Pages->setCurrentIndex(PgNom);
 }
 
@@ -751,22 +771,22 @@ void TFormBill::ECodeTypeUpdateRecord() {
   const int kind = Int("CodeType");
   if (kind == FShownKind) return;
   FShownKind = kind;
-  AddFirstBlock();
+  // The block comes with the invoice's save, nothing before it.
+  FFirstBlockDue = true;
 }
 
-void TFormBill::AddFirstBlock() {
+bool TFormBill::AddFirstBlock() {
   TBilCustomSection* section = BilSectionOrNull();
   const int kind = Int("CodeType");
-  if (!section || !section->BilAutoAddBlc || kind == 0 || !Record) return;
-  // A new invoice is written by its save: its first block follows its insert, never a block of
-  // no invoice.
-  if (Int("keybill") == 0) return;
+  if (!section || !section->BilAutoAddBlc || kind == 0 || !Record) return true;
+  // Only a stored invoice has blocks: its first one follows its write, never a block of no invoice.
+  if (Int("keybill") == 0) return true;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   RunQueryLines(&q, true, {QStringLiteral("SELECT COUNT(*) FROM listblc WHERE KeyBill=") + SqlIntLiteral(Int("keybill"))});
   const bool empty = q.Eof() || q.Fields(0)->AsInteger() == 0;
   q.Close();
-  if (!empty) return;
+  if (!empty) return true;
   FBlc->ClearValues();
   FBlc->FieldByName(QStringLiteral("KeyBill"))->SetAsInteger(Int("keybill"));
   FBlc->FieldByName(QStringLiteral("CodeType"))->SetAsInteger(kind);
@@ -774,10 +794,11 @@ void TFormBill::AddFirstBlock() {
     if (ref->ReadByCode(Variant(kind)))
       if (const TFldRec* name = ref->Record()->FindField(QStringLiteral("name")))
         FBlc->FieldByName(QStringLiteral("Name"))->SetAsString(name->GetAsString());
-  // Made on a kind's choice, the block is the open document's to take back.
+  // Stored for a page, the block is the open document's to take back with the invoice.
   TWriteJournalScope journal(TWriteJournal::Active() ? nullptr : &StoredJournal);
-  if (!FBlc->Insert()) return;
+  if (!FBlc->Insert()) return false;
   SetPageRefreshNeeded(PgNom, true);
+  return true;
 }
 
 void TFormBill::EMPUpdateRecord() {

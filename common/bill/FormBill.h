@@ -118,6 +118,7 @@ public:
   void ApplyModeToControls() override;
   int ResolveMode(int RequestedMode, TFldsRec* Rec) override;
   bool InsertRecord(TFldsRec* Rec) override;
+  bool UpdateRecord(TFldsRec* Rec) override;
   void BindControls() override;
   TFormClass GetPageFormClass(int Index) override;
   void OpenPageForm(TAmbForm* Form, int Index, TFldsRec* Rec, int PageMode) override;
@@ -177,8 +178,9 @@ private:
   bool IsAdvanceLocked();
   void SyncEntries(bool Save);
   void AddPrintItems();
-  // The stored invoice's first block, named after its kind, while it has none (the option on).
-  void AddFirstBlock();
+  // The stored invoice's first block, named after its kind, while it has none (the option on);
+  // false when its insert failed.
+  bool AddFirstBlock();
   bool InsertHead(TFldsRec* Rec);
 
   bool FWithEntries;
@@ -198,6 +200,8 @@ private:
   bool FNoticeMade = false;
   // The kind as shown or last chosen: a save check that posts it unchanged makes no block.
   int FShownKind = 0;
+  // A kind was chosen: the invoice's next write brings its first block.
+  bool FFirstBlockDue = false;
   // The notices made from the bill, built when its tab is first opened.
   QPointer<QWidget> FNotices;
   void ShowNoticesPage();

@@ -22,6 +22,7 @@ class TFldsRec;
 class TGridToolBarStyle;
 class TSetOrder;
 class TTableRec;
+class TWriteJournal;
 
 // A new list window restricts copying cells unless the program switches this off (default off).
 extern bool GlbGridRestrictCopy;
@@ -200,6 +201,11 @@ public:
   virtual bool DoCanClose();
   virtual bool ValidateMaster();
   virtual bool SaveMaster();
+  // The journal of the document window this list's writes belong to; nullptr when none is edited.
+  TWriteJournal* DocumentJournal();
+  // Before Action writes rows hung on a new master: the master is stored, or only checked when
+  // the row's own window will store it (Pending); false when it is refused.
+  bool StoreNewMaster(int Action, bool& Pending);
   // The master was just stored for Row, a new row of this page: Row takes the master's key.
   virtual void TakeMasterKey(TFldsRec* Row) { (void)Row; }
   // The actions of a page whose rows need a new master stored, and of those the ones whose row

@@ -42,22 +42,11 @@ bool TFormDataSet::ExecuteRecordAction(int Action) {
     const bool result = OnExecuteAction(this, Action, handled);
     if (handled) return result;
   }
-  // What a list inside a document window writes is that window's to take back if it is left
-  // unsaved: a page's or a list laid on the window.
-  auto* document = qobject_cast<TChildFormAvto*>(MasterWindow.data());
-  if (!IsStandalone())
-    for (QWidget* w = parentWidget(); w && !document; w = w->parentWidget()) document = qobject_cast<TChildFormAvto*>(w);
-  TWriteJournalScope journal(document && document->IsEditMode(document->Mode) ? &document->StoredJournal : nullptr);
+  TWriteJournalScope journal(DocumentJournal());
   DoBeforeAction(Action);
   if (Action == actNone) return false;
-  // A page's rows hang on their window's record: a new one is stored first, or with the new row.
   bool pending = false;
-  if (NeedsStoredMaster(Action) && !IsStandalone())
-    if (auto* host = qobject_cast<TChildFormAvto*>(MasterWindow.data());
-        host && host->WritesRecord && host->ModeIn(host->ResultMode, {actAdd, actCopy})) {
-      pending = MasterWithFirstRow && AddsRowInWindow(Action) && !IsTabMode();
-      if (pending ? !ValidateMaster() : !SaveMaster()) return false;
-    }
+  if (!StoreNewMaster(Action, pending)) return false;
   FMasterPending = pending;
   bool result = false;
   try {
@@ -77,6 +66,25 @@ bool TFormDataSet::ExecuteRecordAction(int Action) {
     DoDataChanged();
   }
   return result;
+}
+
+TWriteJournal* TFormDataSet::DocumentJournal() {
+  // What a list inside a document window writes is that window's to take back if it is left
+  // unsaved: a page's or a list laid on the window.
+  auto* document = qobject_cast<TChildFormAvto*>(MasterWindow.data());
+  if (!IsStandalone())
+    for (QWidget* w = parentWidget(); w && !document; w = w->parentWidget()) document = qobject_cast<TChildFormAvto*>(w);
+  return document && document->IsEditMode(document->Mode) ? &document->StoredJournal : nullptr;
+}
+
+bool TFormDataSet::StoreNewMaster(int Action, bool& Pending) {
+  // A page's rows hang on their window's record: a new one is stored first, or with the new row.
+  Pending = false;
+  if (!NeedsStoredMaster(Action) || IsStandalone()) return true;
+  auto* host = qobject_cast<TChildFormAvto*>(MasterWindow.data());
+  if (!host || !host->WritesRecord || !host->ModeIn(host->ResultMode, {actAdd, actCopy})) return true;
+  Pending = MasterWithFirstRow && AddsRowInWindow(Action) && !IsTabMode();
+  return Pending ? ValidateMaster() : SaveMaster();
 }
 
 bool TFormDataSet::CheckEditActive() {

@@ -494,35 +494,47 @@ TEST_F(FormBillTest, ABlockAddedToANewInvoiceIsItsFirstAndGoesWithNo) {
   EXPECT_EQ(Scalar(state), before);
 }
 
-// A kind chosen on a stored invoice makes its first block at once: "Нет" takes it back.
-TEST_F(FormBillTest, TheFirstBlockOfAChosenKindGoesWithNo) {
-  Admin->Exec(QStringLiteral("UPDATE bill SET CodeType=0"));
+// A kind chosen on a stored invoice without blocks brings its first block, named after the kind,
+// with "Сохранить" and nothing before it: "Нет" leaves the invoice as it was, and without the
+// option no block is made; a kind chosen again later adds no second block.
+TEST_F(FormBillTest, TheFirstBlockOfAChosenKindComesWithTheSave) {
+  const auto state = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT CodeType FROM bill WHERE keybill=50)||'/'||"
+                                 "COALESCE((SELECT string_agg(KeyBill||' '||CodeType||' '||Name, '; ') FROM listblc), '')"));
+  };
+  const struct {
+    const char* Name;
+    bool Option;
+    bool Save;
+    const char* After;
+  } cases[] = {{"Нет", true, false, "0/"}, {"Сохранить", true, true, "3/50 3 Услуги"}, {"without the option", false, true, "3/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Admin->Exec(QStringLiteral("UPDATE bill SET CodeType=0; DELETE FROM listblc"));
+    Bil->BilAutoAddBlc = c.Option;
+    TFormBill* f = Open(50);
+    f->ECodeType->SetKeyValue(Variant(3));
+    f->ECodeType->PostToField();
+    EXPECT_EQ(state(), QStringLiteral("0/")) << "nothing before Сохранить";
+    if (c.Save) {
+      Close(f);
+    } else {
+      amb::test::ScriptedPrompter prompter;
+      if (f->MustAskSave()) prompter.AnswerNo();
+      f->BtnCancel->click();
+      QApplication::processEvents();
+    }
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(state(), U(c.After));
+  }
+  Bil->BilAutoAddBlc = true;
+  Admin->Exec(QStringLiteral("UPDATE bill SET CodeType=0; DELETE FROM listblc;"
+                             "INSERT INTO listblc (KeyBill, CodeType, Name) VALUES (50, 4, 'Своя')"));
   TFormBill* f = Open(50);
-  Rec->FieldByName(QStringLiteral("CodeType"))->SetAsInteger(3);
-  f->ECodeTypeUpdateRecord();
-  ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM listblc")), QStringLiteral("1"));
-  amb::test::ScriptedPrompter prompter;
-  prompter.AnswerNo();
-  f->BtnCancel->click();
-  QApplication::processEvents();
-  EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*)||'/'||(SELECT CodeType FROM bill WHERE keybill=50) FROM listblc")), QStringLiteral("0/0"));
-}
-
-// A kind chosen for an invoice without blocks makes its first block, named after the kind.
-TEST_F(FormBillTest, FirstBlockFollowsTheKind) {
-  Admin->Exec(QStringLiteral("UPDATE bill SET CodeType=0"));
-  TFormBill* f = Open(50);
-  Rec->FieldByName(QStringLiteral("CodeType"))->SetAsInteger(3);
-  f->ECodeTypeUpdateRecord();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT KeyBill||' '||CodeType||' '||Name FROM listblc")), U("50 3 Услуги"));
-  // A second choice adds nothing; without the option nothing is added at all.
-  f->ECodeTypeUpdateRecord();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM listblc")), QStringLiteral("1"));
-  Admin->Exec(QStringLiteral("DELETE FROM listblc"));
-  Bil->BilAutoAddBlc = false;
-  f->ECodeTypeUpdateRecord();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM listblc")), QStringLiteral("0"));
+  f->ECodeType->SetKeyValue(Variant(3));
+  f->ECodeType->PostToField();
+  Close(f);
+  EXPECT_EQ(state(), U("3/50 4 Своя"));
 }
 
 // A change on the contents page recomputes the invoice, shows its sums and marks the lines for

@@ -50,6 +50,7 @@
 #include <QtCore/QCoreApplication>
 #include "TableRec.h"
 #include "WindowActions.h"
+#include "WriteJournal.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
@@ -230,6 +231,11 @@ void TGridMfMoveByDoc::AddFromCards(int Action) {
   if (cards.isEmpty()) return;
   auto* line = dynamic_cast<TTableRec*>(DataRec);
   if (!line) return;
+  // The lines hang on the document: a new one is stored with them, and all of it goes when the
+  // document is left unsaved.
+  TWriteJournalScope journal(DocumentJournal());
+  bool pending = false;
+  if (!StoreNewMaster(Action, pending)) return;
   int action = Action;
   if (!receipt) {
     CheckAction(action, Variant(0));

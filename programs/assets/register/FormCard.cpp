@@ -602,6 +602,26 @@ bool TFormCard::UpdateRecord(TFldsRec* Rec) {
   return true;
 }
 
+bool TFormCard::InsertRecord(TFldsRec* Rec) {
+  auto* rec = dynamic_cast<TTableRec*>(Rec);
+  if (!rec || !ModeIn(Mode, {actCopy}) || CopyOf == 0) return TChildFormAvto::InsertRecord(Rec);
+  if (!RunBeforeInsert(Rec)) return false;
+  TAmbQuery q;
+  q.SetDatabaseName(rec->DatabaseName().isEmpty() ? CurrentDatabaseName() : rec->DatabaseName());
+  // A copy is the same kind of object: its description lines and precious metals are stored with
+  // it, or nothing is.
+  try {
+    RunInTransaction(q, [&] {
+      if (!rec->InsertRaising()) throw EAbort();
+      CopyCardLst(CopyOf, IntField("OfcKey"));
+      CopyCardDragMet(CopyOf, IntField("OfcKey"));
+    });
+  } catch (const EAbort&) {
+    return false;
+  }
+  return true;
+}
+
 bool TFormCard::DeleteRecord(TFldsRec* Rec) {
   auto* rec = dynamic_cast<TTableRec*>(Rec);
   const TFldRec* key = Rec ? Rec->FindField(QStringLiteral("OfcKey")) : nullptr;

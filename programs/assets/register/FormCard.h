@@ -102,6 +102,8 @@ public:
   // The year bounds of the chosen depreciation group (0 when none).
   int BegYear = 0;
   int EndYear = 0;
+  // The card a copy is made of (0 for any other window).
+  int CopyOf = 0;
 
   void RecordChanged() override;
   void SetRecord(TFldsRec* Rec) override;
@@ -114,6 +116,7 @@ public:
   void SetChecking(bool Active) override;
   bool ValidateRecord() override;
   bool CheckBeforeSave() override;
+  bool InsertRecord(TFldsRec* Rec) override;
   bool UpdateRecord(TFldsRec* Rec) override;
   bool DeleteRecord(TFldsRec* Rec) override;
 

@@ -490,7 +490,13 @@ void TGridCards::CheckAction(int& Action, const Variant& Key) {
     // A copy is another object: it takes numbers of its own, as a new card does.
     NumberNewCard(rec);
     if (rec->FindField(QStringLiteral("SrcCode"))) SetInt(rec, "SrcCode", 0);
+    FCopyOf = Key.ToInt();
   }
+}
+
+bool TGridCards::SetupEditForm(int Action, TAmbForm* Form) {
+  if (auto* card = qobject_cast<TFormCard*>(Form)) card->CopyOf = Action == actCopy ? FCopyOf : 0;
+  return TGridTools::SetupEditForm(Action, Form);
 }
 
 void TGridCards::NumberNewCard(TFldsRec* Rec) {

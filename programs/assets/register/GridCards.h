@@ -62,6 +62,7 @@ public:
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int Action) override;
   void CheckAction(int& Action, const Variant& Key) override;
+  bool SetupEditForm(int Action, TAmbForm* Form) override;
   void SetupFields(TDataSet* DataSet) override;
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
@@ -103,6 +104,7 @@ public:
 private:
   std::unique_ptr<TMFCardRec> FRec;
   std::unique_ptr<class TSrcFinGetText> FSrcFinText;
+  int FCopyOf = 0;  // the card "Копия" was asked of
 };
 
 // "Автотранспорт": a group of the twelve vehicle fields of a card under the table prefix RelTab,

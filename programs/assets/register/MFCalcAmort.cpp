@@ -15,6 +15,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "TableRec.h"
+#include "WriteJournal.h"
 
 #include <cmath>
 
@@ -60,12 +61,9 @@ bool RunRefusable(F Body) {
   }
 }
 
-void CopyRows(const QString& Table, const QString& KeyColumn, int FromCardKey, TFldsRec* Line) {
-  TTableRec* rec = dynamic_cast<TTableRec*>(Line);
-  const TFldRec* code = Line ? Line->FindField(QStringLiteral("OfcCode")) : nullptr;
-  if (!code) return;
+void CopyRows(const QString& Table, const QString& KeyColumn, int FromCardKey, int ToCardKey) {
   TAmbQuery q;
-  q.SetDatabaseName(rec ? rec->DatabaseName() : CurrentDatabaseName());
+  q.SetDatabaseName(CurrentDatabaseName());
   // The other columns as the catalogue lists them.
   q.SQL().Assign({QStringLiteral("SELECT string_agg(column_name, ',' ORDER BY ordinal_position) FROM information_schema.columns"),
                   QStringLiteral("WHERE table_schema = current_schema() AND table_name = lower(") + SqlStrLiteral(Table) +
@@ -76,13 +74,14 @@ void CopyRows(const QString& Table, const QString& KeyColumn, int FromCardKey, T
   const QString columns = q.IsEmpty() ? QString() : q.Fields(0)->AsString();
   q.Close();
   if (columns.isEmpty()) return;
-  QStringList dst;
-  for (const QString& c : columns.split(QLatin1Char(','))) dst << QStringLiteral("Dst.") + c;
+  const QString target = KeyColumn + QLatin1Char('=') + SqlIntLiteral(ToCardKey);
   RunQueryLines(&q, false,
                 {QStringLiteral("INSERT INTO ") + Table + QLatin1Char('(') + KeyColumn + QLatin1Char(',') + columns + QLatin1Char(')'),
-                 QStringLiteral("SELECT ") + SqlIntLiteral(code->GetAsInteger()) + QLatin1Char(',') + dst.join(QLatin1Char(',')),
-                 QStringLiteral("FROM ") + Table + QStringLiteral(" Dst"),
-                 QStringLiteral("WHERE Dst.") + KeyColumn + QLatin1Char('=') + SqlIntLiteral(FromCardKey)});
+                 QStringLiteral("SELECT ") + SqlIntLiteral(ToCardKey) + QLatin1Char(',') + columns,
+                 QStringLiteral("FROM ") + Table + QStringLiteral(" WHERE ") + KeyColumn + QLatin1Char('=') + SqlIntLiteral(FromCardKey),
+                 QStringLiteral("ORDER BY Id")});
+  // Inside a document window the copies go with it when it is left unsaved.
+  if (TWriteJournal* journal = TWriteJournal::Active()) journal->NoteRowsInserted(q.DatabaseName(), Table, QStringLiteral("Id"), target);
 }
 
 }  // namespace
@@ -205,10 +204,10 @@ void MarkNearestMoves(TAmbQuery* Query, const QString& Table, const QString& Key
   Query->Close();
 }
 
-void CopyCardLst(int FromCardKey, TFldsRec* Line) { CopyRows(QStringLiteral("MFCardLst"), QStringLiteral("OfcCode"), FromCardKey, Line); }
+void CopyCardLst(int FromCardKey, int ToCardKey) { CopyRows(QStringLiteral("MFCardLst"), QStringLiteral("OfcCode"), FromCardKey, ToCardKey); }
 
-void CopyCardDragMet(int FromCardKey, TFldsRec* Line) {
-  CopyRows(QStringLiteral("MFDragMet"), QStringLiteral("CardKey"), FromCardKey, Line);
+void CopyCardDragMet(int FromCardKey, int ToCardKey) {
+  CopyRows(QStringLiteral("MFDragMet"), QStringLiteral("CardKey"), FromCardKey, ToCardKey);
 }
 
 int MonthsToFullWear(bool UseCorrectingNorm, double NormCur, double NormCorr, Currency Loss, Currency Cost) {

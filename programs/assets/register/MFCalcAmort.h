@@ -50,9 +50,9 @@ void RefreshAssetReference();
 void MarkNearestMoves(TAmbQuery* Query, const QString& Table, const QString& KeyCol, const QString& FlagCol,
                       const QString& DateCol, const QString& LineCol, TDateTime Month);
 
-// The description lines and the precious metals of card FromCardKey copied to the card of Line.
-void CopyCardLst(int FromCardKey, TFldsRec* Line);
-void CopyCardDragMet(int FromCardKey, TFldsRec* Line);
+// The description lines and the precious metals of card FromCardKey copied to card ToCardKey.
+void CopyCardLst(int FromCardKey, int ToCardKey);
+void CopyCardDragMet(int FromCardKey, int ToCardKey);
 
 // Months left to full wear at the norm (the correcting one when asked), half to the even
 // neighbour; 0 when worn out, without cost or norm.

@@ -169,21 +169,6 @@ void RekeyReceiptRows(TAmbQuery& Q, int LineKey, int CardKey) {
                      SqlIntLiteral(-LineKey) + QLatin1Char(';')});
 }
 
-void CopyRowsSql(TAmbQuery& Q, const QString& Table, const QString& KeyCol, int From, int To) {
-  Q.Close();
-  RunQueryLines(&Q, true,
-                {QStringLiteral("SELECT string_agg(column_name, ',' ORDER BY ordinal_position) FROM information_schema.columns"
-                                " WHERE table_schema = current_schema() AND table_name = ") +
-                 SqlStrLiteral(Table.toLower()) + QStringLiteral(" AND column_name NOT IN ('id', ") + SqlStrLiteral(KeyCol.toLower()) +
-                 QStringLiteral(")")});
-  const QString cols = Q.Fields(0)->AsString();
-  Q.Close();
-  RunQueryLines(&Q, false,
-                {QStringLiteral("INSERT INTO ") + Table + QLatin1Char('(') + KeyCol + QLatin1Char(',') + cols + QLatin1Char(')'),
-                 QStringLiteral("SELECT ") + SqlIntLiteral(To) + QLatin1Char(',') + cols + QStringLiteral(" FROM ") + Table +
-                     QStringLiteral(" WHERE ") + KeyCol + QLatin1Char('=') + SqlIntLiteral(From) + QStringLiteral(" ORDER BY Id")});
-}
-
 // The card takes the document's workplace unless workplaces are kept per line and it has one.
 void ApplyDocPlace(TFldsRec& Card, const TFldsRec& Line) {
   if (UsesPlaces() && !FieldTextOf(Card, QStringLiteral("Place")).trimmed().isEmpty()) return;
@@ -482,8 +467,8 @@ bool AddReceiptFromCard(TTableRec& Line, const TTableRec& Source, TTableRec& New
     CopyMoveAttrs(NewCard, Line, QString(), QStringLiteral("Kr"));
     ClearField(Line, QStringLiteral("i_key"));
     WriteLine(Line);
-    CopyRowsSql(q, QStringLiteral("MFCardLst"), QStringLiteral("OfcCode"), source, card);
-    CopyRowsSql(q, QStringLiteral("MFDragMet"), QStringLiteral("CardKey"), source, card);
+    CopyCardLst(source, card);
+    CopyCardDragMet(source, card);
   });
 }
 
@@ -502,7 +487,7 @@ bool CopyReceiptLine(TTableRec& Line, TTableRec& NewCard, int SourceCard, const 
     SetInt(Line, QStringLiteral("OfcCode"), card);
     ClearField(Line, QStringLiteral("i_key"));
     WriteLine(Line);
-    CopyRowsSql(q, QStringLiteral("MFCardLst"), QStringLiteral("OfcCode"), SourceCard, card);
+    CopyCardLst(SourceCard, card);
   });
 }
 

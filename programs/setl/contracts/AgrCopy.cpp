@@ -8,6 +8,7 @@
 #include "AmbHooks.h"
 #include "AmbQuery.h"
 #include "FldRec.h"
+#include "LogRecCustom.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 
@@ -59,6 +60,9 @@ int PrepareAgreementCopy(TAgrHRec* Header) {
   Header->FieldByName(QStringLiteral("CurDate"))->Clear();
   SetFieldOf(Header, QStringLiteral("CurStat"), Variant(std::int64_t(0)));
   SetFieldOf(Header, QStringLiteral("HstCode"), Variant(std::int64_t(0)));
+  // Another contract, another number: the next free one among the contracts of its kind.
+  SetNextFieldNumber(*Header, QStringLiteral("AgrNum"), QStringLiteral("Kind=") + Int(FieldIntOf(Header, QStringLiteral("Kind"))), false,
+                     true);
   return oldHst;
 }
 

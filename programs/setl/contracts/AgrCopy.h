@@ -4,7 +4,8 @@
 class TAgrHRec;
 
 // Makes Header, read for the contract to copy, the header of its copy, not stored yet: no key,
-// begun today, no signing or change date, preliminary, no step. Answers the copied contract's
+// begun today, no signing or change date, preliminary, no step, the next free number of its
+// kind. Answers the copied contract's
 // current step, whose objects, lines and terms the copy takes.
 int PrepareAgreementCopy(TAgrHRec* Header);
 

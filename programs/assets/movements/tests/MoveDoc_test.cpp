@@ -915,3 +915,109 @@ TEST_F(MoveDocTest, ANewDocumentWaitsForItsFirstLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Из выбывших" writes its new cards and lines for the document window: "Нет" to its question
+// takes all of it back, for a stored document as for a new one, and "Сохранить" keeps the lines
+// under the document's key.
+TEST_F(AdditionsTest, ReceiptFromWrittenOffCardsGoesWithTheDocumentLeftUnsaved) {
+  Cou->CouNo = 100;
+  Exec(QStringLiteral("INSERT INTO AmbReg (Id, Shifr, Name) VALUES (100, '100', 'Главный') ON CONFLICT DO NOTHING"));
+  const int card = AddCard(7, "Монитор", "300", "300", 1);
+  Exec(QStringLiteral("UPDATE MFCard SET ExitMY='2025-12-01';"
+                      "INSERT INTO MFCardLst (OfcCode, NN, Name1) VALUES (%1, 1, 'Экран');"
+                      "INSERT INTO MFDragMet (CardKey, VidMet, Weight) VALUES (%1, 1, 0.5)").arg(card));
+  const int doc = AddDoc(1, "2026-02-01", "2026-02-10", "NULL", 100);
+  const auto tables = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM MfMoveDoc)||'/'||(SELECT count(*) FROM MFMove)||'/'||"
+                                 "(SELECT count(*) FROM MFCard)||'/'||(SELECT count(*) FROM MFCardLst)||'/'||(SELECT count(*) FROM MFDragMet)"));
+  };
+  for (bool fresh : {false, true})
+    for (bool save : {false, true}) {
+      SCOPED_TRACE(std::string(fresh ? "new document" : "stored document") + (save ? ", saved" : ", Нет"));
+      const QString before = tables();
+      OpenList();
+      amb::test::ScriptedPrompter prompter;
+      bool seen = false;
+      amb::test::onModal([&](QWidget* W) {
+        auto* form = qobject_cast<TFormMoveDoc*>(W);
+        ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+        seen = true;
+        if (fresh) {
+          form->EDocNum->setFocus();
+          form->EDocNum->setText(U("П-2"));
+          ASSERT_TRUE(form->EDocNum->PostToField());
+          form->Record->FieldByName(QStringLiteral("Place"))->SetAsString(QStringLiteral("04"));
+          form->Record->FieldByName(QStringLiteral("MTCode"))->SetAsInteger(4101);
+          form->BindControls();
+        }
+        ASSERT_TRUE(form->Lines->BtnInDel->isVisible());
+        amb::test::onModal([](QWidget* C) {
+          auto* cards = qobject_cast<TGridCards*>(C);
+          ASSERT_NE(cards, nullptr) << C->windowTitle().toStdString();
+          cards->NSelAll->trigger();
+          cards->BtnSelect->trigger();
+        });
+        form->Lines->BtnInDel->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(form->Lines->GetRecordCount(), 1);
+        if (save) {
+          form->BtnOk->click();
+        } else {
+          prompter.AnswerNo();
+          form->BtnCancel->click();
+        }
+        QApplication::processEvents();
+        if (form->isVisible()) form->reject();
+      });
+      if (fresh) {
+        List->NAddIn->trigger();
+      } else {
+        ASSERT_TRUE(Locate(doc));
+        List->BtnChange->trigger();
+      }
+      QApplication::processEvents();
+      EXPECT_TRUE(seen);
+      if (save) {
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM MFMove m LEFT JOIN MfMoveDoc d ON d.i_key=m.DocCode WHERE d.i_key IS NULL")),
+                  QStringLiteral("0"));
+        EXPECT_NE(tables(), before);
+      } else {
+        EXPECT_EQ(tables(), before);
+      }
+      List.reset();
+    }
+}
+
+// "Копия" of a receipt line makes a new card with the source's description lines for the
+// document window: "Нет" takes the card, its lines and the movement line back.
+TEST_F(MoveDocTest, ACopiedReceiptLineGoesWithTheDocumentLeftUnsaved) {
+  const int doc = AddDoc(1, "2026-02-01", "2026-02-10");
+  const int card = AddCard(7, "Монитор", "300");
+  AddLine(doc, card, 1, "2026-02-01");
+  Exec(QStringLiteral("INSERT INTO MFCardLst (OfcCode, NN, Name1) VALUES (%1, 1, 'Экран')").arg(card));
+  const auto tables = [this] {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM MFMove)||'/'||(SELECT count(*) FROM MFCard)||'/'||(SELECT count(*) FROM MFCardLst)"));
+  };
+  const QString before = tables();
+  GridWindowHooks::InputQuery = [](const QString&, const QString&, QString& Value) {
+    Value = QStringLiteral("1");
+    return true;
+  };
+  OpenList();
+  QString copied;
+  amb::test::ScriptedPrompter prompter;
+  InDocWindow(doc, List->BtnChange, [&](TFormMoveDoc* form) {
+    qobject_cast<QAction*>(form->Lines->FindActionControl(actCopy))->trigger();
+    QApplication::processEvents();
+    copied = tables();
+    prompter.AnswerNo();
+    form->BtnCancel->click();
+    QApplication::processEvents();
+  }, false);
+  EXPECT_EQ(copied, QStringLiteral("2/2/2"));
+  EXPECT_EQ(tables(), before) << "after Нет";
+}
+
+}  // namespace

@@ -665,3 +665,59 @@ TEST_F(FormCardTest, Pictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Копия" stores nothing while its window stands open and nothing after "Нет"; saved, the copy
+// carries the source's description lines and precious metals.
+TEST_F(FormCardTest, CopyOfACardCarriesItsRowsWhenSavedAndNothingBefore) {
+  const int source = AddCard(2, "Станок", "10");
+  Exec(QStringLiteral("UPDATE MFCard SET FlgNoCalc=1, AmrMonth=60 WHERE OfcKey=%1;"
+                      "INSERT INTO MFCardLst (OfcCode, NN, Name1) VALUES (%1, 1, 'Экран'), (%1, 2, 'Пульт');"
+                      "INSERT INTO MFDragMet (CardKey, VidMet, Weight) VALUES (%1, 1, 0.5)").arg(source));
+  const auto rows = [this](const QString& Where) {
+    return Scalar(QStringLiteral("SELECT (SELECT count(*) FROM MFCard c WHERE %1)||'/'||"
+                                 "COALESCE((SELECT string_agg(l.Name1, ',' ORDER BY l.NN) FROM MFCardLst l JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE %1), '')||'/'||"
+                                 "COALESCE((SELECT sum(m.Weight)::text FROM MFDragMet m JOIN MFCard c ON c.OfcKey=m.CardKey WHERE %1), '')")
+                      .arg(Where));
+  };
+  const QString copies = QStringLiteral("c.OfcKey<>%1").arg(source);
+  Rights->CardFileActions = MakeActionSet({1, 2, 3, 4, 8});
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "saved" : "Нет");
+    TGridCards list;
+    list.NonModal = true;
+    list.Execute();
+    QApplication::processEvents();
+    ASSERT_TRUE(list.GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(source), 0));
+    QString whileOpen;
+    amb::test::ScriptedPrompter prompter;
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<TFormCard*>(W);
+      ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+      for (QWidget* p : {form->PgChr, form->pgDragMet}) {
+        form->PageControl->setCurrentWidget(p);
+        QApplication::processEvents();
+      }
+      whileOpen = rows(copies);
+      form->eName->setFocus();
+      form->eName->setText(U("Станок второй"));
+      form->eName->PostToField();
+      if (save) {
+        form->BtnOk->click();
+      } else {
+        prompter.AnswerNo();
+        form->BtnCancel->click();
+      }
+      QApplication::processEvents();
+      if (form->isVisible()) form->reject();
+    });
+    qobject_cast<QAction*>(list.FindActionControl(actCopy))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(whileOpen, QStringLiteral("0//"));
+    EXPECT_EQ(rows(copies), save ? U("1/Экран,Пульт/0.5") : QStringLiteral("0//"));
+    EXPECT_EQ(rows(QStringLiteral("c.OfcKey=%1").arg(source)), U("1/Экран,Пульт/0.5"));
+  }
+}
+
+}  // namespace

@@ -624,7 +624,7 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
       QApplication::processEvents();
       opened = Counts();
       EXPECT_EQ(W->Mode, int(actCopy));
-      EXPECT_EQ(W->EAgrNum->text(), U("7-П"));
+      EXPECT_EQ(W->EAgrNum->text(), U("1")) << "no number of the kind is a figure yet";
       switch (c.Leave) {
         case kSave: QTest::mouseClick(W->BtnOk, Qt::LeftButton); break;
         case kCancel: QTest::mouseClick(W->BtnCancel, Qt::LeftButton); break;
@@ -672,12 +672,44 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
       EXPECT_EQ(Admin->Scalar(U("SELECT h.AgrNum||'/'||h.CurStat||'/'||h.TypeCode||'/'||o.ObjName||'/'||l.LstSum||'/'||p.ParValue"
                                 " FROM AgrHdr h JOIN AgrObj o ON o.AgrCode=h.AgrKey JOIN AgrObjLst l ON l.ObjCode=o.ObjKey"
                                 " JOIN AgrParValue p ON p.AgrCode=h.AgrKey WHERE h.AgrKey<>1")),
-                U("7-П/0/2/Склад/100.0000/12"));
+                U("1/0/2/Склад/100.0000/12"));
       Admin->Exec(U("DELETE FROM AgrObjLst WHERE AgrCode<>1; DELETE FROM AgrObjSch WHERE AgrCode<>1; DELETE FROM AgrObj WHERE AgrCode<>1;"
                     "DELETE FROM AgrTrust WHERE AgrCode<>1; DELETE FROM AgrParValue WHERE AgrCode<>1; DELETE FROM AgrHdr WHERE AgrKey<>1"));
     }
     list.close();
   }
+}
+
+// "Копия" proposes the next free number among the contracts of its kind, not the source's, and
+// the list stands on the copy once it is saved.
+TEST_F(AgrHeadCopyTest, ACopyTakesTheNextFreeNumberOfItsKind) {
+  Admin->Exec(U("UPDATE AgrHdr SET AgrNum='13' WHERE AgrKey=1;"
+                "INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (2, 1, 2, 'Т-101', 9301, 1, 9302, 0, 0, 0), (3, 2, 2, '40', 9301, 1, 9302, 0, 0, 0);"
+                "SELECT setval(pg_get_serial_sequence('agrhdr','agrkey'), 3)"));
+  amb::test::ScriptedPrompter prompter;
+  TgridAgr list;
+  OpenList(list);
+  QString proposed;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* W = qobject_cast<TFormAgrHead*>(Window);
+    ASSERT_NE(W, nullptr);
+    QApplication::processEvents();
+    proposed = W->EAgrNum->text();
+    QTest::mouseClick(W->BtnOk, Qt::LeftButton);
+    QApplication::processEvents();
+    if (W->isVisible()) {
+      ADD_FAILURE() << "the copy's window stayed open";
+      W->SetModalResult(mrCancel);
+    }
+  });
+  list.BtnCopy->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(proposed, U("14"));
+  EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(AgrNum, ',' ORDER BY AgrKey) FROM AgrHdr WHERE Kind=1")), U("13,Т-101,14"));
+  EXPECT_EQ(list.GetDataSet()->FieldByName(U("AgrKey"))->AsInteger(), 4);
+  EXPECT_EQ(list.GetDataSet()->FieldByName(U("AgrNum"))->AsString().trimmed(), U("14"));
+  list.close();
 }
 
 // A copy of a contract taxed at 20 % is stored with its lines' sum and their VAT, whatever page

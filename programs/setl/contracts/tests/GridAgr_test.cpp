@@ -320,7 +320,7 @@ TEST_F(GridAgrTest, DeleteBeforeSigningOnlyAndCopyUnwritten) {
   ASSERT_TRUE(list->BtnCopy->isVisible());
   list->BtnCopy->trigger();
   EXPECT_EQ(shownAction, int(actCopy));
-  EXPECT_EQ(shown, U("/5/0/1/7")) << "no key, preliminary, copying contract 1 in its step 7";
+  EXPECT_EQ(shown, U("/7/0/1/7")) << "no key, the next free number, preliminary, copying contract 1 in its step 7";
   EXPECT_EQ(during, U("2"));
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM AgrHdr")), QStringLiteral("2"));
   ShowAgrHeadFormHook = keep;
