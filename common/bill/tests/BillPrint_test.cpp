@@ -110,7 +110,7 @@ TEST_F(BillPrintTest, FullInvoiceCarriesPaymentsSidesAndTaxShares) {
 // The unit columns: the code in column 2, the recorded symbol in 2а, the name where a unit
 // has no symbol; never the unit's full name beside a symbol.
 TEST_F(BillPrintTest, UnitColumnsTakeTheCodeAndTheSymbol) {
-  Admin->Exec(U("UPDATE reference SET name = 'Штука', StdName = 'шт' WHERE code = 11;"));
+  Admin->Exec(U("UPDATE reference SET name = 'кг', StdName = NULL WHERE code = 12;"));
   Bill(kTaxBill);
   TPSFStdForm form;
   PrintFull(form, 1);
