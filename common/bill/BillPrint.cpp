@@ -232,7 +232,7 @@ void BuildLines(TAmbQuery* Q, int BillKey, bool Advance, double TaxPayRate, Curr
                      " Operation, tKeyblc, n, Cntr, NumTam)"),
       QStringLiteral("SELECT l.KeyLsn, left(n.shifr, 10), left(n.Name, 100), left(l.Descr, ") +
           (Advance ? QStringLiteral("255") : QStringLiteral("1024")) +
-          QStringLiteral("), left(n.Okdp, 50), left(r.Name, 8), left(r.Shifr, 8), l.Quantity, l.Cost, l.SumAll, '', l.KeyBlc,"
+          QStringLiteral("), left(n.Okdp, 50), left(UnitSymbol(r.StdName, r.Name), 8), left(r.Shifr, 8), l.Quantity, l.Cost, l.SumAll, '', l.KeyBlc,"
                          " 1, left(COALESCE(l.Cntr, ''), 30), left(l.NumTam, 50)"),
       QStringLiteral("FROM listnom l LEFT JOIN Nomenclature n ON n.KeyNom = l.CodeNom LEFT JOIN Reference r ON r.Code = l.EdIzm"),
       QStringLiteral("WHERE l.KeyBill = ") + key + QLatin1Char(';')};

@@ -243,7 +243,7 @@ void TPrActWSForm::SetDocKey(int Key) {
       QStringLiteral("CREATE TEMP TABLE tmp_AcrWS (NN SMALLINT, KeyBlc INT, Name VARCHAR(500), EdIzm VARCHAR(8), Quantity REAL,"
                      " Cost NUMERIC(19,4), SumAll NUMERIC(19,4));"),
       QStringLiteral("INSERT INTO tmp_AcrWS (NN,KeyBlc,Name,EdIzm,Quantity,Cost,SumAll)"),
-      QStringLiteral("SELECT 1,Lsn.KeyBlc,left(COALESCE(Nom.Name,'')||' '||COALESCE(Lsn.Descr,''),500),left(EI.Shifr,8),"
+      QStringLiteral("SELECT 1,Lsn.KeyBlc,left(COALESCE(Nom.Name,'')||' '||COALESCE(Lsn.Descr,''),500),left(UnitSymbol(EI.StdName,EI.Shifr),8),"
                      "Lsn.Quantity,Lsn.Cost,Lsn.SumAll"),
       QStringLiteral("FROM listnom Lsn LEFT JOIN Nomenclature Nom ON Nom.KeyNom=Lsn.CodeNom"
                      " LEFT JOIN Reference EI ON EI.Code=Lsn.EdIzm"),

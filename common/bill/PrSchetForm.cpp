@@ -185,7 +185,7 @@ TprSchetForm::TprSchetForm() {
 
   QStringList detail{QStringLiteral("SELECT * FROM ("),
                      QStringLiteral("SELECT l.keyblc tkeyblc, 1 n, ") + SqlRightAlignExpr(QStringLiteral("nm.shifr"), 10) +
-                         QStringLiteral(" shifr, nm.name, l.Descr, r.shifr edizm, l.quantity, l.cost, l.sumall,"
+                         QStringLiteral(" shifr, nm.name, l.Descr, UnitSymbol(r.StdName, r.shifr) edizm, l.quantity, l.cost, l.sumall,"
                                         " NULL::varchar operation, l.QntBrt"),
                      QStringLiteral("FROM listnom l LEFT JOIN Nomenclature nm ON nm.keynom = l.CodeNom"
                                     " LEFT JOIN reference r ON r.code = l.EdIzm WHERE l.KeyBill = :Key")};

@@ -475,6 +475,9 @@ int TgridEngApr::Execute(const TActionSet& Actions) {
 
 bool TgridEngApr::Allowed(int Action) const { return !FActionsSet || InActionSet(Action, FActions); }
 
+// A row opens to be changed where that is allowed, else to be viewed, as in the lists.
+int TgridEngApr::OpenMode() const { return HstCode == 0 && Allowed(actChange) ? actChange : actView; }
+
 void TgridEngApr::SetActions(const TActionSet& Set) {
   FActions = Set;
   FActionsSet = true;
@@ -829,7 +832,7 @@ bool TgridEngApr::eventFilter(QObject* Watched, QEvent* Event) {
     const bool edit = HstCode == 0;
     switch (k->key()) {
       case Qt::Key_Return:
-      case Qt::Key_Enter: RunAction(edit ? 2 : 4); return true;
+      case Qt::Key_Enter: RunAction(OpenMode()); return true;
       case Qt::Key_Insert: if (edit) AddRow(1); return true;
       case Qt::Key_Delete: if (edit) RunAction(3); return true;
       default: return false;
@@ -854,7 +857,7 @@ bool TgridEngApr::eventFilter(QObject* Watched, QEvent* Event) {
   } else if (Event->type() == QEvent::MouseButtonDblClick) {
     QStandardItem* item = FModel->itemFromIndex(Grid->indexAt(static_cast<QMouseEvent*>(Event)->position().toPoint()));
     if (item && item->rowCount() == 0 && NodeOf(item)) {
-      RunAction(HstCode ? 4 : 2);
+      RunAction(OpenMode());
       return true;
     }
   }

@@ -182,6 +182,7 @@ private:
   void OnExpandChanged(const QModelIndex& Index, bool Expanded);
   bool RunChange(const QStringList& Lines);
   bool Allowed(int Action) const;
+  int OpenMode() const;
   // Inserts (add, copy), updates or deletes Rec by Mode.
   static bool WriteRow(TEngObjAprRec& Rec, int Mode);
   QStandardItem* AddItem(QStandardItem* Parent, const QString& Text, std::unique_ptr<TGridEngAprNode> Node);

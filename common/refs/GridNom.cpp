@@ -139,8 +139,11 @@ void TFormNom::ECodeIzmUpdateDisplayControl() {
   if (!edizm || !unit || !IsEditMode(Mode)) return;
   const Variant key = ECodeIzm->GetKeyValue();
   if (RefKeyIsEmpty(key)) return;
-  const QString shifr = unit->GetFieldValue(RefRoleShifr).ToString().trimmed();
-  if (!shifr.isEmpty() && edizm->GetAsString() != shifr) edizm->SetAsString(shifr);
+  // The unit text is what the forms print: the unit's symbol where it has one, else its code.
+  const TFldRec* symbol = unit->FieldByRole(QStringLiteral("StdName"));
+  QString text = symbol && !symbol->IsNull() ? symbol->GetAsString().trimmed() : QString();
+  if (text.isEmpty()) text = unit->GetFieldValue(RefRoleShifr).ToString().trimmed();
+  if (!text.isEmpty() && edizm->GetAsString() != text) edizm->SetAsString(text);
 }
 
 // ---- group tree ----

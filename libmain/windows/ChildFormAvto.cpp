@@ -30,6 +30,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 bool GlbEditCloseSaves = false;
 bool GlbEditAskSave = true;
@@ -319,19 +320,38 @@ void TChildFormAvto::UnlockRecord(TFldsRec* Rec) {
 
 void TChildFormAvto::ApplyModeToControls() {
   const bool editing = IsEditMode(Mode);
+  // What a view left disabled inside a panel of pages is given back to the panel first.
+  static const char* const kViewDisabled = "ambViewDisabled";
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w->property(kViewDisabled).toBool()) {
+      w->setProperty(kViewDisabled, QVariant());
+      w->setEnabled(true);
+    }
+  std::function<void(QWidget*, bool)> apply = [&](QWidget* C, bool Nested) {
+    const auto set = [&](QWidget* W) {
+      const bool own = !W->testAttribute(Qt::WA_ForceDisabled);
+      SetControlEnabled(W, editing);
+      if (Nested && own && W->testAttribute(Qt::WA_ForceDisabled)) W->setProperty(kViewDisabled, true);
+    };
+    if (PageControl && C == PageControl) {
+      // Pages that host a window stay enabled: the window follows the mode itself.
+      for (int i = 0; i < PageControl->count(); ++i)
+        if (!GetPageForm(i) && !GetPageFormClass(i)) set(PageControl->widget(i));
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(C)) {
+      for (int i = 0; i < tabs->count(); ++i) set(tabs->widget(i));
+    } else if (!editing && C->findChild<QTabWidget*>()) {
+      // A panel holding pages stays enabled in a view, so that its pages still turn.
+      for (QWidget* w : C->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && !qobject_cast<QLabel*>(w)) apply(w, true);
+    } else {
+      set(C);
+    }
+  };
   const QList<QWidget*> children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     QWidget* c = *it;
     if (c->isWindow() || c == PanelBtn || qobject_cast<QLabel*>(c) || qobject_cast<QSplitter*>(c)) continue;
-    if (PageControl && c == PageControl) {
-      // Pages that host a window stay enabled: the window follows the mode itself.
-      for (int i = 0; i < PageControl->count(); ++i)
-        if (!GetPageForm(i) && !GetPageFormClass(i)) SetControlEnabled(PageControl->widget(i), editing);
-    } else if (auto* tabs = qobject_cast<QTabWidget*>(c)) {
-      for (int i = 0; i < tabs->count(); ++i) SetControlEnabled(tabs->widget(i), editing);
-    } else {
-      SetControlEnabled(c, editing);
-    }
+    apply(c, false);
   }
 }
 

@@ -62,7 +62,7 @@ TEST_F(BillActWSTest, ActOfWorksAndServices) {
   EXPECT_EQ(Cfg->ActNum, U("15"));
   // The line, then its block's fee and tax; percentages show "%" and the rate as the price.
   // The Latin part of a name is drawn as a run of its own.
-  EXPECT_TRUE(joined.contains(U("Ремонт принтера |HP 1020|796|2|500|1\u00a0000"))) << joined.toStdString();
+  EXPECT_TRUE(joined.contains(U("Ремонт принтера |HP 1020|шт|2|500|1\u00a0000"))) << joined.toStdString();
   const int line = int(texts.indexOf(U("HP 1020")));
   const int fee = int(texts.indexOf(U("Наценка")));
   const int tax = int(texts.indexOf(U("НДС")));
@@ -103,7 +103,7 @@ TEST_F(BillActWSTest, LongNameTakesASecondLine) {
     Print(31, U("16"), TDateTime::EncodeDate(2011, 3, 4));
     return Walk(P().GetPagePicture(0));
   }();
-  const auto first = FindText(page, U("796"));
+  const auto first = FindText(page, U("шт"));
   const auto next = FindText(page, U("Наценка"));
   ASSERT_TRUE(first && next);
   // The second line of the name sits between the row's first line and the next row.

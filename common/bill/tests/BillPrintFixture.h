@@ -45,7 +45,8 @@ inline const char* const kRefs =
     " (603, 'K', 'ООО Клиент', NULL, '7327000000', '732701001', '111', 'Банк клиента', '999', '222', 'Клиентская, 3', '', 601);"
     "INSERT INTO Flat (keycnt, numcnt, FIO, Address, Passport, Phone) VALUES (7, '7', 'Иванов Иван Иванович',"
     " 'Садовая, 1', '7300 123456', '55-55-55');"
-    "INSERT INTO reference (code, type, shifr, name) VALUES (11, 'ед.изм.', '796', 'шт'), (12, 'ед.изм.', '166', 'кг');"
+    "INSERT INTO reference (code, type, shifr, name, StdName) VALUES (11, 'ед.изм.', '796', 'Штука', 'шт'),"
+    " (12, 'ед.изм.', '166', 'Килограмм', 'кг');"
     "INSERT INTO Nomenclature (keynom, shifr, name, okdp) VALUES (1, '001', 'Бумага офисная', '2112'),"
     " (2, '002', 'Ручка шариковая', NULL), (3, '003', 'Ремонт принтера', NULL);";
 

@@ -107,6 +107,25 @@ TEST_F(BillPrintTest, FullInvoiceCarriesPaymentsSidesAndTaxShares) {
   EXPECT_FALSE(texts.contains(U("(НДС не облагается)")));
 }
 
+// The unit columns: the code in column 2, the recorded symbol in 2а, the name where a unit
+// has no symbol; never the unit's full name beside a symbol.
+TEST_F(BillPrintTest, UnitColumnsTakeTheCodeAndTheSymbol) {
+  Admin->Exec(U("UPDATE reference SET name = 'кг', StdName = NULL WHERE code = 12;"));
+  Bill(kTaxBill);
+  TPSFStdForm form;
+  PrintFull(form, 1);
+  QStringList units;
+  for (int row = 0; row < form.MLines->RowCount(); ++row) {
+    TActiveRowScope scope(*form.MLines, row);
+    units << form.MLines->FieldByName(QStringLiteral("EdIzmShifr"))->AsString().trimmed() + QLatin1Char('/') +
+                 form.MLines->FieldByName(QStringLiteral("EdIzm"))->AsString().trimmed();
+  }
+  EXPECT_EQ(units, (QStringList{U("796/шт"), U("796/шт"), U("166/кг")}));
+  const QStringList texts = Printed();
+  for (const char* s : {"796", "шт", "166", "кг"}) EXPECT_TRUE(texts.contains(U(s))) << s;
+  EXPECT_FALSE(texts.contains(U("Штука")));
+}
+
 TEST_F(BillPrintTest, PaymentListIsCutToItsColumn) {
   Bill(kTaxBill);
   Admin->Exec(U("INSERT INTO pay (keypay, NumReg, DateReg, SumPrc) SELECT 100 + i, 'ПЛ-' || lpad(i::text, 6, '0'),"

@@ -497,3 +497,39 @@ TEST_F(GridEngAprTest, DeleteKeyRemovesALoopWithItsDetector) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a window that only views the object, the trees' rows still open: Enter and a double click
+// view the row; keys of actions not offered do nothing and write nothing.
+TEST_F(GridEngAprTest, ViewOnlyObjectWindowOpensRowsForViewing) {
+  TEngObjRec rec;
+  ASSERT_TRUE(rec.ReadByKey(Variant(Obj)));
+  std::unique_ptr<TFormEngObj> form(TChildFormAvto::CreateForRecord<TFormEngObj>(nullptr, actView, &rec));
+  form->show();
+  QApplication::processEvents();
+  QTabBar* bar = form->Pages->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form->Pages->indexOf(form->PageDesk)).center());
+  QApplication::processEvents();
+  TgridEngApr* tree = form->DeskTree;
+  ASSERT_TRUE(tree);
+  tree->Select(tree->FindNode(Orphan));
+  std::vector<int> modes;
+  const auto expectView = [&] {
+    amb::test::onModal([&](QWidget* W) {
+      if (auto* f = qobject_cast<TChildFormAvto*>(W)) {
+        modes.push_back(f->Mode);
+        f->close();
+      }
+    });
+  };
+  expectView();
+  QTest::keyClick(tree->Grid, Qt::Key_Return);
+  expectView();
+  const QRect r = tree->Grid->visualRect(tree->FindNode(Orphan)->index());
+  QTest::mouseDClick(tree->Grid->viewport(), Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(amb::test::cancelModalAnswers(), 0);
+  EXPECT_EQ(modes, (std::vector<int>{actView, actView}));
+}
+
+}  // namespace

@@ -61,7 +61,7 @@ protected:
     Admin->Exec(U("TRUNCATE Tax, Nomenclature;"
                   "DELETE FROM reference WHERE type = 'ед.изм.';"
                   "INSERT INTO reference (code, type, shifr, name, del, StdName) VALUES"
-                  " ((SELECT COALESCE(MAX(code), 0) + 1 FROM reference), 'ед.изм.', 'шт', 'Штука', 0, 'pcs');"
+                  " ((SELECT COALESCE(MAX(code), 0) + 1 FROM reference), 'ед.изм.', '796', 'Штука', 0, 'шт');"
                   "INSERT INTO Tax (keyTax, shifr, name, del, path, flggrp, Operation, Argument) VALUES"
                   " (1, 'NDS', 'НДС', 0, '\\', ' ', '%', 20), (2, 'Z', 'Без налога', 0, '\\', ' ', '*', 0);"
                   "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, cost, flgval, nomType) VALUES"
@@ -142,7 +142,7 @@ TEST_F(GridSmallRefsTest, Taxes) {
 // Units of measure: the standard symbol in the list and the edit window.
 TEST_F(GridSmallRefsTest, UnitsWithStandardSymbol) {
   auto grid = Open<TGridEdIzm>(UnitRef());
-  EXPECT_EQ(Column(*grid, "StdName"), QStringList{QStringLiteral("pcs")});
+  EXPECT_EQ(Column(*grid, "StdName"), QStringList{U("шт")});
   const int key = grid->GetDataSet()->FieldByName(QStringLiteral("code"))->AsInteger();
   EXPECT_TRUE(Edit<TFormEdIzm>(*grid, actChange, key, [](TFormEdIzm& f) {
     EXPECT_TRUE(f.EStdName->isVisible());
@@ -153,7 +153,8 @@ TEST_F(GridSmallRefsTest, UnitsWithStandardSymbol) {
 }
 
 // Nomenclature: unit, price and currency mark after code and name; a "Nomenclature7" list shows
-// and creates kind 7 only; the unit lookup fills the unit text.
+// and creates kind 7 only; the unit lookup fills the unit text with the unit's symbol, not its
+// code.
 TEST_F(GridSmallRefsTest, NomenclatureKindAndUnit) {
   EXPECT_EQ(NomenclatureRef()->GridClass, &TGridNom::staticMetaObject);
   auto all = Open<TGridNom>(NomenclatureRef());

@@ -1,4 +1,4 @@
-// Typed codes and names resolved to rows of the common reference table (demo rows).
+// Typed codes and names resolved to rows of the common reference table (the fixture's rows).
 #include "AmbError.h"
 #include "MTable.h"
 #include "RefTestSupport.h"

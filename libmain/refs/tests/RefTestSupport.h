@@ -1,7 +1,6 @@
 #pragma once
 // Reference classes and a database fixture shared by the reference tests.
 #include "AliasFile.h"
-#include "AmbSchema.h"
 #include "AmbDatabase.h"
 #include "AmbHooks.h"
 #include "AmbQuery.h"
@@ -90,9 +89,7 @@ protected:
     amb::test::TestDatabase::Instance();
     CloseAliasesFile();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    const QString demo = DemoScript();
-    ASSERT_FALSE(demo.isEmpty()) << "the demo rows of the reference table are missing";
-    Admin->Exec(demo);
+    Admin->Exec(CommonRows());
     Admin->Exec(QStringLiteral(
         "DROP TABLE IF EXISTS grp_t;"
         "CREATE TABLE grp_t (code INTEGER NOT NULL PRIMARY KEY, shifr VARCHAR(10), name VARCHAR(100), del SMALLINT,"
@@ -110,7 +107,30 @@ protected:
     TRefClass::RunSelectWindow = nullptr;
     FreeCurrentDatabase();
   }
-  static QString DemoScript() { return AmbSchema::DemoScript(QStringLiteral("020_references.sql")); }
+  // Rows of the common reference table: codes in mixed case and Cyrillic (ё apart from е),
+  // codes holding "_", "%" and "\", a name shared by two types, rows marked deleted.
+  static QString CommonRows() {
+    return U("INSERT INTO reference (code, type, shifr, name, del) VALUES"
+             " (1, 'ед.изм.', 'шт', 'Штука', 0), (2, 'ед.изм.', 'кг', 'Килограмм', 0), (3, 'ед.изм.', 'м', 'Метр', 0),"
+             " (4, 'ед.изм.', 'М2', 'Метр квадратный', 0), (5, 'ед.изм.', 'л', 'Литр', 0),"
+             " (6, 'ед.изм.', 'Упак', 'Упаковка', 0), (7, 'ед.изм.', 'тыс_шт', 'Тысяча штук', 0),"
+             " (8, 'ед.изм.', 'тысшт', 'Тысяча штук (старая запись)', 1), (9, 'ед.изм.', '%', 'Процент', 0),"
+             " (10, 'ед.изм.', 'м\\п', 'Метр погонный', 0),"
+             " (11, 'улицы', 'Ленина', 'улица Ленина', 0), (12, 'улицы', 'Ёлочная', 'улица Ёлочная', 0),"
+             " (13, 'улицы', 'ЕЛОВАЯ', 'улица Еловая', 0), (14, 'улицы', 'мира', 'проспект Мира', 0),"
+             " (15, 'улицы', 'Старая', 'улица Старая', 1), (16, 'улицы', 'Набережн', 'Набережная реки Ёрш', NULL),"
+             " (21, 'города', 'МСК', 'Москва', 0), (22, 'города', 'СПб', 'Санкт-Петербург', 0),"
+             " (23, 'города', 'Ёкб', 'Екатеринбург', 0), (24, 'города', 'Ленина', 'Поселок имени Ленина', 0),"
+             " (31, 'районы', 'Центр', 'Центральный', 0), (32, 'районы', 'Лен', 'Ленинский', 0),"
+             " (33, 'районы', 'Сев_Зап', 'Северо-Западный', 0),"
+             " (41, 'Документ', 'ПП', 'Платежное поручение', 0), (42, 'Документ', 'ПТ', 'Платежное требование', 0),"
+             " (43, 'Документ', 'ПКО', 'Приходный кассовый ордер', 0), (44, 'Документ', 'РКО', 'Расходный кассовый ордер', 0),"
+             " (45, 'Документ', 'Акт\\ЗС', 'Акт зачета\\сверки', 0),"
+             " (51, 'DragMet', 'Au', 'Золото', 0), (52, 'DragMet', 'Ag', 'Серебро', 0),"
+             " (53, 'DragMet', 'Pt', 'Платина', 0), (54, 'DragMet', 'Pd', 'Палладий', 0)"
+             " ON CONFLICT (code) DO UPDATE SET type = EXCLUDED.type, shifr = EXCLUDED.shifr, name = EXCLUDED.name,"
+             " del = EXCLUDED.del");
+  }
   TCustomRef* Ref(int Number) { return Db->RefList().RefByNumber(Number); }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;

@@ -183,6 +183,34 @@ TEST_F(EditPagesTest, PageListsOfferWhatTheHostsModeAllows) {
   }
 }
 
+// In a view the pages of a panel still turn and their lists still work; the fields beside and on
+// them do not take input. Opened again to change, the same window takes input everywhere.
+TEST_F(EditPagesTest, ViewTurnsThePagesOfAPanel) {
+  const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
+  AddLine(codes[0], QStringLiteral("Бумага"));
+  auto rec = DocRec(codes[0]);
+  TTestDocPagesEdit w(nullptr, true);
+  w.SetModeAndRecord(actView, rec.get());
+  w.ShowPlain();
+  EXPECT_FALSE(w.EHead->isEnabled());
+  EXPECT_FALSE(w.EName->isEnabled());
+  ClickTab(w.Pages, 1);
+  QApplication::processEvents();
+  ASSERT_EQ(w.Pages->currentIndex(), 1) << "the tab of a view turns";
+  TTestLineList* lines = w.Lines();
+  ASSERT_NE(lines, nullptr);
+  EXPECT_TRUE(lines->BtnView->isVisible() && lines->BtnView->isEnabled()) << "the page's list works in a view";
+  ClickTab(w.Pages, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(w.Pages->currentIndex(), 0);
+
+  w.SetModeAndRecord(actChange, rec.get());
+  QApplication::processEvents();
+  EXPECT_TRUE(w.EHead->isEnabled());
+  EXPECT_TRUE(w.EName->isEnabled());
+  w.BtnCancelClick();
+}
+
 // Leaving a page asks its window first: a page list whose own editor still lacks its value keeps
 // the user on the page.
 TEST_F(EditPagesTest, LeavingAPageAsksItsWindow) {

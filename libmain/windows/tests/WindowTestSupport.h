@@ -244,12 +244,21 @@ public:
 };
 
 // A document window with two pages: the header's fields and the lines, which must not be empty.
+// InPanel puts the pages on a panel under a head field of their window's own.
 class TTestDocPagesEdit : public TChildFormAvto {
   Q_OBJECT
 public:
-  explicit TTestDocPagesEdit(QWidget* Parent = nullptr) : TChildFormAvto(Parent) {
+  explicit TTestDocPagesEdit(QWidget* Parent = nullptr, bool InPanel = false) : TChildFormAvto(Parent) {
     setWindowTitle(QStringLiteral("Документ"));
-    Pages = new TAmbPageControl(this);
+    QWidget* panel = InPanel ? new QWidget(this) : nullptr;
+    if (panel) {
+      auto* v = new QVBoxLayout(panel);
+      EHead = new TTestFldEdit(QStringLiteral("Name"), panel, false);
+      EHead->setObjectName(QStringLiteral("EHead"));
+      v->addWidget(EHead);
+    }
+    Pages = new TAmbPageControl(panel ? panel : static_cast<QWidget*>(this));
+    if (panel) static_cast<QVBoxLayout*>(panel->layout())->addWidget(Pages, 1);
     Pages->setObjectName(QStringLiteral("PageControl"));
     QWidget* main = Pages->AddPage(QStringLiteral("Основное"), QStringLiteral("TabMain"));
     auto* form = new QVBoxLayout(main);
@@ -261,7 +270,8 @@ public:
     form->addLayout(row);
     form->addStretch(1);
     Pages->AddPage(QStringLiteral("Строки"), QStringLiteral("TabLines"));
-    AddControl(Pages, 1);
+    AddControl(panel ? panel : static_cast<QWidget*>(Pages), 1);
+    if (panel) SetPageControl(Pages);
     MandatoryPages << 1;
     resize(560, 340);
   }
@@ -271,6 +281,7 @@ public:
   TTestLineList* Lines() { return qobject_cast<TTestLineList*>(GetPageForm(1)); }
   TAmbPageControl* Pages;
   TTestFldEdit* EName;
+  TTestFldEdit* EHead = nullptr;
 };
 
 // Runs Action once a modal window of class T shows (the windows opened from inside a modal one

@@ -249,15 +249,15 @@ void TRepPayPlp::PrepareBills() {
           QStringLiteral(" t SET BaseSum=COALESCE(s.b,0), TaxSum=COALESCE(s.t,0), AllSum=COALESCE(s.a,0) FROM (SELECT KeyBill, SUM(SumBase) b, SUM(SumTax) t,"
                          " SUM(SumAll) a FROM listblc GROUP BY KeyBill) s WHERE s.KeyBill=t.KeyBill;"),
       QStringLiteral("CREATE TEMP TABLE ") + kLines +
-          QStringLiteral(" AS SELECT l.KeyBill, n.Shifr, n.Name AS MnsName, o.ObjName AS Name, l.EdIzm::varchar(30) AS EdIzm, SUM(l.Quantity) AS Quantity,"
+          QStringLiteral(" AS SELECT l.KeyBill, n.Shifr, n.Name AS MnsName, o.ObjName AS Name, UnitSymbol(ei.StdName, ei.Name)::varchar(30) AS EdIzm, SUM(l.Quantity) AS Quantity,"
                          " NULL::real AS Argument, NULL::real AS PrcTax, NULL::varchar(10) AS Operation, l.Cost, SUM(l.SumAll) AS SumBase, n.OKDP AS Okdp,"
                          " l.ObjCode AS KeyRec, l.keyBlc AS KeyMain, NULL::int AS CodeType, (row_number() OVER ())::int AS N, l.keyBlc AS KeyBlc,"
                          " b.PMonth AS PM, b.PYear AS PY, o.Address AS Street, NULL::varchar(10) AS BldNum, NULL::varchar(10) AS AprNum, a.AgrNum,"
                          " a.SgnDate, a.BegDate, NULL::numeric(19,4) AS SumBlc, NULL::numeric(19,4) AS SumNdsBlc, NULL::numeric(19,4) AS TaxSum,"
                          " SUM(l.SumAll) AS SumAll FROM listnom l JOIN bill b ON b.KeyBill=l.KeyBill LEFT JOIN Nomenclature n ON n.KeyNom=l.CodeNom"
-                         " LEFT JOIN AgrObj o ON o.ObjKey=l.ObjCode LEFT JOIN AgrHdr a ON a.AgrKey=o.AgrCode WHERE l.KeyBill IN (") +
+                         " LEFT JOIN Reference ei ON ei.Code=l.EdIzm LEFT JOIN AgrObj o ON o.ObjKey=l.ObjCode LEFT JOIN AgrHdr a ON a.AgrKey=o.AgrCode WHERE l.KeyBill IN (") +
           KeyList() +
-          QStringLiteral(") GROUP BY l.KeyBill, n.Shifr, n.Name, o.ObjName, l.EdIzm, l.Cost, n.OKDP, l.ObjCode, l.keyBlc, b.PMonth, b.PYear, o.Address,"
+          QStringLiteral(") GROUP BY l.KeyBill, n.Shifr, n.Name, o.ObjName, l.EdIzm, ei.StdName, ei.Name, l.Cost, n.OKDP, l.ObjCode, l.keyBlc, b.PMonth, b.PYear, o.Address,"
                          " a.AgrNum, a.SgnDate, a.BegDate;")};
   RunQueryLines(QPag.get(), false, sql);
   // The payment documents of each invoice: those registered up to its date, with a sum.

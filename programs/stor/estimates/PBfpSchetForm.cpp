@@ -139,7 +139,7 @@ void TPBfpSchetForm::FillDetail() {
            QStringLiteral(" (SELECT ROUND(SUM(Lsn.Cnt),3) FROM bfplsn Lsn WHERE Lsn.KeyBlc=Blc.KeyBlc)::numeric Cnt,"
                           " NULL::numeric cost, Blc.SumBase sumall, NULL::varchar operation"),
            QStringLiteral(" FROM bfpblock Blc LEFT OUTER JOIN Reference Typ ON Blc.CodeType=Typ.Code WHERE Blc.KeyBill=") + key,
-           QStringLiteral("UNION ALL SELECT 1, Lsn.keyblc, nom.shifr, nom.name, EI.Shifr, Lsn.Cnt, Lsn.cost, Lsn.sumall, NULL"
+           QStringLiteral("UNION ALL SELECT 1, Lsn.keyblc, nom.shifr, nom.name, UnitSymbol(EI.StdName, EI.Shifr), Lsn.Cnt, Lsn.cost, Lsn.sumall, NULL"
                           " FROM bfplsn Lsn LEFT OUTER JOIN nomenclature nom ON nom.KeyNom=Lsn.CodeNom"
                           " LEFT OUTER JOIN Reference EI ON EI.Code=Lsn.EdIzm WHERE Lsn.KeyBill=") + key,
            QStringLiteral("UNION ALL SELECT 2, Lsf.keyblc, Fee.shifr, Fee.name, NULL, Lsf.argument, NULL, Lsf.sumall,"

@@ -105,7 +105,7 @@ void TReppActSpMC::Prepare() {
   RunQuery(FTitle.get(), true);
   // The lines numbered 1, 2, … in the order of their keys.
   FLst->SQL().Assign({QStringLiteral("SELECT row_number() OVER (ORDER BY l.KeyLsn) nn,"),
-                      QStringLiteral("n.Name MatName,n.Shifr Kod,r.Shifr Edizm,l.CntPac Quantity,"),
+                      QStringLiteral("n.Name MatName,n.Shifr Kod,UnitSymbol(r.StdName,r.Shifr) Edizm,l.CntPac Quantity,"),
                       QStringLiteral("l.CostDst Cost,l.SumDst SumAll,l.AccDst,l.AccSrc,l.Comm"), QStringLiteral("FROM storlsn l"),
                       QStringLiteral("LEFT OUTER JOIN nomenclature n ON n.KeyNom=l.NomDst"),
                       QStringLiteral("LEFT OUTER JOIN reference r ON r.Code=l.PacDst"), QStringLiteral("WHERE l.DocCode=") + key,

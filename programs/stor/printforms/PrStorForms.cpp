@@ -38,7 +38,7 @@ QString CurFirmColumn(const char* Alias) {
 }
 
 QStringList LinesSql(bool WithAccounts) {
-  return {QStringLiteral("SELECT n.Name, n.Shifr, r.Shifr Edizm, l.CntPac Quantity, l.CostDst Cost, l.SumDst SumAll") +
+  return {QStringLiteral("SELECT n.Name, n.Shifr, UnitSymbol(r.StdName, r.Shifr) Edizm, l.CntPac Quantity, l.CostDst Cost, l.SumDst SumAll") +
               (WithAccounts ? QStringLiteral(", l.AccDst, l.AccSrc, l.Comm") : QString()),
           QStringLiteral("FROM storlsn l"), QStringLiteral("LEFT OUTER JOIN nomenclature n ON n.KeyNom = l.NomDst"),
           QStringLiteral("LEFT OUTER JOIN reference r ON r.Code = l.PacDst"),

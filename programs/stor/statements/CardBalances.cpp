@@ -50,7 +50,7 @@ void AddCardBalancesAtDateSql(QStringList& Sql, TDateTime Date, TDBFlt* Filter) 
                          as(QStringLiteral("ctab.sklcode"), in, "sklcode"),
                          as(QStringLiteral("ctab.account"), QStringLiteral("VARCHAR(%1)").arg(AccPathSize()), "account"),
                          as(QStringLiteral("ctab.nomcode"), in, "nomcode"),
-                         as(QStringLiteral("LEFT(nom.name||COALESCE(' ('||edizm.shifr||')',''),80)"), QStringLiteral("VARCHAR(80)"), "nname"),
+                         as(QStringLiteral("LEFT(nom.name||COALESCE(' ('||UnitSymbol(edizm.StdName,edizm.shifr)||')',''),80)"), QStringLiteral("VARCHAR(80)"), "nname"),
                          as(QStringLiteral("ctab.InvNum"), QStringLiteral("VARCHAR(20)"), "InvNum"),
                          as(QStringLiteral("ctab.paccode"), in, "paccode"),
                          as(QStringLiteral("ctab.edpac"), n3, "edpac"),

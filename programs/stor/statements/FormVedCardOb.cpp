@@ -257,7 +257,7 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
       as(QStringLiteral("NULL"), in, "doccode"),
       as(QStringLiteral("NULL"), QStringLiteral("VARCHAR(50)"), "docname"),
       // The item's name with its unit, written with the row rather than updated after.
-      as(QStringLiteral("LEFT(nom.name||COALESCE(' ('||ei.shifr||')',''),70)"), QStringLiteral("VARCHAR(70)"), "nname")};
+      as(QStringLiteral("LEFT(nom.name||COALESCE(' ('||UnitSymbol(ei.StdName,ei.shifr)||')',''),70)"), QStringLiteral("VARCHAR(70)"), "nname")};
   QStringList s{QStringLiteral("CREATE TEMP TABLE ") + T() + QStringLiteral(" AS SELECT ") + cols.join(QLatin1Char(',')),
                 QStringLiteral("FROM storcard ctab"),
                 QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode LEFT OUTER JOIN reference ei ON ei.code=nom.codeizm"),

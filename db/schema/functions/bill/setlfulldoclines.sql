@@ -15,7 +15,7 @@ BEGIN
   RETURN QUERY
   SELECT NULL::INTEGER, NULL::VARCHAR(10), k.mnsname, o.name,
          (CASE WHEN k.matched THEN k.eishifr ELSE left(ei.shifr, 8) END)::VARCHAR(8),
-         (CASE WHEN k.matched THEN k.einame ELSE left(ei.name, 20) END)::VARCHAR(20),
+         (CASE WHEN k.matched THEN k.einame ELSE left(UnitSymbol(ei.StdName, ei.name), 20) END)::VARCHAR(20),
          lsn.quantity, NULL::REAL, lsn.keyblc, NULL::REAL, NULL::VARCHAR(1), COALESCE(lsn.cost, 0), COALESCE(lsn.sumall, 0),
          left(nom.okdp, 10)::VARCHAR(10), COALESCE(lsn.objcode, 0), COALESCE(b.keycnt, 0), COALESCE(o.hstcode, 0), 0,
          NULL::DOUBLE PRECISION, NULL::DOUBLE PRECISION, o.street, o.bldnum, o.aprnum, o.agrnum,
@@ -33,7 +33,7 @@ BEGIN
     WHERE src.objkey = lsn.objcode AND src.agrcode = b.keycnt
     LIMIT 1) o ON true
   LEFT JOIN LATERAL (
-    SELECT left(mns.name, 80)::VARCHAR(80) AS mnsname, left(u.name, 20)::VARCHAR(20) AS einame,
+    SELECT left(mns.name, 80)::VARCHAR(80) AS mnsname, left(UnitSymbol(u.StdName, u.name), 20)::VARCHAR(20) AS einame,
            left(u.shifr, 8)::VARCHAR(8) AS eishifr, true AS matched
     FROM listblc blc
     JOIN agrobjlst lst ON lst.objcode = lsn.objcode

@@ -60,7 +60,7 @@ BEGIN
                 WHEN v_sumtax = b.sumdoc THEN r.sumall
                 ELSE round(v_sumtax * r.sumall / NULLIF(b.sumdoc, 0), 4) END AS sumnds
       FROM rows r CROSS JOIN base b LEFT JOIN own o ON o.keylist = r.keylist AND o.n = r.n)
-  SELECT x.name, x.account, ei.shifr::VARCHAR(10), x.nomshifr, x.cost, x.quantity, x.sumall, x.operation::VARCHAR(1),
+  SELECT x.name, x.account, UnitSymbol(ei.StdName, ei.shifr)::VARCHAR(10), x.nomshifr, x.cost, x.quantity, x.sumall, x.operation::VARCHAR(1),
          x.argument, x.sumnds, x.keylist, x.taxcount, x.persnlg, x.n, x.cizm
     FROM taxed x LEFT JOIN reference ei ON ei.code = x.cizm
   UNION ALL

@@ -9,6 +9,7 @@
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "DateEdit.h"
 #include "FldEdit.h"
 #include "FormZakHdr.h"
 #include "GridZakDop.h"
@@ -88,6 +89,34 @@ protected:
     return rows;
   }
 };
+
+// A procurement opened to view turns its pages, and what its pages offer works: the lines list
+// sorts, the agreements page opens.
+TEST_F(ZakLstPagesTest, ViewedProcurementTurnsItsPagesAndSorts) {
+  Admin->Exec(U("INSERT INTO ZakLst (Id, HdrCode, HdrKind, Descr, COSGU, Quantity, Cost, SumAll) VALUES"
+                " (9602, 8101, 1, 'Бумага', '340', 1, 10, 10), (9603, 8101, 1, 'Тонер', '340', 2, 30, 60)"));
+  TFormZakHdr form;
+  form.SetModeAndRecord(actView, Rec.get());
+  form.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.EDateBeg->isEnabled()) << "a view takes no input";
+  auto* page = OpenPage<TGridZakLstZak>(form, form.PgLst);
+  ASSERT_NE(page, nullptr) << "the lines page opens in a view";
+  ASSERT_EQ(form.Pages->currentWidget(), form.PgLst);
+  EXPECT_FALSE(page->BtnAdd->isVisible());
+  ASSERT_TRUE(page->BtnSort->isVisible());
+  ASSERT_TRUE(page->BtnSort->isEnabled());
+  QString sorter;
+  amb::test::onModal([&](QWidget* W) {
+    sorter = W->windowTitle();
+    W->close();
+  });
+  page->BtnSort->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(sorter.startsWith(U("Настройка таблицы"))) << sorter.toStdString();
+  EXPECT_NE(OpenPage<TGridZakDop>(form, form.PgDop), nullptr);
+  EXPECT_EQ(form.Pages->currentWidget(), form.PgDop);
+}
 
 TEST_F(ZakLstPagesTest, ItemLinesTakeStockLinesAndSetCosguOnMarked) {
   TFormZakHdr form;

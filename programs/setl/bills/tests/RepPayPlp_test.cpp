@@ -132,6 +132,28 @@ TEST_F(RepPayPlpTest, HeaderCaptionsPaymentsAndInnCaptions) {
   }
 }
 
+// A line's unit reaches the templates as its symbol, or its name where it has none, never
+// as the unit's key.
+TEST_F(RepPayPlpTest, LinesCarryTheUnitsSymbol) {
+  Admin->Exec(U("DELETE FROM reference WHERE code IN (9105, 9106);"
+                "INSERT INTO reference (code, type, shifr, name, StdName) VALUES (9105, 'ед.изм.', '796', 'Штука', 'шт'),"
+                " (9106, 'ед.изм.', '166', 'кг', NULL);"
+                "INSERT INTO listnom (keylsn, keybill, keyblc, EdIzm, Quantity, Cost, SumAll) VALUES"
+                " (901, 1, 11, 9105, 2, 30, 60), (902, 1, 11, 9106, 4, 10, 40), (903, 1, 11, NULL, 1, 0, 0);"));
+  TRepPayPlp rep;
+  rep.SetKind(1, 3);
+  rep.Keys = {1};
+  rep.Prepare();
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT COALESCE(EdIzm, '<null>') u FROM tmp_tblbill ORDER BY KeyRec, Quantity")});
+  q.Open();
+  QStringList units;
+  for (; !q.Eof(); q.Next()) units << q.FieldByName(QStringLiteral("u"))->AsString();
+  EXPECT_EQ(units, (QStringList{QStringLiteral("<null>"), U("шт"), U("кг")}));
+  rep.Cleanup();
+}
+
 // A bill's template: its caption, the payer's INN caption and the line of its block.
 QByteArray BillTemplate() {
   QTemporaryDir dir;

@@ -57,7 +57,8 @@ protected:
                   "INSERT INTO AmbReg (Id, Shifr, Name, FirmCode) VALUES (1, '1', 'Центр', 1) ON CONFLICT (Id) DO UPDATE SET FirmCode = 1;"
                   "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (9501, '1', 'Петров', 'Петр', 'Петрович'),"
                   " (9502, '2', 'Сидорова', 'Анна', 'Ивановна') ON CONFLICT DO NOTHING;"
-                  "INSERT INTO reference (code, type, shifr, name) VALUES (9301, 'СКЛАД', '2', 'Склад № 2'), (9105, 'EDIZM', 'шт', 'штука')"
+                  "INSERT INTO reference (code, type, shifr, name, StdName) VALUES (9301, 'СКЛАД', '2', 'Склад № 2', NULL),"
+                  " (9105, 'EDIZM', '796', 'Штука', 'шт')"
                   " ON CONFLICT DO NOTHING;"
                   "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp) VALUES (9140, 'БУМ', 'Бумага', 0, '\\', ' '),"
                   " (9141, 'КАР', 'Картон', 0, '\\', ' ') ON CONFLICT DO NOTHING;"
@@ -243,7 +244,7 @@ TEST_F(PrStorExcelTest, CertificateByEntriesOrByTheLinesOwnAccounts) {
 
 TEST_F(PrStorExcelTest, M11WithoutAnIntermediary) {
   const QString book = Build<TRepXls_>(601);
-  for (const QString& s : {U("ТРЕБОВАНИЕ-НАКЛАДНАЯ № 601"), U("105.36|Бумага|шт|штука|10|10|100"), U("Организация|ГБУ Центр снабжения|по ОКПО|12345678"), U("Через кого\n"),
+  for (const QString& s : {U("ТРЕБОВАНИЕ-НАКЛАДНАЯ № 601"), U("105.36|Бумага|796|Штука|10|10|100"), U("Организация|ГБУ Центр снабжения|по ОКПО|12345678"), U("Через кого\n"),
                            U("Отпустил|/ Петров П. П. /|Получил|/ Сидорова А. И. /")})
     EXPECT_TRUE(book.contains(s)) << s.toStdString() << "\n" << book.toStdString();
 }

@@ -58,7 +58,8 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 // Document 501 of type 21: paper 10 × 12.50 and board 4 × 25.00, a delivery fee of 25.00 and a
 // document tax of 20 % (50.00); documents 502..505 copies of its header for the act's series.
 // Document 506: two untaxed lines summing to 0 under a document tax of 5.00. Document 507 names
-// only its supplier, no source person nor warehouse.
+// only its supplier, no source person nor warehouse. The unit is kept by its code, name and
+// symbol: the forms print its symbol.
 const char* const kFixture =
     "TRUNCATE stordocdef, storplace, stordoc, storlsn, storlst, storlsf, BillRefs, bill, listblc;"
     "DELETE FROM AmbIniFile;"
@@ -66,7 +67,7 @@ const char* const kFixture =
     " SET name = EXCLUDED.name, OKPO = EXCLUDED.OKPO;"
     "INSERT INTO Employee (keyemp, tabnum, family, Name, Patronymic) VALUES (901, '1', 'Петров', 'Петр', 'Петрович'),"
     " (902, '2', 'Сидорова', 'Анна', 'Ивановна') ON CONFLICT DO NOTHING;"
-    "INSERT INTO reference (code, type, shifr, name) VALUES (7, 'ед.изм.', 'шт', 'штука') ON CONFLICT DO NOTHING;"
+    "INSERT INTO reference (code, type, shifr, name, StdName) VALUES (7, 'ед.изм.', '796', 'Штука', 'шт') ON CONFLICT DO NOTHING;"
     "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES (40, 'БУМ', 'Бумага', 0, '\\', ' ', 7),"
     " (41, 'КАР', 'Картон', 0, '\\', ' ', 7) ON CONFLICT DO NOTHING;"
     "INSERT INTO Fee (keyFee, shifr, name) VALUES (1, 'Д', 'Доставка') ON CONFLICT DO NOTHING;"

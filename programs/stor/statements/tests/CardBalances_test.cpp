@@ -33,7 +33,7 @@ protected:
     ResetBuhState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("TRUNCATE storcard, stordoc, storlsn;"
-                  "INSERT INTO reference (code, type, shifr, name) VALUES (9105, 'EDIZM', 'шт', 'штука') ON CONFLICT DO NOTHING;"
+                  "INSERT INTO reference (code, type, shifr, name, StdName) VALUES (9105, 'EDIZM', '796', 'Штука', 'шт') ON CONFLICT DO NOTHING;"
                   "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm) VALUES"
                   " (9140, 'БУМ', 'Бумага', 0, '\\', ' ', 9105), (9141, 'КАР', 'Картон', 0, '\\', ' ', NULL) ON CONFLICT DO NOTHING;"
                   "INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, Plan_Id, RestDate, RestCntPac, RestCnt, RestSum) VALUES"
