@@ -195,8 +195,9 @@ void TFormProvs::ENumDocUpdateRecord() {
 }
 
 void TFormProvs::EDateDocBeforeUpdateRecord() {
-  // The edit has not read its text yet.
-  const TDateTime date = ParseDateDmy(EDateDoc->text());
+  // The edit has not read its text yet; a text that is no date the edit refuses itself.
+  TDateTime date;
+  if (!DateFromEditText(MaskedEditText(EDateDoc), date, false)) return;
   if (date == FKeptDate || DateOpen(IntOf(GetRecord(), "BudCode"), date) || !PageHasRows()) return;
   ShowMessage(kClosedDate);
   EDateDoc->ShowFieldValue();

@@ -14,6 +14,7 @@
 #include "CouSection.h"
 #include "DMBmp.h"
 #include "DataSet.h"
+#include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "FormProv.h"
 #include "Prompter.h"
@@ -666,6 +667,8 @@ void TGridParProv::ShowGrouped() {
     RunQueryLines(&q, true, {QStringLiteral("SELECT"), QStringLiteral("Deb Дебет, Cre Кредит, Sum(SumPrv) Сумма"), QStringLiteral("FROM ") + kTemp,
                              QStringLiteral("GROUP BY Deb,Cre"), QStringLiteral("ORDER BY Deb,Cre")});
     DropTempTable();
+    // A computed sum has no money type of its own to be shown by.
+    if (TField* sum = q.FindField(QStringLiteral("Сумма"))) sum->SetDisplayFormat(MoneyDisplayFormat());
     ShowQueryGrid(&q, QStringLiteral("Группировка проводок"));
   } catch (...) {
     DropTempTable();

@@ -17,6 +17,8 @@
 
 #include <QtWidgets/QToolBar>
 
+bool PayAllocationsMakeEntries = false;
+
 namespace {
 
 Currency Money(TFldsRec* Rec, const char* Field) {

@@ -9,6 +9,10 @@ class TFldsRec;
 // beyond the tolerance of 0.009. False without a payment.
 bool CanAddAllocation(TFldsRec* Pay);
 
+// Whether a new allocation list makes its entries on "Генер.проводок": the invoice program alone
+// sets it; elsewhere the command only saves the payment and reads the list again.
+extern bool PayAllocationsMakeEntries;
+
 // "Разноска платежа": the allocations of one payment (its master record) to invoices. New
 // allocations come from the payment's unallocated invoices; a delete takes the allocation's
 // entries with it. Action 13 ("Генер.проводок") rebuilds the entries of the allocations from the
@@ -22,7 +26,7 @@ public:
 
   // Comma list of workplace codes passed on to the window of unallocated invoices.
   QString PlaceText;
-  bool GenerateEntries = true;
+  bool GenerateEntries = PayAllocationsMakeEntries;
   // Set whenever a record action succeeded; the payment list reads it after the window closed.
   bool Changed = false;
 

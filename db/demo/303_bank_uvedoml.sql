@@ -1,7 +1,7 @@
--- Notices that reassign three executed payment orders of the demo month; the second splits its
+-- Notices of the demo budget that reassign three executed payment orders of the demo month; the second splits its
 -- order over two codes.
 INSERT INTO BankUvedoml (Id, NumReg, DateReg, BudCode, RegCode, CBC, SumDoc, Comm, PlpCode, UserID, ChgDate)
-SELECT v.id, v.num, p.DateReg + INTERVAL '3 day', NULL, 20, v.cbc, p.SumDoc, v.comm, p.keyplp, 1, p.DateReg + INTERVAL '3 day'
+SELECT v.id, v.num, p.DateReg + INTERVAL '3 day', 1, 20, v.cbc, p.SumDoc, v.comm, p.keyplp, 1, p.DateReg + INTERVAL '3 day'
 FROM (VALUES
   (1, '1', 1, '00207020000000000244', 'Уточнение кода расходов'),
   (2, '2', 2, '00207020000000000244', 'Разнесение по двум кодам'),

@@ -103,6 +103,26 @@ TEST_F(FormProvsTest, CancelledNewOperationLeavesNoEntries) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Table_Id, ',') FROM BUHPROV")), QStringLiteral("other"));
 }
 
+// A new operation whose date the clerk has not typed yet takes its first entry by the page's
+// "Добавить" without a word about the empty date.
+TEST_F(FormProvsTest, NewOperationWithoutADateTakesAnEntry) {
+  amb::test::ScriptedPrompter prompter;
+  auto form = Open(actAdd);
+  form->EDateDoc->clear();
+  TGridProvsProv* page = form->EntriesPage();
+  ASSERT_NE(page, nullptr);
+  QString opened;
+  amb::test::onModal([&](QWidget* W) {
+    opened = QString::fromLatin1(W->metaObject()->className());
+    W->close();
+  });
+  page->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(opened, QStringLiteral("TFormProv"));
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  form->BtnCancelClick();
+}
+
 TEST_F(FormProvsTest, DeletingAnOperationDeletesAllItsEntries) {
   AddEntries({7, 7, 7});
   AddEntries({7}, "tst", 2);

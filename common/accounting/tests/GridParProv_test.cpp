@@ -278,19 +278,27 @@ TEST_F(GridParProvTest, CheckEntriesAndColours) {
   EXPECT_EQ(e->EntryCellColor(QStringLiteral("Deb")), QColor(Qt::red));
   EXPECT_FALSE(e->EntryCellColor(QStringLiteral("Cre")).isValid());
 
-  // The grouped view sums by account pair.
-  QString caption;
+  // The grouped view sums by account pair, the sum shown as money.
+  Admin->Exec(QStringLiteral("UPDATE BUHPROV SET SumPrv=206050.5 WHERE Deb='101.1'"));
+  QString caption, sum;
   int rows = -1;
   amb::test::onModal([&](QWidget* W) {
     caption = W->windowTitle();
     auto* f = qobject_cast<TFormDataSet*>(W);
     rows = f ? f->GetRecordCount() : -1;
+    if (f) {
+      TDataSet* ds = f->GetDataSet();
+      for (ds->First(); !ds->Eof(); ds->Next())
+        if (ds->FieldByName(QStringLiteral("Дебет"))->AsString() == QStringLiteral("101.1"))
+          sum = ds->FieldByName(QStringLiteral("Сумма"))->DisplayText();
+    }
     if (f) f->CloseWindow();
     else W->close();
   });
   e->nShowGroup->trigger();
   EXPECT_TRUE(caption.contains(U("Группировка проводок"))) << caption.toStdString();
   EXPECT_EQ(rows, 2);
+  EXPECT_TRUE(sum.replace(QChar(0x00A0), QLatin1Char(' ')).startsWith(QStringLiteral("206 050,50"))) << sum.toStdString();
 }
 
 }  // namespace

@@ -162,9 +162,10 @@ TEST_F(GridPayLspTest, DeleteTakesTheEntries) {
   EXPECT_TRUE(Pay->FieldByName(QStringLiteral("SumPay"))->GetAsCurrency().IsZero());
 }
 
-// "Генер.проводок" replaces the allocation's entries by the rules' and shows the payment's
-// entries by account pair.
+// In the invoice program "Генер.проводок" replaces the allocation's entries by the rules' and
+// shows the payment's entries by account pair.
 TEST_F(GridPayLspTest, GenerateShowsTheSummary) {
+  Grid->GenerateEntries = true;
   QString caption;
   QStringList rows;
   amb::test::onModal([&](QWidget* W) {
@@ -201,9 +202,10 @@ TEST_F(GridPayLspTest, AddOpensTheUnpaidInvoices) {
   EXPECT_FALSE(Grid->Changed);
 }
 
-// Without the entries summary (the other programs) the command only reads the list again.
+// Without the entries summary (the programs other than invoice, a new list's own way) the
+// command only reads the list again.
 TEST_F(GridPayLspTest, GenerateOffOnlyRefreshes) {
-  Grid->GenerateEntries = false;
+  ASSERT_FALSE(Grid->GenerateEntries);
   EXPECT_TRUE(Grid->ExecuteAction(actRefresh));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(SumPrv::numeric(19,2)::text, ',' ORDER BY KeyProv) FROM BUHPROV WHERE Table_Id='listpay'")),
             QStringLiteral("60.00,7.00"));

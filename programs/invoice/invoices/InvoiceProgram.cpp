@@ -11,6 +11,7 @@
 #include "FormProv.h"
 #include "GridPay.h"
 #include "GridPayGroup.h"
+#include "GridPayLsp.h"
 #include "GridProv.h"
 #include "LibMainHooks.h"
 #include "PrReZak.h"
@@ -28,6 +29,8 @@ void InstallInvoiceProgram() {
   RegisterAccountReportOpeners();
   // The payment list and window are the bill library's.
   OpenPaymentListHook = [](const TPaymentListRequest& Request) { ShowPaymentList(Request.Direction); };
+  // Only here does the allocation list make its entries.
+  PayAllocationsMakeEntries = true;
   RegisterPrReZakConfigs();
   ActSverCommentHook = [] { return InvoiceSection() ? InvoiceSection()->Comment : QString(); };
   PaysChgDialogHook = [](QWidget* Owner, TFldsRec* Rec, TPaysChgTicks& Ticks) {

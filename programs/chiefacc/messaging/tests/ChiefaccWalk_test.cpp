@@ -12,6 +12,7 @@
 #include "GridSpr.h"
 #include "GuiTest.h"
 #include "MenuMainBuh.h"
+#include "Budget.h"
 #include "MenuWalk.h"
 #include "FormMessageList.h"
 #include "Messaging.h"
@@ -56,6 +57,7 @@ protected:
     ForgetMailbox();
     ProgramId.clear();
     SetCurrentFirmCode(0);
+    SetCurrentBudCode(0);
   }
   std::unique_ptr<amb::test::DemoWalk> Walk;
   std::unique_ptr<TmenuMainBuh> Main;
@@ -95,8 +97,17 @@ TEST_F(ChiefaccWalk, EveryMenuItemAndWindow) {
   main.nIniBuh->trigger();
   QApplication::processEvents();
   ASSERT_EQ(CurrentPlace(), QStringLiteral("13"));
+  // He works in the demo documents' budget: a document is added in a budget only.
+  SetCurrentBudCode(1);
 
   amb::test::WalkOptions options = Walk->Options();
+  // What the universal documents with their entries, the operations with their lines, the plan and its
+  // settings write.
+  options.Tables = {QStringLiteral("BUHUNIDOC"), QStringLiteral("BUHPROV"), QStringLiteral("buhhoper"),
+                    QStringLiteral("buhdoper"), QStringLiteral("buhoperref"), QStringLiteral("BuhOperDoc"),
+                    QStringLiteral("BuhAccChg"), QStringLiteral("BuhAccGrp"), QStringLiteral("BuhSetCbcAcc"),
+                    QStringLiteral("BuhRbsHdr"), QStringLiteral("BuhRbsLst"), QStringLiteral("BuhPlanCfg"),
+                    QStringLiteral("BuhPlanHst"), QStringLiteral("BuhZabal"), QStringLiteral("buhplan")};
   options.Skips << amb::test::WalkSkip{QStringLiteral("nExit"), QStringLiteral("ends the program")};
   // An entry made by a document is changed in its document: the journals refuse it so.
   for (const char* path : {"Проводки → Журнал проводок → Изменить", "Проводки → Журнал операций → Изменить"})

@@ -46,6 +46,8 @@ TEST(FundWalk, EveryMenuItemAndWindow) {
                                    QStringLiteral("Свернуть все"), QStringLiteral("Закрыть текущее")}));
 
   amb::test::WalkOptions options = walk.Options();
+  // What the expense documents with their distribution lines write.
+  options.Tables = {QStringLiteral("AmbDisp"), QStringLiteral("AmbDispLst"), QStringLiteral("BUHPROV")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

@@ -2,6 +2,7 @@
 #include "AmbApplication.h"
 #include "AmbFldRefLookup.h"
 #include "BankArm.h"
+#include "Budget.h"
 #include "DBFlt.h"
 #include "FltForm.h"
 #include "FltSelect.h"
@@ -40,8 +41,19 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   paydoc::TMainForm main;
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
+  // The clerk works in the demo orders' budget: a notice is added in a budget only.
+  SetCurrentBudCode(1);
 
   amb::test::WalkOptions options = walk.Options();
+  // What the payment orders with their grounds, the bank's days and orders, the checks, the notices, the
+  // treasury's documents and the purchases with their lines and claims write.
+  options.Tables = {QStringLiteral("plp"), QStringLiteral("PlpOsnovanie"), QStringLiteral("plt"), QStringLiteral("pay"),
+                    QStringLiteral("BANKDORDER"), QStringLiteral("BANKHORDER"), QStringLiteral("BankChek"),
+                    QStringLiteral("BankChekLst"), QStringLiteral("BankUvedoml"), QStringLiteral("BankUvedomlLst"),
+                    QStringLiteral("BUHPROV"), QStringLiteral("AmbSedHdr"), QStringLiteral("AmbSedLst"),
+                    QStringLiteral("ZakHdr"), QStringLiteral("ZakLst"), QStringLiteral("ZakClaim"),
+                    QStringLiteral("ZakClaimLst"), QStringLiteral("ZakDopHdr"), QStringLiteral("ZakByCont"),
+                    QStringLiteral("TblToTbl"), QStringLiteral("AmbContract"), QStringLiteral("AmbContractLst")};
   options.Answers = {
       {QStringLiteral("Выписки → Проводки → *"), ChooseDemoAccount},
       {QStringLiteral("Выписки → Проводки по расч.счету → *"), ChooseDemoAccount},
@@ -51,8 +63,10 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   // The list opens on an order sent to the treasury: its change turns into a view.
   options.Messages << amb::test::WalkMessage{QStringLiteral("Документы → Платежные поручения → Изменить"),
                                              QStringLiteral("Экспортированные записи изменять нельзя")};
-  // Exports ask before they write a file; the order sent to the treasury stays; no scanner here.
-  for (const char* text : {"Создать файл выгрузки чека", "Экспортировать", "Экспортированные записи изменять нельзя", "Драйвер Twain не инсталлирован"})
+  // Exports ask before they write a file, and the obligations before they are made; the order
+  // sent to the treasury stays; no scanner here.
+  for (const char* text : {"Создать файл выгрузки чека", "Создать БО для", "Экспортировать", "Экспортированные записи изменять нельзя",
+                           "Драйвер Twain не инсталлирован"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   // The demo day's outgoing orders are linked to no payment order yet.
   options.Messages << amb::test::WalkMessage{
@@ -69,6 +83,7 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   options.OwnFigures << amb::test::WalkMessage{QStringLiteral("Документы → Платежные поручения → *"), QStringLiteral("152400.00")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
+  SetCurrentBudCode(0);
 }
 
 }  // namespace

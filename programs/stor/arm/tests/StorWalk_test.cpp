@@ -18,6 +18,7 @@
 #include "FormStorMain.h"
 #include "GridStorWri.h"
 #include "MenuWalk.h"
+#include "PgConnection.h"
 #include "SmMenu.h"
 #include "StorArm.h"
 #include "RepKart0504041.h"
@@ -36,6 +37,8 @@ namespace {
 TEST(StorWalk, EveryMenuItemAndWindow) {
   amb::test::DemoWalk walk({}, QStringLiteral("buh1"));
   ASSERT_TRUE(walk.Ready());
+  // He keeps the stock documents of his workplace: their add, copy and line windows are walked.
+  amb::pg::PgConnection(walk.ConnInfo()).Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) VALUES (3, 361, 'Изменение')"));
   SetStorOptions();
   InstallStorProgram();
   EXPECT_EQ(CurrentYearSection(), QStringLiteral("FormVelIni"));
@@ -99,6 +102,15 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   }
 
   amb::test::WalkOptions options = walk.Options();
+  // What the stock documents with their lines, the cards with their values, the estimates and their
+  // lines write.
+  options.Tables = {QStringLiteral("stordoc"), QStringLiteral("storlst"), QStringLiteral("storlsn"), QStringLiteral("storlsf"),
+                    QStringLiteral("StorLsnJoin"), QStringLiteral("storcard"), QStringLiteral("storcarddef"),
+                    QStringLiteral("storapval"), QStringLiteral("storapdef"), QStringLiteral("stordefop"),
+                    QStringLiteral("storplace"), QStringLiteral("TblToTbl"), QStringLiteral("BUHPROV"), QStringLiteral("SmHdr"),
+                    QStringLiteral("SmLst"), QStringLiteral("SmLsn"), QStringLiteral("SmLsw"), QStringLiteral("SmCnt"),
+                    QStringLiteral("SmIssues"), QStringLiteral("SmNU"), QStringLiteral("SmTeachList"), QStringLiteral("AgrDoc"),
+                    QStringLiteral("BillRefs")};
   // The demo types have documents: changing a type warns of them.
   options.Messages << amb::test::WalkMessage{QStringLiteral("Конфигурация → Описание документов → Изменить"),
                                              QStringLiteral("Есть документы этого типа.")};

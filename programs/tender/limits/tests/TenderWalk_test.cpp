@@ -26,6 +26,12 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
 
   amb::test::WalkOptions options = walk.Options();
+  // What the purchases with their lines and claims, the plans, the limits with their distribution and
+  // the analysis settings write.
+  options.Tables = {QStringLiteral("ZakHdr"), QStringLiteral("ZakLst"), QStringLiteral("ZakClaim"),
+                    QStringLiteral("ZakClaimLst"), QStringLiteral("ZakDopHdr"), QStringLiteral("ZakByCont"),
+                    QStringLiteral("ZakPlanHdr"), QStringLiteral("ZakLimit"), QStringLiteral("ZakLimDistr"),
+                    QStringLiteral("ZakAnLimCfg"), QStringLiteral("ZakAnLimCfgLst"), QStringLiteral("ZakCbcNoZak")};
   // tender has no settings dialog of its own: the item saves the sections' settings and says so.
   options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("Настройки программы сохранены.")};
   // Moving the marked КБК and КОСГУ into or out of the purchases asks first.
