@@ -260,6 +260,33 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"changes the bank's client code", {"UPDATE flConfig SET CbCode = 'x'"}, "refused"},
       {"takes an export's number", {"SELECT AmbNextExportNumber()", "SELECT AmbNextExportNumber()", "SELECT CbOutNn FROM flConfig"},
        "1"},
+      // setl's applications and their counters, its main parameters and parameter strings, the
+      // legal entities' stations; the objects' export marks.
+      {"registers an application", {"INSERT INTO AgrAPP (Kind, Name) VALUES (1, 'ООО Заявитель') RETURNING Kind"}, "1"},
+      {"takes an application's number", {"SELECT RegNum::int > 0 FROM AgrAppNewRegNum(1, LOCALTIMESTAMP::timestamp)"}, "t"},
+      {"sets the applications' counter back", {"INSERT INTO AgrAppRegNums (Kind, LastNum) VALUES (9, 0)"}, "refused"},
+      {"rewrites the contracts' main parameters", {"UPDATE AgrMainPars SET Firm = 0"}, "refused"},
+      {"adds a second row of main parameters", {"INSERT INTO AgrMainPars (Town) VALUES (1)"}, "refused"},
+      {"deletes the main parameters", {"DELETE FROM AgrMainPars"}, "refused"},
+      {"keeps the chosen budget", {"WITH u AS (UPDATE AgrMainPars SET BudCode = BudCode RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"rewrites the payment documents' parameters", {"UPDATE AgrParStr SET Value = 'x' WHERE Section = 'Параметры платежных документов'"},
+       "refused"},
+      {"adds a parameter string", {"INSERT INTO AgrParStr (Section, Name, Value, IntVal) VALUES ('Строковые значения параметров', 'x', 'y', 9)"},
+       "refused"},
+      {"marks a workplace", {"INSERT INTO AgrParStr (Section, Name, Value) VALUES ('Places', 'guard', '*') RETURNING Section"}, "Places"},
+      {"links a station to a firm under the stations' right", {"INSERT INTO RefFirmRWS (FrmCode, RWSCode) VALUES (1, 1) RETURNING RWSCode"},
+       "1"},
+      {"marks an object exported", {"INSERT INTO AgrExpRec (Id, Kind, ExpDate) VALUES (1, 1, now())"}, "refused"},
+      // Invoice corrections, notices, bills for payment, distribution documents, the state
+      // payments log.
+      {"registers an invoice correction", {"INSERT INTO AmbBillFix (NumReg) VALUES ('9') RETURNING NumReg"}, "9"},
+      {"rewrites an invoice correction with the right to add only", {"UPDATE AmbBillFix SET NumReg = 'x'"}, "refused"},
+      {"adds a notice with its line", {"INSERT INTO AmbNotice (ID) VALUES (99901)",
+                                       "INSERT INTO AmbNoticeLst (Id, HdrCode, Descr) VALUES (99901, 99901, 'x') RETURNING HdrCode"}, "99901"},
+      {"adds a bill for payment", {"INSERT INTO bfpbill (keybill) VALUES (99901)"}, "refused"},
+      {"adds a distribution document", {"INSERT INTO AmbDisp (Dir, SumAll) VALUES (1, 1000000)"}, "refused"},
+      {"logs a bill sent to the state payments system", {"INSERT INTO BilGisGmp (BilCode) VALUES (1)"}, "refused"},
+      {"wipes the state payments log", {"DELETE FROM BilGisGmp"}, "refused"},
       // Individuals: named on a part only when he sees them already.
       {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
        "refused"},
@@ -334,7 +361,10 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "INSERT INTO Privilege (Name) VALUES ('x')", "UPDATE AgrType SET Name = Name",
                           "INSERT INTO RspTmpVedHdr (Id, Name) VALUES (99901, 'x')", "INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1)",
                           "UPDATE EngWhoSrv SET FGUP = FGUP",
-                          "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
+                          "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef",
+                          "INSERT INTO AgrAPP (Kind, Name) VALUES (1, 'x')", "SELECT * FROM AgrAppNewRegNum(1, LOCALTIMESTAMP::timestamp)",
+                          "INSERT INTO RefFirmRWS (FrmCode, RWSCode) VALUES (1, 1)", "INSERT INTO AgrParStr (Section, Name, Value) VALUES ('Places', 'x', '*')",
+                          "INSERT INTO AmbNotice (ID) VALUES (99902)"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
   const auto refusal = [this](const QString& Sql) {
@@ -414,7 +444,10 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
       "  (9321, 'Документы', 'Подотчетные лица', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
       "  (9330, 'Складской учет', '', 0, NULL, NULL, 1),"
       "  (9331, 'Документы', 'Складской учет', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
-      "  (9351, 'Документы', 'АРМ \"Итогар\"', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0);"));
+      "  (9351, 'Документы', 'АРМ \"Итогар\"', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0);"
+      // A bill for payment with a block and a line.
+      "INSERT INTO bfpbill (keybill) VALUES (990002); INSERT INTO bfpblock (keyblc, keybill) VALUES (990002, 990002);"
+      "INSERT INTO bfplsn (keyblc, keybill) VALUES (990002, 990002);"));
   struct TCase {
     const char* What;
     const char* Allow;  // the clerk's values that allow the write: (defcode, value) rows
@@ -452,6 +485,12 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
       {"eng rewires the cross", "(4592, 'Изменение')",
        {"WITH u AS (UPDATE EngCross SET Comm = Comm WHERE CrsKey = (SELECT min(CrsKey) FROM EngCross) RETURNING 1) "
         "SELECT count(*) FROM u"}, "1"},
+      {"stor issues a bill for payment with a block", "(4505, 'Выставление')",
+       {"INSERT INTO bfpbill (keybill) VALUES (990001)", "INSERT INTO bfpblock (keybill) VALUES (990001) RETURNING keybill"}, "990001"},
+      {"stor removes a bill for payment with everything under it", "(4505, 'Просмотр;Изменение')",
+       {"SELECT BfpDelDoc(990002)", "SELECT count(*) FROM bfplsn WHERE keybill = 990002"}, "0"},
+      {"invoice logs a bill sent to the state payments system", "(383, 'Да')", {"INSERT INTO BilGisGmp (BilCode) VALUES (1) RETURNING 1"}, "1"},
+      {"eng marks an exported object", "(4595, 'Да')", {"INSERT INTO AgrExpRec (Id, Kind, ExpDate) VALUES (990001, 1, now()) RETURNING 1"}, "1"},
       {"eng removes an equipment history row", "(4590, 'Изменение')",
        {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "
         "SELECT count(*) FROM d"}, "1"},
@@ -572,14 +611,8 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 // The tables still open to every clerk are named below: a table added later cannot join them.
 // Each group with why it is still open.
 const char* const kStillOpen =
-    // setl: applications and their number counters, export marks, the settings its work
-    // windows write as they start; the legal entities' railway stations, written by the windows
-    // of the entities and of the stations alike.
-    "agrapp agrappregnums agrexprec agrmainpars agrparstr reffirmrws "
     // imported registries of payments: no centre a right gives, the centre a code of the lines.
     "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
-    // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
-    "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the ledger's operations documents: no centre, no right.
     "buhoperdoc buhoperref "
     // the cars' fuel norms (a list no right is known for); the workplaces' marks of card files and
