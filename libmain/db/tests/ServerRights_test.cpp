@@ -58,6 +58,8 @@ protected:
         "INSERT INTO RspVedHdr (Id, KOCode) VALUES (9902, 97100), (9903, 97101);"
         "INSERT INTO RspVedLst (Id, HdrCode) VALUES (9904, 9902), (9905, 9903);"
         "INSERT INTO RspVedCol (LstCode, ColCode) VALUES (9904, 1);"
+        // A distribution document with a line of no department.
+        "INSERT INTO AmbDisp (ID, Dir) VALUES (9901, 1); INSERT INTO AmbDispLst (HdrCode, SumAll) VALUES (9901, 5);"
         // Staged rows of another centre's archive; references sharing a table, by kind.
         "INSERT INTO CouNomenclature (keynom, cou, name) VALUES (99901, 20, 'арх');"
         "INSERT INTO RefWithC (Code, Type, Name) VALUES (99901, 257, 'Звание'), (99902, 999, 'x');"
@@ -285,6 +287,8 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                                        "INSERT INTO AmbNoticeLst (Id, HdrCode, Descr) VALUES (99901, 99901, 'x') RETURNING HdrCode"}, "99901"},
       {"adds a bill for payment", {"INSERT INTO bfpbill (keybill) VALUES (99901)"}, "refused"},
       {"adds a distribution document", {"INSERT INTO AmbDisp (Dir, SumAll) VALUES (1, 1000000)"}, "refused"},
+      {"adds a line to a distribution document", {"INSERT INTO AmbDispLst (HdrCode, Reg, SumAll) VALUES (9901, 7, 1)"}, "refused"},
+      {"deletes a distribution document's line of no department", {"DELETE FROM AmbDispLst WHERE HdrCode = 9901"}, "refused"},
       {"logs a bill sent to the state payments system", {"INSERT INTO BilGisGmp (BilCode) VALUES (1)"}, "refused"},
       {"wipes the state payments log", {"DELETE FROM BilGisGmp"}, "refused"},
       // Individuals: named on a part only when he sees them already.

@@ -59,6 +59,9 @@ LANGUAGE sql IMMUTABLE AS $$
     -- every program's documents, under the notices' right of their window.
     ('ambbillfix', 'Инвойсы', 'Счета', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
     ('ambnotice', 'Документы', 'Извещения', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
+    -- fund's distribution documents: the program asks no right and knows no centre, so they
+    -- and their lines are the administrators'.
+    ('ambdisp', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
     -- The estimates' bills for payment: every action under "Изменение" or "Выставление".
     ('bfpbill', 'Сметы', 'Счета', NULL, NULL, false, NULL, NULL, NULL,
      '{Изменение,Выставление}', '{Изменение,Выставление}', '{Изменение,Выставление}', NULL),

@@ -15,9 +15,7 @@ BEGIN
              'zakanlimcfg', 'zakanlimcfglst',
              -- the contracts' stamps, kept by setl's settings window; the registry exchange's
              -- settings (its export counter moves through AmbNextExportNumber)
-             'ecseal', 'flconfig',
-             -- fund's distribution documents: the program asks no right and knows no centre
-             'ambdisp']) n
+             'ecseal', 'flconfig']) n
             WHERE to_regclass(n) IS NOT NULL
   LOOP
     EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %s FROM PUBLIC, amb_user', t.Rel);
