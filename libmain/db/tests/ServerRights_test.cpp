@@ -283,7 +283,19 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       // payments log.
       {"registers an invoice correction", {"INSERT INTO AmbBillFix (NumReg) VALUES ('9') RETURNING NumReg"}, "9"},
       {"rewrites an invoice correction with the right to add only", {"UPDATE AmbBillFix SET NumReg = 'x'"}, "refused"},
-      {"adds a notice with its line", {"INSERT INTO AmbNotice (ID) VALUES (99901)",
+      // Notices: the sender's centre (the demo's 9001 came from the city to his centre, 9002 went
+      // the other way).
+      {"sends a notice as another centre", {"INSERT INTO AmbNotice (ID, SrcReg, DstReg) VALUES (99903, 20, 7)"}, "refused"},
+      {"changes a notice another centre sent", {"WITH u AS (UPDATE AmbNotice SET Comm = 'x' WHERE ID = 9001 RETURNING 1) SELECT count(*) FROM u"},
+       "0"},
+      {"deletes the lines of a notice another centre sent", {"WITH d AS (DELETE FROM AmbNoticeLst WHERE HdrCode = 9001 RETURNING 1) "
+                                                             "SELECT count(*) FROM d"}, "0"},
+      {"adds a line to a notice another centre sent", {"INSERT INTO AmbNoticeLst (Id, HdrCode, Descr) VALUES (99902, 9001, 'x')"}, "refused"},
+      {"changes a notice his centre sent", {"WITH u AS (UPDATE AmbNotice SET Comm = 'x' WHERE ID = 9002 RETURNING 1) SELECT count(*) FROM u"},
+       "1"},
+      {"adds his entry to a notice sent to his centre", {"INSERT INTO AmbNoticeDst (Id, HdrCode) VALUES (99901, 9001) RETURNING HdrCode"},
+       "9001"},
+      {"adds a notice with its line", {"INSERT INTO AmbNotice (ID, SrcReg, DstReg) VALUES (99901, 7, 20)",
                                        "INSERT INTO AmbNoticeLst (Id, HdrCode, Descr) VALUES (99901, 99901, 'x') RETURNING HdrCode"}, "99901"},
       {"adds a bill for payment", {"INSERT INTO bfpbill (keybill) VALUES (99901)"}, "refused"},
       {"adds a distribution document", {"INSERT INTO AmbDisp (Dir, SumAll) VALUES (1, 1000000)"}, "refused"},
