@@ -281,8 +281,11 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"marks an object exported", {"INSERT INTO AgrExpRec (Id, Kind, ExpDate) VALUES (1, 1, now())"}, "refused"},
       // Invoice corrections, notices, bills for payment, distribution documents, the state
       // payments log.
-      {"registers an invoice correction", {"INSERT INTO AmbBillFix (NumReg) VALUES ('9') RETURNING NumReg"}, "9"},
-      {"rewrites an invoice correction with the right to add only", {"UPDATE AmbBillFix SET NumReg = 'x'"}, "refused"},
+      {"registers an invoice correction", {"INSERT INTO AmbBillFix (NumReg, SrcBill) VALUES ('9', 9800) RETURNING NumReg"}, "9"},
+      {"corrects another centre's invoice", {"INSERT INTO AmbBillFix (NumReg, SrcBill, StrBill) VALUES ('9', 9800, 6)"}, "refused"},
+      {"reads another centre's invoice corrections", {"SELECT count(*) FROM AmbBillFix WHERE SrcBill = 5"}, "0"},
+      {"rewrites an invoice correction with the right to add only", {"INSERT INTO AmbBillFix (ID, NumReg) VALUES (99901, '9')",
+                                                                    "UPDATE AmbBillFix SET NumReg = 'x' WHERE ID = 99901"}, "refused"},
       // Notices: the sender's centre (the demo's 9001 came from the city to his centre, 9002 went
       // the other way).
       {"sends a notice as another centre", {"INSERT INTO AmbNotice (ID, SrcReg, DstReg) VALUES (99903, 20, 7)"}, "refused"},
