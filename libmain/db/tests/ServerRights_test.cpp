@@ -413,6 +413,10 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       << lineLocked.toStdString();
   const QString other = refusal(QStringLiteral("UPDATE plp SET sumdoc = 1"));
   EXPECT_TRUE(other.contains(QStringLiteral("Нет доступа!")) && !other.contains(QStringLiteral("centre 20"))) << other.toStdString();
+  // A clerk's first start makes the contracts' main parameters while there are none.
+  Admin->Exec(QStringLiteral("DELETE FROM AgrMainPars"));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO AgrMainPars (Town) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM AgrMainPars) RETURNING Town")}),
+            QStringLiteral("1"));
 }
 
 // The same statements pass for users whose rights allow them.
