@@ -58,6 +58,8 @@ protected:
         "INSERT INTO RspVedHdr (Id, KOCode) VALUES (9902, 97100), (9903, 97101);"
         "INSERT INTO RspVedLst (Id, HdrCode) VALUES (9904, 9902), (9905, 9903);"
         "INSERT INTO RspVedCol (LstCode, ColCode) VALUES (9904, 1);"
+        // Another centre's bill sent to the state payments system.
+        "INSERT INTO BilGisGmp (BilCode) VALUES (1);"
         // A distribution document with a line of no department.
         "INSERT INTO AmbDisp (ID, Dir) VALUES (9901, 1); INSERT INTO AmbDispLst (HdrCode, SumAll) VALUES (9901, 5);"
         // Staged rows of another centre's archive; references sharing a table, by kind.
@@ -306,6 +308,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"deletes a distribution document's line of no department", {"DELETE FROM AmbDispLst WHERE HdrCode = 9901"}, "refused"},
       {"logs a bill sent to the state payments system", {"INSERT INTO BilGisGmp (BilCode) VALUES (1)"}, "refused"},
       {"wipes the state payments log", {"DELETE FROM BilGisGmp"}, "refused"},
+      {"reads the state payments log of another centre's bills", {"SELECT count(*) FROM BilGisGmp WHERE BilCode = 1"}, "0"},
       // Individuals: named on a part only when he sees them already.
       {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
        "refused"},
@@ -512,7 +515,7 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
        {"INSERT INTO bfpbill (keybill) VALUES (990001)", "INSERT INTO bfpblock (keybill) VALUES (990001) RETURNING keybill"}, "990001"},
       {"stor removes a bill for payment with everything under it", "(4505, 'Просмотр;Изменение')",
        {"SELECT BfpDelDoc(990002)", "SELECT count(*) FROM bfplsn WHERE keybill = 990002"}, "0"},
-      {"invoice logs a bill sent to the state payments system", "(383, 'Да')", {"INSERT INTO BilGisGmp (BilCode) VALUES (1) RETURNING 1"}, "1"},
+      {"invoice logs a bill sent to the state payments system", "(383, 'Да')", {"INSERT INTO BilGisGmp (BilCode) VALUES (9800) RETURNING 1"}, "1"},
       {"eng marks an exported object", "(4595, 'Да')", {"INSERT INTO AgrExpRec (Id, Kind, ExpDate) VALUES (990001, 1, now()) RETURNING 1"}, "1"},
       {"eng removes an equipment history row", "(4590, 'Изменение')",
        {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "

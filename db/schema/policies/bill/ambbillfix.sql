@@ -4,7 +4,5 @@ DROP POLICY IF EXISTS amb_open ON AmbBillFix;
 CREATE POLICY amb_open ON AmbBillFix FOR ALL USING (true) WITH CHECK (true);
 DROP POLICY IF EXISTS amb_bills ON AmbBillFix;
 CREATE POLICY amb_bills ON AmbBillFix AS RESTRICTIVE FOR ALL
-  USING ((SELECT AmbMyCentres()) IS NULL OR NOT EXISTS (SELECT 1 FROM unnest(ARRAY[SrcBill, StrBill, DstBill]) k
-                                                         WHERE COALESCE(k, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM bill b WHERE b.keybill = k)))
-  WITH CHECK ((SELECT AmbMyCentres()) IS NULL OR NOT EXISTS (SELECT 1 FROM unnest(ARRAY[SrcBill, StrBill, DstBill]) k
-                                                              WHERE COALESCE(k, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM bill b WHERE b.keybill = k)));
+  USING ((SELECT AmbMyCentres()) IS NULL OR AmbBillsSeen(ARRAY[SrcBill, StrBill, DstBill]))
+  WITH CHECK ((SELECT AmbMyCentres()) IS NULL OR AmbBillsSeen(ARRAY[SrcBill, StrBill, DstBill]));
