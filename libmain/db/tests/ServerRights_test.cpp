@@ -58,6 +58,10 @@ protected:
         "INSERT INTO RspVedHdr (Id, KOCode) VALUES (9902, 97100), (9903, 97101);"
         "INSERT INTO RspVedLst (Id, HdrCode) VALUES (9904, 9902), (9905, 9903);"
         "INSERT INTO RspVedCol (LstCode, ColCode) VALUES (9904, 1);"
+        // Another centre's bill sent to the state payments system.
+        "INSERT INTO BilGisGmp (BilCode) VALUES (1);"
+        // A distribution document with a line of no department.
+        "INSERT INTO AmbDisp (ID, Dir) VALUES (9901, 1); INSERT INTO AmbDispLst (HdrCode, SumAll) VALUES (9901, 5);"
         // Staged rows of another centre's archive; references sharing a table, by kind.
         "INSERT INTO CouNomenclature (keynom, cou, name) VALUES (99901, 20, 'арх');"
         "INSERT INTO RefWithC (Code, Type, Name) VALUES (99901, 257, 'Звание'), (99902, 999, 'x');"
@@ -260,6 +264,51 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"changes the bank's client code", {"UPDATE flConfig SET CbCode = 'x'"}, "refused"},
       {"takes an export's number", {"SELECT AmbNextExportNumber()", "SELECT AmbNextExportNumber()", "SELECT CbOutNn FROM flConfig"},
        "1"},
+      // setl's applications and their counters, its main parameters and parameter strings, the
+      // legal entities' stations; the objects' export marks.
+      {"registers an application", {"INSERT INTO AgrAPP (Kind, Name) VALUES (1, 'ООО Заявитель') RETURNING Kind"}, "1"},
+      {"takes an application's number", {"SELECT RegNum::int > 0 FROM AgrAppNewRegNum(1, LOCALTIMESTAMP::timestamp)"}, "t"},
+      {"sets the applications' counter back", {"INSERT INTO AgrAppRegNums (Kind, LastNum) VALUES (9, 0)"}, "refused"},
+      {"rewrites the contracts' main parameters", {"UPDATE AgrMainPars SET Firm = 0"}, "refused"},
+      {"adds a second row of main parameters", {"INSERT INTO AgrMainPars (Town) VALUES (1)"}, "refused"},
+      {"deletes the main parameters", {"DELETE FROM AgrMainPars"}, "refused"},
+      {"keeps the chosen budget", {"WITH u AS (UPDATE AgrMainPars SET BudCode = BudCode RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"rewrites the payment documents' parameters", {"UPDATE AgrParStr SET Value = 'x' WHERE Section = 'Параметры платежных документов'"},
+       "refused"},
+      {"adds a parameter string", {"INSERT INTO AgrParStr (Section, Name, Value, IntVal) VALUES ('Строковые значения параметров', 'x', 'y', 9)"},
+       "refused"},
+      {"marks a workplace", {"INSERT INTO AgrParStr (Section, Name, Value) VALUES ('Places', 'guard', '*') RETURNING Section"}, "Places"},
+      {"links a station to a firm under the stations' right", {"INSERT INTO RefFirmRWS (FrmCode, RWSCode) VALUES (1, 1) RETURNING RWSCode"},
+       "1"},
+      {"marks an object exported", {"INSERT INTO AgrExpRec (Id, Kind, ExpDate) VALUES (1, 1, now())"}, "refused"},
+      // Invoice corrections, notices, bills for payment, distribution documents, the state
+      // payments log.
+      {"registers an invoice correction", {"INSERT INTO AmbBillFix (NumReg, SrcBill) VALUES ('9', 9800) RETURNING NumReg"}, "9"},
+      {"corrects another centre's invoice", {"INSERT INTO AmbBillFix (NumReg, SrcBill, StrBill) VALUES ('9', 9800, 6)"}, "refused"},
+      {"reads another centre's invoice corrections", {"SELECT count(*) FROM AmbBillFix WHERE SrcBill = 5"}, "0"},
+      {"rewrites an invoice correction with the right to add only", {"INSERT INTO AmbBillFix (ID, NumReg) VALUES (99901, '9')",
+                                                                    "UPDATE AmbBillFix SET NumReg = 'x' WHERE ID = 99901"}, "refused"},
+      // Notices: the sender's centre (the demo's 9001 came from the city to his centre, 9002 went
+      // the other way).
+      {"sends a notice as another centre", {"INSERT INTO AmbNotice (ID, SrcReg, DstReg) VALUES (99903, 20, 7)"}, "refused"},
+      {"changes a notice another centre sent", {"WITH u AS (UPDATE AmbNotice SET Comm = 'x' WHERE ID = 9001 RETURNING 1) SELECT count(*) FROM u"},
+       "0"},
+      {"deletes the lines of a notice another centre sent", {"WITH d AS (DELETE FROM AmbNoticeLst WHERE HdrCode = 9001 RETURNING 1) "
+                                                             "SELECT count(*) FROM d"}, "0"},
+      {"adds a line to a notice another centre sent", {"INSERT INTO AmbNoticeLst (Id, HdrCode, Descr) VALUES (99902, 9001, 'x')"}, "refused"},
+      {"changes a notice his centre sent", {"WITH u AS (UPDATE AmbNotice SET Comm = 'x' WHERE ID = 9002 RETURNING 1) SELECT count(*) FROM u"},
+       "1"},
+      {"adds his entry to a notice sent to his centre", {"INSERT INTO AmbNoticeDst (Id, HdrCode) VALUES (99901, 9001) RETURNING HdrCode"},
+       "9001"},
+      {"adds a notice with its line", {"INSERT INTO AmbNotice (ID, SrcReg, DstReg) VALUES (99901, 7, 20)",
+                                       "INSERT INTO AmbNoticeLst (Id, HdrCode, Descr) VALUES (99901, 99901, 'x') RETURNING HdrCode"}, "99901"},
+      {"adds a bill for payment", {"INSERT INTO bfpbill (keybill) VALUES (99901)"}, "refused"},
+      {"adds a distribution document", {"INSERT INTO AmbDisp (Dir, SumAll) VALUES (1, 1000000)"}, "refused"},
+      {"adds a line to a distribution document", {"INSERT INTO AmbDispLst (HdrCode, Reg, SumAll) VALUES (9901, 7, 1)"}, "refused"},
+      {"deletes a distribution document's line of no department", {"DELETE FROM AmbDispLst WHERE HdrCode = 9901"}, "refused"},
+      {"logs a bill sent to the state payments system", {"INSERT INTO BilGisGmp (BilCode) VALUES (1)"}, "refused"},
+      {"wipes the state payments log", {"DELETE FROM BilGisGmp"}, "refused"},
+      {"reads the state payments log of another centre's bills", {"SELECT count(*) FROM BilGisGmp WHERE BilCode = 1"}, "0"},
       // Individuals: named on a part only when he sees them already.
       {"names another centre's individual on his part", {"UPDATE clrpay SET sprpay = 2, codepay = 4501 WHERE regioncode = 7"},
        "refused"},
@@ -334,7 +383,10 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "INSERT INTO Privilege (Name) VALUES ('x')", "UPDATE AgrType SET Name = Name",
                           "INSERT INTO RspTmpVedHdr (Id, Name) VALUES (99901, 'x')", "INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1)",
                           "UPDATE EngWhoSrv SET FGUP = FGUP",
-                          "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
+                          "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef",
+                          "INSERT INTO AgrAPP (Kind, Name) VALUES (1, 'x')", "SELECT * FROM AgrAppNewRegNum(1, LOCALTIMESTAMP::timestamp)",
+                          "INSERT INTO RefFirmRWS (FrmCode, RWSCode) VALUES (1, 1)", "INSERT INTO AgrParStr (Section, Name, Value) VALUES ('Places', 'x', '*')",
+                          "INSERT INTO AmbNotice (ID) VALUES (99902)"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
   const auto refusal = [this](const QString& Sql) {
@@ -364,6 +416,10 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       << lineLocked.toStdString();
   const QString other = refusal(QStringLiteral("UPDATE plp SET sumdoc = 1"));
   EXPECT_TRUE(other.contains(QStringLiteral("Нет доступа!")) && !other.contains(QStringLiteral("centre 20"))) << other.toStdString();
+  // A clerk's first start makes the contracts' main parameters while there are none.
+  Admin->Exec(QStringLiteral("DELETE FROM AgrMainPars"));
+  EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO AgrMainPars (Town) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM AgrMainPars) RETURNING Town")}),
+            QStringLiteral("1"));
 }
 
 // The same statements pass for users whose rights allow them.
@@ -414,7 +470,10 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
       "  (9321, 'Документы', 'Подотчетные лица', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
       "  (9330, 'Складской учет', '', 0, NULL, NULL, 1),"
       "  (9331, 'Документы', 'Складской учет', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0),"
-      "  (9351, 'Документы', 'АРМ \"Итогар\"', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0);"));
+      "  (9351, 'Документы', 'АРМ \"Итогар\"', 2, 'Нет доступа;Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0);"
+      // A bill for payment with a block and a line.
+      "INSERT INTO bfpbill (keybill) VALUES (990002); INSERT INTO bfpblock (keyblc, keybill) VALUES (990002, 990002);"
+      "INSERT INTO bfplsn (keyblc, keybill) VALUES (990002, 990002);"));
   struct TCase {
     const char* What;
     const char* Allow;  // the clerk's values that allow the write: (defcode, value) rows
@@ -452,6 +511,12 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
       {"eng rewires the cross", "(4592, 'Изменение')",
        {"WITH u AS (UPDATE EngCross SET Comm = Comm WHERE CrsKey = (SELECT min(CrsKey) FROM EngCross) RETURNING 1) "
         "SELECT count(*) FROM u"}, "1"},
+      {"stor issues a bill for payment with a block", "(4505, 'Выставление')",
+       {"INSERT INTO bfpbill (keybill) VALUES (990001)", "INSERT INTO bfpblock (keybill) VALUES (990001) RETURNING keybill"}, "990001"},
+      {"stor removes a bill for payment with everything under it", "(4505, 'Просмотр;Изменение')",
+       {"SELECT BfpDelDoc(990002)", "SELECT count(*) FROM bfplsn WHERE keybill = 990002"}, "0"},
+      {"invoice logs a bill sent to the state payments system", "(383, 'Да')", {"INSERT INTO BilGisGmp (BilCode) VALUES (9800) RETURNING 1"}, "1"},
+      {"eng marks an exported object", "(4595, 'Да')", {"INSERT INTO AgrExpRec (Id, Kind, ExpDate) VALUES (990001, 1, now()) RETURNING 1"}, "1"},
       {"eng removes an equipment history row", "(4590, 'Изменение')",
        {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "
         "SELECT count(*) FROM d"}, "1"},
@@ -572,14 +637,8 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 // The tables still open to every clerk are named below: a table added later cannot join them.
 // Each group with why it is still open.
 const char* const kStillOpen =
-    // setl: applications and their number counters, export marks, the settings its work
-    // windows write as they start; the legal entities' railway stations, written by the windows
-    // of the entities and of the stations alike.
-    "agrapp agrappregnums agrexprec agrmainpars agrparstr reffirmrws "
     // imported registries of payments: no centre a right gives, the centre a code of the lines.
     "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
-    // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
-    "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the ledger's operations documents: no centre, no right.
     "buhoperdoc buhoperref "
     // the cars' fuel norms (a list no right is known for); the workplaces' marks of card files and

@@ -55,6 +55,16 @@ LANGUAGE sql IMMUTABLE AS $$
     ('bill', NULL, NULL, NULL, NULL, false, NULL, 0, NULL, NULL, NULL, NULL, '{codepay,coderec,codesrc,codedst,empcode}'),
     -- The links of bills to the stock documents they were made from: stor's documents only.
     ('billrefs', 'STOR', 'Первичные документы', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
+    -- invoice's register of invoice corrections, under its invoices' right; the notices of
+    -- every program's documents, under the notices' right of their window.
+    ('ambbillfix', 'Инвойсы', 'Счета', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
+    ('ambnotice', 'Документы', 'Извещения', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
+    -- fund's distribution documents: the program asks no right and knows no centre, so they
+    -- and their lines are the administrators'.
+    ('ambdisp', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    -- The estimates' bills for payment: every action under "Изменение" or "Выставление".
+    ('bfpbill', 'Сметы', 'Счета', NULL, NULL, false, NULL, NULL, NULL,
+     '{Изменение,Выставление}', '{Изменение,Выставление}', '{Изменение,Выставление}', NULL),
     -- Procurements and their limits (paydoc, tender); a procurement takes claims into itself.
     ('zakhdr', 'Закупки', 'Закупки', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
     ('zakplanhdr', 'Закупки', 'Закупки', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
@@ -114,6 +124,12 @@ LANGUAGE sql IMMUTABLE AS $$
     ('engobjhst', 'Техническая', 'Акты обследований', NULL, NULL, false, 1, 2, 3, NULL, NULL, NULL, NULL),
     ('engobjhst', 'Договорная', 'Договоры с юр.лицами', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
     ('engobjhst', 'Договорная', 'Договоры с физ.лицами', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
+    -- setl's parameter strings: the workplaces' marks and billing settings follow the workplaces'
+    -- window, for whoever may add or change a workplace; every other section is a settings
+    -- window's, the administrators'.
+    ('agrparstr', 'Справочники', 'Рабочие места', 'section', 'Places', false, 2, 2, 2, NULL, NULL, NULL, NULL),
+    ('agrparstr', 'Справочники', 'Рабочие места', 'section', 'Платежи', false, 2, 2, 2, NULL, NULL, NULL, NULL),
+    ('agrparstr', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
     -- The cross-connections of the keys, the cross's window
     ('engcross', 'Техническая', 'Кросс', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
     -- The technical objects: flats (Kind 2) under the flats' right, every other kind under the

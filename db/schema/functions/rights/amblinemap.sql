@@ -38,6 +38,12 @@ LANGUAGE sql IMMUTABLE AS $$
     ('nomops', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL), ('nomdragmet', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
     ('wrklist', 'nomcode', NULL, NULL, 'nomenclature', NULL, NULL, NULL, NULL),
     ('storapdef', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL), ('stordefop', 'defcode', NULL, NULL, 'stordocdef', NULL, NULL, NULL, NULL),
+    -- the bills for payment's blocks and lines, the notices' lines and their documents, the
+    -- distribution documents' lines
+    ('bfpblock', 'keybill', NULL, NULL, 'bfpbill', NULL, NULL, NULL, NULL), ('bfplsn', 'keybill', NULL, NULL, 'bfpbill', NULL, NULL, NULL, NULL),
+    ('bfplsf', 'keybill', NULL, NULL, 'bfpbill', NULL, NULL, NULL, NULL), ('bfplst', 'keybill', NULL, NULL, 'bfpbill', NULL, NULL, NULL, NULL),
+    ('ambnoticelst', 'hdrcode', NULL, NULL, 'ambnotice', NULL, NULL, NULL, NULL), ('ambnoticedst', 'hdrcode', NULL, NULL, 'ambnotice', NULL, NULL, NULL, NULL),
+    ('ambdisplst', 'hdrcode', NULL, NULL, 'ambdisp', NULL, NULL, NULL, NULL),
     -- lines of lines: the issue lists' employees (and their sums by column), the false alarms'
     -- lines, the inspections' suggestions
     ('rspvedlst', 'hdrcode', NULL, NULL, 'kassorder', NULL, 'rspvedhdr', 'id', 'kocode'),
