@@ -131,7 +131,8 @@ void installUnexpectedModalGuard(int GraceMs) {
     QWidget* window = QApplication::activeModalWidget();
     // Only a window that holds the case in an event loop of its own (exec) waits on a person; one
     // shown modal without a loop is driven by the case itself.
-    if (!window || QThread::currentThread()->loopLevel() < 1 || !PendingAnswers().isEmpty()) {
+    if (!window || QThread::currentThread()->loopLevel() < 1 || !PendingAnswers().isEmpty() ||
+        window->property(kWalkHandles).toBool()) {
       *seen = nullptr;
       return;
     }

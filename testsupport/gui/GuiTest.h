@@ -30,6 +30,8 @@ int cancelModalAnswers();
 // pending: after GraceMs it fails the running case with the window's caption and text and closes
 // the window, so that a test never waits on a person. The GUI test main installs it.
 void installUnexpectedModalGuard(int GraceMs = 3000);
+// Set on a modal window that a menu walk is answering: the guard leaves it to the walk.
+inline constexpr const char* kWalkHandles = "ambWalkHandles";
 
 // Where a test writes the pictures a person looks at: docs/screens of the source tree when
 // AMB_WRITE_SCREENS is set, else a temporary folder of the process.

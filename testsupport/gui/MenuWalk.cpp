@@ -4,6 +4,7 @@
 #include "AmbApplication.h"
 #include "AmbError.h"
 #include "FakePrinterBackend.h"
+#include "GuiTest.h"
 #include "OfficeConvert.h"
 #include "OfficeSession.h"
 #include "OleContainer.h"
@@ -370,8 +371,11 @@ private:
       spent.start();
       FHandling << modal;
       QPointer<QWidget> guard(modal);
+      // The walk answers this window itself, however long its visit takes on a busy machine.
+      modal->setProperty(kWalkHandles, true);
       Settle();
       if (guard) Shielded([&] { Handle(modal); });
+      if (guard) guard->setProperty(kWalkHandles, QVariant());
       if (!Closed(guard)) {
         Fail(path, QStringLiteral("window «%1» stays open").arg(Title(guard)));
         ForceClose(guard);
