@@ -260,6 +260,8 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     // The summed rows come in the window's order, so the second grouping and the window share
     // that one sort whatever the planner guesses of the groups' count.
     QStringList inner, rawKeys, outer, outerKeys, having, same;
+    // The keys whose text tells two values apart exactly as the values themselves are told apart.
+    QList<bool> textKey;
     int numericKeys = 0;
     for (int i = 0; i < nG; ++i) {
       const QString f = TQGroups::FieldSql(g(i).FieldName);
@@ -284,6 +286,9 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
                                     QStringLiteral(") ELSE ") + outerKeys.last() + QStringLiteral(" END");
       if (caseFree && i <= nG - 2) outer << key + QStringLiteral(" _k%1").arg(i);
       same << key;
+      const TFieldType type = g(i).DataType;
+      textKey << (caseFree || IsTextType(type) || type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc ||
+                  type == ftLargeint || type == ftBoolean || type == ftDate);
     }
     for (int i = 0; i < nS; ++i) {
       const QString name = QStringLiteral("_s%1").arg(i);
@@ -299,11 +304,24 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       // How many leading keys a row shares with the row before it: it lies inside the range of
       // every subtotal whose keys are among them, and is not that range's first row. With the
       // row after it, it is not that range's last row.
+      // Each LAG or LEAD call reads its row from the window's store: the keys that compare as
+      // text go to one call a side as an array, the rest a call each.
+      QStringList texts;
+      QList<int> at;
+      for (int i = 0; i <= nG - 2; ++i) {
+        if (textKey[i]) texts << QLatin1Char('(') + same[i] + QStringLiteral(")::text");
+        at << (textKey[i] ? int(texts.size()) : 0);
+      }
+      const QString array = QStringLiteral("(ARRAY[") + texts.join(QLatin1Char(',')) + QStringLiteral("])");
       QString count = QStringLiteral("CASE WHEN ROW_NUMBER() OVER w=1 THEN 0");
       QString next = QStringLiteral("CASE WHEN LEAD(1) OVER w IS NULL THEN 0");
       for (int i = 0; i <= nG - 2; ++i) {
-        count += QStringLiteral(" WHEN ") + same[i] + QStringLiteral(" IS DISTINCT FROM LAG(") + same[i] + QStringLiteral(") OVER w THEN %1").arg(i);
-        next += QStringLiteral(" WHEN ") + same[i] + QStringLiteral(" IS DISTINCT FROM LEAD(") + same[i] + QStringLiteral(") OVER w THEN %1").arg(i);
+        const QString mine = at[i] ? texts[at[i] - 1] : same[i];
+        const auto other = [&](const QLatin1String Fn) {
+          return at[i] ? QStringLiteral("(%1%2 OVER w)[%3]").arg(Fn, array).arg(at[i]) : QStringLiteral("%1(%2) OVER w").arg(Fn, same[i]);
+        };
+        count += QStringLiteral(" WHEN ") + mine + QStringLiteral(" IS DISTINCT FROM ") + other(QLatin1String("LAG")) + QStringLiteral(" THEN %1").arg(i);
+        next += QStringLiteral(" WHEN ") + mine + QStringLiteral(" IS DISTINCT FROM ") + other(QLatin1String("LEAD")) + QStringLiteral(" THEN %1").arg(i);
       }
       // First in the row: the levels' passes test them on every row and read the rest of few.
       outer.insert(0, next + QStringLiteral(" ELSE %1 END _next").arg(nG - 1));
@@ -428,8 +446,7 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
 
   if (Groups.IsGo && nG > 1) Lines << QStringLiteral("GO");
 
-  // The result's sort is held in memory.
-  if (total) Lines << QStringLiteral("SET LOCAL work_mem='64MB';");
+  // A lone SELECT: the rows come through a held cursor, the first of them at once, as a list's.
 
   QStringList shown;
   for (int i = 0; i < nG; ++i) shown << gAlias(i);

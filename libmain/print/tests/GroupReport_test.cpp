@@ -431,6 +431,22 @@ TEST_F(GroupReportTest, NonTextAndTypedGroupsSortByTheirValues) {
   EXPECT_TRUE(got[2].startsWith(QStringLiteral("7|0|0|100|")));
 }
 
+// Numbers of one value written with different scales are one group: its subtotal sums both rows,
+// though their texts differ.
+TEST_F(GroupReportTest, OneNumberOfTwoScalesSubtotalsAsOneGroup) {
+  const std::vector<TBaseRow> rows = {{"a", "x", 1, "1250.5"}, {"a", "y", 2, "1250.5"}};
+  TQGroups g;
+  Setup(g, {U("Цена;b.amount*CASE WHEN b.qty=1 THEN 1 ELSE 1.0 END;Price"), U("Город;b.city;City")}, {U("Сумма;b.amount;Amount")});
+  g.GrpFields().Items(0)->IsString = false;
+  g.GrpFields().Items(0)->KeepType = true;
+  TAmbQuery q;
+  const QStringList got = Run(g, q, FillSql(rows));
+  const QString all = got.join(QLatin1Char('\n'));
+  ASSERT_EQ(got.size(), 4) << all.toStdString();
+  EXPECT_TRUE(got[2].startsWith(QStringLiteral("5|1|1|"))) << all.toStdString();
+  EXPECT_TRUE(got[2].endsWith(QStringLiteral("|2501.00"))) << all.toStdString();
+}
+
 // A date grouped as text shows as the lists show dates, in its group rows and its subtotals.
 TEST_F(GroupReportTest, DateGroupsShowAsDates) {
   const std::vector<TBaseRow> rows = {{"a", "a", 3, "1"}, {"a", "b", 3, "2"}, {"a", "a", 4, "4"}};

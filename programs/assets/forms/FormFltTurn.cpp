@@ -54,6 +54,17 @@ QString ChangeTest(const QString& Join, const QString& Op, bool WithPlace) {
   return parts.join(QLatin1Char(' ') + Join + QLatin1Char(' '));
 }
 
+// The statement's columns with their types, in the order of its rows.
+QStringList TurnoverColumns(const QString& AccType) {
+  return {QStringLiteral("i_key INT"), QStringLiteral("OfcNum INT"), QStringLiteral("InvNum VARCHAR(20)"), QStringLiteral("Name VARCHAR(60)"),
+          QStringLiteral("BudName VARCHAR(70)"), QStringLiteral("Cbc VARCHAR(25)"), QStringLiteral("Reg SMALLINT"),
+          QStringLiteral("SbdName VARCHAR(100)"), QStringLiteral("EmpName VARCHAR(90)"), QStringLiteral("Account ") + AccType,
+          QStringLiteral("SrcFin INT"), QStringLiteral("SrcFinName VARCHAR(10)"), QStringLiteral("Place VARCHAR(8)"),
+          QStringLiteral("Cost NUMERIC(19,4)"), QStringLiteral("BegCnt INT"), QStringLiteral("BegCost NUMERIC(19,4)"), QStringLiteral("InCnt INT"),
+          QStringLiteral("InCost NUMERIC(19,4)"), QStringLiteral("OutCnt INT"), QStringLiteral("OutCost NUMERIC(19,4)"),
+          QStringLiteral("EndCnt INT"), QStringLiteral("EndCost NUMERIC(19,4)")};
+}
+
 QPointer<TFormFltTurn>& TurnWindow() {
   static QPointer<TFormFltTurn> w;
   return w;
@@ -92,7 +103,7 @@ TFormFltTurn::TFormFltTurn(QWidget* Parent) : TFormReport(Parent) {
   FltCost->ToSQL = false;
   InstallMfCardChooser(F.FltOfcCode, F.FltCou);
 
-  Groups.BaseTable = QStringLiteral("#Mf mf");
+  Groups.BaseTable = QStringLiteral("#MfTurn mf");
   Groups.SetReportId(QStringLiteral("Оборотная ведомость"));
   Groups.IsGo = true;
   Groups.CanAutoRead = true;
@@ -184,13 +195,20 @@ void TFormFltTurn::FillTurnover() {
   for (int c = 1; c <= 3; ++c) srcFinName += QStringLiteral(" WHEN %1 THEN ").arg(c) + SqlStrLiteral(SrcFinName(c));
   srcFinName += QStringLiteral(" ELSE '' END");
 
-  Exec(db, QStringLiteral("DROP TABLE IF EXISTS tmp_Mf; CREATE TEMP TABLE tmp_Mf (i_key INT NULL, OfcNum INT NULL, InvNum VARCHAR(20) NULL,"
-                          " Name VARCHAR(60) NULL, BudName VARCHAR(70) NULL, Cbc VARCHAR(25) NULL, Reg SMALLINT NULL,"
-                          " SbdName VARCHAR(100) NULL, EmpName VARCHAR(90) NULL, Account %1 NULL, SrcFin INT NULL,"
-                          " SrcFinName VARCHAR(10) NULL, Place VARCHAR(8) NULL, Cost NUMERIC(19,4) NULL, BegCnt INT NULL,"
-                          " BegCost NUMERIC(19,4) NULL, InCnt INT NULL, InCost NUMERIC(19,4) NULL, OutCnt INT NULL,"
-                          " OutCost NUMERIC(19,4) NULL, EndCnt INT NULL, EndCost NUMERIC(19,4) NULL)")
-                   .arg(acc));
+  // The rows are a view over one statement's union, read by the grouping as it sums them: no
+  // work table is written and read back. Each part names its columns; the view casts them to
+  // the statement's types.
+  QStringList parts;
+  const auto part = [&](const QString& Columns, const QString& Select) {
+    const QStringList have = Columns.split(QLatin1Char(','));
+    QStringList cols;
+    for (const QString& c : TurnoverColumns(acc)) {
+      const QString name = c.section(QLatin1Char(' '), 0, 0);
+      cols << (have.contains(name) ? QStringLiteral("p.") + name : QStringLiteral("CAST(NULL AS %1) %2").arg(c.section(QLatin1Char(' '), 1), name));
+    }
+    parts << QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM (") + Select + QStringLiteral(") p(") + Columns +
+                 QLatin1Char(')');
+  };
   // The cards of the budget, the chart, and the centre and cost fields, read by each statement
   // as the card it joins.
   QString cards = MfStdConditions(QStringLiteral("l.BudCode"), QStringLiteral("l.Plan_Id"));
@@ -199,8 +217,8 @@ void TFormFltTurn::FillTurnover() {
   const QString card = QStringLiteral("(SELECT l.OfcKey,l.OfcNum,l.InvNum,l.Name,l.BudCode,l.Reg,l.Plan_Id,l.Place FROM MFCard l") +
                        (cards.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cards) + QStringLiteral(") Card");
 
-  const QString startCols = QStringLiteral("INSERT INTO tmp_Mf (OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
-                                           "Place,Cost,BegCnt,BegCost,EndCnt,EndCost,SrcFinName)\r\n");
+  const QString startCols = QStringLiteral("OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,"
+                                           "Place,Cost,BegCnt,BegCost,EndCnt,EndCost,SrcFinName");
   // Start rows of cards without a snapshot of the start month, taken into use before S and not
   // disposed before it: only these need their state at S, their lines read for all of them at
   // once. It is the state after the last movement before S, else before the first from S on (a
@@ -240,7 +258,7 @@ void TFormFltTurn::FillTurnover() {
   QStringList before;
   for (const char* c : {"DocDate", "DocCode", "FlgDir", "i_key"})
     before << QStringLiteral("CASE WHEN Mov.DocDate<%1 THEN Mov.%2 END DESC").arg(D(S), QLatin1String(c));
-  Exec(db, startCols + QStringLiteral("WITH c AS MATERIALIZED (SELECT ") + needCols.join(QLatin1Char(',')) +
+  part(startCols, QStringLiteral("WITH c AS MATERIALIZED (SELECT ") + needCols.join(QLatin1Char(',')) +
                QStringLiteral(" FROM MFCard l\r\nWHERE ") + need +
                QStringLiteral("),\r\nmv AS (SELECT DISTINCT ON (Mov.OfcCode) Mov.OfcCode,Mov.i_key,Mov.DocDate FROM MFMove Mov"
                               " JOIN c ON c.OfcKey=Mov.OfcCode\r\n"
@@ -267,7 +285,7 @@ void TFormFltTurn::FillTurnover() {
 
   // Start rows from the snapshot of the start month.
   const QString losPlace = P ? QStringLiteral("l.Place") : QStringLiteral("Card.Place");
-  Exec(db, startCols + QStringLiteral("SELECT ") + NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.Cbc,''),Card.Reg,") + sbd +
+  part(startCols, QStringLiteral("SELECT ") + NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.Cbc,''),Card.Reg,") + sbd +
                QLatin1Char(',') + emp + QStringLiteral(",l.Account,Acc.SrcFin,") + losPlace +
                QStringLiteral(",l.Cost,1,l.Cost,1,COALESCE(l.Cost,0),") + srcFinName + QStringLiteral("\r\nFROM MFLoss l\r\nJOIN ") + card +
                QStringLiteral(" ON Card.OfcKey=l.OfcCode\r\n"
@@ -285,9 +303,9 @@ void TFormFltTurn::FillTurnover() {
     const QString end = Target.startsWith(QLatin1String("Cost,In")) ? QStringLiteral("1,COALESCE(l.%1Cost,0),").arg(Side)
                                                                      : QStringLiteral("-1,-COALESCE(l.%1Cost,0),").arg(Side);
     const QString placeCol = P ? QStringLiteral("l.") + Side + QStringLiteral("Place") : QStringLiteral("Card.Place");
-    QString sql = QStringLiteral("INSERT INTO tmp_Mf (i_key,OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,Place,%1)\r\n"
-                                 "SELECT l.i_key,")
-                      .arg(Target + QStringLiteral(",EndCnt,EndCost,SrcFinName")) +
+    const QString columns = QStringLiteral("i_key,OfcNum,InvNum,Name,BudName,Cbc,Reg,SbdName,EmpName,Account,SrcFin,Place,") + Target +
+                            QStringLiteral(",EndCnt,EndCost,SrcFinName");
+    QString sql = QStringLiteral("SELECT l.i_key,") +
                   NumberNameSource() + QStringLiteral("Bud.Name,COALESCE(l.%1Cbc,''),Card.Reg,").arg(Side) + sbd + QLatin1Char(',') +
                   emp + QStringLiteral(",l.%1Account,Acc.SrcFin,").arg(Side) + placeCol +
                   QStringLiteral(",l.%1Cost,1,l.%1Cost,").arg(Side) + end + srcFinName + QStringLiteral("\r\nFROM MFMove l\r\nJOIN ") +
@@ -303,7 +321,7 @@ void TFormFltTurn::FillTurnover() {
                   Cond + QStringLiteral(" AND ") + MfMonthRange(QStringLiteral("l.DocMY"), S, N);
     if (!Where.isEmpty()) sql += QStringLiteral("\r\nAND ") + Where;
     if (X) sql += QStringLiteral("\r\nAND COALESCE(l.FlgNoObor,0)=0");
-    Exec(db, sql);
+    part(columns, sql);
   };
   // The filter over one side's attributes, the workplace read on the side the rows are of.
   const auto where = [&](const QString& Side, const QString& RowSide) {
@@ -322,9 +340,11 @@ void TFormFltTurn::FillTurnover() {
     out = QStringLiteral("CASE WHEN l.FlgDir=3 OR (") + ChangeTest(QStringLiteral("OR"), QStringLiteral("<>"), P) + QStringLiteral(") THEN (") +
           changed + QStringLiteral(") ELSE (") + same + QStringLiteral(") END");
   moves(dr, QStringLiteral("Cost,OutCnt,OutCost"), QStringLiteral("WHERE l.FlgDir IN (2,3)"), out);
-  // The report's grouping plans its sorts by the row count: one column's statistics from a
-  // small sample tell it as much as the whole table's, at a fraction of the cost.
-  Exec(db, QStringLiteral("ALTER TABLE tmp_Mf ALTER COLUMN OfcNum SET STATISTICS 10; ANALYZE tmp_Mf (OfcNum)"));
+  QStringList casts;
+  for (const QString& c : TurnoverColumns(acc))
+    casts << QStringLiteral("CAST(%1 AS %2) %1").arg(c.section(QLatin1Char(' '), 0, 0), c.section(QLatin1Char(' '), 1));
+  Exec(db, QStringLiteral("DROP VIEW IF EXISTS tmp_MfTurn; CREATE TEMP VIEW tmp_MfTurn AS SELECT ") + casts.join(QLatin1Char(',')) +
+               QStringLiteral(" FROM (") + parts.join(QStringLiteral("\r\nUNION ALL ")) + QStringLiteral(") u"));
 }
 
 void TFormFltTurn::BuildQuery() {
@@ -337,10 +357,20 @@ void TFormFltTurn::PrepareQuery() {
     FillTurnover();
     TFormReport::PrepareQuery();
   } catch (...) {
-    DropMfTable(Query->DatabaseName(), QStringLiteral("#Mf"));
+    DropTurnover();
     throw;
   }
-  DropMfTable(Query->DatabaseName(), QStringLiteral("#Mf"));
+  DropTurnover();
+}
+
+void TFormFltTurn::DropTurnover() {
+  TAmbQuery q;
+  q.SetDatabaseName(Query->DatabaseName());
+  if (q.IsConnectionLost()) return;
+  try {
+    RunQueryLines(&q, false, {QStringLiteral("DROP VIEW IF EXISTS tmp_MfTurn")});
+  } catch (...) {
+  }
 }
 
 void ShowTurnoverStatement() {

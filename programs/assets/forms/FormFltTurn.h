@@ -23,9 +23,10 @@ public:
   TFltField* FltSrcFin = nullptr;
   TFltField* FltCost = nullptr;
 
-  // Fills tmp_Mf, one row per contribution: the start rows, the counted movement lines and the
-  // end figures.
+  // Makes the view tmp_MfTurn, one row per contribution: the start rows, the counted movement
+  // lines and the end figures; DropTurnover drops it, quietly.
   void FillTurnover();
+  void DropTurnover();
 
   void PrepareQuery() override;
   void BuildQuery() override;

@@ -223,8 +223,8 @@ protected:
     const QStringList rows = Rows(QStringLiteral(
         "SELECT OfcNum, COALESCE(MAX(CASE WHEN BegCnt=1 THEN Account END),'-'), SUM(COALESCE(BegCnt,0)), SUM(COALESCE(BegCost,0))::numeric(19,2),"
         " SUM(COALESCE(InCnt,0)), SUM(COALESCE(InCost,0))::numeric(19,2), SUM(COALESCE(OutCnt,0)), SUM(COALESCE(OutCost,0))::numeric(19,2),"
-        " SUM(EndCnt), SUM(EndCost)::numeric(19,2) FROM tmp_Mf GROUP BY OfcNum ORDER BY OfcNum"));
-    DropTableQuiet(form.Query.get(), QStringLiteral("#Mf"));
+        " SUM(EndCnt), SUM(EndCost)::numeric(19,2) FROM tmp_MfTurn GROUP BY OfcNum ORDER BY OfcNum"));
+    form.DropTurnover();
     return rows;
   }
 };
@@ -317,7 +317,8 @@ TEST_F(TurnoverTest, ARunAfterAFailedRunCreatesItsTablesAgain) {
   EXPECT_ANY_THROW(form.FillTurnover());
   Exec(QStringLiteral("ALTER TABLE MFLoss RENAME COLUMN CalcMonth TO CalcMY"));
   EXPECT_NO_THROW(form.FillTurnover());
-  EXPECT_EQ(Rows(QStringLiteral("SELECT SUM(EndCnt) FROM tmp_Mf")), QStringList{"7"});
+  EXPECT_EQ(Rows(QStringLiteral("SELECT SUM(EndCnt) FROM tmp_MfTurn")), QStringList{"7"});
+  form.DropTurnover();
 }
 
 TEST_F(TurnoverTest, TheWindowShowsTheGroupedStatement) {
