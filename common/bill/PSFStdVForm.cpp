@@ -43,13 +43,7 @@ void PrintCopiesTwoPerSheet(TRepCfg* Cfg, TPrForm* Form, TPrintPanel* Band, int 
         Band->PrintAt(top, left);
         continue;
       }
-      const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
-      QPainter* canvas = printer->GetCanvas();
-      canvas->save();
-      canvas->setPen(QPen(Qt::black));
-      CanvasMoveTo(canvas, 0, lineY);
-      DashedLineTo(printer->GetPageWidth(), lineY, 3);
-      canvas->restore();
+      const int lineY = DrawCutLine();
       Band->PrintAt(top + PrinterToScreenY(lineY), left);
     }
   } catch (...) {
@@ -59,11 +53,27 @@ void PrintCopiesTwoPerSheet(TRepCfg* Cfg, TPrForm* Form, TPrintPanel* Band, int 
   printer->EndDoc();
 }
 
+int FirmInnWidth() {
+  const int w = RefInnWidth(CurrentDatabase()->RefList().FindOrCreate(kFirmRef));
+  return w > 0 ? w : 15;
+}
+
+void AddTitleTailFields(TMTable* Title, bool WithEmployee) {
+  auto text = [Title](const char* Name, int Size) { Title->CreateField(QString::fromLatin1(Name), ftString, Size); };
+  for (const char* f : {"BaseSum", "TaxSum", "AllSum", "TaxPaySum"})
+    Title->CreateField(QString::fromLatin1(f), ftCurrency)->SetDisplayFormat(QStringLiteral("###0.00;; "));
+  Title->CreateField(QStringLiteral("TaxRate"), ftFloat)->SetDisplayFormat(QStringLiteral("###0.##;; "));
+  text("Boss", 80);
+  text("GlBuh", 80);
+  if (WithEmployee) text("EmpName", 100);
+  text("Comm", 150);
+  text("Fix", 250);
+  for (const char* f : {"Dov1", "Dov2"}) text(f, 80);
+  for (const char* f : {"Prikaz1", "Prikaz2"}) text(f, 100);
+}
+
 TPSFStdVForm::TPSFStdVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::make_unique<TDataSource>(MTitle.get())) {
-  const int innWidth = [] {
-    const int w = RefInnWidth(CurrentDatabase()->RefList().FindOrCreate(kFirmRef));
-    return w > 0 ? w : 15;
-  }();
+  const int innWidth = FirmInnWidth();
   TitleQR->SetDatabaseName(CurrentDatabaseName());
   DetailQR->SetDatabaseName(CurrentDatabaseName());
   TMTable* t = MTitle.get();
@@ -86,16 +96,7 @@ TPSFStdVForm::TPSFStdVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std
   text("NomName", 250);
   text("ExtCode", 50);
   text("Country", 30);
-  for (const char* f : {"BaseSum", "TaxSum", "AllSum", "TaxPaySum"})
-    t->CreateField(QString::fromLatin1(f), ftCurrency)->SetDisplayFormat(QStringLiteral("###0.00;; "));
-  t->CreateField(QStringLiteral("TaxRate"), ftFloat)->SetDisplayFormat(QStringLiteral("###0.##;; "));
-  text("Boss", 80);
-  text("GlBuh", 80);
-  text("EmpName", 100);
-  text("Comm", 150);
-  text("Fix", 250);
-  for (const char* f : {"Dov1", "Dov2"}) text(f, 80);
-  for (const char* f : {"Prikaz1", "Prikaz2"}) text(f, 100);
+  AddTitleTailFields(t, true);
   t->Open();
   ResetTitle();
 

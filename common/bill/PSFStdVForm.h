@@ -17,6 +17,11 @@ TRepCfg* PrepareVForm(const QString& Name, bool BlankMode, int& Copies);
 // Copies of Band two to a sheet, a dashed cut line between them, as one print job; a failed
 // copy aborts the job and the error goes on.
 void PrintCopiesTwoPerSheet(TRepCfg* Cfg, TPrForm* Form, TPrintPanel* Band, int Copies);
+// The INN width of the legal entities' reference; 15 when it gives none.
+int FirmInnWidth();
+// The title table's sums, tax rate, signers (with the employee's name when WithEmployee), note,
+// text under the table, powers of attorney and orders.
+void AddTitleTailFields(TMTable* Title, bool WithEmployee);
 
 // The VAT invoice ("СЧЕТ-ФАКТУРА №") of one bill from a one-row title table that the caller
 // fills; two copies a sheet.

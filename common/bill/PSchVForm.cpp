@@ -30,10 +30,7 @@ QString TerritoryCaption(TDateTime Date) {
 }
 
 TPSchVForm::TPSchVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::make_unique<TDataSource>(MTitle.get())) {
-  const int innWidth = [] {
-    const int w = RefInnWidth(CurrentDatabase()->RefList().FindOrCreate(kFirmRef));
-    return w > 0 ? w : 15;
-  }();
+  const int innWidth = FirmInnWidth();
   TitleQR->SetDatabaseName(CurrentDatabaseName());
   DetailQR->SetDatabaseName(CurrentDatabaseName());
   TMTable* t = MTitle.get();
@@ -58,15 +55,7 @@ TPSchVForm::TPSchVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::ma
   text("NomPeriod", 250);
   text("ExtCode", 50);
   text("Country", 30);
-  for (const char* f : {"BaseSum", "TaxSum", "AllSum", "TaxPaySum"})
-    t->CreateField(QString::fromLatin1(f), ftCurrency)->SetDisplayFormat(QStringLiteral("###0.00;; "));
-  t->CreateField(QStringLiteral("TaxRate"), ftFloat)->SetDisplayFormat(QStringLiteral("###0.##;; "));
-  text("Boss", 80);
-  text("GlBuh", 80);
-  text("Comm", 150);
-  text("Fix", 250);
-  for (const char* f : {"Dov1", "Dov2"}) text(f, 80);
-  for (const char* f : {"Prikaz1", "Prikaz2"}) text(f, 100);
+  AddTitleTailFields(t, false);
   t->Open();
   ResetTitle();
 

@@ -3,8 +3,8 @@
 #include "ActBand.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "BillFormPrepare.h"
 #include "Firm.h"
+#include "PSFStdVForm.h"
 #include "PrActPsForm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
@@ -103,7 +103,7 @@ TSFActPrForm::~TSFActPrForm() { SFPP->SetQuery(nullptr); }
 void TSFActPrForm::SetTaxed(bool Taxed) { SF.LNoNDS->setVisible(!Taxed); }
 
 bool TSFActPrForm::Prepare() {
-  FCfg = PrepareBillForm(ReportName, BlankMode, FCopies);
+  FCfg = PrepareVForm(ReportName, BlankMode, FCopies);
   return FCfg != nullptr;
 }
 
@@ -153,13 +153,7 @@ void TSFActPrForm::PrintSheet() {
     for (int copy = 0; copy < FCopies; ++copy) {
       if (copy > 0) printer->NewPage();
       SFPP->PrintAt(top, left);
-      const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
-      QPainter* canvas = printer->GetCanvas();
-      canvas->save();
-      canvas->setPen(QPen(Qt::black));
-      CanvasMoveTo(canvas, 0, lineY);
-      DashedLineTo(printer->GetPageWidth(), lineY, 3);
-      canvas->restore();
+      const int lineY = DrawCutLine();
       ActPP->PrintAt(top + PrinterToScreenY(lineY), left);
     }
   } catch (...) {

@@ -4,8 +4,8 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
-#include "BillFormPrepare.h"
 #include "PSFStdForm.h"
+#include "PSFStdVForm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "ReportConfig.h"
@@ -163,7 +163,7 @@ void TSchSfPrForm::SetTaxed(bool Taxed) {
 }
 
 bool TSchSfPrForm::Prepare() {
-  FCfg = PrepareBillForm(ReportName, BlankMode, FCopies);
+  FCfg = PrepareVForm(ReportName, BlankMode, FCopies);
   return FCfg != nullptr;
 }
 
@@ -204,13 +204,7 @@ void TSchSfPrForm::PrintSheet() {
     for (int copy = 0; copy < FCopies; ++copy) {
       if (copy > 0) printer->NewPage();
       SchPP->PrintAt(top, left);
-      const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
-      QPainter* canvas = printer->GetCanvas();
-      canvas->save();
-      canvas->setPen(QPen(Qt::black));
-      CanvasMoveTo(canvas, 0, lineY);
-      DashedLineTo(printer->GetPageWidth(), lineY, 3);
-      canvas->restore();
+      const int lineY = DrawCutLine();
       SFPP->PrintAt(top + PrinterToScreenY(lineY), left);
     }
   } catch (...) {
