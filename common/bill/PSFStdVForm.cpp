@@ -10,7 +10,6 @@
 #include "PrinterPreview.h"
 #include "ReportConfig.h"
 
-#include <QtGui/QPainter>
 #include <algorithm>
 
 using namespace amb::setl::sf;
@@ -53,6 +52,25 @@ void PrintCopiesTwoPerSheet(TRepCfg* Cfg, TPrForm* Form, TPrintPanel* Band, int 
   printer->EndDoc();
 }
 
+void PrintBandPairs(TPrForm* Form, TPrintPanel* Upper, TPrintPanel* Lower, int Copies) {
+  TPrinterPreview* printer = PreviewPrinter();
+  const int top = LayoutUnitsToScreen(Form->TMargin);
+  const int left = LayoutUnitsToScreen(Form->LMargin);
+  printer->BeginDoc();
+  try {
+    for (int copy = 0; copy < Copies; ++copy) {
+      if (copy > 0) printer->NewPage();
+      Upper->PrintAt(top, left);
+      const int lineY = DrawCutLine();
+      Lower->PrintAt(top + PrinterToScreenY(lineY), left);
+    }
+  } catch (...) {
+    printer->EndDoc();
+    throw;
+  }
+  printer->EndDoc();
+}
+
 int FirmInnWidth() {
   const int w = RefInnWidth(CurrentDatabase()->RefList().FindOrCreate(kFirmRef));
   return w > 0 ? w : 15;
@@ -72,10 +90,27 @@ void AddTitleTailFields(TMTable* Title, bool WithEmployee) {
   for (const char* f : {"Prikaz1", "Prikaz2"}) text(f, 100);
 }
 
-TPSFStdVForm::TPSFStdVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::make_unique<TDataSource>(MTitle.get())) {
-  const int innWidth = FirmInnWidth();
+TTitleVForm::TTitleVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::make_unique<TDataSource>(MTitle.get())) {
   TitleQR->SetDatabaseName(CurrentDatabaseName());
   DetailQR->SetDatabaseName(CurrentDatabaseName());
+}
+
+TTitleVForm::~TTitleVForm() { TitlePP->SetQuery(nullptr); }
+
+void TTitleVForm::ResetTitle() {
+  MTitle->DeleteAllRecords();
+  MTitle->Append();
+}
+
+bool TTitleVForm::Prepare() {
+  FCfg = PrepareVForm(RepCfgName, BlankMode, Copies);
+  return FCfg != nullptr;
+}
+
+TRepCfg* TTitleVForm::Cfg() const { return FCfg ? FCfg : RepCfgList().CfgByName(RepCfgName); }
+
+TPSFStdVForm::TPSFStdVForm() {
+  const int innWidth = FirmInnWidth();
   TMTable* t = MTitle.get();
   auto text = [&](const char* Name, int Size) { t->CreateField(QString::fromLatin1(Name), ftString, Size); };
   text("NumReg", 30);
@@ -124,21 +159,9 @@ TPSFStdVForm::TPSFStdVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std
   amb::bill::act::RestoreLayout(b);
 }
 
-TPSFStdVForm::~TPSFStdVForm() { TitlePP->SetQuery(nullptr); }
-
-void TPSFStdVForm::ResetTitle() {
-  MTitle->DeleteAllRecords();
-  MTitle->Append();
-}
-
 void TPSFStdVForm::SetTaxed(bool Taxed) {
   FTaxed = Taxed;
   SF.LNoNDS->setVisible(!Taxed);
-}
-
-bool TPSFStdVForm::Prepare() {
-  FCfg = PrepareVForm(RepCfgName, BlankMode, Copies);
-  return FCfg != nullptr;
 }
 
 void TPSFStdVForm::TitlePPBeforePrint() {
@@ -157,6 +180,5 @@ void TPSFStdVForm::TitlePPBeforePrint() {
 }
 
 void TPSFStdVForm::PrintTitle() {
-  TRepCfg* cfg = FCfg ? FCfg : RepCfgList().CfgByName(RepCfgName);
-  PrintCopiesTwoPerSheet(cfg, this, TitlePP, Copies);
+  PrintCopiesTwoPerSheet(Cfg(), this, TitlePP, Copies);
 }

@@ -29,10 +29,8 @@ QString TerritoryCaption(TDateTime Date) {
   return !Date.IsZero() && Date.ToDate().year() < 2014 ? QStringLiteral("ОКАТО") : QStringLiteral("ОКТМО");
 }
 
-TPSchVForm::TPSchVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::make_unique<TDataSource>(MTitle.get())) {
+TPSchVForm::TPSchVForm() {
   const int innWidth = FirmInnWidth();
-  TitleQR->SetDatabaseName(CurrentDatabaseName());
-  DetailQR->SetDatabaseName(CurrentDatabaseName());
   TMTable* t = MTitle.get();
   auto text = [&](const char* Name, int Size) { t->CreateField(QString::fromLatin1(Name), ftString, Size); };
   text("NumReg", 30);
@@ -117,24 +115,10 @@ TPSchVForm::TPSchVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::ma
   amb::bill::act::RestoreLayout(b);
 }
 
-TPSchVForm::~TPSchVForm() { TitlePP->SetQuery(nullptr); }
-
-void TPSchVForm::ResetTitle() {
-  MTitle->DeleteAllRecords();
-  MTitle->Append();
-}
-
 void TPSchVForm::SetTaxed(bool Taxed) {
   FTaxed = Taxed;
   LNoNDS->setVisible(!Taxed);
 }
-
-bool TPSchVForm::Prepare() {
-  FCfg = PrepareVForm(RepCfgName, BlankMode, Copies);
-  return FCfg != nullptr;
-}
-
-TRepCfg* TPSchVForm::Cfg() const { return FCfg ? FCfg : RepCfgList().CfgByName(RepCfgName); }
 
 TDateTime TPSchVForm::ReferenceDate() const {
   return AskDateDoc ? DocDate : amb::bill::act::Date(MTitle.get(), "DateReg");

@@ -10,8 +10,6 @@
 #include "PrinterPreview.h"
 #include "ReportConfig.h"
 
-#include <QtGui/QPainter>
-
 using namespace amb::setl::sf;
 
 void CreateSFTableFields(TMTable* Table, bool WithEmpName) {
@@ -144,23 +142,11 @@ void TSFActPrForm::PrintSheet() {
   RunQuery(ActQR, true);
   if (TField* f = ActQR->FindField(QStringLiteral("DateDem"))) f->SetDisplayFormat(QStringLiteral("dd.mm.yyyy"));
 
-  TPrinterPreview* printer = PreviewPrinter();
-  const int top = LayoutUnitsToScreen(TMargin);
-  const int left = LayoutUnitsToScreen(LMargin);
-  // Copies are sheets of the one job, so that the preview and a PDF hold them as the printer does.
-  printer->BeginDoc();
   try {
-    for (int copy = 0; copy < FCopies; ++copy) {
-      if (copy > 0) printer->NewPage();
-      SFPP->PrintAt(top, left);
-      const int lineY = DrawCutLine();
-      ActPP->PrintAt(top + PrinterToScreenY(lineY), left);
-    }
+    PrintBandPairs(this, SFPP, ActPP, FCopies);
   } catch (...) {
-    printer->EndDoc();
     ActQR->Close();
     throw;
   }
-  printer->EndDoc();
   ActQR->Close();
 }

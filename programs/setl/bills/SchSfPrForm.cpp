@@ -12,8 +12,6 @@
 #include "SFActPrForm.h"
 #include "SchBand.h"
 
-#include <QtGui/QPainter>
-
 using namespace amb::setl::sf;
 
 namespace {
@@ -195,21 +193,5 @@ void TSchSfPrForm::PrintSheet() {
   LMargin = cfg->LMargin;
   TMargin = cfg->TMargin;
   BeforePrint();
-  TPrinterPreview* printer = PreviewPrinter();
-  const int top = LayoutUnitsToScreen(TMargin);
-  const int left = LayoutUnitsToScreen(LMargin);
-  // Copies are sheets of the one job, so that the preview and a PDF hold them as the printer does.
-  printer->BeginDoc();
-  try {
-    for (int copy = 0; copy < FCopies; ++copy) {
-      if (copy > 0) printer->NewPage();
-      SchPP->PrintAt(top, left);
-      const int lineY = DrawCutLine();
-      SFPP->PrintAt(top + PrinterToScreenY(lineY), left);
-    }
-  } catch (...) {
-    printer->EndDoc();
-    throw;
-  }
-  printer->EndDoc();
+  PrintBandPairs(this, SchPP, SFPP, FCopies);
 }
