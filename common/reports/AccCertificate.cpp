@@ -18,11 +18,7 @@ void SetCertificateSources(TXLReport* Report, TDataSet* Lines, bool BuhAlways) {
   TXLReport* r = Report;
   r->ClearParams();
   r->DataSources.clear();
-  TXLDataSource lst;
-  lst.DataSet = Lines;
-  lst.Alias = QStringLiteral("Lst");
-  lst.RangeName = QStringLiteral("Lst_range");
-  r->DataSources.push_back(lst);
+  r->AddSource(Lines, QStringLiteral("Lst"), QStringLiteral("Lst_range"));
 
   const TTableRec* firm = CurrentFirmRecord();
   for (const char* name : {"Name", "Inn", "Kpp", "Okpo"}) r->SetParam(QLatin1String(name), Variant(FieldTextOf(firm, QLatin1String(name)).trimmed()));
