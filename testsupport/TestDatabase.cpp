@@ -4,6 +4,8 @@
 #include "AmbError.h"
 #include "PgConnection.h"
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtCore/QFile>
 #include <QtCore/QMutex>
 #include <QtCore/QStringList>
@@ -212,5 +214,20 @@ class TDatabaseRenewal : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 void InstallDatabaseRenewal() { ::testing::UnitTest::GetInstance()->listeners().Append(new TDatabaseRenewal); }
+
+QString WaitUntilLockWait(int Pid, int TimeoutMs) {
+  amb::pg::PgConnection watch(TestDatabase::Instance().ConnInfo());
+  const QString sql =
+      QStringLiteral("SELECT COALESCE(wait_event_type, '') FROM pg_stat_activity WHERE pid=") + QString::number(Pid);
+  QElapsedTimer t;
+  t.start();
+  QString wait;
+  while (t.elapsed() < TimeoutMs) {
+    wait = watch.Scalar(sql);
+    if (wait == QLatin1String("Lock")) break;
+    QThread::msleep(20);
+  }
+  return wait;
+}
 
 }  // namespace amb::test

@@ -49,5 +49,8 @@ TAmbDatabase* OpenCurrentOnTest();
 TAmbDatabase* OpenCurrentOn(const QString& Catalog);
 // One more connection, named Name, on the alias "Test", as Login when one is given.
 std::unique_ptr<TAmbDatabase> ConnectOnTest(const QString& name, const QString& login = QString());
+// Waits up to TimeoutMs for the backend Pid to wait on a lock; answers its last wait event type
+// ("Lock" once it waits, empty for none).
+QString WaitUntilLockWait(int Pid, int TimeoutMs = 10000);
 
 }  // namespace amb::test

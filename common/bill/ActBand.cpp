@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DisplayFormats.h"
+#include "MoneyWords.h"
 
 namespace amb::bill::act {
 
@@ -96,5 +97,27 @@ QString SumFigures(Currency Sum) {
 }
 
 QString BlankYearText() { return QString::number(QDate::currentDate().year()).left(2) + QStringLiteral("    "); }
+
+QString TaxClause(Currency Tax) {
+  if (Tax == Currency()) return QStringLiteral(" без НДС");
+  return QStringLiteral(" в том числе НДС ") + SumFigures(Tax) + QLatin1Char('(') + MoneyInWords(Tax.Round(2, TRoundMode::HalfAway)) +
+         QLatin1Char(')');
+}
+
+TprLabel* ExecutorHeading(QWidget* Band, int Y) {
+  return Label(Band, kActLeft, Y, kActColW, kActRow, QStringLiteral("Наименование \"Исполнителя\""), nullptr, taLeftJustify, kPx8,
+               true);
+}
+
+void SideRows(QWidget* Band, int& Y, QList<TprLabel*>& Rec, QList<TprLabel*>& Pay, int Count, const char* RecName,
+              const char* PayName) {
+  for (int i = 1; i <= Count; ++i) {
+    Rec << Label(Band, kActLeft, Y, kActColW, kActRow, QString(), nullptr, taLeftJustify, kPx8, true);
+    Rec.last()->setObjectName(QString::fromLatin1(RecName) + QString::number(i));
+    Pay << Label(Band, kActRight, Y, kActRightW, kActRow, QString(), nullptr, taLeftJustify, kPx8, true);
+    Pay.last()->setObjectName(QString::fromLatin1(PayName) + QString::number(i));
+    Y += kActRow;
+  }
+}
 
 }  // namespace amb::bill::act

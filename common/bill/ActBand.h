@@ -16,6 +16,14 @@ constexpr int kPx8 = 11;
 constexpr int kPx10 = 13;
 constexpr int kPx12 = 16;
 
+// The columns of an act's two sides: the executor at the left, the client at the right.
+constexpr int kActWidth = 729;
+constexpr int kActLeft = 14;
+constexpr int kActRight = 450;
+constexpr int kActColW = 420;
+constexpr int kActRightW = kActWidth - kActRight;
+constexpr int kActRow = 13;
+
 TprLabel* Label(QWidget* Band, int X, int Y, int W, int H, const QString& Text, const char* Name = nullptr,
                 TAlignment Align = taLeftJustify, int PixelSize = kPx8, bool Bold = false, TAmbFrameTypes Frame = 0);
 TprDBText* DBText(QWidget* Band, TDataSource* Source, const char* Field, int X, int Y, int W, int H);
@@ -36,6 +44,14 @@ void CollapsePair(TPrintPanel* Band, TprLabel* First, TprLabel* Second);
 void Split(const QList<TprLabel*>& Labels, const QString& Text);
 // Sum rounded to kopecks as "###0.##".
 QString SumFigures(Currency Sum);
+// " без НДС" for no tax, else " в том числе НДС " with the tax in figures and in words.
+QString TaxClause(Currency Tax);
+// The bold heading 'Наименование "Исполнителя"' over the executor's column at Y.
+TprLabel* ExecutorHeading(QWidget* Band, int Y);
+// Count rows of bold labels of both sides from Y on, named RecName and PayName with the row's
+// number from 1; Y moves below them.
+void SideRows(QWidget* Band, int& Y, QList<TprLabel*>& Rec, QList<TprLabel*>& Pay, int Count, const char* RecName,
+              const char* PayName);
 // The first two digits of this year and four blanks: the year of a blank date form.
 QString BlankYearText();
 

@@ -103,16 +103,8 @@ void TRepActSverEx::Prepare() {
   };
   open(QRec.get(), {QStringLiteral("SELECT * FROM ") + RecvTable(), QStringLiteral("ORDER BY ID")});
   open(QLst.get(), {QStringLiteral("SELECT * FROM tmp_RefPay"), QStringLiteral("ORDER BY DateReg,NumReg")});
-  TXLDataSource rec;
-  rec.DataSet = QRec.get();
-  rec.Alias = QStringLiteral("Rec");
-  rec.RangeName = QStringLiteral("Rec_range");
-  r->DataSources.push_back(rec);
-  TXLDataSource lst;
-  lst.DataSet = QLst.get();
-  lst.Alias = QStringLiteral("Lst");
-  lst.RangeName = QStringLiteral("Lst_range");
-  r->DataSources.push_back(lst);
+  r->AddSource(QRec.get(), QStringLiteral("Rec"), QStringLiteral("Rec_range"));
+  r->AddSource(QLst.get(), QStringLiteral("Lst"), QStringLiteral("Lst_range"));
 }
 
 void TRepActSverEx::Execute(bool Print, bool Dialog) {

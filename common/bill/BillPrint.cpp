@@ -432,22 +432,35 @@ QString PltNumDateColumns() {
 
 // ---- filling ----
 
+namespace {
+
+// The bill's header into the title, with the bill's tax rate and tax sum; false, all closed, when
+// there is nothing to print.
+bool ReadInvoiceHeader(TPSFStdForm* Form, int BillKey, int PayLineKey, QString& Caption, double& Rate, Currency& TaxPay) {
+  TAmbQuery* b = Form->QrBil.get();
+  OpenBillHeader(b, BillKey, PayLineKey);
+  if (!FillHeader(Form, Caption)) {
+    CloseAll(Form);
+    return false;
+  }
+  Rate = Num(b, "TaxPayRate");
+  TaxPay = Money(b, "TaxPaySum");
+  b->Close();
+  DropQuiet(b, "tmp_Bil");
+  return true;
+}
+
+}  // namespace
+
 void FillInvoiceData(TPSFStdForm* Form, int BillKey) {
   Form->ClearTables();
-  TAmbQuery* b = Form->QrBil.get();
   TAmbQuery* q = Form->QrData.get();
   bool hasTax = false;
   try {
-    OpenBillHeader(b, BillKey, 0);
     QString caption;
-    if (!FillHeader(Form, caption)) {
-      CloseAll(Form);
-      return;
-    }
-    const double rate = Num(b, "TaxPayRate");
-    const Currency taxPay = Money(b, "TaxPaySum");
-    b->Close();
-    DropQuiet(b, "tmp_Bil");
+    double rate = 0;
+    Currency taxPay;
+    if (!ReadInvoiceHeader(Form, BillKey, 0, caption, rate, taxPay)) return;
     Form->MTitle->Post();
     BuildLines(q, BillKey, false, rate, taxPay);
     Open(q, ResultSelect(Form->ShortPrint, Form->ShortPrintNom, QString()));
@@ -464,22 +477,15 @@ void FillInvoiceData(TPSFStdForm* Form, int BillKey) {
 
 void FillAdvanceInvoiceData(TPSFStdForm* Form, int BillKey, int PayLineKey) {
   Form->ClearTables();
-  TAmbQuery* b = Form->QrBil.get();
   TAmbQuery* q = Form->QrData.get();
   TDataSet* h = Form->MTitle.get();
   TDataSet* l = Form->MLines.get();
   bool hasTax = false;
   try {
-    OpenBillHeader(b, BillKey, PayLineKey);
     QString caption;
-    if (!FillHeader(Form, caption)) {
-      CloseAll(Form);
-      return;
-    }
-    const double rate = Num(b, "TaxPayRate");
-    const Currency taxPay = Money(b, "TaxPaySum");
-    b->Close();
-    DropQuiet(b, "tmp_Bil");
+    double rate = 0;
+    Currency taxPay;
+    if (!ReadInvoiceHeader(Form, BillKey, PayLineKey, caption, rate, taxPay)) return;
     BuildLines(q, BillKey, true, rate, taxPay);
     const QString lsp = SqlIntLiteral(PayLineKey);
     const QString key = SqlIntLiteral(BillKey);

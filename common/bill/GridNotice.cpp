@@ -160,16 +160,8 @@ public:
       });
     });
     if (!go) return false;
-    TXLDataSource hdr;
-    hdr.DataSet = FHdr.get();
-    hdr.Alias = QStringLiteral("Hdr");
-    hdr.RangeName = QStringLiteral("Hdr");
-    r->DataSources.push_back(hdr);
-    TXLDataSource list;
-    list.DataSet = FList.get();
-    list.Alias = QStringLiteral("List");
-    list.RangeName = QStringLiteral("Lst");
-    r->DataSources.push_back(list);
+    r->AddSource(FHdr.get(), QStringLiteral("Hdr"), QStringLiteral("Hdr"));
+    r->AddSource(FList.get(), QStringLiteral("List"), QStringLiteral("Lst"));
     return true;
   }
 

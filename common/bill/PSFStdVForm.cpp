@@ -10,7 +10,6 @@
 #include "PrinterPreview.h"
 #include "ReportConfig.h"
 
-#include <QtGui/QPainter>
 #include <algorithm>
 
 using namespace amb::setl::sf;
@@ -43,13 +42,7 @@ void PrintCopiesTwoPerSheet(TRepCfg* Cfg, TPrForm* Form, TPrintPanel* Band, int 
         Band->PrintAt(top, left);
         continue;
       }
-      const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
-      QPainter* canvas = printer->GetCanvas();
-      canvas->save();
-      canvas->setPen(QPen(Qt::black));
-      CanvasMoveTo(canvas, 0, lineY);
-      DashedLineTo(printer->GetPageWidth(), lineY, 3);
-      canvas->restore();
+      const int lineY = DrawCutLine();
       Band->PrintAt(top + PrinterToScreenY(lineY), left);
     }
   } catch (...) {
@@ -59,13 +52,65 @@ void PrintCopiesTwoPerSheet(TRepCfg* Cfg, TPrForm* Form, TPrintPanel* Band, int 
   printer->EndDoc();
 }
 
-TPSFStdVForm::TPSFStdVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::make_unique<TDataSource>(MTitle.get())) {
-  const int innWidth = [] {
-    const int w = RefInnWidth(CurrentDatabase()->RefList().FindOrCreate(kFirmRef));
-    return w > 0 ? w : 15;
-  }();
+void PrintBandPairs(TPrForm* Form, TPrintPanel* Upper, TPrintPanel* Lower, int Copies) {
+  TPrinterPreview* printer = PreviewPrinter();
+  const int top = LayoutUnitsToScreen(Form->TMargin);
+  const int left = LayoutUnitsToScreen(Form->LMargin);
+  printer->BeginDoc();
+  try {
+    for (int copy = 0; copy < Copies; ++copy) {
+      if (copy > 0) printer->NewPage();
+      Upper->PrintAt(top, left);
+      const int lineY = DrawCutLine();
+      Lower->PrintAt(top + PrinterToScreenY(lineY), left);
+    }
+  } catch (...) {
+    printer->EndDoc();
+    throw;
+  }
+  printer->EndDoc();
+}
+
+int FirmInnWidth() {
+  const int w = RefInnWidth(CurrentDatabase()->RefList().FindOrCreate(kFirmRef));
+  return w > 0 ? w : 15;
+}
+
+void AddTitleTailFields(TMTable* Title, bool WithEmployee) {
+  auto text = [Title](const char* Name, int Size) { Title->CreateField(QString::fromLatin1(Name), ftString, Size); };
+  for (const char* f : {"BaseSum", "TaxSum", "AllSum", "TaxPaySum"})
+    Title->CreateField(QString::fromLatin1(f), ftCurrency)->SetDisplayFormat(QStringLiteral("###0.00;; "));
+  Title->CreateField(QStringLiteral("TaxRate"), ftFloat)->SetDisplayFormat(QStringLiteral("###0.##;; "));
+  text("Boss", 80);
+  text("GlBuh", 80);
+  if (WithEmployee) text("EmpName", 100);
+  text("Comm", 150);
+  text("Fix", 250);
+  for (const char* f : {"Dov1", "Dov2"}) text(f, 80);
+  for (const char* f : {"Prikaz1", "Prikaz2"}) text(f, 100);
+}
+
+TTitleVForm::TTitleVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::make_unique<TDataSource>(MTitle.get())) {
   TitleQR->SetDatabaseName(CurrentDatabaseName());
   DetailQR->SetDatabaseName(CurrentDatabaseName());
+}
+
+TTitleVForm::~TTitleVForm() { TitlePP->SetQuery(nullptr); }
+
+void TTitleVForm::ResetTitle() {
+  MTitle->DeleteAllRecords();
+  MTitle->Append();
+}
+
+bool TTitleVForm::Prepare() {
+  FCfg = PrepareVForm(RepCfgName, BlankMode, Copies);
+  return FCfg != nullptr;
+}
+
+TRepCfg* TTitleVForm::Cfg() const { return FCfg ? FCfg : RepCfgList().CfgByName(RepCfgName); }
+
+TPSFStdVForm::TPSFStdVForm() {
+  const int innWidth = FirmInnWidth();
   TMTable* t = MTitle.get();
   auto text = [&](const char* Name, int Size) { t->CreateField(QString::fromLatin1(Name), ftString, Size); };
   text("NumReg", 30);
@@ -86,16 +131,7 @@ TPSFStdVForm::TPSFStdVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std
   text("NomName", 250);
   text("ExtCode", 50);
   text("Country", 30);
-  for (const char* f : {"BaseSum", "TaxSum", "AllSum", "TaxPaySum"})
-    t->CreateField(QString::fromLatin1(f), ftCurrency)->SetDisplayFormat(QStringLiteral("###0.00;; "));
-  t->CreateField(QStringLiteral("TaxRate"), ftFloat)->SetDisplayFormat(QStringLiteral("###0.##;; "));
-  text("Boss", 80);
-  text("GlBuh", 80);
-  text("EmpName", 100);
-  text("Comm", 150);
-  text("Fix", 250);
-  for (const char* f : {"Dov1", "Dov2"}) text(f, 80);
-  for (const char* f : {"Prikaz1", "Prikaz2"}) text(f, 100);
+  AddTitleTailFields(t, true);
   t->Open();
   ResetTitle();
 
@@ -123,21 +159,9 @@ TPSFStdVForm::TPSFStdVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std
   amb::bill::act::RestoreLayout(b);
 }
 
-TPSFStdVForm::~TPSFStdVForm() { TitlePP->SetQuery(nullptr); }
-
-void TPSFStdVForm::ResetTitle() {
-  MTitle->DeleteAllRecords();
-  MTitle->Append();
-}
-
 void TPSFStdVForm::SetTaxed(bool Taxed) {
   FTaxed = Taxed;
   SF.LNoNDS->setVisible(!Taxed);
-}
-
-bool TPSFStdVForm::Prepare() {
-  FCfg = PrepareVForm(RepCfgName, BlankMode, Copies);
-  return FCfg != nullptr;
 }
 
 void TPSFStdVForm::TitlePPBeforePrint() {
@@ -156,6 +180,5 @@ void TPSFStdVForm::TitlePPBeforePrint() {
 }
 
 void TPSFStdVForm::PrintTitle() {
-  TRepCfg* cfg = FCfg ? FCfg : RepCfgList().CfgByName(RepCfgName);
-  PrintCopiesTwoPerSheet(cfg, this, TitlePP, Copies);
+  PrintCopiesTwoPerSheet(Cfg(), this, TitlePP, Copies);
 }

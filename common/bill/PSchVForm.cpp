@@ -29,13 +29,8 @@ QString TerritoryCaption(TDateTime Date) {
   return !Date.IsZero() && Date.ToDate().year() < 2014 ? QStringLiteral("ОКАТО") : QStringLiteral("ОКТМО");
 }
 
-TPSchVForm::TPSchVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::make_unique<TDataSource>(MTitle.get())) {
-  const int innWidth = [] {
-    const int w = RefInnWidth(CurrentDatabase()->RefList().FindOrCreate(kFirmRef));
-    return w > 0 ? w : 15;
-  }();
-  TitleQR->SetDatabaseName(CurrentDatabaseName());
-  DetailQR->SetDatabaseName(CurrentDatabaseName());
+TPSchVForm::TPSchVForm() {
+  const int innWidth = FirmInnWidth();
   TMTable* t = MTitle.get();
   auto text = [&](const char* Name, int Size) { t->CreateField(QString::fromLatin1(Name), ftString, Size); };
   text("NumReg", 30);
@@ -58,15 +53,7 @@ TPSchVForm::TPSchVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::ma
   text("NomPeriod", 250);
   text("ExtCode", 50);
   text("Country", 30);
-  for (const char* f : {"BaseSum", "TaxSum", "AllSum", "TaxPaySum"})
-    t->CreateField(QString::fromLatin1(f), ftCurrency)->SetDisplayFormat(QStringLiteral("###0.00;; "));
-  t->CreateField(QStringLiteral("TaxRate"), ftFloat)->SetDisplayFormat(QStringLiteral("###0.##;; "));
-  text("Boss", 80);
-  text("GlBuh", 80);
-  text("Comm", 150);
-  text("Fix", 250);
-  for (const char* f : {"Dov1", "Dov2"}) text(f, 80);
-  for (const char* f : {"Prikaz1", "Prikaz2"}) text(f, 100);
+  AddTitleTailFields(t, false);
   t->Open();
   ResetTitle();
 
@@ -128,24 +115,10 @@ TPSchVForm::TPSchVForm() : MTitle(std::make_unique<TMTable>()), MTitleDS(std::ma
   amb::bill::act::RestoreLayout(b);
 }
 
-TPSchVForm::~TPSchVForm() { TitlePP->SetQuery(nullptr); }
-
-void TPSchVForm::ResetTitle() {
-  MTitle->DeleteAllRecords();
-  MTitle->Append();
-}
-
 void TPSchVForm::SetTaxed(bool Taxed) {
   FTaxed = Taxed;
   LNoNDS->setVisible(!Taxed);
 }
-
-bool TPSchVForm::Prepare() {
-  FCfg = PrepareVForm(RepCfgName, BlankMode, Copies);
-  return FCfg != nullptr;
-}
-
-TRepCfg* TPSchVForm::Cfg() const { return FCfg ? FCfg : RepCfgList().CfgByName(RepCfgName); }
 
 TDateTime TPSchVForm::ReferenceDate() const {
   return AskDateDoc ? DocDate : amb::bill::act::Date(MTitle.get(), "DateReg");

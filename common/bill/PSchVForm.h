@@ -1,6 +1,5 @@
 #pragma once
-#include "MTable.h"
-#include "PrForm.h"
+#include "PSFStdVForm.h"
 
 #include <memory>
 
@@ -9,15 +8,10 @@ class TprLabel;
 
 // The account for payment ("СЧЕТ №") of one bill from a one-row title table that the caller
 // fills; two copies a sheet. Long names wrap over their lines and empty lines close up.
-class TPSchVForm : public TPrDetailForm {
+class TPSchVForm : public TTitleVForm {
 public:
   TPSchVForm();
-  ~TPSchVForm() override;
 
-  std::unique_ptr<TMTable> MTitle;
-  std::unique_ptr<TDataSource> MTitleDS;
-  bool BlankMode = false;
-  int Copies = 1;
   // The document date asked at printing, which then stands instead of the bill's.
   bool AskDateDoc = false;
   TDateTime DocDate;
@@ -54,10 +48,7 @@ public:
   TprLabel* LFix;
   TprLabel* LComm;
 
-  void ResetTitle();
   void SetTaxed(bool Taxed);
-  bool IsTaxed() const { return FTaxed; }
-  bool Prepare();
   // The date the document prints: the asked one when asked, else the bill's.
   TDateTime ReferenceDate() const;
   // The fill of the title band from the posted row.
@@ -66,13 +57,6 @@ public:
   virtual bool PrintTitleCopies();
   // The text of the last failure of PrintTitleCopies.
   QString LastError;
-
-protected:
-  TRepCfg* Cfg() const;
-
-private:
-  TRepCfg* FCfg = nullptr;
-  bool FTaxed = true;
 };
 
 // The territory code line: "ОКАТО" before 2014, "ОКТМО" from it.

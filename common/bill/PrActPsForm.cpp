@@ -29,13 +29,6 @@ namespace {
 
 const QString kName = QStringLiteral("SFAct");
 const QChar Q = QLatin1Char('"');
-// The band's columns: the executor at the left, the client at the right.
-constexpr int kWidth = 729;
-constexpr int kLeft = 14;
-constexpr int kRight = 450;
-constexpr int kColW = 420;
-constexpr int kRightW = kWidth - kRight;
-constexpr int kRow = 13;
 
 // Text cut to the width of the column it goes into, as the old server did.
 QString Cut(const QString& Expr, int Width) { return QStringLiteral("left(") + Expr + QStringLiteral(", ") + QString::number(Width) + QLatin1Char(')'); }
@@ -236,126 +229,116 @@ TPrActPsForm::TPrActPsForm() : QTmp(std::make_unique<TAmbQuery>()) {
   TPrintPanel* b = TitlePP;
   TDataSource* ds = TitleDS.get();
   int y = 0;
-  auto pair = [&](QList<TprLabel*>& Rec, QList<TprLabel*>& Pay, int Count, const char* RecName, const char* PayName) {
-    for (int i = 1; i <= Count; ++i) {
-      Rec << Label(b, kLeft, y, kColW, kRow, QString(), nullptr, taLeftJustify, kPx8, true);
-      Rec.last()->setObjectName(QString::fromLatin1(RecName) + QString::number(i));
-      Pay << Label(b, kRight, y, kRightW, kRow, QString(), nullptr, taLeftJustify, kPx8, true);
-      Pay.last()->setObjectName(QString::fromLatin1(PayName) + QString::number(i));
-      y += kRow;
-    }
-  };
-  Label(b, kLeft, y, kColW, kRow, QStringLiteral("Наименование ") + Q + QStringLiteral("Исполнителя") + Q, nullptr,
-        taLeftJustify, kPx8, true);
-  LCli1 = Label(b, kRight, y, kRightW, kRow, QString(), "LCli1", taLeftJustify, kPx8, true);
-  y += kRow;
-  Label(b, kLeft, y, 56, kRow, QStringLiteral("ИНН/КПП"));
-  EInnRec = Label(b, kLeft + 56, y, kColW - 56, kRow, QString(), "EInnRec", taLeftJustify, kPx8, true);
-  Label(b, kRight, y, 56, kRow, QStringLiteral("ИНН/КПП"));
-  EInnPay = Label(b, kRight + 56, y, kRightW - 56, kRow, QString(), "EInnPay", taLeftJustify, kPx8, true);
-  y += kRow;
-  pair(LNameRec, LNamePay, 6, "LNameRec", "LNamePay");
-  pair(LAddressRec, LAddressPay, 2, "LAddressRec", "LAddressPay");
-  Label(b, kLeft, y, 25, kRow, QStringLiteral("р/с"));
-  DBText(b, ds, "AccountRec", kLeft + 25, y, kColW - 25, kRow);
-  Label(b, kRight, y, 25, kRow, QStringLiteral("р/с"));
-  DBText(b, ds, "AccountPay", kRight + 25, y, kRightW - 25, kRow);
-  y += kRow;
-  Label(b, kLeft, y, 15, kRow, QStringLiteral("в"));
-  Label(b, kRight, y, 15, kRow, QStringLiteral("в"));
-  EBankRec << Label(b, kLeft + 15, y, kColW - 15, kRow, QString(), "EBankRec", taLeftJustify, kPx8, true);
-  EBankPay << Label(b, kRight + 15, y, kRightW - 15, kRow, QString(), "EBankPay", taLeftJustify, kPx8, true);
-  y += kRow;
-  EBankRec << Label(b, kLeft, y, kColW, kRow, QString(), "EBankRec1", taLeftJustify, kPx8, true);
-  EBankPay << Label(b, kRight, y, kRightW, kRow, QString(), "EBankPay1", taLeftJustify, kPx8, true);
-  y += kRow;
-  for (const auto& [x, side] : {std::pair{kLeft, "Rec"}, std::pair{kRight, "Pay"}}) {
-    Label(b, x, y, 30, kRow, QStringLiteral("БИК"));
-    DBText(b, ds, (QByteArray("MFO") + side).constData(), x + 30, y, 90, kRow);
-    Label(b, x + 125, y, 35, kRow, QStringLiteral("ОКПО"));
-    DBText(b, ds, (QByteArray("Okpo") + side).constData(), x + 160, y, 110, kRow);
+  ExecutorHeading(b, y);
+  LCli1 = Label(b, kActRight, y, kActRightW, kActRow, QString(), "LCli1", taLeftJustify, kPx8, true);
+  y += kActRow;
+  Label(b, kActLeft, y, 56, kActRow, QStringLiteral("ИНН/КПП"));
+  EInnRec = Label(b, kActLeft + 56, y, kActColW - 56, kActRow, QString(), "EInnRec", taLeftJustify, kPx8, true);
+  Label(b, kActRight, y, 56, kActRow, QStringLiteral("ИНН/КПП"));
+  EInnPay = Label(b, kActRight + 56, y, kActRightW - 56, kActRow, QString(), "EInnPay", taLeftJustify, kPx8, true);
+  y += kActRow;
+  SideRows(b, y, LNameRec, LNamePay, 6, "LNameRec", "LNamePay");
+  SideRows(b, y, LAddressRec, LAddressPay, 2, "LAddressRec", "LAddressPay");
+  Label(b, kActLeft, y, 25, kActRow, QStringLiteral("р/с"));
+  DBText(b, ds, "AccountRec", kActLeft + 25, y, kActColW - 25, kActRow);
+  Label(b, kActRight, y, 25, kActRow, QStringLiteral("р/с"));
+  DBText(b, ds, "AccountPay", kActRight + 25, y, kActRightW - 25, kActRow);
+  y += kActRow;
+  Label(b, kActLeft, y, 15, kActRow, QStringLiteral("в"));
+  Label(b, kActRight, y, 15, kActRow, QStringLiteral("в"));
+  EBankRec << Label(b, kActLeft + 15, y, kActColW - 15, kActRow, QString(), "EBankRec", taLeftJustify, kPx8, true);
+  EBankPay << Label(b, kActRight + 15, y, kActRightW - 15, kActRow, QString(), "EBankPay", taLeftJustify, kPx8, true);
+  y += kActRow;
+  EBankRec << Label(b, kActLeft, y, kActColW, kActRow, QString(), "EBankRec1", taLeftJustify, kPx8, true);
+  EBankPay << Label(b, kActRight, y, kActRightW, kActRow, QString(), "EBankPay1", taLeftJustify, kPx8, true);
+  y += kActRow;
+  for (const auto& [x, side] : {std::pair{kActLeft, "Rec"}, std::pair{kActRight, "Pay"}}) {
+    Label(b, x, y, 30, kActRow, QStringLiteral("БИК"));
+    DBText(b, ds, (QByteArray("MFO") + side).constData(), x + 30, y, 90, kActRow);
+    Label(b, x + 125, y, 35, kActRow, QStringLiteral("ОКПО"));
+    DBText(b, ds, (QByteArray("Okpo") + side).constData(), x + 160, y, 110, kActRow);
   }
-  y += kRow + 8;
+  y += kActRow + 8;
 
-  LAct = Label(b, 0, y, kWidth, 18, QStringLiteral("АКТ"), "LAct", taCenter, kPx12, true);
+  LAct = Label(b, 0, y, kActWidth, 18, QStringLiteral("АКТ"), "LAct", taCenter, kPx12, true);
   y += 18;
-  prLabel8 = Label(b, 0, y, kWidth, 15, QStringLiteral("сдачи - приемки оказанных услуг"), "prLabel8", taCenter, kPx10, true);
+  prLabel8 = Label(b, 0, y, kActWidth, 15, QStringLiteral("сдачи - приемки оказанных услуг"), "prLabel8", taCenter, kPx10, true);
   y += 15;
-  LCli2 = Label(b, 0, y, kWidth, 15, QString(), "LCli2", taCenter, kPx10, true);
+  LCli2 = Label(b, 0, y, kActWidth, 15, QString(), "LCli2", taCenter, kPx10, true);
   y += 15;
-  lCntName = Label(b, 0, y, kWidth, 15, QString(), "lCntName", taCenter, kPx10, true);
+  lCntName = Label(b, 0, y, kActWidth, 15, QString(), "lCntName", taCenter, kPx10, true);
   y += 15 + 4;
-  LDateCur = Label(b, kLeft, y, 300, kRow, QString(), "LDateCur");
-  auto* city = DBText(b, ds, "City", kWidth - 214, y, 200, kRow);
+  LDateCur = Label(b, kActLeft, y, 300, kActRow, QString(), "LDateCur");
+  auto* city = DBText(b, ds, "City", kActWidth - 214, y, 200, kActRow);
   city->SetAlignment(taRightJustify);
-  y += kRow + 4;
+  y += kActRow + 4;
 
   const QString fioHint = QStringLiteral("(должность, фамилия, имя, отчество)");
-  Label(b, kLeft, y, kWidth - kLeft, kRow, QStringLiteral("Мы, нижеподписавшиеся, представитель ") + Q +
+  Label(b, kActLeft, y, kActWidth - kActLeft, kActRow, QStringLiteral("Мы, нижеподписавшиеся, представитель ") + Q +
                                                QStringLiteral("Исполнителя") + Q);
-  y += kRow;
-  LFIORec << Label(b, kLeft, y, kWidth - 2 * kLeft, kRow, QString(), "LFIORec1", taLeftJustify, kPx8, true, AmbFrBottom);
-  y += kRow;
-  LFIORec << Label(b, kLeft, y, kWidth - 2 * kLeft, kRow, QString(), "LFIORec2", taLeftJustify, kPx8, true, AmbFrBottom);
-  y += kRow;
-  Label(b, 0, y, kWidth, 11, fioHint, nullptr, taCenter, 9);
+  y += kActRow;
+  LFIORec << Label(b, kActLeft, y, kActWidth - 2 * kActLeft, kActRow, QString(), "LFIORec1", taLeftJustify, kPx8, true, AmbFrBottom);
+  y += kActRow;
+  LFIORec << Label(b, kActLeft, y, kActWidth - 2 * kActLeft, kActRow, QString(), "LFIORec2", taLeftJustify, kPx8, true, AmbFrBottom);
+  y += kActRow;
+  Label(b, 0, y, kActWidth, 11, fioHint, nullptr, taCenter, 9);
   y += 11;
-  LCli3 = Label(b, kLeft, y, kWidth - kLeft, kRow, QString(), "LCli3");
-  y += kRow;
-  LFIOPay << Label(b, kLeft, y, kWidth - 2 * kLeft, kRow, QString(), "LFIOPay1", taLeftJustify, kPx8, true, AmbFrBottom);
-  y += kRow;
-  LFIOPay << Label(b, kLeft, y, kWidth - 2 * kLeft, kRow, QString(), "LFIOPay2", taLeftJustify, kPx8, true, AmbFrBottom);
-  y += kRow;
-  Label(b, 0, y, kWidth, 11, fioHint, nullptr, taCenter, 9);
+  LCli3 = Label(b, kActLeft, y, kActWidth - kActLeft, kActRow, QString(), "LCli3");
+  y += kActRow;
+  LFIOPay << Label(b, kActLeft, y, kActWidth - 2 * kActLeft, kActRow, QString(), "LFIOPay1", taLeftJustify, kPx8, true, AmbFrBottom);
+  y += kActRow;
+  LFIOPay << Label(b, kActLeft, y, kActWidth - 2 * kActLeft, kActRow, QString(), "LFIOPay2", taLeftJustify, kPx8, true, AmbFrBottom);
+  y += kActRow;
+  Label(b, 0, y, kActWidth, 11, fioHint, nullptr, taCenter, 9);
   y += 11;
-  LCli4 = Label(b, kLeft, y, kWidth - 2 * kLeft, kRow, QString(), "LCli4");
-  y += kRow;
-  Label(b, kLeft, y, 55, kRow, QStringLiteral("в период"));
-  LDatePer = Label(b, kLeft + 55, y, kWidth - 2 * kLeft - 55, kRow, QString(), "LDatePer", taLeftJustify, kPx8, true);
-  y += kRow;
-  LCli5 = Label(b, kLeft, y, kWidth - 2 * kLeft, kRow, QString(), "LCli5");
-  y += kRow;
-  LSgnDate = Label(b, kLeft, y, 170, kRow, QString(), "LSgnDate");
-  Label(b, kLeft + 170, y, 55, kRow, QStringLiteral("на сумму"));
-  LSum = Label(b, kLeft + 225, y, kWidth - 2 * kLeft - 225, 15, QString(), "LSum", taLeftJustify, kPx10, true, AmbFrBottom);
+  LCli4 = Label(b, kActLeft, y, kActWidth - 2 * kActLeft, kActRow, QString(), "LCli4");
+  y += kActRow;
+  Label(b, kActLeft, y, 55, kActRow, QStringLiteral("в период"));
+  LDatePer = Label(b, kActLeft + 55, y, kActWidth - 2 * kActLeft - 55, kActRow, QString(), "LDatePer", taLeftJustify, kPx8, true);
+  y += kActRow;
+  LCli5 = Label(b, kActLeft, y, kActWidth - 2 * kActLeft, kActRow, QString(), "LCli5");
+  y += kActRow;
+  LSgnDate = Label(b, kActLeft, y, 170, kActRow, QString(), "LSgnDate");
+  Label(b, kActLeft + 170, y, 55, kActRow, QStringLiteral("на сумму"));
+  LSum = Label(b, kActLeft + 225, y, kActWidth - 2 * kActLeft - 225, 15, QString(), "LSum", taLeftJustify, kPx10, true, AmbFrBottom);
   y += 15;
-  LSum1 = Label(b, kLeft, y, kWidth - 2 * kLeft, 15, QString(), "LSum1", taLeftJustify, kPx10, true, AmbFrBottom);
+  LSum1 = Label(b, kActLeft, y, kActWidth - 2 * kActLeft, 15, QString(), "LSum1", taLeftJustify, kPx10, true, AmbFrBottom);
   y += 15;
-  Label(b, 0, y, kWidth, 11, QStringLiteral("(сумма цифрами и прописью)"), nullptr, taCenter, 9);
+  Label(b, 0, y, kActWidth, 11, QStringLiteral("(сумма цифрами и прописью)"), nullptr, taCenter, 9);
   y += 11 + 2;
-  Label(b, kLeft, y, kWidth - kLeft, kRow,
+  Label(b, kActLeft, y, kActWidth - kActLeft, kActRow,
         QStringLiteral("Услуги осуществлены качественно и в срок, взаимных претензий у сторон нет."));
-  y += kRow + 6;
-  Label(b, kLeft, y, 300, kRow, QStringLiteral("Работу сдал:"), nullptr, taLeftJustify, kPx8, true);
-  Label(b, kRight, y, kRightW, kRow, QStringLiteral("Работу принял:"), nullptr, taLeftJustify, kPx8, true);
-  y += kRow;
-  Label(b, kLeft, y, 300, kRow, QStringLiteral("от ") + Q + QStringLiteral("Исполнителя") + Q);
-  LCli6 = Label(b, kRight, y, kRightW, kRow, QString(), "LCli6");
+  y += kActRow + 6;
+  Label(b, kActLeft, y, 300, kActRow, QStringLiteral("Работу сдал:"), nullptr, taLeftJustify, kPx8, true);
+  Label(b, kActRight, y, kActRightW, kActRow, QStringLiteral("Работу принял:"), nullptr, taLeftJustify, kPx8, true);
+  y += kActRow;
+  Label(b, kActLeft, y, 300, kActRow, QStringLiteral("от ") + Q + QStringLiteral("Исполнителя") + Q);
+  LCli6 = Label(b, kActRight, y, kActRightW, kActRow, QString(), "LCli6");
   const int sealTop = y;
-  y += kRow + 10;
+  y += kActRow + 10;
   // Signature line and the name under it on each side.
-  Label(b, kLeft, y, 110, kRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
-  LIspolnitel = Label(b, kLeft + 120, y, 190, kRow, QString(), "LIspolnitel", taCenter, kPx8, false, AmbFrBottom);
-  Label(b, kRight, y, 110, kRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
-  Label(b, kRight + 120, y, 150, kRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
-  y += kRow;
-  Label(b, kLeft, y, 110, 11, QStringLiteral("(подпись)"), nullptr, taCenter, 9);
-  Label(b, kLeft + 120, y, 190, 11, QStringLiteral("(ф. и. о. )"), nullptr, taCenter, 9);
-  Label(b, kRight, y, 110, 11, QStringLiteral("(подпись)"), nullptr, taCenter, 9);
-  Label(b, kRight + 120, y, 150, 11, QStringLiteral("(ф. и. о. )"), nullptr, taCenter, 9);
+  Label(b, kActLeft, y, 110, kActRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
+  LIspolnitel = Label(b, kActLeft + 120, y, 190, kActRow, QString(), "LIspolnitel", taCenter, kPx8, false, AmbFrBottom);
+  Label(b, kActRight, y, 110, kActRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
+  Label(b, kActRight + 120, y, 150, kActRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
+  y += kActRow;
+  Label(b, kActLeft, y, 110, 11, QStringLiteral("(подпись)"), nullptr, taCenter, 9);
+  Label(b, kActLeft + 120, y, 190, 11, QStringLiteral("(ф. и. о. )"), nullptr, taCenter, 9);
+  Label(b, kActRight, y, 110, 11, QStringLiteral("(подпись)"), nullptr, taCenter, 9);
+  Label(b, kActRight + 120, y, 150, 11, QStringLiteral("(ф. и. о. )"), nullptr, taCenter, 9);
   y += 11 + 2;
-  Label(b, kLeft + 30, y, 60, kRow, QStringLiteral("М.П."));
-  Label(b, kRight + 30, y, 60, kRow, QStringLiteral("М.П."));
-  y += kRow + 2;
-  LPrim = Label(b, kLeft, y, kWidth - 2 * kLeft, kRow, QString(), "LPrim");
-  y += kRow;
-  lEmpAct = Label(b, kLeft, y, kWidth - 2 * kLeft, kRow, QString(), "lEmpAct");
-  y += kRow;
-  b->resize(kWidth, y);
+  Label(b, kActLeft + 30, y, 60, kActRow, QStringLiteral("М.П."));
+  Label(b, kActRight + 30, y, 60, kActRow, QStringLiteral("М.П."));
+  y += kActRow + 2;
+  LPrim = Label(b, kActLeft, y, kActWidth - 2 * kActLeft, kActRow, QString(), "LPrim");
+  y += kActRow;
+  lEmpAct = Label(b, kActLeft, y, kActWidth - 2 * kActLeft, kActRow, QString(), "lEmpAct");
+  y += kActRow;
+  b->resize(kActWidth, y);
 
   ImageSeal = new TImage(b);
   ImageSeal->setObjectName(QStringLiteral("ImageSeal"));
-  ImageSeal->setGeometry(kLeft + 20, sealTop - 40, 160, 160);
+  ImageSeal->setGeometry(kActLeft + 20, sealTop - 40, 160, 160);
   ImageSeal->SetStretch(true);
   ImageSeal->SetTransparent(true);
   ImageSeal->hide();
@@ -435,11 +418,7 @@ void TPrActPsForm::TitlePPBeforePrint() {
   const Currency sum = Money(q, "SumPrc");
   QString s = SumFigures(sum) + QLatin1Char('(') + MoneyInWords(sum.Round(2, TRoundMode::HalfAway)) + QLatin1Char(')');
   const Currency tax = Money(q, "TaxSum");
-  if (tax == Currency())
-    s += QStringLiteral(" без НДС");
-  else
-    s += QStringLiteral(" в том числе НДС ") + SumFigures(tax) + QLatin1Char('(') +
-         MoneyInWords(tax.Round(2, TRoundMode::HalfAway)) + QLatin1Char(')');
+  s += TaxClause(tax);
   if (!ActComm.isEmpty()) s += (OnInvoiceSheet ? QStringLiteral(", ") : QStringLiteral(",")) + ActComm;
   Split({LSum, LSum1}, s);
 
@@ -490,14 +469,7 @@ void TPrActPsForm::PrintCopies(int Copies) {
     for (int i = 0; i < Copies; i += 2) {
       TitlePP->PrintAt(top, left);
       if (i + 1 == Copies) break;
-      const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
-      const int x = LayoutUnitsToPrinterX(LMargin);
-      QPainter* canvas = printer->GetCanvas();
-      canvas->save();
-      canvas->setPen(QPen(Qt::black));
-      CanvasMoveTo(canvas, x, lineY);
-      DashedLineTo(printer->GetPageWidth() - x, lineY, 3);
-      canvas->restore();
+      const int lineY = DrawCutLine(LayoutUnitsToPrinterX(LMargin));
       TitlePP->PrintAt(top + PrinterToScreenY(lineY), left);
       if (i + 2 < Copies) printer->NewPage();
     }

@@ -24,12 +24,6 @@ namespace {
 
 const QString kName = QStringLiteral("ActVR");
 const QChar Q = QLatin1Char('"');
-constexpr int kWidth = 729;
-constexpr int kLeft = 14;
-constexpr int kRight = 450;
-constexpr int kColW = 420;
-constexpr int kRightW = kWidth - kRight;
-constexpr int kRow = 13;
 
 QString Cut(const QString& Expr, int Width) {
   return QStringLiteral("left(") + Expr + QStringLiteral(", ") + QString::number(Width) + QLatin1Char(')');
@@ -103,103 +97,93 @@ TPrActVRForm::TPrActVRForm() : QTmp(std::make_unique<TAmbQuery>()) {
   TPrintPanel* b = TitlePP;
   TDataSource* ds = TitleDS.get();
   int y = 0;
-  auto pair = [&](QList<TprLabel*>& Rec, QList<TprLabel*>& Pay, const char* RecName, const char* PayName) {
-    for (int i = 1; i <= 2; ++i) {
-      Rec << Label(b, kLeft, y, kColW, kRow, QString(), nullptr, taLeftJustify, kPx8, true);
-      Rec.last()->setObjectName(QString::fromLatin1(RecName) + QString::number(i));
-      Pay << Label(b, kRight, y, kRightW, kRow, QString(), nullptr, taLeftJustify, kPx8, true);
-      Pay.last()->setObjectName(QString::fromLatin1(PayName) + QString::number(i));
-      y += kRow;
-    }
-  };
-  Label(b, kLeft, y, kColW, kRow, QStringLiteral("Наименование ") + Q + QStringLiteral("Исполнителя") + Q, nullptr,
+  ExecutorHeading(b, y);
+  Label(b, kActRight, y, kActRightW, kActRow, QStringLiteral("Наименование ") + Q + QStringLiteral("Клиента") + Q, nullptr,
         taLeftJustify, kPx8, true);
-  Label(b, kRight, y, kRightW, kRow, QStringLiteral("Наименование ") + Q + QStringLiteral("Клиента") + Q, nullptr,
-        taLeftJustify, kPx8, true);
-  y += kRow;
-  for (const auto& [x, side] : {std::pair{kLeft, "Rec"}, std::pair{kRight, "Pay"}}) {
-    Label(b, x, y, 28, kRow, QStringLiteral("ИНН"));
-    DBText(b, ds, (QByteArray("Inn") + side).constData(), x + 28, y, 95, kRow);
-    Label(b, x + 125, y, 30, kRow, QStringLiteral("КПП"));
-    DBText(b, ds, (QByteArray("Kpp") + side).constData(), x + 155, y, 100, kRow);
+  y += kActRow;
+  for (const auto& [x, side] : {std::pair{kActLeft, "Rec"}, std::pair{kActRight, "Pay"}}) {
+    Label(b, x, y, 28, kActRow, QStringLiteral("ИНН"));
+    DBText(b, ds, (QByteArray("Inn") + side).constData(), x + 28, y, 95, kActRow);
+    Label(b, x + 125, y, 30, kActRow, QStringLiteral("КПП"));
+    DBText(b, ds, (QByteArray("Kpp") + side).constData(), x + 155, y, 100, kActRow);
   }
-  y += kRow;
-  pair(LNameRec, LNamePay, "LNameRec", "LNamePay");
-  pair(LAddressRec, LAddressPay, "LAddressRec", "LAddressPay");
-  for (const auto& [x, side, w] : {std::tuple{kLeft, "Rec", kColW}, std::tuple{kRight, "Pay", kRightW}}) {
-    Label(b, x, y, 25, kRow, QStringLiteral("р/с"));
-    DBText(b, ds, (QByteArray("Account") + side).constData(), x + 25, y, w - 25, kRow);
-    Label(b, x, y + kRow, 15, kRow, QStringLiteral("в"));
-    DBText(b, ds, (QByteArray("NameBank") + side).constData(), x + 15, y + kRow, w - 15, kRow);
-    Label(b, x, y + 2 * kRow, 30, kRow, QStringLiteral("БИК"));
-    DBText(b, ds, (QByteArray("MFO") + side).constData(), x + 30, y + 2 * kRow, 90, kRow);
-    Label(b, x + 125, y + 2 * kRow, 35, kRow, QStringLiteral("ОКПО"));
-    DBText(b, ds, (QByteArray("Okpo") + side).constData(), x + 160, y + 2 * kRow, 110, kRow);
+  y += kActRow;
+  SideRows(b, y, LNameRec, LNamePay, 2, "LNameRec", "LNamePay");
+  SideRows(b, y, LAddressRec, LAddressPay, 2, "LAddressRec", "LAddressPay");
+  for (const auto& [x, side, w] : {std::tuple{kActLeft, "Rec", kActColW}, std::tuple{kActRight, "Pay", kActRightW}}) {
+    Label(b, x, y, 25, kActRow, QStringLiteral("р/с"));
+    DBText(b, ds, (QByteArray("Account") + side).constData(), x + 25, y, w - 25, kActRow);
+    Label(b, x, y + kActRow, 15, kActRow, QStringLiteral("в"));
+    DBText(b, ds, (QByteArray("NameBank") + side).constData(), x + 15, y + kActRow, w - 15, kActRow);
+    Label(b, x, y + 2 * kActRow, 30, kActRow, QStringLiteral("БИК"));
+    DBText(b, ds, (QByteArray("MFO") + side).constData(), x + 30, y + 2 * kActRow, 90, kActRow);
+    Label(b, x + 125, y + 2 * kActRow, 35, kActRow, QStringLiteral("ОКПО"));
+    DBText(b, ds, (QByteArray("Okpo") + side).constData(), x + 160, y + 2 * kActRow, 110, kActRow);
   }
-  y += 3 * kRow + 8;
+  y += 3 * kActRow + 8;
 
-  LAct = Label(b, kWidth / 2 - 25, y, 50, 18, QStringLiteral("АКТ"), "LAct", taCenter, kPx12, true);
-  LActNum = Label(b, kWidth / 2 + 25, y, 200, 18, QString(), "LActNum", taLeftJustify, kPx12, true);
+  LAct = Label(b, kActWidth / 2 - 25, y, 50, 18, QStringLiteral("АКТ"), "LAct", taCenter, kPx12, true);
+  LActNum = Label(b, kActWidth / 2 + 25, y, 200, 18, QString(), "LActNum", taLeftJustify, kPx12, true);
   y += 18;
-  prLabel8 = Label(b, 0, y, kWidth, 15, QStringLiteral("сдачи - приемки выполненных работ"), "prLabel8", taCenter, kPx10, true);
+  prLabel8 = Label(b, 0, y, kActWidth, 15, QStringLiteral("сдачи - приемки выполненных работ"), "prLabel8", taCenter, kPx10, true);
   y += 15 + 4;
-  LDateCur = Label(b, kLeft, y, 300, kRow, QString(), "LDateCur");
-  DBText(b, ds, "City", kWidth - 214, y, 200, kRow)->SetAlignment(taRightJustify);
-  y += kRow + 4;
+  LDateCur = Label(b, kActLeft, y, 300, kActRow, QString(), "LDateCur");
+  DBText(b, ds, "City", kActWidth - 214, y, 200, kActRow)->SetAlignment(taRightJustify);
+  y += kActRow + 4;
 
   const QString fioHint = QStringLiteral("(должность, фамилия, имя, отчество)");
-  const int full = kWidth - 2 * kLeft;
-  Label(b, kLeft, y, full, kRow, QStringLiteral("Мы, нижеподписавшиеся, представитель ") + Q + QStringLiteral("Исполнителя") + Q);
-  y += kRow;
-  for (int i = 1; i <= 2; ++i, y += kRow)
-    LFIORec << Label(b, kLeft, y, full, kRow, QString(), ("LFIORec" + QByteArray::number(i)).constData(), taLeftJustify,
+  const int full = kActWidth - 2 * kActLeft;
+  Label(b, kActLeft, y, full, kActRow, QStringLiteral("Мы, нижеподписавшиеся, представитель ") + Q + QStringLiteral("Исполнителя") + Q);
+  y += kActRow;
+  for (int i = 1; i <= 2; ++i, y += kActRow)
+    LFIORec << Label(b, kActLeft, y, full, kActRow, QString(), ("LFIORec" + QByteArray::number(i)).constData(), taLeftJustify,
                      kPx8, true, AmbFrBottom);
-  Label(b, 0, y, kWidth, 11, fioHint, nullptr, taCenter, 9);
+  Label(b, 0, y, kActWidth, 11, fioHint, nullptr, taCenter, 9);
   y += 11;
-  Label(b, kLeft, y, full, kRow, QStringLiteral("с одной стороны, и представитель ") + Q + QStringLiteral("Клиента") + Q);
-  y += kRow;
-  for (int i = 1; i <= 2; ++i, y += kRow)
-    LFIOPay << Label(b, kLeft, y, full, kRow, QString(), ("LFIOPay" + QByteArray::number(i)).constData(), taLeftJustify,
+  Label(b, kActLeft, y, full, kActRow, QStringLiteral("с одной стороны, и представитель ") + Q + QStringLiteral("Клиента") + Q);
+  y += kActRow;
+  for (int i = 1; i <= 2; ++i, y += kActRow)
+    LFIOPay << Label(b, kActLeft, y, full, kActRow, QString(), ("LFIOPay" + QByteArray::number(i)).constData(), taLeftJustify,
                      kPx8, true, AmbFrBottom);
-  Label(b, 0, y, kWidth, 11, fioHint, nullptr, taCenter, 9);
+  Label(b, 0, y, kActWidth, 11, fioHint, nullptr, taCenter, 9);
   y += 11;
-  Label(b, kLeft, y, full, kRow, QStringLiteral("с другой стороны, составили настоящий акт в том, что исполнителем выполнен, а ") +
+  Label(b, kActLeft, y, full, kActRow, QStringLiteral("с другой стороны, составили настоящий акт в том, что исполнителем выполнен, а ") +
                                      Q + QStringLiteral("Клиентом") + Q + QStringLiteral(" принят следующий объем работ:"));
-  y += kRow;
-  Label(b, kLeft, y, 55, kRow, QStringLiteral("в период"));
-  LDatePer = Label(b, kLeft + 55, y, full - 55, kRow, QString(), "LDatePer", taLeftJustify, kPx8, true);
-  y += kRow;
-  LWork = Label(b, kLeft, y, full, kRow, QString(), "LWork", taLeftJustify, kPx8, true);
-  y += kRow;
-  Label(b, kLeft, y, 55, kRow, QStringLiteral("на сумму"));
-  LSum << Label(b, kLeft + 55, y, full - 55, 15, QString(), "LSum", taLeftJustify, kPx10, true, AmbFrBottom);
+  y += kActRow;
+  Label(b, kActLeft, y, 55, kActRow, QStringLiteral("в период"));
+  LDatePer = Label(b, kActLeft + 55, y, full - 55, kActRow, QString(), "LDatePer", taLeftJustify, kPx8, true);
+  y += kActRow;
+  LWork = Label(b, kActLeft, y, full, kActRow, QString(), "LWork", taLeftJustify, kPx8, true);
+  y += kActRow;
+  Label(b, kActLeft, y, 55, kActRow, QStringLiteral("на сумму"));
+  LSum << Label(b, kActLeft + 55, y, full - 55, 15, QString(), "LSum", taLeftJustify, kPx10, true, AmbFrBottom);
   y += 15;
-  LSum << Label(b, kLeft, y, full, 15, QString(), "LSum1", taLeftJustify, kPx10, true, AmbFrBottom);
+  LSum << Label(b, kActLeft, y, full, 15, QString(), "LSum1", taLeftJustify, kPx10, true, AmbFrBottom);
   y += 15;
-  Label(b, 0, y, kWidth, 11, QStringLiteral("(сумма цифрами и прописью)"), nullptr, taCenter, 9);
+  Label(b, 0, y, kActWidth, 11, QStringLiteral("(сумма цифрами и прописью)"), nullptr, taCenter, 9);
   y += 13;
-  Label(b, kLeft, y, full, kRow, QStringLiteral("Услуги осуществлены качественно и в срок, взаимных претензий у сторон нет."));
-  y += kRow + 6;
-  Label(b, kLeft, y, 300, kRow, QStringLiteral("Работу сдал:"), nullptr, taLeftJustify, kPx8, true);
-  Label(b, kRight, y, kRightW, kRow, QStringLiteral("Работу принял:"), nullptr, taLeftJustify, kPx8, true);
-  y += kRow;
-  Label(b, kLeft, y, 300, kRow, QStringLiteral("от ") + Q + QStringLiteral("Исполнителя") + Q);
-  Label(b, kRight, y, kRightW, kRow, QStringLiteral("от ") + Q + QStringLiteral("Клиента") + Q);
-  y += kRow + 10;
-  Label(b, kLeft, y, 110, kRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
-  LIspolnitel = Label(b, kLeft + 120, y, 190, kRow, QString(), "LIspolnitel", taCenter, kPx8, false, AmbFrBottom);
-  Label(b, kRight, y, 110, kRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
-  LClientName = Label(b, kRight + 120, y, 150, kRow, QString(), "LClientName", taLeftJustify, kPx8, false, AmbFrBottom);
-  y += kRow;
-  Label(b, kLeft, y, 110, 11, QStringLiteral("(подпись)"), nullptr, taCenter, 9);
-  Label(b, kLeft + 120, y, 190, 11, QStringLiteral("(ф. и. о. )"), nullptr, taCenter, 9);
-  Label(b, kRight, y, 110, 11, QStringLiteral("(подпись)"), nullptr, taCenter, 9);
-  auto* clientHint = Label(b, kRight + 120, y, 150, 11, QStringLiteral("(ф. и. о. )"), "LClientHint", taCenter, 9);
+  Label(b, kActLeft, y, full, kActRow, QStringLiteral("Услуги осуществлены качественно и в срок, взаимных претензий у сторон нет."));
+  y += kActRow + 6;
+  Label(b, kActLeft, y, 300, kActRow, QStringLiteral("Работу сдал:"), nullptr, taLeftJustify, kPx8, true);
+  Label(b, kActRight, y, kActRightW, kActRow, QStringLiteral("Работу принял:"), nullptr, taLeftJustify, kPx8, true);
+  y += kActRow;
+  Label(b, kActLeft, y, 300, kActRow, QStringLiteral("от ") + Q + QStringLiteral("Исполнителя") + Q);
+  Label(b, kActRight, y, kActRightW, kActRow, QStringLiteral("от ") + Q + QStringLiteral("Клиента") + Q);
+  y += kActRow + 10;
+  Label(b, kActLeft, y, 110, kActRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
+  LIspolnitel = Label(b, kActLeft + 120, y, 190, kActRow, QString(), "LIspolnitel", taCenter, kPx8, false, AmbFrBottom);
+  Label(b, kActRight, y, 110, kActRow, QString(), nullptr, taLeftJustify, kPx8, false, AmbFrBottom);
+  LClientName = Label(b, kActRight + 120, y, 150, kActRow, QString(), "LClientName", taLeftJustify, kPx8, false, AmbFrBottom);
+  y += kActRow;
+  Label(b, kActLeft, y, 110, 11, QStringLiteral("(подпись)"), nullptr, taCenter, 9);
+  Label(b, kActLeft + 120, y, 190, 11, QStringLiteral("(ф. и. о. )"), nullptr, taCenter, 9);
+  Label(b, kActRight, y, 110, 11, QStringLiteral("(подпись)"), nullptr, taCenter, 9);
+  auto* clientHint = Label(b, kActRight + 120, y, 150, 11, QStringLiteral("(ф. и. о. )"), "LClientHint", taCenter, 9);
   y += 13;
-  Label(b, kLeft + 30, y, 60, kRow, QStringLiteral("М.П."));
-  Label(b, kRight + 30, y, 60, kRow, QStringLiteral("М.П."));
-  y += kRow + 2;
-  b->resize(kWidth, y);
+  Label(b, kActLeft + 30, y, 60, kActRow, QStringLiteral("М.П."));
+  Label(b, kActRight + 30, y, 60, kActRow, QStringLiteral("М.П."));
+  y += kActRow + 2;
+  b->resize(kActWidth, y);
   if (SignerInOneText) {
     LClientName->hide();
     clientHint->hide();
@@ -287,11 +271,7 @@ void TPrActVRForm::TitlePPBeforePrint() {
   QString s = SumFigures(sum) + QStringLiteral(" (") + MoneyInWords(sum.Round(2, TRoundMode::HalfAway)) + QLatin1Char(')');
   LActNum->SetCaption(ActVRCfg()->PrActNum ? QStringLiteral("№ ") + Trimmed(q, "NumReg") : QString());
   const Currency tax = Money(q, "TaxSum");
-  if (tax == Currency())
-    s += QStringLiteral(" без НДС");
-  else
-    s += QStringLiteral(" в том числе НДС ") + SumFigures(tax) + QLatin1Char('(') +
-         MoneyInWords(tax.Round(2, TRoundMode::HalfAway)) + QLatin1Char(')');
+  s += TaxClause(tax);
   Split(LSum, s);
   const QString year = BlankYearText();
   LDateCur->SetCaption(DateTextQuotedOrBlank(year, options ? options->ActDate : TDateTime()));

@@ -121,16 +121,8 @@ void TRepSprav0504833::Prepare() {
   }
   DropTableQuiet(&q, t);
 
-  TXLDataSource hdr;
-  hdr.DataSet = QHdr.get();
-  hdr.Alias = QStringLiteral("Hdr");
-  hdr.RangeName = QStringLiteral("Hdr_Range");
-  r->DataSources.push_back(hdr);
-  TXLDataSource lst;
-  lst.DataSet = QLst.get();
-  lst.Alias = QStringLiteral("Lst");
-  lst.RangeName = QStringLiteral("Lst_Range");
-  r->DataSources.push_back(lst);
+  r->AddSource(QHdr.get(), QStringLiteral("Hdr"), QStringLiteral("Hdr_Range"));
+  r->AddSource(QLst.get(), QStringLiteral("Lst"), QStringLiteral("Lst_Range"));
 }
 
 void TRepSprav0504833::Execute(bool Print, bool Dialog) {

@@ -969,11 +969,7 @@ void TRepPrintOrder::Prepare() {
        QStringLiteral("FULL OUTER JOIN tmp_Ko3Ou O ON I.Id=O.Id"), QStringLiteral("ORDER BY COALESCE(I.Id,9999999),O.Id")},
       true);
   r->DataSources.clear();
-  TXLDataSource lst;
-  lst.DataSet = q;
-  lst.Alias = QStringLiteral("Lst");
-  lst.RangeName = QStringLiteral("Lst");
-  r->DataSources.push_back(lst);
+  r->AddSource(q, QStringLiteral("Lst"), QStringLiteral("Lst"));
 }
 
 void TRepPrintOrder::Finish() {

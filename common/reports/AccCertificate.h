@@ -1,9 +1,9 @@
 #pragma once
 #include "AmbDateTime.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QStringList>
-
-#include <xlsxwriter.h>
 
 class TAmbQuery;
 class TDataSet;
@@ -23,5 +23,6 @@ void SetCertificateSources(TXLReport* Report, TDataSet* Lines, bool BuhAlways);
 void OpenCertificateLines(TAmbQuery& Lines, const QStringList& DocJoin, const QString& Where, const QString& Order);
 // "DateStr" ("за 5 марта 2024") and "Date" ("05/03/24"), both empty for no date.
 void SetCertificateDate(TXLReport* Report, TDateTime Date);
-// The first five rows of a demo template: the legal entity, the form's codes, the title and the date.
-void WriteCertificateDemoHead(lxw_worksheet* Sheet, lxw_format* Bold);
+// A demo template: the legal entity, the form's codes, the title and the date, then the column
+// Heads over one line of Cells in "Lst_range" and the chief accountant's signature.
+QByteArray CertificateDemoTemplate(const QList<const char*>& Heads, const QList<const char*>& Cells, double AccountWidth);

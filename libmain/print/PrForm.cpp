@@ -373,14 +373,7 @@ void TPrTitleForm::PrintTwoCopies() {
   const int top = LayoutUnitsToScreen(TMargin);
   const int left = LayoutUnitsToScreen(LMargin);
   TitlePP->PrintAt(top, left);
-  const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
-  const int x = LayoutUnitsToPrinterX(LMargin);
-  QPainter* canvas = printer->GetCanvas();
-  canvas->save();
-  canvas->setPen(QPen(Qt::black));
-  CanvasMoveTo(canvas, x, lineY);
-  DashedLineTo(printer->GetPageWidth() - x, lineY, 3);
-  canvas->restore();
+  const int lineY = DrawCutLine(LayoutUnitsToPrinterX(LMargin));
   TitlePP->PrintAt(top + PrinterToScreenY(lineY), left);
   printer->EndDoc();
 }

@@ -546,6 +546,18 @@ void DashedLineTo(int X, int Y, int PenWidth) {
   canvas->setPen(saved);
 }
 
+int DrawCutLine(int Inset) {
+  TPrinterPreview* printer = PreviewPrinter();
+  const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
+  QPainter* canvas = printer->GetCanvas();
+  canvas->save();
+  canvas->setPen(QPen(Qt::black));
+  CanvasMoveTo(canvas, Inset, lineY);
+  DashedLineTo(printer->GetPageWidth() - Inset, lineY, 3);
+  canvas->restore();
+  return lineY;
+}
+
 void TakeFittingText(QPainter* Canvas, QString& Text, int MaxWidth, QString& Line) {
   if (Text.isEmpty() || MaxWidth <= 0) {
     Line.clear();

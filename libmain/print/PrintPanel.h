@@ -182,6 +182,9 @@ void CanvasMoveTo(QPainter* Canvas, int X, int Y);
 QPoint CanvasPenPos(QPainter* Canvas);
 // Dashed line on the global printer's canvas from the pen position to (X, Y), printer pixels.
 void DashedLineTo(int X, int Y, int PenWidth);
+// The black dashed tear-off line between two copies on one sheet of the global printer, Inset
+// printer pixels in from each side; answers its y in printer pixels.
+int DrawCutLine(int Inset = 0);
 // Each label but the last takes the next line of Text that fits it; the last takes the rest.
 void SplitTextToLabels(const QList<TprLabel*>& Labels, const QString& Text);
 // Cuts from Text the first line that fits MaxWidth in the canvas font.

@@ -5,8 +5,6 @@
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <functional>
@@ -35,18 +33,6 @@ protected:
     FreeCurrentDatabase();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
-  // What the backend Pid waits on, once it waits on a lock or after ten seconds.
-  QString WaitEventOnceLocked(int Pid) {
-    QElapsedTimer t;
-    t.start();
-    QString wait;
-    while (t.elapsed() < 10000) {
-      wait = Scalar(QStringLiteral("SELECT COALESCE(wait_event_type, '') FROM pg_stat_activity WHERE pid=") + N(Pid));
-      if (wait == QLatin1String("Lock")) break;
-      QThread::msleep(20);
-    }
-    return wait;
-  }
   int NewBill() { return Scalar(QStringLiteral("INSERT INTO bill (SumPay) VALUES (0) RETURNING keybill")).toInt(); }
   int NewPay(const char* Sum) {
     return Scalar(QStringLiteral("INSERT INTO pay (SumPrc, SumPay) VALUES (") + QString::fromLatin1(Sum) + QStringLiteral(", 0) RETURNING keypay")).toInt();
@@ -370,7 +356,7 @@ TEST_F(BilRecordsTest, ConcurrentAllocationsOfOnePayment) {
     Allocate(bill2, pay, "30", QStringLiteral("WsB"));
   });
   // B waits on A's lock of the payment.
-  EXPECT_EQ(WaitEventOnceLocked(pidB), QStringLiteral("Lock"));
+  EXPECT_EQ(amb::test::WaitUntilLockWait(pidB), QStringLiteral("Lock"));
   RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
   second.join();
   EXPECT_EQ(Sums("pay", "keypay", pay), QStringLiteral("60.00"));
@@ -563,7 +549,7 @@ TEST_F(BilRecordsTest, ConcurrentLineWritesKeepTheSums) {
       }
     });
     // B's first save waits on A's lock of the invoice; A saves more and commits meanwhile.
-    EXPECT_EQ(WaitEventOnceLocked(pidB), QStringLiteral("Lock"));
+    EXPECT_EQ(amb::test::WaitUntilLockWait(pidB), QStringLiteral("Lock"));
     for (const Save& s : c.ALater) EXPECT_TRUE(run(QStringLiteral("WsA"), s));
     RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
     second.join();

@@ -23,6 +23,21 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
+// The lines Script prints run by python3 over File; none, with the failure, when it fails.
+QStringList PythonLines(const QString& Script, const QString& File) {
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Script, File});
+  if (!p.waitForFinished(30000)) {
+    ADD_FAILURE() << "python3 did not finish";
+    return {};
+  }
+  if (p.exitCode() != 0) {
+    ADD_FAILURE() << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QByteArray ReadAll(const QString& Path) {
@@ -86,11 +101,7 @@ TEST_F(BillDbfExportTest, AnotherReaderSeesTheRows) {
       "for r in t:\n"
       "  print('|'.join('' if r[n] is None else str(r[n]).strip() for n in [x.lower() for x in names]))\n"
       "print(t.codepage)\n");
-  QProcess p;
-  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList lines = PythonLines(script, file);
   ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0], U("11|ЮЛ|ООО \"Альфа\"|7701000001|770101001|40702810000000000001|044525001||111-11-11||Д-1|2023-12-01|100.0|18.0|118.0|18.0|1|2024-01-10"));
   EXPECT_EQ(lines[1], U("12|ФЛ|Иванов Иван Иванович|||||12345|222-22-22|4500 123456|||100.0|17.999|117.999|17.0|1|2024-01-11"));
@@ -180,11 +191,7 @@ TEST_F(BillDbfExportTest, Ibm866GoldenCopy) {
       "for r in t: print('|'.join(str(r[n]).strip() for n in ['id', 'vid', 'name', 'adres']))\n");
   // The reader opens a table read-write whatever it is asked, so it gets the written copy (equal
   // to the golden file, as checked above), never the checkout's.
-  QProcess p;
-  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList lines = PythonLines(script, file);
   ASSERT_EQ(lines.size(), 4);
   EXPECT_TRUE(lines[0].contains(QStringLiteral("866"))) << lines[0].toStdString();
   EXPECT_EQ(lines[1], U("11|ЮЛ|ООО \"Альфа\"|Москва, ул. Первая, 1"));

@@ -94,6 +94,15 @@ protected:
     ResetBilSectionState();
     FreeCurrentDatabase();
   }
+  // The payment keys the list shows after reopening, in order of their text.
+  static QStringList ReopenedKeys(TGridPay* G) {
+    G->Reopen();
+    QStringList keys;
+    TDataSet* ds = G->GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keypay"))->AsString();
+    keys.sort();
+    return keys;
+  }
   // The list of March 2024 for Direction (−1 both).
   TGridPay* Open(int Direction, bool Color = false) {
     Grid = std::make_unique<TGridPay>();
@@ -166,11 +175,7 @@ TEST_F(GridPayTest, UnallocatedBothWays) {
     TGridPay* g = Open(-1);
     g->FltPayFullPay->Value = c.Value;
     g->FltPayFullPay->SetIsOn(true);
-    g->Reopen();
-    QStringList keys;
-    TDataSet* ds = g->GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keypay"))->AsString();
-    keys.sort();
+    const QStringList keys = ReopenedKeys(g);
     EXPECT_EQ(keys.join(QLatin1Char(',')), QLatin1String(c.Keys));
     EXPECT_EQ(g->TotalCount(), keys.size());
   }
@@ -451,11 +456,7 @@ TEST_F(GridPayTest, RestAndPacketFilters) {
     ASSERT_NE(f, nullptr);
     f->SetValueText(0, QLatin1String(c.Value));
     f->SetValueOn(0, true);
-    g->Reopen();
-    QStringList keys;
-    TDataSet* ds = g->GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keypay"))->AsString();
-    keys.sort();
+    const QStringList keys = ReopenedKeys(g);
     EXPECT_EQ(keys.join(QLatin1Char(',')), QLatin1String(c.Keys));
   }
 }
@@ -474,11 +475,7 @@ TEST_F(GridPayTest, AdvancePayments) {
     TGridPay* g = Open(-1);
     g->FltAvsPay->Value = Variant(std::int64_t(c.Value));
     g->FltAvsPay->SetIsOn(true);
-    g->Reopen();
-    QStringList keys;
-    TDataSet* ds = g->GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) keys << ds->FieldByName(QStringLiteral("keypay"))->AsString();
-    keys.sort();
+    const QStringList keys = ReopenedKeys(g);
     EXPECT_EQ(keys.join(QLatin1Char(',')), QLatin1String(c.Keys));
     EXPECT_EQ(g->TotalCount(), keys.size());
   }

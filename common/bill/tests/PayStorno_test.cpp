@@ -10,8 +10,6 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
@@ -142,15 +140,7 @@ TEST_F(PayStornoTest, ConcurrentStornoOnce) {
   int second = -1;
   const int pidB = PQbackendPID(b->Handle());
   std::thread other([&] { second = StornoPayment(5, StornoDate(), QStringLiteral("WsB")); });
-  QElapsedTimer t;
-  t.start();
-  QString wait;
-  while (t.elapsed() < 10000) {
-    wait = Scalar(QStringLiteral("SELECT COALESCE(wait_event_type, '') FROM pg_stat_activity WHERE pid=") + QString::number(pidB));
-    if (wait == QLatin1String("Lock")) break;
-    QThread::msleep(20);
-  }
-  EXPECT_EQ(wait, QStringLiteral("Lock"));
+  EXPECT_EQ(amb::test::WaitUntilLockWait(pidB), QStringLiteral("Lock"));
   RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
   other.join();
   EXPECT_EQ(first, 101);

@@ -121,12 +121,7 @@ TEST_F(PostingRulesTest, ConcurrentStoreLeavesOneRow) {
   RunQueryLines(&qa, false, {QStringLiteral("BEGIN")});
   store(0, "WsA");
   std::thread second([&] { store(1, "WsB"); });
-  QString wait;
-  for (int i = 0; i < 500 && wait != QLatin1String("Lock"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    wait = Scalar(QStringLiteral("SELECT COALESCE(wait_event_type, '') FROM pg_stat_activity WHERE pid=") + QString::number(PQbackendPID(b->Handle())));
-  }
-  EXPECT_EQ(wait, QStringLiteral("Lock"));
+  EXPECT_EQ(amb::test::WaitUntilLockWait(PQbackendPID(b->Handle())), QStringLiteral("Lock"));
   RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
   second.join();
   EXPECT_TRUE(wrote[0]);

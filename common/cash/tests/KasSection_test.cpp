@@ -17,8 +17,6 @@
 #include "UsrRights.h"
 #include "WindowActions.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
@@ -261,15 +259,7 @@ TEST_F(KasNumberingTest, TwoConnectionsPostingAtOnce) {
     RaiseRecordErrors = true;
     second = post(QStringLiteral("WsB"));
   });
-  QElapsedTimer t;
-  t.start();
-  QString wait;
-  while (t.elapsed() < 10000) {
-    wait = Scalar(QStringLiteral("SELECT COALESCE(wait_event_type,'') FROM pg_stat_activity WHERE pid=") + N(pidB));
-    if (wait == QLatin1String("Lock")) break;
-    QThread::msleep(20);
-  }
-  EXPECT_EQ(wait, QStringLiteral("Lock"));
+  EXPECT_EQ(amb::test::WaitUntilLockWait(pidB), QStringLiteral("Lock"));
   RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
   other.join();
   EXPECT_EQ(first, 1);

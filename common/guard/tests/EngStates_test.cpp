@@ -5,8 +5,6 @@
 #include "EngStates.h"
 #include "PgConnection.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
 #include <libpq-fe.h>
 #include <thread>
 
@@ -121,15 +119,7 @@ TEST_F(EngStatesTest, TwoWorkstationsSuspendOnce) {
   bool second = true;
   const int pidB = PQbackendPID(b->Handle());
   std::thread other([&] { second = ChangeObjectState(&qb, obj, 0, EngOperSuspend, QString(), D(2024, 2, 1)); });
-  QElapsedTimer t;
-  t.start();
-  QString wait;
-  while (t.elapsed() < 10000) {
-    wait = Scalar(QStringLiteral("SELECT COALESCE(wait_event_type, '') FROM pg_stat_activity WHERE pid=") + QString::number(pidB));
-    if (wait == QLatin1String("Lock")) break;
-    QThread::msleep(20);
-  }
-  EXPECT_EQ(wait, QStringLiteral("Lock"));
+  EXPECT_EQ(amb::test::WaitUntilLockWait(pidB), QStringLiteral("Lock"));
   RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
   other.join();
   EXPECT_FALSE(second);

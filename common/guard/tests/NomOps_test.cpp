@@ -3,13 +3,14 @@
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbQuery.h"
-#include "DataSet.h"
 #include "DBFlt.h"
+#include "DataSet.h"
 #include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FltFlags.h"
 #include "GridNomOps.h"
 #include "GuiTest.h"
+#include "ModalEdit.h"
 #include "NomOps.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -34,23 +35,7 @@ bool EditThroughList(TGridSpr& Grid, int Action, int Key, const std::function<vo
   if (Key) {
     EXPECT_TRUE(Grid.GetDataSet()->Locate(Grid.KeyFields, Variant(Key), 0)) << Key;
   }
-  bool saved = false, seen = false;
-  amb::test::onModal([&](QWidget* Window) {
-    auto* form = qobject_cast<F*>(Window);
-    if (!form) {
-      ADD_FAILURE() << "unexpected window " << Window->metaObject()->className();
-      Window->close();
-      return;
-    }
-    seen = true;
-    Body(*form);
-    if (form->isVisible()) form->BtnOk->click();
-    saved = !form->isVisible();
-    if (form->isVisible()) form->BtnCancel->click();
-  });
-  Grid.PerformAction(Action, true);
-  EXPECT_TRUE(seen);
-  return saved;
+  return amb::test::editInModal<F>([&] { Grid.PerformAction(Action, true); }, Body);
 }
 
 // Units of a loop by its detector count: client and server give the same.

@@ -651,6 +651,14 @@ bool CallXLFunction(const QString& Name, const Variant& Argument, Variant& Resul
 TXLReport::TXLReport(QObject* Owner) : QObject(Owner) {}
 TXLReport::~TXLReport() = default;
 
+void TXLReport::AddSource(TDataSet* DataSet, const QString& Alias, const QString& RangeName) {
+  TXLDataSource source;
+  source.DataSet = DataSet;
+  source.Alias = Alias;
+  source.RangeName = RangeName;
+  DataSources.push_back(source);
+}
+
 void TXLReport::SetParam(const QString& Name, const Variant& Value) {
   for (auto& p : FParams)
     if (p.first.compare(Name, Qt::CaseInsensitive) == 0) {

@@ -65,6 +65,8 @@ public:
 
   QString XLSTemplate;  // .xlsx, or an .xls that is converted first
   std::vector<TXLDataSource> DataSources;
+  // Adds the source Alias of DataSet filling RangeName.
+  void AddSource(TDataSet* DataSet, const QString& Alias, const QString& RangeName);
   QString MacroBefore;
   QString MacroAfter;
   QString ActiveSheet;

@@ -7,6 +7,7 @@
 #include "DateUtils.h"
 #include "DisplayFormats.h"
 #include "Firm.h"
+#include "FramedLabel.h"
 #include "OborotTable.h"
 #include "PreviewForm.h"
 #include "PrintPanel.h"
@@ -22,15 +23,7 @@ const char* const kSums[6] = {"DbBeg", "CrBeg", "DbOb", "CrOb", "DbEnd", "CrEnd"
 constexpr int kNameW = 190, kSumW = 80;
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0, TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(true);
-  return l;
+  return NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, true);
 }
 
 QString Money(const Currency& C) {

@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "DataSet.h"
 #include "DisplayFormats.h"
+#include "FramedLabel.h"
 #include "MfDocReport.h"
 #include "MfRepCfg.h"
 #include "PrForm.h"
@@ -13,14 +14,7 @@ namespace mfband {
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame, TAlignment Align,
               int PixelSize) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(true);
+  auto* l = NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, true);
   if (PixelSize > 0) {
     QFont f = l->font();
     f.setPixelSize(PixelSize);

@@ -15,6 +15,7 @@
 #include "FltForm.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "FramedLabel.h"
 #include "GridPrintParms.h"
 #include "MfRefs.h"
 #include "PrinterPreview.h"
@@ -59,15 +60,7 @@ const TAmbFrameTypes kBox = AmbFrLeft | AmbFrRight | AmbFrTop | AmbFrBottom;
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0,
               TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(true);
-  return l;
+  return NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, true);
 }
 
 // Money with the currency decimals and symbol, zero included.

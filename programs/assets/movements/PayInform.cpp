@@ -114,11 +114,7 @@ void TRepPayInform::Prepare() {
   };
   if (TField* f = FDet->FindField(QStringLiteral("Deb"))) f->OnGetText = account("Deb");
   if (TField* f = FDet->FindField(QStringLiteral("Cre"))) f->OnGetText = account("Cre");
-  TXLDataSource det;
-  det.DataSet = FDet.get();
-  det.Alias = QStringLiteral("QDet");
-  det.RangeName = QStringLiteral("QDet");
-  r->DataSources.push_back(det);
+  r->AddSource(FDet.get(), QStringLiteral("QDet"), QStringLiteral("QDet"));
 }
 
 void TRepPayInform::Execute(bool Print, bool Dialog) {

@@ -22,9 +22,6 @@
 #include "XLObject.h"
 #include "XLReport.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
-#include <xlsxwriter.h>
 
 QString SprBuhOfReportName() { return QStringLiteral("05040833 (Бухгалтерская справка)"); }
 
@@ -102,25 +99,6 @@ void TPr_SprBuhOf::ReportMenuClick(int Kind) {
 // ==== the demo template ====
 
 QByteArray SprBuhOfDemoTemplate() {
-  QTemporaryDir dir;
-  const QByteArray file = dir.filePath(QStringLiteral("sprbuhof.xlsx")).toLocal8Bit();
-  lxw_workbook* wb = workbook_new(file.constData());
-  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-  lxw_format* bold = workbook_add_format(wb);
-  format_set_bold(bold);
-  const auto put = [ws](int Row, int Col, const char* Text, lxw_format* F = nullptr) { worksheet_write_string(ws, Row, Col, Text, F); };
-  WriteCertificateDemoHead(ws, bold);
-  const char* heads[] = {"Документ", "Дата", "Содержание операции", "Дебет", "Кредит", "Сумма"};
-  for (int c = 0; c < 6; ++c) put(6, c, heads[c], bold);
-  const char* cells[] = {"{Lst.UDoc}", "{Lst.datereg}", "{Lst.Comm}", "{Lst.Deb}", "{Lst.Cre}", "{Lst.SumPrv}"};
-  for (int c = 0; c < 6; ++c) put(7, c, cells[c]);
-  put(9, 0, "Главный бухгалтер");
-  put(9, 3, "{@Buh}");
-  worksheet_set_column(ws, 0, 1, 11, nullptr);
-  worksheet_set_column(ws, 2, 2, 36, nullptr);
-  worksheet_set_column(ws, 3, 7, 22, nullptr);
-  workbook_define_name(wb, "Lst_range", "=Sheet1!$A$8:$F$8");
-  workbook_close(wb);
-  QFile f(QString::fromLocal8Bit(file));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  return CertificateDemoTemplate({"Документ", "Дата", "Содержание операции", "Дебет", "Кредит", "Сумма"},
+                                 {"{Lst.UDoc}", "{Lst.datereg}", "{Lst.Comm}", "{Lst.Deb}", "{Lst.Cre}", "{Lst.SumPrv}"}, 22);
 }

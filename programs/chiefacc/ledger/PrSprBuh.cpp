@@ -26,9 +26,6 @@
 #include "XLReport.h"
 #include "XLReportItem.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
-#include <xlsxwriter.h>
 
 QString SprBuhReportName() { return QStringLiteral("05040833 (Бухгалтерская справка)"); }
 
@@ -103,25 +100,6 @@ void TPr_SprBuh::ReportMenuClick(int K) {
 // ==== the demo template ====
 
 QByteArray SprBuhDemoTemplate() {
-  QTemporaryDir dir;
-  const QByteArray file = dir.filePath(QStringLiteral("sprbuh.xlsx")).toLocal8Bit();
-  lxw_workbook* wb = workbook_new(file.constData());
-  lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
-  lxw_format* bold = workbook_add_format(wb);
-  format_set_bold(bold);
-  const auto put = [ws](int Row, int Col, const char* Text, lxw_format* F = nullptr) { worksheet_write_string(ws, Row, Col, Text, F); };
-  WriteCertificateDemoHead(ws, bold);
-  const char* heads[] = {"Дата", "№", "Содержание операции", "Дебет", "КБК дебета", "Кредит", "КБК кредита", "Сумма"};
-  for (int c = 0; c < 8; ++c) put(6, c, heads[c], bold);
-  const char* cells[] = {"{Lst.datereg}", "{Lst.numdoc}", "{Lst.Comm}", "{Lst.Deb}", "{Lst.DebCBC}", "{Lst.Cre}", "{Lst.CreCBC}", "{Lst.SumPrv}"};
-  for (int c = 0; c < 8; ++c) put(7, c, cells[c]);
-  put(9, 0, "Главный бухгалтер");
-  put(9, 3, "{@Buh}");
-  worksheet_set_column(ws, 0, 1, 11, nullptr);
-  worksheet_set_column(ws, 2, 2, 36, nullptr);
-  worksheet_set_column(ws, 3, 7, 14, nullptr);
-  workbook_define_name(wb, "Lst_range", "=Sheet1!$A$8:$H$8");
-  workbook_close(wb);
-  QFile f(QString::fromLocal8Bit(file));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  return CertificateDemoTemplate({"Дата", "№", "Содержание операции", "Дебет", "КБК дебета", "Кредит", "КБК кредита", "Сумма"},
+                                 {"{Lst.datereg}", "{Lst.numdoc}", "{Lst.Comm}", "{Lst.Deb}", "{Lst.DebCBC}", "{Lst.Cre}", "{Lst.CreCBC}", "{Lst.SumPrv}"}, 14);
 }

@@ -386,11 +386,7 @@ void TRepFalseCallDetail::Execute(bool Print, bool Dialog) {
   TXLReport* r = Report();
   r->ClearParams();
   r->DataSources.clear();
-  TXLDataSource dtl;
-  dtl.DataSet = FRows.get();
-  dtl.Alias = QStringLiteral("Dtl");
-  dtl.RangeName = QStringLiteral("Dtl");
-  r->DataSources.push_back(dtl);
+  r->AddSource(FRows.get(), QStringLiteral("Dtl"), QStringLiteral("Dtl"));
   r->MultiSheetAlias = QStringLiteral("Dtl");
   r->MultiSheetField = QStringLiteral("MountYear");
   TXLObjectSimple::Execute(Print, Dialog);

@@ -179,11 +179,7 @@ void TRepSrabotki::Prepare() {
   r->ClearParams();
   r->DataSources.clear();
   r->SetParam(QStringLiteral("Period"), Variant(PeriodText(false, DateFrom, DateTo)));
-  TXLDataSource lst;
-  lst.DataSet = FLst.get();
-  lst.Alias = QStringLiteral("Lst");
-  lst.RangeName = QStringLiteral("Range_Lst");
-  r->DataSources.push_back(lst);
+  r->AddSource(FLst.get(), QStringLiteral("Lst"), QStringLiteral("Range_Lst"));
   TXLDataSource dtl;
   dtl.DataSet = FDtl.get();
   dtl.Alias = QStringLiteral("Dtl");
@@ -291,11 +287,7 @@ void TRepSrabOnPeriod::Prepare() {
   r->DataSources.clear();
   r->SetParam(QStringLiteral("Period1"), Variant(PeriodOf(FltRegDate1)));
   r->SetParam(QStringLiteral("Period2"), Variant(PeriodOf(FltRegDate2)));
-  TXLDataSource lst;
-  lst.DataSet = FLst.get();
-  lst.Alias = QStringLiteral("Lst");
-  lst.RangeName = QStringLiteral("Range_Lst");
-  r->DataSources.push_back(lst);
+  r->AddSource(FLst.get(), QStringLiteral("Lst"), QStringLiteral("Range_Lst"));
 }
 
 void TRepSrabOnPeriod::Execute(bool Print, bool Dialog) {

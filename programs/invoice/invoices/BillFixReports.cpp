@@ -36,14 +36,6 @@ void Open(TAmbQuery* Query, const QStringList& Lines) {
   RunQueryLines(Query, true, Lines);
 }
 
-void AddSource(TXLReport* Report, TAmbQuery* Query, const QString& Alias, const QString& Range = QString()) {
-  TXLDataSource s;
-  s.DataSet = Query;
-  s.Alias = Alias;
-  s.RangeName = Range;
-  Report->DataSources.push_back(s);
-}
-
 TDateTime FirstOfMonth(TDateTime Date) {
   int y = 0, m = 0, d = 0;
   Date.DecodeDate(y, m, d);
@@ -208,10 +200,10 @@ bool TRepDopList::Prepare(int Id) {
 
   TXLReport* r = Report();
   r->DataSources.clear();
-  AddSource(r, QTitle.get(), QStringLiteral("QTitle"), QStringLiteral("QTitle"));
-  AddSource(r, QItog.get(), QStringLiteral("QItog"), QStringLiteral("QItog"));
-  AddSource(r, QTotal.get(), QStringLiteral("QTotal"), QStringLiteral("QTotal"));
-  AddSource(r, QDet.get(), QStringLiteral("QDet"), QStringLiteral("QDet"));
+  r->AddSource(QTitle.get(), QStringLiteral("QTitle"), QStringLiteral("QTitle"));
+  r->AddSource(QItog.get(), QStringLiteral("QItog"), QStringLiteral("QItog"));
+  r->AddSource(QTotal.get(), QStringLiteral("QTotal"), QStringLiteral("QTotal"));
+  r->AddSource(QDet.get(), QStringLiteral("QDet"), QStringLiteral("QDet"));
   r->ClearParams();
   r->SetParam(QStringLiteral("RepDate"), Variant(fixDate));
   r->SetParam(QStringLiteral("BookDate"), Variant(bookDate));
@@ -303,12 +295,12 @@ bool TRepDopMenu::Prepare(int Id) {
 
   TXLReport* r = Report();
   r->DataSources.clear();
-  AddSource(r, QSrc.get(), QStringLiteral("QSrc"), QStringLiteral("QSrc"));
-  AddSource(r, QCorr.get(), QStringLiteral("QCorr"), QStringLiteral("QCorr"));
-  AddSource(r, QListC.get(), QStringLiteral("QListC"), QStringLiteral("QListC"));
-  AddSource(r, QListS.get(), QStringLiteral("QListS"), QStringLiteral("QListS"));
-  AddSource(r, QRec.get(), QStringLiteral("QRec"), QStringLiteral("QRec"));
-  AddSource(r, QPay.get(), QStringLiteral("QPay"), QStringLiteral("QPay"));
+  r->AddSource(QSrc.get(), QStringLiteral("QSrc"), QStringLiteral("QSrc"));
+  r->AddSource(QCorr.get(), QStringLiteral("QCorr"), QStringLiteral("QCorr"));
+  r->AddSource(QListC.get(), QStringLiteral("QListC"), QStringLiteral("QListC"));
+  r->AddSource(QListS.get(), QStringLiteral("QListS"), QStringLiteral("QListS"));
+  r->AddSource(QRec.get(), QStringLiteral("QRec"), QStringLiteral("QRec"));
+  r->AddSource(QPay.get(), QStringLiteral("QPay"), QStringLiteral("QPay"));
   r->ClearParams();
   NameNom = name;
   Nds = nds;

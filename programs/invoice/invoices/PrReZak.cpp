@@ -112,11 +112,7 @@ void TRepPrReZak::Prepare() {
   }
   TXLReport* r = Report();
   r->DataSources.clear();
-  TXLDataSource rows;
-  rows.DataSet = QLst.get();
-  rows.Alias = QStringLiteral("QLst");
-  rows.RangeName = QStringLiteral("Lst_range");
-  r->DataSources.push_back(rows);
+  r->AddSource(QLst.get(), QStringLiteral("QLst"), QStringLiteral("Lst_range"));
   r->ClearParams();
   if (WithContract) {
     TFirmAttr firm;

@@ -34,3 +34,15 @@ QString BandFieldText(TDataSet* D, const QString& Name) {
   }
   return f->AsString().trimmed();
 }
+
+THeaderSection* THeaderBands::operator()(const QString& Caption, THeaderSection* Parent) {
+  const QString key = (Parent ? Parent->Caption + QLatin1Char('/') : QString()) + Caption;
+  THeaderSection*& b = FBands[key];
+  if (!b) {
+    b = Parent ? Parent->Sections.Add() : FTop.Add();
+    b->Caption = Caption;
+    b->Alignment = taCenter;
+    b->WordWrap = true;
+  }
+  return b;
+}

@@ -1,5 +1,8 @@
 #pragma once
+#include "AmbDBGridView.h"
 #include "PrintPanel.h"
+
+#include <QtCore/QHash>
 
 class TDataSet;
 
@@ -19,3 +22,15 @@ TprLabel* FormLineLabel(QWidget* Band, const char* Name, const QString& Text, in
 // The signatures under a journal of operations: the executor's and the chief accountant's, each
 // with its captions under the line; 66 + 18 high.
 void JournalSignatureLabels(QWidget* Footer);
+
+// The caption bands over a list's columns, each made once, centred and word-wrapped, at the top
+// or under its parent band.
+class THeaderBands {
+public:
+  explicit THeaderBands(THeaderSections& Top) : FTop(Top) {}
+  THeaderSection* operator()(const QString& Caption, THeaderSection* Parent = nullptr);
+
+private:
+  THeaderSections& FTop;
+  QHash<QString, THeaderSection*> FBands;
+};

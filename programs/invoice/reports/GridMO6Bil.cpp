@@ -449,18 +449,7 @@ void TGridMO6Bil::RebuildColumns() {
   TGridPrint::RebuildColumns();
   THeaderSections& top = Grid->HeaderSections();
   top.Clear();
-  QHash<QString, THeaderSection*> bands;
-  const auto band = [&bands, &top](const QString& Caption, THeaderSection* Parent) {
-    const QString key = (Parent ? Parent->Caption + QLatin1Char('/') : QString()) + Caption;
-    THeaderSection*& b = bands[key];
-    if (!b) {
-      b = Parent ? Parent->Sections.Add() : top.Add();
-      b->Caption = Caption;
-      b->Alignment = taCenter;
-      b->WordWrap = true;
-    }
-    return b;
-  };
+  THeaderBands band(top);
   TDBGridColumns& columns = Grid->Columns();
   for (int i = 0; i < columns.Count(); ++i) {
     const QString f = columns[i]->FieldName().toLower();

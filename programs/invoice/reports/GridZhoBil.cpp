@@ -2,12 +2,13 @@
 
 #include "AmbDBGridView.h"
 #include "AmbQuery.h"
+#include "BandLabel.h"
 #include "Budget.h"
 #include "BuhSql.h"
 #include "CustomRef.h"
-#include "Firm.h"
 #include "DataSet.h"
 #include "DateUtils.h"
+#include "Firm.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -252,17 +253,7 @@ void TGridZhoBil::RebuildColumns() {
   TGridPrint::RebuildColumns();
   THeaderSections& top = Grid->HeaderSections();
   top.Clear();
-  QHash<QString, THeaderSection*> bands;
-  const auto band = [&bands, &top](const QString& Caption) {
-    THeaderSection*& b = bands[Caption];
-    if (!b) {
-      b = top.Add();
-      b->Caption = Caption;
-      b->Alignment = taCenter;
-      b->WordWrap = true;
-    }
-    return b;
-  };
+  THeaderBands band(top);
   TDBGridColumns& columns = Grid->Columns();
   for (int i = 0; i < columns.Count(); ++i) {
     const QString f = columns[i]->FieldName().toLower();

@@ -325,11 +325,7 @@ void TRepPrBookXls::Prepare() {
     rows = QLst.get();
   }
   r->DataSources.clear();
-  TXLDataSource src;
-  src.DataSet = rows;
-  src.Alias = QStringLiteral("QLst");
-  src.RangeName = QStringLiteral("Lst_range");
-  r->DataSources.push_back(src);
+  r->AddSource(rows, QStringLiteral("QLst"), QStringLiteral("Lst_range"));
 }
 
 void TRepPrBookXls::Execute(bool Print, bool Dialog) {

@@ -50,11 +50,7 @@ void TDopReport::Prepare() {
 
   TXLReport* r = Report();
   r->DataSources.clear();
-  TXLDataSource rows;
-  rows.DataSet = Rstr.get();
-  rows.Alias = QStringLiteral("Rstr");
-  rows.RangeName = QStringLiteral("Rstr");
-  r->DataSources.push_back(rows);
+  r->AddSource(Rstr.get(), QStringLiteral("Rstr"), QStringLiteral("Rstr"));
   r->ClearParams();
   r->SetParam(QStringLiteral("NameRstr"), Variant(Title()));
 }

@@ -102,16 +102,8 @@ void TRepPay::Prepare(int Key) {
 
   TXLReport* r = Report();
   r->DataSources.clear();
-  TXLDataSource title;
-  title.DataSet = QTitle.get();
-  title.Alias = QStringLiteral("QTitle");
-  title.RangeName = QStringLiteral("Title");
-  r->DataSources.push_back(title);
-  TXLDataSource osnov;
-  osnov.DataSet = QOsnov.get();
-  osnov.Alias = QStringLiteral("QOsnov");
-  osnov.RangeName = Kind == TPayRequestKind::Cash ? QStringLiteral("Range_Osnov") : QStringLiteral("RangeOsnov");
-  r->DataSources.push_back(osnov);
+  r->AddSource(QTitle.get(), QStringLiteral("QTitle"), QStringLiteral("Title"));
+  r->AddSource(QOsnov.get(), QStringLiteral("QOsnov"), Kind == TPayRequestKind::Cash ? QStringLiteral("Range_Osnov") : QStringLiteral("RangeOsnov"));
 
   r->ClearParams();
   const TDateTime date = QTitle->Eof() ? TDateTime() : QTitle->FieldByName(QStringLiteral("DateReg"))->AsDateTime();

@@ -9,6 +9,7 @@
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "FormPltPorCfg.h"
+#include "FramedLabel.h"
 #include "MoneyWords.h"
 #include "PrintPanel.h"
 
@@ -17,13 +18,7 @@ namespace {
 const QString kName = QStringLiteral("PltPor");
 
 TprLabel* Cap(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  return l;
+  return NewFramedLabel(Band, X, Y, W, H, Text, Frame, taLeftJustify, false);
 }
 
 TprDBText* Fld(QWidget* Band, TDataSource* Source, int X, int Y, int W, int H, const char* Field,

@@ -60,16 +60,8 @@ bool TRepBankChek::Prepare(int Key) {
 
   TXLReport* r = Report();
   r->DataSources.clear();
-  TXLDataSource hdr;
-  hdr.DataSet = QHdr.get();
-  hdr.Alias = QStringLiteral("Hdr");
-  hdr.RangeName = QStringLiteral("Hdr");
-  r->DataSources.push_back(hdr);
-  TXLDataSource lst;
-  lst.DataSet = QLst.get();
-  lst.Alias = QStringLiteral("Lst");
-  lst.RangeName = QStringLiteral("Lst_range");
-  r->DataSources.push_back(lst);
+  r->AddSource(QHdr.get(), QStringLiteral("Hdr"), QStringLiteral("Hdr"));
+  r->AddSource(QLst.get(), QStringLiteral("Lst"), QStringLiteral("Lst_range"));
   r->ClearParams();
   DateParams(r, QString(), QHdr->FieldByName(QStringLiteral("RegDate")));
   DateParams(r, QStringLiteral("1"), QHdr->FieldByName(QStringLiteral("DatePodp")));

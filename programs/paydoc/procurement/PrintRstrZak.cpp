@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DisplayFormats.h"
+#include "FramedLabel.h"
 #include "PrintPanel.h"
 
 namespace {
@@ -10,15 +11,7 @@ const TAmbFrameTypes kBox = AmbFrLeft | AmbFrRight | AmbFrTop | AmbFrBottom;
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0,
               TAlignment Align = taLeftJustify) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetWordWrap(true);
-  return l;
+  return NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, true);
 }
 
 Currency Money(TDataSet* D, const char* Name) {

@@ -3,12 +3,12 @@
 #include "ActBand.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "BillFormPrepare.h"
+#include "AmbSqlIniFile.h"
 #include "DateUtils.h"
 #include "DisplayFormats.h"
 #include "Firm.h"
-#include "AmbSqlIniFile.h"
 #include "Image.h"
+#include "PSFStdVForm.h"
 #include "ReportConfig.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -204,7 +204,7 @@ void TPSFFullVForm::SetInvoiceMode(bool Value) {
 
 bool TPSFFullVForm::Prepare() {
   int copies = 1;
-  FCfg = PrepareBillForm(ReportName, BlankMode, copies);
+  FCfg = PrepareVForm(ReportName, BlankMode, copies);
   CopyCount = copies;
   return FCfg != nullptr;
 }

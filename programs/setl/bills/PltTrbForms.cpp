@@ -6,7 +6,6 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "BilUtils.h"
-#include "BillFormPrepare.h"
 #include "BillPrint.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
@@ -14,6 +13,7 @@
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
 #include "MoneyWords.h"
+#include "PSFStdVForm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "SetlParameters.h"
@@ -285,7 +285,7 @@ void CopySigners(TMTable* T, TDateTime Date) {
 
 bool PrepareRecall(TPrForm* Form) {
   int copies = 1;
-  TRepCfg* cfg = PrepareBillForm(kPltTrbStr, false, copies);
+  TRepCfg* cfg = PrepareVForm(kPltTrbStr, false, copies);
   if (!cfg) return false;
   Form->CopyCount = copies;
   Form->LMargin = cfg->LMargin;

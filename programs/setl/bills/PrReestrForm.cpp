@@ -1,15 +1,15 @@
 #include "PrReestrForm.h"
 
-#include "DialogButtons.h"
 #include "ActBand.h"
-#include "AmbSqlIniFile.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "BillFormPrepare.h"
+#include "AmbSqlIniFile.h"
 #include "DateTexts.h"
+#include "DialogButtons.h"
 #include "DisplayFormats.h"
 #include "Firm.h"
 #include "MoneyWords.h"
+#include "PSFStdVForm.h"
 #include "PacketTable.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
@@ -218,7 +218,7 @@ void TPrReestrForm::SetSum(Currency Sum) {
 
 bool TPrReestrForm::PreparePrint() {
   int copies = 1;
-  TRepCfg* cfg = PrepareBillForm(kCfg, false, copies);
+  TRepCfg* cfg = PrepareVForm(kCfg, false, copies);
   if (!cfg) return false;
   CopyCount = copies;
   RepCfgName = cfg->Name();

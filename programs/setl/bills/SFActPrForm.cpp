@@ -3,14 +3,12 @@
 #include "ActBand.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "BillFormPrepare.h"
 #include "Firm.h"
+#include "PSFStdVForm.h"
 #include "PrActPsForm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "ReportConfig.h"
-
-#include <QtGui/QPainter>
 
 using namespace amb::setl::sf;
 
@@ -103,7 +101,7 @@ TSFActPrForm::~TSFActPrForm() { SFPP->SetQuery(nullptr); }
 void TSFActPrForm::SetTaxed(bool Taxed) { SF.LNoNDS->setVisible(!Taxed); }
 
 bool TSFActPrForm::Prepare() {
-  FCfg = PrepareBillForm(ReportName, BlankMode, FCopies);
+  FCfg = PrepareVForm(ReportName, BlankMode, FCopies);
   return FCfg != nullptr;
 }
 
@@ -144,29 +142,11 @@ void TSFActPrForm::PrintSheet() {
   RunQuery(ActQR, true);
   if (TField* f = ActQR->FindField(QStringLiteral("DateDem"))) f->SetDisplayFormat(QStringLiteral("dd.mm.yyyy"));
 
-  TPrinterPreview* printer = PreviewPrinter();
-  const int top = LayoutUnitsToScreen(TMargin);
-  const int left = LayoutUnitsToScreen(LMargin);
-  // Copies are sheets of the one job, so that the preview and a PDF hold them as the printer does.
-  printer->BeginDoc();
   try {
-    for (int copy = 0; copy < FCopies; ++copy) {
-      if (copy > 0) printer->NewPage();
-      SFPP->PrintAt(top, left);
-      const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
-      QPainter* canvas = printer->GetCanvas();
-      canvas->save();
-      canvas->setPen(QPen(Qt::black));
-      CanvasMoveTo(canvas, 0, lineY);
-      DashedLineTo(printer->GetPageWidth(), lineY, 3);
-      canvas->restore();
-      ActPP->PrintAt(top + PrinterToScreenY(lineY), left);
-    }
+    PrintBandPairs(this, SFPP, ActPP, FCopies);
   } catch (...) {
-    printer->EndDoc();
     ActQR->Close();
     throw;
   }
-  printer->EndDoc();
   ActQR->Close();
 }

@@ -4,15 +4,13 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
-#include "BillFormPrepare.h"
 #include "PSFStdForm.h"
+#include "PSFStdVForm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
 #include "ReportConfig.h"
 #include "SFActPrForm.h"
 #include "SchBand.h"
-
-#include <QtGui/QPainter>
 
 using namespace amb::setl::sf;
 
@@ -163,7 +161,7 @@ void TSchSfPrForm::SetTaxed(bool Taxed) {
 }
 
 bool TSchSfPrForm::Prepare() {
-  FCfg = PrepareBillForm(ReportName, BlankMode, FCopies);
+  FCfg = PrepareVForm(ReportName, BlankMode, FCopies);
   return FCfg != nullptr;
 }
 
@@ -195,27 +193,5 @@ void TSchSfPrForm::PrintSheet() {
   LMargin = cfg->LMargin;
   TMargin = cfg->TMargin;
   BeforePrint();
-  TPrinterPreview* printer = PreviewPrinter();
-  const int top = LayoutUnitsToScreen(TMargin);
-  const int left = LayoutUnitsToScreen(LMargin);
-  // Copies are sheets of the one job, so that the preview and a PDF hold them as the printer does.
-  printer->BeginDoc();
-  try {
-    for (int copy = 0; copy < FCopies; ++copy) {
-      if (copy > 0) printer->NewPage();
-      SchPP->PrintAt(top, left);
-      const int lineY = printer->GetPageHeight() / 2 + CutLineGapY();
-      QPainter* canvas = printer->GetCanvas();
-      canvas->save();
-      canvas->setPen(QPen(Qt::black));
-      CanvasMoveTo(canvas, 0, lineY);
-      DashedLineTo(printer->GetPageWidth(), lineY, 3);
-      canvas->restore();
-      SFPP->PrintAt(top + PrinterToScreenY(lineY), left);
-    }
-  } catch (...) {
-    printer->EndDoc();
-    throw;
-  }
-  printer->EndDoc();
+  PrintBandPairs(this, SchPP, SFPP, FCopies);
 }

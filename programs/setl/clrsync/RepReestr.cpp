@@ -30,11 +30,7 @@ void TRepReestr::Prepare(const QStringList& Ids) {
   RunQuery(QLst.get(), true);
   TXLReport* r = Report();
   r->DataSources.clear();
-  TXLDataSource lst;
-  lst.DataSet = QLst.get();
-  lst.Alias = QStringLiteral("Lst");
-  lst.RangeName = QStringLiteral("Lst");
-  r->DataSources.push_back(lst);
+  r->AddSource(QLst.get(), QStringLiteral("Lst"), QStringLiteral("Lst"));
 }
 
 QAction* AddReestrPrintMenu(QWidget* Owner, const std::function<QStringList()>& Ids) {

@@ -1,4 +1,5 @@
 #include "PrPerechForm.h"
+#include "FramedLabel.h"
 #include "PaketSend.h"
 
 #include "AmbDatabase.h"
@@ -27,14 +28,7 @@ const QColor kShade(225, 225, 225);
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAlignment Align = taLeftJustify,
               TAmbFrameTypes Frame = 0) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  return l;
+  return NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, false);
 }
 
 QString Setting(const char* Name) {

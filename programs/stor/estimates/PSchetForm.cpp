@@ -7,6 +7,7 @@
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "Firm.h"
+#include "FramedLabel.h"
 #include "MTable.h"
 #include "PrSchetForm.h"
 #include "PrintPanel.h"
@@ -26,13 +27,7 @@ constexpr int kWidth = 710;
 
 TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0,
               TAlignment Align = taLeftJustify, int Mark = 0) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetHMargin(2);
-  l->SetFrameType(Frame);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
+  auto* l = NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, false);
   if (Mark) l->setProperty("Mark", Mark);
   return l;
 }

@@ -202,11 +202,7 @@ void TRepPayInform::Prepare() {
       TDataSet* d = F.DataSet();
       Text = FullAccountText(d->FieldByName(QStringLiteral("CreCBC"))->AsString(), F.AsString(), d->FieldByName(QStringLiteral("CreCOSGU"))->AsString());
     };
-  TXLDataSource det;
-  det.DataSet = FDet.get();
-  det.Alias = QStringLiteral("QDet");
-  det.RangeName = QStringLiteral("QDet");
-  r->DataSources.push_back(det);
+  r->AddSource(FDet.get(), QStringLiteral("QDet"), QStringLiteral("QDet"));
   r->SetParam(QStringLiteral("NumRec"), Variant(FDet->IsEmpty() ? QString() : FDet->FieldByName(QStringLiteral("NumRec"))->AsString().trimmed()));
 }
 

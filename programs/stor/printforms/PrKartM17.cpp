@@ -106,11 +106,7 @@ void TReppkartm17::Prepare() {
   title.DataSet = FTitle.get();
   title.Alias = QStringLiteral("QTitle");
   r->DataSources.push_back(title);
-  TXLDataSource lst;
-  lst.DataSet = FLst.get();
-  lst.Alias = QStringLiteral("QLst1");
-  lst.RangeName = QStringLiteral("Lst1_range");
-  r->DataSources.push_back(lst);
+  r->AddSource(FLst.get(), QStringLiteral("QLst1"), QStringLiteral("Lst1_range"));
 }
 
 void TReppkartm17::Finish() {

@@ -96,11 +96,7 @@ void TRepKart0504041::Prepare() {
 
   TXLReport* r = Report();
   r->DataSources.clear();
-  TXLDataSource ttl;
-  ttl.DataSet = FTtl.get();
-  ttl.Alias = QStringLiteral("Ttl");
-  ttl.RangeName = QStringLiteral("Ttl");
-  r->DataSources.push_back(ttl);
+  r->AddSource(FTtl.get(), QStringLiteral("Ttl"), QStringLiteral("Ttl"));
   TXLDataSource lst;
   lst.DataSet = FLst.get();
   lst.Alias = QStringLiteral("Lst");

@@ -397,11 +397,7 @@ TEST_F(XLReportTest, CellFunctionsTakeAParameterAFieldOrALiteral) {
   report.SetParam(QStringLiteral("N"), Variant(21));
   TAmbQuery q;
   q.SQL().Assign({QStringLiteral("SELECT v FROM (VALUES (1), (5)) t(v) ORDER BY v")});
-  TXLDataSource s;
-  s.DataSet = &q;
-  s.Alias = QStringLiteral("Lst");
-  s.RangeName = QStringLiteral("Lst_range");
-  report.DataSources.push_back(s);
+  report.AddSource(&q, QStringLiteral("Lst"), QStringLiteral("Lst_range"));
   const QString out = Dir.filePath(QStringLiteral("fn_out.xlsx"));
   report.BuildToFile(out);
   UnregisterXLFunction(QStringLiteral("Twice"));

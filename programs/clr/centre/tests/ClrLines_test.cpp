@@ -156,11 +156,8 @@ protected:
   int Me = 0;
 };
 
-// A remainder of exactly 0.01 is neither "with remainder" nor "without"; a plain operator sees
-// his own lines only.
-// "Перечень" of the distribution window opens the list of agreements to choose a region from,
-// with nothing said.
-TEST_F(ClrLinesTest, RegionListOpensForChoosing) {
+// "Перечень" opens the agreements' list to choose from, says nothing, and a closed list chooses none.
+void ExpectRegionChooserOpens() {
   amb::test::ScriptedPrompter prompter;
   bool shown = false;
   amb::test::onModal([&](QWidget* W) {
@@ -172,6 +169,14 @@ TEST_F(ClrLinesTest, RegionListOpensForChoosing) {
   EXPECT_TRUE(prompter.Texts().isEmpty()) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// "Перечень" of the distribution window opens the list of agreements to choose a region from,
+// with nothing said.
+TEST_F(ClrLinesTest, RegionListOpensForChoosing) {
+  ExpectRegionChooserOpens();
+}
+
+// A remainder of exactly 0.01 is neither "with remainder" nor "without"; a plain operator sees
+// his own lines only.
 TEST_F(ClrLinesTest, RemainderStatesAndThePlainOperatorsLines) {
   Line(9301, "100", "99.99");
   Line(9302, "100", "40");
@@ -736,15 +741,7 @@ namespace {
 TEST(RegionProposal, ChooserOpens) {
   amb::test::OpenCurrentOnTest();
   InstallPrompterHooks();
-  amb::test::ScriptedPrompter prompter;
-  bool shown = false;
-  amb::test::onModal([&](QWidget* W) {
-    shown = qobject_cast<TGridAgr*>(W) != nullptr;
-    W->close();
-  });
-  EXPECT_FALSE(ChooseRegionFromLists(nullptr));
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(prompter.Texts(), QStringList());
+  ExpectRegionChooserOpens();
   FreeCurrentDatabase();
 }
 

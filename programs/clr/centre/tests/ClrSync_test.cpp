@@ -16,6 +16,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "SyncClient.h"
+#include "SyncWindowsFixture.h"
 #include "TestDatabase.h"
 
 #include <QtCore/QElapsedTimer>
@@ -40,67 +41,15 @@ using amb::test::pumpUntil;
 
 qint32 At(const QByteArray& Request, int Offset) { return qFromLittleEndian<qint32>(Request.constData() + Offset); }
 
-class ClrSyncTest : public ::testing::Test {
+class ClrSyncTest : public amb::test::SyncWindowsFixture<TClrArm, TClrSection> {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    CallBackPort = amb::test::freeTcpPort();
-    Admin->Exec(U("DELETE FROM ClrRegion; INSERT INTO ClrRegion (Code, Name) VALUES (7, 'Восточный'), (20, 'Город');"
-                  "DELETE FROM AmbIniFile; INSERT INTO AmbIniFile (Section, Name, Value) VALUES"
-                  " ('Clr', 'Host', '127.0.0.1'), ('Clr', 'Port', '") +
-                QString::number(Server.port()) + U("'), ('Clr', 'CallBackPort', '") + QString::number(CallBackPort) +
-                U("'), ('Clr', 'TimeOut', '3000');"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TClrArm>();
-    Arm->SetAsCurrent();
-    auto* s = static_cast<TClrSection*>(Arm->AddSection(ArmSectionClass<TClrSection>(), kClrSectionName));
-    s->SetDatabase(Db);
-    s->Open();
-    ASSERT_TRUE(s->LoadSettings());
-  }
-  void TearDown() override {
-    Arm.reset();
-    if (TAmbIniFile* ini = UserSettingsFile()) {
-      ini->EraseSection(QStringLiteral("FormSendPacket"));
-      ini->EraseSection(QStringLiteral("FormImpAgr"));
-    }
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  amb::test::FakeSyncServer Server;
-  quint16 CallBackPort = 0;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TClrArm> Arm;
+  ClrSyncTest()
+      : SyncWindowsFixture(QStringLiteral("AmbIniFile"), QStringLiteral("Clr"), kClrSectionName,
+                           {QStringLiteral("FormSendPacket"), QStringLiteral("FormImpAgr")}) {}
 };
 
 TEST_F(ClrSyncTest, ChecksBeforeSending) {
-  struct Case {
-    const char* Name;
-    const char* Shifr;
-    const char* Hour;
-    const char* Message;
-  };
-  const Case cases[] = {
-      {"no region", "", "12", "Необходимо указать район"},
-      {"unknown region", "33", "12", "Необходимо указать район"},
-      {"no hours", "07", "0", "Необходимо указать часы"},
-  };
-  for (const Case& c : cases) {
-    amb::test::ScriptedPrompter prompter;
-    prompter.Answer(IDOK);
-    TFormSendPacket form;
-    form.show();
-    form.SetRegionShifr(U(c.Shifr));
-    form.EHour->setText(U(c.Hour));
-    form.BtnSend->click();
-    EXPECT_EQ(prompter.Texts(), QStringList{U(c.Message)}) << c.Name;
-    EXPECT_TRUE(Server.requests().isEmpty()) << c.Name;
-  }
+  ExpectChecksBeforeSending<TFormSendPacket>([](TFormSendPacket& F) { F.BtnSend->click(); });
 }
 
 // A region below 10 is typed or chosen by its cipher "07" and stays chosen after a refused send.

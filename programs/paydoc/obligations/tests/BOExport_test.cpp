@@ -2,6 +2,7 @@
 // version against golden copies, the record field counts, the refusals, the lock check, and the
 // file naming and stamping that keep an earlier file and leave nothing stamped on a failed write.
 #include "AmbDatabase.h"
+#include "ExportFileFixture.h"
 #include "BOExport.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
@@ -21,21 +22,12 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QString GoldenDir() { return QStringLiteral(AMB_SOURCE_DIR "/programs/paydoc/obligations/tests/golden"); }
 
-class BOExportTest : public ::testing::Test {
+class BOExportTest : public amb::test::ExportFileFixture<TBOWriteFn, BOExportWrite> {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Seed();
-    Db = amb::test::OpenCurrentOnTest();
-  }
-  void TearDown() override {
-    BOExportWrite = Saved;
-    FreeCurrentDatabase();
-  }
   // Obligation 1: a state contract with two lines whose texts hold "|", "_", line breaks and
   // "№", and zero monthly sums. Obligation 2: the correction of 1 with one line. Obligation 3:
   // a contract without lines. Obligation 4: another budget recipient; 5: no recipient at all.
-  void Seed() {
+  void Seed() override {
     Admin->Exec(QStringLiteral("TRUNCATE AmbContract, AmbContractLst; DELETE FROM AmbLocks;"
                                "DELETE FROM Firm WHERE code IN (701);"
                                "DELETE FROM BuhSrcFin WHERE Id = 77;"
@@ -89,16 +81,6 @@ protected:
     return Admin->Scalar(QStringLiteral(
         "SELECT COALESCE(string_agg(KeyCnt::text, ',' ORDER BY KeyCnt), '') FROM AmbContract WHERE DateSend IS NOT NULL"));
   }
-  QStringList Files() { return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden); }
-  QByteArray Bytes(const QString& Name) {
-    QFile f(Name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  QTemporaryDir Dir;
-  TBOWriteFn Saved = BOExportWrite;
 };
 
 TEST_F(BOExportTest, FilesOfEveryVersionMatchTheirGoldenCopies) {

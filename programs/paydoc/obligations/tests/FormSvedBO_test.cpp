@@ -100,6 +100,22 @@ protected:
                 CurrentPlanId() + QStringLiteral("', '") + U(Shifr) + QStringLiteral("', '") + U(Name) + QStringLiteral("', 0)"));
   }
 
+  // A new line of obligation 1 (not long-term) in its window, shown.
+  static void OpenNewLine(TFormSvedBOLst& W, TTableRec& Header, TTableRec& Line) {
+    Header.DeclareFields({"KeyCnt INT", "IsLong INT", "OperMax INT", "OperEkon INT"});
+    Header.FieldByName(QStringLiteral("KeyCnt"))->SetAsInteger(1);
+    Header.FieldByName(QStringLiteral("IsLong"))->SetAsInteger(0);
+    Line.SetDatabaseName(CurrentDatabaseName());
+    Line.SetRecName(QStringLiteral("AmbContractLst"));
+    Line.Reopen();
+    Line.SetKeyFields(QStringLiteral("Id"), QString());
+    Line.ClearValues();
+    W.Header = &Header;
+    W.SetModeAndRecord(actAdd, &Line);
+    W.show();
+    QApplication::processEvents();
+  }
+
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
   std::unique_ptr<TCustomArm> Arm;
@@ -110,20 +126,9 @@ protected:
 // it is negative; a correction's line takes no maximum.
 TEST_F(FormSvedBOTest, LineMonthsAndSaving) {
   TTableRec header;
-  header.DeclareFields({"KeyCnt INT", "IsLong INT", "OperMax INT", "OperEkon INT"});
-  header.FieldByName(QStringLiteral("KeyCnt"))->SetAsInteger(1);
-  header.FieldByName(QStringLiteral("IsLong"))->SetAsInteger(0);
   TTableRec line;
-  line.SetDatabaseName(CurrentDatabaseName());
-  line.SetRecName(QStringLiteral("AmbContractLst"));
-  line.Reopen();
-  line.SetKeyFields(QStringLiteral("Id"), QString());
-  line.ClearValues();
   TFormSvedBOLst w;
-  w.Header = &header;
-  w.SetModeAndRecord(actAdd, &line);
-  w.show();
-  QApplication::processEvents();
+  OpenNewLine(w, header, line);
   for (TFldEdit* month : w.EMes) Type(month, QStringLiteral("100"));
   EXPECT_EQ(line.FieldByName(QStringLiteral("Year0"))->GetAsCurrency(), Currency::Parse(QStringLiteral("1200")));
   const struct {
@@ -347,20 +352,9 @@ TEST_F(FormSvedBOTest, LineFundsKindKeepsItsName) {
   Admin->Exec(U("DELETE FROM reference WHERE code=9301;"
                 "INSERT INTO reference (code, type, shifr, name, del) VALUES (9301, 'VidSr', '01', 'Средства бюджета', 0)"));
   TTableRec header;
-  header.DeclareFields({"KeyCnt INT", "IsLong INT", "OperMax INT", "OperEkon INT"});
-  header.FieldByName(QStringLiteral("KeyCnt"))->SetAsInteger(1);
-  header.FieldByName(QStringLiteral("IsLong"))->SetAsInteger(0);
   TTableRec line;
-  line.SetDatabaseName(CurrentDatabaseName());
-  line.SetRecName(QStringLiteral("AmbContractLst"));
-  line.Reopen();
-  line.SetKeyFields(QStringLiteral("Id"), QString());
-  line.ClearValues();
   TFormSvedBOLst w;
-  w.Header = &header;
-  w.SetModeAndRecord(actAdd, &line);
-  w.show();
-  QApplication::processEvents();
+  OpenNewLine(w, header, line);
   ASSERT_TRUE(w.EVidSredCode->Ref()) << "reference 3015";
   Choose(w.EVidSredCode, U("Средства бюджета"));
   EXPECT_EQ(line.FieldByName(QStringLiteral("VidSredCode"))->GetAsInteger(), 9301);

@@ -2,6 +2,7 @@
 // refusals in their order, the lock check, and the naming and stamping that keep an earlier file
 // of the day and stamp nothing when the write fails.
 #include "AmbDatabase.h"
+#include "ExportFileFixture.h"
 #include "BankChekExport.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
@@ -20,21 +21,12 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QString GoldenFile() { return QStringLiteral(AMB_SOURCE_DIR "/programs/paydoc/pay/tests/golden/zn_2016.txt"); }
 
-class BankChekExportTest : public ::testing::Test {
+class BankChekExportTest : public amb::test::ExportFileFixture<TChekWriteFn, ChekExportWrite> {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Seed();
-    Db = amb::test::OpenCurrentOnTest();
-  }
-  void TearDown() override {
-    ChekExportWrite = Saved;
-    FreeCurrentDatabase();
-  }
   // Check 1: three lines whose purpose holds "|" and "_", a holder of four words. Check 2: no
   // lines, no sum. Checks 3 to 7 each fail one rule: withdrawn, unsigned, no recipient code,
   // another recipient, already exported.
-  void Seed() {
+  void Seed() override {
     Admin->Exec(U("DELETE FROM BankChekLst; DELETE FROM BankChek; DELETE FROM AmbLocks;"
                   "DELETE FROM Firm WHERE code = 801; DELETE FROM reference WHERE code IN (9201,9202,9203,9204);"
                   "INSERT INTO reference (code, type, shifr, name, path) VALUES"
@@ -69,16 +61,6 @@ protected:
     return Admin->Scalar(QStringLiteral(
         "SELECT COALESCE(string_agg(ID::text, ',' ORDER BY ID), '') FROM BankChek WHERE DateSend IS NOT NULL AND ID <> 7"));
   }
-  QStringList Files() { return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden); }
-  QByteArray Bytes(const QString& Name) {
-    QFile f(Name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  QTemporaryDir Dir;
-  TChekWriteFn Saved = ChekExportWrite;
 };
 
 TEST_F(BankChekExportTest, FileMatchesItsGoldenCopy) {

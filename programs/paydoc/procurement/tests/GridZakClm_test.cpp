@@ -402,6 +402,15 @@ protected:
   QString Claims() {
     return Scalar(QStringLiteral("SELECT string_agg(Id || ':' || Status || '/' || ZakCode, ',' ORDER BY Id) FROM ZakClaim"));
   }
+  // Form shown with its item lines page clicked open; that page's list.
+  static TGridZakLstZak* ShowLinesPage(TFormZakHdr& Form) {
+    Form.show();
+    QApplication::processEvents();
+    QTabBar* bar = Form.Pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Form.Pages->indexOf(Form.PgLst)).center());
+    QApplication::processEvents();
+    return Form.PgLst->findChild<TGridZakLstZak*>();
+  }
 };
 
 TEST_F(ZakTakeClaimsTest, FromTheItemLinesPageAndAgain) {
@@ -410,12 +419,7 @@ TEST_F(ZakTakeClaimsTest, FromTheItemLinesPageAndAgain) {
   ASSERT_TRUE(rec->Read());
   TFormZakHdr form;
   form.SetModeAndRecord(actChange, rec.get());
-  form.show();
-  QApplication::processEvents();
-  QTabBar* bar = form.Pages->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form.Pages->indexOf(form.PgLst)).center());
-  QApplication::processEvents();
-  auto* page = form.PgLst->findChild<TGridZakLstZak*>();
+  auto* page = ShowLinesPage(form);
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->BtnFromClaims, nullptr);
   QStringList offered;
@@ -463,12 +467,7 @@ TEST_F(ZakTakeClaimsTest, ANewProcurementIsStoredFirst) {
     if (c.Typed) rec->FindField(QStringLiteral("TypeCode"))->SetAsInteger(1);
     TFormZakHdr form;
     form.SetModeAndRecord(actAdd, rec.get());
-    form.show();
-    QApplication::processEvents();
-    QTabBar* bar = form.Pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form.Pages->indexOf(form.PgLst)).center());
-    QApplication::processEvents();
-    auto* page = form.PgLst->findChild<TGridZakLstZak*>();
+    auto* page = ShowLinesPage(form);
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->BtnFromClaims, nullptr);
     bool offered = false;

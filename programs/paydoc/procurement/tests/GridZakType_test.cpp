@@ -8,6 +8,7 @@
 #include "FldEdit.h"
 #include "GridZakType.h"
 #include "GuiTest.h"
+#include "ModalEdit.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -64,23 +65,7 @@ protected:
     if (Key) {
       EXPECT_TRUE(Grid.GetDataSet()->Locate(QStringLiteral("Id"), Variant(Key), 0)) << Key;
     }
-    bool saved = false, seen = false;
-    amb::test::onModal([&](QWidget* Window) {
-      auto* form = qobject_cast<TFormZakType*>(Window);
-      if (!form) {
-        ADD_FAILURE() << "unexpected window " << Window->metaObject()->className();
-        Window->close();
-        return;
-      }
-      seen = true;
-      Body(*form);
-      if (form->isVisible()) form->BtnOk->click();
-      saved = !form->isVisible();
-      if (form->isVisible()) form->BtnCancel->click();
-    });
-    Grid.PerformAction(Action, true);
-    EXPECT_TRUE(seen);
-    return saved;
+    return amb::test::editInModal<TFormZakType>([&] { Grid.PerformAction(Action, true); }, Body);
   }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;

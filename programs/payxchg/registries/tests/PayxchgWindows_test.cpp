@@ -558,19 +558,26 @@ TEST_F(PayxchgWindowsTest, SaldoWindowNamesItsCentreBesideItsCode) {
 }  // namespace
 namespace {
 
-// The list's column totals add the count, whole, and the sums in the totals form, never the codes and
-// numbers that name the registries nor the flag of a distributed one.
-TEST_F(PayxchgWindowsTest, RegistryTotalsAddCountsAndSumsOnly) {
-  TTestMain main;
-  main.show();
+// The registry list of main, opened as the menu opens it, over all dates.
+TGridCbTpHdr* OpenAllRegistries(TTestMain& Main) {
   TGridCbTpHdr* list = nullptr;
-  main.FindOrCreateWindow(list);
-  ASSERT_TRUE(list);
+  Main.FindOrCreateWindow(list);
+  if (!list) return nullptr;
   list->AskFilter = false;
   list->FltRegData->SetIsOn(false);
   int result = 0;
   if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
   QApplication::processEvents();
+  return list;
+}
+
+// The list's column totals add the count, whole, and the sums in the totals form, never the codes and
+// numbers that name the registries nor the flag of a distributed one.
+TEST_F(PayxchgWindowsTest, RegistryTotalsAddCountsAndSumsOnly) {
+  TTestMain main;
+  main.show();
+  TGridCbTpHdr* list = OpenAllRegistries(main);
+  ASSERT_TRUE(list);
   InstallPrintHooks();
   QStringList rows;
   TotalsHooks::Execute = [&](TGridSelTotSum* W) {
@@ -598,14 +605,8 @@ TEST_F(PayxchgWindowsTest, RegistryListPrintTotalsRow) {
   prtest::TPdfPrint printer;
   TTestMain main;
   main.show();
-  TGridCbTpHdr* list = nullptr;
-  main.FindOrCreateWindow(list);
+  TGridCbTpHdr* list = OpenAllRegistries(main);
   ASSERT_TRUE(list);
-  list->AskFilter = false;
-  list->FltRegData->SetIsOn(false);
-  int result = 0;
-  if (MainFormHooks::ExecuteListWindow) MainFormHooks::ExecuteListWindow(list, result);
-  QApplication::processEvents();
   auto* parms = dynamic_cast<TGridPrintParms*>(list->PrintParms);
   ASSERT_TRUE(parms);
   parms->Totals.Enabled = true;

@@ -13,8 +13,6 @@
 #include "StornoBill.h"
 #include "TestDatabase.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QThread>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
@@ -220,15 +218,7 @@ TEST_F(BillStornoTest, ConcurrentStornoOnce) {
   bool second = true;
   const int pidB = PQbackendPID(b->Handle());
   std::thread other([&] { second = BillStorno(&rb, StornoDate()); });
-  QElapsedTimer t;
-  t.start();
-  QString wait;
-  while (t.elapsed() < 10000) {
-    wait = Scalar(QStringLiteral("SELECT COALESCE(wait_event_type, '') FROM pg_stat_activity WHERE pid=") + QString::number(pidB));
-    if (wait == QLatin1String("Lock")) break;
-    QThread::msleep(20);
-  }
-  EXPECT_EQ(wait, QStringLiteral("Lock"));
+  EXPECT_EQ(amb::test::WaitUntilLockWait(pidB), QStringLiteral("Lock"));
   RunQueryLines(&qa, false, {QStringLiteral("COMMIT")});
   other.join();
   EXPECT_FALSE(second);

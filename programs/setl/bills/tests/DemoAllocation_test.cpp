@@ -1,10 +1,11 @@
 // The demo bills and payments of setl with budgets in use: a payment of a demo payer, typed as
 // the payment window stores it, is offered the payer's unpaid demo bills.
 #include "AmbDatabase.h"
-#include "AmbSchema.h"
 #include "AmbFormList.h"
+#include "AmbSchema.h"
 #include "BilCustomSection.h"
 #include "BilRecords.h"
+#include "BillsWorkstation.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
@@ -37,10 +38,7 @@ protected:
     amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 20;
-    Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
+    Arm = MakeBillsArm(20);
     SavedBudgets = BilBudgetsInUse;
     BilBudgetsInUse = [] { return true; };
   }

@@ -2,12 +2,13 @@
 // test cluster.
 #include "AmbDatabase.h"
 #include "AmbError.h"
-#include "AmbQuery.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
+#include "AmbQuery.h"
 #include "BilCorSection.h"
 #include "BilCustomSection.h"
 #include "BilRecords.h"
+#include "BillsWorkstation.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -18,8 +19,8 @@
 #include "FldRec.h"
 #include "FormAgrBil.h"
 #include "FormGridFineBill.h"
-#include "GridFineLst.h"
 #include "GridAgrBilList.h"
+#include "GridFineLst.h"
 #include "GuiTest.h"
 #include "MonthYearEdit.h"
 #include "Nomenclature.h"
@@ -73,13 +74,7 @@ protected:
     TAmbDatabase* db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
-    auto* cor = static_cast<TBilCorSection*>(Arm->AddSection(ArmSectionClass<TBilCorSection>(), QStringLiteral("Bill")));
-    cor->SetDatabase(db);
+    auto* cor = MakeLedgerBillsArm(Arm, db);
     cor->SetFirmCode(900);
     cor->SetFlatCode(901);
     TFormBill::WithEntries = false;

@@ -7,12 +7,13 @@
 #include "BilPlace.h"
 #include "BillListPrint.h"
 #include "BillRenumber.h"
+#include "BillsWorkstation.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "DateEdit.h"
 #include "Firm.h"
 #include "FormAskNums.h"
-#include "DateEdit.h"
 #include "FormDate.h"
 #include "GridBil.h"
 #include "MessageForm.h"
@@ -62,15 +63,8 @@ protected:
                   " (5, 4, 41, 4, '%', 20, 0, 0);"
                   "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"));
     if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
-    Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
-    AgrSets() = TAgrSets();
-    PlaceList().Clear();
-    auto* p = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
-    p->SetCaption(U("Охрана"));
-    p->SetPayerRef(1);
+    Arm = MakeBillsArm();
+    UseGuardPlaceOnly();
     SetCurrentFirmCode(501);
     StornoBillDate() = TDateTime();
     AskStornoBillDate = [](TDateTime& Date) {

@@ -8,6 +8,7 @@
 #include "BilCustomSection.h"
 #include "BilPlace.h"
 #include "BilRecords.h"
+#include "BillsWorkstation.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -64,13 +65,7 @@ protected:
     TAmbDatabase* db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
-    Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
-    auto* cor = static_cast<TBilCorSection*>(Arm->AddSection(ArmSectionClass<TBilCorSection>(), QStringLiteral("Bill")));
-    cor->SetDatabase(db);
+    MakeLedgerBillsArm(Arm, db);
     TFormBill::WithEntries = false;
     InstallSetlBillHooks();
     AgrSets().CodeRec = 77;

@@ -7,6 +7,7 @@
 #include "BilCustomSection.h"
 #include "BilPlace.h"
 #include "BillListPrint.h"
+#include "BillsWorkstation.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DBFlt.h"
@@ -16,12 +17,12 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormActPS.h"
-#include "MessageForm.h"
-#include "PaketSend.h"
 #include "GridBil.h"
 #include "GridFineHst.h"
 #include "GridPacket.h"
 #include "GuiTest.h"
+#include "MessageForm.h"
+#include "PaketSend.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
 #include "Prompter.h"
@@ -67,10 +68,7 @@ protected:
     amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
-    Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
+    Arm = MakeBillsArm();
     AgrSets() = TAgrSets();
     PlaceList().Clear();
     for (const auto& [id, caption, payer] : {std::tuple{"guard", "Охрана", 1}, std::tuple{"flat", "Квартиры", 2}, std::tuple{"fine", "Пеня", 1}}) {

@@ -5,21 +5,22 @@
 #include "AmbFormList.h"
 #include "BilCustomSection.h"
 #include "BilPlace.h"
+#include "BillsWorkstation.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "DateUtils.h"
 #include "Firm.h"
+#include "FltNumeric.h"
+#include "FltSelect.h"
 #include "FormActPS.h"
 #include "GridBil.h"
+#include "GridCorCard.h"
 #include "GridCustomDataSet.h"
 #include "GridMessage.h"
 #include "PaketSend.h"
-#include "GridCorCard.h"
-#include "DateUtils.h"
-#include "FltNumeric.h"
-#include "FltSelect.h"
-#include "PrinterPreview.h"
 #include "PreviewForm.h"
+#include "PrinterPreview.h"
 #include "SetlPrintFixture.h"
 
 #include <QtCore/QDir>
@@ -76,15 +77,8 @@ protected:
                   " (5, 5, 0, '13', '23', '7/2026', '2026-11-07', NULL, '2026-02-01', 11, 2026, 1, 601, 1, 501, 1, 501, 1, 601, 70, 0, 0, 'guard', 9005);"
                   "INSERT INTO listblc (keyBlc, KeyBill, SumAll) VALUES (11, 1, 120), (21, 2, 240), (31, 3, 100), (41, 4, 50), (51, 5, 70);"));
     if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
-    Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
-    AgrSets() = TAgrSets();
-    PlaceList().Clear();
-    auto* p = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
-    p->SetCaption(U("Охрана"));
-    p->SetPayerRef(1);
+    Arm = MakeBillsArm();
+    UseGuardPlaceOnly();
     SetCurrentFirmCode(501);
     // The stand-in mail program: every argument on a line of its own, a call closed by "@@".
     ASSERT_TRUE(Bin.isValid());

@@ -7,6 +7,7 @@
 #include "BilCustomSection.h"
 #include "BilPlace.h"
 #include "BillListPrint.h"
+#include "BillsWorkstation.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
@@ -16,8 +17,8 @@
 #include "PrActPsForm.h"
 #include "RepPayPlp.h"
 #include "SetlPrintFixture.h"
-#include "XLReport.h"
 #include "WorkbookRows.h"
+#include "XLReport.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -59,15 +60,8 @@ protected:
     SetlPrintTest::SetUp();
     Admin->Exec(U(kRows));
     if (!FormList()) CreateFormList();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 0;
-    Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil"));
-    AgrSets() = TAgrSets();
-    PlaceList().Clear();
-    auto* p = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
-    p->SetCaption(U("Охрана"));
-    p->SetPayerRef(1);
+    Arm = MakeBillsArm();
+    UseGuardPlaceOnly();
     SavedDialog = BillListPrintCalls().ShowActDialog;
     BillListPrintCalls().ShowActDialog = [](TFormActPS*) { return true; };
   }

@@ -16,6 +16,7 @@
 #include "ScriptedPrompter.h"
 #include "SetlSection.h"
 #include "SyncClient.h"
+#include "SyncWindowsFixture.h"
 #include "TestDatabase.h"
 
 #include <QtCore/QtEndian>
@@ -35,43 +36,11 @@ qint32 At(const QByteArray& Request, int Offset) { return qFromLittleEndian<qint
 
 template <class T> T* Child(QWidget* W, const char* Name) { return W->findChild<T*>(QString::fromLatin1(Name)); }
 
-class SetlClrSyncTest : public ::testing::Test {
+class SetlClrSyncTest : public amb::test::SyncWindowsFixture<TCustomArm, TSetlSection> {
 protected:
-  void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    CallBackPort = amb::test::freeTcpPort();
-    Admin->Exec(U("DELETE FROM ClrRegion; INSERT INTO ClrRegion (Code, Name) VALUES (7, 'Восточный'), (20, 'Город');"
-                  "DELETE FROM AgrParStr; INSERT INTO AgrParStr (Section, Name, Value) VALUES"
-                  " ('Setl', 'Host', '127.0.0.1'), ('Setl', 'Port', '") +
-                QString::number(Server.port()) + U("'), ('Setl', 'CallBackPort', '") + QString::number(CallBackPort) +
-                U("'), ('Setl', 'TimeOut', '3000');"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TSetlSection*>(Arm->AddSection(ArmSectionClass<TSetlSection>(), kSetlSectionName));
-    Section->SetDatabase(Db);
-    Section->Open();
-    ASSERT_TRUE(Section->LoadSettings());
-  }
-  void TearDown() override {
-    Arm.reset();
-    if (TAmbIniFile* ini = UserSettingsFile()) {
-      ini->EraseSection(QStringLiteral("FormSendAgrPacket"));
-      ini->EraseSection(QStringLiteral("FormImpClr"));
-    }
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  amb::test::FakeSyncServer Server;
-  quint16 CallBackPort = 0;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TSetlSection* Section = nullptr;
+  SetlClrSyncTest()
+      : SyncWindowsFixture(QStringLiteral("AgrParStr"), QStringLiteral("Setl"), kSetlSectionName,
+                           {QStringLiteral("FormSendAgrPacket"), QStringLiteral("FormImpClr")}) {}
 };
 
 // Each window and mode writes its kind, direction, district and hours at their offsets.
@@ -126,28 +95,7 @@ TEST_F(SetlClrSyncTest, RequestOfEachWindow) {
 }
 
 TEST_F(SetlClrSyncTest, ChecksBeforeSending) {
-  struct Case {
-    const char* Name;
-    const char* Shifr;
-    const char* Hour;
-    const char* Message;
-  };
-  const Case cases[] = {
-      {"no district", "", "12", "Необходимо указать район"},
-      {"unknown district", "33", "12", "Необходимо указать район"},
-      {"no hours", "07", "0", "Необходимо указать часы"},
-  };
-  for (const Case& c : cases) {
-    amb::test::ScriptedPrompter prompter;
-    prompter.Answer(IDOK);
-    TFormSendAgrPacket form;
-    form.show();
-    form.SetRegionShifr(U(c.Shifr));
-    form.EHour->setText(U(c.Hour));
-    Child<QPushButton>(&form, "BtnOk")->click();
-    EXPECT_EQ(prompter.Texts(), QStringList{U(c.Message)}) << c.Name;
-    EXPECT_TRUE(Server.requests().isEmpty()) << c.Name;
-  }
+  ExpectChecksBeforeSending<TFormSendAgrPacket>([](TFormSendAgrPacket& F) { Child<QPushButton>(&F, "BtnOk")->click(); });
 }
 
 // District, mode and hours come back at the next opening; the defaults are not written; a stored

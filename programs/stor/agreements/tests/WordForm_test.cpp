@@ -80,6 +80,13 @@ protected:
                     .arg(Key)
                     .arg(U("Договор подряда"), Hex(Data)));
   }
+  // A new text Rec of Agreement in Form, shown.
+  void ShowNewText(TWordDocForm& Form, TFldsRec* Agreement, TWDocRec& Rec) {
+    Form.SetupForType(actAdd, Agreement, Ref, &Rec);
+    Form.SetModeAndRecord(actAdd, &Rec);
+    Form.show();
+    QApplication::processEvents();
+  }
   std::unique_ptr<TTableRec> Agreement() {
     auto rec = std::make_unique<TTableRec>();
     rec->DeclareFields({"AgrCode INTEGER", "TypeCode INTEGER", "CorSpr INTEGER"});
@@ -181,10 +188,7 @@ TEST_F(WordFormTest, TemplateButtonChoosesAmongTheTypesTemplates) {
   TWDocRec rec;
   rec.ClearValues();
   TWordDocForm form;
-  form.SetupForType(actAdd, agreement.get(), Ref, &rec);
-  form.SetModeAndRecord(actAdd, &rec);
-  form.show();
-  QApplication::processEvents();
+  ShowNewText(form, agreement.get(), rec);
   int offered = -1;
   amb::test::onModal([&](QWidget* W) {
     auto* list = qobject_cast<TGridMaket*>(W);
@@ -212,10 +216,7 @@ TEST_F(WordFormTest, TextMadeByTemplateIsStoredAndConvertsToPdf) {
   TWDocRec rec;
   rec.ClearValues();
   TWordDocForm form;
-  form.SetupForType(actAdd, agreement.get(), Ref, &rec);
-  form.SetModeAndRecord(actAdd, &rec);
-  form.show();
-  QApplication::processEvents();
+  ShowNewText(form, agreement.get(), rec);
   EXPECT_EQ(form.eTemplate->currentText(), U("Договор подряда"));  // the type's default
   amb::test::typeText(form.EComm, U("Основной текст"));
   {

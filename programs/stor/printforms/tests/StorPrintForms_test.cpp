@@ -390,17 +390,23 @@ QByteArray NumberTemplate() {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The journal of the stock invoices (kind 21) shown on its record, without the filter.
+void ShowInvoiceJournal(TGridStorDoc& Journal, std::unique_ptr<TFldsRec>& Rec) {
+  Journal.AskFilter = false;
+  Journal.SetDocType(21);
+  Rec.reset(Journal.CreateRecord());
+  Journal.SetRecord(Rec.get());
+  Journal.show();
+  Journal.Reopen();
+  QApplication::processEvents();
+}
+
 TEST_F(StorPrintFormsTest, ExcelFormPrintsTheRowsOfItsWindow) {
   Admin->Exec(U("UPDATE stordoc SET DateReg = current_date, Plan_Id = '' WHERE KeyDoc IN (501, 502); DELETE FROM stordoc WHERE KeyDoc > 502;"
                 "DELETE FROM XLReportHdr;"));
   TGridStorDoc journal;
-  journal.AskFilter = false;
-  journal.SetDocType(21);
-  std::unique_ptr<TFldsRec> rec(journal.CreateRecord());
-  journal.SetRecord(rec.get());
-  journal.show();
-  journal.Reopen();
-  QApplication::processEvents();
+  std::unique_ptr<TFldsRec> rec;
+  ShowInvoiceJournal(journal, rec);
 
   QStringList printed;
   XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
@@ -522,13 +528,8 @@ TEST_F(StorPrintFormsTest, PayInformOfMarkedDocuments) {
   Admin->Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('STOR', ") + U("'Извещение'") + QStringLiteral(", '\\x") +
               QString::fromLatin1(PayInformTemplate().toHex()) + QStringLiteral("'::bytea)"));
   TGridStorDoc journal;
-  journal.AskFilter = false;
-  journal.SetDocType(21);
-  std::unique_ptr<TFldsRec> rec(journal.CreateRecord());
-  journal.SetRecord(rec.get());
-  journal.show();
-  journal.Reopen();
-  QApplication::processEvents();
+  std::unique_ptr<TFldsRec> rec;
+  ShowInvoiceJournal(journal, rec);
   TDataSet* ds = journal.GetDataSet();
   TpPayInform* c = TpPayInform::Of(&journal);
 

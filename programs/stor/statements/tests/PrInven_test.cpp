@@ -73,6 +73,14 @@ QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 // statement's: Count items of 1 unit at 2.00 on account 105.38.
 class PrInvenTest : public stortest::StorPrintTest {
 protected:
+  // The workbook the next print sends to the printer, copied to File in the temporary folder.
+  void KeepPrintedWorkbook(QString& File) {
+    XLPrintWorkbookHook = [this, &File](QWidget*, const QString& Printed, int, bool, TOfficeSession*) {
+      File = Temp.filePath(QStringLiteral("inv3.xlsx"));
+      QFile::remove(File);
+      return QFile::copy(Printed, File);
+    };
+  }
   QString FixtureSql() const override {
     return U("TRUNCATE storcarddef, storplace, storcard, stordoc, storlsn; DELETE FROM AmbIniFile;"
              "INSERT INTO Firm (code, shifr, name) VALUES (1, 'С', 'ГБУ Центр снабжения') ON CONFLICT (code) DO UPDATE"
@@ -305,11 +313,7 @@ TEST_F(PrInvenTest, Inv3SheetsOfTwentyFiveLines) {
     Admin->Exec(QStringLiteral("DELETE FROM storcard WHERE KeyCard >= 100"));
     AddLongStatement(c.Extra);
     QString file;
-    XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-      file = Temp.filePath(QStringLiteral("inv3.xlsx"));
-      QFile::remove(file);
-      return QFile::copy(File, file);
-    };
+    KeepPrintedWorkbook(file);
     const bool actual = c.Actual;
     Print("nInvExc", U("Печать"), [actual](TFormStorCfgInv* D) {
       FillCommission(D);
@@ -354,11 +358,7 @@ TEST_F(PrInvenTest, Inv3WithoutTemplateOrLines) {
   LoadDemoTemplates();
   Admin->Exec(QStringLiteral("DELETE FROM storcard"));
   QString file;
-  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    file = Temp.filePath(QStringLiteral("inv3.xlsx"));
-    QFile::remove(file);
-    return QFile::copy(File, file);
-  };
+  KeepPrintedWorkbook(file);
   Print("nInvExc", U("Печать"), FillCommission);
   ASSERT_FALSE(file.isEmpty());
   const QStringList rows = prtest::SheetRows(file, 1);
@@ -373,11 +373,7 @@ TEST_F(PrInvenTest, Inv3AsPdfAndPicture) {
   LoadDemoTemplates();
   AddLongStatement(23);
   QString file;
-  XLPrintWorkbookHook = [&](QWidget*, const QString& File, int, bool, TOfficeSession*) {
-    file = Temp.filePath(QStringLiteral("inv3.xlsx"));
-    QFile::remove(file);
-    return QFile::copy(File, file);
-  };
+  KeepPrintedWorkbook(file);
   Print("nInvExc", U("Печать"), FillCommission);
   ASSERT_FALSE(file.isEmpty());
   const QString pdf = Temp.filePath(QStringLiteral("inv3.pdf"));
