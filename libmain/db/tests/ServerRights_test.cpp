@@ -68,7 +68,16 @@ protected:
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 1),"
-        "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 2);"));
+        "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 2);"
+        // A balance, a stock document with a line and an asset distribution of each centre; rows
+        // someone else staged for an import.
+        "INSERT INTO buhost (Id, Plan_Id, Reg) VALUES (99901, 'ПЛАН', 20), (99902, 'ПЛАН', 7);"
+        "INSERT INTO stordoc (KeyDoc, Reg) VALUES (99901, 20), (99902, 7);"
+        "INSERT INTO storlsn (KeyLsn, DocCode, Reg) VALUES (99901, 99901, 20), (99902, 99902, 7);"
+        "INSERT INTO MfShzHdr (i_Key, Reg) VALUES (99901, 20), (99902, 7);"
+        "INSERT INTO BuhOperDoc (Code, HTable_Id, Table_Id, Deb) VALUES (99903, 'bill', 'bill', '101');"
+        "INSERT INTO TmpOsBex (Name, UsrName) VALUES ('станок', 'buh1');"
+        "INSERT INTO TmpStorHead (Name, UsrName) VALUES ('бумага', 'buh1');"));
     Clerk = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=") + kClerkRole);
     // Another user's session holds an entry of the clerk's own centre.
     Other = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=amb_t_user2"));
@@ -255,6 +264,36 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"adds a column to an issue list type", {"INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1) RETURNING HdrCode"}, "99902"},
       {"marks a servicing organisation", {"WITH u AS (UPDATE EngWhoSrv SET FGUP = 1 RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
       {"replaces the contracts' stamp", {"INSERT INTO EcSeal (ID, TypeSeal) VALUES (99901, 0)"}, "refused"},
+      // The snapshot of balances follows the balance, a storno link and a line's extra values
+      // their stock document, a distribution's operation documents their distribution.
+      {"snapshots another centre's balance", {"INSERT INTO TempCbcCng (Id_Ost, Cbc) VALUES (99901, 'x')"}, "refused"},
+      {"rewrites another centre's snapshot", {"INSERT INTO TempCbcCng (Id_Ost, Cbc) VALUES (99902, 'x')",
+                                              "UPDATE TempCbcCng SET Id_Ost = 99901 WHERE Id_Ost = 99902"}, "refused"},
+      {"snapshots his centre's balance", {"INSERT INTO TempCbcCng (Id_Ost, Cbc) VALUES (99902, 'x') RETURNING Id_Ost"}, "99902"},
+      {"links a storno to another centre's document", {"INSERT INTO AmbPointer (TableSrc, DocSrc, TableDst, DocDst) "
+                                                       "VALUES ('stordoc', 99902, 'stordocstorno', 99901)"}, "refused"},
+      {"links a storno to his centre's document", {"INSERT INTO AmbPointer (TableSrc, DocSrc, TableDst, DocDst) "
+                                                   "VALUES ('StorDoc', 99901, 'StorDocStorno', 99902) RETURNING DocDst"}, "99902"},
+      {"values another centre's stock line", {"INSERT INTO storapval (ApType, Tbl_Id, Doc_Id, FlgDir) VALUES (8, 'StorLsn', 99901, 0)"},
+       "refused"},
+      {"values his centre's stock line", {"INSERT INTO storapval (ApType, Tbl_Id, Doc_Id, FlgDir) VALUES (8, 'storlsn', 99902, 0) "
+                                          "RETURNING Doc_Id"}, "99902"},
+      {"posts for another centre's distribution", {"INSERT INTO BuhOperDoc (HTable_Id, HDoc_Id, Table_Id) VALUES ('MfShzHdr', 99901, 'MfShzLst')"},
+       "refused"},
+      {"posts for his centre's distribution", {"INSERT INTO BuhOperDoc (HTable_Id, HDoc_Id, Table_Id) VALUES ('MfShzHdr', 99902, 'MfShzLst') "
+                                               "RETURNING HDoc_Id"}, "99902"},
+      {"posts a typical operation for a payment order", {"INSERT INTO BuhOperDoc (HTable_Id, HDoc_Id) VALUES ('plp', 1)"}, "refused"},
+      {"adds a typical operation document", {"INSERT INTO BuhOperDoc (HTable_Id, Table_Id, Comm) VALUES ('BuhOperDoc', 'BuhOperDoc', 'x') "
+                                             "RETURNING Comm"}, "x"},
+      {"moves another workstation's operation document to an account", {"WITH u AS (UPDATE BuhOperDoc SET Deb = '102' WHERE Code = 99903 "
+                                                                          "RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"rewrites another workstation's operation document", {"UPDATE BuhOperDoc SET Comm = 'x' WHERE Code = 99903"}, "refused"},
+      {"adds a fuel norm he has no right to", {"INSERT INTO AvtNorm (AvType, SCnt) VALUES (1, 10)"}, "refused"},
+      // Staged rows of an import are the login's own.
+      {"reads another's staged cards", {"SELECT count(*) FROM TmpOsBex"}, "0"},
+      {"wipes another's staged balances", {"WITH d AS (DELETE FROM TmpStorHead RETURNING 1) SELECT count(*) FROM d"}, "0"},
+      {"stages rows as another", {"INSERT INTO TmpOsOKOF (OKOf, UsrName) VALUES ('1', 'buh1')"}, "refused"},
+      {"stages his own rows", {"INSERT INTO TmpOsDop (Kod) VALUES ('1')", "SELECT string_agg(UsrName, ',') FROM TmpOsDop"}, "amb_t_user1"},
       // The exchange's settings are the administrators'; an export takes the next number.
       {"sets the exports' counter back", {"UPDATE flConfig SET CbOutNn = 0"}, "refused"},
       {"changes the bank's client code", {"UPDATE flConfig SET CbCode = 'x'"}, "refused"},
@@ -334,6 +373,8 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "INSERT INTO Privilege (Name) VALUES ('x')", "UPDATE AgrType SET Name = Name",
                           "INSERT INTO RspTmpVedHdr (Id, Name) VALUES (99901, 'x')", "INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1)",
                           "UPDATE EngWhoSrv SET FGUP = FGUP",
+                          "INSERT INTO BuhOperDoc (HTable_Id, Table_Id) VALUES ('BuhOperDoc', 'BuhOperDoc')",
+                          "UPDATE BuhOperDoc SET Deb = '102' WHERE Code = 99903",
                           "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
@@ -362,6 +403,10 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
   const QString lineLocked = refusal(QStringLiteral("UPDATE listblc SET name = 'y' WHERE keybill = 9802"));
   EXPECT_TRUE(lineLocked.contains(QStringLiteral("Запись заблокирована")) && lineLocked.contains(QStringLiteral("(amb_t_user2 y)")))
       << lineLocked.toStdString();
+  // A switch right's refusal too: the server's own text only under it.
+  const QString noSwitch = refusal(QStringLiteral("INSERT INTO XLReportHdr (Name) VALUES ('mine')"));
+  EXPECT_TRUE(noSwitch.contains(QStringLiteral(":  Нет доступа!")) && noSwitch.contains(QStringLiteral("Редакция шаблонов отчетов")))
+      << noSwitch.toStdString();
   const QString other = refusal(QStringLiteral("UPDATE plp SET sumdoc = 1"));
   EXPECT_TRUE(other.contains(QStringLiteral("Нет доступа!")) && !other.contains(QStringLiteral("centre 20"))) << other.toStdString();
 }
@@ -452,6 +497,7 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
       {"eng rewires the cross", "(4592, 'Изменение')",
        {"WITH u AS (UPDATE EngCross SET Comm = Comm WHERE CrsKey = (SELECT min(CrsKey) FROM EngCross) RETURNING 1) "
         "SELECT count(*) FROM u"}, "1"},
+      {"assets adds a fuel norm", "(2000000191, 'Добавление')", {"INSERT INTO AvtNorm (AvType, SCnt) VALUES (1, 10) RETURNING SCnt"}, "10.000"},
       {"eng removes an equipment history row", "(4590, 'Изменение')",
        {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "
         "SELECT count(*) FROM d"}, "1"},
@@ -580,13 +626,12 @@ const char* const kStillOpen =
     "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
     // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
-    // the ledger's operations documents: no centre, no right.
-    "buhoperdoc buhoperref "
-    // the cars' fuel norms (a list no right is known for); the workplaces' marks of card files and
-    // document types and the stock documents' extra values, written by whoever opens their windows.
-    "avtnorm storapval storplace "
-    // links and import staging.
-    "ambpointer ambtableslink tempcbccng tmposbex tmposdop tmposokof tmpstorhead";
+    // the links of posting templates to reference rows, written by the windows of those references.
+    "buhoperref "
+    // the workplaces' marks of card files and document types, written by whoever opens their windows.
+    "storplace "
+    // the log of merged references and the links of statement parts to their payments.
+    "ambtableslink";
 
 QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
   const QString role = SqlStrLiteral(Role);

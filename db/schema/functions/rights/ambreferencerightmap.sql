@@ -17,6 +17,7 @@ LANGUAGE sql IMMUTABLE AS $$
     ('ambreg', NULL, 'ЦОУ'), ('ambparagraf', NULL, 'Статьи расходов'), ('ambparanalitic', NULL, 'Аналитика'),
     ('paxproperty', NULL, 'Свойства объектов'), ('privilege', NULL, 'Льготы'), ('agrtype', NULL, 'Типы договоров'),
     ('rsptmpvedhdr', NULL, 'Типы раздаточных ведомостей'), ('engwhosrv', NULL, 'Обслуживающие организации'),
+    ('avtnorm', NULL, 'Нормы расхода топлива'),
     ('mfrefs', '10', 'Шифры аналитического учета ОС'), ('mfrefs', '12', 'Шифры оборудования ОС'),
     ('refwithc', '257', 'Звания'), ('refwithc', '255', 'Службы'), ('refwithc', '212', 'Категории работников'),
     ('reference', 'улицы', 'Улицы'), ('reference', 'города', 'Населенные пункты'), ('reference', 'районы', 'Районы'),

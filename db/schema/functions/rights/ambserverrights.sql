@@ -8,6 +8,7 @@ BEGIN
   PERFORM AmbServerLineRights();
   PERFORM AmbServerAuthors();
   PERFORM AmbServerAdminTables();
+  PERFORM AmbServerStagingTables();
   PERFORM AmbServerGrants();
 END
 $$;
