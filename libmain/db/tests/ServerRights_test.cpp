@@ -77,6 +77,11 @@ protected:
         "INSERT INTO MfShzHdr (i_Key, Reg) VALUES (99901, 20), (99902, 7);"
         "INSERT INTO BuhOperDoc (Code, HTable_Id, Table_Id, Deb) VALUES (99903, 'bill', 'bill', '101');"
         "INSERT INTO TmpOsBex (Name, UsrName) VALUES ('станок', 'buh1');"
+        // Treasury days of each centre's documents; a received registry of e-payments.
+        "INSERT INTO AmbSedHdr (ID, Kind, DateReg) VALUES (99901, 0, '2031-01-05'), (99902, 0, '2031-01-06');"
+        "INSERT INTO AmbSedLst (HdrCode, RegCode) VALUES (99901, 20), (99901, 7), (99902, 7);"
+        "INSERT INTO AgrBnkHdr (i_key, FlgDir) VALUES (99901, 1);"
+        "INSERT INTO AgrBnk (HdrCode, PayCode, RestSum) VALUES (99901, 4503, 10);"
         "INSERT INTO TmpStorHead (Name, UsrName) VALUES ('бумага', 'buh1');"));
     Clerk = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=") + kClerkRole);
     // Another user's session holds an entry of the clerk's own centre.
@@ -289,6 +294,16 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                                                                           "RETURNING 1) SELECT count(*) FROM u"}, "1"},
       {"rewrites another workstation's operation document", {"UPDATE BuhOperDoc SET Comm = 'x' WHERE Code = 99903"}, "refused"},
       {"adds a fuel norm he has no right to", {"INSERT INTO AvtNorm (AvType, SCnt) VALUES (1, 10)"}, "refused"},
+      // A treasury day is shared by the centres of its documents: changed and deleted by whoever
+      // may change them all, but for the import's recount.
+      {"deletes a day holding another centre's documents", {"DELETE FROM AmbSedHdr WHERE ID = 99901"}, "refused"},
+      {"moves a day holding another centre's documents", {"UPDATE AmbSedHdr SET DateReg = '2031-02-01' WHERE ID = 99901"}, "refused"},
+      {"recounts a shared day", {"WITH u AS (UPDATE AmbSedHdr SET Cnt = 2, ChgDate = now() WHERE ID = 99901 RETURNING 1) SELECT count(*) FROM u"},
+       "1"},
+      {"deletes his centre's day", {"WITH d AS (DELETE FROM AmbSedHdr WHERE ID = 99902 RETURNING 1) SELECT count(*) FROM d"}, "1"},
+      // The exchange's logs no clerk writes.
+      {"forges a sending of a part", {"INSERT INTO ClrPaySend (Packet) VALUES ('x')"}, "refused"},
+      {"wipes the receive log", {"DELETE FROM ClrPayReceive"}, "refused"},
       // Staged rows of an import are the login's own.
       {"reads another's staged cards", {"SELECT count(*) FROM TmpOsBex"}, "0"},
       {"wipes another's staged balances", {"WITH d AS (DELETE FROM TmpStorHead RETURNING 1) SELECT count(*) FROM d"}, "0"},
@@ -375,6 +390,8 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "UPDATE EngWhoSrv SET FGUP = FGUP",
                           "INSERT INTO BuhOperDoc (HTable_Id, Table_Id) VALUES ('BuhOperDoc', 'BuhOperDoc')",
                           "UPDATE BuhOperDoc SET Deb = '102' WHERE Code = 99903",
+                          "INSERT INTO AgrBnkHdr (FlgDir) VALUES (1)", "UPDATE AgrBnk SET RestSum = 0 WHERE HdrCode = 99901",
+                          "DELETE FROM AgrBnkHdr WHERE i_key = 99901",
                           "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
@@ -497,6 +514,10 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
       {"eng rewires the cross", "(4592, 'Изменение')",
        {"WITH u AS (UPDATE EngCross SET Comm = Comm WHERE CrsKey = (SELECT min(CrsKey) FROM EngCross) RETURNING 1) "
         "SELECT count(*) FROM u"}, "1"},
+      {"setl adds a registry of e-payments", "(457, 'Просмотр;Добавление')", {"INSERT INTO AgrBnkHdr (FlgDir) VALUES (2) RETURNING FlgDir"}, "2"},
+      {"setl imports a registry with its lines", "(457, 'Просмотр;Импорт')",
+       {"INSERT INTO AgrBnkHdr (i_key, FlgDir) VALUES (990001, 1)", "INSERT INTO AgrBnk (HdrCode, RestSum) VALUES (990001, 5) RETURNING RestSum"},
+       "5.0000"},
       {"assets adds a fuel norm", "(2000000191, 'Добавление')", {"INSERT INTO AvtNorm (AvType, SCnt) VALUES (1, 10) RETURNING SCnt"}, "10.000"},
       {"eng removes an equipment history row", "(4590, 'Изменение')",
        {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "
@@ -622,8 +643,9 @@ const char* const kStillOpen =
     // windows write as they start; the legal entities' railway stations, written by the windows
     // of the entities and of the stations alike.
     "agrapp agrappregnums agrexprec agrmainpars agrparstr reffirmrws "
-    // imported registries of payments: no centre a right gives, the centre a code of the lines.
-    "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
+    // the savings bank's transfer and balance registries: their code is the bank's branch, not a
+    // centre, and the windows of payxchg, clr and paydoc's import that write them ask no right.
+    "flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
     // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the links of posting templates to reference rows, written by the windows of those references.
@@ -644,7 +666,7 @@ QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
       " WHERE (w.i OR w.u OR w.d OR w.t)"
       "   AND NOT (w.relkind IN ('r', 'p') AND NOT w.t AND ("
       "        EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = w.oid"
-      "                   AND g.tgname ~ '^(AmbCheck(Lines[0-9]*)?(Add|Change|Delete)|AmbCheckSwitch)$')"
+      "                   AND g.tgname ~ '^(AmbCheck(Lines[0-9]*|Statement)?(Add|Change|Delete)|AmbCheckSwitch)$')"
       "     OR EXISTS (SELECT 1 FROM pg_policy p WHERE p.polrelid = w.oid AND p.polcmd <> 'r'"
       "                   AND (COALESCE(pg_get_expr(p.polqual, p.polrelid), '') <> 'true'"
       "                        OR COALESCE(pg_get_expr(p.polwithcheck, p.polrelid), '') <> 'true'))"
