@@ -301,6 +301,9 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"recounts a shared day", {"WITH u AS (UPDATE AmbSedHdr SET Cnt = 2, ChgDate = now() WHERE ID = 99901 RETURNING 1) SELECT count(*) FROM u"},
        "1"},
       {"deletes his centre's day", {"WITH d AS (DELETE FROM AmbSedHdr WHERE ID = 99902 RETURNING 1) SELECT count(*) FROM d"}, "1"},
+      {"marks a card file for his workplace", {"INSERT INTO storplace (Place, Type, CodeDef) VALUES ('ws-1', 1, 1) RETURNING Type"}, "1"},
+      {"cuts the payment links by hand", {"DELETE FROM AmbTablesLink"}, "refused"},
+      {"points a link at another payment", {"UPDATE AmbTablesLink SET DstCode = 1 WHERE DstCode = 2"}, "refused"},
       // The exchange's logs no clerk writes.
       {"forges a sending of a part", {"INSERT INTO ClrPaySend (Packet) VALUES ('x')"}, "refused"},
       {"wipes the receive log", {"DELETE FROM ClrPayReceive"}, "refused"},
@@ -391,7 +394,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "INSERT INTO BuhOperDoc (HTable_Id, Table_Id) VALUES ('BuhOperDoc', 'BuhOperDoc')",
                           "UPDATE BuhOperDoc SET Deb = '102' WHERE Code = 99903",
                           "INSERT INTO AgrBnkHdr (FlgDir) VALUES (1)", "UPDATE AgrBnk SET RestSum = 0 WHERE HdrCode = 99901",
-                          "DELETE FROM AgrBnkHdr WHERE i_key = 99901",
+                          "DELETE FROM AgrBnkHdr WHERE i_key = 99901", "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('ws-1', 2, 1)",
                           "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
@@ -649,11 +652,7 @@ const char* const kStillOpen =
     // bills for payment, notices, fixes of bills and dispatches: documents of no centre and no right.
     "ambbillfix ambdisp ambnotice ambnoticedst ambnoticelst bfpbill bfpblock bfplsf bfplsn bfplst bilgisgmp "
     // the links of posting templates to reference rows, written by the windows of those references.
-    "buhoperref "
-    // the workplaces' marks of card files and document types, written by whoever opens their windows.
-    "storplace "
-    // the log of merged references and the links of statement parts to their payments.
-    "ambtableslink";
+    "buhoperref";
 
 QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
   const QString role = SqlStrLiteral(Role);
@@ -671,7 +670,7 @@ QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
       "                   AND (COALESCE(pg_get_expr(p.polqual, p.polrelid), '') <> 'true'"
       "                        OR COALESCE(pg_get_expr(p.polwithcheck, p.polrelid), '') <> 'true'))"
       "     OR (NOT w.u AND w.relname IN ('ambeventlog', 'ambtableslog', 'buhplanhst', 'clragrhst', 'plmessageslog',"
-      "                                   'amblogsql', 'ambdelrec', 'ambprogramlog'))))")
+      "                                   'amblogsql', 'ambdelrec', 'ambprogramlog', 'ambtableslink'))))")
                          .arg(role));
 }
 
