@@ -697,8 +697,13 @@ TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
       "SELECT string_agg(DISTINCT m.RPath || '/' || m.RName, ', ') FROM AmbActionRightMap() m WHERE m.RName IS NOT NULL"
       "   AND NOT EXISTS (SELECT 1 FROM DefRights d WHERE COALESCE(d.path, '') = COALESCE(m.RPath, '') AND d.name = m.RName)");
   EXPECT_EQ(Admin->Scalar(missing).toStdString(), "");
-  amb::pg::PgConnection bare(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + amb::test::TestDatabase::CreateExtra());
+  const QString bareName = amb::test::TestDatabase::CreateExtra();
+  amb::pg::PgConnection bare(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + bareName);
   EXPECT_EQ(bare.Scalar(missing).toStdString(), "");
+  // There a user of no values has the programs' own defaults: the e-payments' windows only show.
+  bare.Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (50, 'amb_t_user1', 'clerk')"));
+  amb::pg::PgConnection bareClerk(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + bareName + QStringLiteral(" user=") + kClerkRole);
+  EXPECT_EQ(amb::test::ClerkAnswer(bareClerk, {QStringLiteral("INSERT INTO AgrBnkHdr (FlgDir) VALUES (2)")}), QStringLiteral("refused"));
 
   // A table made later is read, not written, until a check guards it; granted by hand, it shows.
   Admin->Exec(QStringLiteral("CREATE TABLE amb_t_later (id INTEGER PRIMARY KEY, x TEXT);"
