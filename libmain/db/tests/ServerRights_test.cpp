@@ -700,10 +700,13 @@ TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
   const QString bareName = amb::test::TestDatabase::CreateExtra();
   amb::pg::PgConnection bare(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + bareName);
   EXPECT_EQ(bare.Scalar(missing).toStdString(), "");
-  // There a user of no values has the programs' own defaults: the e-payments' windows only show.
+  // There a user of no values has the programs' own defaults: the e-payments' windows only show,
+  // the procurements' and claims' allow nothing.
   bare.Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (50, 'amb_t_user1', 'clerk')"));
   amb::pg::PgConnection bareClerk(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + bareName + QStringLiteral(" user=") + kClerkRole);
-  EXPECT_EQ(amb::test::ClerkAnswer(bareClerk, {QStringLiteral("INSERT INTO AgrBnkHdr (FlgDir) VALUES (2)")}), QStringLiteral("refused"));
+  for (const char* sql : {"INSERT INTO AgrBnkHdr (FlgDir) VALUES (2)", "INSERT INTO ZakHdr (Id) VALUES (990001)",
+                          "INSERT INTO ZakClaim (Id) VALUES (990001)"})
+    EXPECT_EQ(amb::test::ClerkAnswer(bareClerk, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
 
   // A table made later is read, not written, until a check guards it; granted by hand, it shows.
   Admin->Exec(QStringLiteral("CREATE TABLE amb_t_later (id INTEGER PRIMARY KEY, x TEXT);"
