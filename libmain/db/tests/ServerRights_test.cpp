@@ -309,6 +309,7 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"wipes the receive log", {"DELETE FROM ClrPayReceive"}, "refused"},
       // Staged rows of an import are the login's own.
       {"reads another's staged cards", {"SELECT count(*) FROM TmpOsBex"}, "0"},
+      {"reads them through stock's view of them", {"SELECT count(*) FROM TmpOsHead"}, "0"},
       {"wipes another's staged balances", {"WITH d AS (DELETE FROM TmpStorHead RETURNING 1) SELECT count(*) FROM d"}, "0"},
       {"stages rows as another", {"INSERT INTO TmpOsOKOF (OKOf, UsrName) VALUES ('1', 'buh1')"}, "refused"},
       {"stages his own rows", {"INSERT INTO TmpOsDop (Kod) VALUES ('1')", "SELECT string_agg(UsrName, ',') FROM TmpOsDop"}, "amb_t_user1"},
