@@ -72,7 +72,21 @@ protected:
         "INSERT INTO FlatHistory (KeyCnt, Passport) VALUES (4501, '4501 000001'), (4503, '4503 000003');"
         "INSERT INTO AmbTablesLink (SrcTBL, SrcID, DstTBL, DstCode) VALUES"
         "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 1),"
-        "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 2);"));
+        "  ('ClrPay', '22222222-2222-2222-2222-222222222222', 'PAY', 2);"
+        // A balance, a stock document with a line and an asset distribution of each centre; rows
+        // someone else staged for an import.
+        "INSERT INTO buhost (Id, Plan_Id, Reg) VALUES (99901, 'ПЛАН', 20), (99902, 'ПЛАН', 7);"
+        "INSERT INTO stordoc (KeyDoc, Reg) VALUES (99901, 20), (99902, 7);"
+        "INSERT INTO storlsn (KeyLsn, DocCode, Reg) VALUES (99901, 99901, 20), (99902, 99902, 7);"
+        "INSERT INTO MfShzHdr (i_Key, Reg) VALUES (99901, 20), (99902, 7);"
+        "INSERT INTO BuhOperDoc (Code, HTable_Id, Table_Id, Deb) VALUES (99903, 'bill', 'bill', '101');"
+        "INSERT INTO TmpOsBex (Name, UsrName) VALUES ('станок', 'buh1');"
+        // Treasury days of each centre's documents; a received registry of e-payments.
+        "INSERT INTO AmbSedHdr (ID, Kind, DateReg) VALUES (99901, 0, '2031-01-05'), (99902, 0, '2031-01-06');"
+        "INSERT INTO AmbSedLst (HdrCode, RegCode) VALUES (99901, 20), (99901, 7), (99902, 7);"
+        "INSERT INTO AgrBnkHdr (i_key, FlgDir) VALUES (99901, 1);"
+        "INSERT INTO AgrBnk (HdrCode, PayCode, RestSum) VALUES (99901, 4503, 10);"
+        "INSERT INTO TmpStorHead (Name, UsrName) VALUES ('бумага', 'buh1');"));
     Clerk = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=") + kClerkRole);
     // Another user's session holds an entry of the clerk's own centre.
     Other = std::make_unique<amb::pg::PgConnection>(base + QStringLiteral(" user=amb_t_user2"));
@@ -259,6 +273,50 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"adds a column to an issue list type", {"INSERT INTO RspTmpVedCol (HdrCode, NN) VALUES (99902, 1) RETURNING HdrCode"}, "99902"},
       {"marks a servicing organisation", {"WITH u AS (UPDATE EngWhoSrv SET FGUP = 1 RETURNING 1) SELECT count(*) > 0 FROM u"}, "t"},
       {"replaces the contracts' stamp", {"INSERT INTO EcSeal (ID, TypeSeal) VALUES (99901, 0)"}, "refused"},
+      // The snapshot of balances follows the balance, a storno link and a line's extra values
+      // their stock document, a distribution's operation documents their distribution.
+      {"snapshots another centre's balance", {"INSERT INTO TempCbcCng (Id_Ost, Cbc) VALUES (99901, 'x')"}, "refused"},
+      {"rewrites another centre's snapshot", {"INSERT INTO TempCbcCng (Id_Ost, Cbc) VALUES (99902, 'x')",
+                                              "UPDATE TempCbcCng SET Id_Ost = 99901 WHERE Id_Ost = 99902"}, "refused"},
+      {"snapshots his centre's balance", {"INSERT INTO TempCbcCng (Id_Ost, Cbc) VALUES (99902, 'x') RETURNING Id_Ost"}, "99902"},
+      {"links a storno to another centre's document", {"INSERT INTO AmbPointer (TableSrc, DocSrc, TableDst, DocDst) "
+                                                       "VALUES ('stordoc', 99902, 'stordocstorno', 99901)"}, "refused"},
+      {"links a storno to his centre's document", {"INSERT INTO AmbPointer (TableSrc, DocSrc, TableDst, DocDst) "
+                                                   "VALUES ('StorDoc', 99901, 'StorDocStorno', 99902) RETURNING DocDst"}, "99902"},
+      {"values another centre's stock line", {"INSERT INTO storapval (ApType, Tbl_Id, Doc_Id, FlgDir) VALUES (8, 'StorLsn', 99901, 0)"},
+       "refused"},
+      {"values his centre's stock line", {"INSERT INTO storapval (ApType, Tbl_Id, Doc_Id, FlgDir) VALUES (8, 'storlsn', 99902, 0) "
+                                          "RETURNING Doc_Id"}, "99902"},
+      {"posts for another centre's distribution", {"INSERT INTO BuhOperDoc (HTable_Id, HDoc_Id, Table_Id) VALUES ('MfShzHdr', 99901, 'MfShzLst')"},
+       "refused"},
+      {"posts for his centre's distribution", {"INSERT INTO BuhOperDoc (HTable_Id, HDoc_Id, Table_Id) VALUES ('MfShzHdr', 99902, 'MfShzLst') "
+                                               "RETURNING HDoc_Id"}, "99902"},
+      {"posts a typical operation for a payment order", {"INSERT INTO BuhOperDoc (HTable_Id, HDoc_Id) VALUES ('plp', 1)"}, "refused"},
+      {"adds a typical operation document", {"INSERT INTO BuhOperDoc (HTable_Id, Table_Id, Comm) VALUES ('BuhOperDoc', 'BuhOperDoc', 'x') "
+                                             "RETURNING Comm"}, "x"},
+      {"moves another workstation's operation document to an account", {"WITH u AS (UPDATE BuhOperDoc SET Deb = '102' WHERE Code = 99903 "
+                                                                          "RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"rewrites another workstation's operation document", {"UPDATE BuhOperDoc SET Comm = 'x' WHERE Code = 99903"}, "refused"},
+      {"adds a fuel norm he has no right to", {"INSERT INTO AvtNorm (AvType, SCnt) VALUES (1, 10)"}, "refused"},
+      // A treasury day is shared by the centres of its documents: changed and deleted by whoever
+      // may change them all, but for the import's recount.
+      {"deletes a day holding another centre's documents", {"DELETE FROM AmbSedHdr WHERE ID = 99901"}, "refused"},
+      {"moves a day holding another centre's documents", {"UPDATE AmbSedHdr SET DateReg = '2031-02-01' WHERE ID = 99901"}, "refused"},
+      {"recounts a shared day", {"WITH u AS (UPDATE AmbSedHdr SET Cnt = 2, ChgDate = now() WHERE ID = 99901 RETURNING 1) SELECT count(*) FROM u"},
+       "1"},
+      {"deletes his centre's day", {"WITH d AS (DELETE FROM AmbSedHdr WHERE ID = 99902 RETURNING 1) SELECT count(*) FROM d"}, "1"},
+      {"marks a card file for his workplace", {"INSERT INTO storplace (Place, Type, CodeDef) VALUES ('ws-1', 1, 1) RETURNING Type"}, "1"},
+      {"cuts the payment links by hand", {"DELETE FROM AmbTablesLink"}, "refused"},
+      {"points a link at another payment", {"UPDATE AmbTablesLink SET DstCode = 1 WHERE DstCode = 2"}, "refused"},
+      // The exchange's logs no clerk writes.
+      {"forges a sending of a part", {"INSERT INTO ClrPaySend (Packet) VALUES ('x')"}, "refused"},
+      {"wipes the receive log", {"DELETE FROM ClrPayReceive"}, "refused"},
+      // Staged rows of an import are the login's own.
+      {"reads another's staged cards", {"SELECT count(*) FROM TmpOsBex"}, "0"},
+      {"reads them through stock's view of them", {"SELECT count(*) FROM TmpOsHead"}, "0"},
+      {"wipes another's staged balances", {"WITH d AS (DELETE FROM TmpStorHead RETURNING 1) SELECT count(*) FROM d"}, "0"},
+      {"stages rows as another", {"INSERT INTO TmpOsOKOF (OKOf, UsrName) VALUES ('1', 'buh1')"}, "refused"},
+      {"stages his own rows", {"INSERT INTO TmpOsDop (Kod) VALUES ('1')", "SELECT string_agg(UsrName, ',') FROM TmpOsDop"}, "amb_t_user1"},
       // The exchange's settings are the administrators'; an export takes the next number.
       {"sets the exports' counter back", {"UPDATE flConfig SET CbOutNn = 0"}, "refused"},
       {"changes the bank's client code", {"UPDATE flConfig SET CbCode = 'x'"}, "refused"},
@@ -386,7 +444,11 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "INSERT INTO StorDefOp (KeyRec, DefCode) SELECT 99901, min(keydoc) FROM stordocdef",
                           "INSERT INTO AgrAPP (Kind, Name) VALUES (1, 'x')", "SELECT * FROM AgrAppNewRegNum(1, LOCALTIMESTAMP::timestamp)",
                           "INSERT INTO RefFirmRWS (FrmCode, RWSCode) VALUES (1, 1)", "INSERT INTO AgrParStr (Section, Name, Value) VALUES ('Places', 'x', '*')",
-                          "INSERT INTO AmbNotice (ID) VALUES (99902)"})
+                          "INSERT INTO AmbNotice (ID) VALUES (99902)",
+                          "INSERT INTO BuhOperDoc (HTable_Id, Table_Id) VALUES ('BuhOperDoc', 'BuhOperDoc')",
+                          "UPDATE BuhOperDoc SET Deb = '102' WHERE Code = 99903",
+                          "INSERT INTO AgrBnkHdr (FlgDir) VALUES (1)", "UPDATE AgrBnk SET RestSum = 0 WHERE HdrCode = 99901",
+                          "DELETE FROM AgrBnkHdr WHERE i_key = 99901", "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('ws-1', 2, 1)"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
   const auto refusal = [this](const QString& Sql) {
@@ -414,6 +476,10 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
   const QString lineLocked = refusal(QStringLiteral("UPDATE listblc SET name = 'y' WHERE keybill = 9802"));
   EXPECT_TRUE(lineLocked.contains(QStringLiteral("Запись заблокирована")) && lineLocked.contains(QStringLiteral("(amb_t_user2 y)")))
       << lineLocked.toStdString();
+  // A switch right's refusal too: the server's own text only under it.
+  const QString noSwitch = refusal(QStringLiteral("INSERT INTO XLReportHdr (Name) VALUES ('mine')"));
+  EXPECT_TRUE(noSwitch.contains(QStringLiteral(":  Нет доступа!")) && noSwitch.contains(QStringLiteral("Редакция шаблонов отчетов")))
+      << noSwitch.toStdString();
   const QString other = refusal(QStringLiteral("UPDATE plp SET sumdoc = 1"));
   EXPECT_TRUE(other.contains(QStringLiteral("Нет доступа!")) && !other.contains(QStringLiteral("centre 20"))) << other.toStdString();
   // A clerk's first start makes the contracts' main parameters while there are none.
@@ -517,6 +583,11 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
        {"SELECT BfpDelDoc(990002)", "SELECT count(*) FROM bfplsn WHERE keybill = 990002"}, "0"},
       {"invoice logs a bill sent to the state payments system", "(383, 'Да')", {"INSERT INTO BilGisGmp (BilCode) VALUES (9800) RETURNING 1"}, "1"},
       {"eng marks an exported object", "(4595, 'Да')", {"INSERT INTO AgrExpRec (Id, Kind, ExpDate) VALUES (990001, 1, now()) RETURNING 1"}, "1"},
+      {"setl adds a registry of e-payments", "(457, 'Просмотр;Добавление')", {"INSERT INTO AgrBnkHdr (FlgDir) VALUES (2) RETURNING FlgDir"}, "2"},
+      {"setl imports a registry with its lines", "(457, 'Просмотр;Импорт')",
+       {"INSERT INTO AgrBnkHdr (i_key, FlgDir) VALUES (990001, 1)", "INSERT INTO AgrBnk (HdrCode, RestSum) VALUES (990001, 5) RETURNING RestSum"},
+       "5.0000"},
+      {"assets adds a fuel norm", "(2000000196, 'Добавление')", {"INSERT INTO AvtNorm (AvType, SCnt) VALUES (1, 10) RETURNING SCnt"}, "10.000"},
       {"eng removes an equipment history row", "(4590, 'Изменение')",
        {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "
         "SELECT count(*) FROM d"}, "1"},
@@ -637,15 +708,11 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 // The tables still open to every clerk are named below: a table added later cannot join them.
 // Each group with why it is still open.
 const char* const kStillOpen =
-    // imported registries of payments: no centre a right gives, the centre a code of the lines.
-    "agrbnkhdr ambsedhdr clrpayreceive clrpaysend flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
-    // the ledger's operations documents: no centre, no right.
-    "buhoperdoc buhoperref "
-    // the cars' fuel norms (a list no right is known for); the workplaces' marks of card files and
-    // document types and the stock documents' extra values, written by whoever opens their windows.
-    "avtnorm storapval storplace "
-    // links and import staging.
-    "ambpointer ambtableslink tempcbccng tmposbex tmposdop tmposokof tmpstorhead";
+    // the savings bank's transfer and balance registries: their code is the bank's branch, not a
+    // centre, and the windows of payxchg, clr and paydoc's import that write them ask no right.
+    "flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
+    // the links of posting templates to reference rows, written by the windows of those references.
+    "buhoperref";
 
 QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
   const QString role = SqlStrLiteral(Role);
@@ -658,12 +725,12 @@ QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
       " WHERE (w.i OR w.u OR w.d OR w.t)"
       "   AND NOT (w.relkind IN ('r', 'p') AND NOT w.t AND ("
       "        EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = w.oid"
-      "                   AND g.tgname ~ '^(AmbCheck(Lines[0-9]*)?(Add|Change|Delete)|AmbCheckSwitch)$')"
+      "                   AND g.tgname ~ '^(AmbCheck(Lines[0-9]*|Statement)?(Add|Change|Delete)|AmbCheckSwitch)$')"
       "     OR EXISTS (SELECT 1 FROM pg_policy p WHERE p.polrelid = w.oid AND p.polcmd <> 'r'"
       "                   AND (COALESCE(pg_get_expr(p.polqual, p.polrelid), '') <> 'true'"
       "                        OR COALESCE(pg_get_expr(p.polwithcheck, p.polrelid), '') <> 'true'))"
       "     OR (NOT w.u AND w.relname IN ('ambeventlog', 'ambtableslog', 'buhplanhst', 'clragrhst', 'plmessageslog',"
-      "                                   'amblogsql', 'ambdelrec', 'ambprogramlog'))))")
+      "                                   'amblogsql', 'ambdelrec', 'ambprogramlog', 'ambtableslink'))))")
                          .arg(role));
 }
 
@@ -690,8 +757,16 @@ TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
       "SELECT string_agg(DISTINCT m.RPath || '/' || m.RName, ', ') FROM AmbActionRightMap() m WHERE m.RName IS NOT NULL"
       "   AND NOT EXISTS (SELECT 1 FROM DefRights d WHERE COALESCE(d.path, '') = COALESCE(m.RPath, '') AND d.name = m.RName)");
   EXPECT_EQ(Admin->Scalar(missing).toStdString(), "");
-  amb::pg::PgConnection bare(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + amb::test::TestDatabase::CreateExtra());
+  const QString bareName = amb::test::TestDatabase::CreateExtra();
+  amb::pg::PgConnection bare(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + bareName);
   EXPECT_EQ(bare.Scalar(missing).toStdString(), "");
+  // There a user of no values has the programs' own defaults: the e-payments' windows only show,
+  // the procurements' and claims' allow nothing.
+  bare.Exec(QStringLiteral("INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (50, 'amb_t_user1', 'clerk')"));
+  amb::pg::PgConnection bareClerk(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + bareName + QStringLiteral(" user=") + kClerkRole);
+  for (const char* sql : {"INSERT INTO AgrBnkHdr (FlgDir) VALUES (2)", "INSERT INTO ZakHdr (Id) VALUES (990001)",
+                          "INSERT INTO ZakClaim (Id) VALUES (990001)"})
+    EXPECT_EQ(amb::test::ClerkAnswer(bareClerk, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
 
   // A table made later is read, not written, until a check guards it; granted by hand, it shows.
   Admin->Exec(QStringLiteral("CREATE TABLE amb_t_later (id INTEGER PRIMARY KEY, x TEXT);"

@@ -29,6 +29,12 @@ LANGUAGE sql IMMUTABLE AS $$
          '{Добавление,Изменение,Реорганизация}'::TEXT[], '{Добавление,Изменение,Реорганизация}'::TEXT[],
          '{Добавление,Изменение,Удаление,Реорганизация}'::TEXT[], NULL::TEXT[]
     FROM (VALUES ('buhcosgubyplan'), ('buhsetcbcacc')) AS t (Tbl)
+  -- A workplace's marks of the card files and document types it works with, set in their
+  -- lists by whoever may open them.
+  UNION ALL
+  SELECT 'storplace', 'Справочники', t.RName, 'type', '1', t.RowNot, 1, 1, 1,
+         '{Просмотр}'::TEXT[], '{Просмотр}'::TEXT[], '{Просмотр}'::TEXT[], NULL::TEXT[]
+    FROM (VALUES ('Описание картотек', false), ('Описание документов', true)) AS t (RName, RowNot)
   UNION ALL
   SELECT DISTINCT 'buhprov', d.RPath, d.RName, NULL, NULL, false, l.Level, l.Level, l.Level,
          d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, NULL::TEXT[]

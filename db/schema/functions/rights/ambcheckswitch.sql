@@ -4,8 +4,8 @@ CREATE OR REPLACE FUNCTION AmbCheckSwitch() RETURNS trigger
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
 BEGIN
   IF NOT AmbRightOn(TG_ARGV[0], TG_ARGV[1], TG_NARGS > 2 AND TG_ARGV[2] = 'missing') THEN
-    RAISE EXCEPTION 'permission denied: table % needs the right "%"', TG_TABLE_NAME, TG_ARGV[1]
-      USING ERRCODE = 'insufficient_privilege';
+    RAISE EXCEPTION 'Нет доступа!' USING ERRCODE = 'insufficient_privilege',
+      DETAIL = format('permission denied: table %s needs the right "%s"', TG_TABLE_NAME, TG_ARGV[1]);
   END IF;
   RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END

@@ -95,6 +95,18 @@ LANGUAGE sql IMMUTABLE AS $$
     ('stordoc', 'STOR', 'Первичные документы', NULL, NULL, false, 2, 2, 2, NULL, NULL, NULL, NULL),
     ('stordoc', 'АРМ "Итогар"', 'Переход на новый план счетов', NULL, NULL, false, NULL, 1, NULL, NULL, NULL, NULL, NULL),
     ('stordoc', 'Бухгалтерские проводки', 'План счетов', NULL, NULL, false, NULL, NULL, NULL, NULL, '{Изменение}', NULL, NULL),
+    -- The registries of e-payments: added, changed and deleted as their windows allow; a received
+    -- registry comes in by the import and its payments' packet is set as they are generated.
+    ('agrbnkhdr', 'Договорная', 'Электронные платежи', NULL, NULL, false, NULL, NULL, NULL,
+     '{Добавление,Импорт}', '{Изменение}', '{Удаление}', NULL),
+    ('agrelpayhdr', 'Договорная', 'Электронные платежи', NULL, NULL, false, NULL, NULL, NULL,
+     '{Добавление,Импорт}', '{Изменение}', '{Удаление}', NULL),
+    -- Documents of typical operations: those of their own window under the entries' right; an
+    -- asset distribution's, as their distribution (whose centre they follow) writes them, under
+    -- no right of their own; the chart's account transfer rewrites the accounts of any.
+    ('buhoperdoc', 'Бухгалтерские проводки', 'Проводки', 'htable_id', 'buhoperdoc', false, 2, 3, 4, NULL, NULL, NULL, NULL),
+    ('buhoperdoc', NULL, NULL, 'htable_id', 'mfshzhdr', false, 0, 0, 0, NULL, NULL, NULL, NULL),
+    ('buhoperdoc', 'Бухгалтерские проводки', 'План счетов', NULL, NULL, false, NULL, NULL, NULL, NULL, '{Изменение}', NULL, '{deb,cre}'),
     -- Asset movement documents; the chart move copies them.
     ('mfmovedoc', 'Основные средства', 'Движение', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
     ('mfmovedoc', 'АРМ "Итогар"', 'Переход на новый план счетов', NULL, NULL, false, 1, 1, NULL, NULL, NULL, NULL, NULL),

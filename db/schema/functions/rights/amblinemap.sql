@@ -44,10 +44,17 @@ LANGUAGE sql IMMUTABLE AS $$
     ('bfplsf', 'keybill', NULL, NULL, 'bfpbill', NULL, NULL, NULL, NULL), ('bfplst', 'keybill', NULL, NULL, 'bfpbill', NULL, NULL, NULL, NULL),
     ('ambnoticelst', 'hdrcode', NULL, NULL, 'ambnotice', NULL, NULL, NULL, NULL), ('ambnoticedst', 'hdrcode', NULL, NULL, 'ambnotice', NULL, NULL, NULL, NULL),
     ('ambdisplst', 'hdrcode', NULL, NULL, 'ambdisp', NULL, NULL, NULL, NULL),
+    -- the snapshot of the balances whose codes are replaced, the storno link of the storno
+    -- document it names, the distribution's operation documents of their distribution
+    ('tempcbccng', 'id_ost', NULL, NULL, 'buhost', NULL, NULL, NULL, NULL),
+    ('ambpointer', 'docdst', 'tabledst', 'stordocstorno', 'stordoc', NULL, NULL, NULL, NULL),
+    ('buhoperdoc', 'hdoc_id', 'htable_id', 'mfshzhdr', 'mfshzhdr', NULL, NULL, NULL, NULL),
     -- lines of lines: the issue lists' employees (and their sums by column), the false alarms'
     -- lines, the inspections' suggestions
     ('rspvedlst', 'hdrcode', NULL, NULL, 'kassorder', NULL, 'rspvedhdr', 'id', 'kocode'),
     ('rspvedcol', 'lstcode', NULL, NULL, 'kassorder', NULL, 'rspvedlst,rspvedhdr', 'id,id', 'hdrcode,kocode'),
     ('engsrblst', 'srbcode', NULL, NULL, 'engobj', NULL, 'engsrb', 'srbkey', 'objcode'),
-    ('engsug', 'inscode', NULL, NULL, 'engobj', NULL, 'enginspect', 'inskey', 'objcode')
+    ('engsug', 'inscode', NULL, NULL, 'engobj', NULL, 'enginspect', 'inskey', 'objcode'),
+    -- the stock documents' lines' extra values
+    ('storapval', 'doc_id', 'tbl_id', 'storlsn', 'stordoc', NULL, 'storlsn', 'keylsn', 'doccode')
 $$;

@@ -20,6 +20,7 @@ LANGUAGE sql IMMUTABLE AS $$
     -- setl's applications of both kinds under the applications' right; the legal entities' railway
     -- stations, kept by the entities' window and removed with a station by the stations' window
     ('agrapp', NULL, 'Заявления'), ('reffirmrws', NULL, 'Юридические лица'), ('reffirmrws', NULL, 'ЖД станции'),
+    ('avtnorm', NULL, 'Нормы расхода топлива'),
     ('mfrefs', '10', 'Шифры аналитического учета ОС'), ('mfrefs', '12', 'Шифры оборудования ОС'),
     ('refwithc', '257', 'Звания'), ('refwithc', '255', 'Службы'), ('refwithc', '212', 'Категории работников'),
     ('reference', 'улицы', 'Улицы'), ('reference', 'города', 'Населенные пункты'), ('reference', 'районы', 'Районы'),

@@ -15,7 +15,10 @@ BEGIN
              'zakanlimcfg', 'zakanlimcfglst',
              -- the contracts' stamps, kept by setl's settings window; the registry exchange's
              -- settings (its export counter moves through AmbNextExportNumber)
-             'ecseal', 'flconfig']) n
+             'ecseal', 'flconfig',
+             -- the exchange's logs of the distribution parts sent to the districts and received
+             -- back, which the programs only read
+             'clrpaysend', 'clrpayreceive']) n
             WHERE to_regclass(n) IS NOT NULL
   LOOP
     EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %s FROM PUBLIC, amb_user', t.Rel);

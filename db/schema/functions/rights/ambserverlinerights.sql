@@ -54,9 +54,21 @@ BEGIN
     CREATE POLICY amb_open ON BANKHORDER FOR ALL USING (true) WITH CHECK (true);
     DROP TRIGGER IF EXISTS AmbCheckStatementChange ON BANKHORDER;
     DROP TRIGGER IF EXISTS AmbCheckStatementDelete ON BANKHORDER;
-    CREATE TRIGGER AmbCheckStatementChange AFTER UPDATE ON BANKHORDER REFERENCING OLD TABLE AS amb_old
+    DROP TRIGGER IF EXISTS "AmbCheckStatementChange" ON BANKHORDER;
+    DROP TRIGGER IF EXISTS "AmbCheckStatementDelete" ON BANKHORDER;
+    CREATE TRIGGER "AmbCheckStatementChange" AFTER UPDATE ON BANKHORDER REFERENCING OLD TABLE AS amb_old
       FOR EACH STATEMENT EXECUTE FUNCTION AmbCheckStatement();
-    CREATE TRIGGER AmbCheckStatementDelete AFTER DELETE ON BANKHORDER REFERENCING OLD TABLE AS amb_old
+    CREATE TRIGGER "AmbCheckStatementDelete" AFTER DELETE ON BANKHORDER REFERENCING OLD TABLE AS amb_old
+      FOR EACH STATEMENT EXECUTE FUNCTION AmbCheckStatement();
+  END IF;
+  -- Days of treasury documents, likewise by the centres of their documents.
+  IF to_regclass('ambsedhdr') IS NOT NULL AND to_regclass('ambsedlst') IS NOT NULL THEN
+    GRANT SELECT ON AmbSedLst TO amb_definer;
+    DROP TRIGGER IF EXISTS "AmbCheckStatementChange" ON AmbSedHdr;
+    DROP TRIGGER IF EXISTS "AmbCheckStatementDelete" ON AmbSedHdr;
+    CREATE TRIGGER "AmbCheckStatementChange" AFTER UPDATE ON AmbSedHdr REFERENCING OLD TABLE AS amb_old NEW TABLE AS amb_new
+      FOR EACH STATEMENT EXECUTE FUNCTION AmbCheckStatement();
+    CREATE TRIGGER "AmbCheckStatementDelete" AFTER DELETE ON AmbSedHdr REFERENCING OLD TABLE AS amb_old
       FOR EACH STATEMENT EXECUTE FUNCTION AmbCheckStatement();
   END IF;
 END

@@ -16,7 +16,10 @@ DECLARE
     ['plmessageslog', 'UsrCode', 'code', '', ''],
     ['amblogsql', 'Login', 'name', 'UsrCode', 'code'],
     ['ambdelrec', '', '', '', ''],
-    ['ambprogramlog', 'UsrName', 'name', '', '']];
+    ['ambprogramlog', 'UsrName', 'name', '', ''],
+    -- the links of statement parts to their payments and the log of merged references: a link
+    -- is cut only through AmbRemovePayLink (its user column is filled by the authors' check)
+    ['ambtableslink', '', '', '', '']];
   i   INTEGER;
   j   INTEGER;
   args TEXT;

@@ -52,9 +52,10 @@ protected:
   QString FixtureSql() const override {
     return U("TRUNCATE CouReference, CouNomenclature, Coustorcarddef, Coustorcard, CouEmployee, CouBuhSrcFin, Coubuhplan, TmpStorHead,"
              " TmpOsBex;"
-             "INSERT INTO TmpOsBex (Name, KodOs, CMOKOd, CMOName, EmpKOd, EmpName, Kolvo, Ost, Acc, IsOs) VALUES"
-             " ('Шкаф', 'OS1', 7, 'Склад 7', 31, 'Петров Петр Петрович', 1, 900, '101.36', 1),"
-             " ('Лампа', 'M1', 9, 'Склад 9', 32, 'Сидорова Анна', 4, 100, '105.36', NULL);");
+             // the card workbook staged by the importing login itself
+             "INSERT INTO TmpOsBex (Name, KodOs, CMOKOd, CMOName, EmpKOd, EmpName, Kolvo, Ost, Acc, IsOs, UsrName) VALUES"
+             " ('Шкаф', 'OS1', 7, 'Склад 7', 31, 'Петров Петр Петрович', 1, 900, '101.36', 1, 'amb_t_admin'),"
+             " ('Лампа', 'M1', 9, 'Склад 9', 32, 'Сидорова Анна', 4, 100, '105.36', NULL, 'amb_t_admin');");
   }
   QString Write(const std::vector<TRow>& Rows, const char* Header = "Наименование") {
     const QString path = NextFile(QStringLiteral(".xlsx"));
