@@ -90,7 +90,10 @@ void TGridNoticeLst::BuildQuery() {
   QString order;
   GetOrderBy(order);
   TCustomRef* unit = CurrentRefList().FindOrCreate(kNoticeUnitRef);
-  const QString shifr = unit ? unit->QualifyField(QStringLiteral("Ei"), unit->FieldName(RefRoleShifr)) : QStringLiteral("NULL::text");
+  const QString shifr = unit ? QStringLiteral("UnitSymbol(") + unit->QualifyField(QStringLiteral("Ei"), QStringLiteral("StdName")) +
+                                   QLatin1Char(',') + unit->QualifyField(QStringLiteral("Ei"), unit->FieldName(RefRoleShifr)) +
+                                   QLatin1Char(')')
+                             : QStringLiteral("NULL::text");
   const QString join = unit ? QStringLiteral(" ") + unit->GetJoin(QStringLiteral("Ei"), QStringLiteral("Lst.EdIzm")) : QString();
   qSelect->SQL().Assign({QStringLiteral("SELECT Lst.Id,Lst.Descr,Lst.Quantity,") + shifr +
                              QStringLiteral(" EiShifr,Lst.Cost,Lst.SumBase,Lst.PrcNDS,Lst.UsrNDS,Lst.SumNDS,Lst.SumAll FROM AmbNoticeLst Lst") + join,

@@ -128,7 +128,7 @@ void TGridBilList::SetQueryActive(bool Active) {
           QStringLiteral(" ORDER BY l.keylsn;"),
   };
   if (units)
-    sql << QStringLiteral("UPDATE ") + kTemp + QStringLiteral(" t SET EiName=r.shifr FROM reference r")
+    sql << QStringLiteral("UPDATE ") + kTemp + QStringLiteral(" t SET EiName=UnitSymbol(r.StdName,r.shifr) FROM reference r")
         << QStringLiteral("WHERE t.FlgType=101 AND t.EIcode<>0 AND r.code=t.EIcode;");
   sql << QStringLiteral("INSERT INTO ") + kTemp + QStringLiteral(" (Shifr,Name,Qnt,Oper,Cost,SumRec,KeyRec,KeyBlc,FlgType)")
       << QStringLiteral("SELECT f.shifr,f.name,l.argument,l.operation,0,l.sumall,l.keylsf,l.keyblc,102")

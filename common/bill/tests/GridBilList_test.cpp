@@ -92,7 +92,8 @@ protected:
     // without a kind, with a fee. Line keys, codes and names sort three different ways.
     Admin->Exec(U("TRUNCATE Tax, Fee, Nomenclature, bill, listblc, listnom, listfee, listtax;"
                   "DELETE FROM reference WHERE code IN (3, 7);"
-                  "INSERT INTO reference (code, type, shifr, name, del) VALUES (3, 'счета', 'У', 'Услуги', 0), (7, 'ед.изм.', 'шт', 'Штука', 0);"
+                  "INSERT INTO reference (code, type, shifr, name, StdName, del) VALUES (3, 'счета', 'У', 'Услуги', NULL, 0),"
+                  " (7, 'ед.изм.', '796', 'Штука', 'шт', 0);"
                   "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, edizm, CodeIzm, cost, OKDP) VALUES"
                   " (1, 'N1', 'Бумага', 0, '\\', ' ', 'пачка', 7, 25, '21.12'), (2, 'N2', 'Авторучка', 0, '\\', ' ', 'уп', NULL, 10, NULL),"
                   " (3, 'N9', 'Аист', 0, '\\', ' ', NULL, NULL, 0, NULL);"

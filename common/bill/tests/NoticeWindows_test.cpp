@@ -250,6 +250,30 @@ TEST_F(NoticeWindowsTest, WindowKeepsEntriesInStep) {
   for (const QString& text : texts.mid(0, 2)) EXPECT_EQ(text, U("Дата регистрации меньше даты\nпоследнего закрытого периода проводок"));
 }
 
+// The lines page names a line's unit as a clerk reads it, by its symbol.
+TEST_F(NoticeWindowsTest, LinesShowTheUnitBySymbol) {
+  Admin->Exec(U("DELETE FROM reference WHERE code=9102;"
+                "INSERT INTO reference (code, type, shifr, name, StdName) VALUES (9102, '121', '796', 'Штука', 'шт');"
+                "UPDATE AmbNoticeLst SET EdIzm=9102 WHERE Id=1;"));
+  Open();
+  ASSERT_TRUE(Locate(1));
+  QString unit;
+  amb::test::onModal([&](QWidget* Window) {
+    auto* form = qobject_cast<TFormNotice*>(Window);
+    ASSERT_NE(form, nullptr);
+    QTabBar* bar = form->Pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(TFormNotice::PgLst).center());
+    QApplication::processEvents();
+    auto* lines = qobject_cast<TGridNoticeLst*>(form->PageForms[TFormNotice::PgLst].data());
+    if (lines && lines->GetDataSet() && lines->GetDataSet()->Active())
+      unit = lines->GetDataSet()->FieldByName(QStringLiteral("EiShifr"))->DisplayText();
+    form->BtnCancel->click();
+  });
+  Grid->ExecuteAction(actView);
+  EXPECT_EQ(unit, U("шт"));
+  Admin->Exec(U("DELETE FROM reference WHERE code=9102"));
+}
+
 }  // namespace
 
 namespace {

@@ -311,7 +311,7 @@ QString TGridReestr::RowsStatement() {
       QStringLiteral(" NULL::varchar Edizm,NULL::numeric Cost,NULL::double precision Quantity,NULL::numeric SumBase FROM inv i ") +
           SqlLeftJoinAllRef(QStringLiteral("a"), QStringLiteral("i.SprKorr"), QStringLiteral("i.CodeKorr")),
       QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,1,row_number() OVER (PARTITION BY b.KeyBlc ORDER BY l.keylsn),RIGHT('            '||RTRIM(n.Shifr),12),"),
-      QStringLiteral(" LEFT(n.Name,80),LEFT(r.Name,8),l.Cost,l.Quantity,l.SumAll FROM blc b JOIN listnom l ON l.KeyBlc=b.KeyBlc"),
+      QStringLiteral(" LEFT(n.Name,80),LEFT(UnitSymbol(r.StdName,r.Name),8),l.Cost,l.Quantity,l.SumAll FROM blc b JOIN listnom l ON l.KeyBlc=b.KeyBlc"),
       QStringLiteral(" LEFT JOIN Nomenclature n ON n.KeyNom=l.CodeNom LEFT JOIN Reference r ON r.Code=l.Edizm"),
       QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,2,0,NULL,'Всего:',NULL,NULL,NULL,b.SumBase FROM blc b"),
       QStringLiteral(" UNION ALL SELECT 1,0,0,0,0,NULL,'И Т О Г О:',NULL,NULL,NULL,(SELECT SUM(SumBase) FROM blc)),"),

@@ -168,7 +168,7 @@ void TGridZakClmLst::BuildQuery() {
   QString order;
   GetOrderBy(order);
   qSelect->SQL().Assign({QStringLiteral("SELECT Lst.Id,Lst.IsAll,Lst.IsConfirm,Lst.Confirm,Nom.Name NomName,Lst.Quantity,Lst.Cost,"),
-                         QStringLiteral("Ei.Shifr EiShifr,Lst.Descr,Lst.COSGU,Lst.Cbc,Lst.OKDP,Lst.Ord,Lst.OKPD,Lst.Model,Lst.SumAll,"),
+                         QStringLiteral("UnitSymbol(Ei.StdName,Ei.Shifr) EiShifr,Lst.Descr,Lst.COSGU,Lst.Cbc,Lst.OKDP,Lst.Ord,Lst.OKPD,Lst.Model,Lst.SumAll,"),
                          QStringLiteral("Usr.Comm UsrName,Lst.ChgDate"), QStringLiteral("FROM tmp_ZakClmLst Lst"),
                          SqlLeftJoinReference(QStringLiteral("Ei"), QStringLiteral("Lst.EDIzm")),
                          SqlLeftJoin(QStringLiteral("Nomenclature Nom"), QStringLiteral("Nom.keyNom=Lst.NomCode")),

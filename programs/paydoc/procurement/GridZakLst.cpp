@@ -240,7 +240,7 @@ void TGridZakLst::BuildQuery() {
   TGridTools::BuildQuery();
   QString order;
   GetOrderBy(order);
-  qSelect->SQL().Assign({QStringLiteral("SELECT Lst.Id,Lst.IsAll,Nom.Name NomName,Lst.Quantity,Lst.Cost,Ei.Shifr EiShifr,"),
+  qSelect->SQL().Assign({QStringLiteral("SELECT Lst.Id,Lst.IsAll,Nom.Name NomName,Lst.Quantity,Lst.Cost,UnitSymbol(Ei.StdName,Ei.Shifr) EiShifr,"),
                          QStringLiteral("Lst.Descr,Lst.COSGU,Lst.Cbc,Lst.OKDP,Lst.Ord,Lst.OKPD,Lst.Model,Lst.SumAll,Lst.SrcDocCode,Bil.NumReg"),
                          QStringLiteral("FROM tmp_ZakLst Lst"), SqlLeftJoinReference(QStringLiteral("Ei"), QStringLiteral("Lst.EDIzm")),
                          SqlLeftJoin(QStringLiteral("Nomenclature Nom"), QStringLiteral("Nom.keyNom=Lst.NomCode")),

@@ -258,7 +258,7 @@ void TGridZakPlanHdr::BuildQuery() {
   for (const QString& c : QString::fromLatin1(kColumns).split(QLatin1Char(',')))
     if (c != QLatin1String("UserID")) hdrColumns << QStringLiteral("Hdr.") + c;
   qSelect->SQL().Assign({QStringLiteral("SELECT Hdr.IsAll,") + hdrColumns.join(QLatin1Char(',')) + QLatin1Char(','),
-                         QStringLiteral("Typ.name TypName,Ei.Shifr EiShifr,Usr.Comm UsrName"), QStringLiteral("FROM tmp_ZakPlanHdr Hdr"),
+                         QStringLiteral("Typ.name TypName,UnitSymbol(Ei.StdName,Ei.Shifr) EiShifr,Usr.Comm UsrName"), QStringLiteral("FROM tmp_ZakPlanHdr Hdr"),
                          QStringLiteral("LEFT OUTER JOIN ZakType Typ ON Typ.Id=Hdr.TypeCode"),
                          SqlLeftJoinReference(QStringLiteral("Ei"), QStringLiteral("Hdr.EDIzm")),
                          // The users reference names a user by its column Comm (the full name).

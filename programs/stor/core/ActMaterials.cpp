@@ -94,7 +94,7 @@ void TActMaterials::FillActMaterials(TAmbQuery* Query) {
     Exec(Query, ins);
     Open(Query, {QStringLiteral("SELECT"), QStringLiteral("Lsn.ActRegNum,Lsn.ActRegDate,"), QStringLiteral("Lsn.ActKeyLsn,Lsn.ActHdrCode,"),
                  QStringLiteral("Lsn.NomCode,'('||COALESCE(Nom.Shifr,'')||')'||COALESCE(Nom.Name,'') NomName,"),
-                 QStringLiteral("Nom.CodeIzm,Pac.Name PacName,"), QStringLiteral("ROUND(Lsn.Cnt,3) Cnt,Lsn.Cost"), QStringLiteral("FROM tmp_Act Lsn"),
+                 QStringLiteral("Nom.CodeIzm,UnitSymbol(Pac.StdName,Pac.Name) PacName,"), QStringLiteral("ROUND(Lsn.Cnt,3) Cnt,Lsn.Cost"), QStringLiteral("FROM tmp_Act Lsn"),
                  QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.KeyNom=Lsn.NomCode"),
                  QStringLiteral("LEFT OUTER JOIN Reference Pac ON Nom.CodeIzm=Pac.Code"),
                  // the act line key keeps lines of one nomenclature in one order from filling to filling
@@ -135,7 +135,7 @@ void TActMaterials::AllocateActLinesToCards(TAmbQuery* Query, const TActLine& Li
   while (rest > Quantity()) {
     Open(Query, {QStringLiteral("SELECT"), QStringLiteral("Card.KeyCard,Card.account,"), QStringLiteral("Card.paccode,Card.edpac,"),
                  QStringLiteral("Card.cost,Card.cntpac,"), QStringLiteral("ROUND(Card.cntpac*COALESCE(NULLIF(Card.edpac,0),1),3) units,"),
-                 QStringLiteral("Pac.Name PacName"), QStringLiteral("FROM tmp_Card Card"),
+                 QStringLiteral("UnitSymbol(Pac.StdName,Pac.Name) PacName"), QStringLiteral("FROM tmp_Card Card"),
                  QStringLiteral("LEFT OUTER JOIN Reference Pac ON Card.paccode=Pac.Code"),
                  QStringLiteral("WHERE Card.NomCode=") + SqlIntLiteral(Line.NomCode),
                  QStringLiteral("AND ROUND(COALESCE(Card.cntpac,0)*COALESCE(NULLIF(Card.edpac,0),1),3)>0"),
@@ -205,7 +205,7 @@ void TActMaterials::AppendActMaterialRow(const TActLine& Line, int Card, int Pac
 void TActMaterials::ApplyCardToRow(TAmbQuery* Query, int Row, int CardKey) {
   if (Row < 0 || Row >= int(FRows.size())) return;
   Open(Query, {QStringLiteral("SELECT"), QStringLiteral("Card.KeyCard,Card.NomCode,Card.PacCode,Card.EdPac,Card.Cost,Card.Account,"),
-               QStringLiteral("Pac.Shifr PacShifr,'('||COALESCE(Nom.Shifr,'')||')'||COALESCE(Nom.Name,'') NomName"),
+               QStringLiteral("UnitSymbol(Pac.StdName,Pac.Name) PacName,'('||COALESCE(Nom.Shifr,'')||')'||COALESCE(Nom.Name,'') NomName"),
                QStringLiteral("FROM storcard Card"), QStringLiteral("LEFT OUTER JOIN Reference Pac ON Pac.Code=Card.PacCode"),
                QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.KeyNom=Card.NomCode"),
                QStringLiteral("WHERE Card.KeyCard=") + SqlIntLiteral(CardKey)});
@@ -218,7 +218,7 @@ void TActMaterials::ApplyCardToRow(TAmbQuery* Query, int Row, int CardKey) {
   const Quantity edpac = OrOne(QtyField(Query, "EdPac"));
   const Currency cost = CurField(Query, "Cost");
   const QString account = StrField(Query, "Account");
-  const QString pacShifr = StrField(Query, "PacShifr");
+  const QString pacName = StrField(Query, "PacName");
   const QString nomName = StrField(Query, "NomName");
   Query->Close();
   const bool edpDstEditable = FType.CntSrc;
@@ -227,7 +227,7 @@ void TActMaterials::ApplyCardToRow(TAmbQuery* Query, int Row, int CardKey) {
   const auto fill = [&](TActMaterialRow& r) {
     r.CardSrc = CardKey;
     r.PacSrc = r.PacDst = pac;
-    r.PacSrcName = r.PacDstName = pacShifr;
+    r.PacSrcName = r.PacDstName = pacName;
     r.EdpSrc = edpac;
     if (!edpDstEditable) r.EdpDst = edpac;
     // The row writes off its act units; the card counts them in its own packs.

@@ -525,7 +525,7 @@ void TFormStorLsn::eCardSrcBeforeOpenDataSet() {
                           QStringLiteral("Card.restdate,"), QStringLiteral("Card.Cost,"),
                           QStringLiteral("Card.NomCode,Nom.Name NomName,Nom.Shifr NomShifr,Nom.EdIzm NomEdIzm,Nom.Classifier NomClass,"),
                           QStringLiteral("Card.RspCode,Emp.Name EmpName,"), QStringLiteral("Card.Account,"),
-                          QStringLiteral("Card.SklCode,Skl.Name SklName,"), QStringLiteral("Card.PacCode,Pac.Name PacName"),
+                          QStringLiteral("Card.SklCode,Skl.Name SklName,"), QStringLiteral("Card.PacCode,UnitSymbol(Pac.StdName,Pac.Name) PacName"),
                           QStringLiteral("FROM storcard Card"),
                           QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.keynom=Card.NomCode"),
                           QStringLiteral("LEFT OUTER JOIN AllRef Emp ON Emp.Code=Card.RspCode AND Emp.CodeSpr=3"),

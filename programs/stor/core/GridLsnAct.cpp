@@ -31,7 +31,7 @@ void TGridLsnAct::BuildQuery() {
   qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("Lsj.Id LsjKey,"), QStringLiteral("Lsj.SrcId ActKeyLsn,"),
                          QStringLiteral("Lsj.HSrcId ActHdrCode,"),
                          QStringLiteral("Smn.NomCode,'('||COALESCE(Nom.Shifr,'')||')'||COALESCE(Nom.Name,'') NomName,"),
-                         QStringLiteral("Nom.CodeIzm,Pac.Name PacName,"), QStringLiteral("Lsj.Cnt,Smn.Cost,"), QStringLiteral("Sma.RegNum,Sma.RegDate"),
+                         QStringLiteral("Nom.CodeIzm,UnitSymbol(Pac.StdName,Pac.Name) PacName,"), QStringLiteral("Lsj.Cnt,Smn.Cost,"), QStringLiteral("Sma.RegNum,Sma.RegDate"),
                          QStringLiteral("FROM StorLsnJoin Lsj"), QStringLiteral("LEFT OUTER JOIN SmHdr Sma ON Lsj.HSrcId=Sma.HdrKey"),
                          QStringLiteral("LEFT OUTER JOIN SmLsn Smn ON Lsj.SrcId=Smn.LsnKey"),
                          QStringLiteral("LEFT OUTER JOIN Nomenclature Nom ON Nom.KeyNom=Smn.NomCode"),

@@ -332,7 +332,7 @@ void TGridStorCard::BuildQuery() {
                   QStringLiteral("Card.Reg,") + regName + QStringLiteral(" RegName,"),
                   QStringLiteral("Card.SklCode,Skl.Name SklName,")};
   if (CardsHaveInvNum()) sql << QStringLiteral("Card.InvNum,");
-  sql << QStringLiteral("Card.PacCode,Pac.Name PacName,Lnk.SrcID AssetsImp,Card.Mesto");
+  sql << QStringLiteral("Card.PacCode,UnitSymbol(Pac.StdName,Pac.Name) PacName,Lnk.SrcID AssetsImp,Card.Mesto");
   sql << FromLines();
   QString order;
   GetOrderBy(order);

@@ -183,8 +183,8 @@ void TGridStorDocLsn::BuildQuery() {
   if (TypeInt("AccLstDst")) sql << QStringLiteral(",nt.accdst");
   if (TypeInt("AccLstSrc") || TypeInt("AccLstDst")) sql << QStringLiteral(",nt.Cbc");
   else sql << QStringLiteral(",nt.Cbc");
-  if (TypeInt("CntSrc")) sql << QStringLiteral(",nt.edpsrc,nt.pacsrc,psrc.name pSname");
-  sql << QStringLiteral(",nt.pacdst,pdst.name pDname");
+  if (TypeInt("CntSrc")) sql << QStringLiteral(",nt.edpsrc,nt.pacsrc,UnitSymbol(psrc.StdName,psrc.name) pSname");
+  sql << QStringLiteral(",nt.pacdst,UnitSymbol(pdst.StdName,pdst.name) pDname");
   if (TypeInt("CostSrc")) sql << QStringLiteral(",nt.CostSrc,nt.SumSrc");
   if (TypeInt("CostDst")) sql << QStringLiteral(",nt.costdst,nt.SumDst");
   sql << QStringLiteral("FROM storlsn nt");

@@ -112,7 +112,7 @@ void TGridBfpList::BuildQuery() {
                      "NULL::NUMERIC(19,4) AS Cost,Blc.sumall AS SumAll,Blc.sumnom AS SumNom,Blc.sumbase AS SumBase"),
       QStringLiteral("FROM bfpblock Blc LEFT JOIN reference r ON r.code=Blc.codetype WHERE Blc.keybill=") + k,
       QStringLiteral("UNION ALL"),
-      QStringLiteral("SELECT 101,lsn.keyblc,lsn.keylsn,NULL,nom.shifr,nom.name,lsn.edizm,ei.shifr,NULL,lsn.cnt,lsn.cost,lsn.sumall,NULL,NULL"),
+      QStringLiteral("SELECT 101,lsn.keyblc,lsn.keylsn,NULL,nom.shifr,nom.name,lsn.edizm,UnitSymbol(ei.StdName,ei.shifr),NULL,lsn.cnt,lsn.cost,lsn.sumall,NULL,NULL"),
       QStringLiteral("FROM bfplsn lsn LEFT JOIN nomenclature nom ON nom.keynom=lsn.codenom LEFT JOIN reference ei ON ei.code=lsn.edizm"),
       QStringLiteral("WHERE lsn.keybill=") + k,
       QStringLiteral("UNION ALL"),

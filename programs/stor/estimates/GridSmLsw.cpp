@@ -465,7 +465,7 @@ void TGridLswGrp::LoadWorks() {
   Table->Close();
   Table->Open();
   for (int i = 0; i < Table->FieldCount(); ++i) Table->Fields(i)->SetReadOnly(false);
-  QStringList sql{QStringLiteral("SELECT"), QStringLiteral("w.nomcode,n.name NomName,ei.shifr EdIzm,w.bnum,n.classifier,"),
+  QStringList sql{QStringLiteral("SELECT"), QStringLiteral("w.nomcode,n.name NomName,UnitSymbol(ei.StdName,ei.shifr) EdIzm,w.bnum,n.classifier,"),
                   QStringLiteral("n.cost AllCost,w.zpcost"), QStringLiteral("FROM Nomenclature n"),
                   QStringLiteral("LEFT OUTER JOIN WrkList w ON n.KeyNom=w.NomCode"), QStringLiteral("LEFT OUTER JOIN Reference ei ON ei.Code=n.CodeIzm"),
                   QStringLiteral("WHERE COALESCE(n.FlgGrp,'')<>'*' AND COALESCE(n.Del,0)<>1"), QStringLiteral("AND n.nomtype=1")};

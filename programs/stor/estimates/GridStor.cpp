@@ -73,7 +73,7 @@ void TGridStor::BuildQuery() {
        QStringLiteral("(Card.Cost*Card.cntpac) Summa,"), QStringLiteral("Card.Cost,"),
        QStringLiteral("Card.NomCode,Nom.Name NomName,Nom.Shifr NomShifr,Nom.EdIzm NomEdIzm,Nom.Classifier NomClass,"),
        QStringLiteral("Card.RspCode,Emp.Name EmpName,"), QStringLiteral("Card.Account,"), QStringLiteral("Card.BudCode,"),
-       QStringLiteral("Card.SklCode,Skl.Name SklName,"), QStringLiteral("Card.PacCode,Pac.Name PacName"), QStringLiteral("FROM StorCard Card"),
+       QStringLiteral("Card.SklCode,Skl.Name SklName,"), QStringLiteral("Card.PacCode,UnitSymbol(Pac.StdName,Pac.Name) PacName"), QStringLiteral("FROM StorCard Card"),
        SqlLeftJoin(QStringLiteral("Nomenclature Nom"), QStringLiteral("Nom.keynom=Card.NomCode")),
        SqlLeftJoin(QStringLiteral("AllRef  Emp"), QStringLiteral("Emp.Code=Card.RspCode AND Emp.CodeSpr=") + SqlIntLiteral(3)),
        SqlLeftJoin(QStringLiteral("Reference Skl"), QStringLiteral("Skl.Code=Card.SklCode")),

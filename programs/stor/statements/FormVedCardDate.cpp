@@ -142,7 +142,7 @@ void TFormVedCardDate::BuildQuery() {
                          QStringLiteral("SELECT ctab.keycard,ctab.edpac,ctab.cntpac,ctab.cnt,ctab.cost,ctab.CurSum summa,"),
                          QStringLiteral("ctab.restdate,tmp.datereg md,ctab.nomcode,nom.name nname,nom.shifr nomshifr,nom.edizm nomedizm,"),
                          QStringLiteral("nom.classifier nclass,ctab.rspcode,") + EmpNameSubselect(QStringLiteral("emp"), QStringLiteral("ctab.rspcode")) +
-                             QStringLiteral(" ename,ctab.account,ctab.sklcode,skl.name sname,ctab.paccode,pac.name pname,pac.shifr pacshifr"),
+                             QStringLiteral(" ename,ctab.account,ctab.sklcode,skl.name sname,ctab.paccode,UnitSymbol(pac.StdName,pac.name) pname,pac.shifr pacshifr"),
                          QStringLiteral("FROM tmp JOIN storcard ctab ON ctab.keycard=tmp.keycard"),
                          QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode"),
                          QStringLiteral("LEFT OUTER JOIN reference skl ON skl.code=ctab.sklcode"),

@@ -138,7 +138,7 @@ void TFormVedCardOb::BuildGroups() {
   grp << QStringLiteral("Бюджет;BudName;gBudName") << QStringLiteral("Ист.фин.;SrcFinName;gSrcFinName");
   if (Uses("account")) grp << QStringLiteral("Б.счет;t.account;tacc");
   grp << QStringLiteral("КБК;t.Cbc;tcbc") << QStringLiteral("Номенклатура;nname;nname") << QStringLiteral("Инв.номер;t.InvNum;InvNum")
-      << QStringLiteral("Ед.изм.;pac.name;pname;LEFT OUTER JOIN reference pac ON pac.code=t.paccode") << QStringLiteral("К.ед.изм.;t.edpac;edpac");
+      << QStringLiteral("Ед.изм.;UnitSymbol(pac.StdName,pac.name);pname;LEFT OUTER JOIN reference pac ON pac.code=t.paccode") << QStringLiteral("К.ед.изм.;t.edpac;edpac");
   if (Uses("cost")) grp << QStringLiteral("Цена;t.cost;cost");
   Groups.GrpFields().LoadFromStrings(grp);
   for (int i = 0; i < Groups.GrpFields().Count(); ++i) {

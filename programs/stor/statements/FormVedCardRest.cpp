@@ -64,7 +64,7 @@ void TFormVedCardRest::BuildGroups() {
   if (Uses("sklcode"))
     grp << QStringLiteral("Склад;skl.name;sname;LEFT OUTER JOIN reference skl ON skl.code=t.sklcode");
   if (Uses("account")) grp << QStringLiteral("Б.счет;t.account;tacc");
-  grp << QStringLiteral("Номенклатура;nname;nname") << QStringLiteral("Ед.изм.;pac.name;pname;LEFT OUTER JOIN reference pac ON pac.code=t.paccode")
+  grp << QStringLiteral("Номенклатура;nname;nname") << QStringLiteral("Ед.изм.;UnitSymbol(pac.StdName,pac.name);pname;LEFT OUTER JOIN reference pac ON pac.code=t.paccode")
       << QStringLiteral("К.ед.изм.;t.edpac;edpac");
   if (Uses("cost")) grp << QStringLiteral("Цена;t.cost;cost");
   Groups.GrpFields().LoadFromStrings(grp);

@@ -118,6 +118,29 @@ TEST_F(ZakLstPagesTest, ViewedProcurementTurnsItsPagesAndSorts) {
   EXPECT_EQ(form.Pages->currentWidget(), form.PgDop);
 }
 
+// The lines name their unit as a clerk reads it: by its symbol, by its code while it has none.
+TEST_F(ZakLstPagesTest, LinesShowTheUnitBySymbol) {
+  Admin->Exec(U("DELETE FROM reference WHERE code IN (9621, 9622);"
+                "INSERT INTO reference (code, type, shifr, name, StdName) VALUES (9621, 'ед.изм.', '796', 'Штука', 'шт'),"
+                " (9622, 'ед.изм.', '112', 'Литр', NULL);"
+                "INSERT INTO ZakLst (Id, HdrCode, HdrKind, Descr, EDIzm, Quantity, Cost, SumAll) VALUES"
+                " (9602, 8101, 1, 'Бумага', 9621, 1, 10, 10), (9603, 8101, 1, 'Тонер', 9622, 2, 30, 60)"));
+  TFormZakHdr form;
+  form.SetModeAndRecord(actView, Rec.get());
+  form.show();
+  QApplication::processEvents();
+  auto* page = OpenPage<TGridZakLstZak>(form, form.PgLst);
+  ASSERT_NE(page, nullptr);
+  QStringList units;
+  TDataSet* ds = page->GetDataSet();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->FieldByName(QStringLiteral("IsAll"))->AsInteger() == 0)
+      units << ds->FieldByName(QStringLiteral("Descr"))->DisplayText() + QLatin1Char('|') + ds->FieldByName(QStringLiteral("EiShifr"))->DisplayText();
+  units.sort();
+  EXPECT_EQ(units, (QStringList{U("Бумага|шт"), U("Тонер|112")}));
+  Admin->Exec(U("DELETE FROM reference WHERE code IN (9621, 9622)"));
+}
+
 TEST_F(ZakLstPagesTest, ItemLinesTakeStockLinesAndSetCosguOnMarked) {
   TFormZakHdr form;
   ShowChanging(form);

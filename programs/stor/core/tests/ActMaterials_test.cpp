@@ -25,7 +25,8 @@ protected:
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U("TRUNCATE storcard, StorLsnJoin, SmHdr, SmLsn, Nomenclature;"
                   "DELETE FROM reference WHERE code IN (121001, 121002);"
-                  "INSERT INTO reference (code, type, shifr, name) VALUES (121001, '121', 'шт', 'штука'), (121002, '121', 'уп', 'упаковка');"
+                  "INSERT INTO reference (code, type, shifr, name, StdName) VALUES (121001, '121', '796', 'Штука', 'шт'),"
+                  " (121002, '121', '778', 'Упаковка', NULL);"
                   "INSERT INTO Nomenclature (keyNom, shifr, name, CodeIzm) VALUES (40, 'Н40', 'Краска', 121001), (41, 'Н41', 'Кисть', 121001);"
                   "INSERT INTO SmHdr (HdrKey, DocKind, RegNum, RegDate) VALUES (500, 2, 'A-1', '2024-03-01'), (501, 2, 'A-2', '2024-03-02');"
                   "INSERT INTO SmLsn (LsnKey, HdrCode, NomCode, Cnt, Cost) VALUES (5001, 500, 40, 10, 6);"));
@@ -116,10 +117,10 @@ TEST_F(ActMaterialsTest, RowTextsAccountsAndTypeWithoutCards) {
   Fill(m);
   ASSERT_EQ(m.Rows().size(), 1u);
   const TActMaterialRow& r = m.Rows()[0];
-  EXPECT_EQ(r.ActName, U("(Н40)Краска : 10 штука * 6 = 60"));
+  EXPECT_EQ(r.ActName, U("(Н40)Краска : 10 шт * 6 = 60"));
   EXPECT_EQ(r.ActRegNum, QStringLiteral("A-1"));
   EXPECT_EQ(r.NomSrcName, U("(Н40)Краска"));
-  EXPECT_EQ(r.PacSrcName, U("упаковка"));
+  EXPECT_EQ(r.PacSrcName, U("Упаковка")) << "a unit without a symbol by its name";
   EXPECT_EQ(r.SumSrc, Currency::FromInt(50));
   EXPECT_EQ(r.AccSrc, QStringLiteral("105.36")) << "the card's account";
   EXPECT_EQ(r.AccDst, QStringLiteral("401.20"));
@@ -128,7 +129,7 @@ TEST_F(ActMaterialsTest, RowTextsAccountsAndTypeWithoutCards) {
   TActMaterials plain(Type, Doc);
   EXPECT_EQ(Fill(plain), QStringLiteral("0:10/10@6>6"));
   EXPECT_EQ(plain.Rows()[0].PacSrc, 121001);
-  EXPECT_EQ(plain.Rows()[0].PacSrcName, U("штука"));
+  EXPECT_EQ(plain.Rows()[0].PacSrcName, U("шт"));
   EXPECT_TRUE(plain.Rows()[0].NomSrcName.isEmpty());
 }
 
@@ -154,6 +155,7 @@ TEST_F(ActMaterialsTest, CardChosenForTheFirstCardlessRowFillsTheFollowingOnes) 
   EXPECT_EQ(Text(m), QStringLiteral("1:2/10@30>6;1:0.8/4@30>6;1:1/5@30>6;0:1/1@0>2")) << "another item's row keeps no card";
   EXPECT_EQ(m.Rows()[1].SumSrc, Currency::FromInt(24));
   EXPECT_EQ(m.Rows()[2].NomSrcName, U("(Н40)Краска"));
+  EXPECT_EQ(m.Rows()[2].PacSrcName, U("Упаковка")) << "a chosen card names its unit as a filled one does";
   // A row that had a card changes alone.
   Card(2, 40, "20", "1", "4", "2024-01-01");
   m.ApplyCardToRow(Query.get(), 0, 2);

@@ -154,6 +154,28 @@ TEST_F(SmLinesTest, WorksByCollectionOfAKind) {
   Admin->Exec(QStringLiteral("DROP TRIGGER f120_refuse ON SmLsw; DROP FUNCTION public.f120_refuse();"));
 }
 
+// The works name their unit as a clerk reads it: by its symbol, by its code while it has none.
+TEST_F(SmLinesTest, WorksShowTheUnitBySymbol) {
+  Admin->Exec(QStringLiteral(
+      "DELETE FROM reference WHERE code IN (4591, 4592);"
+      "INSERT INTO reference (code, type, shifr, name, StdName) VALUES (4591, 'ед.изм.', '796', 'Штука', 'шт'),"
+      " (4592, 'ед.изм.', '055', 'Квадратный метр', NULL);"
+      "UPDATE Nomenclature SET CodeIzm = 4591 WHERE keyNom = 4563; UPDATE Nomenclature SET CodeIzm = 4592 WHERE keyNom = 4561;"));
+  TGridLswGrp grp;
+  grp.SetSections({QStringLiteral("1. Кровля;1")}, 1);
+  grp.SetWorkType(0);
+  grp.Reopen();
+  QStringList units;
+  TDataSet* ds = grp.Table.get();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    units << ds->FieldByName(QStringLiteral("NomName"))->DisplayText() + QLatin1Char('|') +
+                 ds->FieldByName(QStringLiteral("NomEdIzm"))->DisplayText();
+  units.sort();
+  EXPECT_EQ(units, (QStringList{QStringLiteral("Демонтаж покрытия|055"), QStringLiteral("Наладка водостока|шт"),
+                                QStringLiteral("Прочие работы|"), QStringLiteral("Устройство кровли|")}));
+  Admin->Exec(QStringLiteral("DELETE FROM reference WHERE code IN (4591, 4592)"));
+}
+
 TEST_F(SmLinesTest, ANewWorkTakesItsPricesAndKeepsTheMachinePrices) {
   TNomWrkClass* ref = WorksRef();
   ASSERT_NE(ref, nullptr);
