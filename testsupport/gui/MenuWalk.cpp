@@ -598,9 +598,19 @@ private:
     if (table.isEmpty()) return {};
     QString state = OneTableState(table);
     if (state.isEmpty()) return {};
+    state = table + QLatin1Char('=') + state;
     for (const QString& other : O.Tables)
       if (other.compare(table, Qt::CaseInsensitive) != 0) state += QLatin1Char(' ') + other + QLatin1Char('=') + OneTableState(other);
     return state;
+  }
+
+  // The tables whose state differs between two of TableState's answers, for the failure's words.
+  static QString ChangedTables(const QString& Before, const QString& After) {
+    const QStringList before = Before.split(QLatin1Char(' ')), after = After.split(QLatin1Char(' '));
+    QStringList changed;
+    for (int i = 0; i < before.size() && i < after.size(); ++i)
+      if (before[i] != after[i]) changed << before[i].section(QLatin1Char('='), 0, 0);
+    return changed.join(QStringLiteral(", "));
   }
 
   QString OneTableState(const QString& Table) {
@@ -680,8 +690,9 @@ private:
     if (R.Windows == windows && Asked == asked && R.Printed + R.Documents == printed && stays && !Switch && !Silent(Where, ObjectName))
       Fail(Where, QStringLiteral("opens nothing and says nothing"));
     if (list && !stays) Fail(Where, QStringLiteral("the list closed"));
-    if (list && !state.isEmpty() && !Writes(Where, ObjectName) && TableState(list) != state)
-      Fail(Where, QStringLiteral("the table changed though the windows were closed without saving"));
+    if (list && !state.isEmpty() && !Writes(Where, ObjectName))
+      if (const QString now = TableState(list); now != state)
+        Fail(Where, QStringLiteral("the table changed though the windows were closed without saving: ") + ChangedTables(state, now));
     FControl = control;
     Path = saved;
   }
@@ -833,13 +844,15 @@ private:
                       (List->BtnAdd && List->BtnAdd->menu() && List->BtnAdd->menu()->actions().contains(A)) ||
                       (List->BtnCopy && List->BtnCopy->menu() && List->BtnCopy->menu()->actions().contains(A));
     const auto opened = [&](QWidget*) {
-      if (adds && guard && !state.isEmpty() && TableState(guard) != state)
-        Fail(Where, QStringLiteral("a row is written before «Сохранить»"));
+      if (adds && guard && !state.isEmpty())
+        if (const QString now = TableState(guard); now != state)
+          Fail(Where, QStringLiteral("a row is written before «Сохранить»: ") + ChangedTables(state, now));
     };
     if (!PressAndClose(List, A, Where, opened) && guard && guard->isVisible() && Asked == asked && !Silent(Where, A->objectName()))
       Fail(Where, QStringLiteral("opens nothing and says nothing"));
-    if (guard && !state.isEmpty() && TableState(guard) != state)
-      Fail(Where, QStringLiteral("the table changed though the window was closed without saving"));
+    if (guard && !state.isEmpty())
+      if (const QString now = TableState(guard); now != state)
+        Fail(Where, QStringLiteral("the table changed though the window was closed without saving: ") + ChangedTables(state, now));
     FControl = control;
     Path = saved;
   }
