@@ -35,6 +35,14 @@ private:
 
 }  // namespace
 
+// A page's list or a list laid on the window.
+TWriteJournal* TFormDataSet::DocumentJournal() {
+  auto* document = qobject_cast<TChildFormAvto*>(MasterWindow.data());
+  if (!IsStandalone())
+    for (QWidget* w = parentWidget(); w && !document; w = w->parentWidget()) document = qobject_cast<TChildFormAvto*>(w);
+  return document && document->IsEditMode(document->Mode) ? &document->StoredJournal : nullptr;
+}
+
 bool TFormDataSet::ExecuteRecordAction(int Action) {
   if (!CheckEditActive()) return false;
   if (OnExecuteAction) {
@@ -42,12 +50,7 @@ bool TFormDataSet::ExecuteRecordAction(int Action) {
     const bool result = OnExecuteAction(this, Action, handled);
     if (handled) return result;
   }
-  // What a list inside a document window writes is that window's to take back if it is left
-  // unsaved: a page's or a list laid on the window.
-  auto* document = qobject_cast<TChildFormAvto*>(MasterWindow.data());
-  if (!IsStandalone())
-    for (QWidget* w = parentWidget(); w && !document; w = w->parentWidget()) document = qobject_cast<TChildFormAvto*>(w);
-  TWriteJournalScope journal(document && document->IsEditMode(document->Mode) ? &document->StoredJournal : nullptr);
+  TWriteJournalScope journal(DocumentJournal());
   DoBeforeAction(Action);
   if (Action == actNone) return false;
   // A page's rows hang on their window's record: a new one is stored first, or with the new row.
