@@ -843,10 +843,16 @@ private:
     const bool adds = A == List->BtnAdd || A == List->BtnCopy || A->parent() == List->BtnAdd || A->parent() == List->BtnCopy ||
                       (List->BtnAdd && List->BtnAdd->menu() && List->BtnAdd->menu()->actions().contains(A)) ||
                       (List->BtnCopy && List->BtnCopy->menu() && List->BtnCopy->menu()->actions().contains(A));
-    const auto opened = [&](QWidget*) {
+    const auto opened = [&](QWidget* W) {
       if (adds && guard && !state.isEmpty())
         if (const QString now = TableState(guard); now != state)
           Fail(Where, QStringLiteral("a row is written before «Сохранить»: ") + ChangedTables(state, now));
+      QPointer<QWidget> window(W);
+      for (const WalkAnswer& a : O.Answers)
+        if (window && a.Answer && PathMatches(a.Path, Where, QString())) {
+          a.Answer(W);
+          Settle();
+        }
     };
     if (!PressAndClose(List, A, Where, opened) && guard && guard->isVisible() && Asked == asked && !Silent(Where, A->objectName()))
       Fail(Where, QStringLiteral("opens nothing and says nothing"));
