@@ -14,6 +14,7 @@
 #include "SqlUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
+#include "WriteJournal.h"
 
 #include <QtWidgets/QToolBar>
 
@@ -155,6 +156,7 @@ bool TGridPayLsp::ExecuteAction(int Action) {
   if (!GenerateEntries) return true;
   const int key = PayKey();
   {
+    TWriteJournalScope journal(DocumentJournal());
     TAmbQuery q;
     q.SetDatabaseName(qSelect->DatabaseName());
     GeneratePayProvEntries(&q, PayProvSeedSql(key));

@@ -10,6 +10,7 @@
 #include "SessionSettings.h"
 #include "AmbSqlIniFile.h"
 #include "SqlUtils.h"
+#include "WriteJournal.h"
 
 #include <libpq-fe.h>
 
@@ -122,6 +123,18 @@ QStringList PayProvSeedSql(int KeyPay) {
           QStringLiteral("WHERE keypay=") + SqlIntLiteral(KeyPay)};
 }
 
+// The allocations' entries the generation replaces, as a condition on BUHPROV without the
+// session's own table, so that the document window open around it can take them back.
+static QString ReplacedEntries(TAmbQuery* Query) {
+  Query->Close();
+  RunQueryLines(Query, true, {QStringLiteral("SELECT DISTINCT keylsp::text FROM ") + kTable + QStringLiteral(" WHERE keylsp IS NOT NULL")});
+  QStringList keys;
+  for (Query->First(); !Query->Eof(); Query->Next()) keys << Query->Fields(0)->AsString();
+  Query->Close();
+  if (keys.isEmpty()) return {};
+  return QStringLiteral("table_id='listpay' AND doc_id IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 void GeneratePayProvEntries(TAmbQuery* Query, const QStringList& Seed) {
   const bool own = !QueryInTransaction(Query);
   try {
@@ -130,8 +143,13 @@ void GeneratePayProvEntries(TAmbQuery* Query, const QStringList& Seed) {
     CreatePayProvTable(Query);
     Run(Query, Seed);
     FillPayProv(Query);
+    TWriteJournal* journal = TWriteJournal::Active();
+    const QString replaced = journal ? ReplacedEntries(Query) : QString();
+    const QString db = Query->DatabaseName();
+    if (!replaced.isEmpty()) journal->NoteRowsBefore(db, QStringLiteral("BUHPROV"), QStringLiteral("KeyProv"), replaced);
     DeletePayProvEntries(Query);
     InsertPayProvEntries(Query);
+    if (!replaced.isEmpty()) journal->NoteRowsInserted(db, QStringLiteral("BUHPROV"), QStringLiteral("KeyProv"), replaced);
     if (own) Run(Query, {QStringLiteral("COMMIT")});
   } catch (...) {
     // The rollback takes the table made inside the transaction with it.

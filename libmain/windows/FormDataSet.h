@@ -164,6 +164,9 @@ public:
   virtual void GetMoneyFormat(QString& Format);
   virtual void SetSubType(const QString& Text);
   virtual bool ExecuteRecordAction(int Action);
+  // The journal of the document window this list lies in while that window edits: what the list
+  // writes is that window's to take back if it is left unsaved. nullptr elsewhere.
+  TWriteJournal* DocumentJournal();
   virtual void GetStoredKey(Variant& Key);
   virtual void LocateKey(const Variant& Key);
   virtual void GetActionKey(Variant& Key);

@@ -35,6 +35,14 @@ private:
 
 }  // namespace
 
+// A page's list or a list laid on the window.
+TWriteJournal* TFormDataSet::DocumentJournal() {
+  auto* document = qobject_cast<TChildFormAvto*>(MasterWindow.data());
+  if (!IsStandalone())
+    for (QWidget* w = parentWidget(); w && !document; w = w->parentWidget()) document = qobject_cast<TChildFormAvto*>(w);
+  return document && document->IsEditMode(document->Mode) ? &document->StoredJournal : nullptr;
+}
+
 bool TFormDataSet::ExecuteRecordAction(int Action) {
   if (!CheckEditActive()) return false;
   if (OnExecuteAction) {

@@ -608,13 +608,13 @@ private:
     return state;
   }
 
-  // The tables of two states that differ, for the failure's words.
+  // The tables whose state differs between two of TableState's answers, for the failure's words.
   static QString ChangedTables(const QString& Before, const QString& After) {
     const QStringList before = Before.split(QLatin1Char(' ')), after = After.split(QLatin1Char(' '));
     QStringList changed;
     for (int i = 0; i < before.size() && i < after.size(); ++i)
       if (before[i] != after[i]) changed << before[i].section(QLatin1Char('='), 0, 0);
-    return QStringLiteral(" (%1)").arg(changed.join(QStringLiteral(", ")));
+    return changed.join(QStringLiteral(", "));
   }
 
   QString OneTableState(const QString& Table) {
@@ -695,8 +695,8 @@ private:
       Fail(Where, QStringLiteral("opens nothing and says nothing"));
     if (list && !stays) Fail(Where, QStringLiteral("the list closed"));
     if (list && !state.isEmpty() && !Writes(Where, ObjectName))
-      if (const QString after = TableState(list); after != state)
-        Fail(Where, QStringLiteral("the table changed though the windows were closed without saving") + ChangedTables(state, after));
+      if (const QString now = TableState(list); now != state)
+        Fail(Where, QStringLiteral("the table changed though the windows were closed without saving: ") + ChangedTables(state, now));
     FControl = control;
     Path = saved;
   }
@@ -847,16 +847,22 @@ private:
     const bool adds = A == List->BtnAdd || A == List->BtnCopy || A->parent() == List->BtnAdd || A->parent() == List->BtnCopy ||
                       (List->BtnAdd && List->BtnAdd->menu() && List->BtnAdd->menu()->actions().contains(A)) ||
                       (List->BtnCopy && List->BtnCopy->menu() && List->BtnCopy->menu()->actions().contains(A));
-    const auto opened = [&](QWidget*) {
-      if (!adds || !guard || state.isEmpty()) return;
-      if (const QString now = TableState(guard); now != state)
-        Fail(Where, QStringLiteral("a row is written before «Сохранить»") + ChangedTables(state, now));
+    const auto opened = [&](QWidget* W) {
+      if (adds && guard && !state.isEmpty())
+        if (const QString now = TableState(guard); now != state)
+          Fail(Where, QStringLiteral("a row is written before «Сохранить»: ") + ChangedTables(state, now));
+      QPointer<QWidget> window(W);
+      for (const WalkAnswer& a : O.Answers)
+        if (window && a.Answer && PathMatches(a.Path, Where, QString())) {
+          a.Answer(W);
+          Settle();
+        }
     };
     if (!PressAndClose(List, A, Where, opened) && guard && guard->isVisible() && Asked == asked && !Silent(Where, A->objectName()))
       Fail(Where, QStringLiteral("opens nothing and says nothing"));
     if (guard && !state.isEmpty())
-      if (const QString after = TableState(guard); after != state)
-        Fail(Where, QStringLiteral("the table changed though the window was closed without saving") + ChangedTables(state, after));
+      if (const QString now = TableState(guard); now != state)
+        Fail(Where, QStringLiteral("the table changed though the window was closed without saving: ") + ChangedTables(state, now));
     FControl = control;
     Path = saved;
   }

@@ -28,10 +28,11 @@ struct WalkMessage {
   bool Yes = false;
 };
 
-// What a clerk fills in a window before applying it (a filter that must name an account): Path
-// as in WalkSkip, matched against the item's path and its "→ Закрыть" reopening; Answer is
-// given every window the item opens before the walk applies or closes it, and ignores the
-// windows it does not know.
+// What a clerk fills in a window before applying it (a filter that must name an account) or in
+// an edit window before its pages take rows (a head's mandatory fields): Path as in WalkSkip,
+// matched against the item's or list button's path and its "→ Закрыть" reopening; Answer is
+// given every window the item or button opens before the walk goes on in it, applies or closes
+// it, and ignores the windows it does not know.
 struct WalkAnswer {
   QString Path;
   std::function<void(QWidget* Window)> Answer;

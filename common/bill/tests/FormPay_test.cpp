@@ -32,6 +32,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtTest/QTest>
@@ -404,6 +405,47 @@ TEST_F(FormPayTest, AnUnchangedPaymentIsLeftAlone) {
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(prompter.Texts(), QStringList());
   EXPECT_EQ(Scalar(row).toStdString(), before.toStdString());
+}
+
+// "Генер.проводок" on the allocations page replaces their entries at once; "Нет" to "Сохранить?"
+// brings back the entries as they were, under their own keys.
+TEST_F(FormPayTest, NoTakesBackTheGeneratedEntries) {
+  Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Reg, NumReg, DateReg, SumPrc, SumPay) VALUES (5, 0, 7, '5', '2024-03-01', 60, 60);"
+                             "INSERT INTO listblc (keyblc, keybill, CodeType, sumall) VALUES (1, 5, 11, 60);"
+                             "DELETE FROM reference WHERE code=11; INSERT INTO reference (code, type, shifr, name) VALUES (11, 'счета', 'У', 'Услуги');"
+                             "TRUNCATE buhoperref; INSERT INTO buhoperref (table_id, ref_id, flgdir, dtable_id, dref_id, account) VALUES"
+                             " ('orPayType', 4, 0, '', 0, '201'), ('orBillType', 11, 0, '', 0, '401');"
+                             "SELECT setval(pg_get_serial_sequence('buhprov', 'keyprov'), 100);"
+                             "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (1, 5, 10, '2024-03-15', 60)"));
+  const QString rows = QStringLiteral("SELECT string_agg(row_to_json(p)::text, ';' ORDER BY KeyProv) FROM BUHPROV p");
+  const QString before = Scalar(rows);
+  TFormPay* f = Open(10);
+  QTest::mouseClick(f->Pages->tabBar(), Qt::LeftButton, {}, f->Pages->tabBar()->tabRect(f->PgLsp).center());
+  QApplication::processEvents();
+  auto* list = qobject_cast<TGridCustomDataSet*>(f->GetPageForm(f->PgLsp));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->BtnRefresh->isEnabled());
+  QString shown;
+  amb::test::onModal([&](QWidget* Window) {
+    shown = Window->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(Window)) shown += box->text();
+    Window->close();
+  });
+  list->BtnRefresh->trigger();
+  QApplication::processEvents();
+  amb::test::cancelModalAnswers();
+  EXPECT_TRUE(shown.startsWith(U("Проводки по документу"))) << shown.toStdString();
+  ASSERT_EQ(Scalar(QStringLiteral("SELECT string_agg(Deb||'>'||Cre||'='||SumPrv::numeric(19,2), ';') FROM BUHPROV WHERE Table_Id='listpay'")),
+            QStringLiteral("201>401=60.00"));
+  {
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerNo();
+    QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.Texts(), QStringList{U("Сохранить?")});
+  }
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(Scalar(rows).toStdString(), before.toStdString());
 }
 
 }  // namespace

@@ -41,6 +41,13 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   ASSERT_EQ(CurrentBudCode(), 1);
 
   amb::test::WalkOptions options = walk.Options();
+  // What the cards with their lines and precious metals, the movement documents with their lines
+  // and entries, the losses, the cost-code documents, the transport and the invoices write.
+  options.Tables = {QStringLiteral("MFCard"),  QStringLiteral("MFCardLst"), QStringLiteral("MFDragMet"), QStringLiteral("MfMoveDoc"),
+                    QStringLiteral("MFMove"),  QStringLiteral("MFLoss"),    QStringLiteral("MfShzHdr"),  QStringLiteral("MfShzLst"),
+                    QStringLiteral("BuhShz"),  QStringLiteral("ConvShz"),   QStringLiteral("avtnorm"),   QStringLiteral("avtmoves"),
+                    QStringLiteral("bill"),    QStringLiteral("listblc"),   QStringLiteral("listnom"),   QStringLiteral("listtax"),
+                    QStringLiteral("BUHPROV")};
   // The viewer shows a saved report once the clerk loads one; a first start has none saved.
   options.EmptyLists = {QString::fromUtf8("Утилиты → Просмотр отчетов")};
   // The month and reference utilities ask first; the walk declines.

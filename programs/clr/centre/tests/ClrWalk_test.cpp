@@ -38,6 +38,9 @@ TEST(ClrWalk, EveryMenuItemAndWindow) {
   EXPECT_FALSE(main.nXLReports->menuAction()->isVisible());
 
   amb::test::WalkOptions options = walk.Options();
+  // What the statements with their lines, the distribution, the payments, the agreements' history and the transfer registries write.
+  options.Tables = {QStringLiteral("BANKHORDER"), QStringLiteral("BANKDORDER"), QStringLiteral("ClrPay"), QStringLiteral("ClrAgrHst"), QStringLiteral("ClrRegion"),
+                    QStringLiteral("flCbTpHdr"), QStringLiteral("flCbTpLst"), QStringLiteral("BUHPROV")};
   // The demo statement's first line is cancelled already, and a split takes one line.
   options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8("Разноска уже анулированна")}
                    << amb::test::WalkMessage{QString(), QString::fromUtf8("Множественный выбор не поддерживается")};

@@ -1,17 +1,24 @@
 // eng walked through its menus and windows on the demo rows, as a clerk would.
 #include "AgrRights.h"
 #include "AmbApplication.h"
+#include "AmbFldRefLookup.h"
+#include "DateEdit.h"
 #include "EngExport.h"
 #include "EngMainForm.h"
 #include "EngProgram.h"
 #include "EngRights.h"
 #include "ExportSettings.h"
 #include "Firm.h"
+#include "FldEdit.h"
+#include "FldRec.h"
 #include "GrdArm.h"
+#include "GridEngIns.h"
 #include "MenuWalk.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenuBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +74,34 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   options.OpenFaults = {
   };
   amb::test::ExpectWalkPasses(&main, options);
+  // The acts of one object as its window lists them, walked from a menu of their own so that
+  // their add window and its suggestions page are reached: an object window's own lists lie
+  // deeper than the walk goes.
+  {
+    QMainWindow acts;
+    QAction* item = acts.menuBar()->addMenu(QStringLiteral("Обследование"))->addAction(QStringLiteral("Акты объекта"));
+    QObject::connect(item, &QAction::triggered, &acts, [&acts] {
+      TGridEngIns grid(&acts);
+      grid.ObjKey = 5001;
+      grid.SetSubType(QStringLiteral("eng"));
+      grid.SetActions(EngRightsInstance()->InspectActions);
+      grid.Execute();
+    });
+    acts.show();
+    // The clerk fills the new act's head, so that its suggestions page takes a row.
+    amb::test::WalkOptions act = options;
+    act.Answers << amb::test::WalkAnswer{QStringLiteral("Обследование → Акты объекта → Добавить"), [](QWidget* W) {
+                                           auto* f = qobject_cast<TformEngIns*>(W);
+                                           if (!f || !f->GetRecord()) return;
+                                           f->GetRecord()->FieldByName(QStringLiteral("DocNum"))->SetAsString(QStringLiteral("31"));
+                                           f->GetRecord()->FieldByName(QStringLiteral("DocDate"))->SetAsDateTime(TDateTime::Today());
+                                           f->GetRecord()->FieldByName(QStringLiteral("EmpCode"))->SetAsInteger(1003);
+                                           f->EDocNum->ShowFieldValue();
+                                           f->EDocDate->ShowFieldValue();
+                                           f->EEmpCode->ShowFieldValue();
+                                         }};
+    amb::test::ExpectWalkPasses(&acts, act);
+  }
   // The demo export made its package and delivered it.
   EXPECT_FALSE(QDir(office).entryList({QStringLiteral("*_CouToMain.Tco")}, QDir::Files).isEmpty());
   walk.Finish(&main);

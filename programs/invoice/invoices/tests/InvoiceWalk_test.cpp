@@ -96,6 +96,9 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   EXPECT_EQ(prompter.Texts(), QStringList{kNoPlaces});
 
   amb::test::WalkOptions options = walk.Options();
+  // What the invoices with their blocks, lines, taxes, fees, payments, entries and corrections write.
+  options.Tables = {QStringLiteral("bill"), QStringLiteral("listblc"), QStringLiteral("listnom"), QStringLiteral("listtax"), QStringLiteral("listfee"),
+                    QStringLiteral("listpay"), QStringLiteral("pay"), QStringLiteral("BUHPROV"), QStringLiteral("AmbBillFix")};
   options.Messages << Messages();
   options.EmptyLists = EmptyLists();
   options.Answers = Answers();
@@ -109,7 +112,14 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   // The purchase register prints the chosen invoices only; a balance of a client and КБК at a date is one.
   options.Messages << amb::test::WalkMessage{QString(), U("Печатать в реестр можно только выделенные")}
                    << amb::test::WalkMessage{QString(), U("Остаток для таких клиента и КБК и даты уже")};
+  // The payment's own allocation list, opened from the payment list, replaces the allocations'
+  // entries by the rules at once: no document window is open around it to take them back.
+  for (const char* path : {"Платежи → Разноска → Генер.проводок", "Платежи → Разноска"})
+    options.Writes.push_back({U(path), U("generates the allocations' entries at once")});
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
+  // The entries a payment window's generation removed come back on Нет stamped by the server with
+  // the clerk who took them back as their author.
+  options.OpenFaults.push_back({U("Платежи → Изменить"), U("the table changed though the window was closed without saving: BUHPROV")});
   // A book's row leaves its working table only: the row goes from the list, the documents stay.
   for (const char* book : {"Книга продаж по отгрузке", "Книга продаж по реализации"})
     options.Silent.push_back({U("Ведомости → ") + U(book) + U(" → Удалить"), U("the row goes from the list")});

@@ -20,6 +20,8 @@ TEST(PayxchgWalk, EveryMenuItemAndWindow) {
   ASSERT_TRUE(main.Arm->Started);
 
   amb::test::WalkOptions options = walk.Options();
+  // What the registries with their lines and the transfer registries with theirs write.
+  options.Tables = {QStringLiteral("flSaldoSmsHdr"), QStringLiteral("flSaldoSmsLst"), QStringLiteral("flCbTpHdr"), QStringLiteral("flCbTpLst")};
   // The demo configuration names no export folder.
   options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("В конфигурации не определена \"Папка экспорта в Сбербанк\"")};
   amb::test::ExpectWalkPasses(&main, options);

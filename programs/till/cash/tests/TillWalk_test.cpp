@@ -37,6 +37,8 @@ TEST(TillWalk, EveryMenuItemAndWindow) {
   ASSERT_EQ(CurrentBudCode(), 1);
 
   amb::test::WalkOptions options = walk.Options();
+  // What the cash orders with their budget lines and entries, and the balances by code write.
+  options.Tables = {QStringLiteral("KASSORDER"), QStringLiteral("KassCBC"), QStringLiteral("KassCbcOper"), QStringLiteral("KassOst"), QStringLiteral("BUHPROV")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
