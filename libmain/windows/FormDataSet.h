@@ -204,8 +204,6 @@ public:
   virtual bool DoCanClose();
   virtual bool ValidateMaster();
   virtual bool SaveMaster();
-  // The journal of the document window this list's writes belong to; nullptr when none is edited.
-  TWriteJournal* DocumentJournal();
   // Before Action writes rows hung on a new master: the master is stored, or only checked when
   // the row's own window will store it (Pending); false when it is refused.
   bool StoreNewMaster(int Action, bool& Pending);

@@ -76,15 +76,6 @@ bool TFormDataSet::ExecuteRecordAction(int Action) {
   return result;
 }
 
-TWriteJournal* TFormDataSet::DocumentJournal() {
-  // What a list inside a document window writes is that window's to take back if it is left
-  // unsaved: a page's or a list laid on the window.
-  auto* document = qobject_cast<TChildFormAvto*>(MasterWindow.data());
-  if (!IsStandalone())
-    for (QWidget* w = parentWidget(); w && !document; w = w->parentWidget()) document = qobject_cast<TChildFormAvto*>(w);
-  return document && document->IsEditMode(document->Mode) ? &document->StoredJournal : nullptr;
-}
-
 bool TFormDataSet::StoreNewMaster(int Action, bool& Pending) {
   // A page's rows hang on their window's record: a new one is stored first, or with the new row.
   Pending = false;
