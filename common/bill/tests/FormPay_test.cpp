@@ -21,6 +21,7 @@
 #include "FormDataSet.h"
 #include "FormPay.h"
 #include "GridCustomDataSet.h"
+#include "GridPayLsp.h"
 #include "GuiTest.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -29,7 +30,9 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QApplication>
+#include <utility>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -408,8 +411,11 @@ TEST_F(FormPayTest, AnUnchangedPaymentIsLeftAlone) {
 }
 
 // "Генер.проводок" on the allocations page replaces their entries at once; "Нет" to "Сохранить?"
-// brings back the entries as they were, under their own keys.
+// brings back the entries as they were, under their own keys. The allocations make entries in
+// the invoice program, as here.
 TEST_F(FormPayTest, NoTakesBackTheGeneratedEntries) {
+  const bool makesEntries = std::exchange(PayAllocationsMakeEntries, true);
+  const auto restore = qScopeGuard([&] { PayAllocationsMakeEntries = makesEntries; });
   Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Reg, NumReg, DateReg, SumPrc, SumPay) VALUES (5, 0, 7, '5', '2024-03-01', 60, 60);"
                              "INSERT INTO listblc (keyblc, keybill, CodeType, sumall) VALUES (1, 5, 11, 60);"
                              "DELETE FROM reference WHERE code=11; INSERT INTO reference (code, type, shifr, name) VALUES (11, 'счета', 'У', 'Услуги');"
