@@ -32,11 +32,32 @@ void DrawScreenFrame(QPainter& p, int W, int H, const QPen& Pen, TAmbFrameTypes 
     p.drawLine((W + 1) / 2 - 1, 0, (W + 1) / 2 - 1, H - 1);
 }
 
-// The control's rectangle on paper.
+// Where a frame's lines lie on paper. The bottom and right lines start where the last screen
+// pixels start, as the screen draws them: a cell one pixel over its neighbour then draws its line
+// exactly on the neighbour's. A line never reaches out of its control.
+struct TFrameLines {
+  TFrameLines(const QRect& Rect, int PenWidth)
+      : Wy(ScreenToPrinterY(PenWidth)),
+        Wx(ScreenToPrinterX(PenWidth)),
+        Bottom(LastPixels(Rect.top(), Rect.height(), PenWidth, Wy, ScreenToPrinterY, PrinterToScreenY)),
+        Right(LastPixels(Rect.left(), Rect.width(), PenWidth, Wx, ScreenToPrinterX, PrinterToScreenX)) {}
+  static int LastPixels(int From, int Length, int PenWidth, int Width, int (*ToPrinter)(int), int (*ToScreen)(int)) {
+    const int end = From + Length;
+    return qMax(From, qMin(ToPrinter(ToScreen(end) - PenWidth), end - Width));
+  }
+  int Wy;
+  int Wx;
+  int Bottom;
+  int Right;
+};
+
+// The control's rectangle on paper, each edge from its own place on screen: neighbours that meet
+// on screen meet on paper, whatever the rounding of their widths.
 QRect PrinterRect(const QWidget* Control, int BandTop, int BandLeft) {
-  const int left = ScreenToPrinterX(BandLeft + Control->x());
-  const int top = ScreenToPrinterY(BandTop + Control->y());
-  return QRect(QPoint(left, top), QSize(ScreenToPrinterX(Control->width()), ScreenToPrinterY(Control->height())));
+  const int left = BandLeft + Control->x();
+  const int top = BandTop + Control->y();
+  return QRect(QPoint(ScreenToPrinterX(left), ScreenToPrinterY(top)),
+               QPoint(ScreenToPrinterX(left + Control->width()) - 1, ScreenToPrinterY(top + Control->height()) - 1));
 }
 
 void PrintShape(QPainter* Canvas, TPrShape* Shape, int BandTop, int BandLeft) {
@@ -248,8 +269,21 @@ void TPrCustomLabel::PrintLabel(QPainter* Canvas, int BandTop, int BandLeft) {
   QRect r(QPoint(ScreenToPrinterX(BandLeft + x() + FHMargin), ScreenToPrinterY(BandTop + y())),
           QPoint(ScreenToPrinterX(BandLeft + x() + width() - FHMargin) - 1, ScreenToPrinterY(BandTop + y() + height()) - 1));
   Canvas->save();
-  if (!FTransparent)
-    Canvas->fillRect(r, FColor);
+  if (!FTransparent) {
+    // The background stays inside the frame: the lines may be a neighbour's, printed before.
+    const QRect outer = PrinterRect(this, BandTop, BandLeft);
+    const TFrameLines edges(outer, FPen.width() > 0 ? FPen.width() : 1);
+    QRect inside = outer;
+    if (FFrameType & AmbFrTop)
+      inside.setTop(outer.top() + edges.Wy);
+    if (FFrameType & AmbFrBottom)
+      inside.setBottom(edges.Bottom - 1);
+    if (FFrameType & AmbFrLeft)
+      inside.setLeft(outer.left() + edges.Wx);
+    if (FFrameType & AmbFrRight)
+      inside.setRight(edges.Right - 1);
+    Canvas->fillRect(r.intersected(inside), FColor);
+  }
   Canvas->setFont(PrintCanvasFont(font()));
   Canvas->setPen(palette().color(QPalette::WindowText));
   const QString text = GetLabelText();
@@ -358,20 +392,26 @@ void DrawFrameLines(QPainter* Canvas, const QRect& Rect, const QPen& Pen, const 
     Canvas->setPen(pen);
     Canvas->drawLine(X1, Y1, X2, Y2);
   };
-  const int wy = ScreenToPrinterY(w);
-  const int wx = ScreenToPrinterX(w);
+  const TFrameLines edges(Rect, w);
+  const int wy = edges.Wy;
+  const int wx = edges.Wx;
+  const int bottomLine = edges.Bottom;
+  const int rightLine = edges.Right;
+  // Lines end at the outer edge of the lines across them: no piece stands past the frame.
+  const int across = (Frame & AmbFrRight) ? rightLine + wx : right;
+  const int down = (Frame & AmbFrBottom) ? bottomLine + wy : bottom;
   if (Frame & AmbFrTop)
-    line(wy, left, top + wy / 2, right, top + wy / 2);
+    line(wy, left, top + wy / 2, across, top + wy / 2);
   if (Frame & AmbFrBottom)
-    line(wy, left, bottom - (wy + 1) / 2, right, bottom - (wy + 1) / 2);
+    line(wy, left, bottomLine + wy / 2, across, bottomLine + wy / 2);
   if (Frame & AmbFrLeft)
-    line(wx, left + wx / 2, top, left + wx / 2, bottom);
+    line(wx, left + wx / 2, top, left + wx / 2, down);
   if (Frame & AmbFrRight)
-    line(wx, right - (wx + 1) / 2, top, right - (wx + 1) / 2, bottom);
+    line(wx, rightLine + wx / 2, top, rightLine + wx / 2, down);
   if (Frame & AmbFrHorz)
-    line(wy, left, (top + bottom) / 2, right, (top + bottom) / 2);
+    line(wy, left, (top + bottom) / 2, across, (top + bottom) / 2);
   if (Frame & AmbFrVert)
-    line(wx, (left + right) / 2, top, (left + right) / 2, bottom);
+    line(wx, (left + right) / 2, top, (left + right) / 2, down);
   Canvas->restore();
 }
 

@@ -82,10 +82,12 @@ private:
 };
 
 // Places a cell of a band: one pixel wider with side lines and one taller with top and bottom
-// lines, so that neighbours share their lines.
+// lines, so that neighbours share their lines. It paints no background: its edge pixels are its
+// neighbours' lines, the row above's printed before it.
 void PlaceCell(TPrCustomLabel* Label, int X, int Y, int Width, int Height) {
   const TAmbFrameTypes frame = Label->FrameType();
   Label->SetAutoSize(false);
+  Label->SetTransparent(true);
   Label->setGeometry(X, Y, Width + ((frame & (AmbFrLeft | AmbFrRight)) ? 1 : 0),
                      Height + ((frame & (AmbFrTop | AmbFrBottom)) ? 1 : 0));
   Label->SetLayout(tlCenter);

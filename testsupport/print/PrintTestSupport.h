@@ -150,6 +150,82 @@ inline void Put(QPainter* Canvas, int X, int Y, const QString& Text, int PixelSi
   Canvas->drawText(X, Y, Text);
 }
 
+// What is wrong with the ruling of a page: two parallel rules that overlap along their length but
+// lie less than a line's width apart (a row's bottom missing the next row's top), a background
+// painted over a line drawn before it, a rule running past the outermost rules that cross it.
+// Empty when the ruling is sound.
+inline QStringList RulingFaults(const QList<TDrawn>& Items) {
+  struct TRule {
+    int Index;
+    bool Across;  // horizontal
+    qreal At;     // its centre across its length
+    qreal From, To;
+    qreal Width;
+  };
+  QList<TRule> rules;
+  QList<int> fills;
+  for (int i = 0; i < Items.size(); ++i) {
+    const TDrawn& d = Items.at(i);
+    if (d.Kind == QLatin1String("text") || d.Kind == QLatin1String("pixmap"))
+      continue;
+    const QRectF b = d.Bounds.normalized();
+    if (b.height() == 0 && b.width() > 0)
+      rules << TRule{i, true, b.top(), b.left(), b.right(), d.PenWidth};
+    else if (b.width() == 0 && b.height() > 0)
+      rules << TRule{i, false, b.left(), b.top(), b.bottom(), d.PenWidth};
+    else if (b.width() > 0 && b.height() > 0 && d.BrushColor.isValid())
+      fills << i;
+  }
+  const auto stroke = [](const TRule& R) {
+    const qreal half = R.Width / 2;
+    return R.Across ? QRectF(QPointF(R.From, R.At - half), QPointF(R.To, R.At + half))
+                    : QRectF(QPointF(R.At - half, R.From), QPointF(R.At + half, R.To));
+  };
+  const auto place = [&](const TRule& R) {
+    return QStringLiteral("%1 rule at %2 (%3..%4)").arg(R.Across ? QStringLiteral("horizontal") : QStringLiteral("vertical")).arg(R.At).arg(R.From).arg(R.To);
+  };
+  QStringList faults;
+  for (const TRule& a : rules)
+    for (const TRule& b : rules) {
+      if (a.Index >= b.Index || a.Across != b.Across)
+        continue;
+      const qreal apart = qAbs(a.At - b.At);
+      if (apart > 0 && apart < qMax(a.Width, b.Width) && qMin(a.To, b.To) > qMax(a.From, b.From))
+        faults << place(a) + QStringLiteral(" misses ") + place(b);
+    }
+  for (int f : fills)
+    for (const TRule& r : rules) {
+      const QRectF over = Items.at(f).Bounds.normalized().intersected(stroke(r));
+      if (r.Index < f && over.width() > 0 && over.height() > 0)
+        faults << QStringLiteral("a background over the ") + place(r);
+    }
+  // A stray piece: an end a little past the last rule across it that no rule on its line goes on from.
+  const auto continued = [&](const TRule& R, qreal End) {
+    for (const TRule& o : rules)
+      if (o.Index != R.Index && o.Across == R.Across && o.At == R.At && o.From <= End && o.To >= End && (o.From < R.From || o.To > R.To))
+        return true;
+    return false;
+  };
+  for (const TRule& r : rules) {
+    qreal first = 0, last = 0;
+    bool crossed = false;
+    for (const TRule& c : rules) {
+      if (c.Across == r.Across || c.At < r.From || c.At > r.To || r.At < c.From - c.Width || r.At > c.To + c.Width)
+        continue;
+      first = crossed ? qMin(first, c.At - c.Width / 2) : c.At - c.Width / 2;
+      last = crossed ? qMax(last, c.At + c.Width / 2) : c.At + c.Width / 2;
+      crossed = true;
+    }
+    if (!crossed)
+      continue;
+    const qreal head = first - r.From;
+    const qreal tail = r.To - last;
+    if ((head > 0.5 && head < 2 * r.Width && !continued(r, r.From)) || (tail > 0.5 && tail < 2 * r.Width && !continued(r, r.To)))
+      faults << place(r) + QStringLiteral(" runs past the lines across it (%1..%2)").arg(first).arg(last);
+  }
+  return faults;
+}
+
 inline TFakePrinterBackend::TPrinter Printer(const char* Name, int Dpi = 600, bool Usable = true) {
   return {QString::fromUtf8(Name), Dpi, Usable};
 }

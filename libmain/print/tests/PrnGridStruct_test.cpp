@@ -193,6 +193,21 @@ TEST_F(GridPrintTest, SmallGridPrintsTitleCaptionsRowsAndTotalsWithoutTheHiddenC
   EXPECT_GT(total->At.x(), name->At.x() + ScreenToPrinterX(250)) << "under the sum column";
 }
 
+// Whatever lines a table is drawn with, its cells share their rules: a row's bottom is the next
+// row's top, a column's right its neighbour's left, and no cell's background hides a line.
+TEST_F(GridPrintTest, TableRulesMeetWhateverTheDrawing) {
+  for (quint8 drawing : {0, 1, 2, 3}) {
+    TGoods goods(12);
+    TGridPrintParms parms;
+    parms.DrawingType = drawing;
+    parms.Totals.Enabled = true;
+    PrintGrid(&goods.Grid, QStringLiteral("Товары"), &parms);
+    ASSERT_GE(P().PageCount(), 1) << int(drawing);
+    const QStringList faults = RulingFaults(Page(0));
+    EXPECT_TRUE(faults.isEmpty()) << "drawing " << int(drawing) << ":\n" << faults.join('\n').toStdString();
+  }
+}
+
 // A column drawn narrower on screen than its values prints as wide as they are while the page
 // has room: its values keep the grid's type, none is squeezed to fit.
 TEST_F(GridPrintTest, NarrowColumnPrintsAsWideAsItsValues) {

@@ -118,4 +118,19 @@ TEST_F(PlpReestr3Test, PrintedSumsTotalAndTitle) {
   }
 }
 
+// The rows' rules meet the header's and each other's exactly; no cell's background hides a line.
+TEST_F(PlpReestr3Test, PrintedTableRulesMeet) {
+  TPreviewPrinting printing;
+  TGridPlpReestr3 list;
+  auto* parms = dynamic_cast<TGridPrintParms*>(list.PrintParms);
+  ASSERT_NE(parms, nullptr);
+  parms->IsShowPreview = false;
+  Open(list, 15);
+  list.PrintReport(1);
+  ASSERT_GE(printing.Box.Printer()->PageCount(), 1);
+  const QStringList faults = RulingFaults(Walk(printing.Box.Printer()->GetPagePicture(0)));
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+  list.close();
+}
+
 }  // namespace
