@@ -448,7 +448,9 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
                           "INSERT INTO BuhOperDoc (HTable_Id, Table_Id) VALUES ('BuhOperDoc', 'BuhOperDoc')",
                           "UPDATE BuhOperDoc SET Deb = '102' WHERE Code = 99903",
                           "INSERT INTO AgrBnkHdr (FlgDir) VALUES (1)", "UPDATE AgrBnk SET RestSum = 0 WHERE HdrCode = 99901",
-                          "DELETE FROM AgrBnkHdr WHERE i_key = 99901", "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('ws-1', 2, 1)"})
+                          "DELETE FROM AgrBnkHdr WHERE i_key = 99901", "INSERT INTO storplace (Place, Type, CodeDef) VALUES ('ws-1', 2, 1)",
+                          "INSERT INTO buhoperref (Code, Plan_Id, FlgDir, Ref_Id, Table_Id) VALUES (1, 'ПЛАН', 0, 1, 'BillTax')",
+                          "INSERT INTO buhoperref (Code, Plan_Id, FlgDir, Ref_Id, Table_Id) VALUES (1, 'ПЛАН', 0, 1, 'Reference')"})
     EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
   // A refusal says what the programs say: who holds the document, no other centre's number.
   const auto refusal = [this](const QString& Sql) {
@@ -655,6 +657,77 @@ TEST_F(ServerRights, EngReferencesFollowTheirWindowsRights) {
   EXPECT_EQ(AsClerk({QStringLiteral("UPDATE nomenclature SET name = 'x' WHERE keynom = 99901")}), QStringLiteral("refused"));
 }
 
+// Links of posting templates to reference rows, written as the clerk: refused while the right
+// of the reference they link (or of the chart) stops at its lowest value, let through once it
+// allows the action; a kind no window names is no clerk's.
+TEST_F(ServerRights, TemplateLinksFollowTheirReferencesRights) {
+  Admin->Exec(QStringLiteral("INSERT INTO buhoperref (Code, Plan_Id, FlgDir, Ref_Id, Table_Id, DRef_Id, DTable_Id, Account) VALUES"
+                             "  (1, 'ПЛАН', 1, 99901, 'kasscbcoper', 0, '', NULL), (1, 'ПЛАН', 0, 99901, 'billfee', 1, 'billlistblc', NULL),"
+                             "  (NULL, 'ПЛАН', 0, 99901, 'orbilltype', 0, '', '101'), (1, 'ПЛАН', 0, 99901, 'без окна', 0, '', '101')"));
+  struct TCase {
+    const char* What;
+    const char* Path;
+    const char* Right;
+    const char* Low;    // the right's lowest value, which allows nothing here
+    const char* Allow;  // its value tried next
+    QStringList Sql;
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"links a cash purpose to a template", "Справочники", "Целевое назначение", "Просмотр", "Добавление",
+       {"INSERT INTO buhoperref (Code, Plan_Id, FlgDir, Ref_Id, Table_Id) VALUES (1, 'ПЛАН', 0, 99901, 'Reference') RETURNING Table_Id"},
+       "reference"},
+      {"links a cash purpose to a VAT template", "Справочники", "Целевое назначение", "Просмотр", "Изменение",
+       {"INSERT INTO buhoperref (Code, Plan_Id, FlgDir, DRef_Id, DTable_Id) VALUES (1, 'ПЛАН', 0, 99901, 'Reference') RETURNING DTable_Id"},
+       "reference"},
+      {"relinks a budget code operation as its row changes", "Справочники", "Операции по КБК", "Просмотр", "Изменение",
+       {"DELETE FROM buhoperref WHERE Table_Id = 'kasscbcoper' AND Ref_Id = 99901",
+        "INSERT INTO buhoperref (Code, Plan_Id, FlgDir, Ref_Id, Table_Id) VALUES (2, 'ПЛАН', 1, 99901, 'KassCBCOper') RETURNING Code"}, "2"},
+      {"links a cost code to a typical operation", "Справочники", "Справочник ШПЗ", "Добавление", "Изменение",
+       {"INSERT INTO buhoperref (DRef_Id, DTable_Id, Table_Id, Plan_Id, Code) VALUES (99901, 'MfShzLst', 'BuhShz', 'ПЛАН', 1) "
+        "RETURNING Table_Id"}, "buhshz"},
+      {"adds a tax's posting rule", "Справочники", "Налоги", "Просмотр", "Добавление",
+       {"INSERT INTO buhoperref (Code, FlgDir, Ref_Id, Table_Id, DRef_Id, DTable_Id) VALUES (1, 0, 99901, 'BillTax', 1, 'billListBlc') "
+        "RETURNING Table_Id"}, "billtax"},
+      {"deletes a fee's posting rule", "Справочники", "Начисления", "Просмотр", "Удаление",
+       {"WITH d AS (DELETE FROM buhoperref WHERE Table_Id = 'billfee' AND Ref_Id = 99901 RETURNING 1) SELECT count(*) FROM d"}, "1"},
+      {"deletes a fee's posting rule with the right to change", "Справочники", "Начисления", "Просмотр", "Изменение",
+       {"DELETE FROM buhoperref WHERE Table_Id = 'billfee' AND Ref_Id = 99901"}, "refused"},
+      {"points an invoice kind at another account", "Справочники", "Виды счетов", "Добавление", "Изменение",
+       {"WITH u AS (UPDATE buhoperref SET Account = '102' WHERE Table_Id = 'orbilltype' RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"adds a payment kind's account", "Справочники", "Виды платежей", "Просмотр", "Добавление",
+       {"INSERT INTO buhoperref (Account, FlgDir, Ref_Id, Table_Id, DRef_Id, DTable_Id) VALUES ('101', 0, 99901, 'orPayType', 0, '') "
+        "RETURNING Account"}, "101"},
+      {"copies links of every kind into a new chart", "АРМ \"Итогар\"", "Переход на новый план счетов", "Нет", "Да",
+       {"INSERT INTO buhoperref (Plan_Id, Code, FlgDir, Ref_Id, Table_Id) SELECT 'НОВЫЙ', Code, FlgDir, Ref_Id, Table_Id "
+        "FROM buhoperref WHERE Plan_Id = 'ПЛАН' AND Table_Id = 'без окна' RETURNING Plan_Id"}, "НОВЫЙ"},
+      {"moves the links of every kind to another account", "Бухгалтерские проводки", "План счетов", "Просмотр", "Просмотр;Изменение",
+       {"WITH u AS (UPDATE buhoperref SET Account = '102' WHERE Account = '101' RETURNING 1) SELECT count(*) FROM u"}, "2"},
+  };
+  const QString set = QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode IN (SELECT rkey FROM DefRights WHERE path = %1 "
+                                     "AND name = %2); INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, %3 FROM DefRights "
+                                     "WHERE path = %1 AND name = %2");
+  const auto give = [&](const TCase& c, const char* Value) {
+    Admin->Exec(set.arg(SqlStrLiteral(QString::fromUtf8(c.Path)), SqlStrLiteral(QString::fromUtf8(c.Right)),
+                        SqlStrLiteral(QString::fromUtf8(Value))));
+  };
+  // The chart's right, which moves any link to another account, stays out of the references' cases.
+  give(cases[10], "Просмотр");
+  for (const TCase& c : cases) {
+    give(c, c.Low);
+    EXPECT_EQ(AsClerk(c.Sql).toStdString(), "refused") << c.What << ", at " << c.Low;
+    give(c, c.Allow);
+    EXPECT_EQ(AsClerk(c.Sql).toStdString(), std::string(c.Answer)) << c.What;
+  }
+  // With every reference's right, a link of a kind no window names is neither added nor removed;
+  // the chart's right moves links to another account and rewrites nothing else of them.
+  give(cases[9], "Нет");
+  EXPECT_EQ(AsClerk({QStringLiteral("UPDATE buhoperref SET Code = 2 WHERE Table_Id = 'без окна'")}), QStringLiteral("refused"));
+  for (const char* sql : {"INSERT INTO buhoperref (Code, Plan_Id, FlgDir, Ref_Id, Table_Id) VALUES (1, 'ПЛАН', 0, 1, 'firm')",
+                          "DELETE FROM buhoperref WHERE Table_Id = 'без окна'"})
+    EXPECT_EQ(AsClerk({QString::fromUtf8(sql)}).toStdString(), "refused") << sql;
+}
+
 // What the server keeps of a clerk's checks between his writes follows the rights: a write the
 // clerk saved, and whose answer the server kept, is refused at his next try in the same session
 // once the centre or the action is taken away; what is kept is nothing he can write himself.
@@ -710,9 +783,7 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
 const char* const kStillOpen =
     // the savings bank's transfer and balance registries: their code is the bank's branch, not a
     // centre, and the windows of payxchg, clr and paydoc's import that write them ask no right.
-    "flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst "
-    // the links of posting templates to reference rows, written by the windows of those references.
-    "buhoperref";
+    "flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst";
 
 QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
   const QString role = SqlStrLiteral(Role);

@@ -281,7 +281,7 @@ void CopyTemplateLinks(TAmbQuery* Query, const TNewPlanOptions& O) {
   if (!HasTable(QStringLiteral("buhoperref"))) return;
   Log(Query, QStringLiteral("Копируем ссылки на шаблоны"));
   const QString p = Q(O.NewPlan);
-  const QStringList cols = ColumnsExcept(Query, QStringLiteral("buhoperref"), {QStringLiteral("Code"), QStringLiteral("Plan_Id")});
+  const QStringList cols = ColumnsExcept(Query, QStringLiteral("buhoperref"), {QStringLiteral("Code"), QStringLiteral("Plan_Id"), QStringLiteral("Id")});
   Exec(Query, {QStringLiteral("INSERT INTO buhoperref (Plan_Id,Code,") + cols.join(QLatin1Char(',')) + QLatin1Char(')'),
                QStringLiteral("SELECT ") + p + QStringLiteral(",Doc.Code,") + Prefixed(cols, QStringLiteral("Dst")),
                QStringLiteral("FROM buhoperref Dst JOIN buhhoper Doc ON Doc.SrcCode=Dst.Code AND Doc.Plan_Id=") + p,

@@ -35,6 +35,30 @@ LANGUAGE sql IMMUTABLE AS $$
   SELECT 'storplace', 'Справочники', t.RName, 'type', '1', t.RowNot, 1, 1, 1,
          '{Просмотр}'::TEXT[], '{Просмотр}'::TEXT[], '{Просмотр}'::TEXT[], NULL::TEXT[]
     FROM (VALUES ('Описание картотек', false), ('Описание документов', true)) AS t (RName, RowNot)
+  -- The links of posting templates to reference rows, by the table the row is of (none: the
+  -- cash purposes' VAT links), under the right of that reference's window: written with the row
+  -- by the purposes', budget code operations' and cost codes' windows, added, changed and deleted
+  -- by the invoice posting rules' editors. The chart's move copies them and its account
+  -- transfer rewrites them; a kind no window names is the administrators'.
+  UNION ALL
+  SELECT 'buhoperref', 'Справочники', l.RName, 'table_id', l.Kind, false, l.AddLevel, l.ChangeLevel, l.DeleteLevel,
+         l.AddNames::TEXT[], l.ChangeNames::TEXT[], l.DeleteNames::TEXT[], NULL::TEXT[]
+    FROM (VALUES ('reference', 'Целевое назначение', 2, 2, 2, '{Добавление,Изменение}', '{Добавление,Изменение}', '{Добавление,Изменение}'),
+                 ('', 'Целевое назначение', 2, 2, 2, '{Добавление,Изменение}', '{Добавление,Изменение}', '{Добавление,Изменение}'),
+                 ('kasscbcoper', 'Операции по КБК', 2, 2, 2, '{Добавление,Изменение}', '{Добавление,Изменение}', '{Добавление,Изменение}'),
+                 ('buhshz', 'Справочник ШПЗ', 3, 3, 3, '{Изменение}', '{Изменение}', '{Изменение}'),
+                 ('billlistblc', 'Виды счетов', 2, 3, 4, '{Добавление}', '{Изменение}', '{Удаление}'),
+                 ('orbilltype', 'Виды счетов', 2, 3, 4, '{Добавление}', '{Изменение}', '{Удаление}'),
+                 ('orpaytype', 'Виды платежей', 2, 3, 4, '{Добавление}', '{Изменение}', '{Удаление}'),
+                 ('billtax', 'Налоги', 2, 3, 4, '{Добавление}', '{Изменение}', '{Удаление}'),
+                 ('billfee', 'Начисления', 2, 3, 4, '{Добавление}', '{Изменение}', '{Удаление}'))
+      AS l (Kind, RName, AddLevel, ChangeLevel, DeleteLevel, AddNames, ChangeNames, DeleteNames)
+  UNION ALL
+  SELECT 'buhoperref', 'АРМ "Итогар"', 'Переход на новый план счетов', NULL, NULL, false, 1, NULL, NULL,
+         NULL::TEXT[], NULL::TEXT[], NULL::TEXT[], NULL::TEXT[]
+  UNION ALL
+  SELECT 'buhoperref', 'Бухгалтерские проводки', 'План счетов', NULL, NULL, false, NULL, NULL, NULL,
+         NULL::TEXT[], '{Изменение}'::TEXT[], NULL::TEXT[], '{account}'::TEXT[]
   UNION ALL
   SELECT DISTINCT 'buhprov', d.RPath, d.RName, NULL, NULL, false, l.Level, l.Level, l.Level,
          d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, d.AddNames || d.ChangeNames, NULL::TEXT[]
