@@ -32,7 +32,6 @@
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QApplication>
-#include <utility>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -411,18 +410,30 @@ TEST_F(FormPayTest, AnUnchangedPaymentIsLeftAlone) {
 }
 
 // "Генер.проводок" on the allocations page replaces their entries at once; "Нет" to "Сохранить?"
-// brings back the entries as they were, under their own keys. The allocations make entries in
-// the invoice program, as here.
+// brings back the entries as they were, under their own keys and authors.
 TEST_F(FormPayTest, NoTakesBackTheGeneratedEntries) {
-  const bool makesEntries = std::exchange(PayAllocationsMakeEntries, true);
-  const auto restore = qScopeGuard([&] { PayAllocationsMakeEntries = makesEntries; });
   Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Reg, NumReg, DateReg, SumPrc, SumPay) VALUES (5, 0, 7, '5', '2024-03-01', 60, 60);"
                              "INSERT INTO listblc (keyblc, keybill, CodeType, sumall) VALUES (1, 5, 11, 60);"
                              "DELETE FROM reference WHERE code=11; INSERT INTO reference (code, type, shifr, name) VALUES (11, 'счета', 'У', 'Услуги');"
                              "TRUNCATE buhoperref; INSERT INTO buhoperref (table_id, ref_id, flgdir, dtable_id, dref_id, account) VALUES"
                              " ('orPayType', 4, 0, '', 0, '201'), ('orBillType', 11, 0, '', 0, '401');"
                              "SELECT setval(pg_get_serial_sequence('buhprov', 'keyprov'), 100);"
-                             "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (1, 5, 10, '2024-03-15', 60)"));
+                             "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (1, 5, 10, '2024-03-15', 60);"
+                             "UPDATE BUHPROV SET UserId = 1 WHERE KeyProv = 2;"
+                             // A plain clerk of every centre with every right, so that the server
+                             // stamps what he writes with his own code.
+                             "DELETE FROM UsrList WHERE UsrCode = 50 OR UsrName = 'amb_t_user1';"
+                             "INSERT INTO UsrList (UsrCode, UsrName, ShrName) VALUES (50, 'amb_t_user1', 'clerk');"
+                             "INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (50, 2);"
+                             "INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, CASE WHEN kind = 1 THEN 'Да' ELSE COALESCE(varlst, '') END"
+                             "  FROM DefRights WHERE isgrp = 0"));
+  TAmbDatabase* db = CurrentDatabase();
+  db->Close();
+  db->SetLoginName(QStringLiteral("amb_t_user1"));
+  db->Open();
+  // As in invoice, whose allocations make entries.
+  PayAllocationsMakeEntries = true;
+  const auto restore = qScopeGuard([] { PayAllocationsMakeEntries = false; });
   const QString rows = QStringLiteral("SELECT string_agg(row_to_json(p)::text, ';' ORDER BY KeyProv) FROM BUHPROV p");
   const QString before = Scalar(rows);
   TFormPay* f = Open(10);
@@ -452,6 +463,8 @@ TEST_F(FormPayTest, NoTakesBackTheGeneratedEntries) {
   }
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(Scalar(rows).toStdString(), before.toStdString());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(KeyProv||'='||COALESCE(UserId::text, '-'), ' ' ORDER BY KeyProv) FROM BUHPROV")),
+            QStringLiteral("1=- 2=1 3=- 4=-"));
 }
 
 }  // namespace

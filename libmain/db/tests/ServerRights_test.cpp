@@ -774,6 +774,42 @@ TEST_F(ServerRights, AdministratorsPassTheActionRulesAndMissingRightsAllowNothin
   EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO KASSORDER (Stat) VALUES (1) RETURNING 1")}), QStringLiteral("refused"));
 }
 
+// A row a clerk removes and puts back as it was keeps its author, in the same transaction or a
+// later one of his session (a window's "Нет" takes back what its pages stored); a row put back
+// changed, or by another session, is the writer's own.
+TEST_F(ServerRights, ARowPutBackKeepsItsAuthorAndNoOther) {
+  Admin->Exec(QStringLiteral("INSERT INTO buhprov (keyprov, plan_id, reg, sumprv, userid) VALUES (9200, 'ПЛАН', 7, 5, 52), (9201, 'ПЛАН', 7, 6, NULL)"));
+  const auto removeAndPutBack = [](const char* Key, const char* Change) {
+    const QString key = QString::fromLatin1(Key);
+    return QStringList{QStringLiteral("CREATE TEMP TABLE gone ON COMMIT DROP AS SELECT * FROM buhprov WHERE keyprov = ") + key,
+                       QStringLiteral("DELETE FROM buhprov WHERE keyprov = ") + key,
+                       QStringLiteral("UPDATE gone SET userid = 1") + QString::fromLatin1(Change),
+                       QStringLiteral("INSERT INTO buhprov SELECT * FROM gone RETURNING COALESCE(userid::text, 'none')")};
+  };
+  struct TCase {
+    const char* What;
+    QStringList Sql;
+    const char* Answer;
+  } const cases[] = {
+      {"puts another's entry back as it was", removeAndPutBack("9200", ""), "52"},
+      {"puts an entry of no author back as it was", removeAndPutBack("9201", ""), "none"},
+      {"puts another's entry back with another sum", removeAndPutBack("9200", ", sumprv = 7"), "50"},
+      {"puts another's entry back under another key", removeAndPutBack("9200", ", keyprov = 9202"), "50"},
+      {"changes an entry naming the author it has", {"UPDATE buhprov SET (sumprv, userid) = (8, 52) WHERE keyprov = 9200 RETURNING userid"}, "52"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(AsClerk(c.Sql).toStdString(), std::string(c.Answer)) << c.What;
+
+  // Taken back later by the same session, as a window's journal does; no other session puts it
+  // back under that author.
+  Clerk->Exec(QStringLiteral("CREATE TEMP TABLE kept AS SELECT * FROM buhprov WHERE keyprov = 9200; DELETE FROM buhprov WHERE keyprov = 9200"));
+  amb::pg::PgConnection second(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + FCatalog + QStringLiteral(" user=") + kClerkRole);
+  EXPECT_EQ(amb::test::ClerkAnswer(second, {QStringLiteral("INSERT INTO buhprov (keyprov, plan_id, reg, sumprv, userid) VALUES (9200, 'ПЛАН', 7, 5, 52) "
+                                                           "RETURNING userid")}),
+            QStringLiteral("50"));
+  EXPECT_EQ(Clerk->Scalar(QStringLiteral("INSERT INTO buhprov SELECT * FROM kept RETURNING userid")), QStringLiteral("52"));
+  EXPECT_EQ(AsClerk({QStringLiteral("SELECT count(*) FROM AmbRemovedAuthor")}), QStringLiteral("refused"));
+}
+
 // What a plain clerk may write, walked over the whole catalogue: a table only under a check of
 // the server (its centre and action rules, the document of its lines, a switch right, row
 // policies for writing) or as a log he only adds to; no view, no truncation, no counter set by

@@ -24,6 +24,9 @@ BEGIN
     EXECUTE format('DROP TRIGGER IF EXISTS AmbDocumentAuthorCode ON %s', t.Rel);
     EXECUTE format('CREATE TRIGGER AmbDocumentAuthorCode BEFORE INSERT OR UPDATE OF UserId ON %s FOR EACH ROW '
                    'EXECUTE FUNCTION AmbDocumentAuthorCode()', t.Rel);
+    EXECUTE format('DROP TRIGGER IF EXISTS AmbNoteRemovedAuthors ON %s', t.Rel);
+    EXECUTE format('CREATE TRIGGER AmbNoteRemovedAuthors AFTER DELETE ON %s REFERENCING OLD TABLE AS AmbRemovedGone '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION AmbNoteRemovedAuthors()', t.Rel);
   END LOOP;
 END
 $$;

@@ -116,10 +116,6 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   // entries by the rules at once: no document window is open around it to take them back.
   for (const char* path : {"Платежи → Разноска → Генер.проводок", "Платежи → Разноска"})
     options.Writes.push_back({U(path), U("generates the allocations' entries at once")});
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  // The entries a payment window's generation removed come back on Нет stamped by the server with
-  // the clerk who took them back as their author.
-  options.OpenFaults.push_back({U("Платежи → Изменить"), U("the table changed though the window was closed without saving: BUHPROV")});
   // A book's row leaves its working table only: the row goes from the list, the documents stay.
   for (const char* book : {"Книга продаж по отгрузке", "Книга продаж по реализации"})
     options.Silent.push_back({U("Ведомости → ") + U(book) + U(" → Удалить"), U("the row goes from the list")});
