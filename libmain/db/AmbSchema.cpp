@@ -220,6 +220,30 @@ QString DemoScript(const QString& name) {
   return out;
 }
 
+QString ShiftDemoYears(const QString& text, int Years) {
+  if (Years == 0) return text;
+  // The year is the first group of each pattern.
+  static const QRegularExpression kYears[] = {
+      QRegularExpression(QStringLiteral("'((?:19|20)\\d\\d)-\\d\\d-\\d\\d")),
+      QRegularExpression(QStringLiteral("(?<![\\d.])\\d\\d\\.\\d\\d\\.((?:19|20)\\d\\d)(?!\\d)")),
+      QRegularExpression(QStringLiteral("(?<![\\d/.,-])((?:19|20)\\d\\d)(?= г)")),
+      QRegularExpression(QStringLiteral(", (?:[1-9]|1[0-2]), (20[12]\\d)(?=,)"))};
+  QString out = text;
+  for (const QRegularExpression& re : kYears) {
+    QString next;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = re.globalMatch(out); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      next += QStringView(out).mid(from, m.capturedStart(1) - from);
+      next += QString::number(m.captured(1).toInt() + Years);
+      from = m.capturedEnd(1);
+    }
+    next += QStringView(out).mid(from);
+    out = next;
+  }
+  return out;
+}
+
 namespace {
 bool HasDemoRecord(amb::pg::PgConnection& conn) {
   return !conn.Scalar(QStringLiteral("SELECT to_regclass('ambdemoscript')")).isNull();
@@ -234,11 +258,14 @@ void CreateDemoRecord(amb::pg::PgConnection& conn) {
 void RunDemoScripts(amb::pg::PgConnection& conn) {
   QStringList done;
   for (const QStringList& row : conn.Rows(QStringLiteral("SELECT Script FROM AmbDemoScript"))) done << row.front();
+  // Scripts added later keep the year of the demo's first ones.
+  const int years = conn.Scalar(QStringLiteral("SELECT COALESCE(EXTRACT(YEAR FROM MIN(AppliedAt)), EXTRACT(YEAR FROM LOCALTIMESTAMP))::int"
+                                               " FROM AmbDemoScript")).toInt() - kDemoYear;
   for (const QString& name : DemoScriptNames()) {
     if (done.contains(name)) continue;
     conn.Exec(QStringLiteral("BEGIN"));
     try {
-      conn.Exec(DemoScript(name));
+      conn.Exec(ShiftDemoYears(DemoScript(name), years));
       conn.Rows(QStringLiteral("INSERT INTO AmbDemoScript (Script) VALUES ($1)"), {name});
       conn.Exec(QStringLiteral("COMMIT"));
     } catch (const EPgError& e) {

@@ -34,6 +34,12 @@ QStringList DemoScriptNames();
 // for the bytes of db/demo/templates/<file> (a workbook kept as a file, so it opens in a
 // spreadsheet program). Throws EAmbError when the script or a file it names is missing.
 QString DemoScript(const QString& name);
+// The year the demo scripts are written in. A demo database is dated in the year it is made:
+// its scripts run with every year they name moved by that year less this one.
+constexpr int kDemoYear = 2026;
+// Text with the years of its dates moved by Years: quoted ISO dates ('2026-03-01'), dates
+// written for a reader (01.03.2026), "2026 г." and a month and year pair of a row (", 3, 2026,").
+QString ShiftDemoYears(const QString& text, int Years);
 // Runs the demo scripts (db/demo/*.sql) not yet recorded in AmbDemoScript, each whole in one
 // transaction with its record row.
 void ApplyDemo(amb::pg::PgConnection& conn);

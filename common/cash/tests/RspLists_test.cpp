@@ -29,6 +29,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtTest/QTest>
+#include "StrUtils.h"
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 
@@ -485,8 +486,8 @@ TEST_F(RspListsTest, ReportsPrintNamesThemOnEveryPage) {
   for (int i = 0; i < pages.size(); ++i) {
     SCOPED_TRACE(i + 1);
     const QStringList words = prtest::WordTexts(pages.at(i));
-    for (const char* key : {"Дата", "Ф.И.О.", "01.03.2026", "07.03.2026", "Иванов", "Петров"})
-      EXPECT_TRUE(words.contains(U(key))) << key << ": " << words.join(QLatin1Char(' ')).toStdString();
+    for (const QString& key : {U("Дата"), U("Ф.И.О."), DateToStrDmy(D(3, 1)), DateToStrDmy(D(3, 7)), U("Иванов"), U("Петров")})
+      EXPECT_TRUE(words.contains(key)) << key.toStdString() << ": " << words.join(QLatin1Char(' ')).toStdString();
     rests += int(words.count(U("700,00р")));
   }
   EXPECT_EQ(rests, 1) << "the rest once";

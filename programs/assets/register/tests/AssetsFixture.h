@@ -41,7 +41,10 @@ protected:
                   "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name) VALUES ('P1','101.3','3','Нежилые'), ('P2','101.3','3','Нежилые');"
                   "DELETE FROM BuhSrcFin WHERE Id IN (5, 6);"
                   "INSERT INTO BuhSrcFin (Id, shifr, name, del) VALUES (5, '05', 'Городской бюджет', 0), (6, '06', 'Областной', 0);"
-                  "INSERT INTO AmbReg (Id, Shifr, Name) VALUES (20, '020', 'Городской ЦОУ'), (7, '007', 'Нагорный') ON CONFLICT DO NOTHING;"));
+                  "INSERT INTO AmbReg (Id, Shifr, Name) VALUES (20, '020', 'Городской ЦОУ'), (7, '007', 'Нагорный') ON CONFLICT DO NOTHING;"
+                  // The books open on 1 January 2026, the year of the documents here, whatever today is.
+                  "DELETE FROM buhost WHERE Plan_Id IN ('P1','P2');"
+                  "INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('P1','_','2026-01-01'), ('P2','_','2026-01-01');"));
     Db = amb::test::OpenCurrentOnTest();
     if (!FormList()) CreateFormList();
     InstallPrompterHooks();

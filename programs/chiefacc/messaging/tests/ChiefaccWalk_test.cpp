@@ -109,15 +109,18 @@ TEST_F(ChiefaccWalk, EveryMenuItemAndWindow) {
                     QStringLiteral("BuhRbsHdr"), QStringLiteral("BuhRbsLst"), QStringLiteral("BuhPlanCfg"),
                     QStringLiteral("BuhPlanHst"), QStringLiteral("BuhZabal"), QStringLiteral("buhplan")};
   options.Skips << amb::test::WalkSkip{QStringLiteral("nExit"), QStringLiteral("ends the program")};
-  // An entry made by a document is changed in its document: the journals refuse it so.
-  for (const char* path : {"Проводки → Журнал проводок → Изменить", "Проводки → Журнал операций → Изменить"})
+  // An entry made by a document is changed and deleted in its document: the journals refuse it so.
+  for (const char* path : {"Проводки → Журнал проводок → Изменить", "Проводки → Журнал операций → Изменить",
+                           "Проводки → Журнал проводок → Удалить", "Проводки → Журнал операций → Удалить"})
     options.Messages << amb::test::WalkMessage{QString::fromUtf8(path), QStringLiteral("Проводка добавлена из документа")};
   // The viewer shows a saved report the clerk opens in it; the walk cancels the opening.
   options.EmptyLists << QStringLiteral("Отчеты по пров. → Просмотр отчетов");
   // Empty until the filter names a year and period.
   options.EmptyLists << QStringLiteral("Отчеты по пров. → Сводный анализ использования бюджета");
-  // The summary's filter checks the shared report period, which the demo does not start in January.
-  options.Messages << amb::test::WalkMessage{QStringLiteral("Отчеты по пров. → Сводный анализ использования бюджета → *"), QStringLiteral("Дата начала")};
+  // The summary's filter checks the shared report period, the current month: which rule it
+  // breaks depends on the month (January's ends before the quarter does).
+  for (const char* text : {"Дата начала", "Дата окончания"})
+    options.Messages << amb::test::WalkMessage{QStringLiteral("Отчеты по пров. → Сводный анализ использования бюджета → *"), QString::fromUtf8(text)};
   options.Messages << amb::test::WalkMessage{QString(), QStringLiteral("Проверить новые КБК ?")};
   // The account reports ask for an account: the clerk names one with entries of the month.
   for (const char* item : {"Ведомость операций по счету", "Оборотная ведомость по счету", "Оборотная ведомость по счету с аналитикой",

@@ -16,6 +16,7 @@
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtCore/QDate>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,14 +39,16 @@ QList<amb::test::WalkMessage> Messages() {
   };
 }
 
-// The books ask their filter first: the clerk takes the demo's first quarter of 2026 and applies it.
+// The books ask their filter first: the clerk takes the demo's first quarter (the demo is dated
+// in the year it is made) and applies it.
 QList<amb::test::WalkAnswer> Answers() {
   const auto quarter = [](QWidget* Window) {
     TGridBilBook* book = nullptr;
     for (QObject* o = Window; o && !book; o = o->parent()) book = qobject_cast<TGridBilBook*>(o);
     if (!book) return;
-    book->FltBegPer->SetValue(TDateTime::EncodeDate(2026, 1, 1).Value());
-    book->FltEndPer->SetValue(TDateTime::EncodeDate(2026, 3, 1).Value());
+    const int year = QDate::currentDate().year();
+    book->FltBegPer->SetValue(TDateTime::EncodeDate(year, 1, 1).Value());
+    book->FltEndPer->SetValue(TDateTime::EncodeDate(year, 3, 1).Value());
     for (QAbstractButton* b : Window->findChildren<QAbstractButton*>())
       if (b->isVisible() && b->text().remove(QLatin1Char('&')) == U("Применить")) {
         b->click();
@@ -112,6 +115,10 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   // The purchase register prints the chosen invoices only; a balance of a client and КБК at a date is one.
   options.Messages << amb::test::WalkMessage{QString(), U("Печатать в реестр можно только выделенные")}
                    << amb::test::WalkMessage{QString(), U("Остаток для таких клиента и КБК и даты уже")};
+  // The registers print a line's unit price as recorded, to four places: 600 hours at 33,3333
+  // make the line's 20 000,00.
+  for (const char* path : {"Счета → Печать → Реестр закупок без договора → *", "Счета → Печать → Реестр закупок с договором → *"})
+    options.OwnFigures << amb::test::WalkMessage{U(path), QStringLiteral("33,3333")};
   // The payment's own allocation list, opened from the payment list, replaces the allocations'
   // entries by the rules at once: no document window is open around it to take them back.
   for (const char* path : {"Платежи → Разноска → Генер.проводок", "Платежи → Разноска"})

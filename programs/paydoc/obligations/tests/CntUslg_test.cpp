@@ -32,6 +32,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
+#include <QtCore/QDate>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,12 +40,17 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
+int ThisYear() { return QDate::currentDate().year(); }
+
+// The rows are dated in this year: the list shows this year's obligations by default.
+QString InThisYear(const char* utf8) { return U(utf8).replace(QStringLiteral("2026-"), QString::number(ThisYear()) + QLatin1Char('-')); }
+
 class CntUslgTest : public ::testing::Test {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(
-        "TRUNCATE AmbContract, AmbContractLst; DELETE FROM AmbLocks;"
+    Admin->Exec(InThisYear(
+        "TRUNCATE AmbContract, AmbContractLst, buhost; DELETE FROM AmbLocks;"
         "DELETE FROM Firm WHERE code IN (701); DELETE FROM reference WHERE code IN (9101, 9102);"
         "DELETE FROM BuhSrcFin WHERE Id = 77;"
         "INSERT INTO BuhSrcFin (Id, shifr, name) VALUES (77, '01', 'Областной бюджет');"
@@ -190,7 +196,7 @@ namespace {
 // entries, or with its check date open, keeps the mode asked for.
 TEST_F(CntUslgTest, ClosedPeriodTurnsChangeIntoView) {
   Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"));
-  Admin->Exec(QStringLiteral("UPDATE BuhSrcFin SET DateClose = '2026-03-31' WHERE Id = 77;"
+  Admin->Exec(InThisYear("UPDATE BuhSrcFin SET DateClose = '2026-03-31' WHERE Id = 77;"
                              "UPDATE AmbContract SET BudCode = 77 WHERE KeyCnt = 3;"
                              "INSERT INTO BUHPROV (Plan_Id, DateReg, HTable_Id, HDoc_Id, SumPrv) VALUES"
                              " ('P1', '2026-02-05', 'AmbContract', 1, 1), ('P1', '2026-06-02', 'AmbContract', 2, 1)"));
@@ -271,7 +277,7 @@ TEST_F(CntUslgTest, CodeFilterFindsRowsByTheirKey) {
 // The correspondent's reference is chosen in the window; the code's lookup follows it and the
 // code of the other reference is emptied.
 TEST_F(CntUslgTest, ContractWindowSwitchesTheCorrespondentReference) {
-  Admin->Exec(U("DELETE FROM Flat WHERE keycnt = 55;"
+  Admin->Exec(InThisYear("DELETE FROM Flat WHERE keycnt = 55;"
                 "INSERT INTO Flat (keycnt, numcnt, FIO, del, path, flggrp) VALUES (55, 'Ф-55', 'Орлов Олег Иванович', 0, '\\\\', ' ')"));
   TBuhBOHdrRec rec;
   ASSERT_TRUE(rec.ReadByKey(Variant(3)));
@@ -325,7 +331,7 @@ TEST_F(CntUslgTest, ReducedForm) {
   EXPECT_EQ(keys.join(QLatin1Char(',')), QStringLiteral("1,2,3"));
 
   Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия"));
-  Admin->Exec(QStringLiteral("UPDATE BuhSrcFin SET DateClose = '2026-03-31' WHERE Id = 77;"
+  Admin->Exec(InThisYear("UPDATE BuhSrcFin SET DateClose = '2026-03-31' WHERE Id = 77;"
                              "INSERT INTO BUHPROV (Plan_Id, DateReg, HTable_Id, HDoc_Id, SumPrv) VALUES ('P1', '2026-02-05', 'AmbContract', 1, 1)"));
   TBuhBOHdrRec rec;
   ASSERT_TRUE(rec.ReadByKey(Variant(1)));
@@ -346,7 +352,7 @@ namespace {
 // The contract choice opens reference 600 on the given correspondent (here an individual), gives
 // back the chosen row and clears the presets.
 TEST_F(CntUslgTest, SelectContractPresetsTheCorrespondent) {
-  Admin->Exec(U("DELETE FROM Flat WHERE keycnt = 55;"
+  Admin->Exec(InThisYear("DELETE FROM Flat WHERE keycnt = 55;"
                 "INSERT INTO Flat (keycnt, numcnt, FIO, del, path, flggrp) VALUES (55, 'Ф-55', 'Орлов Олег Иванович', 0, '\\\\', ' ');"
                 "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, SprCor, CodeCor, RegCode, IsBO, IsLong, BOCode, DateBO, Del) VALUES"
                 " (4, 'Ф-4', '2026-04-01', 2, 55, 20, 1, 0, 0, '2026-04-01', 0),"
@@ -375,7 +381,7 @@ TEST_F(CntUslgTest, SelectContractPresetsTheCorrespondent) {
   EXPECT_EQ(offered.join(QLatin1Char(',')), QStringLiteral("4"));
   EXPECT_EQ(key, 4);
   EXPECT_EQ(number, U("Ф-4"));
-  EXPECT_EQ(date.Value(), TDateTime::EncodeDate(2026, 4, 1).Value());
+  EXPECT_EQ(date.Value(), TDateTime::EncodeDate(ThisYear(), 4, 1).Value());
   EXPECT_EQ(CntUslgRef()->PresetCorRef, 0);
   EXPECT_EQ(CntUslgRef()->PresetCorCode, 0);
 }

@@ -63,8 +63,12 @@ protected:
     Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
     Cou->CouNo = 20;
     SetCurrentBudCode(77);
+    // The books open on 1 January 2026, the year of the obligations here, whatever today is.
+    Admin->Exec(QStringLiteral("DELETE FROM buhost; INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('%1', '_', '2026-01-01')")
+                    .arg(CurrentPlanId()));
   }
   void TearDown() override {
+    Admin->Exec(QStringLiteral("DELETE FROM buhost"));
     RunObligationSettings = nullptr;
     RunObligationWindow = nullptr;
     SetCurrentBudCode(0);
