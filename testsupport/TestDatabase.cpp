@@ -2,7 +2,9 @@
 #include "AliasFile.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
+#include "AmbSchema.h"
 #include "PgConnection.h"
+#include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
@@ -18,6 +20,21 @@
 #include <unistd.h>
 
 namespace amb::test {
+
+int DemoYear() {
+  // The demo is made as the cluster starts, so the server's start gives its year.
+  static const int year = [] {
+    try {
+      amb::pg::PgConnection conn(ClusterConnInfo());
+      return conn.Scalar(QStringLiteral("SELECT EXTRACT(YEAR FROM pg_postmaster_start_time())::int")).toInt();
+    } catch (const EAmbError&) {
+      return QDate::currentDate().year();
+    }
+  }();
+  return year;
+}
+
+QString InDemoYear(const QString& Text) { return AmbSchema::ShiftDemoYears(Text, DemoYear() - AmbSchema::kDemoYear); }
 
 namespace {
 QMutex gMutex;

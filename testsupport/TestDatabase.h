@@ -9,6 +9,12 @@ namespace amb::test {
 // The throw-away cluster's superuser conninfo (AMB_TEST_CONNINFO_FILE); empty outside ctest.
 QString ClusterConnInfo();
 
+// The year the cluster's demo rows are dated in: a demo is dated in the year it is made, and
+// the cluster makes it as the tests start.
+int DemoYear();
+// Text written with the years of the demo's scripts, its quoted dates moved to DemoYear.
+QString InDemoYear(const QString& Text);
+
 // The test process's own database, cloned from amb_template on first use and dropped when the
 // process ends. Its alias "Test" (user amb_t_admin) is written to a private Aliases.ini that
 // AMBREL_ALIASES points to.

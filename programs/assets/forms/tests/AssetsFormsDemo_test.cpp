@@ -23,6 +23,7 @@
 #include "RepLoss.h"
 #include "AssetsStatements.h"
 #include "ScriptedPrompter.h"
+#include "TestDatabase.h"
 #include "DataSet.h"
 #include "XLObjectSimple.h"
 #include "XLReport.h"
@@ -221,14 +222,14 @@ TEST(AssetsFormsDemo, TheDemoRegisterMovesAMonthOnAndBackExactly) {
   main.nPrevMonth->trigger();
   QApplication::processEvents();
   EXPECT_EQ(scalar(cards).toStdString(), november.toStdString());
-  EXPECT_EQ(scalar(U("SELECT count(*) FROM MFLoss WHERE CalcMY >= '2026-12-01'")), QStringLiteral("0"));
+  EXPECT_EQ(scalar(amb::test::InDemoYear(U("SELECT count(*) FROM MFLoss WHERE CalcMY >= '2026-12-01'"))), QStringLiteral("0"));
 
   prompter.AnswerYes().Answer(IDOK);
   main.nPrevMonth->trigger();
   QApplication::processEvents();
   EXPECT_EQ(scalar(U("SELECT LastMY::date || ' ' || LastMon || ' ' || LastSum::numeric(19,2) || ' ' || Loss::numeric(19,2)"
                            " FROM MFCard WHERE Place = '04' AND OfcNum = 1")),
-            QStringLiteral("2026-10-01 1 1508.33 48266.67"));
+            QString::number(amb::test::DemoYear()) + QStringLiteral("-10-01 1 1508.33 48266.67"));
   EXPECT_EQ(prompter.Pending(), 0) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   walk.Finish(&main);
   EndDemoAssets();
