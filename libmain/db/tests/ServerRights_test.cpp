@@ -613,6 +613,58 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
   Clerk->Exec(QStringLiteral("ROLLBACK"));
 }
 
+// The savings bank's registries (the demo's transfer registries 1 to 3, 1 distributed, and saldo
+// registries 1 and 2): no centre, but the rights of the windows that write them.
+TEST_F(ServerRights, SavingsBankRegistriesFollowTheirWindowsRights) {
+  // The lowest rights write none of them.
+  for (const char* sql : {"DELETE FROM flCbTpHdr", "UPDATE flCbTpLst SET SumPure = 0.01",
+                          "INSERT INTO flCbTpHdr (DateReg, DayNn) VALUES ('2031-01-05', 9)",
+                          "INSERT INTO flCbTpLst (HdrCode, SumPure) VALUES (2, 1000000)", "UPDATE flCbTpHdr SET IsClr = 0 WHERE Id = 1",
+                          "DELETE FROM flCbTpLst", "INSERT INTO flCbTpLst (HdrCode, SumPure) VALUES (99999, 1)",
+                          "DELETE FROM flSaldoSmsHdr", "UPDATE flSaldoSmsLst SET SumRests = 0", "DELETE FROM flSaldoSmsLst",
+                          "INSERT INTO flSaldoSmsLst (IDHdr, CodePay, SumRests) VALUES (1, 1, 1)"})
+    EXPECT_EQ(amb::test::ClerkAnswer(*Other, {QString::fromUtf8(sql)}), QStringLiteral("refused")) << sql;
+  // A site's statements right, viewing until given more.
+  Admin->Exec(QStringLiteral("INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES"
+                             "  (9303, 'Банковские выписки', 'Бланкорий', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0)"));
+  struct TCase {
+    const char* What;
+    const char* Allow;  // the clerk's values that allow the write: (defcode, value) rows
+    QStringList Sql;
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"an import stores a registry with its lines", "(9303, 'Просмотр;Добавление')",
+       {"INSERT INTO flCbTpHdr (Id, DateReg, DayNn) VALUES (990001, '2031-01-05', 9)",
+        "INSERT INTO flCbTpLst (HdrCode, SumPure) VALUES (990001, 5) RETURNING SumPure"}, "5.0000"},
+      {"payxchg adds a line to a stored registry", "(9303, 'Просмотр;Изменение')",
+       {"INSERT INTO flCbTpLst (HdrCode, SumPure) VALUES (2, 5) RETURNING HdrCode"}, "2"},
+      {"payxchg marks a registry's lines exported", "(9303, 'Просмотр;Изменение')",
+       {"WITH u AS (UPDATE flCbTpLst SET DateExp = LOCALTIMESTAMP WHERE HdrCode = 2 RETURNING 1) SELECT count(*) FROM u"}, "3"},
+      {"payxchg deletes a registry", "(9303, 'Просмотр;Удаление')",
+       {"WITH d AS (DELETE FROM flCbTpHdr WHERE Id = 3 RETURNING 1) SELECT count(*) FROM d"}, "1"},
+      {"payxchg deletes a registry with the right to add only", "(9303, 'Просмотр;Добавление')",
+       {"DELETE FROM flCbTpHdr WHERE Id = 3"}, "refused"},
+      {"clr marks a registry distributed", "(471, 'Да')",
+       {"WITH u AS (UPDATE flCbTpHdr SET IsClr = 1 WHERE Id = 2 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"clr's operator redates a registry", "(471, 'Главный оператор')", {"UPDATE flCbTpHdr SET DateReg = LOCALTIMESTAMP WHERE Id = 2"},
+       "refused"},
+      {"payxchg deletes a saldo registry", "(9303, 'Просмотр;Удаление')",
+       {"WITH d AS (DELETE FROM flSaldoSmsHdr WHERE Id = 2 RETURNING 1) SELECT count(*) FROM d"}, "1"},
+      {"a clerk changes a payer's debt", "(9303, 'Просмотр;Добавление;Изменение;Удаление')",
+       {"UPDATE flSaldoSmsLst SET SumRests = 0 WHERE IDHdr = 1"}, "refused"},
+      {"a clerk adds a saldo registry", "(9303, 'Просмотр;Добавление;Изменение;Удаление')",
+       {"INSERT INTO flSaldoSmsHdr (CodeCou) VALUES (1)"}, "refused"},
+  };
+  for (const TCase& c : cases) {
+    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode NOT IN (101, 301)"));
+    EXPECT_EQ(AsClerk(c.Sql), QStringLiteral("refused")) << c.What << ", viewing only";
+    Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
+                    .arg(QString::fromUtf8(c.Allow)));
+    EXPECT_EQ(AsClerk(c.Sql), QLatin1String(c.Answer)) << c.What;
+  }
+}
+
 // eng's references kept in the generic reference and in the nomenclature, written as the clerk:
 // refused while his right of the window (and the whole nomenclature's) stops at viewing, let
 // through once the window's right allows the action.
@@ -814,13 +866,6 @@ TEST_F(ServerRights, ARowPutBackKeepsItsAuthorAndNoOther) {
 // the server (its centre and action rules, the document of its lines, a switch right, row
 // policies for writing) or as a log he only adds to; no view, no truncation, no counter set by
 // hand; every definer and trigger function on a fixed path, owned by the role made for them.
-// The tables still open to every clerk are named below: a table added later cannot join them.
-// Each group with why it is still open.
-const char* const kStillOpen =
-    // the savings bank's transfer and balance registries: their code is the bank's branch, not a
-    // centre, and the windows of payxchg, clr and paydoc's import that write them ask no right.
-    "flcbtphdr flcbtplst flsaldosmshdr flsaldosmslst";
-
 QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
   const QString role = SqlStrLiteral(Role);
   return Conn.Scalar(QStringLiteral(
@@ -842,13 +887,7 @@ QString OpenObjects(amb::pg::PgConnection& Conn, const QString& Role) {
 }
 
 TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
-  QStringList open = OpenObjects(*Clerk, kClerkRole).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  const QStringList stillOpen = QString::fromLatin1(kStillOpen).split(QLatin1Char(' '));
-  QStringList closedSince;
-  for (const QString& t : stillOpen)
-    if (!open.removeOne(t)) closedSince << t;
-  EXPECT_EQ(open.join(QLatin1Char(' ')).toStdString(), "") << "written by every clerk under no check";
-  EXPECT_EQ(closedSince.join(QLatin1Char(' ')).toStdString(), "") << "guarded now: take them off the list";
+  EXPECT_EQ(OpenObjects(*Clerk, kClerkRole).toStdString(), "") << "written by every clerk under no check";
   EXPECT_EQ(Clerk->Scalar(QStringLiteral("SELECT string_agg(relname, ' ') FROM pg_class WHERE relkind = 'S' "
                                          "AND relnamespace = 'public'::regnamespace "
                                          "AND CASE WHEN relkind = 'S' THEN has_sequence_privilege(oid, 'UPDATE') END")),
@@ -885,7 +924,7 @@ TEST_F(ServerRights, EveryObjectAClerkWritesIsGuarded) {
             QStringLiteral("true/false/true"));
   EXPECT_EQ(AsClerk({QStringLiteral("INSERT INTO amb_t_later_doc VALUES (1, 20)")}), QStringLiteral("refused"));
   Admin->Exec(QStringLiteral("GRANT INSERT ON amb_t_later TO amb_user"));
-  open = OpenObjects(*Clerk, kClerkRole).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QStringList open = OpenObjects(*Clerk, kClerkRole).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   EXPECT_TRUE(open.contains(QStringLiteral("amb_t_later"))) << "a table open by hand goes unseen";
   EXPECT_FALSE(open.contains(QStringLiteral("amb_t_later_doc")));
 }

@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "EngRecords.h"
+#include "EngRights.h"
 #include "Firm.h"
 #include "Flat.h"
 #include "FltFlags.h"
@@ -70,6 +71,8 @@ QString AgrStateTextExpr(const QString& State) { return StateTextExpr(State, U("
 TGridByAgrBase::TGridByAgrBase(QWidget* Parent) : TGridTools(Parent), FRun(std::make_unique<TAmbQuery>()) {
   qSelect->SetDatabaseName(CurrentDatabaseName());
   FRun->SetDatabaseName(qSelect->DatabaseName());
+  // "Изменить" follows the right of the current row's kind.
+  DataSource->OnDataChange = [this](TDataSource&, TField*) { RefreshActionControls(); };
 }
 
 TGridByAgrBase::~TGridByAgrBase() = default;
@@ -94,6 +97,25 @@ TDateTime TGridByAgrBase::StateDate() const {
 
 QString TGridByAgrBase::DateLit() const { return SqlDateLiteral(StateDate()); }
 QString TGridByAgrBase::NextDayLit() const { return SqlDayAfterLiteral(StateDate()); }
+
+// As the objects' and flats' own lists: a row of a kind the clerk only views opens for viewing.
+bool TGridByAgrBase::CurrentChangeable() {
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty()) return false;
+  const TField* kind = ds->FindField(QStringLiteral("Kind"));
+  return kind && !kind->IsNull() && EngRightsInstance()->ObjectsAbove(kind->AsInteger(), 1);
+}
+
+void TGridByAgrBase::GetCommandEnabled(QObject* Control, bool& Enabled) {
+  TGridTools::GetCommandEnabled(Control, Enabled);
+  if (Enabled && Control && Control == FindActionControl(actChange)) Enabled = CurrentChangeable();
+}
+
+void TGridByAgrBase::CheckAction(int& Action, const Variant& Key) {
+  // The same when the change comes from a key or a double click.
+  if (Action == actChange && !CurrentChangeable()) Action = actView;
+  TGridTools::CheckAction(Action, Key);
+}
 
 QString TGridByAgrBase::FilterWhere() {
   QString cond = static_cast<TDBFlt*>(Flt)->GetSqlWhere();
@@ -420,7 +442,7 @@ QString TGridCluByAgr::ListSql() const {
   return QStringLiteral("SELECT cCluCode AS CluKey, cClue, cPswName, ") + EngStateTextExpr(QStringLiteral("cStat")) +
          QStringLiteral(" AS StatStr, cBegDate, tOwnName, lDate, ") + AgrStateTextExpr(QStringLiteral("lStat")) +
          QStringLiteral(" AS lStatStr, fName, fNumber, fBegDate, tName, tStrName, tBldNum, tFlrNum, tAprNum, tEntNum, cPhone, cComm, lLstCode,"
-                        " lMnsName, lSectGrd, hAgrNum, hBegDate, hOwnName, lComm, cStat, lStat FROM tmp_AllClu"
+                        " lMnsName, lSectGrd, hAgrNum, hBegDate, hOwnName, lComm, cStat, lStat, tKind AS Kind FROM tmp_AllClu"
                         " ORDER BY cCluCode, cClue DESC NULLS LAST, lLstCode");
 }
 

@@ -38,6 +38,8 @@ public:
   void PrepareQuery() override;
   void BuildQuery() override;
   void AfterReopen() override;
+  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
+  void CheckAction(int& Action, const Variant& Key) override;
 
 protected:
   // The batches that leave the list table; the list query over it; the work tables.
@@ -50,6 +52,8 @@ protected:
   QString DateLit() const;
   QString NextDayLit() const;
   QString FilterWhere();
+  // The current row's object (its Kind) may be changed under the clerk's right of its kind.
+  bool CurrentChangeable();
 
 private:
   void DropQuiet(const QStringList& Tables);

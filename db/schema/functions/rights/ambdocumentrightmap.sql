@@ -21,6 +21,13 @@ LANGUAGE sql IMMUTABLE AS $$
      '{opercode,notok,badsum,datereg,lastoper,sumclr}'),
     ('bankdorder', NULL, NULL, NULL, NULL, false, NULL, 0, NULL, NULL, NULL, NULL,
      '{plpcode,korrcode,korracc,flgerr}'),
+    -- The savings bank's transfer registries: paydoc's register of received days imports them
+    -- under the statements' right to add, and payxchg, which asks no right, writes them under the
+    -- same right's actions; clr marks one distributed as its operators copy it into parts. The
+    -- saldo registries come from outside the suite: payxchg's list only deletes them.
+    ('flcbtphdr', 'Бланкорий', 'Банковские выписки', NULL, NULL, false, 2, 3, 4, NULL, NULL, NULL, NULL),
+    ('flcbtphdr', 'Расчетный центр', 'Оператор', NULL, NULL, false, NULL, 1, NULL, NULL, NULL, NULL, '{isclr}'),
+    ('flsaldosmshdr', 'Бланкорий', 'Банковские выписки', NULL, NULL, false, NULL, NULL, 4, NULL, NULL, NULL, NULL),
     -- The distribution of lines: the centre's operators add and cancel parts; setl's list of
     -- them sets a part's payer and its "no payment" mark for any of its users. No window
     -- deletes a part.

@@ -44,6 +44,9 @@ LANGUAGE sql IMMUTABLE AS $$
     ('bfplsf', 'keybill', NULL, NULL, 'bfpbill', NULL, NULL, NULL, NULL), ('bfplst', 'keybill', NULL, NULL, 'bfpbill', NULL, NULL, NULL, NULL),
     ('ambnoticelst', 'hdrcode', NULL, NULL, 'ambnotice', NULL, NULL, NULL, NULL), ('ambnoticedst', 'hdrcode', NULL, NULL, 'ambnotice', NULL, NULL, NULL, NULL),
     ('ambdisplst', 'hdrcode', NULL, NULL, 'ambdisp', NULL, NULL, NULL, NULL),
+    -- the savings bank's registries' lines
+    ('flcbtplst', 'hdrcode', NULL, NULL, 'flcbtphdr', NULL, NULL, NULL, NULL),
+    ('flsaldosmslst', 'idhdr', NULL, NULL, 'flsaldosmshdr', NULL, NULL, NULL, NULL),
     -- the snapshot of the balances whose codes are replaced, the storno link of the storno
     -- document it names, the distribution's operation documents of their distribution
     ('tempcbccng', 'id_ost', NULL, NULL, 'buhost', NULL, NULL, NULL, NULL),

@@ -3,12 +3,14 @@
 // objects, a contract object beginning later counted as absent, and a cancel keeping the list.
 #include "DataSet.h"
 #include "EngReportTest.h"
+#include "EngRights.h"
 #include "FldEdit.h"
 #include "FltNumeric.h"
 #include "GaugeMessageForm.h"
 #include "GridEngoClu.h"
 #include "GridObjByAgr.h"
 #include "GuiTest.h"
+#include "WindowActions.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -91,6 +93,37 @@ TEST_F(GridObjByAgrTest, ListsOnlyTheObjectsWhoseStatesDisagreeWithTheirContract
   EXPECT_EQ(Admin->Scalar(U("SELECT count(*) FROM pg_class WHERE relname IN ('tmp_q1','tmp_all','tmp_min','tmp_allobj')")).toInt(), 0);
   grid.Reopen();
   EXPECT_TRUE(Rows(grid.GetDataSet()).startsWith(U("1:O1:Снят:10:")));
+}
+
+// A row opens for change only under the clerk's right of its kind, as the objects' and flats'
+// own lists allow it; else it opens for viewing.
+TEST_F(GridObjByAgrTest, ARowIsChangedOnlyUnderTheRightOfItsKind) {
+  Admin->Exec(U("INSERT INTO EngObj (ObjKey, Kind, Name, BegDate) VALUES (12, 2, 'F12', DATE '2011-01-01');"
+                "INSERT INTO EngHst (ObjCode, CluCode, HstDate, Oper, ObjStat) VALUES (12, 0, '2011-02-01', 0, 16)"));
+  TEngRights* rights = EngRightsInstance();
+  const int objects = rights->ObjectsLevel, flats = rights->FlatsLevel;
+  TGridObjByAgr grid;
+  grid.FltDate->SetValue(TDateTime::EncodeDate(2011, 6, 1).Value());
+  grid.AskFilter = false;
+  grid.ShowPlain();
+  QApplication::processEvents();
+  TDataSet* ds = grid.GetDataSet();
+  QObject* change = grid.FindActionControl(actChange);
+  ASSERT_NE(change, nullptr);
+  // levels: 1 viewing, 2 changing
+  for (auto [objectsLevel, flatsLevel] : {std::pair{2, 1}, std::pair{1, 2}}) {
+    rights->ObjectsLevel = objectsLevel;
+    rights->FlatsLevel = flatsLevel;
+    for (auto [key, level] : {std::pair{1, objectsLevel}, std::pair{12, flatsLevel}}) {
+      ASSERT_TRUE(ds->Locate(U("ObjKey"), Variant(key), 0)) << key;
+      EXPECT_EQ(grid.IsCommandAvailable(change), level > 1) << key << " at level " << level;
+      int action = actChange;
+      grid.CheckAction(action, Variant(key));
+      EXPECT_EQ(action, level > 1 ? actChange : actView) << key << " at level " << level;
+    }
+  }
+  rights->ObjectsLevel = objects;
+  rights->FlatsLevel = flats;
 }
 
 TEST_F(GridObjByAgrTest, KeysAreReconciledWithTheGuardKindsOfTheirContractObjects) {
