@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbLocalServer.h"
 #include "AmbQuery.h"
+#include "BenchMain.h"
 #include "DataSet.h"
 #include "OfficeData.h"
 #include "PgConnection.h"
@@ -196,5 +197,17 @@ private:
   QString FName;
   std::unique_ptr<TAmbLocalServer> FServer;
 };
+
+// A statement benchmark's frame: Figures(C), C a plain connection to a database of the
+// benchmark's own of Data, run as RunBenchmark runs them.
+template <class TFigures>
+int RunStatementBenchmark(int argc, char** argv, TBenchData Data, const TFigures& Figures) {
+  static_assert(std::is_void_v<std::invoke_result_t<const TFigures&, amb::pg::PgConnection&>>, "the figures return nothing");
+  return RunBenchmark(argc, argv, [&] {
+    TBenchCluster cluster(Data);
+    amb::pg::PgConnection c(cluster.ConnInfo());
+    Figures(c);
+  });
+}
 
 }  // namespace amb::bench

@@ -211,11 +211,9 @@ QStringList BareAvailabilitySql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+  const amb::bench::TBenchStart start{.Data = amb::bench::TBenchData::Empty, .OfficePlan = true, .Rows = FixtureSql()};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     amb::bench::InstallProgramHooks();
-    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
     CalcPeriod() = TDateTime::EncodeDate(2024, 12, 1);
     std::printf("one year over %d cards, %d months of snapshots\n", kCards, kMonths);
 

@@ -72,11 +72,9 @@ QStringList BareMovementSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+  const amb::bench::TBenchStart start{.Data = amb::bench::TBenchData::Empty, .OfficePlan = true, .Rows = FixtureSql()};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     amb::bench::InstallProgramHooks();
-    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
     for (int i = 0; i < 4; ++i) DragMetCfgSet(i, QString::number(51 + i));
     std::printf("%d cards, %d holding gold and silver\n", kCards, kCards / 5);
 

@@ -89,10 +89,8 @@ QStringList MetalsBareSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
-    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
+  const amb::bench::TBenchStart start{.Data = amb::bench::TBenchData::Empty, .OfficePlan = true, .Rows = FixtureSql()};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     std::printf("balances at a date of %d cards over %d lines of %d documents\n", kCards, kLines, kDocs);
     const TDateTime date = TDateTime::EncodeDate(2025, 7, 1);
     amb::bench::Judge(

@@ -75,10 +75,8 @@ QStringList BareSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
-    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
+  const amb::bench::TBenchStart start{.Data = amb::bench::TBenchData::Empty, .OfficePlan = true, .Rows = FixtureSql()};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     // The statement reads the card files of the workplace.
     OpenSettingsStore();
     TCustomArm arm;
