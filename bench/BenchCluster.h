@@ -76,6 +76,12 @@ inline void ReadBareScreen(const QString& DatabaseName, const QString& Sql) {
   ReadScreen(&q);
 }
 
+// A bare statement whose rows are written into a table, as a report writes its own, and the
+// table dropped after: Select's rows into tmp_bare.
+inline QStringList BareIntoTable(const QString& Select) {
+  return {QStringLiteral("CREATE TEMP TABLE tmp_bare AS ") + Select, QStringLiteral("DROP TABLE tmp_bare")};
+}
+
 // Lines run on the database DatabaseName through a query of their own: a fixture's rows, or
 // a bare statement that writes its result into a table.
 inline void ExecLines(const QString& DatabaseName, const QStringList& Lines) {

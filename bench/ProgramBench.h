@@ -29,6 +29,8 @@ struct TBenchStart {
   bool OfficePlan = false;
   // Rows of the benchmark's own, written once the database is open.
   QString Rows;
+  // What is written on a plain connection before the database opens.
+  std::function<void(amb::pg::PgConnection& Admin)> Prepare;
 };
 
 // A window benchmark's frame: Figures(Db), or Figures(Db, Query) with a query of their own on
@@ -43,6 +45,10 @@ int RunDatabaseBenchmark(int argc, char** argv, const TBenchStart& Start, const 
     static_assert(std::is_void_v<std::invoke_result_t<const TFigures&, TAmbDatabase*>>, "the figures return nothing");
   return RunBenchmark<QApplication>(argc, argv, [&] {
     TBenchCluster cluster(Start.Data);
+    if (Start.Prepare) {
+      amb::pg::PgConnection admin(cluster.ConnInfo());
+      Start.Prepare(admin);
+    }
     TAmbDatabase* db = Start.OfficePlan ? OpenOfficePlan(cluster.ConnInfo()) : OpenCurrentDatabase(cluster.ConnInfo());
     if (!Start.Rows.isEmpty()) ExecLines(db->DatabaseName, {Start.Rows});
     if constexpr (withQuery) {

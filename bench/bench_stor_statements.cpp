@@ -47,7 +47,7 @@ const char* kDate = "'2025-07-01'";
 
 QStringList BareSql() {
   const QString d = QString::fromLatin1(kDate);
-  return {QStringLiteral("CREATE TEMP TABLE tmp_bare AS SELECT c.KeyCard, c.DefCode, c.RspCode, c.SklCode, c.Account, c.NomCode,"
+  return amb::bench::BareIntoTable(QStringLiteral("SELECT c.KeyCard, c.DefCode, c.RspCode, c.SklCode, c.Account, c.NomCode,"
                          " LEFT(n.name||COALESCE(' ('||e.shifr||')',''),80) nname, c.InvNum, c.PacCode, c.EdPac, c.Cost, c.RestDate,"
                          " c.RestCntPac-COALESCE(m.sp,0)+COALESCE(m.dp,0) restcntpac,"
                          " (c.RestCntPac-COALESCE(m.sp,0)+COALESCE(m.dp,0))*c.EdPac restcnt,"
@@ -58,8 +58,7 @@ QStringList BareSql() {
                          "  WHERE o.DateReg<") + d + QStringLiteral(
                          " UNION ALL SELECT l.CardDst, 0, 0, l.CntPac, l.SumDst FROM storlsn l JOIN stordoc o ON o.KeyDoc=l.DocCode"
                          "  WHERE o.DateReg<") + d + QStringLiteral(") s GROUP BY k) m ON m.k=c.KeyCard"
-                         " WHERE c.RestDate<=") + d + QStringLiteral(" AND c.Plan_Id='P1';"),
-          QStringLiteral("DROP TABLE tmp_bare")};
+                         " WHERE c.RestDate<=") + d + QStringLiteral(" AND c.Plan_Id='P1';"));
 }
 
 // The metals' movement over a period: every item holds gold, every fifth silver too; a card's

@@ -60,7 +60,7 @@ QStringList BareSql() {
                      QStringLiteral(" THEN 1 ELSE -1 END*l.CntSrc q, CASE WHEN ") + in + QStringLiteral(" THEN 1 ELSE -1 END*l.SumSrc s") +
                      side.arg(QStringLiteral("CardSrc")) + QStringLiteral(" UNION ALL SELECT c.KeyCard, CASE WHEN ") + in +
                      QStringLiteral(" THEN 1 ELSE 0 END, l.Cnt, l.SumDst") + side.arg(QStringLiteral("CardDst"));
-  return {QStringLiteral("CREATE TEMP TABLE tmp_bare AS SELECT c.KeyCard, n.name||COALESCE(' ('||u.shifr||')','') nname, c.EdPac, c.Cost/NULLIF(c.EdPac,0) cost,"
+  return amb::bench::BareIntoTable(QStringLiteral("SELECT c.KeyCard, n.name||COALESCE(' ('||u.shifr||')','') nname, c.EdPac, c.Cost/NULLIF(c.EdPac,0) cost,"
                          " c.RestCnt+COALESCE(m.r,0) restcnt, COALESCE(m.i,0) incnt, COALESCE(m.o,0) outcnt,"
                          " c.RestCnt+COALESCE(m.r,0)+COALESCE(m.i,0)-COALESCE(m.o,0) allcnt,"
                          " c.RestSum+COALESCE(m.rs,0) restsum, COALESCE(m.isum,0) insum, COALESCE(m.osum,0) outsum,"
@@ -68,8 +68,7 @@ QStringList BareSql() {
                          " FROM storcard c LEFT JOIN nomenclature n ON n.keynom=c.NomCode LEFT JOIN reference u ON u.code=n.codeizm LEFT JOIN (SELECT k,"
                          " SUM(q) FILTER (WHERE p=0) r, SUM(s) FILTER (WHERE p=0) rs, SUM(q) FILTER (WHERE p=1) i, SUM(s) FILTER (WHERE p=1) isum,"
                          " SUM(q) FILTER (WHERE p=2) o, SUM(s) FILTER (WHERE p=2) osum FROM (") +
-              mv + QStringLiteral(") mv GROUP BY k) m ON m.k=c.KeyCard WHERE c.RestDate<'2025-10-01' AND c.Plan_Id='P1';"),
-          QStringLiteral("DROP TABLE tmp_bare")};
+              mv + QStringLiteral(") mv GROUP BY k) m ON m.k=c.KeyCard WHERE c.RestDate<'2025-10-01' AND c.Plan_Id='P1';"));
 }
 
 }  // namespace
