@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbLocalServer.h"
 #include "AmbQuery.h"
+#include "BenchMain.h"
 #include "DataSet.h"
 #include "OfficeData.h"
 #include "PgConnection.h"
@@ -73,6 +74,12 @@ inline void ReadBareScreen(const QString& DatabaseName, const QString& Sql) {
   q.SQL().SetText(Sql);
   q.Open();
   ReadScreen(&q);
+}
+
+// A bare statement whose rows are written into a table, as a report writes its own, and the
+// table dropped after: Select's rows into tmp_bare.
+inline QStringList BareIntoTable(const QString& Select) {
+  return {QStringLiteral("CREATE TEMP TABLE tmp_bare AS ") + Select, QStringLiteral("DROP TABLE tmp_bare")};
 }
 
 // Lines run on the database DatabaseName through a query of their own: a fixture's rows, or
@@ -196,5 +203,17 @@ private:
   QString FName;
   std::unique_ptr<TAmbLocalServer> FServer;
 };
+
+// A statement benchmark's frame: Figures(C), C a plain connection to a database of the
+// benchmark's own of Data, run as RunBenchmark runs them.
+template <class TFigures>
+int RunStatementBenchmark(int argc, char** argv, TBenchData Data, const TFigures& Figures) {
+  static_assert(std::is_void_v<std::invoke_result_t<const TFigures&, amb::pg::PgConnection&>>, "the figures return nothing");
+  return RunBenchmark(argc, argv, [&] {
+    TBenchCluster cluster(Data);
+    amb::pg::PgConnection c(cluster.ConnInfo());
+    Figures(c);
+  });
+}
 
 }  // namespace amb::bench

@@ -4,7 +4,7 @@
 // operations of an account, and the daily sheet of that account.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "BenchCluster.h"
+#include "ProgramBench.h"
 #include "BenchMain.h"
 #include "BuhRepParams.h"
 #include "BuhSection.h"
@@ -132,9 +132,7 @@ void ReadAll(TFormDataSet& W) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {}, [&](TAmbDatabase* db) {
     // The reports run in the accounting program, which has its section loaded: the schema's
     // optional columns are known once, not asked at every open.
     TCustomArm arm;

@@ -84,11 +84,7 @@ const char* kStateBookHand =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {.OfficePlan = true}, [&](TAmbDatabase*, TAmbQuery& q) {
     // The office keeps one journal; this database of its own spreads the entries over five.
     RunQueryLines(&q, false,
                   {QStringLiteral("INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) SELECT i, 'P1', i::text, 'Журнал ' || i FROM generate_series(2,5) i"

@@ -46,11 +46,7 @@ const char* kHand =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {.OfficePlan = true}, [&](TAmbDatabase*, TAmbQuery& q) {
     // The analysed accounts of the office's chart and 300 links of its busiest pairs.
     RunQueryLines(&q, false,
                   {QStringLiteral("INSERT INTO BuhSetAnIspBud (Plan_Id, Acc304_05, Acc304_04, Acc40101, Acc201_34)"

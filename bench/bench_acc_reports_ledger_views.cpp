@@ -62,11 +62,7 @@ void Year(TFltDate* F) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {.OfficePlan = true}, [&](TAmbDatabase*, TAmbQuery& q) {
     RunQueryLines(&q, false, {QStringLiteral("ANALYZE BUHPROV")});
     const auto bare = [&q](const QString& Sql) {
       return [&q, Sql] {

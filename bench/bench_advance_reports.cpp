@@ -16,9 +16,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {.OfficePlan = true}, [&](TAmbDatabase* db) {
     TCustomArm arm;
     arm.SetAsCurrent();
     auto* rsp = static_cast<TRspSection*>(arm.AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP")));

@@ -75,9 +75,7 @@ QString BareRollBackSql(const char* Place) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    amb::pg::PgConnection c(cluster.ConnInfo());
+  return amb::bench::RunStatementBenchmark(argc, argv, amb::bench::TBenchData::Empty, [&](amb::pg::PgConnection& c) {
     struct Register {
       const char* Place;
       int Cards;

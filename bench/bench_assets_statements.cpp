@@ -186,8 +186,8 @@ QString BareWearSql() {
 // The availability and movement by account, code and centre, written plainly: the January
 // snapshot, the lines of the year and of December by side, the charges of the year and month.
 QStringList BareAvailabilitySql() {
-  return {QStringLiteral(
-              "CREATE TEMP TABLE tmp_bare AS SELECT a, cbc, reg, SUM(b) b, SUM(i) i, SUM(im) im, SUM(o) o, SUM(om) om, SUM(ly) ly,"
+  return amb::bench::BareIntoTable(QStringLiteral(
+              "SELECT a, cbc, reg, SUM(b) b, SUM(i) i, SUM(im) im, SUM(o) o, SUM(om) om, SUM(ly) ly,"
               " SUM(lm) lm FROM ("
               " SELECT l.Account a, COALESCE(l.Cbc,'') cbc, c.Reg reg, l.Cost b, 0 i, 0 im, 0 o, 0 om, 0 ly, 0 lm FROM MFLoss l"
               "  LEFT JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE l.CalcMY>='2024-01-01' AND l.CalcMY<'2024-02-01' AND c.Plan_Id='P1'"
@@ -204,18 +204,15 @@ QStringList BareAvailabilitySql() {
               "  LEFT JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE l.CalcMY>='2024-01-01' AND l.CalcMY<'2025-01-01' AND c.Plan_Id='P1'"
               " UNION ALL SELECT l.Account, COALESCE(l.Cbc,''), c.Reg, 0, 0, 0, 0, 0, 0, l.LastSum FROM MFLoss l"
               "  LEFT JOIN MFCard c ON c.OfcKey=l.OfcCode WHERE l.CalcMY>='2024-12-01' AND l.CalcMY<'2025-01-01' AND c.Plan_Id='P1'"
-              ") s GROUP BY a, cbc, reg;"),
-          QStringLiteral("DROP TABLE tmp_bare")};
+              ") s GROUP BY a, cbc, reg;"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+  const amb::bench::TBenchStart start{.Data = amb::bench::TBenchData::Empty, .OfficePlan = true, .Rows = FixtureSql()};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     amb::bench::InstallProgramHooks();
-    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
     CalcPeriod() = TDateTime::EncodeDate(2024, 12, 1);
     std::printf("one year over %d cards, %d months of snapshots\n", kCards, kMonths);
 

@@ -38,22 +38,21 @@ QString FixtureSql() {
 // The list at 1 July 2024 of centre 20, written plainly: the four metals per card, numbered and
 // paged by seven.
 QStringList BareInventorySql() {
-  return {QStringLiteral(
-              "CREATE TEMP TABLE tmp_bare AS SELECT *, (Ord + 6) / 7 Pg FROM (SELECT c.OfcKey, c.Name, c.InvNum,"
+  return amb::bench::BareIntoTable(QStringLiteral(
+              "SELECT *, (Ord + 6) / 7 Pg FROM (SELECT c.OfcKey, c.Name, c.InvNum,"
               " SUM(CASE WHEN d.VidMet = 51 THEN d.Weight END) au, SUM(CASE WHEN d.VidMet = 52 THEN d.Weight END) ag,"
               " SUM(CASE WHEN d.VidMet = 53 THEN d.Weight END) pt, SUM(CASE WHEN d.VidMet = 54 THEN d.Weight END) mpg,"
               " row_number() OVER (ORDER BY c.Name, c.InvNum, c.OfcKey) Ord"
               " FROM MFDragMet d JOIN MFCard c ON c.OfcKey = d.CardKey"
               " WHERE d.VidMet IN (51, 52, 53, 54) AND COALESCE(c.ActMY, c.BegDate) < '2024-07-01'"
               " AND (c.ExitMY >= '2024-07-01' OR c.ExitMY IS NULL) AND c.Plan_Id = 'P1' AND c.Reg = 20"
-              " GROUP BY c.OfcKey, c.Name, c.InvNum) s;"),
-          QStringLiteral("DROP TABLE tmp_bare")};
+              " GROUP BY c.OfcKey, c.Name, c.InvNum) s;"));
 }
 
 // The year 2024 of all centres, written plainly: the stock at both ends and the lines of the year.
 QStringList BareMovementSql() {
-  return {QStringLiteral(
-              "CREATE TEMP TABLE tmp_bare AS SELECT d.VidMet,"
+  return amb::bench::BareIntoTable(QStringLiteral(
+              "SELECT d.VidMet,"
               " SUM(CASE WHEN COALESCE(c.ActMY, c.BegDate) < '2024-01-01' AND (c.ExitMY >= '2024-01-01' OR c.ExitMY IS NULL)"
               "  THEN d.Weight END) b,"
               " SUM(CASE WHEN COALESCE(c.ActMY, c.BegDate) < '2024-12-31' AND (c.ExitMY >= '2024-12-31' OR c.ExitMY IS NULL)"
@@ -65,18 +64,15 @@ QStringList BareMovementSql() {
               "  WHERE m.FlgDir = 3 AND m.DocDate >= '2024-01-01' AND m.DocDate <= '2024-12-31' AND x.VidMet = d.VidMet"
               "  AND k.Plan_Id = 'P1') o"
               " FROM MFDragMet d JOIN MFCard c ON c.OfcKey = d.CardKey WHERE d.VidMet IN (51, 52, 53, 54) AND c.Plan_Id = 'P1'"
-              " GROUP BY d.VidMet;"),
-          QStringLiteral("DROP TABLE tmp_bare")};
+              " GROUP BY d.VidMet;"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+  const amb::bench::TBenchStart start{.Data = amb::bench::TBenchData::Empty, .OfficePlan = true, .Rows = FixtureSql()};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     amb::bench::InstallProgramHooks();
-    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
     for (int i = 0; i < 4; ++i) DragMetCfgSet(i, QString::number(51 + i));
     std::printf("%d cards, %d holding gold and silver\n", kCards, kCards / 5);
 

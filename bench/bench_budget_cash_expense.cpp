@@ -3,7 +3,7 @@
 // the client, the first screen) beside the bare grouped statements that give the same sums.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "BenchCluster.h"
+#include "ProgramBench.h"
 #include "BenchMain.h"
 #include "BuhSection.h"
 #include "CouSection.h"
@@ -47,9 +47,7 @@ void Bare(TAmbDatabase* Db) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {}, [&](TAmbDatabase* db) {
     {
       TAmbQuery q;
       q.SetDatabaseName(db->DatabaseName);

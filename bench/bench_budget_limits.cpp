@@ -135,9 +135,7 @@ QString BareSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    amb::pg::PgConnection c(cluster.ConnInfo());
+  return amb::bench::RunStatementBenchmark(argc, argv, amb::bench::TBenchData::Office, [&](amb::pg::PgConnection& c) {
     SetCurrentPlanId(QStringLiteral("P1"));
     const QStringList report = ReportStatements();
     const QString bare = BareSql();

@@ -5,7 +5,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AutoPay.h"
-#include "BenchCluster.h"
+#include "ProgramBench.h"
 #include "BenchMain.h"
 #include "Currency.h"
 #include "DataSet.h"
@@ -76,11 +76,7 @@ QString BareProposalSql(const QString& Values, const QString& In) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {}, [&](TAmbDatabase* db, TAmbQuery& q) {
     // The office data holds no settlement-centre agreements and its lines no payers, so every
     // line would come out "nothing found". This copy gives the 1 000 lines payers and agreements
     // of each kind the proposal tells apart, some lines parts already, beside 40 000 agreements

@@ -3,7 +3,7 @@
 // with the entry and part counts of each line, against its own statement read by a plain query.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "BenchCluster.h"
+#include "ProgramBench.h"
 #include "BenchMain.h"
 #include "DataSet.h"
 #include "GridBankLst.h"
@@ -13,11 +13,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {}, [&](TAmbDatabase* db, TAmbQuery& q) {
     RunQueryLines(&q, false,
                   {QStringLiteral("UPDATE BANKDORDER SET CLR=1;"),
                    QStringLiteral("INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Del) SELECT code, 7, (SumDeb+SumCre)/2, 0 FROM BANKDORDER"

@@ -60,15 +60,9 @@ void WaitPainted(const int& Painted) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
+  const amb::bench::TBenchStart start{.Prepare = [](amb::pg::PgConnection& Admin) { AddYear(Admin, amb::bench::ScaledCount(kDocuments)); }};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     amb::bench::UseProgramsStyle();
-    amb::bench::TBenchCluster cluster;
-    const int count = kDocuments / int(amb::bench::OfficeScaleFromEnvironment());
-    {
-      amb::pg::PgConnection admin(cluster.ConnInfo());
-      AddYear(admin, count < 1 ? 1 : count);
-    }
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
     amb::bench::TProgramArm arm;
     std::unique_ptr<TGridDisp> w;
     int painted = 0;

@@ -111,14 +111,8 @@ const char* kBareCbc =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    const int count = 3000 / int(amb::bench::OfficeScaleFromEnvironment());
-    {
-      amb::pg::PgConnection admin(cluster.ConnInfo());
-      AddCorrespondents(admin, count < 1 ? 1 : count);
-    }
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+  const amb::bench::TBenchStart start{.Prepare = [](amb::pg::PgConnection& Admin) { AddCorrespondents(Admin, amb::bench::ScaledCount(3000)); }};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     amb::bench::TInvoiceBenchArm arm(db);
     const auto readAll = [](TDataSet* Ds) {
       for (Ds->First(); !Ds->Eof(); Ds->Next()) {

@@ -81,14 +81,8 @@ const char* kBareRegister =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    const int count = 20000 / int(amb::bench::OfficeScaleFromEnvironment());
-    {
-      amb::pg::PgConnection admin(cluster.ConnInfo());
-      AddQuarter(admin, count < 1 ? 1 : count);
-    }
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+  const amb::bench::TBenchStart start{.Prepare = [](amb::pg::PgConnection& Admin) { AddQuarter(Admin, amb::bench::ScaledCount(20000)); }};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     amb::bench::TInvoiceBenchArm arm(db);
     const auto firstScreen = [](TDataSet* Ds) {
       for (int i = 0; i < 40 && !Ds->Eof(); ++i) Ds->Next();

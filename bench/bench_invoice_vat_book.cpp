@@ -166,14 +166,8 @@ QString BareFileRows(const QString& Book) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    const int count = 20000 / int(amb::bench::OfficeScaleFromEnvironment());
-    {
-      amb::pg::PgConnection admin(cluster.ConnInfo());
-      AddQuarter(admin, count < 1 ? 1 : count);
-    }
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+  const amb::bench::TBenchStart start{.Prepare = [](amb::pg::PgConnection& Admin) { AddQuarter(Admin, amb::bench::ScaledCount(20000)); }};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     amb::bench::TInvoiceBenchArm arm(db);
     SetCurrentFirmCode(990001);
 

@@ -5,7 +5,7 @@
 // reopening with the colour of payments without entries.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "BenchCluster.h"
+#include "ProgramBench.h"
 #include "BenchMain.h"
 #include "Verdict.h"
 #include <QtCore/QRegularExpression>
@@ -55,9 +55,7 @@ QStringList BareSql(const QString& Order) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {}, [&](TAmbDatabase* db) {
 
     int rows = 0, count = 0;
     std::vector<double> build, totals, open, whole, colour;

@@ -38,9 +38,7 @@ double FirstScreen(amb::pg::PgConnection& c, const QStringList& Prepare, const Q
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    amb::pg::PgConnection c(cluster.ConnInfo());
+  return amb::bench::RunStatementBenchmark(argc, argv, amb::bench::TBenchData::Office, [&](amb::pg::PgConnection& c) {
     const QString year = QStringLiteral("WHERE (h.DateReg>='2025-01-01' AND h.DateReg<'2026-01-01') AND h.AccCode=3");
     TBnkPrvBuild build;
     build.Where = year;

@@ -43,9 +43,7 @@ const char* kBare =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    amb::pg::PgConnection c(cluster.ConnInfo());
+  return amb::bench::RunStatementBenchmark(argc, argv, amb::bench::TBenchData::Office, [&](amb::pg::PgConnection& c) {
     const QString register_ = ZakRegisterSql(TZakVariant::Register, QString(), 0, QString()).join(QLatin1Char('\n'));
     const QString bare = QString::fromLatin1(kBare);
     // The same rows, or the comparison means nothing.

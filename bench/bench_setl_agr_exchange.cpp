@@ -37,9 +37,7 @@ const char* const kTables[] = {"AgrHdr", "AgrObj", "AgrHst", "AgrObjLst", "AgrOb
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {}, [&](TAmbDatabase* db) {
     amb::bench::TProgramArm arm;
     TYesPrompter prompter;
     TAmbPrompter* previous = SetPrompter(&prompter);

@@ -66,9 +66,7 @@ QString BareSql(int Kind, const QString& Order) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {}, [&](TAmbDatabase* db) {
     amb::bench::TProgramArm arm;
     for (int kind : {1, 2}) {
       const auto make = [kind] {

@@ -4,7 +4,7 @@
 #include "ActMaterials.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
-#include "BenchCluster.h"
+#include "ProgramBench.h"
 #include "BenchMain.h"
 #include "Verdict.h"
 
@@ -63,11 +63,7 @@ double Median(std::vector<double> V) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
-    TAmbQuery q;
-    q.SetDatabaseName(db->DatabaseName);
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {}, [&](TAmbDatabase* db, TAmbQuery& q) {
     RunQueryLines(&q, false, {FixtureSql()});
     TActWriteOffType type;
     type.CDefSrc = kCardFile;

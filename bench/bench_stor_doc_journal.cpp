@@ -18,9 +18,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenCurrentDatabase(cluster.ConnInfo());
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {}, [&](TAmbDatabase* db) {
     if (!OpenSettingsStore()) throw std::runtime_error("no settings store");
     amb::bench::TProgramArm arm;
     auto* section = static_cast<TStorSection*>(arm.AddSection(ArmSectionClass<TStorSection>(), kStorSectionName));

@@ -10,6 +10,7 @@
 #include "DragMet.h"
 #include "ProgramBench.h"
 #include "QueryUtils.h"
+#include "StockBench.h"
 #include "Verdict.h"
 
 #include <QtCore/QElapsedTimer>
@@ -19,35 +20,13 @@
 
 namespace {
 
-constexpr int kCards = 20000;
-constexpr int kLines = 1000000;
-constexpr int kDocs = 50000;
-
-QString FixtureSql() {
-  return QStringLiteral(
-             "INSERT INTO reference (code, type, shifr, name) VALUES (9001, 'EDIZM', 'шт', 'штука') ON CONFLICT DO NOTHING;"
-             "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm)"
-             " SELECT 9000000+g, 'Н'||g, 'Материал '||g, 0, '\\', ' ', CASE WHEN mod(g,2)=0 THEN 9001 END FROM generate_series(1,1000) g;"
-             "INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, Cost, Plan_Id, RestDate, RestCntPac, RestCnt, RestSum, Account)"
-             " SELECT g, 1 + mod(g,5), 9000001 + mod(g,1000), 1 + mod(g,3), 10, 'P1', '2025-01-01', 1000, 1000*(1 + mod(g,3)), 10000, '105.36'"
-             " FROM generate_series(1,%1) g;"
-             "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, Plan_Id)"
-             " SELECT g, 1, g::text, '2025-01-01'::timestamp + mod(g,365) * interval '1 day', 'P1' FROM generate_series(1,%3) g;"
-             "INSERT INTO storlsn (DocCode, CardSrc, CardDst, CPacSrc, CntSrc, SumSrc, CntPac, Cnt, SumDst)"
-             " SELECT 1 + mod(g,%3), 1 + mod(g*7,%1), 1 + mod(g*13,%1), 1 + mod(g,4), 1 + mod(g,4), 10.0001*(1 + mod(g,4)),"
-             " (1 + mod(g,4))*0.5, 1 + mod(g,4), 10.0001*(1 + mod(g,4))"
-             " FROM generate_series(1,%2) g;"
-             "ANALYZE storcard; ANALYZE stordoc; ANALYZE storlsn; ANALYZE Nomenclature;")
-      .arg(kCards)
-      .arg(kLines)
-      .arg(kDocs);
-}
+QString FixtureSql() { return amb::bench::StockSql(1000, QStringLiteral("9000001 + mod(g,1000)")); }
 
 const char* kDate = "'2025-07-01'";
 
 QStringList BareSql() {
   const QString d = QString::fromLatin1(kDate);
-  return {QStringLiteral("CREATE TEMP TABLE tmp_bare AS SELECT c.KeyCard, c.DefCode, c.RspCode, c.SklCode, c.Account, c.NomCode,"
+  return amb::bench::BareIntoTable(QStringLiteral("SELECT c.KeyCard, c.DefCode, c.RspCode, c.SklCode, c.Account, c.NomCode,"
                          " LEFT(n.name||COALESCE(' ('||e.shifr||')',''),80) nname, c.InvNum, c.PacCode, c.EdPac, c.Cost, c.RestDate,"
                          " c.RestCntPac-COALESCE(m.sp,0)+COALESCE(m.dp,0) restcntpac,"
                          " (c.RestCntPac-COALESCE(m.sp,0)+COALESCE(m.dp,0))*c.EdPac restcnt,"
@@ -58,8 +37,7 @@ QStringList BareSql() {
                          "  WHERE o.DateReg<") + d + QStringLiteral(
                          " UNION ALL SELECT l.CardDst, 0, 0, l.CntPac, l.SumDst FROM storlsn l JOIN stordoc o ON o.KeyDoc=l.DocCode"
                          "  WHERE o.DateReg<") + d + QStringLiteral(") s GROUP BY k) m ON m.k=c.KeyCard"
-                         " WHERE c.RestDate<=") + d + QStringLiteral(" AND c.Plan_Id='P1';"),
-          QStringLiteral("DROP TABLE tmp_bare")};
+                         " WHERE c.RestDate<=") + d + QStringLiteral(" AND c.Plan_Id='P1';"));
 }
 
 // The metals' movement over a period: every item holds gold, every fifth silver too; a card's
@@ -89,11 +67,10 @@ QStringList MetalsBareSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
-    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
-    std::printf("balances at a date of %d cards over %d lines of %d documents\n", kCards, kLines, kDocs);
+  const amb::bench::TBenchStart start{.Data = amb::bench::TBenchData::Empty, .OfficePlan = true, .Rows = FixtureSql()};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
+    std::printf("balances at a date of %d cards over %d lines of %d documents\n", amb::bench::kStockCards,
+                amb::bench::kStockLines, amb::bench::kStockDocs);
     const TDateTime date = TDateTime::EncodeDate(2025, 7, 1);
     amb::bench::Judge(
         QStringLiteral("stor: balances at a date, 20,000 cards, 1,000,000 lines"), amb::bench::kReportGoal,

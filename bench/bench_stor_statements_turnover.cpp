@@ -15,6 +15,7 @@
 #include "DateEdit.h"
 #include "FormVedCardOb.h"
 #include "QueryUtils.h"
+#include "StockBench.h"
 #include "Verdict.h"
 
 #include <QtWidgets/QApplication>
@@ -22,30 +23,12 @@
 
 namespace {
 
-constexpr int kCards = 20000;
-constexpr int kLines = 1000000;
-constexpr int kDocs = 50000;
-
+// Each item on one card; the five card files and the workplace that reads them.
 QString FixtureSql() {
-  return QStringLiteral(
-             "INSERT INTO reference (code, type, shifr, name) VALUES (9001, 'EDIZM', 'шт', 'штука') ON CONFLICT DO NOTHING;"
-             "INSERT INTO Nomenclature (keyNom, shifr, name, del, path, flggrp, CodeIzm)"
-             " SELECT 9000000+g, 'Н'||g, 'Материал '||g, 0, '\\', ' ', CASE WHEN mod(g,2)=0 THEN 9001 END FROM generate_series(1,%1) g;"
-             "INSERT INTO storcard (KeyCard, DefCode, NomCode, EdPac, Cost, Plan_Id, RestDate, RestCntPac, RestCnt, RestSum, Account)"
-             " SELECT g, 1 + mod(g,5), 9000000 + g, 1 + mod(g,3), 10, 'P1', '2025-01-01', 1000, 1000*(1 + mod(g,3)), 10000, '105.36'"
-             " FROM generate_series(1,%1) g;"
-             "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, Plan_Id)"
-             " SELECT g, 1, g::text, '2025-01-01'::timestamp + mod(g,365) * interval '1 day', 'P1' FROM generate_series(1,%3) g;"
-             "INSERT INTO storlsn (DocCode, CardSrc, CardDst, CPacSrc, CntSrc, SumSrc, CntPac, Cnt, SumDst)"
-             " SELECT 1 + mod(g,%3), 1 + mod(g*7,%1), 1 + mod(g*13,%1), 1 + mod(g,4), 1 + mod(g,4), 10.0001*(1 + mod(g,4)),"
-             " (1 + mod(g,4))*0.5, 1 + mod(g,4), 10.0001*(1 + mod(g,4))"
-             " FROM generate_series(1,%2) g;"
-             "INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account) SELECT g, 'Картотека '||g, 1, 0, 0, 1 FROM generate_series(1,5) g;"
-             "INSERT INTO storplace (Place, Type, CodeDef) SELECT 'W1', 1, g FROM generate_series(1,5) g;"
-             "ANALYZE storcard; ANALYZE stordoc; ANALYZE storlsn; ANALYZE Nomenclature;")
-      .arg(kCards)
-      .arg(kLines)
-      .arg(kDocs);
+  return amb::bench::StockSql(amb::bench::kStockCards, QStringLiteral("9000000 + g")) +
+         QStringLiteral("INSERT INTO storcarddef (KeyCard, Name, Cost, RspCode, SklCode, Account) SELECT g, 'Картотека '||g, 1, 0, 0, 1"
+                        " FROM generate_series(1,5) g;"
+                        "INSERT INTO storplace (Place, Type, CodeDef) SELECT 'W1', 1, g FROM generate_series(1,5) g;");
 }
 
 // The statement's columns per card: the item with its unit, the unit's price, the opening,
@@ -60,7 +43,7 @@ QStringList BareSql() {
                      QStringLiteral(" THEN 1 ELSE -1 END*l.CntSrc q, CASE WHEN ") + in + QStringLiteral(" THEN 1 ELSE -1 END*l.SumSrc s") +
                      side.arg(QStringLiteral("CardSrc")) + QStringLiteral(" UNION ALL SELECT c.KeyCard, CASE WHEN ") + in +
                      QStringLiteral(" THEN 1 ELSE 0 END, l.Cnt, l.SumDst") + side.arg(QStringLiteral("CardDst"));
-  return {QStringLiteral("CREATE TEMP TABLE tmp_bare AS SELECT c.KeyCard, n.name||COALESCE(' ('||u.shifr||')','') nname, c.EdPac, c.Cost/NULLIF(c.EdPac,0) cost,"
+  return amb::bench::BareIntoTable(QStringLiteral("SELECT c.KeyCard, n.name||COALESCE(' ('||u.shifr||')','') nname, c.EdPac, c.Cost/NULLIF(c.EdPac,0) cost,"
                          " c.RestCnt+COALESCE(m.r,0) restcnt, COALESCE(m.i,0) incnt, COALESCE(m.o,0) outcnt,"
                          " c.RestCnt+COALESCE(m.r,0)+COALESCE(m.i,0)-COALESCE(m.o,0) allcnt,"
                          " c.RestSum+COALESCE(m.rs,0) restsum, COALESCE(m.isum,0) insum, COALESCE(m.osum,0) outsum,"
@@ -68,17 +51,14 @@ QStringList BareSql() {
                          " FROM storcard c LEFT JOIN nomenclature n ON n.keynom=c.NomCode LEFT JOIN reference u ON u.code=n.codeizm LEFT JOIN (SELECT k,"
                          " SUM(q) FILTER (WHERE p=0) r, SUM(s) FILTER (WHERE p=0) rs, SUM(q) FILTER (WHERE p=1) i, SUM(s) FILTER (WHERE p=1) isum,"
                          " SUM(q) FILTER (WHERE p=2) o, SUM(s) FILTER (WHERE p=2) osum FROM (") +
-              mv + QStringLiteral(") mv GROUP BY k) m ON m.k=c.KeyCard WHERE c.RestDate<'2025-10-01' AND c.Plan_Id='P1';"),
-          QStringLiteral("DROP TABLE tmp_bare")};
+              mv + QStringLiteral(") mv GROUP BY k) m ON m.k=c.KeyCard WHERE c.RestDate<'2025-10-01' AND c.Plan_Id='P1';"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster(amb::bench::TBenchData::Empty);
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
-    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
+  const amb::bench::TBenchStart start{.Data = amb::bench::TBenchData::Empty, .OfficePlan = true, .Rows = FixtureSql()};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     // The statement reads the card files of the workplace.
     OpenSettingsStore();
     TCustomArm arm;
@@ -88,7 +68,8 @@ int main(int argc, char** argv) {
     section->Open();
     section->SetPlace(QStringLiteral("W1"));
     section->CardDefs().SetActive(true);
-    std::printf("card turnover statement of %d cards over %d lines of %d documents, one quarter\n", kCards, kLines, kDocs);
+    std::printf("card turnover statement of %d cards over %d lines of %d documents, one quarter\n", amb::bench::kStockCards,
+                amb::bench::kStockLines, amb::bench::kStockDocs);
     int rows = 0;
     const amb::bench::TVerdict v = amb::bench::Judge(
         QStringLiteral("stor: card turnover statement, 20,000 cards, 1,000,000 lines"), amb::bench::kReportGoal,

@@ -88,10 +88,8 @@ QStringList BareSql() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
-    amb::bench::ExecLines(db->DatabaseName, {FixtureSql()});
+  const amb::bench::TBenchStart start{.OfficePlan = true, .Rows = FixtureSql()};
+  return amb::bench::RunDatabaseBenchmark(argc, argv, start, [&](TAmbDatabase* db) {
     std::printf("storno of a receipt of %d lines, %d fees, %d taxes, %d entries\n", kLines, kLines / 10, kLines + kLines / 10,
                 kLines + kLines / 10 * 2 + kLines + 1);
     int n = 0;

@@ -71,9 +71,7 @@ QString AnalysisBare() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    amb::pg::PgConnection c(cluster.ConnInfo());
+  return amb::bench::RunStatementBenchmark(argc, argv, amb::bench::TBenchData::Office, [&](amb::pg::PgConnection& c) {
     SetCurrentPlanId(QStringLiteral("P1"));
     // The office's procurements as the year's documents: types, starts, OKPD codes, a defence
     // order in twenty; three indicators over four types and one pair that is not a procurement.

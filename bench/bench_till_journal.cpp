@@ -28,9 +28,7 @@ QString OrderClause(const QString& Sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {.OfficePlan = true}, [&](TAmbDatabase* db) {
 
     TGridKasOrd list;
     list.SetStateMode(-1);

@@ -37,9 +37,7 @@ void Bare(TAmbDatabase* Db, const QString& From, const QString& To) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return amb::bench::RunBenchmark<QApplication>(argc, argv, [&] {
-    amb::bench::TBenchCluster cluster;
-    TAmbDatabase* db = amb::bench::OpenOfficePlan(cluster.ConnInfo());
+  return amb::bench::RunDatabaseBenchmark(argc, argv, {.OfficePlan = true}, [&](TAmbDatabase* db) {
     ResetKasFlt();
     // The rest of each result materialises untimed: neither side's reopening waits for what the
     // other left on the server.

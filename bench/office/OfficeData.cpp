@@ -357,13 +357,14 @@ void Run(amb::pg::PgConnection& Db, const QStringList& Statements) {
 
 }  // namespace
 
+int ScaledCount(int Full, TOfficeScale Scale) { return std::max(1, Full / int(Scale)); }
+
 TOfficeSizes OfficeSizes(TOfficeScale Scale) {
-  const int d = int(Scale);
   TOfficeSizes s;
   for (int* n : {&s.Firms, &s.Cbcs, &s.Entries, &s.PayOrders, &s.CashOrders, &s.Invoices, &s.InvoiceLines, &s.Payments, &s.Contracts,
                  &s.Objects, &s.ObjectStates, &s.GuardBills, &s.AssetCards, &s.StockDocs, &s.StockLines, &s.StockCards, &s.Procurements,
                  &s.AdvanceDocs, &s.AdvanceReports})
-    *n = std::max(1, *n / d);
+    *n = ScaledCount(*n, Scale);
   // The smallest scale keeps a few of each so that every list has rows.
   s.Firms = std::max(s.Firms, 20);
   s.Objects = std::max(s.Objects, 5);

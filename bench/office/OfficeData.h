@@ -48,6 +48,9 @@ TOfficeSizes OfficeSizes(TOfficeScale Scale);
 // The scale a benchmark run asks for: AMB_BENCH_SCALE=tenth (or smallest), else full.
 TOfficeScale OfficeScaleFromEnvironment();
 
+// A count of the full office at Scale: divided by it, at least one.
+int ScaledCount(int Full, TOfficeScale Scale = OfficeScaleFromEnvironment());
+
 // The name of the template database at Scale: each scale has its own.
 QString OfficeTemplateName(TOfficeScale Scale);
 

@@ -76,13 +76,9 @@ bool TRepCfgInvVed::Load() {
 }
 
 void RegisterInvenVedCfg() {
-  TRepCfgList& list = RepCfgList();
-  if (list.FindCfg(kInvenVedCfg)) return;
-  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfgInvVed>(); }, kInvenVedCfg);
-  cfg->Caption = QStringLiteral("Инвентаризационная ведомость");
-  cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgInvVed>(); };
-  cfg->OrientationEnabled = false;
-  if (SettingsStore()) cfg->Load();
+  RegisterRepCfg<TRepCfgInvVed>(kInvenVedCfg, {.Caption = QStringLiteral("Инвентаризационная ведомость"),
+                                               .EditFormClass = [] { return std::make_unique<TFormRepCfgInvVed>(); },
+                                               .Setup = [](TRepCfg& Cfg) { Cfg.OrientationEnabled = false; }});
 }
 
 // ---- the statement ----

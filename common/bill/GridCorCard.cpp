@@ -58,11 +58,7 @@ Currency CurrencyOf(TAmbQuery* Q, const char* Field) {
   return f && !f->IsNull() ? f->AsCurrency() : Currency();
 }
 
-void RegisterXLConfig() {
-  TRepCfgList& list = RepCfgList();
-  if (list.FindCfg(kXLCfg)) return;
-  list.AddCfg([] { return std::make_unique<TRepCfg>(); }, kXLCfg)->Caption = QStringLiteral("Акт сверки");
-}
+void RegisterXLConfig() { RegisterRepCfg(kXLCfg, {.Caption = QStringLiteral("Акт сверки")}); }
 
 }  // namespace
 

@@ -54,7 +54,7 @@ const QString kLstTmp = QStringLiteral("tmp_noticeprnlst");
 const QString kPrvTmp = QStringLiteral("tmp_noticeprnprv");
 
 const bool GCfgRegistered = [] {
-  if (!RepCfgList().FindCfg(kReportName)) RepCfgList().AddCfg(nullptr, kReportName)->Caption = QStringLiteral("Извещение");
+  RegisterRepCfg(kReportName, {.Caption = QStringLiteral("Извещение")});
   return true;
 }();
 

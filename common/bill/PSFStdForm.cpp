@@ -127,19 +127,18 @@ void TRepCfgSF::Save() {
 namespace {
 
 TRepCfgSF* Register(const QString& Name, const QString& Caption, bool Short) {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(Name)) return dynamic_cast<TRepCfgSF*>(cfg);
-  auto* cfg = static_cast<TRepCfgSF*>(list.AddCfg([] { return std::make_unique<TRepCfgSF>(); }, Name));
-  cfg->Caption = Caption;
-  cfg->FormClass = [] { return std::make_unique<TPSFStdForm>(); };
+  TFormRepCfgClass edit;
   if (Short)
-    cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgShortSF>(); };
+    edit = [] { return std::make_unique<TFormRepCfgShortSF>(); };
   else
-    cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgSF>(); };
-  cfg->OrientationEnabled = false;
-  cfg->Orientation = 0;
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+    edit = [] { return std::make_unique<TFormRepCfgSF>(); };
+  return RegisterRepCfg<TRepCfgSF>(Name, {.Caption = Caption,
+                                          .FormClass = [] { return std::make_unique<TPSFStdForm>(); },
+                                          .EditFormClass = edit,
+                                          .Setup = [](TRepCfg& Cfg) {
+                                            Cfg.OrientationEnabled = false;
+                                            Cfg.Orientation = 0;
+                                          }});
 }
 
 // The configurations are there as soon as the library is.

@@ -154,16 +154,11 @@ void Narrow(QWidget* b, int Height) {
 
 TRepCfg* RegisterDemandPrintConfig(const TPrTitleFormClass& FormClass, const QString& Name, const QString& Caption,
                                    bool Fonts) {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(Name)) return cfg;
-  TRepCfg* cfg = list.AddCfg(nullptr, Name);
-  cfg->Caption = Caption;
-  cfg->FormClass = FormClass;
-  cfg->DateFmtEnabled = true;
-  cfg->FontsEnabled = Fonts;
-  cfg->Orientation = 1;
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+  return RegisterRepCfg(Name, {.Caption = Caption, .FormClass = FormClass, .Setup = [Fonts](TRepCfg& Cfg) {
+                                Cfg.DateFmtEnabled = true;
+                                Cfg.FontsEnabled = Fonts;
+                                Cfg.Orientation = 1;
+                              }});
 }
 
 void RegisterDemandPrintConfigs() {

@@ -69,14 +69,9 @@ void TRepCfgActPS::Save() {
 
 namespace {
 TRepCfgActPS* RegisterActPS() {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(kName)) return dynamic_cast<TRepCfgActPS*>(cfg);
-  auto* cfg = static_cast<TRepCfgActPS*>(list.AddCfg([] { return std::make_unique<TRepCfgActPS>(); }, kName));
-  cfg->Caption = QStringLiteral("Счет-Фактура и Акт");
-  cfg->FormClass = [] { return std::make_unique<TPrActPsForm>(); };
-  cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgActPS>(); };
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+  return RegisterRepCfg<TRepCfgActPS>(kName, {.Caption = QStringLiteral("Счет-Фактура и Акт"),
+                                              .FormClass = [] { return std::make_unique<TPrActPsForm>(); },
+                                              .EditFormClass = [] { return std::make_unique<TFormRepCfgActPS>(); }});
 }
 
 const bool kRegistered = [] {

@@ -30,14 +30,9 @@ QString Cut(const QString& Expr, int Width) {
 }
 
 TRepCfgActVR* RegisterActVR() {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(kName)) return dynamic_cast<TRepCfgActVR*>(cfg);
-  auto* cfg = static_cast<TRepCfgActVR*>(list.AddCfg([] { return std::make_unique<TRepCfgActVR>(); }, kName));
-  cfg->Caption = QStringLiteral("Акт сдачи-приемки выполненных работ");
-  cfg->FormClass = [] { return std::make_unique<TPrActVRForm>(); };
-  cfg->EditFormClass = [] { return std::make_unique<TFormRCActVR>(); };
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+  return RegisterRepCfg<TRepCfgActVR>(kName, {.Caption = QStringLiteral("Акт сдачи-приемки выполненных работ"),
+                                              .FormClass = [] { return std::make_unique<TPrActVRForm>(); },
+                                              .EditFormClass = [] { return std::make_unique<TFormRCActVR>(); }});
 }
 
 const bool kRegistered = [] {

@@ -32,13 +32,8 @@ constexpr int kRow = 15;
 constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
 
 TRepCfgActWS* RegisterActWS() {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(kName)) return dynamic_cast<TRepCfgActWS*>(cfg);
-  auto* cfg = static_cast<TRepCfgActWS*>(list.AddCfg([] { return std::make_unique<TRepCfgActWS>(); }, kName));
-  cfg->Caption = QStringLiteral("Акт на выполнение работ-услуг");
-  cfg->FormClass = [] { return std::make_unique<TPrActWSForm>(); };
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+  return RegisterRepCfg<TRepCfgActWS>(kName, {.Caption = QStringLiteral("Акт на выполнение работ-услуг"),
+                                              .FormClass = [] { return std::make_unique<TPrActWSForm>(); }});
 }
 
 const bool kRegistered = [] {

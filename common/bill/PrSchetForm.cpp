@@ -138,14 +138,9 @@ void TRepCfgSchet::Save() {
 }
 
 TRepCfgSchet* SchetConfig() {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(kName)) return dynamic_cast<TRepCfgSchet*>(cfg);
-  auto* cfg = static_cast<TRepCfgSchet*>(list.AddCfg([] { return std::make_unique<TRepCfgSchet>(); }, kName));
-  cfg->Caption = QStringLiteral("Счет");
-  cfg->FormClass = [] { return std::make_unique<TprSchetForm>(); };
-  cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgSch>(); };
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+  return RegisterRepCfg<TRepCfgSchet>(kName, {.Caption = QStringLiteral("Счет"),
+                                              .FormClass = [] { return std::make_unique<TprSchetForm>(); },
+                                              .EditFormClass = [] { return std::make_unique<TFormRepCfgSch>(); }});
 }
 
 namespace {

@@ -140,12 +140,8 @@ void TprSchetPPForm::FillPayment() {
 }
 
 TRepCfg* SchetPPConfig() {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(kName)) return cfg;
-  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfgSchet>(); }, kName);
-  cfg->Caption = QStringLiteral("Счет + ПП");
-  cfg->FormClass = [] { return std::make_unique<TprSchetPPForm>(); };
-  cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgSch>(); };
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+  return RegisterRepCfg(kName, [] { return std::make_unique<TRepCfgSchet>(); },
+                        {.Caption = QStringLiteral("Счет + ПП"),
+                         .FormClass = [] { return std::make_unique<TprSchetPPForm>(); },
+                         .EditFormClass = [] { return std::make_unique<TFormRepCfgSch>(); }});
 }

@@ -40,10 +40,7 @@ TRepCfgSchV* RegisterRepCfgSchV() {
   TRepCfgList& list = RepCfgList();
   if (auto* own = dynamic_cast<TRepCfgSchV*>(list.FindCfg(kName))) return own;
   list.RemoveCfg(kName);
-  auto* cfg = static_cast<TRepCfgSchV*>(list.AddCfg([] { return std::make_unique<TRepCfgSchV>(); }, kName));
-  cfg->Caption = QStringLiteral("Счет");
-  cfg->FormClass = [] { return std::make_unique<TprSchetForm>(); };
-  cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgSchV>(); };
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+  return RegisterRepCfg<TRepCfgSchV>(kName, {.Caption = QStringLiteral("Счет"),
+                                             .FormClass = [] { return std::make_unique<TprSchetForm>(); },
+                                             .EditFormClass = [] { return std::make_unique<TFormRepCfgSchV>(); }});
 }

@@ -197,9 +197,4 @@ QAction* AddSprav0504833Menu(QWidget* Holder, const QList<int>& Kinds) {
   return item;
 }
 
-void RegisterSprav0504833Config() {
-  TRepCfgList& list = RepCfgList();
-  if (list.FindCfg(kCfgName)) return;
-  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfg>(); }, kCfgName);
-  cfg->Caption = QString::fromUtf8(kCaption);
-}
+void RegisterSprav0504833Config() { RegisterRepCfg(kCfgName, {.Caption = QString::fromUtf8(kCaption)}); }

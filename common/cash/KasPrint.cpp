@@ -21,17 +21,13 @@ const QString kTextsSection = QStringLiteral("KOPrintTexts");
 const QString kFontPrefix = QStringLiteral("DetailFont");
 
 TRepCfgKO* Register(const QString& Name, const QString& Caption) {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(Name)) return dynamic_cast<TRepCfgKO*>(cfg);
-  auto* cfg = static_cast<TRepCfgKO*>(list.AddCfg([] { return std::make_unique<TRepCfgKO>(); }, Name));
-  cfg->Caption = Caption;
-  cfg->EditFormClass = [] { return std::make_unique<TFormRepCfgKO>(); };
+  TPrTitleFormClass form;
   if (Name == kPriKO)
-    cfg->FormClass = [] { return std::make_unique<TPrPriKOForm>(); };
+    form = [] { return std::make_unique<TPrPriKOForm>(); };
   else
-    cfg->FormClass = [] { return std::make_unique<TPrRasKOForm>(); };
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+    form = [] { return std::make_unique<TPrRasKOForm>(); };
+  return RegisterRepCfg<TRepCfgKO>(
+      Name, {.Caption = Caption, .FormClass = form, .EditFormClass = [] { return std::make_unique<TFormRepCfgKO>(); }});
 }
 
 const bool kRegistered = [] {

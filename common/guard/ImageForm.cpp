@@ -72,13 +72,7 @@ QString ImageKindExt(int Kind) {
 
 QSize ZoomedSize(QSize Natural, int Zoom) { return {Natural.width() * Zoom / 100, Natural.height() * Zoom / 100}; }
 
-TRepCfg* RegisterImageConfig() {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(kImageCfg)) return cfg;
-  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfg>(); }, kImageCfg);
-  cfg->Caption = U("Схема объекта");
-  return cfg;
-}
+TRepCfg* RegisterImageConfig() { return RegisterRepCfg(kImageCfg, {.Caption = U("Схема объекта")}); }
 
 TImageForm::TImageForm(QWidget* Parent) : TAmbForm(Parent) {
   setObjectName(QStringLiteral("ImageForm"));

@@ -373,6 +373,26 @@ TRepCfgList& RepCfgList() {
   return list;
 }
 
+TRepCfg* RegisterRepCfg(const QString& Name, const TRepCfgClass& CfgClass, const TRepCfgDesign& Design) {
+  TRepCfgList& list = RepCfgList();
+  if (TRepCfg* cfg = list.FindCfg(Name))
+    return cfg;
+  TRepCfg* cfg = list.AddCfg(CfgClass, Name);
+  if (!Design.Caption.isEmpty())
+    cfg->Caption = Design.Caption;
+  if (Design.FormClass)
+    cfg->FormClass = Design.FormClass;
+  if (Design.EditFormClass)
+    cfg->EditFormClass = Design.EditFormClass;
+  if (Design.Setup)
+    Design.Setup(*cfg);
+  // Registered at start-up the settings come with the others; later they are read now, or the
+  // report would print with none of the clerk's settings.
+  if (SettingsStore())
+    cfg->Load();
+  return cfg;
+}
+
 bool RepCfgBlankCountVisible = true;
 
 // ---- TFormRepCfg ----

@@ -150,6 +150,27 @@ public:
 // The program's one list.
 TRepCfgList& RepCfgList();
 
+// What a report's configuration is made with when its name is registered the first time; what
+// is left empty stays as the configuration's class has it.
+struct TRepCfgDesign {
+  QString Caption;
+  TPrTitleFormClass FormClass;
+  TFormRepCfgClass EditFormClass;
+  // The rest of what the report sets, before its saved settings are read.
+  std::function<void(TRepCfg&)> Setup;
+};
+
+// The configuration of Name in the program's list: made by CfgClass (a TRepCfg when empty) from
+// Design when the name is new, its saved settings read when the settings store is open; the one
+// already there otherwise.
+TRepCfg* RegisterRepCfg(const QString& Name, const TRepCfgClass& CfgClass, const TRepCfgDesign& Design);
+
+// The same, of class TCfg: nullptr when the name is taken by a configuration of another class.
+template <class TCfg = TRepCfg>
+TCfg* RegisterRepCfg(const QString& Name, const TRepCfgDesign& Design) {
+  return dynamic_cast<TCfg*>(RegisterRepCfg(Name, [] { return std::make_unique<TCfg>(); }, Design));
+}
+
 // Off: the settings windows of report configurations hide "Кол-во бланков" (a program-wide choice).
 extern bool RepCfgBlankCountVisible;
 

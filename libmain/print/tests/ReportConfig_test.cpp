@@ -91,6 +91,47 @@ QString Text(const EAmbError& e) { return e.Message(); }
 
 }  // namespace
 
+// A configuration of its own class, with its own settings window.
+class TFixedOrderCfg : public TRepCfg {
+public:
+  TFixedOrderCfg() { EditFormClass = [] { return std::make_unique<TFormRepCfg>(); }; }
+};
+
+TEST_F(ReportConfigTest, RegisteringMakesAConfigurationOnceWithItsSavedSettings) {
+  SettingsStore()->WriteInteger(kName, QStringLiteral("LMargin"), 700);
+  SettingsStore()->WriteInteger(kName, QStringLiteral("Orientation"), 2);
+  int setups = 0;
+  const TRepCfgDesign design{.Caption = QStringLiteral("Поручение"),
+                             .FormClass = [] { return std::make_unique<TOrderForm>(); },
+                             .Setup = [&setups](TRepCfg& Cfg) {
+                               ++setups;
+                               Cfg.OrientationEnabled = false;
+                             }};
+  TFixedOrderCfg* cfg = RegisterRepCfg<TFixedOrderCfg>(kName, design);
+  ASSERT_TRUE(cfg);
+  EXPECT_EQ(cfg->Caption, QStringLiteral("Поручение"));
+  EXPECT_TRUE(cfg->FormClass);
+  // What the design leaves empty stays the class's own.
+  EXPECT_TRUE(cfg->EditFormClass);
+  // Registered once the settings are open, it reads them, after its Setup fixed the orientation.
+  EXPECT_EQ(cfg->LMargin, 700);
+  EXPECT_EQ(cfg->Orientation, 0);
+
+  // Again under the name in another case: the same one, neither set up nor read again.
+  cfg->LMargin = 5;
+  EXPECT_EQ(RegisterRepCfg<TFixedOrderCfg>(kName.toUpper(), design), cfg);
+  EXPECT_EQ(cfg->LMargin, 5);
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(RepCfgList().Count(), 1);
+
+  // The name taken by another class: none of that class, the one there left as it is.
+  RepCfgList().Clear();
+  TRepCfg* plain = RegisterRepCfg(kName, {});
+  EXPECT_EQ(plain->Caption, kName);
+  EXPECT_EQ(RegisterRepCfg<TFixedOrderCfg>(kName, design), nullptr);
+  EXPECT_EQ(RepCfgList().FindCfg(kName), plain);
+}
+
 TEST_F(ReportConfigTest, RegistryNamesIgnoreCase) {
   TRepCfg* cfg = Register();
   cfg->DateFmt = 1;

@@ -183,14 +183,6 @@ void TPrReZak::Click(int Kind) {
 TPrReZakD::TPrReZakD(TGridBilInv* AList) : TPrReZak(AList, true) {}
 
 void RegisterPrReZakConfigs() {
-  TRepCfgList& list = RepCfgList();
-  const struct {
-    const char* Name;
-    const char* Caption;
-  } items[] = {{"PrReZak", kWithout}, {"PrReZakD", kWith}};
-  for (const auto& i : items) {
-    if (list.FindCfg(QString::fromLatin1(i.Name))) continue;
-    TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfg>(); }, QString::fromLatin1(i.Name));
-    cfg->Caption = U(i.Caption);
-  }
+  RegisterRepCfg(QStringLiteral("PrReZak"), {.Caption = U(kWithout)});
+  RegisterRepCfg(QStringLiteral("PrReZakD"), {.Caption = U(kWith)});
 }

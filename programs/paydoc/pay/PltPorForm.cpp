@@ -82,18 +82,14 @@ void TPltPorRepCfg::Save() {
 }
 
 TPltPorRepCfg* PltPorCfg() {
-  TRepCfgList& list = RepCfgList();
-  if (auto* cfg = dynamic_cast<TPltPorRepCfg*>(list.FindCfg(kName))) return cfg;
-  if (list.FindCfg(kName)) return nullptr;
-  auto* cfg = static_cast<TPltPorRepCfg*>(list.AddCfg([] { return std::make_unique<TPltPorRepCfg>(); }, kName));
-  cfg->Caption = QStringLiteral("Платежное поручение");
-  cfg->FormClass = [] { return std::make_unique<TprPltPorForm>(); };
-  cfg->EditFormClass = [] { return std::make_unique<TFormPltPorCfg>(); };
-  cfg->Orientation = 1;
-  cfg->DateFmtEnabled = true;
-  cfg->FontsEnabled = true;
-  if (SettingsStore()) cfg->Load();
-  return cfg;
+  return RegisterRepCfg<TPltPorRepCfg>(kName, {.Caption = QStringLiteral("Платежное поручение"),
+                                               .FormClass = [] { return std::make_unique<TprPltPorForm>(); },
+                                               .EditFormClass = [] { return std::make_unique<TFormPltPorCfg>(); },
+                                               .Setup = [](TRepCfg& Cfg) {
+                                                 Cfg.Orientation = 1;
+                                                 Cfg.DateFmtEnabled = true;
+                                                 Cfg.FontsEnabled = true;
+                                               }});
 }
 
 // ---- the form ----

@@ -43,12 +43,8 @@ bool Zero(double V) { return std::fabs(V) < 1e-10; }
 }  // namespace
 
 void RegisterSchFacConfig() {
-  TRepCfgList& list = RepCfgList();
-  if (list.FindCfg(QStringLiteral("SchFac"))) return;
-  TRepCfg* cfg = list.AddCfg(nullptr, QStringLiteral("SchFac"));
-  cfg->Caption = QStringLiteral("Счет-Фактура");
-  cfg->OrientationEnabled = false;
-  if (SettingsStore()) cfg->Load();
+  RegisterRepCfg(QStringLiteral("SchFac"),
+                 {.Caption = QStringLiteral("Счет-Фактура"), .Setup = [](TRepCfg& Cfg) { Cfg.OrientationEnabled = false; }});
 }
 
 QString FullVNameText(TDataSet* Title, TDataSet* Row) {

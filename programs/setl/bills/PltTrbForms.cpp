@@ -136,16 +136,10 @@ void RegisterRequirementConfigs() {
     TPrTitleFormClass form;
     if (TRepCfg* old = list.FindCfg(name)) form = old->FormClass;
     list.RemoveCfg(name);
-    TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfgPltTrb>(); }, name);
-    cfg->Caption = caption;
-    cfg->FormClass = form ? form : [] { return std::make_unique<TprPltTrebForm>(); };
-    if (SettingsStore()) cfg->Load();
+    if (!form) form = [] { return std::make_unique<TprPltTrebForm>(); };
+    RegisterRepCfg<TRepCfgPltTrb>(name, {.Caption = caption, .FormClass = form});
   }
-  if (!list.FindCfg(kPltTrbStr)) {
-    TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfgPltTrbStr>(); }, kPltTrbStr);
-    cfg->Caption = QStringLiteral("Отзыв платежного требования");
-    if (SettingsStore()) cfg->Load();
-  }
+  RegisterRepCfg<TRepCfgPltTrbStr>(kPltTrbStr, {.Caption = QStringLiteral("Отзыв платежного требования")});
 }
 
 TRepCfgPltTrb* RequirementConfig(const QString& Name) {

@@ -69,13 +69,7 @@ bool AskRegisterNumber(int& Number) {
   return true;
 }
 
-void RegisterRegisterConfig() {
-  TRepCfgList& list = RepCfgList();
-  if (list.FindCfg(kCfg)) return;
-  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfg>(); }, kCfg);
-  cfg->Caption = QStringLiteral("Реестр требований");
-  if (SettingsStore()) cfg->Load();
-}
+void RegisterRegisterConfig() { RegisterRepCfg(kCfg, {.Caption = QStringLiteral("Реестр требований")}); }
 
 TPrReestrForm::TPrReestrForm() {
   Orientation = 0;

@@ -26,13 +26,7 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-void RegisterSchSfConfig() {
-  TRepCfgList& list = RepCfgList();
-  if (list.FindCfg(QStringLiteral("SchSf"))) return;
-  TRepCfg* cfg = list.AddCfg(nullptr, QStringLiteral("SchSf"));
-  cfg->Caption = QStringLiteral("Счет и Счет-Фактура");
-  if (SettingsStore()) cfg->Load();
-}
+void RegisterSchSfConfig() { RegisterRepCfg(QStringLiteral("SchSf"), {.Caption = QStringLiteral("Счет и Счет-Фактура")}); }
 
 TSchSfPrForm::TSchSfPrForm()
     : SFTable(std::make_unique<TMTable>()),

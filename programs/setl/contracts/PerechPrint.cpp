@@ -230,11 +230,10 @@ bool BuildPerech(TAmbQuery* Query, int AgrKey, int HstCode, bool WithContPer) {
 }
 
 void RegisterPerechConfig() {
-  if (RepCfgList().FindCfg(QStringLiteral("Perech"))) return;
-  TRepCfg* cfg = RepCfgList().AddCfg(nullptr, QStringLiteral("Perech"));
-  cfg->Caption = QStringLiteral("Перечень");
-  cfg->OrientationEnabled = false;
-  cfg->DateFmtEnabled = false;
+  RegisterRepCfg(QStringLiteral("Perech"), {.Caption = QStringLiteral("Перечень"), .Setup = [](TRepCfg& Cfg) {
+                                              Cfg.OrientationEnabled = false;
+                                              Cfg.DateFmtEnabled = false;
+                                            }});
 }
 
 bool PrintPerech(const QString& DatabaseName, int AgrKey, int HstCode) {

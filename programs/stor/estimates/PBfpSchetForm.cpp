@@ -172,11 +172,8 @@ void PrintBfpBill(int BfpKey) {
 }
 
 void RegisterSchetBySchetCfg() {
-  TRepCfgList& list = RepCfgList();
-  if (list.FindCfg(QStringLiteral("SchetBySchet"))) return;
-  TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfg>(); }, QStringLiteral("SchetBySchet"));
-  cfg->Caption = QStringLiteral("Счет");
-  cfg->FormClass = [] { return std::make_unique<TPSchetForm>(); };
+  RegisterRepCfg(QStringLiteral("SchetBySchet"),
+                 {.Caption = QStringLiteral("Счет"), .FormClass = [] { return std::make_unique<TPSchetForm>(); }});
 }
 
 namespace {

@@ -243,7 +243,7 @@ void PayInformItemClick(QObject* Sender) {
 }
 
 void InstallPayInform() {
-  if (!RepCfgList().FindCfg(kName)) RepCfgList().AddCfg(nullptr, kName)->Caption = kCaption;
+  RegisterRepCfg(kName, {.Caption = kCaption});
   RegisterStorExcelPrintForm(kName, [](QObject* Owner, const TRepCfgList::TKinds& Kinds) -> QAction* {
     if (!XLReportTablesExist()) return nullptr;
     TRepMenuItem* item = RepCfgList().CreateMenuItem(Owner, kName, [](QObject* Sender) { PayInformItemClick(Sender); }, Kinds);

@@ -159,11 +159,8 @@ void Tpkartm17::Click(QObject* Sender) {
 }
 
 void RegisterKartM17() {
-  TRepCfgList& list = RepCfgList();
-  if (list.FindCfg(kKartM17)) return;
-  TRepCfg* cfg = list.AddCfg(nullptr, kKartM17);
-  cfg->Caption = kCaption;
-  if (SettingsStore()) cfg->Load();
+  if (RepCfgList().FindCfg(kKartM17)) return;
+  RegisterRepCfg(kKartM17, {.Caption = kCaption});
   // The card's layout is its template's own; nothing is left to do after the build.
   RegisterXLMacro(QStringLiteral("MacroPrM17"), [](TXLWorkbook&) {});
 }

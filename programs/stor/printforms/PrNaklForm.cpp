@@ -470,18 +470,9 @@ void TFormRepCfg0315007::WriteToCfg(TTableRec* Rec) {
 }
 
 void RegisterWaybillForms() {
-  TRepCfgList& list = RepCfgList();
-  if (!list.FindCfg(kNakl)) {
-    TRepCfg* cfg = list.AddCfg(nullptr, kNakl);
-    cfg->Caption = QStringLiteral("Накладная");
-    cfg->FormClass = [] { return std::make_unique<TprNaklForm>(); };
-    if (SettingsStore()) cfg->Load();
-  }
-  if (!list.FindCfg(kNaklMatOut)) {
-    TRepCfg* cfg = list.AddCfg([] { return std::make_unique<TRepCfgNaklMatOut>(); }, kNaklMatOut);
-    cfg->Caption = QStringLiteral("Накладная на отпуск материалов на сторону");
-    cfg->FormClass = [] { return std::make_unique<TPrint0315007>(); };
-    cfg->EditFormClass = [] { return std::make_unique<TFormRepCfg0315007>(); };
-    if (SettingsStore()) cfg->Load();
-  }
+  RegisterRepCfg(kNakl, {.Caption = QStringLiteral("Накладная"), .FormClass = [] { return std::make_unique<TprNaklForm>(); }});
+  RegisterRepCfg<TRepCfgNaklMatOut>(kNaklMatOut,
+                                    {.Caption = QStringLiteral("Накладная на отпуск материалов на сторону"),
+                                     .FormClass = [] { return std::make_unique<TPrint0315007>(); },
+                                     .EditFormClass = [] { return std::make_unique<TFormRepCfg0315007>(); }});
 }

@@ -432,7 +432,6 @@ QAction* FormItem(QObject* Owner, const QString& Name, const TRepCfgList::TKinds
 }  // namespace
 
 void RegisterStorExcelForms() {
-  TRepCfgList& list = RepCfgList();
   const QString os1b = OS1bCaption();
   const struct {
     const char* Name;
@@ -442,13 +441,7 @@ void RegisterStorExcelForms() {
               {"SpravHead", kSpravCaption},
               {"Vedomost", kVedCaption},
               {"fos_1b", os1b}};
-  for (const auto& c : cfgs) {
-    const QString name = QLatin1String(c.Name);
-    if (list.FindCfg(name)) continue;
-    TRepCfg* cfg = list.AddCfg(nullptr, name);
-    cfg->Caption = c.Caption;
-    if (SettingsStore()) cfg->Load();
-  }
+  for (const auto& c : cfgs) RegisterRepCfg(QLatin1String(c.Name), {.Caption = c.Caption});
   RegisterStorExcelPrintForm(QStringLiteral("ActSpMC"), [](QObject* Owner, const TRepCfgList::TKinds& Kinds) {
     return FormItem<TReppActSpMC>(Owner, QStringLiteral("ActSpMC"), Kinds, true, AskActCommission);
   });

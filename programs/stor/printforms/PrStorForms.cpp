@@ -495,7 +495,6 @@ bool TFormStorCfgActSp::Run() {
 }
 
 void RegisterStorDocForms() {
-  TRepCfgList& list = RepCfgList();
   const struct {
     const char* Name;
     const char* Caption;
@@ -503,12 +502,6 @@ void RegisterStorDocForms() {
   } forms[] = {{"Fact", "Фактура", [] { return std::make_unique<TprFactForm>(); }},
                {"InMove", "Требование на склад", [] { return std::make_unique<TprInMoveForm>(); }},
                {"ActSp", "Акт о списании", [] { return std::make_unique<TprActSpForm>(); }}};
-  for (const auto& f : forms) {
-    const QString name = QString::fromLatin1(f.Name);
-    if (list.FindCfg(name)) continue;
-    TRepCfg* cfg = list.AddCfg(nullptr, name);
-    cfg->Caption = QString::fromUtf8(f.Caption);
-    cfg->FormClass = f.Form;
-    if (SettingsStore()) cfg->Load();
-  }
+  for (const auto& f : forms)
+    RegisterRepCfg(QString::fromLatin1(f.Name), {.Caption = QString::fromUtf8(f.Caption), .FormClass = f.Form});
 }

@@ -753,11 +753,8 @@ void RunDragMetMove(int Kind) {
 }
 
 void InstallDragMetReports() {
-  TRepCfgList& list = RepCfgList();
-  for (auto [name, caption] : {std::pair{kOpisName, kOpisComm}, std::pair{kMoveName, kMoveComm}}) {
-    if (list.FindCfg(name)) continue;
-    list.AddCfg(nullptr, name)->Caption = caption;
-  }
+  RegisterRepCfg(kOpisName, {.Caption = kOpisComm});
+  RegisterRepCfg(kMoveName, {.Caption = kMoveComm});
   RegisterXLMacro(QStringLiteral("InsertSamplePageBreaks"), InsertSamplePageBreaks);
   // The movement's row heights are its template's own.
   RegisterXLMacro(QStringLiteral("SetMyHeight"), [](TXLWorkbook&) {});

@@ -165,8 +165,7 @@ void TpKart0504041::Click(int Kind) {
 }
 
 void InstallStorStatements() {
-  TRepCfgList& list = RepCfgList();
-  if (!list.FindCfg(kName)) list.AddCfg(nullptr, kName)->Caption = kCaption;
+  RegisterRepCfg(kName, {.Caption = kCaption});
   RegisterInvenVedCfg();
   InstallDragMetReports();
   // INV-3's sheets are laid out by its template; nothing is left to do after the build.

@@ -58,14 +58,7 @@ bool TRepCfgKasBook::Load() {
   return ok;
 }
 
-TRepCfgKasBook* KasBookConfig() {
-  TRepCfgList& list = RepCfgList();
-  if (TRepCfg* cfg = list.FindCfg(kKasBook)) return dynamic_cast<TRepCfgKasBook*>(cfg);
-  auto* cfg = static_cast<TRepCfgKasBook*>(list.AddCfg([] { return std::make_unique<TRepCfgKasBook>(); }, kKasBook));
-  cfg->Caption = QStringLiteral("Печать");
-  if (SettingsStore()) cfg->Load();
-  return cfg;
-}
+TRepCfgKasBook* KasBookConfig() { return RegisterRepCfg<TRepCfgKasBook>(kKasBook, {.Caption = QStringLiteral("Печать")}); }
 
 namespace {
 const bool kRegistered = [] {
