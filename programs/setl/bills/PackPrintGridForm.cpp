@@ -300,47 +300,35 @@ void TPackPrintGridForm::PrintByNumbers(int Kind) {
 }
 
 void TPackPrintGridForm::PrintInvoices(int Start, int Count) {
-  if (PrinterBusy()) return;
-  PrintRange(Start, Count);
-  NumberPacketRows(QTmp.get());
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  try {
-    Run(&q, BillRows(Start, Count, false));
-    if (Mode) DerivePacketTaxRates(&q, kBil);
-    Run(&q, {QStringLiteral("SELECT * FROM ") + kBil + QStringLiteral(" ORDER BY n")}, true);
-    if (!q.IsEmpty()) {
-      TPSFStdVForm form;
-      form.RepCfgName = QStringLiteral("SchFac");
-      form.BlankMode = false;
-      if (form.SF.LDocName) form.SF.LDocName->SetCaption(QStringLiteral("СЧЕТ-ФАКТУРА №"));
-      if (form.Prepare()) RunDocuments(&q, [&] { FillInvoice(&q, &form); });
-    }
-  } catch (...) {
-    q.Close();
-    DropTableQuiet(&q, kBil);
-    throw;
-  }
-  q.Close();
-  DropTableQuiet(&q, kBil);
+  PrintPacketBills(Start, Count, false, [this](TAmbQuery* Q) {
+    TPSFStdVForm form;
+    form.RepCfgName = QStringLiteral("SchFac");
+    form.BlankMode = false;
+    if (form.SF.LDocName) form.SF.LDocName->SetCaption(QStringLiteral("СЧЕТ-ФАКТУРА №"));
+    if (form.Prepare()) RunDocuments(Q, [&] { FillInvoice(Q, &form); });
+  });
 }
 
 void TPackPrintGridForm::PrintRequirements(int Start, int Count, bool WithAcceptance) {
+  PrintPacketBills(Start, Count, true, [this, WithAcceptance](TAmbQuery* Q) {
+    TPPltTrbForm form;
+    form.ReportName = WithAcceptance ? QStringLiteral("PltTrebA") : QStringLiteral("PltTreb");
+    form.BlankMode = false;
+    if (form.PreparePrint()) RunDocuments(Q, [&] { FillRequirement(Q, &form, WithAcceptance); });
+  });
+}
+
+void TPackPrintGridForm::PrintPacketBills(int Start, int Count, bool Requirements, const std::function<void(TAmbQuery*)>& Print) {
   if (PrinterBusy()) return;
   PrintRange(Start, Count);
   NumberPacketRows(QTmp.get());
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   try {
-    Run(&q, BillRows(Start, Count, true));
+    Run(&q, BillRows(Start, Count, Requirements));
     if (Mode) DerivePacketTaxRates(&q, kBil);
     Run(&q, {QStringLiteral("SELECT * FROM ") + kBil + QStringLiteral(" ORDER BY n")}, true);
-    if (!q.IsEmpty()) {
-      TPPltTrbForm form;
-      form.ReportName = WithAcceptance ? QStringLiteral("PltTrebA") : QStringLiteral("PltTreb");
-      form.BlankMode = false;
-      if (form.PreparePrint()) RunDocuments(&q, [&] { FillRequirement(&q, &form, WithAcceptance); });
-    }
+    if (!q.IsEmpty()) Print(&q);
   } catch (...) {
     q.Close();
     DropTableQuiet(&q, kBil);

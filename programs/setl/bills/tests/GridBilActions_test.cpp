@@ -9,6 +9,7 @@
 #include "BillRenumber.h"
 #include "BillsWorkstation.h"
 #include "CouSection.h"
+#include "TestQueries.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "DateEdit.h"
@@ -233,14 +234,7 @@ TEST_F(GridBilActionsTest, EmptyRenumberingSendsNothing) {
 namespace {
 
 // One value of a query on the current database, where the packet set lives.
-QString Current(const QString& Sql) {
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  RunQueryLines(&q, true, {Sql});
-  const QString v = q.IsEmpty() || q.Fields(0)->IsNull() ? QString() : q.Fields(0)->AsString();
-  q.Close();
-  return v;
-}
+QString Current(const QString& Sql) { return amb::test::CurrentScalar(Sql); }
 
 QString PacketRows() {
   return Current(QStringLiteral("SELECT string_agg(concat_ws(' ',n,keybill,COALESCE(IsRest,0),NumReg,DateReg::date,SumPrc::numeric(19,2),"
