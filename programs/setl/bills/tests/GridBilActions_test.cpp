@@ -63,10 +63,7 @@ protected:
                   " (1, 1, 11, 4, '%', 20, 10, 0), (2, 1, 12, 4, '%', 20, 10, 0), (3, 2, 21, 4, '%', 18, 18, 0), (4, 2, 22, 4, '%', 10, 11, 0),"
                   " (5, 4, 41, 4, '%', 20, 0, 0);"
                   "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"));
-    if (!FormList()) CreateFormList();
-    Arm = MakeBillsArm();
-    UseGuardPlaceOnly();
-    SetCurrentFirmCode(501);
+    Arm = MakeGuardBillsArm();
     StornoBillDate() = TDateTime();
     AskStornoBillDate = [](TDateTime& Date) {
       Date = TDateTime::EncodeDate(2026, 12, 15);
