@@ -17,8 +17,6 @@
 
 namespace {
 
-QString ColorKey(int I) { return QStringLiteral("Color") + QChar(QLatin1Char('A').unicode() + I); }
-
 const bool GInstalled = [] {
   GridStyleEditHook = &EditGridStyle;
   return true;
@@ -100,13 +98,7 @@ void TDistTypeCfgForm::Fill(TCustomGridStyle* AStyle) {
   }
   if (Style->Count() <= 5 && !FFrames.isEmpty())
     resize(width(), Style->Count() * FFrames.first()->sizeHint().height() + PanelBtn->sizeHint().height() + 12);
-  if (TAmbIniFile* ini = UserSettingsFile())
-    for (int i = 0; i < QColorDialog::customCount(); ++i) {
-      const QString text = ini->ReadString(CustomColorsSection(), ColorKey(i), QString());
-      bool ok = false;
-      const uint rgba = text.toUInt(&ok, 16);
-      if (ok) QColorDialog::setCustomColor(i, QColor::fromRgba(rgba));
-    }
+  ReadCustomColors(UserSettingsFile(), CustomColorsSection());
 }
 
 void TDistTypeCfgForm::Apply() {
@@ -118,13 +110,7 @@ void TDistTypeCfgForm::Apply() {
     Style->SetMode(i, frame->Mode);
   }
   Style->Save();
-  if (TAmbIniFile* ini = UserSettingsFile()) {
-    ini->EraseSection(CustomColorsSection());
-    for (int i = 0; i < QColorDialog::customCount(); ++i) {
-      const QString text = QString::number(QColorDialog::customColor(i).rgba(), 16).toUpper();
-      if (text != QLatin1String("FFFFFFFF")) ini->WriteString(CustomColorsSection(), ColorKey(i), text);
-    }
-  }
+  WriteCustomColors(UserSettingsFile(), CustomColorsSection());
 }
 
 void TDistTypeCfgForm::SpeedButton1Click() {

@@ -1,5 +1,8 @@
 #include "GridStyleFrame.h"
 
+#include "AmbIniFile.h"
+#include "CustomGridStyle.h"
+
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
@@ -10,7 +13,9 @@
 
 namespace {
 const char* const kModeNames[] = {"Нет", "Цветом", "Шрифтом", "Цветом и шрифтом"};
-}
+
+QString ColorKey(int I) { return QStringLiteral("Color") + QChar(QLatin1Char('A').unicode() + I); }
+}  // namespace
 
 TGridStyleFrame::TGridStyleFrame(QWidget* Parent) : QFrame(Parent) {
   setObjectName(QStringLiteral("GridStyleFrame"));
@@ -126,4 +131,52 @@ void TGridStyleFrame::BtnColorClick() {
   if (dialog->exec() != QDialog::Accepted) return;
   Color = QColorToColor(dialog->selectedColor());
   Refresh();
+}
+
+void AddStyleFrames(QWidget* Parent, QBoxLayout* Layout, QColorDialog* Dialog, const TCustomGridStyle& Style,
+                    TGridStyleFrame** Frames, int Count) {
+  for (int i = 0; i < Count && i < Style.Count(); ++i) {
+    Frames[i] = new TGridStyleFrame(Parent);
+    Frames[i]->setObjectName(QStringLiteral("GridStyleFrame") + QString::number(i + 1));
+    Frames[i]->lCaption->setText(Style.GetItem(i)->Name);
+    Frames[i]->ColorDialog = Dialog;
+    Layout->addWidget(Frames[i]);
+  }
+}
+
+void ShowStyleFrames(const TCustomGridStyle& Style, TGridStyleFrame* const* Frames, int Count) {
+  for (int i = 0; i < Count; ++i) {
+    TColor color = clWindowText;
+    TFontStyles font = 0;
+    Style.GetState(i, color, font);
+    Frames[i]->SetColor(color);
+    Frames[i]->SetFontStyle(font);
+    Frames[i]->SetMode(Style.GetMode(i));
+  }
+}
+
+void TakeStyleFrames(TCustomGridStyle& Style, TGridStyleFrame* const* Frames, int Count) {
+  for (int i = 0; i < Count; ++i) {
+    Style.SetColor(i, Frames[i]->Color);
+    Style.SetStyle(i, Frames[i]->FontStyle);
+    Style.SetMode(i, Frames[i]->Mode);
+  }
+}
+
+void ReadCustomColors(TAmbIniFile* Ini, const QString& Section) {
+  if (!Ini) return;
+  for (int i = 0; i < QColorDialog::customCount(); ++i) {
+    bool ok = false;
+    const uint rgba = Ini->ReadString(Section, ColorKey(i), QString()).toUInt(&ok, 16);
+    if (ok) QColorDialog::setCustomColor(i, QColor::fromRgba(rgba));
+  }
+}
+
+void WriteCustomColors(TAmbIniFile* Ini, const QString& Section) {
+  if (!Ini) return;
+  Ini->EraseSection(Section);
+  for (int i = 0; i < QColorDialog::customCount(); ++i) {
+    const QString text = QString::number(QColorDialog::customColor(i).rgba(), 16).toUpper();
+    if (text != QLatin1String("FFFFFFFF")) Ini->WriteString(Section, ColorKey(i), text);
+  }
 }

@@ -7,6 +7,7 @@
 #include "AmbQuery.h"
 #include "CustomArm.h"
 #include "CustomRef.h"
+#include "DataSetUtils.h"
 #include "DataSetValues.h"
 #include "FldRec.h"
 #include "FormAvansSFChoice.h"
@@ -45,10 +46,7 @@ bool FirmHasField(const QString& Name) {
   return ColumnExists(CurrentDatabaseName(), QStringLiteral("Firm"), Name);
 }
 
-QString Text(TDataSet* D, const QString& Field) {
-  TField* f = D && D->Active() ? D->FindField(Field) : nullptr;
-  return f && !f->IsNull() ? f->AsString() : QString();
-}
+QString Text(TDataSet* D, const QString& Field) { return DataSetFieldStr(D, Field); }
 QString Text(TDataSet* D, const char* Field) { return Text(D, QString::fromLatin1(Field)); }
 QString Trimmed(TDataSet* D, const char* Field) { return Text(D, Field).trimmed(); }
 int Int(TDataSet* D, const char* Field) {

@@ -9,6 +9,7 @@
 #include "AmbFormat.h"
 #include "AmbQuery.h"
 #include "BilRecords.h"
+#include "BillSql.h"
 #include "Budget.h"
 #include "DataSet.h"
 #include "DisplayFormats.h"
@@ -25,21 +26,6 @@ std::function<void(TAmbForm* Form, const QString& Place)> TGridBilCnt::PlaceToFo
 std::function<bool(TAmbDBGrid* Grid)> TGridBilCnt::DeleteMarkedHook;
 std::function<bool()> TGridBilCnt::BudgetOptionHook;
 std::function<bool(TGridBilCnt* Grid, int& NewKey)> TGridBilCnt::AccrualHook;
-
-namespace {
-
-QString MonthCase(const QString& Expr) {
-  QString sql = QStringLiteral("CASE ") + Expr;
-  const QStringList& names = FormatSettings().LongMonthNames;
-  for (int m = 1; m <= 12 && m <= names.size(); ++m) {
-    QString name = names.at(m - 1);
-    if (!name.isEmpty()) name[0] = name.at(0).toLower();
-    sql += QStringLiteral(" WHEN ") + QString::number(m) + QStringLiteral(" THEN ") + SqlStrLiteral(name);
-  }
-  return sql + QStringLiteral(" END");
-}
-
-}  // namespace
 
 TGridBilCnt::TGridBilCnt(QWidget* Parent) : TGridToolBar(Parent) {
   setWindowTitle(QStringLiteral("Требования"));
@@ -135,7 +121,7 @@ void TGridBilCnt::BuildQuery() {
   const QString where = ListCondition();
   if (IsContractMode()) setWindowTitle(ContractCaption());
   qSelect->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("keybill,numreg,datereg,numtrb,datetrb,comm,Typ.Name TypeName,"),
-                         QStringLiteral("pmonth,pyear,") + MonthCase(QStringLiteral("pmonth")) + QStringLiteral(" monname,sumprc,sumstr,sumpay,"),
+                         QStringLiteral("pmonth,pyear,") + amb::bill::sql::MonthNameCase(QStringLiteral("pmonth")) + QStringLiteral(" monname,sumprc,sumstr,sumpay,"),
                          QStringLiteral("(COALESCE(sumprc,0)-COALESCE(sumpay,0)-COALESCE(sumstr,0))::NUMERIC(19,4) sumrest"),
                          IsFine() ? QStringLiteral(",datebegin,dateend") : QStringLiteral(",fine,datefine,packet"), QStringLiteral("FROM bill bil"),
                          QStringLiteral("LEFT OUTER JOIN Reference Typ ON Typ.Code = Bil.CodeType"), QStringLiteral("WHERE ") + where,

@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
 #include "CbSettings.h"
+#include "DataSetUtils.h"
 #include "DateTexts.h"
 #include "FormLabel.h"
 #include "MoneyWords.h"
@@ -34,20 +35,13 @@ TprDBText* Fld(QWidget* Band, TDataSource* Source, int X, int Y, int W, int H, c
   return t;
 }
 
-TDateTime DateOf(TDataSet* D, const char* Field) {
-  TField* f = D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
-  return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
-}
+TDateTime DateOf(TDataSet* D, const char* Field) { return DataSetFieldDate(D, QLatin1String(Field)); }
 
 Currency SumOf(TDataSet* D, const char* Field) {
-  TField* f = D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
-  return f && !f->IsNull() ? f->AsCurrency().Round(2, TRoundMode::HalfAway) : Currency();
+  return DataSetFieldCurrency(D, QLatin1String(Field)).Round(2, TRoundMode::HalfAway);
 }
 
-QString TextOf(TDataSet* D, const char* Field) {
-  TField* f = D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
-  return f && !f->IsNull() ? f->AsString() : QString();
-}
+QString TextOf(TDataSet* D, const char* Field) { return DataSetFieldStr(D, QLatin1String(Field)); }
 
 // The payer, receiver and their banks as on the bank's forms, from Y on. The right-hand column
 // follows the rows: the payer's account beside its name down to its caption, each БИК beside its

@@ -5,6 +5,7 @@
 #include "AmbSqlIniFile.h"
 #include "BillPrint.h"
 #include "CustomArm.h"
+#include "DataSetUtils.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
 #include "FormLabel.h"
@@ -40,19 +41,10 @@ TprLabel* Lbl(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TA
   return l;
 }
 
-QString Text(TDataSet* D, const char* Field) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
-  return f && !f->IsNull() ? f->AsString() : QString();
-}
+QString Text(TDataSet* D, const char* Field) { return DataSetFieldStr(D, QLatin1String(Field)); }
 QString Trimmed(TDataSet* D, const char* Field) { return Text(D, Field).trimmed(); }
-TDateTime Date(TDataSet* D, const char* Field) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
-  return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
-}
-double Num(TDataSet* D, const char* Field) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Field)) : nullptr;
-  return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
+TDateTime Date(TDataSet* D, const char* Field) { return DataSetFieldDate(D, QLatin1String(Field)); }
+double Num(TDataSet* D, const char* Field) { return DataSetFieldFloat(D, QLatin1String(Field)); }
 
 // Hides the empty removable lines and closes the band up beneath each (positions kept from the
 // layout so every print starts from the whole band).

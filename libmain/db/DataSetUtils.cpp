@@ -128,10 +128,33 @@ void SetupQueryFields(TDataSet* dataSet, const QStringList& specs) {
   }
 }
 
+TField* OpenDataSetField(TDataSet* dataSet, const QString& fieldName) {
+  return dataSet && dataSet->Active() ? dataSet->FindField(fieldName) : nullptr;
+}
+
 QString DataSetFieldStr(TDataSet* dataSet, const QString& fieldName) {
-  if (!dataSet || !dataSet->Active()) return {};
-  const TField* f = dataSet->FindField(fieldName);
+  const TField* f = OpenDataSetField(dataSet, fieldName);
   return f ? f->AsString() : QString();
+}
+
+TDateTime DataSetFieldDate(TDataSet* dataSet, const QString& fieldName) {
+  const TField* f = OpenDataSetField(dataSet, fieldName);
+  return f ? f->AsDateTime() : TDateTime();
+}
+
+Currency DataSetFieldCurrency(TDataSet* dataSet, const QString& fieldName) {
+  const TField* f = OpenDataSetField(dataSet, fieldName);
+  return f ? f->AsCurrency() : Currency();
+}
+
+int DataSetFieldInt(TDataSet* dataSet, const QString& fieldName) {
+  const TField* f = OpenDataSetField(dataSet, fieldName);
+  return f ? f->AsInteger() : 0;
+}
+
+double DataSetFieldFloat(TDataSet* dataSet, const QString& fieldName) {
+  const TField* f = OpenDataSetField(dataSet, fieldName);
+  return f ? f->AsFloat() : 0.0;
 }
 
 bool DataSetHasRecords(TDataSet* dataSet) { return dataSet && dataSet->Active() && !dataSet->IsEmpty(); }

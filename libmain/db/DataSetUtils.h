@@ -22,7 +22,14 @@ TField* AddCalcField(TDataSet* dataSet, TFieldType fieldType, const QString& fie
 // Each element "Title;FieldName;Width[;Index]": the named fields get title, width and position
 // and are shown; every other field is hidden.
 void SetupQueryFields(TDataSet* dataSet, const QStringList& specs);
+// The named field of an open data set; nullptr when the set is missing or closed or has no
+// such field. The readers below answer its value, or empty (0, no date) then and for Null.
+TField* OpenDataSetField(TDataSet* dataSet, const QString& fieldName);
 QString DataSetFieldStr(TDataSet* dataSet, const QString& fieldName);
+TDateTime DataSetFieldDate(TDataSet* dataSet, const QString& fieldName);
+Currency DataSetFieldCurrency(TDataSet* dataSet, const QString& fieldName);
+int DataSetFieldInt(TDataSet* dataSet, const QString& fieldName);
+double DataSetFieldFloat(TDataSet* dataSet, const QString& fieldName);
 bool DataSetHasRecords(TDataSet* dataSet);
 int VisibleRecordCount(TDataSet* dataSet);
 // For each i where Dest has DestNames[i]: the value of Src's SrcNames[i]; a closed Src or a

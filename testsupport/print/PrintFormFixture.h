@@ -7,6 +7,7 @@
 #include "AmbSqlIniFile.h"
 #include "FakePrinterBackend.h"
 #include "LibMainHooks.h"
+#include "PgConnection.h"
 #include "PreviewForm.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
@@ -15,6 +16,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace amb::test {
 
@@ -30,6 +32,12 @@ protected:
     SystemPrinter().SelectPrinter(0);
     FPrevious = ReplacePreviewPrinter(Box.Printer());
   }
+  // The same after Seed, run on a superuser connection the test keeps in Admin.
+  void OpenPrintEnvironment(const char* Seed) {
+    Admin = std::make_unique<amb::pg::PgConnection>(TestDatabase::Instance().ConnInfo());
+    Admin->Exec(QString::fromUtf8(Seed));
+    OpenPrintEnvironment();
+  }
   void ClosePrintEnvironment() {
     ForgetPrintHooks();
     ReplacePreviewPrinter(FPrevious);
@@ -37,8 +45,11 @@ protected:
     FreeCurrentDatabase();
   }
 
+  TPrinterPreview& P() { return *Box.Printer(); }
+
   QTemporaryDir Temp;
   TAmbPreviewBox Box;
+  std::unique_ptr<amb::pg::PgConnection> Admin;
   TPrinterPreview* FPrevious = nullptr;
 };
 

@@ -53,9 +53,7 @@ inline const char* const kRefs =
 class BillPrintTest : public amb::test::PrintFormTest {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRefs));
-    OpenPrintEnvironment();
+    OpenPrintEnvironment(kRefs);
     if (HasFatalFailure()) return;
     RegisterSFPrintConfigs();
     for (TRepCfgSF* cfg : {SFConfig(), SFShortConfig()}) {
@@ -95,9 +93,7 @@ protected:
     Form.MTitle->First();
     return Form.MTitle->FieldByName(QString::fromLatin1(Field))->AsString();
   }
-  TPrinterPreview& P() { return *Box.Printer(); }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
   amb::test::ScriptedPrompter Prompter;
   TFakePrinterBackend Office{{Printer("Office")}};
 };

@@ -3,6 +3,7 @@
 // connection for fixtures and checks.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "TestQueries.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 #include "Workplace.h"
@@ -24,13 +25,6 @@ protected:
   }
   static QString U(const char* s) { return QString::fromUtf8(s); }
   // One value of a query run on the current database.
-  QString Value(const QString& Sql) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    RunQueryLines(&q, true, {Sql});
-    const QString v = q.IsEmpty() || q.Fields(0)->IsNull() ? QString() : q.Fields(0)->AsString();
-    q.Close();
-    return v;
-  }
+  QString Value(const QString& Sql) { return amb::test::CurrentScalar(Sql); }
   std::unique_ptr<amb::pg::PgConnection> Admin;
 };

@@ -124,6 +124,29 @@ TEST(DataSetUtils, SetupQueryFieldsLabelsOrdersAndHidesFields) {
   }
 }
 
+// A value, a Null, a missing field and a closed set: the typed readers answer the value or empty.
+TEST(DataSetUtils, TypedReadersAnswerEmptyForNullMissingOrClosed) {
+  TList l({{7, "Иванов", "Москва"}});
+  l.t.CreateField(QStringLiteral("Day"), ftDate);
+  l.t.Close();
+  l.t.Open();
+  l.t.AppendRecord({Variant(7), Variant(QStringLiteral("Иванов")), Variant(), Variant(QStringLiteral("12.50")),
+                    Variant(TDateTime::EncodeDate(2026, 3, 1))});
+  l.t.First();
+  EXPECT_EQ(DataSetFieldInt(&l.t, QStringLiteral("ID")), 7);
+  EXPECT_EQ(DataSetFieldCurrency(&l.t, QStringLiteral("Sum")), Currency::FromDouble(12.5));
+  EXPECT_DOUBLE_EQ(DataSetFieldFloat(&l.t, QStringLiteral("Sum")), 12.5);
+  EXPECT_EQ(DataSetFieldDate(&l.t, QStringLiteral("Day")), TDateTime::EncodeDate(2026, 3, 1));
+  EXPECT_EQ(DataSetFieldStr(&l.t, QStringLiteral("City")), QString());
+  EXPECT_EQ(DataSetFieldInt(&l.t, QStringLiteral("City")), 0);
+  EXPECT_EQ(DataSetFieldInt(&l.t, QStringLiteral("Nosuch")), 0);
+  EXPECT_EQ(DataSetFieldDate(nullptr, QStringLiteral("Day")), TDateTime());
+  l.t.Close();
+  EXPECT_EQ(OpenDataSetField(&l.t, QStringLiteral("Id")), nullptr);
+  EXPECT_EQ(DataSetFieldCurrency(&l.t, QStringLiteral("Sum")), Currency());
+  EXPECT_EQ(DataSetFieldDate(&l.t, QStringLiteral("Day")), TDateTime());
+}
+
 TEST(DataSetUtils, CopiesFieldValuesAndReadsFieldTexts) {
   TList src({{7, "Иванов", "Москва"}});
   TList dest({{1, "x", "y"}});

@@ -99,6 +99,16 @@ TEST(ChildFormAvtoTest, EscLeavesAsF10Does) {
 class EditWindowDbTest : public WindowDbTest {
 protected:
   int Updates() { return Count(QStringLiteral("SELECT count(*) FROM TstLog WHERE Op = 'UPDATE'")); }
+  // A new document "Альфа" shown for change in W with its name typed over as "Бета"; its code.
+  int ShowRenamedDoc(TTestDocEdit& W, std::unique_ptr<TTableRec>& Rec) {
+    const int code = AddDocs({QStringLiteral("Альфа")}).value(0);
+    Rec = DocRec(code);
+    W.SetModeAndRecord(actChange, Rec.get());
+    W.ShowPlain();
+    Rec->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Бета"));
+    W.EName->setText(QStringLiteral("Бета"));
+    return code;
+  }
 };
 
 TEST_F(EditWindowDbTest, UntouchedRecordIsNotWrittenWhenOnlyChangesAreWritten) {
@@ -154,13 +164,9 @@ TEST_F(EditWindowDbTest, ClosingAChangedRecordAsksWhetherToSave) {
   const Row rows[] = {{"yes saves", IDYES, true, "Бета"}, {"no drops", IDNO, true, "Альфа"}, {"cancel stays", IDCANCEL, false, "Альфа"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
-    auto rec = DocRec(codes[0]);
+    std::unique_ptr<TTableRec> rec;
     TTestDocEdit w;
-    w.SetModeAndRecord(actChange, rec.get());
-    w.ShowPlain();
-    rec->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Бета"));
-    w.EName->setText(QStringLiteral("Бета"));
+    const int code = ShowRenamedDoc(w, rec);
     ScriptedPrompter prompter;
     prompter.Answer(row.Answer);
     w.close();
@@ -169,7 +175,7 @@ TEST_F(EditWindowDbTest, ClosingAChangedRecordAsksWhetherToSave) {
     EXPECT_EQ(prompter.Asked()[0].Caption, QStringLiteral("Запись была изменена"));
     EXPECT_EQ(prompter.Asked()[0].Flags & 0xF, MB_YESNOCANCEL);
     EXPECT_EQ(w.isVisible(), !row.Closed);
-    EXPECT_EQ(DocName(codes[0]), QString::fromUtf8(row.Stored));
+    EXPECT_EQ(DocName(code), QString::fromUtf8(row.Stored));
     if (w.isVisible()) {
       rec->SetModified(false);
       w.BtnCancelClick();
@@ -196,13 +202,9 @@ TEST_F(EditWindowDbTest, LeavingAChangedRecordAsks) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     GlbEditAskSave = row.AskSave;
-    const QList<int> codes = AddDocs({QStringLiteral("Альфа")});
-    auto rec = DocRec(codes[0]);
+    std::unique_ptr<TTableRec> rec;
     TTestDocEdit w;
-    w.SetModeAndRecord(actChange, rec.get());
-    w.ShowPlain();
-    rec->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Бета"));
-    w.EName->setText(QStringLiteral("Бета"));
+    const int code = ShowRenamedDoc(w, rec);
     EXPECT_TRUE(w.BtnCancel->isEnabled());
     ScriptedPrompter prompter;
     if (row.Answer) prompter.Answer(row.Answer);
@@ -212,7 +214,7 @@ TEST_F(EditWindowDbTest, LeavingAChangedRecordAsks) {
       EXPECT_EQ(prompter.Asked()[0].Caption, QStringLiteral("Запись была изменена"));
     }
     EXPECT_EQ(w.isVisible(), !row.Closed);
-    EXPECT_EQ(DocName(codes[0]), QString::fromUtf8(row.Stored));
+    EXPECT_EQ(DocName(code), QString::fromUtf8(row.Stored));
     if (w.isVisible()) {
       prompter.Answer(IDNO);
       w.close();

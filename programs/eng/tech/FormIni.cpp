@@ -27,7 +27,6 @@ const QString kDefault = QStringLiteral("Default");
 const char* const kLoopFields[] = {"BaseLoopLen", "BaseLoopUU", "OtherLoopLen", "OtherLoopUU", "HubUU", "DiodUU"};
 
 // The colour dialog's keys, as the style dialog of the framework writes them.
-QString ColorKey(int I) { return QStringLiteral("Color") + QChar(QLatin1Char('A').unicode() + I); }
 
 QLabel* Label(QWidget* Parent, const QString& Text) { return new QLabel(Text, Parent); }
 
@@ -124,14 +123,7 @@ TformIni::TformIni(QWidget* Parent) : TChildFormAvto(Parent) {
   ColorDialog = new QColorDialog(this);
   ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
   auto* v = new QVBoxLayout(TsView);
-  const char* const captions[] = {"Расторгнутые", "Приостановленные", "В предварительной обработке"};
-  for (int i = 0; i < 3; ++i) {
-    Frames[i] = new TGridStyleFrame(TsView);
-    Frames[i]->setObjectName(QStringLiteral("GridStyleFrame") + QString::number(i + 1));
-    Frames[i]->lCaption->setText(QString::fromUtf8(captions[i]));
-    Frames[i]->ColorDialog = ColorDialog;
-    v->addWidget(Frames[i]);
-  }
+  AddStyleFrames(TsView, v, ColorDialog, EnsureAgrGridStyle(), Frames, 3);
   v->addStretch(1);
   AddControl(Pages, 1);
   resize(560, 420);
@@ -158,21 +150,8 @@ void TformIni::Setup() {
   FWho.FieldByName(QStringLiteral("WhoSrvCode"))->SetAsInteger(UserWhoSrvCode());
   FRec.SetModified(false);
 
-  TAgrGridStyle& style = EnsureAgrGridStyle();
-  for (int i = 0; i < 3; ++i) {
-    TColor color = clWindowText;
-    TFontStyles font = 0;
-    style.GetState(i, color, font);
-    Frames[i]->SetColor(color);
-    Frames[i]->SetFontStyle(font);
-    Frames[i]->SetMode(style.GetMode(i));
-  }
-  if (TAmbIniFile* ini = UserSettingsFile())
-    for (int i = 0; i < QColorDialog::customCount(); ++i) {
-      bool ok = false;
-      const uint rgba = ini->ReadString(CustomColorsSection(), ColorKey(i), QString()).toUInt(&ok, 16);
-      if (ok) QColorDialog::setCustomColor(i, QColor::fromRgba(rgba));
-    }
+  ShowStyleFrames(EnsureAgrGridStyle(), Frames, 3);
+  ReadCustomColors(UserSettingsFile(), CustomColorsSection());
 
   SetModeAndRecord(actChange, &FRec);
   EWhoSrvCode->SetRecord(&FWho);
@@ -196,20 +175,9 @@ bool TformIni::SaveRecord(int SaveMode, TFldsRec* Rec) {
     if (TAmbIniFile* ini = SettingsRecords().IniFile() ? SettingsRecords().IniFile() : SettingsStore())
       for (TFldRec* f : def->Fields()) f->SaveToIni(*ini, kDefault);
   }
-  TAgrGridStyle& style = EnsureAgrGridStyle();
-  for (int i = 0; i < 3; ++i) {
-    style.SetColor(i, Frames[i]->Color);
-    style.SetStyle(i, Frames[i]->FontStyle);
-    style.SetMode(i, Frames[i]->Mode);
-  }
+  TakeStyleFrames(EnsureAgrGridStyle(), Frames, 3);
   SaveDistinctions();
-  if (TAmbIniFile* ini = UserSettingsFile()) {
-    ini->EraseSection(CustomColorsSection());
-    for (int i = 0; i < QColorDialog::customCount(); ++i) {
-      const QString text = QString::number(QColorDialog::customColor(i).rgba(), 16).toUpper();
-      if (text != QLatin1String("FFFFFFFF")) ini->WriteString(CustomColorsSection(), ColorKey(i), text);
-    }
-  }
+  WriteCustomColors(UserSettingsFile(), CustomColorsSection());
   WriteUserWhoSrvCode(FWho.FieldByName(QStringLiteral("WhoSrvCode"))->GetAsInteger());
   return true;
 }

@@ -328,6 +328,10 @@ void TBillListPrint::PrintAct(int Kind) {
     BillListPrintCalls().Act(CurrentKey(FGrid), copies);
     return;
   }
+  ForEachMarkedBill([this, copies] { BillListPrintCalls().Act(CurrentKey(FGrid), copies); });
+}
+
+void TBillListPrint::ForEachMarkedBill(const std::function<void()>& Print) {
   TAmbDBGrid* grid = FGrid->Grid;
   if (grid->SelectedRows().Count() == 0) grid->SelectedRows().SetCurrentRowSelected(true);
   TDataSet* ds = FGrid->GetDataSet();
@@ -336,7 +340,7 @@ void TBillListPrint::PrintAct(int Kind) {
   try {
     TPrintBatch batch;
     for (ds->First(); !ds->Eof(); ds->Next())
-      if (grid->SelectedRows().CurrentRowSelected()) BillListPrintCalls().Act(CurrentKey(FGrid), copies);
+      if (grid->SelectedRows().CurrentRowSelected()) Print();
   } catch (...) {
     FGrid->LocateKey(current);
     ds->EnableControls();
@@ -407,29 +411,15 @@ void TBillListPrint::PrintAccountAndAct(int Kind) {
   if (!BillListPrintCalls().ShowActDialog(dialog)) return;
   KeepActChoices(dialog);
   const int copies = ActCopies(dialog);
-  TAmbDBGrid* grid = FGrid->Grid;
-  TDataSet* ds = FGrid->GetDataSet();
   if (Kind != 2) {
     TPreviewSwitch preview(Kind == 1);
     TPrintBatch batch;
     for (int i = 0; i < copies; ++i) BillListPrintCalls().BillAndAct(FGrid);
     return;
   }
-  if (grid->SelectedRows().Count() == 0) grid->SelectedRows().SetCurrentRowSelected(true);
-  const Variant current = FGrid->CurrentKey();
-  ds->DisableControls();
-  try {
-    TPrintBatch batch;
-    for (ds->First(); !ds->Eof(); ds->Next())
-      if (grid->SelectedRows().CurrentRowSelected())
-        for (int i = 0; i < copies; ++i) BillListPrintCalls().BillAndAct(FGrid);
-  } catch (...) {
-    FGrid->LocateKey(current);
-    ds->EnableControls();
-    throw;
-  }
-  FGrid->LocateKey(current);
-  ds->EnableControls();
+  ForEachMarkedBill([this, copies] {
+    for (int i = 0; i < copies; ++i) BillListPrintCalls().BillAndAct(FGrid);
+  });
 }
 
 void PrintBillAndAct(TGridTools* Grid) {

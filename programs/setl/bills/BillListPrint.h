@@ -82,6 +82,9 @@ private:
   int ActCopies(TFormActPS* Dialog) const;
   void KeepActChoices(TFormActPS* Dialog);
   void PrintSheets(int Kind, const std::function<bool(int)>& Print);
+  // Print for each marked bill (the current one when none is marked) in one print batch; the
+  // list goes back to the bill it stood on.
+  void ForEachMarkedBill(const std::function<void()>& Print);
   TGridBil* FGrid;
   QAction* FBefore = nullptr;
   QList<QAction*> FLegalOnly;

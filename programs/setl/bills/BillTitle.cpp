@@ -25,22 +25,7 @@
 
 namespace {
 
-QString Str(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
-}
-TDateTime Dt(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
-}
-Currency Cur(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f && !f->IsNull() ? f->AsCurrency() : Currency();
-}
-int Int(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f && !f->IsNull() ? f->AsInteger() : 0;
-}
+QString Str(TDataSet* D, const char* Name) { return DataSetFieldStr(D, QLatin1String(Name)).trimmed(); }
 // Sets a title field when the title table has it.
 void Put(TDataSet* T, const char* Name, const QString& Value) {
   if (TField* f = T->FindField(QString::fromLatin1(Name))) f->SetAsString(Value);
@@ -68,8 +53,9 @@ private:
 QString Purpose(TDataSet* Q, bool Replace, const QString& Phrase, QString& Period) {
   const QString place = Str(Q, "place");
   TServiceWords words(place, Replace, Phrase);
-  return BillPurposeText(place, false, Int(Q, "pmonth"), Int(Q, "pyear"), Str(Q, "numdem"), Dt(Q, "datedem"),
-                         Dt(Q, "datebegin"), Dt(Q, "dateend"), Str(Q, "AgrName"), Period);
+  return BillPurposeText(place, false, DataSetFieldInt(Q, "pmonth"), DataSetFieldInt(Q, "pyear"), Str(Q, "numdem"),
+                         DataSetFieldDate(Q, "datedem"), DataSetFieldDate(Q, "datebegin"), DataSetFieldDate(Q, "dateend"),
+                         Str(Q, "AgrName"), Period);
 }
 
 void ResetTable(TMTable* T) {
@@ -97,13 +83,13 @@ QString NameAndAddress(TAmbQuery* D) { return DataSetFieldStr(D, QStringLiteral(
 
 // Shipper, consignee and payer, the same in every member.
 void FillOtherSides(TDataSet* Q, TDataSet* T, TAmbQuery* D) {
-  OpenCorrespondentQuery(D, Int(Q, "SprSrc"), Int(Q, "CodeSrc"));
+  OpenCorrespondentQuery(D, DataSetFieldInt(Q, "SprSrc"), DataSetFieldInt(Q, "CodeSrc"));
   Put(T, "NameSrc", NameAndAddress(D));
   D->Close();
-  OpenCorrespondentQuery(D, Int(Q, "SprDst"), Int(Q, "CodeDst"));
+  OpenCorrespondentQuery(D, DataSetFieldInt(Q, "SprDst"), DataSetFieldInt(Q, "CodeDst"));
   Put(T, "NameDst", NameAndAddress(D));
   D->Close();
-  OpenCorrespondentQuery(D, Int(Q, "SprPay"), Int(Q, "CodePay"));
+  OpenCorrespondentQuery(D, DataSetFieldInt(Q, "SprPay"), DataSetFieldInt(Q, "CodePay"));
   CopyNames(D, T, Names({"Name", "Address", "Inn", "KPP", "Okato", "Oktmo"}),
             Names({"NamePay", "AddressPay", "InnPay", "KPPPay", "OkatoPay", "OktmoPay"}));
   D->Close();
@@ -209,29 +195,29 @@ void FillInvoiceTitle(TPSFStdVForm* StdForm, TSFActPrForm* ActForm, TSchSfPrForm
   // The employee prints where the form has a place for it.
   if (t->FindField(QStringLiteral("EmpName"))) Put(t, "EmpName", Str(q, "EmpName"));
   if (advance) {
-    const Currency all = Cur(q, "AllSum");
-    const Currency part = Cur(q, "ObSum");
+    const Currency all = DataSetFieldCurrency(q, "AllSum");
+    const Currency part = DataSetFieldCurrency(q, "ObSum");
     for (const char* f : {"AllSum", "TaxSum", "BaseSum"})
-      if (TField* field = t->FindField(QString::fromLatin1(f))) field->SetAsCurrency(Share(Cur(q, f), part, all));
+      if (TField* field = t->FindField(QString::fromLatin1(f))) field->SetAsCurrency(Share(DataSetFieldCurrency(q, f), part, all));
     if (TField* f = t->FindField(QStringLiteral("DateReg"))) {
-      if (Dt(q, "DateSF").IsZero())
+      if (DataSetFieldDate(q, "DateSF").IsZero())
         f->Clear();
       else
-        f->SetAsDateTime(Dt(q, "DateSF"));
+        f->SetAsDateTime(DataSetFieldDate(q, "DateSF"));
     }
     Put(t, "NumReg", Str(q, "NumReg") + QStringLiteral("/А"));
   }
   if (!Str(q, "PltNum").isEmpty()) {
     Put(t, "NumPay", Str(q, "PltNum"));
-    if (TField* f = t->FindField(QStringLiteral("DatePay"))) f->SetAsDateTime(Dt(q, "PltDate"));
+    if (TField* f = t->FindField(QStringLiteral("DatePay"))) f->SetAsDateTime(DataSetFieldDate(q, "PltDate"));
   }
-  const bool taxed = Cur(t, "TaxSum") != Currency();
+  const bool taxed = DataSetFieldCurrency(t, "TaxSum") != Currency();
   if (StdForm) StdForm->SetTaxed(taxed);
   if (ActForm) ActForm->SetTaxed(taxed);
   if (SchSfForm) SchSfForm->SetTaxed(taxed);
-  Put(t, "Fix", BillFixText(Str(q, "numdem"), Dt(q, "datedem"), DataSetFieldStr(q, QStringLiteral("Comm"))));
+  Put(t, "Fix", BillFixText(Str(q, "numdem"), DataSetFieldDate(q, "datedem"), DataSetFieldStr(q, QStringLiteral("Comm"))));
 
-  OpenCorrespondentQuery(d, Int(q, "SprRec"), Int(q, "CodeRec"));
+  OpenCorrespondentQuery(d, DataSetFieldInt(q, "SprRec"), DataSetFieldInt(q, "CodeRec"));
   CopyNames(d, t, Names({"Address", "Inn", "KPP", "Okato", "Oktmo"}),
             Names({"AddressRec", "InnRec", "KPPRec", "OkatoRec", "OktmoRec"}));
   Put(t, "NameRec", SellerFullName(Str(d, "FullName"), Str(d, "Name")));
@@ -239,7 +225,7 @@ void FillInvoiceTitle(TPSFStdVForm* StdForm, TSFActPrForm* ActForm, TSchSfPrForm
     SchSfForm->LAccount->SetCaption(Str(d, "Account"));
     SchSfForm->LBankName->SetCaption(BankRequisitesText(d, QStringLiteral("MFO"), QStringLiteral("NameBank"), QStringLiteral("KaBank")));
     SchSfForm->SellerName = Str(d, "Name");
-    const TDateTime trb = Dt(q, "DateTrb");
+    const TDateTime trb = DataSetFieldDate(q, "DateTrb");
     SchSfForm->lsDateReg->SetCaption(trb.IsZero() ? QString() : trb.ToDate().toString(QStringLiteral("dd.MM.yyyy")));
     SchSfForm->lsNumReg->SetCaption(Str(q, "NumTrb"));
     const bool oktmo = !trb.IsZero() && trb.ToDate().year() >= 2014;
@@ -290,10 +276,10 @@ bool FillAccountTitle(TPSchVForm* Form, int BillKey) {
   const QStringList copied = Names({"numreg", "DateReg", "NumPay", "DatePay", "BaseSum", "TaxRate", "TaxSum", "AllSum",
                                     "TaxPaySum", "NumDem", "datedem", "NumTrb", "DateTrb"});
   CopyNames(q, t, copied, copied);
-  Form->SetTaxed(Cur(t, "TaxSum") != Currency());
-  Put(t, "Fix", BillFixText(Str(q, "numdem"), Dt(q, "datedem"), DataSetFieldStr(q, QStringLiteral("Comm"))));
+  Form->SetTaxed(DataSetFieldCurrency(t, "TaxSum") != Currency());
+  Put(t, "Fix", BillFixText(Str(q, "numdem"), DataSetFieldDate(q, "datedem"), DataSetFieldStr(q, QStringLiteral("Comm"))));
 
-  OpenCorrespondentQuery(d, Int(q, "SprRec"), Int(q, "CodeRec"));
+  OpenCorrespondentQuery(d, DataSetFieldInt(q, "SprRec"), DataSetFieldInt(q, "CodeRec"));
   CopyNames(d, t, Names({"Name", "Address", "Inn", "KPP", "Okato", "Oktmo", "Account", "MFO", "Kabank"}),
             Names({"NameRec", "AddressRec", "InnRec", "KPPRec", "OkatoRec", "OktmoRec", "AccountRec", "MFORec", "KabankRec"}));
   Put(t, "NameBankRec", d->Active() ? BankRequisitesText(d, QStringLiteral("MFO"), QStringLiteral("NameBank"), QStringLiteral("KaBank")) : QString());
@@ -328,21 +314,22 @@ void FillRequirementTitle(TPPltTrbForm* Form, int BillKey, bool WithAccept) {
   to.last() = QStringLiteral("SumDoc");
   CopyNames(q, t, copied, to);
   TField* rate = q->FindField(QStringLiteral("TaxRate"));
-  Put(t, "Fix", RequirementPurposeText(Form->Cfg, Str(q, "place"), false, Str(q, "AgrName"),
-                                       rate && !rate->IsNull() ? rate->AsFloat() : 0.0, Cur(q, "TaxSum"), Cur(t, "SumDoc"),
-                                       Dt(t, "DateReg"), Str(t, "NumReg"), Dt(q, "dateend"), Dt(q, "datebegin"),
-                                       Dt(q, "datedem"), Str(q, "numdem"), Int(q, "pyear"), Int(q, "pmonth")));
-  Put(t, "PayCond", RequirementConditionText(Str(q, "numdem"), WithAccept, Dt(q, "datedem")));
+  Put(t, "Fix",
+      RequirementPurposeText(Form->Cfg, Str(q, "place"), false, Str(q, "AgrName"), rate && !rate->IsNull() ? rate->AsFloat() : 0.0,
+                             DataSetFieldCurrency(q, "TaxSum"), DataSetFieldCurrency(t, "SumDoc"), DataSetFieldDate(t, "DateReg"),
+                             Str(t, "NumReg"), DataSetFieldDate(q, "dateend"), DataSetFieldDate(q, "datebegin"),
+                             DataSetFieldDate(q, "datedem"), Str(q, "numdem"), DataSetFieldInt(q, "pyear"), DataSetFieldInt(q, "pmonth")));
+  Put(t, "PayCond", RequirementConditionText(Str(q, "numdem"), WithAccept, DataSetFieldDate(q, "datedem")));
   const QStringList sides = Names({"Name", "Address", "Inn", "KPP", "Okato", "Oktmo", "Account", "MFO", "KaBank", "NameBank"});
   auto suffixed = [&](const char* Suffix) {
     QStringList out;
     for (const QString& n : sides) out << n + QString::fromLatin1(Suffix);
     return out;
   };
-  OpenCorrespondentQuery(&d, Int(q, "SprRec"), Int(q, "CodeRec"));
+  OpenCorrespondentQuery(&d, DataSetFieldInt(q, "SprRec"), DataSetFieldInt(q, "CodeRec"));
   CopyNames(&d, t, sides, suffixed("Rec"));
   d.Close();
-  OpenCorrespondentQuery(&d, Int(q, "SprPay"), Int(q, "CodePay"));
+  OpenCorrespondentQuery(&d, DataSetFieldInt(q, "SprPay"), DataSetFieldInt(q, "CodePay"));
   CopyNames(&d, t, sides, suffixed("Pay"));
   if (d.Active() && d.FindField(QStringLiteral("BranchBank")))
     Put(t, "NamePay", Str(&d, "Name") + QLatin1Char(' ') + Str(&d, "BranchBank"));
@@ -385,11 +372,11 @@ bool FillFullDocTitle(TPSFFullVForm* Form, int BillKey, bool IsInvoice) {
   CopyNames(q, t, copied, copied);
   if (!Str(q, "PltNum").isEmpty()) {
     Put(t, "NumPay", Str(q, "PltNum"));
-    if (TField* f = t->FindField(QStringLiteral("DatePay"))) f->SetAsDateTime(Dt(q, "PltDate"));
+    if (TField* f = t->FindField(QStringLiteral("DatePay"))) f->SetAsDateTime(DataSetFieldDate(q, "PltDate"));
   }
-  Form->SetTaxed(Cur(t, "TaxSum") != Currency());
-  Put(t, "Fix", BillFixText(Str(q, "numdem"), Dt(q, "datedem"), DataSetFieldStr(q, QStringLiteral("Comm"))));
-  OpenCorrespondentQuery(d, Int(q, "SprRec"), Int(q, "CodeRec"));
+  Form->SetTaxed(DataSetFieldCurrency(t, "TaxSum") != Currency());
+  Put(t, "Fix", BillFixText(Str(q, "numdem"), DataSetFieldDate(q, "datedem"), DataSetFieldStr(q, QStringLiteral("Comm"))));
+  OpenCorrespondentQuery(d, DataSetFieldInt(q, "SprRec"), DataSetFieldInt(q, "CodeRec"));
   CopyNames(d, t, Names({"Address", "Inn", "KPP", "Okato", "Oktmo", "Account", "MFO", "Kabank"}),
             Names({"AddressRec", "InnRec", "KPPRec", "OkatoRec", "OktmoRec", "AccountRec", "MFORec", "KabankRec"}));
   Put(t, "NameRec", SellerFullName(Str(d, "FullName"), Str(d, "Name")));

@@ -1,4 +1,5 @@
 #include "GridBil.h"
+#include "BillSql.h"
 #include "PaketSend.h"
 
 #include "AgrRights.h"
@@ -347,7 +348,7 @@ void TGridBil::BuildQuery() {
                   QStringLiteral("Bil.datetrb,Bil.numtrb numtrb,"),
                   QStringLiteral("Bil.dateDem,Bil.numdem numdem,"),
                   QStringLiteral("Bil.fine,Bil.datefine,"),
-                  QStringLiteral("Bil.pmonth,Bil.pyear,") + MonthNameCaseSql(QStringLiteral("Bil.pmonth")) + QStringLiteral(" monname,"),
+                  QStringLiteral("Bil.pmonth,Bil.pyear,") + amb::bill::sql::MonthNameCase(QStringLiteral("Bil.pmonth")) + QStringLiteral(" monname,"),
                   QStringLiteral("Bil.packet,"),
                   QStringLiteral("(COALESCE(Bil.SumPrc,0)-COALESCE(Bil.sumpay,0)-COALESCE(Bil.sumstr,0))::NUMERIC(19,4) sumrest,"),
                   QStringLiteral("Bil.sumpre,Bil.SumPrc,Bil.sumpay,Bil.sumstr,"),

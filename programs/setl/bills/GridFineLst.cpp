@@ -5,20 +5,10 @@
 #include "AmbFormat.h"
 #include "AmbQuery.h"
 #include "BilRecords.h"
+#include "BillSql.h"
 #include "FormAgrBil.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
-
-QString MonthNameCaseSql(const QString& Expr) {
-  QString sql = QStringLiteral("CASE ") + Expr;
-  const QStringList& names = FormatSettings().LongMonthNames;
-  for (int m = 1; m <= 12 && m <= names.size(); ++m) {
-    QString name = names.at(m - 1);
-    if (!name.isEmpty()) name[0] = name.at(0).toLower();
-    sql += QStringLiteral(" WHEN ") + QString::number(m) + QStringLiteral(" THEN ") + SqlStrLiteral(name);
-  }
-  return sql + QStringLiteral(" END");
-}
 
 TGridFineLst::TGridFineLst(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Список начислений пени"));
@@ -52,7 +42,7 @@ void TGridFineLst::BuildQuery() {
   GetMasterKey(key);
   qSelect->SQL().Assign({QStringLiteral("SELECT l.keylsf,l.keyfine,l.keybill,l.pmonth,l.pyear,l.datereg ldatereg,l.datebegin,"),
                          QStringLiteral("l.dateend,l.fine,l.datefine,l.numday,l.sumbase,l.sumcalc,"),
-                         QStringLiteral("b.numreg,b.datereg bdatereg,b.sumpay,") + MonthNameCaseSql(QStringLiteral("l.pmonth")) +
+                         QStringLiteral("b.numreg,b.datereg bdatereg,b.sumpay,") + amb::bill::sql::MonthNameCase(QStringLiteral("l.pmonth")) +
                              QStringLiteral(" monname"),
                          QStringLiteral("FROM listfine l LEFT OUTER JOIN bill b ON b.keybill=l.keybill"),
                          QStringLiteral("WHERE l.keyfine=") + SqlIntLiteral(key.IsNull() ? 0 : key.ToInt()),

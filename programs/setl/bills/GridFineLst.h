@@ -15,6 +15,3 @@ public:
   TFldsRec* CreateRecordFor(QObject* Owner) override;
   TFormClass GetEditFormClass(int ForMode) override;
 };
-
-// CASE over Expr giving the full month name with a lower-case first letter.
-QString MonthNameCaseSql(const QString& Expr);

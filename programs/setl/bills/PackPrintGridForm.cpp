@@ -41,26 +41,7 @@ namespace {
 const QString kPkt = QString::fromLatin1(kPacketTable);
 const QString kBil = QStringLiteral("tmp_PkBil");
 
-QString Str(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
-}
-TDateTime Dt(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
-}
-Currency Cur(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f && !f->IsNull() ? f->AsCurrency() : Currency();
-}
-int Int(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-double Dbl(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
+QString Str(TDataSet* D, const char* Name) { return DataSetFieldStr(D, QLatin1String(Name)).trimmed(); }
 void Put(TDataSet* T, const char* Name, const QString& Value) {
   if (TField* f = T->FindField(QString::fromLatin1(Name))) f->SetAsString(Value);
 }
@@ -319,47 +300,35 @@ void TPackPrintGridForm::PrintByNumbers(int Kind) {
 }
 
 void TPackPrintGridForm::PrintInvoices(int Start, int Count) {
-  if (PrinterBusy()) return;
-  PrintRange(Start, Count);
-  NumberPacketRows(QTmp.get());
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  try {
-    Run(&q, BillRows(Start, Count, false));
-    if (Mode) DerivePacketTaxRates(&q, kBil);
-    Run(&q, {QStringLiteral("SELECT * FROM ") + kBil + QStringLiteral(" ORDER BY n")}, true);
-    if (!q.IsEmpty()) {
-      TPSFStdVForm form;
-      form.RepCfgName = QStringLiteral("SchFac");
-      form.BlankMode = false;
-      if (form.SF.LDocName) form.SF.LDocName->SetCaption(QStringLiteral("СЧЕТ-ФАКТУРА №"));
-      if (form.Prepare()) RunDocuments(&q, [&] { FillInvoice(&q, &form); });
-    }
-  } catch (...) {
-    q.Close();
-    DropTableQuiet(&q, kBil);
-    throw;
-  }
-  q.Close();
-  DropTableQuiet(&q, kBil);
+  PrintPacketBills(Start, Count, false, [this](TAmbQuery* Q) {
+    TPSFStdVForm form;
+    form.RepCfgName = QStringLiteral("SchFac");
+    form.BlankMode = false;
+    if (form.SF.LDocName) form.SF.LDocName->SetCaption(QStringLiteral("СЧЕТ-ФАКТУРА №"));
+    if (form.Prepare()) RunDocuments(Q, [&] { FillInvoice(Q, &form); });
+  });
 }
 
 void TPackPrintGridForm::PrintRequirements(int Start, int Count, bool WithAcceptance) {
+  PrintPacketBills(Start, Count, true, [this, WithAcceptance](TAmbQuery* Q) {
+    TPPltTrbForm form;
+    form.ReportName = WithAcceptance ? QStringLiteral("PltTrebA") : QStringLiteral("PltTreb");
+    form.BlankMode = false;
+    if (form.PreparePrint()) RunDocuments(Q, [&] { FillRequirement(Q, &form, WithAcceptance); });
+  });
+}
+
+void TPackPrintGridForm::PrintPacketBills(int Start, int Count, bool Requirements, const std::function<void(TAmbQuery*)>& Print) {
   if (PrinterBusy()) return;
   PrintRange(Start, Count);
   NumberPacketRows(QTmp.get());
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
   try {
-    Run(&q, BillRows(Start, Count, true));
+    Run(&q, BillRows(Start, Count, Requirements));
     if (Mode) DerivePacketTaxRates(&q, kBil);
     Run(&q, {QStringLiteral("SELECT * FROM ") + kBil + QStringLiteral(" ORDER BY n")}, true);
-    if (!q.IsEmpty()) {
-      TPPltTrbForm form;
-      form.ReportName = WithAcceptance ? QStringLiteral("PltTrebA") : QStringLiteral("PltTreb");
-      form.BlankMode = false;
-      if (form.PreparePrint()) RunDocuments(&q, [&] { FillRequirement(&q, &form, WithAcceptance); });
-    }
+    if (!q.IsEmpty()) Print(&q);
   } catch (...) {
     q.Close();
     DropTableQuiet(&q, kBil);
@@ -374,41 +343,43 @@ void TPackPrintGridForm::FillInvoice(TAmbQuery* Query, TPSFStdVForm* Form) {
   ResetTable(t);
   const QString placeId = Str(Query, "place");
   const TBilPlace* place = PlaceList().FindPlace(placeId);
-  const Currency all = Cur(Query, "AllSum");
+  const Currency all = DataSetFieldCurrency(Query, "AllSum");
   Currency taxPay;
   if (place && place->TaxPayRate() != 0) taxPay = Currency::FromDouble(all.ToDouble() * place->TaxPayRate() / 100.0, TRoundMode::HalfAway);
   if (TField* f = t->FindField(QStringLiteral("TaxPaySum"))) f->SetAsCurrency(taxPay);
   Put(t, "Country", QString());
   QString period;
-  Put(t, "NomName", BillPurposeText(placeId, Int(Query, "IsRest") != 0, Int(Query, "pmonth"), Int(Query, "pyear"), Str(Query, "numdem"),
-                                    Dt(Query, "datedem"), Dt(Query, "datebegin"), Dt(Query, "dateend"), QString(), period));
+  Put(t, "NomName",
+      BillPurposeText(placeId, DataSetFieldInt(Query, "IsRest") != 0, DataSetFieldInt(Query, "pmonth"), DataSetFieldInt(Query, "pyear"),
+                      Str(Query, "numdem"), DataSetFieldDate(Query, "datedem"), DataSetFieldDate(Query, "datebegin"),
+                      DataSetFieldDate(Query, "dateend"), QString(), period));
   const TPltTrebPorAddPP& params = PltTrebPorAddPP();
   Put(t, "ExtCode", params.ServiceExtCode);
   Put(t, "Boss", params.BossName);
   Put(t, "GlBuh", params.ChiefAccName);
   for (const char* f : {"numreg", "DateReg", "NumPay", "DatePay", "BaseSum", "TaxRate", "TaxSum", "AllSum"}) Copy(Query, t, f, f);
   // The form prints the payment as one text, as the bill prints write it.
-  const TDateTime paid = Dt(Query, "DatePay");
+  const TDateTime paid = DataSetFieldDate(Query, "DatePay");
   if (!Str(Query, "NumPay").isEmpty())
     Put(t, "StrNumPay", QStringLiteral(" № ") + Str(Query, "NumPay") +
                             (paid.IsZero() ? QString() : QStringLiteral(" от ") + paid.ToDate().toString(QStringLiteral("dd.MM.yyyy"))));
-  Form->SetTaxed(Cur(Query, "TaxSum") != Currency());
-  Put(t, "Fix", BillFixText(Str(Query, "numdem"), Dt(Query, "datedem"), DataSetFieldStr(Query, QStringLiteral("Comm"))));
+  Form->SetTaxed(DataSetFieldCurrency(Query, "TaxSum") != Currency());
+  Put(t, "Fix", BillFixText(Str(Query, "numdem"), DataSetFieldDate(Query, "datedem"), DataSetFieldStr(Query, QStringLiteral("Comm"))));
   TAmbQuery d;
   d.SetDatabaseName(CurrentDatabaseName());
-  OpenCorrespondentQuery(&d, 1, Int(Query, "CodeRec"));
+  OpenCorrespondentQuery(&d, 1, DataSetFieldInt(Query, "CodeRec"));
   const QString rec = Str(&d, "Name");
   for (const auto& [from, to] : {std::pair{"Name", "NameRec"}, std::pair{"Address", "AddressRec"}, std::pair{"Inn", "InnRec"}, std::pair{"KPP", "KPPRec"}})
     Put(t, to, Str(&d, from));
   d.Close();
-  OpenCorrespondentQuery(&d, 1, Int(Query, "CodeSrc"));
+  OpenCorrespondentQuery(&d, 1, DataSetFieldInt(Query, "CodeSrc"));
   const QString src = Str(&d, "Name");
   Put(t, "NameSrc", src.compare(rec, Qt::CaseInsensitive) == 0 ? QStringLiteral("Он же") : src + QLatin1Char(' ') + Str(&d, "Address"));
   d.Close();
-  OpenCorrespondentQuery(&d, 1, Int(Query, "CodeDst"));
+  OpenCorrespondentQuery(&d, 1, DataSetFieldInt(Query, "CodeDst"));
   Put(t, "NameDst", Str(&d, "Name") + QLatin1Char(' ') + Str(&d, "Address"));
   d.Close();
-  OpenCorrespondentQuery(&d, 1, Int(Query, "CodePay"));
+  OpenCorrespondentQuery(&d, 1, DataSetFieldInt(Query, "CodePay"));
   for (const auto& [from, to] : {std::pair{"Name", "NamePay"}, std::pair{"Address", "AddressPay"}, std::pair{"Inn", "InnPay"}, std::pair{"KPP", "KPPPay"}})
     Put(t, to, Str(&d, from));
   if (d.Active() && d.FindField(QStringLiteral("BranchBank"))) Put(t, "NamePay", Str(&d, "Name") + QLatin1Char(' ') + Str(&d, "BranchBank"));
@@ -418,7 +389,7 @@ void TPackPrintGridForm::FillInvoice(TAmbQuery* Query, TPSFStdVForm* Form) {
 }
 
 void TPackPrintGridForm::FillRequirement(TAmbQuery* Query, TPPltTrbForm* Form, bool WithAcceptance) {
-  Form->SetDocKey(Int(Query, "KeyBill"));
+  Form->SetDocKey(DataSetFieldInt(Query, "KeyBill"));
   TMTable* t = Form->MTitle;
   ResetTable(t);
   const TPltTrebPorAddPP& params = PltTrebPorAddPP();
@@ -432,16 +403,18 @@ void TPackPrintGridForm::FillRequirement(TAmbQuery* Query, TPPltTrbForm* Form, b
   Put(t, "RezField", params.ReserveText);
   for (const char* f : {"numreg", "DateReg", "BaseSum", "TaxRate", "TaxSum"}) Copy(Query, t, f, f);
   Copy(Query, t, "AllSum", "SumDoc");
-  Put(t, "Fix", RequirementPurposeText(Form->Cfg, Str(Query, "place"), Int(Query, "IsRest") != 0, QString(), Dbl(Query, "TaxRate"),
-                                       Cur(Query, "TaxSum"), Cur(Query, "AllSum"), Dt(Query, "DateReg"), Str(Query, "NumReg"),
-                                       Dt(Query, "dateend"), Dt(Query, "datebegin"), Dt(Query, "datedem"), Str(Query, "numdem"),
-                                       Int(Query, "pyear"), Int(Query, "pmonth")));
-  Put(t, "PayCond", RequirementConditionText(Str(Query, "numdem"), WithAcceptance, Dt(Query, "datedem")));
+  Put(t, "Fix",
+      RequirementPurposeText(Form->Cfg, Str(Query, "place"), DataSetFieldInt(Query, "IsRest") != 0, QString(),
+                             DataSetFieldFloat(Query, "TaxRate"), DataSetFieldCurrency(Query, "TaxSum"),
+                             DataSetFieldCurrency(Query, "AllSum"), DataSetFieldDate(Query, "DateReg"), Str(Query, "NumReg"),
+                             DataSetFieldDate(Query, "dateend"), DataSetFieldDate(Query, "datebegin"), DataSetFieldDate(Query, "datedem"),
+                             Str(Query, "numdem"), DataSetFieldInt(Query, "pyear"), DataSetFieldInt(Query, "pmonth")));
+  Put(t, "PayCond", RequirementConditionText(Str(Query, "numdem"), WithAcceptance, DataSetFieldDate(Query, "datedem")));
   TAmbQuery d;
   d.SetDatabaseName(CurrentDatabaseName());
   static const char* const sides[] = {"Name", "Address", "Inn", "KPP", "Account", "MFO", "KaBank", "NameBank"};
   for (const auto& [code, suffix] : {std::pair{"CodeRec", "Rec"}, std::pair{"CodePay", "Pay"}}) {
-    OpenCorrespondentQuery(&d, 1, Int(Query, code));
+    OpenCorrespondentQuery(&d, 1, DataSetFieldInt(Query, code));
     for (const char* s : sides) Put(t, (QString::fromLatin1(s) + QString::fromLatin1(suffix)).toLatin1().constData(), Str(&d, s));
     if (QLatin1String(suffix) == QLatin1String("Pay") && d.Active() && d.FindField(QStringLiteral("BranchBank")))
       Put(t, "NamePay", Str(&d, "Name") + QLatin1Char(' ') + Str(&d, "BranchBank"));

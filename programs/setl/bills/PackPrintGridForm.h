@@ -3,6 +3,7 @@
 #include "Currency.h"
 #include "GridTools.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -67,6 +68,8 @@ public:
 private:
   // Start and count of the rows a print takes: all for a start or a count of 0.
   static void PrintRange(int& Start, int& Count);
+  // The packet's bills from Start on, in a table of their own, given to Print; the table goes after.
+  void PrintPacketBills(int Start, int Count, bool Requirements, const std::function<void(TAmbQuery*)>& Print);
   void PrintByNumbers(int Kind);
   QString FBillTable;
   Currency FTotal;

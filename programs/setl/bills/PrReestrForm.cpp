@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
+#include "DataSetUtils.h"
 #include "DateTexts.h"
 #include "DialogButtons.h"
 #include "DisplayFormats.h"
@@ -33,10 +34,7 @@ namespace {
 
 const QString kCfg = QStringLiteral("PTReestr");
 
-QString Field(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QString::fromLatin1(Name)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
-}
+QString Field(TDataSet* D, const char* Name) { return DataSetFieldStr(D, QLatin1String(Name)).trimmed(); }
 
 const bool kRegistered = [] {
   RegisterRegisterConfig();

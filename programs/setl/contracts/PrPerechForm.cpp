@@ -1,4 +1,5 @@
 #include "PrPerechForm.h"
+#include "DataSetUtils.h"
 #include "FramedLabel.h"
 #include "PaketSend.h"
 
@@ -36,15 +37,9 @@ QString Setting(const char* Name) {
   return list ? list->Values(U(Name)).trimmed() : QString();
 }
 
-QString Text(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
+QString Text(TDataSet* D, const char* Name) { return DataSetFieldStr(D, QLatin1String(Name)).trimmed(); }
 
-Currency Money(TDataSet* D, const char* Name) {
-  TField* f = D && D->Active() ? D->FindField(QLatin1String(Name)) : nullptr;
-  return f && !f->IsNull() ? f->AsCurrency() : Currency();
-}
+Currency Money(TDataSet* D, const char* Name) { return DataSetFieldCurrency(D, QLatin1String(Name)); }
 
 // The columns: header lines, width, value field.
 struct TPerechColumn {

@@ -43,7 +43,6 @@ namespace {
 const QString kIniSection = QStringLiteral("FormDeptIni");
 const char* const kSyncFields[] = {"Host", "Port", "TimeOut", "CallBackPort"};
 
-QString ColorKey(int I) { return QStringLiteral("Color") + QChar(QLatin1Char('A').unicode() + I); }
 
 TAmbFldRefLookup* Lookup(QWidget* Parent, QGridLayout* Grid, int Row, const char* Title, const char* Name, const char* Field,
                          int Number) {
@@ -187,14 +186,7 @@ TFormDeptIni::TFormDeptIni(QWidget* Parent) : TChildFormAvto(Parent) {
   ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
   auto* box = new QGroupBox(QStringLiteral(" Выделение договоров и объектов "), page[pgView]);
   auto* bv = new QVBoxLayout(box);
-  const char* const captions[] = {"Расторгнутые", "Приостановленные", "В предварительной обработке"};
-  for (int i = 0; i < 3; ++i) {
-    Frames[i] = new TGridStyleFrame(box);
-    Frames[i]->setObjectName(QStringLiteral("GridStyleFrame") + QString::number(i + 1));
-    Frames[i]->lCaption->setText(QString::fromUtf8(captions[i]));
-    Frames[i]->ColorDialog = ColorDialog;
-    bv->addWidget(Frames[i]);
-  }
+  AddStyleFrames(box, bv, ColorDialog, EnsureAgrGridStyle(), Frames, 3);
   auto* vv = new QVBoxLayout(page[pgView]);
   vv->addWidget(box);
   vv->addStretch(1);
@@ -251,13 +243,7 @@ TFormDeptIni::TFormDeptIni(QWidget* Parent) : TChildFormAvto(Parent) {
 }
 
 TFormDeptIni::~TFormDeptIni() {
-  if (TAmbIniFile* ini = UserSettingsFile()) {
-    ini->EraseSection(CustomColorsSection());
-    for (int i = 0; i < QColorDialog::customCount(); ++i) {
-      const QString text = QString::number(QColorDialog::customColor(i).rgba(), 16).toUpper();
-      if (text != QLatin1String("FFFFFFFF")) ini->WriteString(CustomColorsSection(), ColorKey(i), text);
-    }
-  }
+  WriteCustomColors(UserSettingsFile(), CustomColorsSection());
 }
 
 QString TFormDeptIni::CustomColorsSection() { return kIniSection + QStringLiteral("_CustomColors"); }
@@ -291,21 +277,8 @@ void TFormDeptIni::Setup() {
   EActivity->setCurrentIndex(a.BilOnService ? 1 : 0);
   EServiceCaption->setCurrentText(a.BilServiceCaption);
 
-  TAgrGridStyle& style = EnsureAgrGridStyle();
-  for (int i = 0; i < 3; ++i) {
-    TColor color = clWindowText;
-    TFontStyles font = 0;
-    style.GetState(i, color, font);
-    Frames[i]->SetColor(color);
-    Frames[i]->SetFontStyle(font);
-    Frames[i]->SetMode(style.GetMode(i));
-  }
-  if (user)
-    for (int i = 0; i < QColorDialog::customCount(); ++i) {
-      bool ok = false;
-      const uint rgba = user->ReadString(CustomColorsSection(), ColorKey(i), QString()).toUInt(&ok, 16);
-      if (ok) QColorDialog::setCustomColor(i, QColor::fromRgba(rgba));
-    }
+  ShowStyleFrames(EnsureAgrGridStyle(), Frames, 3);
+  ReadCustomColors(user, CustomColorsSection());
 
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
@@ -420,12 +393,7 @@ bool TFormDeptIni::SaveRecord(int SaveMode, TFldsRec* Rec) {
   // The main parameters and the pictures are written together or not at all.
   StoreSealPictures(&q, pictures, [] { SaveMainPars(); });
 
-  TAgrGridStyle& style = EnsureAgrGridStyle();
-  for (int i = 0; i < 3; ++i) {
-    style.SetColor(i, Frames[i]->Color);
-    style.SetStyle(i, Frames[i]->FontStyle);
-    style.SetMode(i, Frames[i]->Mode);
-  }
+  TakeStyleFrames(EnsureAgrGridStyle(), Frames, 3);
   if (TSetlSection* sec = FindSetlSection()) {
     for (const char* name : kSyncFields)
       if (TFldRec* f = sec->FieldByName(QLatin1String(name))) f->SetValue(FRec.FieldByName(QLatin1String(name))->Value());

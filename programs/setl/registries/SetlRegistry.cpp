@@ -32,18 +32,9 @@ QString ArrayLiteral(const QStringList& Items, bool Quoted, const QString& Type)
   return SqlStrLiteral(body) + QStringLiteral("::") + Type + QStringLiteral("[]");
 }
 
-void Exec(TAmbQuery* Q, const QString& Sql) {
-  Q->Close();
-  Q->SQL().SetText(Sql);
-  Q->ExecSQL();
-  Q->Close();
-}
+void Exec(TAmbQuery* Q, const QString& Sql) { ExecRegistrySql(Q, Sql); }
 
-void Open(TAmbQuery* Q, const QString& Sql) {
-  Q->Close();
-  Q->SQL().SetText(Sql);
-  Q->Open();
-}
+void Open(TAmbQuery* Q, const QString& Sql) { OpenRegistrySql(Q, Sql); }
 
 int IntOf(TAmbQuery* Q, const QString& Sql) {
   Open(Q, Sql);
@@ -92,6 +83,19 @@ QString BalanceSql(const QString& PlaceCondition, const QString& DateCond) {
 }
 
 }  // namespace
+
+void ExecRegistrySql(TAmbQuery* Q, const QString& Sql) {
+  Q->Close();
+  Q->SQL().SetText(Sql);
+  Q->ExecSQL();
+  Q->Close();
+}
+
+void OpenRegistrySql(TAmbQuery* Q, const QString& Sql) {
+  Q->Close();
+  Q->SQL().SetText(Sql);
+  Q->Open();
+}
 
 QString RegistryHdrTable(bool Contract) { return Contract ? QStringLiteral("AgrElPayHdr") : QStringLiteral("AgrBnkHdr"); }
 QString RegistryLineTable(bool Contract) { return Contract ? QStringLiteral("AgrElPayLst") : QStringLiteral("AgrBnk"); }

@@ -34,6 +34,10 @@ struct TRegistryParams {
   bool Contract = false;
 };
 
+// A registry statement on Q, closed before: executed (and closed again) or opened.
+void ExecRegistrySql(TAmbQuery* Q, const QString& Sql);
+void OpenRegistrySql(TAmbQuery* Q, const QString& Sql);
+
 // The header and line tables of a family.
 QString RegistryHdrTable(bool Contract);
 QString RegistryLineTable(bool Contract);

@@ -41,6 +41,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -246,8 +248,13 @@ TEST_F(EngMainTest, SettingsWindow) {
   form.Rec().FieldByName(QStringLiteral("DefaultTown"))->SetAsInteger(22);
   form.Rec().FieldByName(QStringLiteral("PcnCode"))->SetAsInteger(5002);
   form.EWhoSrvCode->SetKeyValue(Variant(std::int64_t(5001)));
+  EXPECT_EQ(form.Frames[2]->lCaption->text(), QStringLiteral("В предварительной обработке"));
   form.Frames[1]->SetMode(1);
+  QColorDialog::setCustomColor(0, QColor(1, 2, 3));
   ASSERT_TRUE(form.SaveRecord(actChange, &form.Rec()));
+  EXPECT_EQ(UserSettingsFile()->ReadString(QStringLiteral("formIni_CustomColors"), QStringLiteral("ColorA"), QString()),
+            QStringLiteral("FF010203"));
+  QColorDialog::setCustomColor(0, Qt::white);
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT BaseLoopLen::text || '/' || Town FROM AgrMainPars")), QStringLiteral("2.5/22"));
   EXPECT_EQ(SettingsStore()->ReadInteger(QStringLiteral("Default"), QStringLiteral("PcnCode"), 0), 5002);
   EXPECT_EQ(UserSettingsFile()->ReadInteger(QStringLiteral("eng"), QStringLiteral("WhoSrvCode"), 0), 5001);
@@ -267,6 +274,8 @@ TEST_F(EngMainTest, SettingsWindow) {
 
   TformIni again;
   again.Setup();
+  EXPECT_EQ(QColorDialog::customColor(0), QColor(1, 2, 3));
+  EXPECT_EQ(again.Frames[1]->Mode, 1);
   EXPECT_EQ(again.WhoRec().FieldByName(QStringLiteral("WhoSrvCode"))->GetAsInteger(), 5001);
   again.EWhoSrvCode->SetKeyValue(Variant(std::int64_t(0)));
   ASSERT_TRUE(again.SaveRecord(actChange, &again.Rec()));

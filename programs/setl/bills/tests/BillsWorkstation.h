@@ -2,12 +2,14 @@
 // The workstation the bill tests run under: a centre with its bill section, made current.
 #include "AgrSets.h"
 #include "AmbDatabase.h"
+#include "AmbFormList.h"
 #include "BilCorSection.h"
 #include "BilCustomSection.h"
 #include "BilPlace.h"
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
+#include "Firm.h"
 
 #include <memory>
 
@@ -40,4 +42,14 @@ inline void UseGuardPlaceOnly() {
   auto* p = new TBilPlace(&PlaceList(), QStringLiteral("guard"));
   p->SetCaption(QString::fromUtf8("Охрана"));
   p->SetPayerRef(1);
+}
+
+// The bill windows' workstation: the window list, MakeBillsArm's workstation, the one place
+// "guard" and firm 501 current.
+inline std::unique_ptr<TCustomArm> MakeGuardBillsArm() {
+  if (!FormList()) CreateFormList();
+  auto arm = MakeBillsArm();
+  UseGuardPlaceOnly();
+  SetCurrentFirmCode(501);
+  return arm;
 }

@@ -9,6 +9,7 @@
 #include "BillRenumber.h"
 #include "BillsWorkstation.h"
 #include "CouSection.h"
+#include "TestQueries.h"
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "DateEdit.h"
@@ -62,10 +63,7 @@ protected:
                   " (1, 1, 11, 4, '%', 20, 10, 0), (2, 1, 12, 4, '%', 20, 10, 0), (3, 2, 21, 4, '%', 18, 18, 0), (4, 2, 22, 4, '%', 10, 11, 0),"
                   " (5, 4, 41, 4, '%', 20, 0, 0);"
                   "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"));
-    if (!FormList()) CreateFormList();
-    Arm = MakeBillsArm();
-    UseGuardPlaceOnly();
-    SetCurrentFirmCode(501);
+    Arm = MakeGuardBillsArm();
     StornoBillDate() = TDateTime();
     AskStornoBillDate = [](TDateTime& Date) {
       Date = TDateTime::EncodeDate(2026, 12, 15);
@@ -233,14 +231,7 @@ TEST_F(GridBilActionsTest, EmptyRenumberingSendsNothing) {
 namespace {
 
 // One value of a query on the current database, where the packet set lives.
-QString Current(const QString& Sql) {
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  RunQueryLines(&q, true, {Sql});
-  const QString v = q.IsEmpty() || q.Fields(0)->IsNull() ? QString() : q.Fields(0)->AsString();
-  q.Close();
-  return v;
-}
+QString Current(const QString& Sql) { return amb::test::CurrentScalar(Sql); }
 
 QString PacketRows() {
   return Current(QStringLiteral("SELECT string_agg(concat_ws(' ',n,keybill,COALESCE(IsRest,0),NumReg,DateReg::date,SumPrc::numeric(19,2),"

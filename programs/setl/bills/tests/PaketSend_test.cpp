@@ -76,10 +76,7 @@ protected:
                   " (4, 4, 0, '12', '22', 'Д-4', '2026-11-06', NULL, NULL, 11, 2026, 1, 601, 1, 501, 1, 501, 1, 601, 50, 0, 0, 'guard', 9004),"
                   " (5, 5, 0, '13', '23', '7/2026', '2026-11-07', NULL, '2026-02-01', 11, 2026, 1, 601, 1, 501, 1, 501, 1, 601, 70, 0, 0, 'guard', 9005);"
                   "INSERT INTO listblc (keyBlc, KeyBill, SumAll) VALUES (11, 1, 120), (21, 2, 240), (31, 3, 100), (41, 4, 50), (51, 5, 70);"));
-    if (!FormList()) CreateFormList();
-    Arm = MakeBillsArm();
-    UseGuardPlaceOnly();
-    SetCurrentFirmCode(501);
+    Arm = MakeGuardBillsArm();
     // The stand-in mail program: every argument on a line of its own, a call closed by "@@".
     ASSERT_TRUE(Bin.isValid());
     Calls = Bin.filePath(QStringLiteral("calls"));

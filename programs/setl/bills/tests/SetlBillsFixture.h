@@ -4,6 +4,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BilPlace.h"
+#include "TestQueries.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
@@ -25,14 +26,7 @@ protected:
   }
   static QString U(const char* s) { return QString::fromUtf8(s); }
   // One value of a query run on the current database.
-  QString Value(const QString& Sql) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    RunQueryLines(&q, true, {Sql});
-    const QString v = q.IsEmpty() || q.Fields(0)->IsNull() ? QString() : q.Fields(0)->AsString();
-    q.Close();
-    return v;
-  }
+  QString Value(const QString& Sql) { return amb::test::CurrentScalar(Sql); }
   // Ids of the place list in order, comma-separated.
   static QString ListIds() {
     QStringList ids;

@@ -54,9 +54,7 @@ inline const char* const kRefs =
 class SetlPrintTest : public amb::test::PrintFormTest {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRefs));
-    OpenPrintEnvironment();
+    OpenPrintEnvironment(kRefs);
     if (HasFatalFailure()) return;
     amb::bill::ForgetAgrTablesProbe();
     ContentColumnsPresent = false;
@@ -73,7 +71,6 @@ protected:
     FreeActOptionsForm();
     ClosePrintEnvironment();
   }
-  TPrinterPreview& P() { return *Box.Printer(); }
   QStringList PageTexts(int Page) { return Texts(Walk(P().GetPagePicture(Page))); }
   // The texts of a page with their base lines, for comparing two sheets.
   QStringList PlacedTexts(int Page) {
@@ -92,7 +89,6 @@ protected:
     T->Post();
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
   amb::test::ScriptedPrompter Prompter;
   TFakePrinterBackend Office{{Printer("Office")}};
 };

@@ -4,6 +4,7 @@
 #include "AgrRef.h"
 #include "AgrTypeRef.h"
 #include "AmbDatabase.h"
+#include "TestQueries.h"
 #include "MoneyWords.h"
 #include "AmbFldRefLookup.h"
 #include "AmbQuery.h"
@@ -104,14 +105,7 @@ protected:
     s->Open();
     return s;
   }
-  QString Scalar(const QString& Sql) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    RunQueryLines(&q, true, {Sql});
-    const QString v = q.IsEmpty() || q.Fields(0)->IsNull() ? QString() : q.Fields(0)->AsString();
-    q.Close();
-    return v;
-  }
+  QString Scalar(const QString& Sql) { return amb::test::CurrentScalar(Sql); }
   void Put(const char* Section, const char* Name, const char* Value) {
     Admin->Exec(QStringLiteral("INSERT INTO AgrParStr (Section, Name, Value) VALUES ('%1','%2','%3')")
                     .arg(QLatin1String(Section), QLatin1String(Name), QLatin1String(Value)));

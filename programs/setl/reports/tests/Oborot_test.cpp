@@ -27,6 +27,7 @@
 #include "QueryUtils.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestQueries.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -89,16 +90,7 @@ protected:
     FreeCurrentDatabase();
   }
   std::vector<std::string> Rows(const QString& Sql) {
-    Q->Close();
-    RunQueryLines(Q.get(), true, {Sql});
-    std::vector<std::string> out;
-    for (Q->First(); !Q->Eof(); Q->Next()) {
-      QStringList cells;
-      for (int i = 0; i < Q->FieldCount(); ++i) cells << Q->Fields(i)->AsString();
-      out.push_back(cells.join(QLatin1Char('|')).toStdString());
-    }
-    Q->Close();
-    return out;
+    return amb::test::QueryRows(Q.get(), Sql);
   }
   static TOborotFilter Quarter() {
     TOborotFilter f;

@@ -18,6 +18,7 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "TestDatabase.h"
+#include "TestQueries.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
@@ -53,16 +54,7 @@ protected:
   }
   // Rows of a query on the report's connection, one "a|b|…" line each.
   static std::vector<std::string> Rows(TAmbQuery* Q, const QString& Sql) {
-    Q->Close();
-    RunQueryLines(Q, true, {Sql});
-    std::vector<std::string> out;
-    for (Q->First(); !Q->Eof(); Q->Next()) {
-      QStringList cells;
-      for (int i = 0; i < Q->FieldCount(); ++i) cells << Q->Fields(i)->AsString();
-      out.push_back(cells.join(QLatin1Char('|')).toStdString());
-    }
-    Q->Close();
-    return out;
+    return amb::test::QueryRows(Q, Sql);
   }
   static TAmbQuery* NewQuery() {
     auto* q = new TAmbQuery;

@@ -15,6 +15,7 @@
 #include "ScriptedPrompter.h"
 #include "BilPlace.h"
 #include "TestDatabase.h"
+#include "TestQueries.h"
 #include "VHour.h"
 #include "VHourAgr.h"
 #include "VedFlatLst.h"
@@ -51,15 +52,7 @@ protected:
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
     q.SetParamCheck(false);
-    RunQueryLines(&q, true, {Sql});
-    std::vector<std::string> out;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QStringList cells;
-      for (int i = 0; i < q.FieldCount(); ++i) cells << q.Fields(i)->AsString();
-      out.push_back(cells.join(QLatin1Char('|')).toStdString());
-    }
-    q.Close();
-    return out;
+    return amb::test::QueryRows(&q, Sql);
   }
   static void Run(const QStringList& Sql) {
     TAmbQuery q;

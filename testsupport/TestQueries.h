@@ -1,0 +1,38 @@
+#pragma once
+// Reading back on the test cluster what the code under test wrote.
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <string>
+#include <vector>
+
+namespace amb::test {
+
+// The first column of the first row Sql selects on the current database; empty for no row or
+// a Null.
+inline QString CurrentScalar(const QString& Sql) {
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true, {Sql});
+  const QString v = q.IsEmpty() || q.Fields(0)->IsNull() ? QString() : q.Fields(0)->AsString();
+  q.Close();
+  return v;
+}
+
+// The rows Sql selects on Query, one "a|b|..." line each; the query is closed before and after.
+inline std::vector<std::string> QueryRows(TAmbQuery* Query, const QString& Sql) {
+  Query->Close();
+  RunQueryLines(Query, true, {Sql});
+  std::vector<std::string> out;
+  for (Query->First(); !Query->Eof(); Query->Next()) {
+    QStringList cells;
+    for (int i = 0; i < Query->FieldCount(); ++i) cells << Query->Fields(i)->AsString();
+    out.push_back(cells.join(QLatin1Char('|')).toStdString());
+  }
+  Query->Close();
+  return out;
+}
+
+}  // namespace amb::test
