@@ -1,5 +1,6 @@
 #include "FormMove.h"
 
+#include "AssetRefNumbers.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
@@ -40,16 +41,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-constexpr int kSbdRefNo = 10;
-constexpr int kMolRefNo = 23;
-constexpr int kPlaceRefNo = 9;
-constexpr int kBudgetRefNo = 31;
-constexpr int kChartRefNo = 110;
-constexpr int kNomRefNo = 5;
-constexpr int kFirmRefNo = 1;
-constexpr int kAvTypeRefNo = 156;
-constexpr int kAvGroupRefNo = 157;
 
 // Labelled editors in columns of a grid, a reference's name beside its lookup.
 struct TColumns {

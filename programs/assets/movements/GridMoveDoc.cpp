@@ -1,6 +1,7 @@
 #include "GridMoveDoc.h"
 #include "FormAssetsCardChg.h"
 
+#include "AssetRefNumbers.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
@@ -64,11 +65,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-constexpr int kCouRefNo = 799;
-constexpr int kPlaceRefNo = 9;
-constexpr int kBudgetRefNo = 31;
-constexpr int kFirmRefNo = 1;
 
 TFltField* Add(TDBFlt* Flt, TFltField* Parent, const char* Class, const QString& Column, const char* Title, const char* Name,
                const QString& Prefix = QString()) {

@@ -1,5 +1,6 @@
 #include "FormCard.h"
 
+#include "AssetRefNumbers.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
@@ -50,20 +51,6 @@ std::function<TFormClass()> MovePageClass;
 }
 
 namespace {
-
-constexpr int kCouRefNo = 799;
-constexpr int kSbdRefNo = 10;
-constexpr int kMolRefNo = 23;
-constexpr int kPlaceRefNo = 9;
-constexpr int kBudgetRefNo = 31;
-constexpr int kChartRefNo = 110;
-constexpr int kAnlRefNo = 151;
-constexpr int kEqpRefNo = 153;
-constexpr int kAmrShifrRefNo = 154;
-constexpr int kAmrGroupRefNo = 158;
-constexpr int kNomRefNo = 5;
-constexpr int kAvTypeRefNo = 156;
-constexpr int kAvGroupRefNo = 157;
 
 const QString kFCards = QStringLiteral("FCards");
 
