@@ -30,6 +30,7 @@
 #include "MfUtils.h"
 #include "MonthYearEdit.h"
 #include "MoveRules.h"
+#include "NewWidget.h"
 #include "Prompter.h"
 #include "ShpzRef.h"
 #include "SqlUtils.h"
@@ -91,8 +92,7 @@ TFormMove::TFormMove(QWidget* Parent) : TChildFormAvto(Parent), FCard(std::make_
   setObjectName(QStringLiteral("FormMove"));
   DesignCaption = QStringLiteral("Карточка движений основного средства");
   setWindowTitle(DesignCaption);
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+  PMain = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(4, 4, 4, 4);
 

@@ -28,6 +28,7 @@
 #include "FormNotice.h"
 #include "GridNotice.h"
 #include "GridNoticeByMf.h"
+#include "NewWidget.h"
 #include "Notice.h"
 #include "PayInform.h"
 #include "QueryUtils.h"
@@ -810,8 +811,7 @@ TFormMoveDoc::TFormMoveDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormMoveDoc"));
   DesignCaption = QStringLiteral("Документ движения основных средств");
   setWindowTitle(DesignCaption);
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+  PMain = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(4, 4, 4, 4);
   auto* head = new QWidget(PMain);
@@ -885,8 +885,7 @@ TFormMoveDoc::TFormMoveDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   EDbOrgCode = lookup(1, QStringLiteral("Покупатель"), "EDbOrgCode", "DbOrgCode");
   EBudCode = lookup(1, QStringLiteral("Бюджет"), "EBudCode", "BudCode");
   v->addWidget(head);
-  pGrid = new QWidget(PMain);
-  pGrid->setObjectName(QStringLiteral("pGrid"));
+  pGrid = NewNamed<QWidget>(PMain, QStringLiteral("pGrid"));
   auto* gl = new QVBoxLayout(pGrid);
   gl->setContentsMargins(0, 0, 0, 0);
   Lines = new TGridMfMoveByDoc(pGrid);

@@ -31,6 +31,7 @@
 #include "MfSection.h"
 #include "MfUtils.h"
 #include "MonthYearEdit.h"
+#include "NewWidget.h"
 #include "Prompter.h"
 #include "RefDepend.h"
 #include "ShpzRef.h"
@@ -65,8 +66,7 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   // A new card is written by "Сохранить", not when the window opens.
   NoModeCheck = true;
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+  PMain = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
   auto* top = new QWidget(PMain);
