@@ -11,6 +11,7 @@
 #include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "NewWidget.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 
@@ -36,8 +37,7 @@ TFormTemplsChg::TFormTemplsChg(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   WritesRecord = false;
   NoModeCheck = true;
-  auto* main = new QWidget(this);
-  main->setObjectName(QStringLiteral("PMain"));
+  auto* main = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* g = new QGridLayout(main);
   LAcc = MakeCheck("LAcc", QStringLiteral("Базовый счет"), main);
   EAcc = NewFldRefLookup(main, "EAcc", "BaseAcc", 120);
@@ -51,8 +51,7 @@ TFormTemplsChg::TFormTemplsChg(QWidget* Parent) : TChildFormAvto(Parent) {
   EName->setObjectName(QStringLiteral("EName"));
   EName->SetFieldName(QStringLiteral("name"));
   LSrcFin = MakeCheck("LSrcFin", QStringLiteral("Источник финансирования"), main);
-  PSrcFin = new QWidget(main);
-  PSrcFin->setObjectName(QStringLiteral("PSrcFin"));
+  PSrcFin = NewNamed<QWidget>(main, QStringLiteral("PSrcFin"));
   auto* s = new QHBoxLayout(PSrcFin);
   s->setContentsMargins(0, 0, 0, 0);
   ESrcFinBud = MakeCheck("ESrcFinBud", SrcFinName(1), PSrcFin);
@@ -61,8 +60,7 @@ TFormTemplsChg::TFormTemplsChg(QWidget* Parent) : TChildFormAvto(Parent) {
   for (QCheckBox* c : {ESrcFinBud, ESrcFinPD, ESrcFinCS}) s->addWidget(c);
   s->addStretch(1);
   LBudCode = MakeCheck("LBudCode", QStringLiteral("Бюджет"), main);
-  PBudCode = new QWidget(main);
-  PBudCode->setObjectName(QStringLiteral("PBudCode"));
+  PBudCode = NewNamed<QWidget>(main, QStringLiteral("PBudCode"));
   auto* b = new QHBoxLayout(PBudCode);
   b->setContentsMargins(0, 0, 0, 0);
   EBudCode = NewFldRefLookup(PBudCode, "EBudCode", "BudCode", 80);

@@ -2,6 +2,7 @@
 
 #include "AmbError.h"
 #include "FldEdit.h"
+#include "NewWidget.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -15,8 +16,7 @@ TFormGetRenum::TFormGetRenum(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   WritesRecord = false;
   NoModeCheck = true;
-  auto* main = new QWidget(this);
-  main->setObjectName(QStringLiteral("PMain"));
+  auto* main = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* g = new QGridLayout(main);
   eBeg = new TFldEdit(main);
   eBeg->setObjectName(QStringLiteral("eBeg"));

@@ -4,6 +4,7 @@
 #include "DateEdit.h"
 #include "FldComboBox.h"
 #include "FldRec.h"
+#include "NewWidget.h"
 #include "Prompter.h"
 
 #include <QtWidgets/QCheckBox>
@@ -15,8 +16,7 @@ TFormKOChg::TFormKOChg(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   WritesRecord = false;
   NoModeCheck = true;
-  auto* main = new QWidget(this);
-  main->setObjectName(QStringLiteral("PMain"));
+  auto* main = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* g = new QGridLayout(main);
   auto check = [main](const char* Name, const QString& Caption) {
     auto* c = new QCheckBox(Caption, main);

@@ -16,6 +16,7 @@
 #include "RspFormControls.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "NewWidget.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -29,13 +30,6 @@ QLabel* Label(QWidget* Parent, const char* Name, const QString& Text) {
   auto* l = new QLabel(Text, Parent);
   l->setObjectName(QLatin1String(Name));
   return l;
-}
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  return e;
 }
 
 TKasSection* SectionOrNull() {
@@ -57,7 +51,7 @@ TFormKasCBC::TFormKasCBC(QWidget* Parent) : TChildFormAvto(Parent) {
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* g = new QGridLayout(PMain);
-  ESumAll = Edit(PMain, "ESumAll", "SumAll");
+  ESumAll = NewFieldEditor<TFldEdit>(PMain, "ESumAll", "SumAll");
   ESumAll->setFixedWidth(120);
   LOper = Label(PMain, "LOper", QStringLiteral("Операции по КБК"));
   EOper = new QComboBox(PMain);

@@ -7,6 +7,7 @@
 #include "FldRec.h"
 #include "KasPrint.h"
 #include "TableRec.h"
+#include "NewWidget.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -14,13 +15,6 @@
 #include <QtWidgets/QLabel>
 
 namespace {
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  return e;
-}
 
 TAmbFldRefLookup* Person(QWidget* Parent, const char* Name, const char* Field) {
   auto* e = new TAmbFldRefLookup(Parent);
@@ -44,15 +38,15 @@ TFormRepCfgKO::TFormRepCfgKO(QWidget* Parent) : TFormRepCfg(Parent) {
   EDetailFont = new QCheckBox(QStringLiteral("Менять шрифт проводок"), box);
   EDetailFont->setObjectName(QStringLiteral("EDetailFont"));
   ECodeBoss = Person(box, "ECodeBoss", "CodeBoss");
-  EBossPost = Edit(box, "EBossPost", "BossPost");
-  EGlbPost = Edit(box, "EGlbPost", "GlbPost");
+  EBossPost = NewFieldEditor<TFldEdit>(box, "EBossPost", "BossPost");
+  EGlbPost = NewFieldEditor<TFldEdit>(box, "EGlbPost", "GlbPost");
   LCodeGlb = new QLabel(kDefaultGlbCaption, box);
   LCodeGlb->setObjectName(QStringLiteral("LCodeGlb"));
   ECodeGlb = Person(box, "ECodeGlb", "CodeGlb");
   ECodeKas = Person(box, "ECodeKas", "CodeKas");
-  EWithoutTaxStr = Edit(box, "EWithoutTaxStr", "WithoutTaxStr");
-  ETaxStr = Edit(box, "ETaxStr", "TaxStr");
-  ENSPStr = Edit(box, "ENSPStr", "NSPStr");
+  EWithoutTaxStr = NewFieldEditor<TFldEdit>(box, "EWithoutTaxStr", "WithoutTaxStr");
+  ETaxStr = NewFieldEditor<TFldEdit>(box, "ETaxStr", "TaxStr");
+  ENSPStr = NewFieldEditor<TFldEdit>(box, "ENSPStr", "NSPStr");
   EOutCBCInComm = new TFldCheckBox(box);
   EOutCBCInComm->setObjectName(QStringLiteral("EOutCBCInComm"));
   EOutCBCInComm->SetFieldName(QStringLiteral("OutCBCInComm"));

@@ -17,6 +17,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "WindowActions.h"
+#include "NewWidget.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -36,13 +37,6 @@ int ScalarInt(TAmbQuery* Query, const QString& Sql) {
 
 QString NextNumberSql(const QString& HdrLiteral) {
   return QStringLiteral("(SELECT COALESCE(MAX(NN),0)+1 FROM RspTmpVedCol WHERE HdrCode=") + HdrLiteral + QLatin1Char(')');
-}
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  return e;
 }
 
 QLabel* Label(QWidget* Parent, const QString& Text) { return new QLabel(Text, Parent); }
@@ -190,9 +184,9 @@ TFormRspTmpCol::TFormRspTmpCol(QWidget* Parent) : TChildFormAvto(Parent) {
   PMain = new QWidget(this);
   PMain->setObjectName(QStringLiteral("PMain"));
   auto* g = new QGridLayout(PMain);
-  ENN = Edit(PMain, "ENN", "NN");
+  ENN = NewFieldEditor<TFldEdit>(PMain, "ENN", "NN");
   ENN->setFixedWidth(60);
-  EName = Edit(PMain, "EName", "Name");
+  EName = NewFieldEditor<TFldEdit>(PMain, "EName", "Name");
   EName->setMaxLength(100);
   const TCbcRow cbc = NewCbcRow(PMain, 25);
   ECBC = cbc.ECBC;

@@ -223,6 +223,16 @@ bool ConfirmFirmInnKpp(const TFldsRec* Record) {
                    QStringLiteral("Дублирование"), true);
 }
 
+QString FirmNameOf(int Code) {
+  if (Code == 0) return {};
+  TAmbQuery q;
+  q.SetDatabaseName(CurrentDatabaseName());
+  RunQueryLines(&q, true, {QStringLiteral("SELECT Name FROM Firm WHERE Code=") + SqlIntLiteral(Code)});
+  const QString name = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
+  q.Close();
+  return name;
+}
+
 void ResetFirmState() { State() = TFirmState(); }
 
 namespace {

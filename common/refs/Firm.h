@@ -62,5 +62,8 @@ int FirmInnKppUsed(const TFldsRec* Record);
 // The save check of the legal entity window: false (the user chose to correct) stops the save.
 bool ConfirmFirmInnKpp(const TFldsRec* Record);
 
+// The name of the legal entity Code, trimmed; empty for 0 or a code without a row.
+QString FirmNameOf(int Code);
+
 // Forgets the process-wide state (tests).
 void ResetFirmState();

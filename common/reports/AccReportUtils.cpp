@@ -5,6 +5,7 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "GridTools.h"
+#include "BuhOstCalc.h"
 #include "BuhRepParams.h"
 #include "Budget.h"
 #include "BuhSection.h"
@@ -15,6 +16,8 @@
 #include "GridProvDblClick.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
+
+#include <QtCore/QSet>
 
 namespace accrep {
 
@@ -171,6 +174,24 @@ QString SelectedCaption(TAmbDBGrid* Grid, TDataSet* DataSet) {
 
 void AddCond(TGridProvDblClick* Drill, const QString& Cond) {
   Drill->ExtraWhere = Drill->ExtraWhere.isEmpty() ? Cond : Drill->ExtraWhere + QStringLiteral(" AND ") + Cond;
+}
+
+void SetTurnoverDrill(TGridProvDblClick* Drill, bool Debit, const QString& Account, const QString& Group, const QString& Korr,
+                      bool KorrAnalytics) {
+  const QSet<int> src(BuhRepSrcFin().begin(), BuhRepSrcFin().end());
+  const QString S = Debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
+  const QString K = Debit ? QStringLiteral("Prv.Cre") : QStringLiteral("Prv.Deb");
+  // The source of finance is the correspondent's, as the cells test it.
+  if (Debit) {
+    Drill->DebGroups = Group;
+    Drill->CreSrcFins = src;
+  } else {
+    Drill->CreGroups = Group;
+    Drill->DebSrcFins = src;
+  }
+  AddCond(Drill, SideCond(S, Account, Group));
+  AddCond(Drill, KorrCond(K, Korr, KorrAnalytics));
+  AddCond(Drill, CountedBudgetCond(QStringLiteral("Prv.BudCode")));
 }
 
 }  // namespace accrep

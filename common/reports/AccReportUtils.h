@@ -80,4 +80,10 @@ struct TKorrTests {
 TKorrTests KorrTests(const QString& K, const QList<int>& SrcFin);
 // Adds Cond to the drill-down's fixed condition.
 void AddCond(TGridProvDblClick* Drill, const QString& Cond);
+// The entries of a turnover cell: Account (or Group's accounts) on the debit or credit side
+// against the correspondent Korr, the report's sources of finance on the correspondent and its
+// counted budgets. The lists' account filters show the figure's accounts; the fixed condition
+// keeps exactly the entries the cell summed.
+void SetTurnoverDrill(TGridProvDblClick* Drill, bool Debit, const QString& Account, const QString& Group, const QString& Korr,
+                      bool KorrAnalytics);
 }  // namespace accrep

@@ -8,6 +8,7 @@
 #include "Prompter.h"
 #include "TableRec.h"
 #include "WindowActions.h"
+#include "NewWidget.h"
 
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
@@ -16,13 +17,6 @@
 #include <QtWidgets/QPushButton>
 
 namespace {
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  return e;
-}
 
 QString ValueOf(TFldsRec* Rec, const char* Name) {
   TFldRec* f = Rec->FindField(QLatin1String(Name));
@@ -46,7 +40,7 @@ TFormPathCbcSet::TFormPathCbcSet(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* row = new QWidget(p);
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
-  ECurPathCbc = Edit(row, "ECurPathCbc", "CurPathCbc");
+  ECurPathCbc = NewFieldEditor<TFldEdit>(row, "ECurPathCbc", "CurPathCbc");
   ECurPathCbc->setMinimumWidth(320);
   BtnCurPathCbc = new QPushButton(QStringLiteral("..."), row);
   BtnCurPathCbc->setObjectName(QStringLiteral("BtnCurPathCbc"));
@@ -54,9 +48,9 @@ TFormPathCbcSet::TFormPathCbcSet(QWidget* Parent) : TChildFormAvto(Parent) {
   BtnCurPathCbc->setAutoDefault(false);
   h->addWidget(ECurPathCbc, 1);
   h->addWidget(BtnCurPathCbc);
-  ECurReg = Edit(p, "ECurReg", "CurReg");
+  ECurReg = NewFieldEditor<TFldEdit>(p, "ECurReg", "CurReg");
   ECurReg->setFixedWidth(80);
-  ECurRegName = Edit(p, "ECurRegName", "CurRegName");
+  ECurRegName = NewFieldEditor<TFldEdit>(p, "ECurRegName", "CurRegName");
   ECurRegName->setMaxLength(50);
   g->addWidget(new QLabel(QStringLiteral("Папка сохранения отчета"), p), 0, 0);
   g->addWidget(row, 0, 1, 1, 2);

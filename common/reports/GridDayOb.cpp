@@ -360,21 +360,7 @@ void TGridDayOb::GridDblClick() {
   const TDateTime day = TDateTime(ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime().DayNumber());
   TGridProvDblClick drill(this);
   accrep::SetDrillPeriod(&drill, day, day, CouNo);
-  const QString group = ActiveGroup();
-  const QSet<int> src(BuhRepSrcFin().begin(), BuhRepSrcFin().end());
-  const QString S = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
-  const QString K = debit ? QStringLiteral("Prv.Cre") : QStringLiteral("Prv.Deb");
-  // The source of finance is the correspondent's, as the cells test it.
-  if (debit) {
-    drill.DebGroups = group;
-    drill.CreSrcFins = src;
-  } else {
-    drill.CreGroups = group;
-    drill.DebSrcFins = src;
-  }
-  accrep::AddCond(&drill, accrep::SideCond(S, BuhRepAcc(), group));
-  accrep::AddCond(&drill, accrep::KorrCond(K, korr, false));
-  accrep::AddCond(&drill, CountedBudgetCond(QStringLiteral("Prv.BudCode")));
+  accrep::SetTurnoverDrill(&drill, debit, BuhRepAcc(), ActiveGroup(), korr, false);
   if (BuhRepOptions().DayObByCbc && ds->FieldByName(QStringLiteral("IsCBC"))->AsInteger() == 1) {
     accrep::SetCbcCond(&drill, debit, ds->FieldByName(QStringLiteral("CBC"))->AsString().trimmed());
     const QString cosgu = ds->FieldByName(QStringLiteral("CosGU"))->AsString().trimmed();

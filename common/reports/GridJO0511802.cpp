@@ -578,16 +578,8 @@ void TGridJO0511802::SetupFields(TDataSet* DataSet) {
   if (!DataSet) return;
   for (const char* name : {"HTable_Id", "Acc"})
     if (TField* f = DataSet->FindField(QLatin1String(name))) f->OnGetText = [this](TField& F, QString& Text, bool) { Text = FieldText(&F); };
-  const auto acc = [DataSet](const char* Side) {
-    auto t = std::make_unique<TAccGetText>();
-    t->FieldNames = QLatin1String(Side);
-    t->CbcFieldName = QLatin1String(Side) + QStringLiteral("CBC");
-    t->CosguFieldName = QLatin1String(Side) + QStringLiteral("COSGU");
-    t->SetQuery(DataSet);
-    return t;
-  };
-  FDebText = acc("Deb");
-  FCreText = acc("Cre");
+  FDebText = TAccGetText::ForSide(DataSet, "Deb");
+  FCreText = TAccGetText::ForSide(DataSet, "Cre");
 }
 
 TCustomGridPrintParms* TGridJO0511802::CreatePrintParms() {

@@ -43,6 +43,17 @@
 
 namespace {
 
+// The current row's field Name, trimmed text or whole number; empty or 0 without the field.
+QString RowText(TDataSet* Ds, const char* Name) {
+  TField* f = Ds->FindField(QLatin1String(Name));
+  return f ? f->AsString().trimmed() : QString();
+}
+
+int RowNumber(TDataSet* Ds, const char* Name) {
+  TField* f = Ds->FindField(QLatin1String(Name));
+  return f ? f->AsInteger() : 0;
+}
+
 const QString kCalc = QStringLiteral("#MB0511811");
 const QString kCalcTable = QStringLiteral("tmp_MB0511811");
 const QString kCosgu = QStringLiteral("#MB0511811Cosgu");
@@ -728,14 +739,8 @@ void TGridMB0511811::AfterReopen() {
 QString TGridMB0511811::PathGetText() const {
   TDataSet* ds = const_cast<TGridMB0511811*>(this)->GetDataSet();
   if (!ds || !ds->Active() || ds->IsEmpty()) return {};
-  const auto s = [ds](const char* Name) {
-    TField* f = ds->FindField(QLatin1String(Name));
-    return f ? f->AsString().trimmed() : QString();
-  };
-  const auto n = [ds](const char* Name) {
-    TField* f = ds->FindField(QLatin1String(Name));
-    return f ? f->AsInteger() : 0;
-  };
+  const auto s = [ds](const char* Name) { return RowText(ds, Name); };
+  const auto n = [ds](const char* Name) { return RowNumber(ds, Name); };
   if (n("NN") != 0) return s("Path");
   if (n("IsCBC") != 0) {
     QString t = QStringLiteral("  ") + FullAccountText(s("CBC"), QString(), s("COSGU"));
@@ -767,14 +772,8 @@ void TGridMB0511811::GridDblClick() {
   const bool debit = side == QChar(0x0434);  // д
   if (!debit && side != QChar(0x043A)) return;  // к
   if (ds->FieldByName(QStringLiteral("NN"))->AsInteger() != 0) return;
-  const auto s = [ds](const char* Name) {
-    TField* f = ds->FindField(QLatin1String(Name));
-    return f ? f->AsString().trimmed() : QString();
-  };
-  const auto n = [ds](const char* Name) {
-    TField* f = ds->FindField(QLatin1String(Name));
-    return f ? f->AsInteger() : 0;
-  };
+  const auto s = [ds](const char* Name) { return RowText(ds, Name); };
+  const auto n = [ds](const char* Name) { return RowNumber(ds, Name); };
   const TMB0511811Options& o = MB0511811Options();
   TGridProvDblClick drill(this);
   // The year-start columns open the report period as well.

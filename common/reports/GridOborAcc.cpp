@@ -274,22 +274,7 @@ void TGridOborAcc::GridDblClick() {
   const QString korr = ds->FieldByName(QStringLiteral("korr"))->AsString().trimmed();
   TGridProvDblClick drill(this);
   accrep::SetDrillPeriod(&drill, DateBeg, DateEnd, CouNo);
-  const QString group = ActiveGroup();
-  const QSet<int> src(BuhRepSrcFin().begin(), BuhRepSrcFin().end());
-  const QString S = debit ? QStringLiteral("Prv.Deb") : QStringLiteral("Prv.Cre");
-  const QString K = debit ? QStringLiteral("Prv.Cre") : QStringLiteral("Prv.Deb");
-  // The lists' account filters show the figure's accounts; the fixed condition keeps exactly
-  // the entries the row summed.
-  if (debit) {
-    drill.DebGroups = group;
-    drill.CreSrcFins = src;
-  } else {
-    drill.CreGroups = group;
-    drill.DebSrcFins = src;
-  }
-  accrep::AddCond(&drill, accrep::SideCond(S, Account, group));
-  accrep::AddCond(&drill, accrep::KorrCond(K, korr, Analytics));
-  accrep::AddCond(&drill, CountedBudgetCond(QStringLiteral("Prv.BudCode")));
+  accrep::SetTurnoverDrill(&drill, debit, Account, ActiveGroup(), korr, Analytics);
   const bool cbcRow = BuhRepOptions().OborAccByCbc && ds->FieldByName(QStringLiteral("IsAcc"))->AsInteger() == 0 &&
                       ds->FieldByName(QStringLiteral("IsReg"))->AsInteger() == 0;
   if (cbcRow) {

@@ -2,6 +2,7 @@
 #include "AmbError.h"
 #include "AmbFormat.h"
 #include "DisplayFormats.h"
+#include "StrUtils.h"
 
 #include <QtCore/QStringList>
 
@@ -30,6 +31,13 @@ QString DateTextQuoted(TDateTime Date) {
   int y, m, d;
   Date.DecodeDate(y, m, d);
   return QStringLiteral("\"%1\" %2 %3г.").arg(DayTwoDigits(d), MonthNameGenitive(m), QString::number(y));
+}
+
+QString MonthYearText(TDateTime Date) {
+  if (Date.IsZero()) return {};
+  int y = 0, m = 0, d = 0;
+  Date.DecodeDate(y, m, d);
+  return MonthNameNominative(m).toLower() + QLatin1Char(' ') + QString::number(y);
 }
 
 QString DateTextGuillemets(TDateTime Date) {

@@ -17,6 +17,9 @@ QString DateTextGuillemets(TDateTime Date);
 // As DateTextQuoted; the zero date gives a blank form with YearText in the year.
 QString DateTextQuotedOrBlank(const QString& YearText, TDateTime Date);
 
+// "март 2005"; empty for the zero date.
+QString MonthYearText(TDateTime Date);
+
 // "#,##0.00р.;; ": thousands, the currency decimals and symbol, zero shown blank.
 QString MoneyDisplayFormat();
 // A sum outside a grid (totals, titles, messages): the digits of the money display format

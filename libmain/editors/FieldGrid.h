@@ -3,6 +3,8 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 
+#include "NewWidget.h"
+
 // Labels and field editors in two columns of a grid layout, one row each: Add makes the editor
 // named Name for the record field Field, with its caption on the left.
 struct TFieldGrid {
@@ -12,9 +14,7 @@ struct TFieldGrid {
   template <class T>
   T* Add(const QString& Caption, const char* Name, const char* Field, QLabel** Label = nullptr) {
     auto* l = new QLabel(Caption, Panel);
-    auto* e = new T(Panel);
-    e->setObjectName(QString::fromLatin1(Name));
-    e->SetFieldName(QString::fromLatin1(Field));
+    auto* e = NewFieldEditor<T>(Panel, Name, Field);
     Grid->addWidget(l, Row, 0);
     Grid->addWidget(e, Row, 1);
     ++Row;

@@ -1,6 +1,7 @@
 // The balance calculator against an oracle written apart from it over the same closings and
 // entries: a small chart with sub-accounts two levels deep, every balance type, a hidden
 // sub-account, two closings and entries on the period boundaries.
+#include "BuhQueryTest.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhOstCalc.h"
@@ -98,12 +99,7 @@ protected:
   }
 
   QStringList Rows(const QString& Sql) {
-    TAmbQuery q;
-    q.SetDatabaseName(Db->DatabaseName);
-    RunQueryLines(&q, true, {Sql});
-    QStringList out;
-    for (q.First(); !q.Eof(); q.Next()) out << q.Fields(0)->AsString();
-    q.Close();
+    QStringList out = FirstColumn(Db, Sql);
     out.sort();
     return out;
   }

@@ -8,9 +8,21 @@
 #include "TestDatabase.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The first column of Sql's rows, read through the current database Db.
+inline QStringList FirstColumn(const TAmbDatabase* Db, const QString& Sql) {
+  TAmbQuery q;
+  q.SetDatabaseName(Db->DatabaseName);
+  RunQueryLines(&q, true, {Sql});
+  QStringList out;
+  for (q.First(); !q.Eof(); q.Next()) out << q.Fields(0)->AsString();
+  q.Close();
+  return out;
+}
 
 class BuhQueryTest : public ::testing::Test {
 protected:

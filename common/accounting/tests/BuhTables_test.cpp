@@ -1,5 +1,6 @@
 // Records of the typical-operation documents and of the invalid entries, and the statements
 // the reports build over the accounts, on the real database.
+#include "BuhQueryTest.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhRecords.h"
@@ -39,14 +40,7 @@ protected:
     ResetBuhState();
     FreeCurrentDatabase();
   }
-  QStringList Rows(const QString& Sql) {
-    TAmbQuery q;
-    q.SetDatabaseName(Db->DatabaseName);
-    RunQueryLines(&q, true, {Sql});
-    QStringList out;
-    for (q.First(); !q.Eof(); q.Next()) out << q.Fields(0)->AsString();
-    return out;
-  }
+  QStringList Rows(const QString& Sql) { return FirstColumn(Db, Sql); }
   void Run(const QStringList& Lines) {
     TAmbQuery q;
     q.SetDatabaseName(Db->DatabaseName);

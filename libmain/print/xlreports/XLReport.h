@@ -28,6 +28,16 @@ struct TXLDataSource {
   // is a query, its parameters take the master's fields of the same names (NULL when the
   // master has none) and it is opened again.
   std::function<void(TXLDataSource& Detail, TDataSet& Master)> OnMasterRow;
+
+  // The rows of DataSet under Alias into the range Range, once per row of the source Master.
+  static TXLDataSource Of(TDataSet* DataSet, const char* Alias, const char* Range, const char* Master = nullptr) {
+    TXLDataSource s;
+    s.DataSet = DataSet;
+    s.Alias = QLatin1String(Alias);
+    s.RangeName = QLatin1String(Range);
+    if (Master) s.MasterSourceAlias = QLatin1String(Master);
+    return s;
+  }
 };
 
 // A post-fill action: code that a template names where it once named a workbook macro.

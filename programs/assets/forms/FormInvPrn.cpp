@@ -1,6 +1,7 @@
 #include "FormInvPrn.h"
 
 #include "DateEdit.h"
+#include "NewWidget.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -11,18 +12,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-QLineEdit* Edit(QWidget* Owner, const QString& Name) {
-  auto* e = new QLineEdit(Owner);
-  e->setObjectName(Name);
-  return e;
-}
-
-TDateEdit* DateEdit(QWidget* Owner, const char* Name) {
-  auto* e = new TDateEdit(Owner);
-  e->setObjectName(QLatin1String(Name));
-  return e;
-}
 
 QGroupBox* Panel(QWidget* Owner, const char* Name, const QString& Title) {
   auto* p = new QGroupBox(Title, Owner);
@@ -38,8 +27,8 @@ void SignatoryRows(QWidget* Panel, const QStringList& Captions, const QString& P
   g->addWidget(new QLabel(QStringLiteral("Расшифровка подписи"), Panel), 0, 2);
   for (int i = 0; i < Captions.size(); ++i) {
     g->addWidget(new QLabel(Captions[i], Panel), i + 1, 0);
-    Dol << Edit(Panel, Prefix + QStringLiteral("Dol%1").arg(FirstNumber + i));
-    Fio << Edit(Panel, Prefix + QStringLiteral("Fio%1").arg(FirstNumber + i));
+    Dol << NewNamed<QLineEdit>(Panel, Prefix + QStringLiteral("Dol%1").arg(FirstNumber + i));
+    Fio << NewNamed<QLineEdit>(Panel, Prefix + QStringLiteral("Fio%1").arg(FirstNumber + i));
     g->addWidget(Dol.last(), i + 1, 1);
     g->addWidget(Fio.last(), i + 1, 2);
   }
@@ -65,9 +54,9 @@ TFormInvPrn::TFormInvPrn(QWidget* Parent) : TChildFormAvto(Parent) {
   pDate->setObjectName(QStringLiteral("pDate"));
   {
     auto* g = new QGridLayout(pDate);
-    eDate = DateEdit(pDate, "eDate");
-    eNum = Edit(pDate, QStringLiteral("eNum"));
-    eSbdInv = Edit(pDate, QStringLiteral("eSbdInv"));
+    eDate = NewNamed<TDateEdit>(pDate, QStringLiteral("eDate"));
+    eNum = NewNamed<QLineEdit>(pDate, QStringLiteral("eNum"));
+    eSbdInv = NewNamed<QLineEdit>(pDate, QStringLiteral("eSbdInv"));
     g->addWidget(new QLabel(QStringLiteral("Дата ведомости"), pDate), 0, 0);
     g->addWidget(eDate, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Номер ведомости"), pDate), 0, 2);
@@ -93,9 +82,9 @@ TFormInvPrn::TFormInvPrn(QWidget* Parent) : TChildFormAvto(Parent) {
   PInvVedTit = Panel(body, "PInvVedTit", QStringLiteral("Титульный лист"));
   {
     auto* g = new QGridLayout(PInvVedTit);
-    EOsn = Edit(PInvVedTit, QStringLiteral("EOsn"));
-    EMesto = Edit(PInvVedTit, QStringLiteral("EMesto"));
-    ENalich = Edit(PInvVedTit, QStringLiteral("ENalich"));
+    EOsn = NewNamed<QLineEdit>(PInvVedTit, QStringLiteral("EOsn"));
+    EMesto = NewNamed<QLineEdit>(PInvVedTit, QStringLiteral("EMesto"));
+    ENalich = NewNamed<QLineEdit>(PInvVedTit, QStringLiteral("ENalich"));
     const std::pair<const char*, QLineEdit*> rows[] = {
         {"На основании...", EOsn}, {"Место проверки...", EMesto}, {"Произвела проверку наличия...", ENalich}};
     int r = 0;
@@ -110,15 +99,15 @@ TFormInvPrn::TFormInvPrn(QWidget* Parent) : TChildFormAvto(Parent) {
   pOsn = Panel(body, "pOsn", QString());
   {
     auto* g = new QGridLayout(pOsn);
-    eVidD = Edit(pOsn, QStringLiteral("eVidD"));
-    eOsnov = Edit(pOsn, QStringLiteral("eOsnov"));
-    eNom = Edit(pOsn, QStringLiteral("eNom"));
-    eDat = DateEdit(pOsn, "eDat");
-    eDatBeg = DateEdit(pOsn, "eDatBeg");
-    eDatEnd = DateEdit(pOsn, "eDatEnd");
-    eNah = Edit(pOsn, QStringLiteral("eNah"));
-    ePlace = Edit(pOsn, QStringLiteral("ePlace"));
-    eOC = Edit(pOsn, QStringLiteral("eOC"));
+    eVidD = NewNamed<QLineEdit>(pOsn, QStringLiteral("eVidD"));
+    eOsnov = NewNamed<QLineEdit>(pOsn, QStringLiteral("eOsnov"));
+    eNom = NewNamed<QLineEdit>(pOsn, QStringLiteral("eNom"));
+    eDat = NewNamed<TDateEdit>(pOsn, QStringLiteral("eDat"));
+    eDatBeg = NewNamed<TDateEdit>(pOsn, QStringLiteral("eDatBeg"));
+    eDatEnd = NewNamed<TDateEdit>(pOsn, QStringLiteral("eDatEnd"));
+    eNah = NewNamed<QLineEdit>(pOsn, QStringLiteral("eNah"));
+    ePlace = NewNamed<QLineEdit>(pOsn, QStringLiteral("ePlace"));
+    eOC = NewNamed<QLineEdit>(pOsn, QStringLiteral("eOC"));
     eOC->hide();
     const auto label = [this](const char* Text) { return new QLabel(QString::fromUtf8(Text), pOsn); };
     g->addWidget(label("Вид деятельности"), 0, 0);
@@ -149,8 +138,8 @@ TFormInvPrn::TFormInvPrn(QWidget* Parent) : TChildFormAvto(Parent) {
   SignatoryRows(pOtv, {QStringLiteral("1-ый"), QStringLiteral("2-ой"), QStringLiteral("3-ий")}, QStringLiteral("eOtv"), eOtvDol, eOtvFio, 1);
   {
     auto* g = static_cast<QGridLayout*>(pOtv->layout());
-    eRabDol = Edit(pOtv, QStringLiteral("eRabDol"));
-    eRabFio = Edit(pOtv, QStringLiteral("eRabFio"));
+    eRabDol = NewNamed<QLineEdit>(pOtv, QStringLiteral("eRabDol"));
+    eRabFio = NewNamed<QLineEdit>(pOtv, QStringLiteral("eRabFio"));
     g->addWidget(new QLabel(QStringLiteral("Проверил"), pOtv), 4, 0);
     g->addWidget(eRabDol, 4, 1);
     g->addWidget(eRabFio, 4, 2);

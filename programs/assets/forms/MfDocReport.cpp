@@ -41,14 +41,16 @@ void TMfDocReport::Execute(bool Print, bool Dialog) {
   TXLObjectSimple::Execute(Print, Dialog);
 }
 
-TAmbQuery* TMfDocReport::OpenQuery(const QStringList& Lines) {
+TAmbQuery* OpenHeldQuery(std::vector<std::unique_ptr<TAmbQuery>>& Held, const QStringList& Lines) {
   auto q = std::make_unique<TAmbQuery>();
   q->SetDatabaseName(CurrentDatabaseName());
   q->SQL().Assign(Lines);
   RunQuery(q.get(), true);
-  FQueries.push_back(std::move(q));
-  return FQueries.back().get();
+  Held.push_back(std::move(q));
+  return Held.back().get();
 }
+
+TAmbQuery* TMfDocReport::OpenQuery(const QStringList& Lines) { return OpenHeldQuery(FQueries, Lines); }
 
 void TMfDocReport::AddSource(const QString& Alias, TDataSet* DataSet, const QString& RangeName, bool DisplayTexts) {
   TXLDataSource s;

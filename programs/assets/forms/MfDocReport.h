@@ -19,6 +19,9 @@ class TDataSet;
 
 // The report object of an asset document's Excel form: the template of the program key
 // "Assets" by report name, the document key, and the queries of one request.
+// Opens Lines on the current database in a query that Held keeps for the report's life.
+TAmbQuery* OpenHeldQuery(std::vector<std::unique_ptr<TAmbQuery>>& Held, const QStringList& Lines);
+
 class TMfDocReport : public TXLObjectSimple {
   Q_OBJECT
 public:

@@ -28,15 +28,6 @@ std::unique_ptr<TMfInvRepCfg>& Holder() {
   return h;
 }
 
-TXLDataSource Source(TAmbQuery* Query, const char* Alias, const char* Range, const char* Master = nullptr) {
-  TXLDataSource s;
-  s.DataSet = Query;
-  s.Alias = QLatin1String(Alias);
-  s.RangeName = QLatin1String(Range);
-  if (Master) s.MasterSourceAlias = QLatin1String(Master);
-  return s;
-}
-
 TDateTime MonthStartToday() {
   const QDate d = TDateTime::Today().ToDate();
   return TDateTime::FromDate(QDate(d.year(), d.month(), 1));
@@ -165,9 +156,9 @@ void TMfInvXLReport::Prepare() {
                       FillActual ? QStringLiteral("Cnt Cnt1, Cost Cost1,") : QStringLiteral("0 Cnt1, 0 Cost1,"),
                       QStringLiteral("Cnt, Cost FROM ") + table, QStringLiteral("WHERE NumStr = :NumStr ORDER BY n")});
   FIt->SQL().Assign({QStringLiteral("SELECT max(NumStr)+1 str, max(n) kol, sum(Cnt) cnt, sum(Cost) cost FROM ") + table});
-  r->DataSources.push_back(Source(FNom.get(), "QNom", "QNom_range"));
-  r->DataSources.push_back(Source(FLst.get(), "Lst", "Lst_range", "QNom"));
-  r->DataSources.push_back(Source(FIt.get(), "QIt", ""));
+  r->DataSources.push_back(TXLDataSource::Of(FNom.get(), "QNom", "QNom_range"));
+  r->DataSources.push_back(TXLDataSource::Of(FLst.get(), "Lst", "Lst_range", "QNom"));
+  r->DataSources.push_back(TXLDataSource::Of(FIt.get(), "QIt", ""));
 }
 
 void TMfInvXLReport::Execute(bool Print, bool Dialog) {

@@ -29,14 +29,7 @@ void TRepSpravMF::Prepare() {
   Report()->ClearParams();
   Report()->DataSources.clear();
   FQueries.clear();
-  auto open = [this](const QStringList& Lines) {
-    auto q = std::make_unique<TAmbQuery>();
-    q->SetDatabaseName(CurrentDatabaseName());
-    q->SQL().Assign(Lines);
-    RunQuery(q.get(), true);
-    FQueries.push_back(std::move(q));
-    return FQueries.back().get();
-  };
+  auto open = [this](const QStringList& Lines) { return OpenHeldQuery(FQueries, Lines); };
   const QString key = QString::number(DocKey);
   TAmbQuery* hdr = open({QStringLiteral("SELECT Pay.Name CrName, Pay.Okpo, Pay.BuhDol, Pay.BuhFio,"),
                          QStringLiteral("CASE Doc.FlgDir WHEN 1 THEN 'Акт приемки-передачи' WHEN 3 THEN 'Списание' WHEN 2 THEN 'Внутреннее перемещение' END Title,"),

@@ -1,5 +1,6 @@
 #include "DocBill.h"
 
+#include "AssetRefNumbers.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
@@ -45,12 +46,6 @@
 #include <QtWidgets/QLabel>
 
 namespace {
-
-constexpr int kBillTypeRefNo = 101;
-constexpr int kPlaceRefNo = 9;
-constexpr int kTaxRefNo = 6;
-constexpr int kFirmRefNo = 1;
-constexpr int kBudgetRefNo = 31;
 
 std::unique_ptr<TAmbQuery> NewQuery() {
   auto q = std::make_unique<TAmbQuery>();

@@ -1,5 +1,6 @@
 #include "FormCards.h"
 
+#include "AssetRefNumbers.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbEditCustom.h"
@@ -18,15 +19,6 @@
 #include <QtWidgets/QLabel>
 
 namespace {
-
-constexpr int kSbdRefNo = 10;
-constexpr int kMolRefNo = 23;
-constexpr int kPlaceRefNo = 9;
-constexpr int kBudgetRefNo = 31;
-constexpr int kChartRefNo = 110;
-constexpr int kAnlRefNo = 151;
-constexpr int kEqpRefNo = 153;
-constexpr int kAmrShifrRefNo = 154;
 
 void SetRequired(QWidget* Editor, bool On) {
   if (auto* e = qobject_cast<TAmbEditCustom*>(Editor)) e->Required = On;

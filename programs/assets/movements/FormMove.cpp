@@ -1,5 +1,6 @@
 #include "FormMove.h"
 
+#include "AssetRefNumbers.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
@@ -29,6 +30,7 @@
 #include "MfUtils.h"
 #include "MonthYearEdit.h"
 #include "MoveRules.h"
+#include "NewWidget.h"
 #include "Prompter.h"
 #include "ShpzRef.h"
 #include "SqlUtils.h"
@@ -40,16 +42,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-constexpr int kSbdRefNo = 10;
-constexpr int kMolRefNo = 23;
-constexpr int kPlaceRefNo = 9;
-constexpr int kBudgetRefNo = 31;
-constexpr int kChartRefNo = 110;
-constexpr int kNomRefNo = 5;
-constexpr int kFirmRefNo = 1;
-constexpr int kAvTypeRefNo = 156;
-constexpr int kAvGroupRefNo = 157;
 
 // Labelled editors in columns of a grid, a reference's name beside its lookup.
 struct TColumns {
@@ -100,8 +92,7 @@ TFormMove::TFormMove(QWidget* Parent) : TChildFormAvto(Parent), FCard(std::make_
   setObjectName(QStringLiteral("FormMove"));
   DesignCaption = QStringLiteral("Карточка движений основного средства");
   setWindowTitle(DesignCaption);
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+  PMain = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(4, 4, 4, 4);
 

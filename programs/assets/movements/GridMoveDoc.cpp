@@ -1,6 +1,7 @@
 #include "GridMoveDoc.h"
 #include "FormAssetsCardChg.h"
 
+#include "AssetRefNumbers.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
@@ -27,6 +28,7 @@
 #include "FormNotice.h"
 #include "GridNotice.h"
 #include "GridNoticeByMf.h"
+#include "NewWidget.h"
 #include "Notice.h"
 #include "PayInform.h"
 #include "QueryUtils.h"
@@ -64,11 +66,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-constexpr int kCouRefNo = 799;
-constexpr int kPlaceRefNo = 9;
-constexpr int kBudgetRefNo = 31;
-constexpr int kFirmRefNo = 1;
 
 TFltField* Add(TDBFlt* Flt, TFltField* Parent, const char* Class, const QString& Column, const char* Title, const char* Name,
                const QString& Prefix = QString()) {
@@ -814,8 +811,7 @@ TFormMoveDoc::TFormMoveDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormMoveDoc"));
   DesignCaption = QStringLiteral("Документ движения основных средств");
   setWindowTitle(DesignCaption);
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+  PMain = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(4, 4, 4, 4);
   auto* head = new QWidget(PMain);
@@ -889,8 +885,7 @@ TFormMoveDoc::TFormMoveDoc(QWidget* Parent) : TChildFormAvto(Parent) {
   EDbOrgCode = lookup(1, QStringLiteral("Покупатель"), "EDbOrgCode", "DbOrgCode");
   EBudCode = lookup(1, QStringLiteral("Бюджет"), "EBudCode", "BudCode");
   v->addWidget(head);
-  pGrid = new QWidget(PMain);
-  pGrid->setObjectName(QStringLiteral("pGrid"));
+  pGrid = NewNamed<QWidget>(PMain, QStringLiteral("pGrid"));
   auto* gl = new QVBoxLayout(pGrid);
   gl->setContentsMargins(0, 0, 0, 0);
   Lines = new TGridMfMoveByDoc(pGrid);

@@ -29,23 +29,6 @@ namespace {
 
 const QString kSection = QStringLiteral("PayInform");
 
-QString MonthYear(TDateTime Date) {
-  if (Date.IsZero()) return {};
-  int y = 0, m = 0, d = 0;
-  Date.DecodeDate(y, m, d);
-  return MonthNameNominative(m).toLower() + QLatin1Char(' ') + QString::number(y);
-}
-
-QString FirmName(int Code) {
-  if (Code == 0) return {};
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT Name FROM Firm WHERE Code=") + SqlIntLiteral(Code)});
-  const QString name = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
-  q.Close();
-  return name;
-}
-
 QString Signer(const QString& Name) { return QStringLiteral("/ ") + ShortenPersonName(Name.trimmed()) + QStringLiteral(" /"); }
 
 // The day number as the settings keep it: digits with "." before a fraction.
@@ -77,9 +60,9 @@ void TRepPayInform::Prepare() {
   r->SetParam(QStringLiteral("RegDateStr"), Variant(DateTextGuillemets(RegDate)));
   r->SetParam(QStringLiteral("RegDate"), Variant(RegDate.IsZero() ? QString() : RegDate.ToDate().toString(QStringLiteral("dd.MM.yyyy"))));
   r->SetParam(QStringLiteral("BudName"), Variant(BudName));
-  r->SetParam(QStringLiteral("PayName"), Variant(FirmName(CurrentFirmCode())));
+  r->SetParam(QStringLiteral("PayName"), Variant(FirmNameOf(CurrentFirmCode())));
   r->SetParam(QStringLiteral("RecName"), Variant(RecName));
-  r->SetParam(QStringLiteral("MY"), Variant(QStringLiteral("за ") + MonthYear(Month) + QStringLiteral(" г.")));
+  r->SetParam(QStringLiteral("MY"), Variant(QStringLiteral("за ") + MonthYearText(Month) + QStringLiteral(" г.")));
   r->SetParam(QStringLiteral("Boss"), Variant(Signer(cfg ? cfg->MainFIO() : QString())));
   r->SetParam(QStringLiteral("GlBuh"), Variant(Signer(cfg ? cfg->BuhFIO() : QString())));
   r->SetParam(QStringLiteral("Num"), Variant(Num));

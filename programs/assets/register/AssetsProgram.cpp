@@ -1,17 +1,7 @@
 #include "AssetsProgram.h"
 
-#include "DbToolsHooks.h"
-#include "FormProv.h"
-#include "GridProv.h"
-#include "LibMainHooks.h"
-#include "PrnGridStruct.h"
-#include "Prompter.h"
+#include "LedgerProgramHooks.h"
 
 void InstallAssetsProgram() {
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallLedgerProgramHooks();
 }

@@ -1,5 +1,6 @@
 #include "FormCard.h"
 
+#include "AssetRefNumbers.h"
 #include "AmbDatabase.h"
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
@@ -30,6 +31,7 @@
 #include "MfSection.h"
 #include "MfUtils.h"
 #include "MonthYearEdit.h"
+#include "NewWidget.h"
 #include "Prompter.h"
 #include "RefDepend.h"
 #include "ShpzRef.h"
@@ -51,20 +53,6 @@ std::function<TFormClass()> MovePageClass;
 
 namespace {
 
-constexpr int kCouRefNo = 799;
-constexpr int kSbdRefNo = 10;
-constexpr int kMolRefNo = 23;
-constexpr int kPlaceRefNo = 9;
-constexpr int kBudgetRefNo = 31;
-constexpr int kChartRefNo = 110;
-constexpr int kAnlRefNo = 151;
-constexpr int kEqpRefNo = 153;
-constexpr int kAmrShifrRefNo = 154;
-constexpr int kAmrGroupRefNo = 158;
-constexpr int kNomRefNo = 5;
-constexpr int kAvTypeRefNo = 156;
-constexpr int kAvGroupRefNo = 157;
-
 const QString kFCards = QStringLiteral("FCards");
 
 // Cards acquired from this day on take their term from the group.
@@ -78,8 +66,7 @@ TFormCard::TFormCard(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   // A new card is written by "Сохранить", not when the window opens.
   NoModeCheck = true;
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+  PMain = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
   auto* top = new QWidget(PMain);

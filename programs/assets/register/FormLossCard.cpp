@@ -9,6 +9,7 @@
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "GridParProv.h"
+#include "NewWidget.h"
 #include "ShpzRef.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
@@ -22,8 +23,7 @@ TFormLossCard::TFormLossCard(QWidget* Parent) : TChildFormAvto(Parent) {
   setObjectName(QStringLiteral("FormLossCard"));
   DesignCaption = QStringLiteral("Запись о начислении износа");
   setWindowTitle(DesignCaption);
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+  PMain = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
   auto* top = new QWidget(PMain);

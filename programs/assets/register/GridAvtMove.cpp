@@ -1,5 +1,6 @@
 #include "GridAvtMove.h"
 
+#include "AssetRefNumbers.h"
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbFldRefLookup.h"
@@ -31,11 +32,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-constexpr int kEmployeeRefNo = 3;
-constexpr int kCardRefNo = 8;
-constexpr int kAvTypeRefNo = 156;
-constexpr int kAvGroupRefNo = 157;
 
 TFltField* Add(TDBFlt* Flt, const char* Class, const QString& Column, const char* Title, const char* Name) {
   return CreateFltField(QLatin1String(Class), Flt, nullptr, Column, QString(), QString::fromUtf8(Title), QLatin1String(Name),

@@ -1,28 +1,18 @@
 #include "ChiefaccProgram.h"
 
+#include "LedgerProgramHooks.h"
 #include "ChiefaccArm.h"
 #include "AccReports.h"
-#include "DbToolsHooks.h"
-#include "FormProv.h"
-#include "GridProv.h"
 #include "GridProvOper.h"
 #include "GridAnIspBudSvod.h"
 #include "GridSetCbcAcc.h"
 #include "MenuBuh.h"
-#include "LibMainHooks.h"
-#include "PrnGridStruct.h"
 #include "ProgramStart.h"
-#include "Prompter.h"
 #include "ZakSection.h"
 
 void InstallChiefaccProgram() {
   InstallLongHints();
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallLedgerProgramHooks();
   // The book of entries and the journal of operations on the accounting menu.
   RegisterEntryMenuOpeners();
   RegisterAccountReportOpeners();

@@ -15,6 +15,7 @@
 #include "CouSection.h"
 #include "DBFlt.h"
 #include "DataSet.h"
+#include "DataSetWalk.h"
 #include "FileDialogs.h"
 #include "FldCheckBox.h"
 #include "FldComboBox.h"
@@ -392,20 +393,12 @@ void TGridCntUslg::ExportObligations(QAction* Item) {
   if (!AskYesNo(QStringLiteral("Создать БО для ") + QString::number(count) + QStringLiteral(" документа(ов)?"),
                 QStringLiteral("БО"), true))
     return;
-  const TBookmark here = ds->GetBookmark();
-  ds->DisableControls();
-  try {
+  WalkKeepingPlace(ds, [&] {
     for (int i = 0; i < count; ++i) {
       ds->GotoBookmark(grid->SelectedRows().Items(i));
       in.Keys << ds->FieldByName(QStringLiteral("KeyCnt"))->AsInteger();
     }
-  } catch (...) {
-    ds->GotoBookmark(here);
-    ds->EnableControls();
-    throw;
-  }
-  ds->GotoBookmark(here);
-  ds->EnableControls();
+  });
 
   const QString refusal = CheckBOExport(in);
   if (!refusal.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "FldRec.h"
 #include "PltPorForm.h"
 #include "TableRec.h"
+#include "NewWidget.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
@@ -12,13 +13,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QString::fromLatin1(Name));
-  e->SetFieldName(QString::fromLatin1(Field));
-  return e;
-}
 
 TFldCheckBox* Check(QWidget* Parent, const char* Name, const char* Field, const char* Caption) {
   auto* c = new TFldCheckBox(Parent);
@@ -33,9 +27,9 @@ TFldCheckBox* Check(QWidget* Parent, const char* Name, const char* Field, const 
 TFormPltPorCfg::TFormPltPorCfg(QWidget* Parent) : TFormRepCfg(Parent) {
   auto* nds = new QGroupBox(QStringLiteral(" Расшифровка НДС в платежном поручении "), this);
   auto* ndsLayout = new QFormLayout(nds);
-  EPrcNDS = Edit(nds, "EPrcNDS", "PrcNDS");
-  ENDSString = Edit(nds, "ENDSString", "NDSString");
-  ENonNDSString = Edit(nds, "ENonNDSString", "NonNDSString");
+  EPrcNDS = NewFieldEditor<TFldEdit>(nds, "EPrcNDS", "PrcNDS");
+  ENDSString = NewFieldEditor<TFldEdit>(nds, "ENDSString", "NDSString");
+  ENonNDSString = NewFieldEditor<TFldEdit>(nds, "ENonNDSString", "NonNDSString");
   ENumDocFormat = new QLineEdit(nds);
   ENumDocFormat->setObjectName(QStringLiteral("ENumDocFormat"));
   ndsLayout->addRow(QStringLiteral("% НДС по умолчанию "), EPrcNDS);
@@ -46,14 +40,14 @@ TFormPltPorCfg::TFormPltPorCfg(QWidget* Parent) : TFormRepCfg(Parent) {
 
   auto* bcc = new QGroupBox(QStringLiteral("Формат КБК в назначении"), this);
   auto* bccLayout = new QVBoxLayout(bcc);
-  EBCCFix = Edit(bcc, "EBCCFix", "BCCFix");
+  EBCCFix = NewFieldEditor<TFldEdit>(bcc, "EBCCFix", "BCCFix");
   bccLayout->addWidget(EBCCFix);
   AddControl(bcc);
 
   auto* demand = new QGroupBox(QStringLiteral("Заявка на кассовый расход"), this);
   auto* demandLayout = new QFormLayout(demand);
   EHaveRazdel = Check(demand, "EHaveRazdel", "HaveRazdel", "Печатать все разделы");
-  EDelitel = Edit(demand, "EDelitel", "Delitel");
+  EDelitel = NewFieldEditor<TFldEdit>(demand, "EDelitel", "Delitel");
   ESpaceNazn = Check(demand, "ESpaceNazn", "SpaceNazn", "Назначение платежа в расшифровке пустое");
   ECBCEmpty = Check(demand, "ECBCEmpty", "CBCEmpty", "КБК получателя пустой");
   demandLayout->addRow(EHaveRazdel);

@@ -27,6 +27,7 @@
 #include "FormString.h"
 #include "GridTemplate.h"
 #include "PayGridCells.h"
+#include "PlpCommands.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "RepBankChek.h"
@@ -55,13 +56,6 @@ void Run(const QString& Sql) {
 }
 
 }  // namespace
-
-QStringList PushChekCause(QStringList List, const QString& Reason) {
-  List.removeAll(Reason);
-  List.prepend(Reason);
-  if (List.size() > 20) List = List.mid(0, 19);
-  return List;
-}
 
 TGridBankChek::TGridBankChek(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Чеки"));
@@ -241,22 +235,14 @@ void TGridBankChek::nRemoveClick() {
     Run(QStringLiteral("UPDATE BankChek SET FlgRemoved=0, DateRemoved=NULL, UserRemoved=NULL, CommRemoved=NULL WHERE ID=") +
         SqlIntLiteral(key));
   } else {
-    TAmbIniFile* ini = UserSettingsFile();
-    QStringList causes;
-    QString reason;
-    if (ini) {
-      causes = ini->ReadString(kSection, QStringLiteral("ListCause"), QString()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-      reason = ini->ReadString(kSection, QStringLiteral("LastCause"), QString());
-    }
-    if (!AskCause || !AskCause(causes, reason)) return;
+    TRemovalCauses causes(kSection);
+    QString reason = causes.Last;
+    if (!AskCause || !AskCause(causes.List, reason)) return;
     TAmbDatabase* db = CurrentDatabase();
     const QString who = db ? db->GetShortUserName() + QLatin1Char(' ') + db->GetUserFullName() : QString();
     Run(QStringLiteral("UPDATE BankChek SET FlgRemoved=1, DateRemoved=CURRENT_DATE, UserRemoved=") + SqlStrLiteral(who.left(150)) +
         QStringLiteral(", CommRemoved=") + SqlStrLiteral(reason.left(250)) + QStringLiteral(" WHERE ID=") + SqlIntLiteral(key));
-    if (ini) {
-      ini->WriteString(kSection, QStringLiteral("LastCause"), reason);
-      ini->WriteString(kSection, QStringLiteral("ListCause"), PushChekCause(causes, reason).join(QLatin1Char(';')));
-    }
+    causes.Remember(reason);
   }
   LocateKey(Variant(key));
   Reopen();

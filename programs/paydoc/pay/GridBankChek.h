@@ -50,5 +50,3 @@ private:
   void DrawCell(class TAmbDBGrid* G, int Col, int Row, class QPainter* P, const QRect& R, unsigned State);
 };
 
-// The reason list after Reason was used: Reason first, at most 20 kept (cut to 19 beyond).
-QStringList PushChekCause(QStringList List, const QString& Reason);

@@ -28,6 +28,7 @@
 #include "FormDBank.h"
 #include "FormPaysChg.h"
 #include "FldCheckBox.h"
+#include "GridDBank.h"
 #include "Prompter.h"
 #include "PrvFilters.h"
 #include "QueryUtils.h"
@@ -132,14 +133,6 @@ void StatementDocAction(TFormDataSet* W, int& Action) {
   if (auto* doc = dynamic_cast<TTableRec*>(W->DataRec); doc && Action != actNone) Action = CheckStatementDocAction(Action, *doc);
 }
 
-
-// The centre column reads as text: left-aligned.
-void LeftAlignRegCode(IAmbDBGrid* Grid) {
-  if (!Grid) return;
-  for (int i = 0; i < Grid->GetColumnCount(); ++i)
-    if (const TField* f = Grid->GetColumnField(i); f && f->FieldName().compare(QLatin1String("RegCode"), Qt::CaseInsensitive) == 0)
-      Grid->SetColumnAlignment(i, taLeftJustify);
-}
 
 }  // namespace
 

@@ -81,8 +81,8 @@ QList<int> ChooseOrdersFromList() {
   return keys;
 }
 
+}  // namespace
 
-// The centre column reads as text: left-aligned.
 void LeftAlignRegCode(IAmbDBGrid* Grid) {
   if (!Grid) return;
   for (int i = 0; i < Grid->GetColumnCount(); ++i)
@@ -90,7 +90,6 @@ void LeftAlignRegCode(IAmbDBGrid* Grid) {
       Grid->SetColumnAlignment(i, taLeftJustify);
 }
 
-}  // namespace
 
 // ==== TGridDBank ====
 void TGridDBank::AfterOpen() {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class IAmbDBGrid;
 class QPainter;
 class TAmbDBGrid;
 class TAmbFldRefLookup;
@@ -101,3 +102,6 @@ void DeclareBankSelTemplate(TTableRec& Rec);
 // The refusal of the dialog's account checks for one side, empty when it passes; Field names
 // the field at fault.
 QString CheckBankSelSide(const TFldsRec& Rec, bool Debit, QString& Field);
+
+// The centre column reads as text: left-aligned.
+void LeftAlignRegCode(IAmbDBGrid* Grid);

@@ -128,22 +128,14 @@ void TGridPlp::nRemoveClick() {
     RefreshAt(key);
     return;
   }
-  TAmbIniFile* ini = UserSettingsFile();
-  QStringList causes;
-  QString reason;
-  if (ini) {
-    causes = ini->ReadString(kSection, QStringLiteral("ListCause"), QString()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    reason = ini->ReadString(kSection, QStringLiteral("LastCause"), QString());
-  }
-  if (!TFormString::InputStringFromList(QStringLiteral("Снятие ПП"), QStringLiteral("Укажите причину"), 2, true, &causes,
+  TRemovalCauses causes(kSection);
+  QString reason = causes.Last;
+  if (!TFormString::InputStringFromList(QStringLiteral("Снятие ПП"), QStringLiteral("Укажите причину"), 2, true, &causes.List,
                                         reason))
     return;
   if (reason.isEmpty()) return;
   RemovePlp(key, reason);
-  if (ini) {
-    ini->WriteString(kSection, QStringLiteral("LastCause"), reason);
-    ini->WriteString(kSection, QStringLiteral("ListCause"), PushRemovalCause(causes, reason).join(QLatin1Char(';')));
-  }
+  causes.Remember(reason);
   RefreshAt(key);
 }
 

@@ -3,6 +3,7 @@
 #include "AmbVersion.h"
 #include "Budget.h"
 #include "DataSet.h"
+#include "DataSetWalk.h"
 #include "FileDialogs.h"
 #include "GridPlp.h"
 #include "PaySection.h"
@@ -57,21 +58,13 @@ void TGridPlp::nExpSelClick(QAction* Item) {
     return;
 
   // The marked rows in list order.
-  const TBookmark here = ds->GetBookmark();
   QList<QPair<int, int>> rows;
-  ds->DisableControls();
-  try {
+  WalkKeepingPlace(ds, [&] {
     for (int i = 0; i < count; ++i) {
       ds->GotoBookmark(grid->SelectedRows().Items(i));
       rows.append({ds->RecNo(), ds->FieldByName(QStringLiteral("keyplp"))->AsInteger()});
     }
-  } catch (...) {
-    ds->GotoBookmark(here);
-    ds->EnableControls();
-    throw;
-  }
-  ds->GotoBookmark(here);
-  ds->EnableControls();
+  });
   std::sort(rows.begin(), rows.end());
   for (const auto& r : rows) in.Keys << r.second;
 

@@ -1,26 +1,16 @@
 #include "PaydocProgram.h"
 
+#include "LedgerProgramHooks.h"
 #include "AccReports.h"
 #include "CntUslg.h"
-#include "DbToolsHooks.h"
 #include "FormBill.h"
-#include "FormProv.h"
 #include "GridOptions.h"
-#include "GridProv.h"
-#include "LibMainHooks.h"
 #include "PaySection.h"
-#include "PrnGridStruct.h"
-#include "Prompter.h"
 
 void InstallPaydocProgram() {
   // List grids select rows by their own marks.
   GlbGridMultiSelect = true;
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallLedgerProgramHooks();
   // The ledger reports of the accounting menu.
   RegisterAccountReportOpeners();
   BONomerToResh = [] { return CngNomerToResh; };

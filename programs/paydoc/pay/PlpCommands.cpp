@@ -1,10 +1,12 @@
 #include "PlpCommands.h"
 
 #include "AmbDatabase.h"
+#include "AmbIniFile.h"
 #include "AmbQuery.h"
 #include "BankArm.h"
 #include "DataSet.h"
 #include "FormPlp.h"
+#include "AmbSqlIniFile.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
 
@@ -34,6 +36,20 @@ QStringList PushRemovalCause(QStringList List, const QString& Reason) {
   List.prepend(Reason);
   if (List.size() > 20) List = List.mid(0, 19);
   return List;
+}
+
+TRemovalCauses::TRemovalCauses(const QString& Section) : FSection(Section) {
+  if (TAmbIniFile* ini = UserSettingsFile()) {
+    List = ini->ReadString(FSection, QStringLiteral("ListCause"), QString()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    Last = ini->ReadString(FSection, QStringLiteral("LastCause"), QString());
+  }
+}
+
+void TRemovalCauses::Remember(const QString& Reason) {
+  TAmbIniFile* ini = UserSettingsFile();
+  if (!ini) return;
+  ini->WriteString(FSection, QStringLiteral("LastCause"), Reason);
+  ini->WriteString(FSection, QStringLiteral("ListCause"), PushRemovalCause(List, Reason).join(QLatin1Char(';')));
 }
 
 void RemovePlp(int Key, const QString& Reason) {

@@ -11,6 +11,19 @@
 // cut to the first nineteen.
 QStringList PushRemovalCause(QStringList List, const QString& Reason);
 
+// The reasons of removal a clerk has given in the list whose settings section is Section, as
+// the user's settings keep them: the list and the last one given.
+struct TRemovalCauses {
+  explicit TRemovalCauses(const QString& Section);
+  // Keeps Reason as the last one and first in the list.
+  void Remember(const QString& Reason);
+  QStringList List;
+  QString Last;
+
+private:
+  QString FSection;
+};
+
 // Marks the order removed today by the current user with Reason, or clears the removal.
 void RemovePlp(int Key, const QString& Reason);
 // False when the order is gone or its obligation's remainder no longer holds its sum (the

@@ -50,14 +50,6 @@ QString ZakRegisterBase() {
 
 namespace {
 
-void Guarded(const std::function<void()>& Body) {
-  try {
-    Body();
-  } catch (...) {
-    TAmbApplication::HandleException(std::current_exception());
-  }
-}
-
 QStringList CodeChoices(std::initializer_list<const char*> Texts) {
   QStringList lines;
   int code = 0;
@@ -144,10 +136,10 @@ TFormZakHdr::TFormZakHdr(QWidget* Parent) : TFormZakWindow(Parent, QStringLitera
   EOKDP->setMaxLength(7);
   EOKPD->setMaxLength(12);
   for (TFldEdit* e : {EOKDP, EOrd, EOKPD, ECbc}) e->SetButtonEditStyle(AmbBESCustom);
-  EOKDP->OnButtonClick = [this](QObject*) { Guarded([this] { EOKDPButtonClick(); }); };
-  EOrd->OnButtonClick = [this](QObject*) { Guarded([this] { EOrdButtonClick(); }); };
-  EOKPD->OnButtonClick = [this](QObject*) { Guarded([this] { EOKPDButtonClick(); }); };
-  ECbc->OnButtonClick = [this](QObject*) { Guarded([this] { ECbcButtonClick(); }); };
+  EOKDP->OnButtonClick = [this](QObject*) { RunGuarded([this] { EOKDPButtonClick(); }); };
+  EOrd->OnButtonClick = [this](QObject*) { RunGuarded([this] { EOrdButtonClick(); }); };
+  EOKPD->OnButtonClick = [this](QObject*) { RunGuarded([this] { EOKPDButtonClick(); }); };
+  ECbc->OnButtonClick = [this](QObject*) { RunGuarded([this] { ECbcButtonClick(); }); };
   EOKDP->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EOKDPUpdateRecord(); };
   ESupCode->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { ESupCodeUpdateRecord(); };
   EDateBeg->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EDateBegUpdateRecord(); };
@@ -181,8 +173,8 @@ TFormZakHdr::TFormZakHdr(QWidget* Parent) : TFormZakWindow(Parent, QStringLitera
     e->SetButtonEditStyle(AmbBESCustom);
     e->SetButtonImage(74);
   }
-  ENotNum->OnButtonClick = [this](QObject*) { Guarded([this] { ENotNumButtonClick(); }); };
-  EReeNum->OnButtonClick = [this](QObject*) { Guarded([this] { EReeNumButtonClick(); }); };
+  ENotNum->OnButtonClick = [this](QObject*) { RunGuarded([this] { ENotNumButtonClick(); }); };
+  EReeNum->OnButtonClick = [this](QObject*) { RunGuarded([this] { EReeNumButtonClick(); }); };
   Pages->setTabVisible(Pages->indexOf(PgPlp), bool(ZakPlpPageClass));
   Pages->setCurrentWidget(ZakPlpPageClass ? PgPlp : PgChr);
   v->addWidget(Pages, 1);
@@ -292,12 +284,7 @@ void TFormZakHdr::ESupCodeUpdateRecord() {
 }
 
 void TFormZakHdr::EDateBegUpdateRecord() {
-  TFldRec* q = GetRecord() ? GetRecord()->FindField(QStringLiteral("Q")) : nullptr;
-  if (!q) return;
-  const TDateTime date = EDateBeg->Date();
-  const int quarter = date.IsZero() ? 0 : (date.Month() - 1) / 3 + 1;
-  q->SetAsInteger(quarter);
-  EQ->setCurrentIndex(quarter ? quarter - 1 : 4);
+  QuarterFromStart(EDateBeg, EQ);
 }
 
 void TFormZakHdr::ENotNumButtonClick() {

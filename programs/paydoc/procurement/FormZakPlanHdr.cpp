@@ -23,14 +23,6 @@
 
 namespace {
 
-void Guarded(const std::function<void()>& Body) {
-  try {
-    Body();
-  } catch (...) {
-    TAmbApplication::HandleException(std::current_exception());
-  }
-}
-
 // Places editors as caption and editor pairs, row by row, in one grid of a page.
 class TPlacer {
 public:
@@ -222,8 +214,8 @@ TFormZakPlanHdr::TFormZakPlanHdr(QWidget* Parent) : TFormZakWindow(Parent, QStri
   EOKPD->setMaxLength(12);
   EOKVED->setMaxLength(8);
   for (TFldEdit* e : {ECbc, EOKPD}) e->SetButtonEditStyle(AmbBESCustom);
-  ECbc->OnButtonClick = [this](QObject*) { Guarded([this] { ECbcButtonClick(); }); };
-  EOKPD->OnButtonClick = [this](QObject*) { Guarded([this] { EOKPDButtonClick(); }); };
+  ECbc->OnButtonClick = [this](QObject*) { RunGuarded([this] { ECbcButtonClick(); }); };
+  EOKPD->OnButtonClick = [this](QObject*) { RunGuarded([this] { EOKPDButtonClick(); }); };
   EDateBeg->OnUpdateRecord = [this](QObject*, TFldsRec*, TFldRec*, const QString&) { EDateBegUpdateRecord(); };
 
   v->addWidget(Pages, 1);
@@ -267,12 +259,7 @@ void TFormZakPlanHdr::FormShow() {
 }
 
 void TFormZakPlanHdr::EDateBegUpdateRecord() {
-  TFldRec* q = GetRecord() ? GetRecord()->FindField(QStringLiteral("Q")) : nullptr;
-  if (!q) return;
-  const TDateTime date = EDateBeg->Date();
-  const int quarter = date.IsZero() ? 0 : (date.Month() - 1) / 3 + 1;
-  q->SetAsInteger(quarter);
-  EQ->setCurrentIndex(quarter ? quarter - 1 : 4);
+  QuarterFromStart(EDateBeg, EQ);
 }
 
 void TFormZakPlanHdr::ECbcButtonClick() { SelectCbcForEdit(ECbc, true); }

@@ -92,7 +92,15 @@ QStringList ZakBillListSql(const QString& Order) {
 
 // ---- TGridBilByZak ----
 
-TGridZakBills::TGridZakBills(QWidget* Parent) : TGridTools(Parent) {}
+TGridZakBills::TGridZakBills(QWidget* Parent) : TGridTools(Parent) {
+  qSelect->SetDatabaseName(CurrentDatabaseName());
+  TableName = QStringLiteral("bill");
+  KeyFields = QStringLiteral("KeyBill");
+  DefaultOrder = DefaultBillOrder();
+  SetAutoSave(true);
+  SetStoreColumns(true);
+  EditFormClass = TFormClass::Of<TFormBill>();
+}
 
 TFldsRec* TGridZakBills::CreateRecordFor(QObject* Owner) {
   (void)Owner;
@@ -116,13 +124,6 @@ void TGridZakBills::GetOrderBy(QString& Text) {
 TGridBilByZak::TGridBilByZak(QWidget* Parent) : TGridZakBills(Parent) {
   setObjectName(QStringLiteral("GridBilByZak"));
   setWindowTitle(QStringLiteral("СФ"));
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  TableName = QStringLiteral("bill");
-  KeyFields = QStringLiteral("KeyBill");
-  DefaultOrder = DefaultBillOrder();
-  SetAutoSave(true);
-  SetStoreColumns(true);
-  EditFormClass = TFormClass::Of<TFormBill>();
   BtnAdd->setText(QStringLiteral("Присоединить"));
   BtnDelete->setText(QStringLiteral("Отсоединить"));
   BtnCopy->setText(QStringLiteral("В спецификации"));
@@ -250,13 +251,6 @@ TGridBilNoZak::TGridBilNoZak(QWidget* Parent) : TGridZakBills(Parent) {
   FltCodeRec = AddBilRecipientFilter(flt, QStringLiteral("Bil."));
   FltBilPlace = AddBilPlaceFilter(flt, nullptr, QStringLiteral("Bil.Place"));
   FltCou = AddListCouFilter(flt, QStringLiteral("Bil.Reg"));
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  TableName = QStringLiteral("bill");
-  KeyFields = QStringLiteral("KeyBill");
-  DefaultOrder = DefaultBillOrder();
-  SetAutoSave(true);
-  SetStoreColumns(true);
-  EditFormClass = TFormClass::Of<TFormBill>();
   RightAlignNumbers(DataGrid());
   CollectActions();
   SetActions(MakeActionSet({actView, actSelect, actFilter, actSort}));

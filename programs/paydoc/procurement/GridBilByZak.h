@@ -17,8 +17,8 @@ class TGridBilNoZak;
 QStringList ZakBillRowsSql(const QString& From, const QString& Where);
 QStringList ZakBillListSql(const QString& Order);
 
-// What both bill lists share: bill records, the rows of ZakBillListSql in the order chosen or
-// the default one, and the bill columns.
+// What both bill lists share: the table bill with its window and saved columns, bill records,
+// the rows of ZakBillListSql in the order chosen or the default one, and the bill columns.
 class TGridZakBills : public TGridTools {
   Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "LogRecAvto.h"
 #include "OkdpRef.h"
 #include "QueryUtils.h"
+#include "ZakWindow.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 #include "WindowActions.h"
@@ -40,14 +41,6 @@ TFldEdit* AddLine(TChildFormAvto* Form, const char* Name, const QString& Label) 
   row->addWidget(edit, 1);
   Form->AddControl(line);
   return edit;
-}
-
-void Guarded(const std::function<void()>& Body) {
-  try {
-    Body();
-  } catch (...) {
-    TAmbApplication::HandleException(std::current_exception());
-  }
 }
 
 }  // namespace
@@ -158,10 +151,10 @@ TFormOkdpSel::TFormOkdpSel(QWidget* Parent) : TChildFormAvto(Parent) {
   EOrd = AddLine(this, "EOrd", QStringLiteral("Приказ"));
   if (OkdpTableExists()) {
     EOKDP->SetButtonEditStyle(AmbBESCustom);
-    EOKDP->OnButtonClick = [this](QObject*) { Guarded([this] { EOKDPButtonClick(); }); };
+    EOKDP->OnButtonClick = [this](QObject*) { RunGuarded([this] { EOKDPButtonClick(); }); };
   }
   EOrd->SetButtonEditStyle(AmbBESCustom);
-  EOrd->OnButtonClick = [this](QObject*) { Guarded([this] { EOrdButtonClick(); }); };
+  EOrd->OnButtonClick = [this](QObject*) { RunGuarded([this] { EOrdButtonClick(); }); };
 }
 
 void TFormOkdpSel::showEvent(QShowEvent* Event) {
@@ -191,7 +184,7 @@ TFormOkpdSel::TFormOkpdSel(QWidget* Parent) : TChildFormAvto(Parent) {
   EOKPD->setMaxLength(12);
   if (OkpdTableExists()) {
     EOKPD->SetButtonEditStyle(AmbBESCustom);
-    EOKPD->OnButtonClick = [this](QObject*) { Guarded([this] { EOKPDButtonClick(); }); };
+    EOKPD->OnButtonClick = [this](QObject*) { RunGuarded([this] { EOKPDButtonClick(); }); };
   }
 }
 

@@ -6,6 +6,7 @@
 #include "AmbUtils.h"
 #include "CustomArm.h"
 #include "DataSet.h"
+#include "DataSetWalk.h"
 #include "DateTexts.h"
 #include "FltNumeric.h"
 #include "GridZakPlanHdr.h"
@@ -104,19 +105,11 @@ QList<int> TReport_::ListedKeys() const {
   QList<int> keys;
   TDataSet* ds = PlanList ? PlanList->GetDataSet() : nullptr;
   if (!ds || !ds->Active() || ds->IsEmpty()) return keys;
-  const TBookmark here = ds->GetBookmark();
-  ds->DisableControls();
-  try {
+  WalkKeepingPlace(ds, [&] {
     TField* id = ds->FindField(QStringLiteral("Id"));
     for (ds->First(); id && !ds->Eof(); ds->Next())
       if (!id->IsNull() && id->AsInteger() != 0) keys << id->AsInteger();
-  } catch (...) {
-    ds->GotoBookmark(here);
-    ds->EnableControls();
-    throw;
-  }
-  ds->GotoBookmark(here);
-  ds->EnableControls();
+  });
   return keys;
 }
 

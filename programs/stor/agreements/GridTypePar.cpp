@@ -8,6 +8,7 @@
 #include "FldRec.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "NewWidget.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -65,13 +66,6 @@ void TGridTypePar::CheckAction(int& Action, const Variant& Key) {
 
 namespace {
 
-TFldEdit* Edit(QWidget* Parent, const char* Name, const char* Field) {
-  auto* e = new TFldEdit(Parent);
-  e->setObjectName(QLatin1String(Name));
-  e->SetFieldName(QLatin1String(Field));
-  return e;
-}
-
 }  // namespace
 
 TFormTypeParam::TFormTypeParam(QWidget* Parent) : TChildFormAvto(Parent) {
@@ -81,11 +75,11 @@ TFormTypeParam::TFormTypeParam(QWidget* Parent) : TChildFormAvto(Parent) {
   auto* main = new QWidget(this);
   main->setObjectName(QStringLiteral("PMain"));
   auto* g = new QGridLayout(main);
-  EName = Edit(main, "EName", "Name");
+  EName = NewFieldEditor<TFldEdit>(main, "EName", "Name");
   EName->setMaxLength(50);
-  EComm = Edit(main, "EComm", "Comm");
+  EComm = NewFieldEditor<TFldEdit>(main, "EComm", "Comm");
   EComm->setMaxLength(255);
-  EDefValue = Edit(main, "EDefValue", "DefValue");
+  EDefValue = NewFieldEditor<TFldEdit>(main, "EDefValue", "DefValue");
   EDefValue->setMaxLength(2000);
   int row = 0;
   for (const auto& [caption, editor] : {std::pair{"Название:", EName}, {"Описание:", EComm}, {"По умолчанию:", EDefValue}}) {

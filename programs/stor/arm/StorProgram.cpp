@@ -1,5 +1,6 @@
 #include "StorProgram.h"
 
+#include "LedgerProgramHooks.h"
 #include "AccReports.h"
 #include "BilCustomSection.h"
 #include "BilSides.h"
@@ -12,27 +13,16 @@
 #include "WindowActions.h"
 #include "StorCardImport.h"
 #include "StorBilSection.h"
-#include "DbToolsHooks.h"
-#include "FormProv.h"
 #include "FormStorMain.h"
-#include "GridProv.h"
 #include "GridProvOper.h"
 #include "GridStorCard.h"
 #include "GridStorDoc.h"
 #include "GridStorMoveNom.h"
 #include "GridStorPrvByDoc.h"
-#include "LibMainHooks.h"
 #include "OfcRef.h"
-#include "PrnGridStruct.h"
-#include "Prompter.h"
 
 void InstallStorProgram() {
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallLedgerProgramHooks();
   // The book of entries and the journal of operations on the accounting menu.
   RegisterEntryMenuOpeners();
   RegisterAccountReportOpeners();

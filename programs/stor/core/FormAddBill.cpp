@@ -106,11 +106,7 @@ TFormAddBill::TFormAddBill(QWidget* Parent) : TChildFormAvto(Parent) {
                                      ETaxPaySum}),
                row++, 1, 1, 2);
   EBudCode = NewBilRef(PMain, "EBudCode", "BudCode", kBudgetRef);
-  ESrcFin = new TFldComboBox(PMain);
-  ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
-  ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
-  ESrcFin->SetStyle(csDropDownList);
-  ESrcFin->SetIsNumeric(true);
+  ESrcFin = NewBilSrcFin(PMain);
   QStringList srcFin;
   FillSrcFinList(srcFin);
   ESrcFin->SetChoiceList(srcFin);

@@ -7,6 +7,7 @@
 #include "BuhCombos.h"
 #include "GridDocCard.h"
 #include "GridStorDragMet.h"
+#include "NewWidget.h"
 #include "QueryUtils.h"
 #include "StorCardRoutines.h"
 #include "TempTableBuild.h"
@@ -55,8 +56,7 @@ TFormStorCard::TFormStorCard(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   // A new card is written by "Сохранить", not when the window opens.
   NoModeCheck = true;
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+  PMain = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
   auto* attrs = new QWidget(PMain);

@@ -14,6 +14,7 @@
 #include "FldEdit.h"
 #include "FormDataSet.h"
 #include "GridStorCard.h"
+#include "NewWidget.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "OfcRef.h"
@@ -82,8 +83,7 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   setWindowTitle(DesignCaption);
   // A new line is written by "Сохранить": a line stored empty would make an empty card.
   NoModeCheck = true;
-  PMain = new QWidget(this);
-  PMain->setObjectName(QStringLiteral("PMain"));
+  PMain = NewNamed<QWidget>(this, QStringLiteral("PMain"));
   auto* v = new QVBoxLayout(PMain);
   v->setContentsMargins(6, 6, 6, 6);
   // One row per source/destination pair: hiding one member gives the other the whole row.
@@ -210,8 +210,7 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  pgPrizn = new QWidget(PageControl1);
-  pgPrizn->setObjectName(QStringLiteral("pgPrizn"));
+  pgPrizn = NewNamed<QWidget>(PageControl1, QStringLiteral("pgPrizn"));
   auto* prizn = new QGridLayout(pgPrizn);
   EOFSrc = NewFldRefLookup(pgPrizn, QStringLiteral("EOFSrc"), QString(), 80);
   EOFDst = NewFldRefLookup(pgPrizn, QStringLiteral("EOFDst"), QString(), 80);
@@ -228,8 +227,7 @@ TFormStorLsn::TFormStorLsn(QWidget* Parent) : TChildFormAvto(Parent) {
   prizn->setColumnStretch(2, 1);
   PageControl1->addTab(pgPrizn, QStringLiteral("Доп.признаки"));
   if (StorActsInUse()) {
-    PgAct = new QWidget(PageControl1);
-    PgAct->setObjectName(QStringLiteral("PgAct"));
+    PgAct = NewNamed<QWidget>(PageControl1, QStringLiteral("PgAct"));
     auto* acts = new QVBoxLayout(PgAct);
     acts->setContentsMargins(0, 0, 0, 0);
     GridAct = new TGridLsnAct(PgAct);

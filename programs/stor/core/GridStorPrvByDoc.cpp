@@ -24,20 +24,8 @@
 #include "WindowActions.h"
 
 #include <QtCore/QPointer>
-#include <atomic>
 
 namespace {
-
-int NextTableNo() {
-  static std::atomic<int> n{0};
-  return ++n;
-}
-
-// A switched-on filter field's own condition, else empty.
-QString FieldCond(TFltField* F) {
-  if (!F || !F->GetIsOn()) return {};
-  return F->BuildSql().trimmed();
-}
 
 const char* const kHeaderCols = "place,numreg,datereg,sprsrc,codesrc,sprdst,codedst,sprpay,codepay,sprrec,coderec,rspsrc,rspdst,sklsrc,skldst,medspr,medcode";
 
@@ -47,7 +35,7 @@ TGridStorPrvByDoc::TGridStorPrvByDoc(QWidget* Parent) : TGridToolBar(Parent) {
   setObjectName(QStringLiteral("GridStorPrvByDoc"));
   DesignCaption = QStringLiteral("Проводки по документам");
   setWindowTitle(DesignCaption);
-  FTable = QStringLiteral("tmp_storprvbydoc_") + QString::number(NextTableNo());
+  FTable = StorWorkTableName(QStringLiteral("tmp_storprvbydoc_"));
   TDBFlt* flt = EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   KeyFields = QStringLiteral("keydoc");
@@ -128,7 +116,7 @@ void TGridStorPrvByDoc::PrepareQuery() {
   if (where.trimmed().isEmpty()) where = QStringLiteral("1=1");
   QString prvCond;
   for (TFltField* f : {static_cast<TFltField*>(FltDeb), static_cast<TFltField*>(FltCre)})
-    if (const QString c = FieldCond(f); !c.isEmpty()) prvCond += QStringLiteral(" AND (") + c + QLatin1Char(')');
+    if (const QString c = OnFieldCondition(f); !c.isEmpty()) prvCond += QStringLiteral(" AND (") + c + QLatin1Char(')');
   const QString cols = QLatin1String(kHeaderCols);
   QStringList docCols = cols.split(QLatin1Char(','));
   for (QString& c : docCols) c = QStringLiteral("Doc.") + c;

@@ -20,21 +20,10 @@
 #include "WindowActions.h"
 
 #include <QtCore/QPointer>
-#include <atomic>
 
 namespace {
 
 QString L(const char* S) { return QString::fromUtf8(S); }
-
-int NextTableNo() {
-  static std::atomic<int> n{0};
-  return ++n;
-}
-
-QString FieldCond(TFltField* F) {
-  if (!F || !F->GetIsOn()) return {};
-  return F->BuildSql().trimmed();
-}
 
 TFltField* AddDate(TDBFlt* Flt, const char* Title, const char* Key, const QString& Field) {
   auto* f = static_cast<TFltField*>(CreateFltField(QStringLiteral("TFltDate"), Flt, nullptr, Field, QString(), L(Title),
@@ -48,7 +37,7 @@ TGridStorWri::TGridStorWri(QWidget* Parent) : TGridToolBar(Parent) {
   setObjectName(QStringLiteral("GridStorWri"));
   DesignCaption = L("Журнал списания");
   setWindowTitle(DesignCaption);
-  FTmp = QStringLiteral("tmp_storwri_") + QString::number(NextTableNo());
+  FTmp = StorWorkTableName(QStringLiteral("tmp_storwri_"));
   TDBFlt* flt = EnsureDBFlt(this);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   // The record behind a row is its stock document.
@@ -174,7 +163,7 @@ void TGridStorWri::FillTmp(QStringList& Sql) {
              QLatin1Char(';');
   QStringList after;
   for (TFltField* f : {FltCntRegDate, FltCntRegNum, FltAddress})
-    if (const QString c = FieldCond(f); !c.isEmpty()) after << QLatin1Char('(') + c + QLatin1Char(')');
+    if (const QString c = OnFieldCondition(f); !c.isEmpty()) after << QLatin1Char('(') + c + QLatin1Char(')');
   if (!after.isEmpty()) Sql << QStringLiteral("DELETE FROM ") + FTmp + QStringLiteral(" WHERE NOT (") + after.join(QStringLiteral(" AND ")) + QStringLiteral(");");
   // A row is a tie: a stock line written off for two act lines (or an act line from two stock
   // lines) keeps its own quantity and sums on its first row only, so that no total counts them twice.

@@ -13,6 +13,8 @@
 #include "TableRec.h"
 #include "Workplace.h"
 
+#include <atomic>
+
 namespace {
 
 const bool GStorFltRegistered = [] {
@@ -240,4 +242,14 @@ void FixStorCardFile(TFltField* DefCode, int Code, TFltField* OwnCou, TFltField*
       OwnCou->LoadFromStrings(state, partial);
     }
   }
+}
+
+QString OnFieldCondition(TFltField* F) {
+  if (!F || !F->GetIsOn()) return {};
+  return F->BuildSql().trimmed();
+}
+
+QString StorWorkTableName(const QString& Prefix) {
+  static std::atomic<int> n{0};
+  return Prefix + QString::number(++n);
 }

@@ -79,3 +79,9 @@ struct TStorCardFilters {
 TStorCardFilters AddStorCardFilters(const TFldsRec* DefRec, TDBFlt* Flt);
 // The card-file filter fixed to DefCode; OwnCou takes the centres chosen in Cou (when both are).
 void FixStorCardFile(TFltField* DefCode, int Code, TFltField* OwnCou, TFltField* Cou);
+
+// A switched-on filter field's own condition, else empty.
+QString OnFieldCondition(TFltField* F);
+
+// A work table's name: Prefix and a number not given before in this process.
+QString StorWorkTableName(const QString& Prefix);

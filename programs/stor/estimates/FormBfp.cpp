@@ -6,6 +6,7 @@
 #include "AmbLabel.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "BilFormControls.h"
 #include "CopyBill.h"
 #include "BfpContent.h"
 #include "BillKinds.h"
@@ -134,11 +135,7 @@ TFormBfp::TFormBfp(QWidget* Parent) : TChildFormAvto(Parent) {
   g->addWidget(new QLabel(QStringLiteral("Примечание"), top), 9, 0);
   g->addWidget(eComm, 9, 1, 1, 3);
 
-  ESrcFin = new TFldComboBox(top);
-  ESrcFin->setObjectName(QStringLiteral("ESrcFin"));
-  ESrcFin->SetFieldName(QStringLiteral("SrcFin"));
-  ESrcFin->SetStyle(csDropDownList);
-  ESrcFin->SetIsNumeric(true);
+  ESrcFin = NewBilSrcFin(top);
   QStringList srcFin;
   FillSrcFinList(srcFin);
   ESrcFin->SetChoiceList(srcFin);

@@ -32,13 +32,6 @@ const QString kName = QStringLiteral("PayInform");
 const QString kCaption = QStringLiteral("Извещение");
 const QString kSection = QStringLiteral("PayInform");
 
-QString MonthYear(TDateTime Date) {
-  if (Date.IsZero()) return {};
-  int y = 0, m = 0, d = 0;
-  Date.DecodeDate(y, m, d);
-  return MonthNameNominative(m).toLower() + QLatin1Char(' ') + QString::number(y);
-}
-
 // The journal an item of its print menu belongs to: the list holding the action whose menu
 // holds the item.
 TGridTools* JournalOf(QObject* Item) {
@@ -50,17 +43,6 @@ TGridTools* JournalOf(QObject* Item) {
         if (a->menu() == menu) return list;
     }
   return nullptr;
-}
-
-// The name of the legal entity Code; empty for none.
-QString FirmName(int Code) {
-  if (Code == 0) return {};
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  RunQueryLines(&q, true, {QStringLiteral("SELECT Name FROM Firm WHERE Code=") + SqlIntLiteral(Code)});
-  const QString name = q.IsEmpty() ? QString() : q.Fields(0)->AsString().trimmed();
-  q.Close();
-  return name;
 }
 
 }  // namespace
@@ -167,10 +149,10 @@ void TRepPayInform::Prepare() {
   r->SetParam(QStringLiteral("RegDateStr"), Variant(DateTextGuillemets(RegDate)));
   r->SetParam(QStringLiteral("RegDate"), Variant(RegDate.IsZero() ? QString() : RegDate.ToDate().toString(QStringLiteral("dd.MM.yyyy"))));
   r->SetParam(QStringLiteral("BudName"), Variant(BudName));
-  r->SetParam(QStringLiteral("PayName"), Variant(FirmName(CurrentFirmCode())));
+  r->SetParam(QStringLiteral("PayName"), Variant(FirmNameOf(CurrentFirmCode())));
   r->SetParam(QStringLiteral("RecName"), Variant(RecName));
   r->SetParam(QStringLiteral("Num"), Variant(Num));
-  r->SetParam(QStringLiteral("MY"), Variant(QStringLiteral("за ") + MonthYear(Period) + QStringLiteral(" г.")));
+  r->SetParam(QStringLiteral("MY"), Variant(QStringLiteral("за ") + MonthYearText(Period) + QStringLiteral(" г.")));
   r->SetParam(QStringLiteral("Boss"), Variant(signer(cfg->MainFIO())));
   r->SetParam(QStringLiteral("GlBuh"), Variant(signer(cfg->BuhFIO())));
 

@@ -39,14 +39,6 @@ QString CurFirmNameSql() {
   return QStringLiteral("(SELECT Name FROM Firm WHERE Code=") + SqlIntLiteral(CurrentFirmCode()) + QLatin1Char(')');
 }
 
-TXLDataSource Source(TAmbQuery* Query, const char* Alias, const char* Range) {
-  TXLDataSource s;
-  s.DataSet = Query;
-  s.Alias = QLatin1String(Alias);
-  s.RangeName = QLatin1String(Range);
-  return s;
-}
-
 void Setup(TXLObjectSimple* R, const QString& Template, const QString& Caption) {
   R->Arm = QStringLiteral("STOR");
   R->Comm = Caption;
@@ -110,8 +102,8 @@ void TReppActSpMC::Prepare() {
                       QStringLiteral("LEFT OUTER JOIN nomenclature n ON n.KeyNom=l.NomDst"),
                       QStringLiteral("LEFT OUTER JOIN reference r ON r.Code=l.PacDst"), QStringLiteral("WHERE l.DocCode=") + key,
                       QStringLiteral("ORDER BY l.KeyLsn")});
-  r->DataSources.push_back(Source(FTitle.get(), "QTitle", ""));
-  r->DataSources.push_back(Source(FLst.get(), "QLst1", "Lst1_range"));
+  r->DataSources.push_back(TXLDataSource::Of(FTitle.get(), "QTitle", ""));
+  r->DataSources.push_back(TXLDataSource::Of(FLst.get(), "QLst1", "Lst1_range"));
 }
 
 void TReppActSpMC::Execute(bool Print, bool Dialog) {
@@ -163,7 +155,7 @@ void TRepXls_::Prepare() {
                       SqlLeftJoin(QStringLiteral("Reference Ei"), QStringLiteral("Ei.Code=Lsn.PacSrc")),
                       QStringLiteral("WHERE Lsn.DocCode=") + key, QStringLiteral("ORDER BY Lsn.KeyLsn")});
   RunQuery(FLst.get(), true);
-  r->DataSources.push_back(Source(FLst.get(), "lst", "lst_range"));
+  r->DataSources.push_back(TXLDataSource::Of(FLst.get(), "lst", "lst_range"));
   r->MacroAfter = QStringLiteral("CalcHeight");
 }
 
@@ -262,8 +254,8 @@ void TRepSpravHead::Prepare() {
         Text = FullAccountText(val(s + QStringLiteral("CBC")), F.IsNull() ? QString() : F.AsString().trimmed(), val(s + QStringLiteral("COSGU")));
       };
     }
-  r->DataSources.push_back(Source(FHdr.get(), "Hdr", ""));
-  TXLDataSource lines = Source(FLst.get(), "Lst", "Lst_Range");
+  r->DataSources.push_back(TXLDataSource::Of(FHdr.get(), "Hdr", ""));
+  TXLDataSource lines = TXLDataSource::Of(FLst.get(), "Lst", "Lst_Range");
   lines.DisplayTexts = true;
   r->DataSources.push_back(lines);
 }
@@ -368,9 +360,9 @@ void TRepStorOS_1b::Prepare() {
   FChars->SetDatabaseName(CurrentDatabaseName());
   FChars->SQL().Assign({QStringLiteral("SELECT ''::text Name1, ''::text Name8, ''::text Name10, ''::text Name11 WHERE false")});
   RunQuery(FChars.get(), true);
-  r->DataSources.push_back(Source(FLst.get(), "Lst1", "Lst_range1"));
-  r->DataSources.push_back(Source(FLst.get(), "Lst2", "Lst_range2"));
-  r->DataSources.push_back(Source(FChars.get(), "Lst3", "Lst_range3"));
+  r->DataSources.push_back(TXLDataSource::Of(FLst.get(), "Lst1", "Lst_range1"));
+  r->DataSources.push_back(TXLDataSource::Of(FLst.get(), "Lst2", "Lst_range2"));
+  r->DataSources.push_back(TXLDataSource::Of(FChars.get(), "Lst3", "Lst_range3"));
 }
 
 void TRepStorOS_1b::Execute(bool Print, bool Dialog) {

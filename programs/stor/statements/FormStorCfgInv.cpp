@@ -1,6 +1,7 @@
 #include "FormStorCfgInv.h"
 
 #include "DateEdit.h"
+#include "NewWidget.h"
 #include "StorDef.h"
 #include "StrUtils.h"
 
@@ -12,15 +13,8 @@
 
 namespace {
 
-QLineEdit* Edit(QWidget* Owner, const QString& Name) {
-  auto* e = new QLineEdit(Owner);
-  e->setObjectName(Name);
-  return e;
-}
-
 TDateEdit* DateEdit(QWidget* Owner, const char* Name) {
-  auto* e = new TDateEdit(Owner);
-  e->setObjectName(QLatin1String(Name));
+  auto* e = NewNamed<TDateEdit>(Owner, QLatin1String(Name));
   e->setFixedWidth(110);
   return e;
 }
@@ -51,8 +45,8 @@ TFormStorCfgInv::TFormStorCfgInv(QWidget* Parent) : TChildFormAvto(Parent) {
   int row = 1;
   auto person = [&](QGroupBox* Box, QGridLayout* Grid, const QString& Caption, const QString& DolName, const QString& FioName,
                     QLineEdit*& Dol, QLineEdit*& Fio) {
-    Dol = Edit(Box, DolName);
-    Fio = Edit(Box, FioName);
+    Dol = NewNamed<QLineEdit>(Box, DolName);
+    Fio = NewNamed<QLineEdit>(Box, FioName);
     Grid->addWidget(new QLabel(Caption, Box), row, 0);
     Grid->addWidget(Dol, row, 1);
     Grid->addWidget(Fio, row++, 2);
@@ -90,13 +84,13 @@ TFormStorCfgInv::TFormStorCfgInv(QWidget* Parent) : TChildFormAvto(Parent) {
     o->addWidget(new QLabel(Caption, other), row, 0);
     o->addWidget(W, row++, 1, 1, 3);
   };
-  eVidD = Edit(other, QStringLiteral("eVidD"));
-  eTMC = Edit(other, QStringLiteral("eTMC"));
-  eOsn = Edit(other, QStringLiteral("eOsn"));
+  eVidD = NewNamed<QLineEdit>(other, QStringLiteral("eVidD"));
+  eTMC = NewNamed<QLineEdit>(other, QStringLiteral("eTMC"));
+  eOsn = NewNamed<QLineEdit>(other, QStringLiteral("eOsn"));
   line(QStringLiteral("Вид деятельности"), eVidD);
   line(QStringLiteral("ВИД ТМЦ"), eTMC);
   line(QStringLiteral("Основание проведения"), eOsn);
-  eNumPrik = Edit(other, QStringLiteral("eNumPrik"));
+  eNumPrik = NewNamed<QLineEdit>(other, QStringLiteral("eNumPrik"));
   eDatePrik = DateEdit(other, "eDatePrik");
   o->addWidget(new QLabel(QStringLiteral("Приказ №"), other), row, 0);
   o->addWidget(eNumPrik, row, 1);
@@ -108,9 +102,9 @@ TFormStorCfgInv::TFormStorCfgInv(QWidget* Parent) : TChildFormAvto(Parent) {
   o->addWidget(eDatBeg, row, 1, Qt::AlignLeft);
   o->addWidget(new QLabel(QStringLiteral("Дата окончания"), other), row, 2);
   o->addWidget(eDatEnd, row++, 3);
-  EMesto = Edit(other, QStringLiteral("EMesto"));
-  ENalich = Edit(other, QStringLiteral("ENalich"));
-  eSbdInv = Edit(other, QStringLiteral("eSbdInv"));
+  EMesto = NewNamed<QLineEdit>(other, QStringLiteral("EMesto"));
+  ENalich = NewNamed<QLineEdit>(other, QStringLiteral("ENalich"));
+  eSbdInv = NewNamed<QLineEdit>(other, QStringLiteral("eSbdInv"));
   line(QStringLiteral("Место нахождения ценностей"), EMesto);
   line(QStringLiteral("Произвела проверку наличия..."), ENalich);
   line(QStringLiteral("Структурное подразделение"), eSbdInv);

@@ -23,15 +23,6 @@ namespace {
 
 QString Inven() { return TempTableName(QStringLiteral("#Inven")); }
 
-TXLDataSource Source(TAmbQuery* Query, const char* Alias, const char* Range, const char* Master = nullptr) {
-  TXLDataSource s;
-  s.DataSet = Query;
-  s.Alias = QLatin1String(Alias);
-  s.RangeName = QLatin1String(Range);
-  if (Master) s.MasterSourceAlias = QLatin1String(Master);
-  return s;
-}
-
 }  // namespace
 
 TReppInv::TReppInv(QObject* Owner)
@@ -101,10 +92,10 @@ void TReppInv::Prepare() {
   FLst->SQL().Assign({QStringLiteral("SELECT"), QStringLiteral("n,NumStr,Shifr,Name,Edizm,EdName,Cost,Cnt,account,InvNum,SumAll") + actual,
                       QStringLiteral("FROM ") + Inven(), QStringLiteral("WHERE NumStr = :NumStr"), QStringLiteral("ORDER BY n")});
   FIt->SQL().Assign({QStringLiteral("SELECT max(NumStr)+1 str ,max(n) kol,sum(Cnt) cnt,sum(SumAll) SumAll FROM ") + Inven()});
-  r->DataSources.push_back(Source(FNom.get(), "QNom", "QNom_range"));
-  r->DataSources.push_back(Source(FLst.get(), "Lst", "Lst_range", "QNom"));
+  r->DataSources.push_back(TXLDataSource::Of(FNom.get(), "QNom", "QNom_range"));
+  r->DataSources.push_back(TXLDataSource::Of(FLst.get(), "Lst", "Lst_range", "QNom"));
   // One row of totals without a range: its marks stand wherever the template puts them.
-  r->DataSources.push_back(Source(FIt.get(), "QIt", ""));
+  r->DataSources.push_back(TXLDataSource::Of(FIt.get(), "QIt", ""));
 }
 
 void TReppInv::Execute(bool Print, bool Dialog) {

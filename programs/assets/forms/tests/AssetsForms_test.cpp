@@ -10,6 +10,7 @@
 #include "FormOS_1.h"
 #include "FormOS_4B.h"
 #include "FormWorkbooks.h"
+#include "FormsWorkstation.h"
 #include "WorkbookRows.h"
 #include "GridMoveDoc.h"
 #include "GuiTest.h"
@@ -45,7 +46,7 @@ using formstest::Template;
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class AssetsFormsTest : public ::testing::Test {
+class AssetsFormsTest : public ::testing::Test, protected formstest::TFormsWorkstation {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -84,14 +85,8 @@ protected:
         " ('401.10.172', '101.34.1', '07520000000000000244', 800.5, 61, 'MfMove', 9001, 'MfMove', 9001),"
         " ('401.10.172', '101.34.2', '', 400, 99, 'mfmove', 9002, 'mfmove', 9002),"
         " ('104.34.1', '101.34.1', '', 200, 61, 'MfMove', 9001, 'MfMove', 9001);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    SetCurrentFirmCode(1);
-    FreeMfFormCfgs();
+    OpenWorkstation();
+    if (HasFatalFailure()) return;
     TMfRepCfg* sign = MfRepCfg();
     sign->SetMainDol(U("Заместитель директора"));
     sign->SetMainFIO(U("Волков В.В."));
@@ -101,13 +96,7 @@ protected:
     sign->SetBuhFIO(U("Орлова О.О."));
   }
   void TearDown() override {
-    MfActExecHook = nullptr;
-    XLPrintWorkbookHook = nullptr;
-    FreeMfFormCfgs();
-    Arm.reset();
-    ResetFirmState();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWorkstation();
   }
   void StoreTemplate(const char* Name, const QByteArray& Data, const char* Arm = "Assets") {
     Admin->Exec(QStringLiteral("INSERT INTO XLReportHdr (Arm, Name, Template) VALUES ('%1', '%2', '\\x%3'::bytea)")
@@ -124,8 +113,6 @@ protected:
     return SheetGrid(file);
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
   QTemporaryDir Temp;
   QStringList Messages;
 };

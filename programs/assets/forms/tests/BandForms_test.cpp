@@ -9,6 +9,7 @@
 #include "AssetsForms.h"
 #include "CustomArm.h"
 #include "FormWorkbooks.h"
+#include "FormsWorkstation.h"
 #include "WorkbookRows.h"
 #include "GridCards.h"
 #include "GridMoveDoc.h"
@@ -64,7 +65,7 @@ using formstest::Template;
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
-class BandFormsTest : public ::testing::Test {
+class BandFormsTest : public ::testing::Test, protected formstest::TFormsWorkstation {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -104,14 +105,8 @@ protected:
         " (9007, 805, 2, 702, 2, 'Принтер HP', 500, 0, 500, 0, 41, 31, 42, 32, 'И-2', 'И-2', '101.34.1', '101.34.1', 0, 0, NULL, NULL, '2024-03-12', '8', 0);"
         "INSERT INTO MFCardLst (OfcCode, NN, Name1, Name2) VALUES (702, 2, 'Картридж', ''), (702, 1, 'Лоток', 'A4');"
         "INSERT INTO MFDragMet (CardKey, VidMet, Weight) VALUES (702, 901, 0.5), (702, 902, 1.25);"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    SetCurrentFirmCode(1);
-    FreeMfFormCfgs();
+    OpenWorkstation();
+    if (HasFatalFailure()) return;
     // The signatories an earlier case kept, in the store's file or in memory, are gone.
     SettingsStore()->EraseSection(QStringLiteral("MfRepSect"));
     *MfRepCfg() = TMfRepCfg();
@@ -127,13 +122,7 @@ protected:
     Box.Printer()->PdfFileName.clear();
     ReplacePreviewPrinter(FPrevious);
     SystemPrinter().SelectPrinter(-1);
-    MfActExecHook = nullptr;
-    XLPrintWorkbookHook = nullptr;
-    FreeMfFormCfgs();
-    Arm.reset();
-    ResetFirmState();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    CloseWorkstation();
   }
   QString Pdf() const { return Temp.filePath(QStringLiteral("out.pdf")); }
   QString Last() const { return Temp.filePath(QStringLiteral("last.pdf")); }
@@ -153,8 +142,6 @@ protected:
     EXPECT_TRUE(png.waitForFinished(60000));
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
   TFakePrinterBackend Office{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
   TAmbPreviewBox Box;
   TPrinterPreview* FPrevious = nullptr;

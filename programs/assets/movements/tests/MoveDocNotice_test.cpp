@@ -71,10 +71,7 @@ protected:
     return line;
   }
   TGridMoveDoc* OpenList() {
-    List = std::make_unique<TGridMoveDoc>();
-    List->NonModal = true;
-    List->Execute();
-    QApplication::processEvents();
+    List = OpenListWindow<TGridMoveDoc>();
     return List.get();
   }
   bool Locate(int Key) { return List->GetDataSet()->Locate(QStringLiteral("i_key"), Variant(Key), 0); }

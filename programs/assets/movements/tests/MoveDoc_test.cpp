@@ -71,10 +71,7 @@ protected:
         .toInt();
   }
   TGridMoveDoc* OpenList() {
-    List = std::make_unique<TGridMoveDoc>();
-    List->NonModal = true;
-    List->Execute();
-    QApplication::processEvents();
+    List = OpenListWindow<TGridMoveDoc>();
     return List.get();
   }
   TDataSet* Rows() { return List->GetDataSet(); }

@@ -12,6 +12,7 @@
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "CustomArm.h"
+#include "GridCards.h"
 #include "LibMainHooks.h"
 #include "MfGridStyles.h"
 #include "MfRight.h"
@@ -20,6 +21,9 @@
 #include "StrUtils.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
+#include "WindowActions.h"
+
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -102,6 +106,32 @@ protected:
   TCouSection* Cou = nullptr;
   TBuhSection* Buh = nullptr;
   TMfSection* Section = nullptr;
+};
+
+// A list window of class T on its own (no modal loop), opened and shown.
+template <class T>
+std::unique_ptr<T> OpenListWindow() {
+  auto list = std::make_unique<T>();
+  list->NonModal = true;
+  list->Execute();
+  QApplication::processEvents();
+  return list;
+}
+
+// The fixture with the card file window, opened with the rights to add, change, delete, view and
+// renumber.
+class CardListTest : public AssetsTest {
+protected:
+  void TearDown() override {
+    List.reset();
+    AssetsTest::TearDown();
+  }
+  TGridCards* OpenList() {
+    Rights->CardFileActions = MakeActionSet({1, 2, 3, 4, 8});
+    List = OpenListWindow<TGridCards>();
+    return List.get();
+  }
+  std::unique_ptr<TGridCards> List;
 };
 
 }  // namespace assetstest

@@ -24,10 +24,10 @@ using namespace assetstest;
 
 namespace {
 
-class CardUtilsTest : public AssetsTest {
+class CardUtilsTest : public CardListTest {
 protected:
   void SetUp() override {
-    AssetsTest::SetUp();
+    CardListTest::SetUp();
     Exec(QStringLiteral("TRUNCATE AmbEventLog, MfMoveDoc"));
     Rights->EditCardComment = true;
     CalcPeriod() = Month("2021-01-01");
@@ -37,17 +37,9 @@ protected:
     AssetsCardFileHooks::ChooseMoveDoc = nullptr;
     AssetsCardFileHooks::AskMassChange = nullptr;
     Exec(QStringLiteral("DROP TRIGGER IF EXISTS fail_once ON MFLoss; DROP TRIGGER IF EXISTS fail_once ON MFCard;"));
-    AssetsTest::TearDown();
+    CardListTest::TearDown();
   }
   static TDateTime Month(const char* Iso) { return TDateTime::FromDate(QDate::fromString(QLatin1String(Iso), Qt::ISODate)); }
-  TGridCards* OpenList() {
-    Rights->CardFileActions = MakeActionSet({1, 2, 3, 4, 8});
-    List = std::make_unique<TGridCards>();
-    List->NonModal = true;
-    List->Execute();
-    QApplication::processEvents();
-    return List.get();
-  }
   void GoTo(int Key) { ASSERT_TRUE(List->GetDataSet()->Locate(QStringLiteral("OfcKey"), Variant(Key), 0)) << Key; }
   void Mark(const QList<int>& Keys) {
     for (int key : Keys) {
@@ -82,7 +74,6 @@ protected:
       form->BtnOkClick();
     });
   }
-  std::unique_ptr<TGridCards> List;
 };
 
 // Three marks (the current row among them though unmarked) numbered in row order in the card,

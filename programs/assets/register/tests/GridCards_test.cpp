@@ -30,20 +30,8 @@ using namespace assetstest;
 
 namespace {
 
-class GridCardsTest : public AssetsTest {
+class GridCardsTest : public CardListTest {
 protected:
-  void TearDown() override {
-    List.reset();
-    AssetsTest::TearDown();
-  }
-  TGridCards* OpenList() {
-    Rights->CardFileActions = MakeActionSet({1, 2, 3, 4, 8});
-    List = std::make_unique<TGridCards>();
-    List->NonModal = true;
-    List->Execute();
-    QApplication::processEvents();
-    return List.get();
-  }
   QStringList Names() {
     QStringList names;
     TDataSet* ds = List->GetDataSet();
@@ -58,7 +46,6 @@ protected:
       List->DataGrid()->SelectedRows().SetCurrentRowSelected(true);
     }
   }
-  std::unique_ptr<TGridCards> List;
 };
 
 // The first open shows the cards in use of the workplace, the centre, the chart and the budget.

@@ -35,6 +35,18 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+// A journal of every date, opened without its filter window.
+template <class TJournal>
+TDataSet* OpenUnfiltered(TJournal& Journal) {
+  Journal.NonModal = true;
+  Journal.AskFilter = false;
+  Journal.KeepAskFilter = false;
+  Journal.FltDateReg->SetIsOn(false);
+  Journal.Execute();
+  QApplication::processEvents();
+  return Journal.GetDataSet();
+}
+
 TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
   ResetBuhState();
   ResetBuhRefs();
@@ -97,13 +109,7 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
   // program's own entries without a document are.
   {
     TGridProvOper journal;
-    journal.NonModal = true;
-    journal.AskFilter = false;
-    journal.KeepAskFilter = false;
-    journal.FltDateReg->SetIsOn(false);
-    journal.Execute();
-    QApplication::processEvents();
-    TDataSet* ds = journal.GetDataSet();
+    TDataSet* ds = OpenUnfiltered(journal);
     int hand = 0;
     for (ds->First(); !ds->Eof(); ds->Next())
       if (ds->FieldByName(QStringLiteral("NumDoc"))->AsString().trimmed() == U("Р-7")) {
@@ -118,13 +124,7 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
   // orders' budget and centre.
   {
     TGridJO0511802ByKas journal;
-    journal.NonModal = true;
-    journal.AskFilter = false;
-    journal.KeepAskFilter = false;
-    journal.FltDateReg->SetIsOn(false);
-    journal.Execute();
-    QApplication::processEvents();
-    TDataSet* ds = journal.GetDataSet();
+    TDataSet* ds = OpenUnfiltered(journal);
     QSet<int> orders;
     for (ds->First(); !ds->Eof(); ds->Next())
       if (ds->FieldByName(QStringLiteral("HTable_Id"))->AsString().trimmed().compare(QStringLiteral("korder"), Qt::CaseInsensitive) == 0)

@@ -81,6 +81,11 @@ protected:
   }
   // Document Id in its window, opened for a change from Main's list of direction Dir
   // (0 income, 1 expense).
+  // The test main window, shown.
+  static void ShowMain(TTestMainForm& Main) {
+    Main.show();
+    QApplication::processEvents();
+  }
   static std::unique_ptr<TFormDisp> OpenDocument(TTestMainForm& Main, int Dir, int Id) {
     auto* list = qobject_cast<TGridDisp*>(Main.OpenDisp(Dir));
     if (!list) return nullptr;
@@ -144,8 +149,7 @@ TEST_F(FundWindowsTest, ListsByDirection) {
 // while lines exist and the stored lines replaced on save.
 TEST_F(FundWindowsTest, DistributionTableOfAnExpenseDocument) {
   TTestMainForm main;
-  main.show();
-  QApplication::processEvents();
+  ShowMain(main);
   std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
   ASSERT_TRUE(form);
   EXPECT_EQ(form->LineCount, 3);
@@ -200,8 +204,7 @@ TEST_F(FundWindowsTest, SavingWritesOnlyWhatChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TTestMainForm main;
-    main.show();
-    QApplication::processEvents();
+    ShowMain(main);
     std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
     ASSERT_TRUE(form);
     QApplication::setActiveWindow(form.get());
@@ -225,8 +228,7 @@ TEST_F(FundWindowsTest, SavingWritesOnlyWhatChanged) {
 // the cell.
 TEST_F(FundWindowsTest, EditedCellStillLeavesTheWindow) {
   TTestMainForm main;
-  main.show();
-  QApplication::processEvents();
+  ShowMain(main);
   std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
   ASSERT_TRUE(form);
   ClickTab(form->Pages, 1);
@@ -250,8 +252,7 @@ TEST_F(FundWindowsTest, EditedCellStillLeavesTheWindow) {
 // "Статья" shows the article's name beside its code.
 TEST_F(FundWindowsTest, ArticleShowsItsName) {
   TTestMainForm main;
-  main.show();
-  QApplication::processEvents();
+  ShowMain(main);
   std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
   ASSERT_TRUE(form);
   EXPECT_EQ(form->EParCode->text(), QStringLiteral("0100"));
@@ -285,8 +286,7 @@ TEST_F(FundWindowsTest, ArticleShowsItsName) {
 // which opens over the cell (not the list's search box over the header), and is stored.
 TEST_F(FundWindowsTest, TypingIntoALinesCell) {
   TTestMainForm main;
-  main.show();
-  QApplication::processEvents();
+  ShowMain(main);
   std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
   ASSERT_TRUE(form);
   QApplication::setActiveWindow(form.get());
@@ -326,8 +326,7 @@ TEST_F(FundWindowsTest, TypingIntoALinesCell) {
 // disabled bottom bar; no program identifier.
 TEST_F(FundWindowsTest, MainWindowMenus) {
   TTestMainForm main;
-  main.show();
-  QApplication::processEvents();
+  ShowMain(main);
   EXPECT_TRUE(ProgramId.isEmpty());
   EXPECT_EQ(main.Arm->GetArmLabel(), QStringLiteral("Fund"));
   for (int n : {kClrRegionRef, kPargRef, kParAnRef}) EXPECT_NE(main.FindRefMenuItem(n), nullptr) << n;
@@ -343,8 +342,7 @@ TEST_F(FundWindowsTest, MainWindowMenus) {
 // article does not open its table.
 TEST_F(FundWindowsTest, IncomeDocumentAndTheArticleCheck) {
   TTestMainForm main;
-  main.show();
-  QApplication::processEvents();
+  ShowMain(main);
   {
     std::unique_ptr<TFormDisp> form = OpenDocument(main, 0, 2);
     ASSERT_TRUE(form);
@@ -374,8 +372,7 @@ TEST_F(FundWindowsTest, IncomeDocumentAndTheArticleCheck) {
 // Clearing every cell deletes the lines, sets the sum to 0 and frees the article.
 TEST_F(FundWindowsTest, ClearingEveryCellFreesTheArticle) {
   TTestMainForm main;
-  main.show();
-  QApplication::processEvents();
+  ShowMain(main);
   std::unique_ptr<TFormDisp> form = OpenDocument(main, 1, 1);
   ASSERT_TRUE(form);
   EXPECT_FALSE(form->EParCode->isEnabled());
@@ -468,8 +465,7 @@ TEST_F(FundWindowsTest, CopyOfAnExpenseDocumentCarriesItsLines) {
     SCOPED_TRACE(c.Name);
     Admin->Exec(QStringLiteral("DELETE FROM AmbDispLst WHERE HdrCode <> 1; DELETE FROM AmbDisp WHERE ID > 2"));
     TTestMainForm main;
-    main.show();
-    QApplication::processEvents();
+    ShowMain(main);
     auto* list = qobject_cast<TGridDisp*>(main.OpenDisp(1));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("ID"), Variant(1), 0));

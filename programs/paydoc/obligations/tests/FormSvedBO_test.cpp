@@ -83,6 +83,13 @@ protected:
     EXPECT_TRUE(rec->ReadByKey(Variant(Key)));
     return rec;
   }
+  // The obligation window changing Rec, shown.
+  static void Show(TFormSvedBO& W, TBuhBOHdrRec* Rec) {
+    W.NoModeCheck = true;
+    W.SetModeAndRecord(actChange, Rec);
+    W.show();
+    QApplication::processEvents();
+  }
   static void Type(TFldEdit* Edit, const QString& Text) {
     Edit->setFocus();
     Edit->selectAll();
@@ -190,10 +197,7 @@ TEST_F(FormSvedBOTest, ChecksInOrder) {
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(IDOK);
     TFormSvedBO w;
-    w.NoModeCheck = true;
-    w.SetModeAndRecord(actChange, rec.get());
-    w.show();
-    QApplication::processEvents();
+    Show(w, rec.get());
     w.BtnOk->click();
     QApplication::processEvents();
     EXPECT_EQ(prompter.Texts().value(0), QString::fromUtf8(c.Text)) << c.Name;
@@ -204,10 +208,7 @@ TEST_F(FormSvedBOTest, ChecksInOrder) {
   Admin->Exec(QStringLiteral("DELETE FROM BuhSrcFin WHERE Id=9901"));
   auto rec = Read(1);
   TFormSvedBO w;
-  w.NoModeCheck = true;
-  w.SetModeAndRecord(actChange, rec.get());
-  w.show();
-  QApplication::processEvents();
+  Show(w, rec.get());
   w.resize(760, 640);
   EXPECT_TRUE(amb::test::grabPng(&w, amb::test::screensFolder() + QStringLiteral("/paydoc-obligation.png")));
   w.BtnOk->click();
@@ -220,10 +221,7 @@ TEST_F(FormSvedBOTest, ChecksInOrder) {
 TEST_F(FormSvedBOTest, CorrectedObligationGivesChangeNumber) {
   auto rec = Read(2);
   TFormSvedBO w;
-  w.NoModeCheck = true;
-  w.SetModeAndRecord(actChange, rec.get());
-  w.show();
-  QApplication::processEvents();
+  Show(w, rec.get());
   const QString cond = w.BOChoiceCondition();
   EXPECT_TRUE(cond.contains(QStringLiteral("Cnt.RegCode=20")) && cond.contains(QStringLiteral("Cnt.KeyCnt <>2")) &&
               cond.contains(QStringLiteral("Cnt.CodeCor=5")))
@@ -273,10 +271,7 @@ TEST_F(FormSvedBOTest, HeaderSumsFollowTheLines) {
   auto rec = Read(1);
   rec->FieldByName(QStringLiteral("SumRub"))->SetAsString(QStringLiteral("999"));
   TFormSvedBO w;
-  w.NoModeCheck = true;
-  w.SetModeAndRecord(actChange, rec.get());
-  w.show();
-  QApplication::processEvents();
+  Show(w, rec.get());
   QTest::mouseClick(w.Pages->tabBar(), Qt::LeftButton, {}, w.Pages->tabBar()->tabRect(2).center());
   QApplication::processEvents();
   auto* lines = qobject_cast<TGridSvedBOLst*>(w.GetPageForm(2));
@@ -324,10 +319,7 @@ TEST_F(FormSvedBOTest, BasisRequisitesAndSides) {
                 "INSERT INTO Firm (code, shifr, name) VALUES (5, 'Ф-5', 'ООО Охрана'), (8, 'Ф-8', 'ООО Получатель')"));
   auto rec = Read(1);
   TFormSvedBO w;
-  w.NoModeCheck = true;
-  w.SetModeAndRecord(actChange, rec.get());
-  w.show();
-  QApplication::processEvents();
+  Show(w, rec.get());
   EXPECT_EQ(w.ECodeCor->GetDisplayText(), U("ООО Охрана"));
   EXPECT_EQ(w.ECodeCor->SysNo(), 1);
   Choose(w.ECodeRec, U("Ф-8"));

@@ -88,6 +88,14 @@ protected:
     date->SetMaxOn(true);
     date->SetIsOn(true);
   }
+  // The grid report of the test year, shown and filled.
+  static void ShowReport(TGridRepBO& List) {
+    SetYear(List.Filter);
+    List.AskFilter = false;
+    List.show();
+    List.Reopen();
+    QApplication::processEvents();
+  }
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
@@ -222,11 +230,7 @@ TEST_F(RepBOTest, UnpaidLinesUnderALongCorrectionGo) {
 // nothing left behind.
 TEST_F(RepBOTest, GridReportShowsFirstRowTexts) {
   TGridRepBO list;
-  SetYear(list.Filter);
-  list.AskFilter = false;
-  list.show();
-  list.Reopen();
-  QApplication::processEvents();
+  ShowReport(list);
   TDataSet* ds = list.GetDataSet();
   QStringList shown;
   for (ds->First(); !ds->Eof(); ds->Next())
@@ -296,11 +300,7 @@ TEST_F(RepBOTest, PrintsKeepTheirRowsTogether) {
   prtest::TPdfPrint printer;
   {
     TGridRepBO list;
-    SetYear(list.Filter);
-    list.AskFilter = false;
-    list.show();
-    list.Reopen();
-    QApplication::processEvents();
+    ShowReport(list);
     const QList<prtest::TPdfPageWords> pages = printer.Pages([&] { list.PrintGrid(1); });
     ASSERT_EQ(pages.size(), 1);
     const QStringList words = prtest::WordTexts(pages.first());

@@ -19,6 +19,7 @@
 #include "FldRec.h"
 #include "FormBankChek.h"
 #include "GridBankChek.h"
+#include "PlpCommands.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "MainForm.h"
@@ -172,7 +173,7 @@ TEST_F(BankChekTest, Withdrawal) {
   const QStringList kept = UserSettingsFile()->ReadString(QStringLiteral("GridBankChek"), QStringLiteral("ListCause"), QString()).split(QLatin1Char(';'));
   EXPECT_EQ(kept, QStringList{U("Утерян")} + stored.mid(0, 18));
   EXPECT_EQ(UserSettingsFile()->ReadString(QStringLiteral("GridBankChek"), QStringLiteral("LastCause"), QString()), U("Утерян"));
-  EXPECT_EQ(PushChekCause({QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("b")), QStringList({QStringLiteral("b"), QStringLiteral("a")}));
+  EXPECT_EQ(PushRemovalCause({QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("b")), QStringList({QStringLiteral("b"), QStringLiteral("a")}));
 }
 
 // A new check takes what the centre's last saved check left; a check without a head's name

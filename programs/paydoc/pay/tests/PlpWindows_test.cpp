@@ -827,6 +827,26 @@ protected:
     // The requisites panel a window of an earlier case left open is remembered for the user.
     if (TAmbIniFile* ini = UserSettingsFile()) ini->DeleteKey(QStringLiteral("FormPlp"), QStringLiteral("TextVisible"));
   }
+  // A new order No 77 of today for 100 to the water company (recipient 3).
+  static std::unique_ptr<TPlpRec> NewWaterOrder() {
+    auto rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
+    rec->ClearValues();
+    rec->FieldByName(QStringLiteral("NumDoc"))->SetAsInteger(77);
+    rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
+    rec->FieldByName(QStringLiteral("CodeRec"))->SetAsInteger(3);
+    rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::FromInt(100));
+    rec->FieldByName(QStringLiteral("Name_Rec"))->SetAsString(U("Водоканал"));
+    rec->FieldByName(QStringLiteral("Account_Rec"))->SetAsString(QStringLiteral("1"));
+    rec->FieldByName(QStringLiteral("Bank_Rec"))->SetAsString(U("Б"));
+    return rec;
+  }
+  // The window adding Rec, shown.
+  static std::unique_ptr<TFormPlp> ShowNew(TPlpRec* Rec) {
+    std::unique_ptr<TFormPlp> form(TChildFormAvto::CreateForRecord<TFormPlp>(nullptr, actAdd, Rec));
+    form->show();
+    QApplication::processEvents();
+    return form;
+  }
   std::unique_ptr<TFormPlp> Open(int Key, int Mode) {
     Rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
     Rec->FieldByName(QStringLiteral("keyplp"))->SetAsInteger(Key);
@@ -953,19 +973,9 @@ TEST_F(PlpFormTest, TwoSavesAgainstOneObligation) {
 
 // A new order takes an obligation: it is saved first, and its basis row carries its own key.
 TEST_F(PlpFormTest, NewOrderKeepsItsBasisRow) {
-  auto rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
-  rec->ClearValues();
-  rec->FieldByName(QStringLiteral("NumDoc"))->SetAsInteger(77);
-  rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
-  rec->FieldByName(QStringLiteral("CodeRec"))->SetAsInteger(3);
+  auto rec = NewWaterOrder();
   rec->FieldByName(QStringLiteral("COSGU"))->SetAsString(QStringLiteral("223"));
-  rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::FromInt(100));
-  rec->FieldByName(QStringLiteral("Name_Rec"))->SetAsString(U("Водоканал"));
-  rec->FieldByName(QStringLiteral("Account_Rec"))->SetAsString(QStringLiteral("1"));
-  rec->FieldByName(QStringLiteral("Bank_Rec"))->SetAsString(U("Б"));
-  std::unique_ptr<TFormPlp> form(TChildFormAvto::CreateForRecord<TFormPlp>(nullptr, actAdd, rec.get()));
-  form->show();
-  QApplication::processEvents();
+  std::unique_ptr<TFormPlp> form = ShowNew(rec.get());
   rec->FieldByName(QStringLiteral("CntCode"))->SetAsInteger(2);
   ASSERT_TRUE(form->UpdateOsnovFromContract(0, 2, 5, U("Договор")));
   const int key = rec->FieldByName(QStringLiteral("keyplp"))->GetAsInteger();
@@ -1201,18 +1211,8 @@ TEST_F(PlpFormTest, RequestFromTheEditWindowSavesFirst) {
   Admin->Exec(U("DELETE FROM XLReportHdr WHERE Arm = 'VErod'; DELETE FROM BuhCOSGU;"
                 "INSERT INTO BuhCOSGU (Shifr, Name) VALUES ('223', 'Коммунальные услуги');"));
   StoreTemplate(QStringLiteral("VErod"), U("Заявка на кассовый расход"), PayRequestDemoTemplate(TPayRequestKind::Cash));
-  auto rec = std::make_unique<TPlpRec>(CurrentDatabaseName());
-  rec->ClearValues();
-  rec->FieldByName(QStringLiteral("NumDoc"))->SetAsInteger(77);
-  rec->FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::Today());
-  rec->FieldByName(QStringLiteral("CodeRec"))->SetAsInteger(3);
-  rec->FieldByName(QStringLiteral("SumDoc"))->SetAsCurrency(Currency::FromInt(100));
-  rec->FieldByName(QStringLiteral("Name_Rec"))->SetAsString(U("Водоканал"));
-  rec->FieldByName(QStringLiteral("Account_Rec"))->SetAsString(QStringLiteral("1"));
-  rec->FieldByName(QStringLiteral("Bank_Rec"))->SetAsString(U("Б"));
-  std::unique_ptr<TFormPlp> form(TChildFormAvto::CreateForRecord<TFormPlp>(nullptr, actAdd, rec.get()));
-  form->show();
-  QApplication::processEvents();
+  auto rec = NewWaterOrder();
+  std::unique_ptr<TFormPlp> form = ShowNew(rec.get());
   ASSERT_TRUE(form->BtnPrint);
   EXPECT_EQ(form->BtnPrint->text(), U("Печать"));
   QStringList items;

@@ -94,6 +94,13 @@ protected:
     rec->FieldByName(QStringLiteral("TypeCode"))->SetAsInteger(1);
     return rec;
   }
+  // The template window changing Rec, shown.
+  void Show(TMaketForm& Form, TWMaketRec& Rec) {
+    Form.SetAgrType(Ref);
+    Form.SetModeAndRecord(actChange, &Rec);
+    Form.show();
+    QApplication::processEvents();
+  }
   TTestAgrTypeRC* Ref = nullptr;
 };
 
@@ -105,10 +112,7 @@ TEST_F(WordFormTest, SavingATemplateWritesItsNamesByStoryAndMovesTheDefault) {
   ASSERT_TRUE(rec.ReadByKey(Variant(5)));
   {
     TMaketForm form;
-    form.SetAgrType(Ref);
-    form.SetModeAndRecord(actChange, &rec);
-    form.show();
-    QApplication::processEvents();
+    Show(form, rec);
     EXPECT_EQ(form.eType->text(), U("Смета"));
     EXPECT_FALSE(form.chkDefault->isChecked());  // the type's default is another template
     EXPECT_EQ(form.Tree->Grid->topLevelItemCount(), 2);  // "Параметры документа" and the folder "Разделы"
@@ -128,10 +132,7 @@ TEST_F(WordFormTest, SavingATemplateWritesItsNamesByStoryAndMovesTheDefault) {
   Admin->Exec(U("UPDATE AgrMaket SET Name='Договор' WHERE KeyMkt=5"));
   ASSERT_TRUE(rec.ReadByKey(Variant(5)));
   TMaketForm form;
-  form.SetAgrType(Ref);
-  form.SetModeAndRecord(actChange, &rec);
-  form.show();
-  QApplication::processEvents();
+  Show(form, rec);
   EXPECT_TRUE(form.chkDefault->isChecked());
   form.chkDefault->setChecked(false);
   Admin->Exec(U("DELETE FROM ParRefs"));

@@ -157,6 +157,16 @@ protected:
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
+  // The item window of Item in Mode with its page of precious metals open; the page's grid.
+  static TGridNomDragMet* OpenMetalsPage(TFormNomStor& Form, TCustomRef* Nom, TTableRec* Item, int Mode) {
+    Form.SetRef(Nom);
+    Form.SetModeAndRecord(Mode, Item);
+    Form.show();
+    QApplication::processEvents();
+    QTest::mouseClick(Form.Pages->tabBar(), Qt::LeftButton, {}, Form.Pages->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
+    return qobject_cast<TGridNomDragMet*>(Form.GetOrCreatePageForm(1));
+  }
   std::unique_ptr<TFormMain> Main;
   TStorSection* Section = nullptr;
   QList<int> Opened;
@@ -276,13 +286,7 @@ TEST_F(StorMainTest, MetalAddedOnAnItemStoresItsCode) {
   ASSERT_TRUE(item->ReadByKey(Variant(17)));
   amb::test::ScriptedPrompter prompter;
   TFormNomStor form;
-  form.SetRef(nom);
-  form.SetModeAndRecord(actChange, item.get());
-  form.show();
-  QApplication::processEvents();
-  QTest::mouseClick(form.Pages->tabBar(), Qt::LeftButton, {}, form.Pages->tabBar()->tabRect(1).center());
-  QApplication::processEvents();
-  auto* grid = qobject_cast<TGridNomDragMet*>(form.GetOrCreatePageForm(1));
+  auto* grid = OpenMetalsPage(form, nom, item.get(), actChange);
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->NomKey(), 17);
   bool shown = false;
@@ -327,13 +331,7 @@ TEST_F(StorMainTest, MetalsPageShowsTheGramsOfAViewedItem) {
   std::unique_ptr<TTableRec> item = nom->CreateRecord();
   ASSERT_TRUE(item->ReadByKey(Variant(9004)));
   TFormNomStor form;
-  form.SetRef(nom);
-  form.SetModeAndRecord(actView, item.get());
-  form.show();
-  QApplication::processEvents();
-  QTest::mouseClick(form.Pages->tabBar(), Qt::LeftButton, {}, form.Pages->tabBar()->tabRect(1).center());
-  QApplication::processEvents();
-  auto* grid = qobject_cast<TGridNomDragMet*>(form.GetOrCreatePageForm(1));
+  auto* grid = OpenMetalsPage(form, nom, item.get(), actView);
   ASSERT_NE(grid, nullptr);
   TAmbDBGridModel* model = grid->Grid->GridModel();
   ASSERT_GT(model->rowCount(), 0);

@@ -6,17 +6,7 @@
 #include "FormBudSel.h"
 #include "GridStorCard.h"
 #include "GuiTest.h"
-#include "DragMet.h"
-#include "FltInvenForm.h"
-#include "FormVedCardOb.h"
-#include "FormVedCardRest.h"
-#include "GridStorAllOb.h"
-#include "StorOAVed.h"
-#include "VedMainBookDif.h"
-#include "StorVedAp.h"
-#include "VedStorWri.h"
 #include "FormStorMain.h"
-#include "GridStorWri.h"
 #include "MenuWalk.h"
 #include "PgConnection.h"
 #include "SmMenu.h"
@@ -24,6 +14,7 @@
 #include "RepKart0504041.h"
 #include "StorPrintMenu.h"
 #include "StorProgram.h"
+#include "StorStatementMenus.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
@@ -45,17 +36,7 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   InstallStorPrintForms();
   InstallStorStatements();
   InstallEstimatesModule();
-  RegisterStorMenuOpener(QStringLiteral("nInvenVed"), [](TFormMain*) { OpenInvenStatement(); });
-  RegisterStorMenuOpener(QStringLiteral("nCardRest"), [](TFormMain*) { OpenCardRest(); });
-  RegisterStorMenuReport(QStringLiteral("nDragOpis"), QStringLiteral("StorDragMetOpis"), {1, 2, 6, 7}, RunDragMetOpis);
-  RegisterStorMenuReport(QStringLiteral("nDragMove"), QStringLiteral("StorDragMetMove"), {1, 2, 6, 7}, RunDragMetMove);
-  RegisterStorMenuOpener(QStringLiteral("nCardOb"), [](TFormMain*) { OpenVedCardOb(); });
-  RegisterStorMenuOpener(QStringLiteral("nOAVed"), [](TFormMain*) { OpenStorOAVed(); });
-  RegisterStorMenuOpener(QStringLiteral("nAllOb"), [](TFormMain*) { OpenStorAllOb(); });
-  RegisterStorMenuOpener(QStringLiteral("nMainBookDif"), [](TFormMain*) { OpenVedMainBookDif(); });
-  RegisterStorMenuOpener(QStringLiteral("nWriJournal"), [](TFormMain*) { OpenStorWri(); });
-  RegisterStorMenuOpener(QStringLiteral("nWriVed"), [](TFormMain*) { OpenVedStorWri(); });
-  RegisterStorMenuOpener(QStringLiteral("nVedAp"), [](TFormMain*) { OpenStorVedAp(); });
+  RegisterStorStatementMenus();
   // The first start asks for the workplace: the demo warehouse.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormStorInit*>(Window);

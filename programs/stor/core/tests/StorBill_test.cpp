@@ -212,6 +212,14 @@ protected:
                   "INSERT INTO bill (keybill, FlgDir, NumReg, Reg) VALUES (90, 0, '41', 20), (91, 1, '77', 20), (92, 0, 'А-3', 20);"
                   "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"));
   }
+  // The bill journal of the workplace W1, open on its bills.
+  void ShowJournal(TGridStorBil& List) {
+    Bil->SetFltPlaceBill(U("W1"));
+    List.AskFilter = false;
+    List.show();
+    List.Reopen();
+    QApplication::processEvents();
+  }
   TStorBilSection* Bil = nullptr;
 };
 
@@ -335,12 +343,8 @@ namespace {
 TEST_F(StorBillWindowsTest, BillJournalShowsTheDocumentOfEachBill) {
   Admin->Exec(U("INSERT INTO bill (keybill, FlgDir, NumReg, Place, Reg, DateReg) VALUES (95, 0, '9', 'W1', 20, '2026-04-11');"
                 "INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (95, 'stordoc', 700);"));
-  Bil->SetFltPlaceBill(U("W1"));
   TGridStorBil list;
-  list.AskFilter = false;
-  list.show();
-  list.Reopen();
-  QApplication::processEvents();
+  ShowJournal(list);
   TDataSet* ds = list.GetDataSet();
   QStringList rows;
   for (ds->First(); !ds->Eof(); ds->Next())
@@ -376,12 +380,8 @@ TEST_F(StorBillWindowsTest, BillJournalExportsWaitForABill) {
 // print menu holds the certificate right after "Печать выделенного фрагмента".
 TEST_F(StorBillWindowsTest, BillJournalExportsAndPrintsTheCertificate) {
   Admin->Exec(U("INSERT INTO bill (keybill, FlgDir, NumReg, Place, Reg, DateReg, SprPay, CodePay) VALUES (96, 0, '96', 'W1', 20, '2026-04-12', 1, 1);"));
-  Bil->SetFltPlaceBill(U("W1"));
   TGridStorBil list;
-  list.AskFilter = false;
-  list.show();
-  list.Reopen();
-  QApplication::processEvents();
+  ShowJournal(list);
   list.LocateKey(Variant(96));
   ASSERT_EQ(list.CurrentKey().ToInt(), 96);
   ASSERT_NE(list.nUtils, nullptr);

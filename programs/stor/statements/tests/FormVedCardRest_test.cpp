@@ -61,15 +61,7 @@ protected:
     amb::test::onModal([&](QWidget* Window) {
       auto* result = qobject_cast<TShowQueryForm*>(Window);
       ASSERT_NE(result, nullptr) << Window->windowTitle().toStdString();
-      TDataSet* d = result->GetDataSet();
-      QStringList names;
-      for (int i = 0; i < d->FieldCount(); ++i) names << d->Fields(i)->FieldName();
-      rows << names.join(QLatin1Char('|'));
-      for (d->First(); !d->Eof(); d->Next()) {
-        QStringList cells;
-        for (int i = 0; i < d->FieldCount(); ++i) cells << (Shown ? d->Fields(i)->DisplayText() : d->Fields(i)->AsString());
-        rows << cells.join(QLatin1Char('|'));
-      }
+      rows = stortest::ResultRows(result->GetDataSet(), Shown);
       result->close();
     });
     QTest::mouseClick(form.BtnOk, Qt::LeftButton);

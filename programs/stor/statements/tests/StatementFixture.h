@@ -8,6 +8,7 @@
 #include "AmbSqlIniFile.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
+#include "DataSet.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -35,5 +36,19 @@ protected:
   std::unique_ptr<TCustomArm> Arm;
   TStorSection* Section = nullptr;
 };
+
+// A statement's result as text: the field names, then each row's cells, joined by "|"; Shown
+// takes the cells' display texts instead of their values.
+inline QStringList ResultRows(TDataSet* D, bool Shown = false) {
+  QStringList rows, names;
+  for (int i = 0; i < D->FieldCount(); ++i) names << D->Fields(i)->FieldName();
+  rows << names.join(QLatin1Char('|'));
+  for (D->First(); !D->Eof(); D->Next()) {
+    QStringList cells;
+    for (int i = 0; i < D->FieldCount(); ++i) cells << (Shown ? D->Fields(i)->DisplayText() : D->Fields(i)->AsString());
+    rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
 
 }  // namespace stortest

@@ -76,15 +76,7 @@ protected:
         return;
       }
       ASSERT_NE(result, nullptr) << Window->windowTitle().toStdString();
-      TDataSet* d = result->GetDataSet();
-      QStringList names;
-      for (int i = 0; i < d->FieldCount(); ++i) names << d->Fields(i)->FieldName();
-      rows << names.join(QLatin1Char('|'));
-      for (d->First(); !d->Eof(); d->Next()) {
-        QStringList cells;
-        for (int i = 0; i < d->FieldCount(); ++i) cells << d->Fields(i)->AsString();
-        rows << cells.join(QLatin1Char('|'));
-      }
+      rows = stortest::ResultRows(result->GetDataSet());
       result->close();
     });
     QTest::mouseClick(form.BtnOk, Qt::LeftButton);
