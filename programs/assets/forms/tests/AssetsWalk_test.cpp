@@ -73,6 +73,8 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   // The first demo cost code has no operation linked: there is no link to take off.
   options.Silent << amb::test::WalkSkip{QStringLiteral("Справочники → Типовые операции по ШПЗ → Удалить"),
                                         QStringLiteral("a cost code without a linked operation has no link to delete")};
+  // A precious metal's weight is kept in grams to seven places: the copied card's page prints it so.
+  options.OwnFigures << amb::test::WalkMessage{QStringLiteral("Картотека → Копия → Драг.металлы → *"), QStringLiteral("0,0125")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
   };
