@@ -1,4 +1,5 @@
 #include "GridPay.h"
+#include "WriteJournal.h"
 
 #include "AmbDatabase.h"
 #include "AmbDBGrid.h"
@@ -641,6 +642,10 @@ void InsertPaymentCopy(TPayRec* pay, int SourceKey) {
     if (!plan.isEmpty()) sql << QStringLiteral("AND ") + plan;
     sql << QStringLiteral("ORDER BY KeyProv");
     Run(&q, sql);
+    // Stored for a page of a window still open: the copy's entries go with it if it is left unsaved.
+    if (TWriteJournal* journal = TWriteJournal::Active())
+      journal->NoteRowsInserted(pay->DatabaseName(), QStringLiteral("BUHPROV"), QStringLiteral("KeyProv"),
+                                QStringLiteral("Table_Id='pay' AND Doc_Id=") + SqlIntLiteral(key));
     if (own) Run(&q, {QStringLiteral("COMMIT")});
   } catch (...) {
     if (own) {

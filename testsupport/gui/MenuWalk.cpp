@@ -9,6 +9,7 @@
 #include "OfficeSession.h"
 #include "OleContainer.h"
 #include "AmbDBGrid.h"
+#include "ChildFormAvto.h"
 #include "GridCustomDataSet.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
@@ -646,11 +647,19 @@ private:
         ReadPrinted(Path);
         Path = saved;
       }
-    } else if (Depth <= kDeepest && !FWalkedClasses.contains(QString::fromLatin1(W->metaObject()->className()))) {
-      FWalkedClasses << QString::fromLatin1(W->metaObject()->className());
+    } else if (Depth <= kDeepest && !FWalkedClasses.contains(WalkedKind(W))) {
+      FWalkedClasses << WalkedKind(W);
       WalkControls(W, Where, Depth, {});
     }
     if (guard) CloseWindow(W, Where);
+  }
+
+  // A copy holds what its original's pages hold, which an empty new window of the same class
+  // does not show: it is walked as a kind of its own.
+  static QString WalkedKind(QWidget* W) {
+    QString kind = QString::fromLatin1(W->metaObject()->className());
+    if (auto* edit = qobject_cast<TChildFormAvto*>(W); edit && edit->Mode == actCopy) kind += QStringLiteral(" copy");
+    return kind;
   }
 
   // Buttons the walk never presses: they save, choose or close, which the walk does its own way.

@@ -6,7 +6,9 @@
 #include "SqlUtils.h"
 #include "TestDatabase.h"
 #include <gtest/gtest.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -860,6 +862,70 @@ TEST_F(ServerRights, ARowPutBackKeepsItsAuthorAndNoOther) {
             QStringLiteral("50"));
   EXPECT_EQ(Clerk->Scalar(QStringLiteral("INSERT INTO buhprov SELECT * FROM kept RETURNING userid")), QStringLiteral("52"));
   EXPECT_EQ(AsClerk({QStringLiteral("SELECT count(*) FROM AmbRemovedAuthor")}), QStringLiteral("refused"));
+}
+
+// The documents that keep their author's login keep it the same way: a row the clerk removed
+// and puts back as it was, in a later transaction as a window's "Нет" does, is the maker's; put
+// back changed it is the clerk's. A session keeps only its latest notes, and the notes of a
+// session that ended go.
+TEST_F(ServerRights, ARowPutBackKeepsTheLoginOfItsAuthor) {
+  Admin->Exec(QStringLiteral(
+      "UPDATE UsrRights SET value = 'Просмотр;Добавление;Изменение;Удаление' WHERE usr = 50 AND defcode = 301;"
+      "DELETE FROM UsrRights WHERE usr = 50 AND defcode IN (361, 2000000003, 2000000010, 2000000011);"
+      "INSERT INTO UsrRights (usr, defcode, value) VALUES (50, 361, 'Изменение'),"
+      "  (50, 2000000003, 'Просмотр;Добавление;Изменение;Удаление'), (50, 2000000010, 'Просмотр;Добавление;Изменение;Удаление'),"
+      "  (50, 2000000011, 'Просмотр;Добавление;Изменение;Удаление');"
+      "INSERT INTO CouHdrRights (UsrCode, Kind) VALUES (50, 2);"
+      "INSERT INTO plp (keyplp, shuser) VALUES (990001, 'maker');"
+      "INSERT INTO kassorder (code, stat, shuser) VALUES (990001, 0, 'maker');"
+      "INSERT INTO bankhorder (code, shuser) VALUES (990001, 'maker');"
+      "INSERT INTO stordoc (keydoc, shuser) VALUES (990001, 'maker');"));
+  struct TCase {
+    const char* Table;
+    const char* Key;
+    const char* Change;
+    const char* Own;  // what the server writes for the clerk
+  } const cases[] = {{"plp", "keyplp", "numdoc = '7'", "amb_t_user1"},
+                     {"kassorder", "code", "comm = 'иначе'", "amb_t_user1"},
+                     {"bankhorder", "code", "sumbeg = 1", "clerk"},
+                     {"stordoc", "keydoc", "comm = 'иначе'", "amb_t_user1"}};
+  // Each statement its own transaction, as the window's save and its taking back are.
+  const auto put = [this](const QString& Sql) { return Clerk->Scalar(Sql); };
+  for (const TCase& c : cases) {
+    const QString t = QString::fromLatin1(c.Table), key = QString::fromLatin1(c.Key) + QStringLiteral(" = 990001");
+    const QString remove = QStringLiteral("WITH d AS (DELETE FROM %1 WHERE %2 RETURNING 1) SELECT count(*) FROM d").arg(t, key);
+    const QString putBack = QStringLiteral("INSERT INTO %1 SELECT * FROM kept RETURNING shuser").arg(t);
+    Clerk->Exec(QStringLiteral("CREATE TEMP TABLE kept AS SELECT * FROM %1 WHERE %2; UPDATE kept SET shuser = 'amb_t_user1'").arg(t, key));
+    ASSERT_EQ(put(remove), QStringLiteral("1")) << c.Table;
+    EXPECT_EQ(put(putBack), QStringLiteral("maker")) << c.Table;
+    ASSERT_EQ(put(remove), QStringLiteral("1")) << c.Table;
+    EXPECT_EQ(put(putBack), QStringLiteral("maker")) << c.Table << ", removed again";
+    ASSERT_EQ(put(remove), QStringLiteral("1")) << c.Table;
+    Clerk->Exec(QStringLiteral("UPDATE kept SET ") + QString::fromUtf8(c.Change));
+    EXPECT_EQ(put(putBack), QLatin1String(c.Own)) << c.Table << ", put back changed";
+    Clerk->Exec(QStringLiteral("DROP TABLE kept"));
+  }
+
+  const QString notes = QStringLiteral("SELECT count(*) FROM AmbRemovedAuthor WHERE Pid = %1");
+  const QString clerkPid = put(QStringLiteral("SELECT pg_backend_pid()"));
+  Admin->Exec(QStringLiteral("INSERT INTO plp (keyplp, shuser) SELECT 990100 + g, 'maker' FROM generate_series(1, 10005) g"));
+  EXPECT_EQ(put(QStringLiteral("WITH d AS (DELETE FROM plp WHERE keyplp > 990100 RETURNING 1) SELECT count(*) FROM d")),
+            QStringLiteral("10005"));
+  EXPECT_EQ(Admin->Scalar(notes.arg(clerkPid)), QStringLiteral("10000"));
+  QString endedPid;
+  {
+    amb::pg::PgConnection ended(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + FCatalog + QStringLiteral(" user=") + kClerkRole);
+    endedPid = ended.Scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    Admin->Exec(QStringLiteral("INSERT INTO plp (keyplp, shuser) VALUES (990002, 'maker')"));
+    ended.Exec(QStringLiteral("DELETE FROM plp WHERE keyplp = 990002"));
+    EXPECT_EQ(Admin->Scalar(notes.arg(endedPid)), QStringLiteral("1"));
+  }
+  Admin->Exec(QStringLiteral("INSERT INTO plp (keyplp, shuser) VALUES (990003, 'maker')"));
+  amb::pg::PgConnection next(amb::test::ClusterConnInfo() + QStringLiteral(" dbname=") + FCatalog + QStringLiteral(" user=") + kClerkRole);
+  for (int i = 0; i < 100 && Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ") + endedPid) != QStringLiteral("0"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  next.Exec(QStringLiteral("DELETE FROM plp WHERE keyplp = 990003"));
+  EXPECT_EQ(Admin->Scalar(notes.arg(endedPid)), QStringLiteral("0"));
 }
 
 // What a plain clerk may write, walked over the whole catalogue: a table only under a check of

@@ -419,6 +419,11 @@ void TFormUD::CopyEntries() {
   RunQueryLines(q.get(), false,
                 CopyUniDocEntriesSql(SourceKey, IntValue("KeyDoc"), Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime(),
                                      FieldText(Record, "Shuser"), SendCopy));
+  // The copy's entries go with it when the copy is left unsaved.
+  TWriteJournal* journal = TWriteJournal::Active();
+  if (!journal) journal = &StoredJournal;
+  journal->NoteRowsInserted(q->DatabaseName(), QStringLiteral("BUHPROV"), QStringLiteral("KeyProv"),
+                            QStringLiteral("Table_Id=") + Q(UniDocTableId()) + QStringLiteral(" AND Doc_ID=") + N(IntValue("KeyDoc")));
 }
 
 bool TFormUD::InsertRecord(TFldsRec* Rec) {

@@ -385,7 +385,11 @@ void TFormStorDoc::PrintClick(QAction* Item) {
   // A document being edited prints what is stored.
   if (IsEditMode(Mode) && !CheckBeforeSave()) return;
   const int key = FieldIntOf(Record, "keydoc");
-  if (key == 0) return;
+  // A new document has nothing stored to print yet.
+  if (key == 0) {
+    ShowMessage(QStringLiteral("Печать возможна только после сохранения документа."));
+    return;
+  }
   StorPrintHooks::PrintByReportNo(Item->property("Tag").toInt(), key, !(PrnDefaultShowPreview && PrnDefaultShowPreview()), true);
 }
 

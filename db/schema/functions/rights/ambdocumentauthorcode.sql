@@ -7,7 +7,7 @@
 CREATE OR REPLACE FUNCTION AmbDocumentAuthorCode() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
 DECLARE
-  kept RECORD;
+  kept JSONB;
 BEGIN
   IF pg_has_role(session_user, 'amb_admin', 'MEMBER') THEN
     RETURN NEW;
@@ -15,15 +15,10 @@ BEGIN
   IF TG_OP = 'UPDATE' AND NEW.UserId IS NOT DISTINCT FROM OLD.UserId THEN
     RETURN NEW;
   END IF;
-  IF TG_OP = 'INSERT' AND EXISTS (SELECT 1 FROM AmbRemovedAuthor WHERE Pid = pg_backend_pid() AND Rel = TG_RELID) THEN
-    DELETE FROM AmbRemovedAuthor
-     WHERE ctid = (SELECT r.ctid FROM AmbRemovedAuthor r
-                    WHERE r.Pid = pg_backend_pid() AND r.Rel = TG_RELID
-                      AND r.Started = (SELECT a.backend_start FROM pg_stat_get_activity(pg_backend_pid()) a)
-                      AND r.RowData = to_jsonb(NEW) - 'userid' LIMIT 1)
-    RETURNING UserId INTO kept;
-    IF FOUND THEN
-      NEW.UserId := kept.UserId;
+  IF TG_OP = 'INSERT' AND current_setting('amb.removed_authors', true) = 'on' THEN
+    kept := AmbKeptAuthor(TG_RELID, to_jsonb(NEW) - 'userid');
+    IF kept IS NOT NULL THEN
+      NEW.UserId := (kept #>> '{}')::integer;
       RETURN NEW;
     END IF;
   END IF;

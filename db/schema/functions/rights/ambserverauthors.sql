@@ -11,6 +11,9 @@ BEGIN
     EXECUTE format('DROP TRIGGER IF EXISTS AmbDocumentAuthor ON %s', t.Rel);
     EXECUTE format('CREATE TRIGGER AmbDocumentAuthor BEFORE INSERT ON %s FOR EACH ROW EXECUTE FUNCTION AmbDocumentAuthor(%L, %L)',
                    t.Rel, t.Width, CASE WHEN t.Rel = 'bankhorder'::regclass THEN 'short' ELSE 'login' END);
+    EXECUTE format('DROP TRIGGER IF EXISTS AmbNoteRemovedAuthors ON %s', t.Rel);
+    EXECUTE format('CREATE TRIGGER AmbNoteRemovedAuthors AFTER DELETE ON %s REFERENCING OLD TABLE AS AmbRemovedGone '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION AmbNoteRemovedAuthors(%L)', t.Rel, 'shuser');
   END LOOP;
   FOR t IN SELECT c.oid::regclass AS Rel
              FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = 'userid' AND NOT a.attisdropped
@@ -26,7 +29,7 @@ BEGIN
                    'EXECUTE FUNCTION AmbDocumentAuthorCode()', t.Rel);
     EXECUTE format('DROP TRIGGER IF EXISTS AmbNoteRemovedAuthors ON %s', t.Rel);
     EXECUTE format('CREATE TRIGGER AmbNoteRemovedAuthors AFTER DELETE ON %s REFERENCING OLD TABLE AS AmbRemovedGone '
-                   'FOR EACH STATEMENT EXECUTE FUNCTION AmbNoteRemovedAuthors()', t.Rel);
+                   'FOR EACH STATEMENT EXECUTE FUNCTION AmbNoteRemovedAuthors(%L)', t.Rel, 'userid');
   END LOOP;
 END
 $$;

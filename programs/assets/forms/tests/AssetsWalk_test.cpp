@@ -14,6 +14,7 @@
 #include "MenuWalk.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +74,22 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   // The first demo cost code has no operation linked: there is no link to take off.
   options.Silent << amb::test::WalkSkip{QStringLiteral("Справочники → Типовые операции по ШПЗ → Удалить"),
                                         QStringLiteral("a cost code without a linked operation has no link to delete")};
+  // A new card, movement and movement document take their lines once their heads name what they
+  // must: the clerk types the name or number.
+  struct TTyped {
+    const char* Path;
+    const char* Editor;
+    const char* Text;
+  };
+  for (const TTyped& t : {TTyped{"Картотека → Добавить → *", "eName", "Станок"}, TTyped{"Движение → Перемещения → Добавить → *", "eName", "Перемещение"},
+                          TTyped{"Движение → Документы движения → Добавить → *", "EDocNum", "901"}}) {
+    const QString editor = QString::fromLatin1(t.Editor), text = QString::fromUtf8(t.Text);
+    options.Answers << amb::test::WalkAnswer{QString::fromUtf8(t.Path), [editor, text](QWidget* Window) {
+                         if (auto* e = Window->findChild<QLineEdit*>(editor); e && e->isVisible() && e->text().isEmpty()) e->setText(text);
+                       }};
+  }
+  // A precious metal's weight is kept in grams to seven places: the copied card's page prints it so.
+  options.OwnFigures << amb::test::WalkMessage{QStringLiteral("Картотека → Копия → Драг.металлы → *"), QStringLiteral("0,0125")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
   };

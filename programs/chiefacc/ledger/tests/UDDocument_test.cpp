@@ -15,6 +15,7 @@
 #include <QtWidgets/QToolButton>
 #include "WindowActions.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 using ledgertest::U;
@@ -126,6 +127,35 @@ TEST_F(UDDocumentTest, CopyWindowSetsTheDocumentSum) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SumDoc::numeric(19,2) FROM BUHUNIDOC WHERE KeyDoc=%1").arg(key)),
               send ? QStringLiteral("-300.00") : QStringLiteral("0.00"));
   }
+}
+
+// A copy stored for its entries page, its source's entries with it, is taken back whole when the
+// clerk leaves it unsaved.
+TEST_F(UDDocumentTest, ACopyLeftUnsavedTakesItsEntriesBack) {
+  const int src = AddDoc("U-1", 6, 10, "300");
+  AddEntry(src, "101.1", "201", "300", 6, 10);
+  const QString all = QStringLiteral("SELECT (SELECT count(*) FROM BUHUNIDOC) || '/' || (SELECT count(*) FROM BUHPROV)");
+  const QString before = Scalar(all);
+  auto rec = ReadDoc(src);
+  rec->FieldByName(QStringLiteral("KeyDoc"))->Clear();
+  auto form = std::make_unique<TFormUD>();
+  form->SourceKey = src;
+  form->SetModeAndRecord(actCopy, rec.get());
+  form->show();
+  QApplication::processEvents();
+  TGridParProvUD* entries = form->EntriesPage();
+  ASSERT_NE(entries, nullptr);
+  QString whileOpen;
+  amb::test::onModal([&](QWidget* Line) {
+    whileOpen = Scalar(all);
+    Line->close();
+  });
+  QTest::mouseClick(entries->ButtonBar->widgetForAction(entries->BtnAdd), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_NE(whileOpen, before) << "the copy and its entries are stored for the page";
+  amb::test::leaveWithoutSaving([&] { form->BtnCancel->click(); });
+  QApplication::processEvents();
+  EXPECT_EQ(Scalar(all), before);
 }
 
 // A new number and date go into an ordinary document's entries; a correcting document's entries

@@ -7,7 +7,11 @@
 #include "FormFltBase.h"
 #include "FormFltOrv.h"
 #include "FormIniBuh.h"
+#include "FldComboBox.h"
 #include "FldEdit.h"
+#include "FormDate.h"
+#include "FormHbo.h"
+#include "FormUD.h"
 #include "FormRef.h"
 #include "GridSpr.h"
 #include "GuiTest.h"
@@ -147,6 +151,22 @@ TEST_F(ChiefaccWalk, EveryMenuItemAndWindow) {
   options.Writes << amb::test::WalkSkip{QStringLiteral("Сервис → Потерянные остатки → Удалить"), QStringLiteral("deletes the balance at once")};
   options.Silent << amb::test::WalkSkip{QStringLiteral("Сервис → Потерянные остатки → Удалить"),
                                         QStringLiteral("the deleted balance leaves the list; no window belongs to it")};
+  // A new document and a new operation template take their lines once their heads name what
+  // they must: the clerk types the document's number and the template's code.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Документы → Документы → Добавить"), [](QWidget* Window) {
+                       if (auto* f = qobject_cast<TFormUD*>(Window)) f->ENumDoc->setText(QStringLiteral("901"));
+                     }};
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Справочники → Шаблоны операций → Добавить"), [](QWidget* Window) {
+                       if (auto* f = qobject_cast<TFormHbo*>(Window)) f->EShifr1->setEditText(QStringLiteral("ОБХ"));
+                     }};
+  // "Удаление пустых" takes only the marked empty entries: a new document has none to mark.
+  options.Silent << amb::test::WalkSkip{QStringLiteral("Документы → Документы → Добавить → Утилиты → Удаление пустых"),
+                                        QStringLiteral("no entry of the new document is marked")};
+  // A copy is dated as its original: the clerk takes the date it proposes.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("* → Копия"), [](QWidget* Window) {
+                       if (auto* f = qobject_cast<TFormDate*>(Window); f && f->windowTitle() == QStringLiteral("Дата документа"))
+                         QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+                     }};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
   };

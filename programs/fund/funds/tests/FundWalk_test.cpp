@@ -48,6 +48,10 @@ TEST(FundWalk, EveryMenuItemAndWindow) {
   amb::test::WalkOptions options = walk.Options();
   // What the expense documents with their distribution lines write.
   options.Tables = {QStringLiteral("AmbDisp"), QStringLiteral("AmbDispLst"), QStringLiteral("BUHPROV")};
+  // A copied expense item keeps its original's code until the clerk gives it its own: its
+  // analytics page, which needs the item stored, names the field first.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Справочники → Статьи расходов → Копия → Аналитика"),
+                                             QStringLiteral("Дублирование поля \"Шифр\"!")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }

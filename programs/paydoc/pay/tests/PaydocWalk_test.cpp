@@ -72,10 +72,12 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   options.Messages << amb::test::WalkMessage{
       QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Утилиты → Убрать связь с ПП"),
       QStringLiteral("Нечего убирать")};
-  // A new order's folder holds no file: nothing to delete or to select.
-  for (const char* button : {"Удалить", "Выделить все"})
-    options.Silent << amb::test::WalkSkip{QStringLiteral("Документы → Платежные поручения → Добавить → Документы → ") + QString::fromUtf8(button),
-                                          QStringLiteral("the folder is empty")};
+  // A new order's folder, and a copy's, holds no file: nothing to delete or to select.
+  for (const char* window : {"Добавить", "Копия"})
+    for (const char* button : {"Удалить", "Выделить все"})
+      options.Silent << amb::test::WalkSkip{QStringLiteral("Документы → Платежные поручения → ") + QString::fromUtf8(window) +
+                                                QStringLiteral(" → Документы → ") + QString::fromUtf8(button),
+                                            QStringLiteral("the folder is empty")};
   // The demo day's account is not among the settlement accounts: the export stops without a word.
   options.Silent << amb::test::WalkSkip{QStringLiteral("Документы → Реестр принятых документов → Изменить → Исходящие документы → Выписки"),
                                         QStringLiteral("no settlement account of the day")};

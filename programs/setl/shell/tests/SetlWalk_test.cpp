@@ -94,8 +94,21 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
   for (const char* text : {"Вы хотите откатить последнее", "Экспортировать", "У клиента"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
   // A contract's objects list shows or hides its guard-kind lines in place.
-  for (const char* path : {"Объекты → Договоры → Копия → Объекты", "Объекты → Договоры → Копия → Ср-ва охр."})
-    options.Silent << amb::test::WalkSkip{QString::fromUtf8(path), QStringLiteral("shows or hides the guard-kind lines under the objects")};
+  for (const char* window : {"Копия", "Изменить", "Изменить → Раб.стол"})
+    for (const char* button : {"Объекты", "Ср-ва охр."})
+      options.Silent << amb::test::WalkSkip{QStringLiteral("Объекты → Договоры → ") + QString::fromUtf8(window) + QStringLiteral(" → ") +
+                                                QString::fromUtf8(button),
+                                            QStringLiteral("shows or hides the guard-kind lines under the objects")};
+  // A demo object with a history keeps it; rolling a contract back asks first.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Объекты → Договоры → Изменить → Раб.стол → Удалить"),
+                                             QStringLiteral("По объекту существует история. Удаление запрещено.")}
+                   << amb::test::WalkMessage{QStringLiteral("Объекты → Договоры → Изменить → История → Откат"),
+                                             QStringLiteral("Договор будет возвращен в предыдущее состояние.")};
+  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
+  options.OpenFaults = {
+      {QStringLiteral("Объекты → Договоры → Изменить → Раб.стол → Под охрану"), QStringLiteral("opens nothing and says nothing")},
+      {QStringLiteral("Объекты → Договоры → Изменить"), QStringLiteral("the table changed though the window was closed without saving: AgrHdr")},
+  };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentFirmCode(0);

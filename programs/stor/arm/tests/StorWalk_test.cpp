@@ -3,7 +3,10 @@
 #include "AmbFldRefLookup.h"
 #include "BilSides.h"
 #include "Budget.h"
+#include "FormBill.h"
 #include "FormBudSel.h"
+#include "FormStorDoc.h"
+#include "FldEdit.h"
 #include "GridStorCard.h"
 #include "GuiTest.h"
 #include "FormStorMain.h"
@@ -112,6 +115,27 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   // A new payment's entries page opens on its head row, where view does nothing.
   options.Silent << amb::test::WalkSkip{QStringLiteral("Пл.документы → Платежи → Добавить → Проводки → Просмотр"),
                                         QStringLiteral("a piece row of the entries page takes no view")};
+  // The copy's entries page opens on its head row too.
+  for (const char* button : {"Изменить", "Просмотр"})
+    options.Silent << amb::test::WalkSkip{QStringLiteral("Пл.документы → Платежи → Копия → Проводки → ") + QString::fromUtf8(button),
+                                          QStringLiteral("a piece row of the entries page takes no change or view")};
+  // A new receipt prints once it is saved: its print says so.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Документы → Приходная накладная → Добавить → Печать → *"),
+                                             QStringLiteral("Печать возможна только после сохранения документа.")};
+  // A new receipt and a new invoice take their lines once their heads name what they must: the
+  // clerk names the demo store and account, and types the invoice's number and kind.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Документы → Приходная накладная → Добавить"), [](QWidget* Window) {
+                       if (auto* f = qobject_cast<TFormStorDoc*>(Window)) {
+                         f->ESklDst->SetKeyValue(Variant(61));
+                         f->EAccDst->SetKeyValue(Variant(QStringLiteral("105.34")));
+                       }
+                     }};
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Пл.документы → Счета-фактуры → Добавить"), [](QWidget* Window) {
+                       if (auto* f = qobject_cast<TFormBill*>(Window)) {
+                         f->ENumReg->setText(QStringLiteral("901"));
+                         f->ECodeType->SetKeyValue(Variant(381));
+                       }
+                     }};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
