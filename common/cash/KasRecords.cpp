@@ -12,7 +12,6 @@
 #include "SqlUtils.h"
 #include "WriteJournal.h"
 
-#include <libpq-fe.h>
 
 namespace {
 
@@ -37,44 +36,20 @@ QString WorkstationTitle() {
   return arm ? arm->GetTitle() : QString();
 }
 
-void Rollback(TAmbVirtualDatabase* Db) {
-  if (Db && Db->Handle() && PQstatus(Db->Handle()) == CONNECTION_OK && PQtransactionStatus(Db->Handle()) != PQTRANS_IDLE)
-    PQclear(PQexec(Db->Handle(), "ROLLBACK"));
-}
-
-// Runs Steps in one transaction on the record's connection: its own when the connection is
-// idle (committed at the end, rolled back on failure), else the caller's. Failures are raised
-// or shown as the record layer does it.
+// Runs Steps in one transaction on the record's connection (its own, or the caller's when one
+// is open). Failures are raised or shown as the record layer does it.
 template <class F>
 bool InTransaction(TTableRec& Rec, F&& Steps) {
-  TAmbVirtualDatabase* db = Rec.GetDatabase();
-  TAmbQuery* q = Rec.Query();
-  bool own = false;
   try {
-    if (db && !db->Connected()) db->Open();
-    if (db) db->FinishPending();
-    own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
-    Steps();
-    q->Close();
-    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
-    q->Close();
+    RunInTransaction(Rec.Query(), Steps);
     return true;
   } catch (const EAbort&) {
-    q->Close();
-    if (own) Rollback(db);
     if (RaiseRecordErrors) throw;
     return false;
   } catch (const EAmbError& e) {
-    q->Close();
-    if (own) Rollback(db);
     if (RaiseRecordErrors) throw;
     ShowQueryError(e);
     return false;
-  } catch (...) {
-    q->Close();
-    if (own) Rollback(db);
-    throw;
   }
 }
 

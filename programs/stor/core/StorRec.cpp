@@ -6,6 +6,7 @@
 #include "RspRecords.h"
 #include "SqlUtils.h"
 #include "StorCardRoutines.h"
+#include "QueryUtils.h"
 #include "WriteJournal.h"
 
 #include <libpq-fe.h>
@@ -156,7 +157,7 @@ bool TStorCardRec::Delete() {
   struct TNotDeleted {};
   bool done = false;
   try {
-    RunInCardTransaction(&q, [&] {
+    RunInTransaction(&q, [&] {
     RunQueryLines(&q, false, {QStringLiteral("SELECT 1 FROM storcard WHERE KeyCard=") + key + QStringLiteral(" FOR UPDATE")});
     q.Close();
     RunQueryLines(&q, true, {QStringLiteral("SELECT EXISTS (SELECT 1 FROM storlsn WHERE CardSrc=") + key + QStringLiteral(" OR CardDst=") + key +
