@@ -36,23 +36,6 @@ QString WorkstationTitle() {
   return arm ? arm->GetTitle() : QString();
 }
 
-// Runs Steps in one transaction on the record's connection (its own, or the caller's when one
-// is open). Failures are raised or shown as the record layer does it.
-template <class F>
-bool InTransaction(TTableRec& Rec, F&& Steps) {
-  try {
-    RunInTransaction(Rec.Query(), Steps);
-    return true;
-  } catch (const EAbort&) {
-    if (RaiseRecordErrors) throw;
-    return false;
-  } catch (const EAmbError& e) {
-    if (RaiseRecordErrors) throw;
-    ShowQueryError(e);
-    return false;
-  }
-}
-
 }  // namespace
 
 QString KasOrdLinkName() { return QStringLiteral("Кассовый ордер").toLower(); }
@@ -155,7 +138,7 @@ void TKasOrdRec::BuildSql(int Kind, QStringList& Lines) {
 }
 
 bool TKasOrdRec::DoInsert() {
-  bool ok = InTransaction(*this, [this] {
+  bool ok = RunRecordTransaction(*this, [this] {
     AssignNumber();
     QStringList insert;
     BuildSql(1, insert);
@@ -180,6 +163,7 @@ bool TKasOrdRec::DoInsert() {
     }
     SyncEntries = false;
     if (InSaveTransaction) InSaveTransaction(*this);
+    return true;
   });
   if (!ok) {
     // A rolled-back insert leaves no key behind.
@@ -192,7 +176,7 @@ bool TKasOrdRec::DoInsert() {
 
 bool TKasOrdRec::DoUpdate() {
   if (PrimaryFields().isEmpty()) return false;
-  const bool ok = InTransaction(*this, [this] {
+  const bool ok = RunRecordTransaction(*this, [this] {
     AssignNumber();
     QStringList lines;
     BuildSql(2, lines);
@@ -206,6 +190,7 @@ bool TKasOrdRec::DoUpdate() {
     }
     RunQueryLines(Query(), false, lines);
     if (InSaveTransaction) InSaveTransaction(*this);
+    return true;
   });
   if (ok) SaveKeyValues();
   AfterWrite();
@@ -278,11 +263,12 @@ void TKasOstRec::DeleteOthers(int Id) {
 bool TKasOstRec::DoInsert() {
   bool ok = false;
   const bool saved = RaiseRecordErrors;
-  const bool done = InTransaction(*this, [&] {
+  const bool done = RunRecordTransaction(*this, [&] {
     TRaiseGuard guard(saved);
     DeleteOthers(0);
     ok = TTableRec::DoInsert();
     if (!ok) throw EAbort();
+    return true;
   });
   RaiseRecordErrors = saved;
   if (!done) {
@@ -294,11 +280,12 @@ bool TKasOstRec::DoInsert() {
 bool TKasOstRec::DoUpdate() {
   bool ok = false;
   const bool saved = RaiseRecordErrors;
-  const bool done = InTransaction(*this, [&] {
+  const bool done = RunRecordTransaction(*this, [&] {
     TRaiseGuard guard(saved);
     DeleteOthers(FieldIntOf(*this, QStringLiteral("Id")));
     ok = TTableRec::DoUpdate();
     if (!ok) throw EAbort();
+    return true;
   });
   RaiseRecordErrors = saved;
   return done && ok;

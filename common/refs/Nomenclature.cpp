@@ -47,14 +47,14 @@ bool TNomRec::WriteWithExt(bool Insert) {
   RaiseRecordErrors = true;
   try {
     const bool ok = RunInTransaction(Query(), [&] {
-      const bool ok = Insert ? TTableRec::DoInsert() : TTableRec::DoUpdate();
-      if (ok) {
+      const bool written = Insert ? TTableRec::DoInsert() : TTableRec::DoUpdate();
+      if (written) {
         Ext->FieldByName(NomExtKeyField(Ext))->SetAsInteger(FieldByName(QStringLiteral("keyNom"))->GetAsInteger());
         const bool insertExt = Insert || !ExtExists;
         if (!(insertExt ? Ext->Insert() : Ext->Update())) throw EAmbError(QStringLiteral("extension record not written"));
         ExtExists = true;
       }
-      return ok;
+      return written;
     });
     RaiseRecordErrors = saved;
     return ok;

@@ -9,7 +9,6 @@
 #include "QueryUtils.h"
 #include "WriteJournal.h"
 
-#include <libpq-fe.h>
 
 namespace {
 
@@ -68,45 +67,6 @@ void Terminate(QStringList& Lines) {
 
 QString Call(const char* Function, int Key) {
   return QStringLiteral("SELECT %1(%2);").arg(QLatin1String(Function), SqlIntLiteral(Key));
-}
-
-// Body in one transaction on the record's connection (the caller's open one when there is
-// one): a false result or a failure leaves nothing of it behind.
-template <class F>
-bool InWriteTransaction(TTableRec& Rec, F Body) {
-  TAmbVirtualDatabase* db = Rec.GetDatabase();
-  TAmbQuery* q = Rec.Query();
-  bool own = false;
-  auto rollback = [&] {
-    q->Close();
-    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK &&
-        PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-      PQclear(PQexec(db->Handle(), "ROLLBACK"));
-  };
-  try {
-    if (db && !db->Connected()) db->Open();
-    if (db) db->FinishPending();
-    own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
-    if (!Body()) {
-      rollback();
-      return false;
-    }
-    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
-    return true;
-  } catch (const EAbort&) {
-    rollback();
-    if (RaiseRecordErrors) throw;
-    return false;
-  } catch (const EAmbError& e) {
-    rollback();
-    if (RaiseRecordErrors) throw;
-    ShowQueryError(e);
-    return false;
-  } catch (...) {
-    rollback();
-    throw;
-  }
 }
 
 // The location is a text column, which the record takes for a memo and would leave out of its
@@ -234,7 +194,7 @@ bool TStorDocRec::DoInsert() {
 bool TStorDocRec::DoUpdate() {
   SetDatePer();
   bool entries = false, after = false;
-  const bool ok = InWriteTransaction(*this, [&] {
+  const bool ok = RunRecordTransaction(*this, [&] {
     if (!TTableRec::DoUpdate()) return false;
     if (EntriesPending && StorHooks::BuildStorDocEntries) {
       if (!StorHooks::BuildStorDocEntries(*this)) return false;
@@ -254,7 +214,7 @@ bool TStorDocRec::DoUpdate() {
 }
 
 bool TStorDocRec::DoDelete() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoDelete(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoDelete(); });
 }
 
 void TStorDocRec::BuildSql(int Kind, QStringList& Lines) {
@@ -429,7 +389,7 @@ void TStorLsnRec::ApplyAverageRule(Quantity Remainder) {
 }
 
 bool TStorLsnRec::DoUpdate() {
-  const bool ok = InWriteTransaction(*this, [&] {
+  const bool ok = RunRecordTransaction(*this, [&] {
     if (LineUsesAverageSource()) {
       // The card's remainder without this line, read after taking the line off in this
       // transaction; the update below puts it back.
@@ -463,7 +423,7 @@ bool TStorLsnRec::DoUpdate() {
 }
 
 bool TStorLsnRec::DoDelete() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoDelete(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoDelete(); });
 }
 
 bool TStorLsnRec::ApplyLineTaxes(bool StartEmpty) {
@@ -492,7 +452,7 @@ bool ChangeStorDocLines(const QString& DatabaseName, int DocKey, const QList<int
   if (Change.Cbc) set << QStringLiteral("Cbc=") + SqlStrLiteral(Change.CbcValue.left(25));
   const QString assignments = set.join(QLatin1Char(','));
   TStorLsnRec rec(DatabaseName);
-  return InWriteTransaction(rec, [&] {
+  return RunRecordTransaction(rec, [&] {
     QStringList sql;
     for (int line : Lines)
       sql << Call("StorLsnCardDel", line)
@@ -520,11 +480,11 @@ void TStorRecLsf::BuildSql(int Kind, QStringList& Lines) {
 }
 
 bool TStorRecLsf::DoUpdate() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoUpdate(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoUpdate(); });
 }
 
 bool TStorRecLsf::DoDelete() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoDelete(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoDelete(); });
 }
 
 bool TStorRecLsf::ApplyFeeTaxes(bool StartEmpty) {
@@ -562,11 +522,11 @@ void TStorRecLst::AfterBuildSql(int Kind, QStringList& Lines) {
 }
 
 bool TStorRecLst::DoUpdate() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoUpdate(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoUpdate(); });
 }
 
 bool TStorRecLst::DoDelete() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoDelete(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoDelete(); });
 }
 
 // ---- definitions ----
