@@ -567,17 +567,21 @@ void TBuhOstCalc::AddCosguEntrySums(const QString& TargetColumn, const QString& 
         QStringLiteral("GROUP BY ") + keys, QStringLiteral("HAVING ") + kSum + QStringLiteral("<>0")});
 }
 
+void TBuhOstCalc::StartCosgu(const QString& Table) {
+  LogStep(QStringLiteral("Ищем счета по КОСГУ"));
+  Queue({QStringLiteral("UPDATE ") + Table + QStringLiteral(" Dst SET ByCosgu=1"),
+         QStringLiteral("WHERE EXISTS (SELECT 1 FROM buhplan Src WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) +
+             QStringLiteral(" AND COALESCE(Src.ByCosgu,0)<>0 AND ") + AccOrSubAccCondSqlExpr(QStringLiteral("Dst.Path"), QStringLiteral("Src.Path")) +
+             QLatin1Char(')')});
+  LogStep(QStringLiteral("Считаем дату остатков"));
+  CalcDateClose();
+}
+
 void TBuhOstCalc::CalcCosgu(bool OnlyBalances) {
   if (!HasCosguBalances()) return;
   const QString T = Table();
   const QString c = TempTableName(CosguTable);
-  LogStep(QStringLiteral("Ищем счета по КОСГУ"));
-  Exec({QStringLiteral("UPDATE ") + T + QStringLiteral(" Dst SET ByCosgu=1"),
-        QStringLiteral("WHERE EXISTS(SELECT 1 FROM buhplan Src WHERE ") + Plan(QStringLiteral("Src.Plan_Id")) +
-            QStringLiteral(" AND COALESCE(Src.ByCosgu,0)<>0 AND ") + AccOrSubAccCondSqlExpr(QStringLiteral("Dst.Path"), QStringLiteral("Src.Path")) +
-            QLatin1Char(')')});
-  LogStep(QStringLiteral("Считаем дату остатков"));
-  CalcDateClose();
+  StartCosgu(T);
   const bool closed = DateClose != TDateTime();
   if (closed) {
     LogStep(QStringLiteral("Добавление сумм с остатков"));

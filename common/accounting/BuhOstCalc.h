@@ -76,6 +76,9 @@ public:
   static QString TempTableName(const QString& Name);
 
 protected:
+  // The first steps of the balances by COSGU: the rows of Table whose account keeps them are
+  // marked (ByCosgu 1) and the closing date is read, in one round trip.
+  void StartCosgu(const QString& Table);
   // Runs Lines after the statements queued so far, in one round trip.
   void Exec(const QStringList& Lines);
   // A statement that needs no answer waits for the next one sent: the calculation's steps are

@@ -59,35 +59,11 @@ QString DateSetSql(const QString& Column, TDateTime DateDoc, TDateTime DateReg) 
 
 }  // namespace
 
-bool QueryInTransaction(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
-}
-
 void RollbackQuietly(TAmbQuery* Query) {
   try {
     Query->Close();
     RunQueryLines(Query, false, {QStringLiteral("ROLLBACK")});
   } catch (...) {
-  }
-}
-
-void RunInTransaction(TAmbQuery* Query, const std::function<void()>& Work) {
-  if (QueryInTransaction(Query)) {
-    Work();
-    return;
-  }
-  Query->Close();
-  RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
-  try {
-    Work();
-    Query->Close();
-    RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    RollbackQuietly(Query);
-    throw;
   }
 }
 

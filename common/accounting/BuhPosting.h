@@ -1,6 +1,7 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "Currency.h"
+#include "QueryUtils.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -22,13 +23,8 @@ extern std::function<bool(TProvRec& Entry)> PostingEntryFormHook;
 // The statement that takes the point (AmbSerialize) of the current chart for the running transaction:
 // shared for posting, exclusive for closings and chart moves, so that they never interleave.
 QString ChartLockSql(bool Exclusive);
-// The query's connection is inside a transaction (opened first when it is not connected).
-bool QueryInTransaction(TAmbQuery* Query);
 // ROLLBACK on the query's connection, errors of the rollback itself swallowed.
 void RollbackQuietly(TAmbQuery* Query);
-// Runs Work in a transaction of its own, or inside the caller's when one is open (the caller
-// then commits or rolls back the whole).
-void RunInTransaction(TAmbQuery* Query, const std::function<void()>& Work);
 
 // Posts one entry per line of the operation template for a document and returns the key of the
 // first entry (0 when nothing was posted). Every line is prepared first (the entry window

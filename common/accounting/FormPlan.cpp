@@ -6,6 +6,7 @@
 #include "AmbDBGridModel.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "Budget.h"
 #include "BuhOstCalc.h"
 #include "BuhOstOps.h"
@@ -379,22 +380,16 @@ bool TFormPlan::UpdateRecord(TFldsRec* Rec) {
   const QString path = FieldText(Rec, "Path");
   if (srcFin == FOldSrcFin || FieldInt(Rec, "TypeSub") != 1 || srcFin == 0) return TChildFormAvto::UpdateRecord(Rec);
   // The account and its sub-accounts take the new source of finance together.
-  Run({QStringLiteral("BEGIN")});
-  try {
-    if (!TChildFormAvto::UpdateRecord(Rec)) {
-      Run({QStringLiteral("ROLLBACK")});
-      return false;
-    }
+  TAmbQuery q;
+  q.SetDatabaseName(BuhDatabaseName());
+  const bool written = RunInTransaction(&q, [&] {
+    if (!TChildFormAvto::UpdateRecord(Rec)) return false;
     Run({QStringLiteral("UPDATE buhplan SET SrcFin=") + SqlIntLiteral(srcFin) + QStringLiteral(" WHERE ") + PlanIdCondSql(QStringLiteral("Plan_Id")) +
-         QStringLiteral(" AND ") + SqlLikeCond(QStringLiteral("Path"), SqlLikeEscape(path + QLatin1Char('.'), TLikeMode::Literal) + QLatin1Char('%'))});
-    Run({QStringLiteral("COMMIT")});
-  } catch (...) {
-    try {
-      Run({QStringLiteral("ROLLBACK")});
-    } catch (...) {
-    }
-    throw;
-  }
+         QStringLiteral(" AND ") + SqlLikeCond(QStringLiteral("Path"), SqlLikeEscape(path + QLatin1Char('.'), TLikeMode::Literal) + QLatin1Char('%'))},
+        false, &q);
+    return true;
+  });
+  if (!written) return false;
   FOldSrcFin = srcFin;
   return true;
 }

@@ -33,7 +33,6 @@ QString CardIdentity() {
 
 }  // namespace
 
-void RunInCardTransaction(TAmbQuery* Query, const std::function<void()>& Work) { RunInTransaction(Query, Work); }
 
 QString SqlKeyListCond(const QString& Column, const QList<int>& Keys) {
   return Column + QStringLiteral(" = ANY(") + SqlIntArrayLiteral(Keys) + QLatin1Char(')');

@@ -43,9 +43,6 @@ void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition);
 // be empty) is a clause after the join of the card file "Def".
 void MergeDuplicateCards(TAmbQuery* Query, const QString& Condition, const QString& Extra = QString());
 
-// Runs Work in a transaction of its own on Query's connection (rolled back on any failure, which
-// passes on), or inside the caller's when one is open.
-void RunInCardTransaction(TAmbQuery* Query, const std::function<void()>& Work);
 
 // "Card.KeyCard = ANY('{1,2}'::int[])" on Column: a key list as one array literal.
 QString SqlKeyListCond(const QString& Column, const QList<int>& Keys);

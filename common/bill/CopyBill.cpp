@@ -43,28 +43,6 @@ bool HasBlocks(TAmbQuery* Query, int KeyBill) {
   return !Keys(Query, {QStringLiteral("SELECT 1 FROM listblc WHERE KeyBill=") + N(KeyBill) + QStringLiteral(" LIMIT 1")}).isEmpty();
 }
 
-// Runs Step inside a transaction on Query's connection: the caller's, or one of its own.
-template <typename F>
-auto InOneTransaction(TAmbQuery* Query, F Step) {
-  const bool own = !QueryInTransaction(Query);
-  try {
-    if (own) Run(Query, {QStringLiteral("BEGIN")});
-    auto result = Step();
-    if (own) Run(Query, {result ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
-    Query->Close();
-    return result;
-  } catch (...) {
-    if (own) {
-      try {
-        Run(Query, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
-    Query->Close();
-    throw;
-  }
-}
-
 }  // namespace
 
 bool CopyBill(int KeyBill, int& NewKey) {
@@ -79,7 +57,7 @@ bool CopyBill(int KeyBill, int& NewKey) {
   q.SetDatabaseName(CurrentDatabaseName());
   TBilRec rec(q.DatabaseName());
   int copy = 0;
-  const bool done = InOneTransaction(&q, [&] {
+  const bool done = RunInTransaction(&q, [&] {
     const QList<int> found = Keys(&q, {QStringLiteral("SELECT keybill FROM bill WHERE keybill=") + N(KeyBill)});
     if (found.isEmpty()) return false;
     const Replacements fixed = Present(rec, {{QStringLiteral("FlgVar"), QStringLiteral("0")},
@@ -199,7 +177,7 @@ void WriteTmpGenBil(TBilRec& Bill) {
       throw EAmbError(QString::fromUtf8(Failure));
     }
   };
-  InOneTransaction(&q, [&] {
+  RunInTransaction(&q, [&] {
     const QList<int> blocks = Keys(&q, {QStringLiteral("SELECT ID FROM tmp_TmpGenBil WHERE FlgType=1 ORDER BY BlcName, ID")});
     for (int id : blocks) {
       int block = 0;

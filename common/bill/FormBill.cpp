@@ -548,17 +548,8 @@ int TFormBill::ResolveMode(int RequestedMode, TFldsRec* Rec) {
 }
 
 namespace {
-// Body's writes in one transaction, inside the caller's when one is open: false takes them back.
-bool RunWhole(TAmbQuery* Q, const std::function<bool()>& Body) {
-  try {
-    RunInTransaction(Q, [&] {
-      if (!Body()) throw EAbort();
-    });
-  } catch (const EAbort&) {
-    return false;
-  }
-  return true;
-}
+// Body's writes in one transaction, under a savepoint inside the caller's: false takes them back.
+bool RunWhole(TAmbQuery* Q, const std::function<bool()>& Body) { return RunInTransaction(Q, Body, TTxJoin::Savepoint); }
 }  // namespace
 
 bool TFormBill::InsertRecord(TFldsRec* Rec) {

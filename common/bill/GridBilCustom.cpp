@@ -713,26 +713,6 @@ void TGridBilCustom::AfterEditForm(bool Result, int Action) {
 
 namespace {
 
-// Runs Body inside one transaction on Query's connection.
-void InTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
-  const auto run = [Query](const char* Sql) {
-    Query->Close();
-    Query->SQL().Assign({QLatin1String(Sql)});
-    RunQuery(Query, false);
-  };
-  run("BEGIN");
-  try {
-    Body();
-    run("COMMIT");
-  } catch (...) {
-    try {
-      run("ROLLBACK");
-    } catch (...) {
-    }
-    throw;
-  }
-}
-
 // Runs Query's statement with its parameters; afterwards, failed or not, the query checks for
 // parameters no more.
 void ExecWithParams(TAmbQuery* Query) {
@@ -793,7 +773,7 @@ void TGridBilCustom::RenumberMarkedBills() {
     if (TField* f = ds->FindField(QStringLiteral("FixStr")); f && !f->IsNull() && f->AsInteger() != 0) continue;
     keys << key;
   }
-  InTransaction(QTemp, [&] {
+  RunInTransaction(QTemp, [&] {
     int number = start;
     for (auto it = keys.crbegin(); it != keys.crend(); ++it, number += step) {
       QTemp->Close();
@@ -847,7 +827,7 @@ void TGridBilCustom::StornoCurrentBill() {
   const int source = CurrentKey().ToInt();
   int storno = 0;
   int fix = 0;
-  InTransaction(QTemp, [&] {
+  RunInTransaction(QTemp, [&] {
     storno = StornoBill(QTemp, source);
     if (storno == 0 || !HasBillFix) return;
     TBilFixRec rec(QTemp->DatabaseName());

@@ -607,53 +607,46 @@ void InsertPaymentCopy(TPayRec* pay, int SourceKey) {
 
   TAmbQuery q;
   q.SetDatabaseName(pay->DatabaseName());
-  const bool own = !QueryInTransaction(&q);
   try {
-    if (own) Run(&q, {QStringLiteral("BEGIN")});
-    pay->InsertRaising();
-    const int key = IntOf(pay, "keypay");
-    TProvRec prov(pay->DatabaseName());
-    QStringList fixed{QStringLiteral("Place"), QStringLiteral("Shuser"), QStringLiteral("Doc_Id"), QStringLiteral("Table_Id"), QStringLiteral("HDoc_Id")};
-    QStringList values{SqlStrLiteral(CurrentPlace().left(8)), SqlStrLiteral(CurrentLoginName().left(8)), SqlIntLiteral(key),
-                       QStringLiteral("'pay'"), SqlIntLiteral(key)};
-    if (prov.FindField(QStringLiteral("ExeId"))) {
-      fixed.prepend(QStringLiteral("ExeId"));
-      values.prepend(SqlIntLiteral(SettingsStore() ? SettingsStore()->FileId() : 0));
-    }
-    if (prov.FindField(QStringLiteral("ChgDate")) && prov.FindField(QStringLiteral("UserID"))) {
-      TAmbDatabase* db = FindAmbDatabase(pay->DatabaseName());
-      fixed.insert(fixed.indexOf(QStringLiteral("Place")), QStringLiteral("ChgDate"));
-      values.insert(fixed.indexOf(QStringLiteral("ChgDate")), QStringLiteral("LOCALTIMESTAMP"));
-      fixed.insert(fixed.indexOf(QStringLiteral("Place")), QStringLiteral("UserID"));
-      values.insert(fixed.indexOf(QStringLiteral("UserID")), SqlIntLiteral(db ? db->GetUserCode() : 0));
-    }
-    QStringList others;
-    for (const TFldRec* f : prov.Fields()) {
-      const QString& name = f->FieldName();
-      bool skip = Same(name, "KeyProv");
-      for (const QString& c : fixed) skip = skip || c.compare(name, Qt::CaseInsensitive) == 0;
-      if (!skip) others << name;
-    }
-    QStringList sql{QStringLiteral("INSERT INTO BUHPROV(") + others.join(QLatin1Char(',')) + QLatin1Char(',') + fixed.join(QLatin1Char(',')) + QLatin1Char(')'),
-                    QStringLiteral("SELECT ") + others.join(QLatin1Char(',')) + QLatin1Char(',') + values.join(QLatin1Char(',')),
-                    QStringLiteral("FROM BUHPROV"), QStringLiteral("WHERE HDoc_Id=") + SqlIntLiteral(SourceKey), QStringLiteral("AND HTable_Id='pay'")};
-    if (open.Value() != 0) sql << QStringLiteral("AND DateReg>=") + SqlDateLiteral(open);
-    const QString plan = PlanIdCondSql(QStringLiteral("Plan_Id"));
-    if (!plan.isEmpty()) sql << QStringLiteral("AND ") + plan;
-    sql << QStringLiteral("ORDER BY KeyProv");
-    Run(&q, sql);
-    // Stored for a page of a window still open: the copy's entries go with it if it is left unsaved.
-    if (TWriteJournal* journal = TWriteJournal::Active())
-      journal->NoteRowsInserted(pay->DatabaseName(), QStringLiteral("BUHPROV"), QStringLiteral("KeyProv"),
-                                QStringLiteral("Table_Id='pay' AND Doc_Id=") + SqlIntLiteral(key));
-    if (own) Run(&q, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    if (own) {
-      try {
-        Run(&q, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
+    RunInTransaction(&q, [&] {
+      pay->InsertRaising();
+      const int key = IntOf(pay, "keypay");
+      TProvRec prov(pay->DatabaseName());
+      QStringList fixed{QStringLiteral("Place"), QStringLiteral("Shuser"), QStringLiteral("Doc_Id"), QStringLiteral("Table_Id"), QStringLiteral("HDoc_Id")};
+      QStringList values{SqlStrLiteral(CurrentPlace().left(8)), SqlStrLiteral(CurrentLoginName().left(8)), SqlIntLiteral(key),
+                         QStringLiteral("'pay'"), SqlIntLiteral(key)};
+      if (prov.FindField(QStringLiteral("ExeId"))) {
+        fixed.prepend(QStringLiteral("ExeId"));
+        values.prepend(SqlIntLiteral(SettingsStore() ? SettingsStore()->FileId() : 0));
       }
-    }
+      if (prov.FindField(QStringLiteral("ChgDate")) && prov.FindField(QStringLiteral("UserID"))) {
+        TAmbDatabase* db = FindAmbDatabase(pay->DatabaseName());
+        fixed.insert(fixed.indexOf(QStringLiteral("Place")), QStringLiteral("ChgDate"));
+        values.insert(fixed.indexOf(QStringLiteral("ChgDate")), QStringLiteral("LOCALTIMESTAMP"));
+        fixed.insert(fixed.indexOf(QStringLiteral("Place")), QStringLiteral("UserID"));
+        values.insert(fixed.indexOf(QStringLiteral("UserID")), SqlIntLiteral(db ? db->GetUserCode() : 0));
+      }
+      QStringList others;
+      for (const TFldRec* f : prov.Fields()) {
+        const QString& name = f->FieldName();
+        bool skip = Same(name, "KeyProv");
+        for (const QString& c : fixed) skip = skip || c.compare(name, Qt::CaseInsensitive) == 0;
+        if (!skip) others << name;
+      }
+      QStringList sql{QStringLiteral("INSERT INTO BUHPROV(") + others.join(QLatin1Char(',')) + QLatin1Char(',') + fixed.join(QLatin1Char(',')) + QLatin1Char(')'),
+                      QStringLiteral("SELECT ") + others.join(QLatin1Char(',')) + QLatin1Char(',') + values.join(QLatin1Char(',')),
+                      QStringLiteral("FROM BUHPROV"), QStringLiteral("WHERE HDoc_Id=") + SqlIntLiteral(SourceKey), QStringLiteral("AND HTable_Id='pay'")};
+      if (open.Value() != 0) sql << QStringLiteral("AND DateReg>=") + SqlDateLiteral(open);
+      const QString plan = PlanIdCondSql(QStringLiteral("Plan_Id"));
+      if (!plan.isEmpty()) sql << QStringLiteral("AND ") + plan;
+      sql << QStringLiteral("ORDER BY KeyProv");
+      Run(&q, sql);
+      // Stored for a page of a window still open: the copy's entries go with it if it is left unsaved.
+      if (TWriteJournal* journal = TWriteJournal::Active())
+        journal->NoteRowsInserted(pay->DatabaseName(), QStringLiteral("BUHPROV"), QStringLiteral("KeyProv"),
+                                  QStringLiteral("Table_Id='pay' AND Doc_Id=") + SqlIntLiteral(key));
+    });
+  } catch (...) {
     // Nothing of the copy was kept: the record is new again.
     if (TFldRec* k = pay->FindField(QStringLiteral("keypay"))) k->Clear();
     throw;

@@ -51,23 +51,6 @@ void Open(TAmbQuery* Q, const QStringList& Lines) {
   RunQueryLines(Q, true, Lines);
 }
 
-// Runs Body in one transaction on Q's connection; Body answers false to roll back quietly.
-bool Transaction(TAmbQuery* Q, const std::function<bool()>& Body) {
-  Exec(Q, {QStringLiteral("BEGIN")});
-  bool done = false;
-  try {
-    done = Body();
-  } catch (...) {
-    try {
-      Exec(Q, {QStringLiteral("ROLLBACK")});
-    } catch (...) {
-    }
-    throw;
-  }
-  Exec(Q, {done ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
-  return done;
-}
-
 int FieldInt(TDataSet* Ds, const char* Name) {
   TField* f = Ds->FindField(QLatin1String(Name));
   return f && !f->IsNull() ? f->AsInteger() : 0;
@@ -207,7 +190,7 @@ void TGridPay::NChgSelClick() {
   // what was committed.
   QList<TBookmark> changed;
   bool allocated = false;
-  Transaction(QTmp.get(), [&] {
+  RunInTransaction(QTmp.get(), [&] {
     for (const auto& [mark, key] : rows) {
       Open(QTmp.get(), {QStringLiteral("SELECT COALESCE(FlgDir,0), COALESCE(SumPay,0) FROM pay WHERE keypay=") + N(key) + QStringLiteral(" FOR UPDATE")});
       if (QTmp->IsEmpty()) continue;
@@ -338,7 +321,7 @@ void TGridPay::nDoPayClick() {
         int done = 0;
         for (int pay : order) {
           // Each payment is allocated whole or not at all, on the figures as they are now.
-          const bool ok = Transaction(q, [&] {
+          const bool ok = RunInTransaction(q, [&] {
             Currency payNow, sumPay;
             if (!LockedPayRest(q, pay, payNow, sumPay) || payNow != payRest[pay]) return false;
             // The invoices locked at once in key order, as the database's routines lock them.
@@ -414,7 +397,7 @@ void TGridPay::nDelLspClick() {
                 QStringLiteral("Удаление"), true))
     return;
   for (int key : keys) {
-    const bool ok = Transaction(q, [&] {
+    const bool ok = RunInTransaction(q, [&] {
       Currency rest, sumPay;
       if (!LockedPayRest(q, key, rest, sumPay) || rest != Currency()) return false;
       Open(q, {QStringLiteral("SELECT keylsp FROM listpay WHERE keypay=") + N(key) + QStringLiteral(" ORDER BY keylsp")});
@@ -451,7 +434,7 @@ void TGridPay::nDelSelClick() {
   TAmbQuery* q = QTmp.get();
   int deleted = 0;
   for (int key : keys) {
-    const bool ok = Transaction(q, [&] {
+    const bool ok = RunInTransaction(q, [&] {
       Currency rest, sumPay;
       if (!LockedPayRest(q, key, rest, sumPay) || sumPay != Currency()) return false;
       TPayRec rec(q->DatabaseName());
@@ -544,7 +527,7 @@ void TGridPay::nSetCOUClick() {
                       k + QStringLiteral(") AND COALESCE(Pay.Reg,0)=0), Other AS (SELECT DISTINCT KeyPay FROM Bil WHERE RegBil<>0 AND RegBil<>") + x +
                       QStringLiteral(") ");
   TAmbQuery* q = QTmp.get();
-  Transaction(q, [&] {
+  RunInTransaction(q, [&] {
     Exec(q, {QStringLiteral("SELECT keypay FROM pay WHERE keypay IN (") + k + QStringLiteral(") ORDER BY keypay FOR UPDATE")});
     Exec(q, {cte + QStringLiteral("UPDATE bill Dst SET Reg=") + x +
                  QStringLiteral(" FROM Bil WHERE Bil.KeyBill=Dst.KeyBill AND Bil.KeyPay NOT IN (SELECT KeyPay FROM Other)")});
@@ -572,7 +555,7 @@ void TGridPay::NSwapDirClick() {
   if (noMarks) Grid->SelectedRows().Clear();
   TAmbQuery* q = QTmp.get();
   // Every right-hand side is the value before the update, so the sides swap pairwise.
-  Transaction(q, [&] {
+  RunInTransaction(q, [&] {
     Exec(q, {QStringLiteral("UPDATE pay Dst SET FlgDir=CASE COALESCE(FlgDir,0) WHEN 0 THEN 1 ELSE 0 END, SprSrc=SprDst, CodeSrc=CodeDst,"
                             " SprRec=SprPay, CodeRec=CodePay, SprDst=SprSrc, CodeDst=CodeSrc, SprPay=SprRec, CodePay=CodeRec"
                             " WHERE Dst.KeyPay IN (") +

@@ -342,9 +342,7 @@ bool CreateNoticeFromDocument(TAmbQuery* Query, TNoticeRec& Notice, TTableRec* S
             SqlCurrExactLiteral(billSum) + QStringLiteral(")");
 
   const int operation = fromBill ? LastNoticeOperation : 0;
-  const bool ownTx = !QueryInTransaction(Query);
-  try {
-    if (ownTx) RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
+  const bool written = RunInTransaction(Query, [&] {
     Notice.StampChanges = true;
     Notice.InsertRaising();
     const int id = Notice.FieldByName(QStringLiteral("ID"))->GetAsInteger();
@@ -361,10 +359,7 @@ bool CreateNoticeFromDocument(TAmbQuery* Query, TNoticeRec& Notice, TTableRec* S
                                               set("SumAll")->GetAsCurrency(), QString(), QString(), 0, operation,
                                               set("BudCode")->GetAsInteger(), cbc, cbc, QString(), QString(),
                                               set("SrcReg")->GetAsInteger(), true);
-      if (first == 0) {
-        if (ownTx) Rollback(Query);
-        return false;
-      }
+      if (first == 0) return false;
       set("SumAll")->SetAsCurrency(ScalarCurrency(
           Query, QStringLiteral("SELECT COALESCE(SUM(SumPrv),0) FROM BUHPROV WHERE HDoc_Id=") + N(id) +
                      QStringLiteral(" AND HTable_Id=") + S(kNoticeTable)));
@@ -373,13 +368,10 @@ bool CreateNoticeFromDocument(TAmbQuery* Query, TNoticeRec& Notice, TTableRec* S
     RunQueryLines(Query, false,
                   {QStringLiteral("UPDATE AmbNotice SET SumAll=") + SqlCurrExactLiteral(set("SumAll")->GetAsCurrency()) +
                    QStringLiteral(" WHERE ID=") + N(id)});
-    if (ownTx) RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
-    Notice.SaveKeyValues();
-  } catch (...) {
-    if (ownTx) Rollback(Query);
-    throw;
-  }
-  return true;
+    return true;
+  });
+  if (written) Notice.SaveKeyValues();
+  return written;
 }
 
 void AttachDocumentToNotice(TAmbQuery* Query, int NoticeId, int DocId, const QString& TableId) {

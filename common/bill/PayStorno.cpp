@@ -62,12 +62,9 @@ int StornoPayment(int KeyPay, TDateTime Date, const QString& DatabaseName) {
   const QString database = DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName;
   TAmbQuery q;
   q.SetDatabaseName(database);
-  const bool own = !QueryInTransaction(&q);
   const QString k = SqlIntLiteral(KeyPay);
   QString refusal;
-  int copy = 0;
-  try {
-    if (own) Run(&q, {QStringLiteral("BEGIN")});
+  const int copy = RunInTransaction(&q, [&] {
     Run(&q, {QStringLiteral("SELECT COALESCE(FlgSts,0) AS flgsts,COALESCE(SumStr,0) AS sumstr FROM pay WHERE keypay=") + k +
                  QStringLiteral(" FOR UPDATE")},
         true);
@@ -84,20 +81,15 @@ int StornoPayment(int KeyPay, TDateTime Date, const QString& DatabaseName) {
       Run(&q, {QStringLiteral("SELECT count(*) FROM pay WHERE KeyGroup=") + k + QStringLiteral(" AND FlgSts=1 AND keypay<>") + k}, true);
       if (q.Fields(0)->AsInteger() != 0) refusal = QStringLiteral("Сумма сторно не ноль");
     }
-    if (!found || !refusal.isEmpty()) {
-      if (own) Run(&q, {QStringLiteral("ROLLBACK")});
-      q.Close();
-      if (!refusal.isEmpty()) ShowMessage(refusal);
-      return 0;
-    }
+    if (!found || !refusal.isEmpty()) return 0;
 
     Run(&q, {ChartLockSql(false) + QLatin1Char(';'), SumStrFromRestSql(KeyPay)});
     Run(&q, CopySql(database, KeyPay, Date), true);
-    copy = q.Fields(0)->AsInteger();
+    const int made = q.Fields(0)->AsInteger();
 
     QStringList entries;
-    StornoDocEntriesSql(entries, QStringLiteral("pay"), KeyPay, QStringLiteral("pay"), copy, copy, Date, Date);
-    StornoDocEntriesSql(entries, QStringLiteral("PayTax"), KeyPay, QStringLiteral("pay"), copy, copy, Date, Date);
+    StornoDocEntriesSql(entries, QStringLiteral("pay"), KeyPay, QStringLiteral("pay"), made, made, Date, Date);
+    StornoDocEntriesSql(entries, QStringLiteral("PayTax"), KeyPay, QStringLiteral("pay"), made, made, Date, Date);
     Run(&q, {QStringLiteral("SELECT keylsp,keybill,COALESCE(sumpay,0) AS sumpay FROM listpay WHERE keypay=") + k + QStringLiteral(" ORDER BY keylsp")},
         true);
     std::vector<std::tuple<int, int, Currency>> allocations;
@@ -105,23 +97,15 @@ int StornoPayment(int KeyPay, TDateTime Date, const QString& DatabaseName) {
       allocations.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsInteger(), q.Fields(2)->AsCurrency());
     for (const auto& [key, bill, sum] : allocations) {
       // The allocation routine keeps the allocated sums of the copy and of the invoice.
-      Run(&q, {QStringLiteral("SELECT Ambaddlistpay(") + SqlIntLiteral(bill) + QLatin1Char(',') + SqlIntLiteral(copy) + QLatin1Char(',') +
+      Run(&q, {QStringLiteral("SELECT Ambaddlistpay(") + SqlIntLiteral(bill) + QLatin1Char(',') + SqlIntLiteral(made) + QLatin1Char(',') +
                    SqlDateLiteral(Date) + QLatin1Char(',') + SqlCurrExactLiteral(-sum) + QLatin1Char(')')},
           true);
-      StornoDocEntriesSql(entries, QStringLiteral("listpay"), key, QStringLiteral("pay"), copy, q.Fields(0)->AsInteger(), Date, Date);
+      StornoDocEntriesSql(entries, QStringLiteral("listpay"), key, QStringLiteral("pay"), made, q.Fields(0)->AsInteger(), Date, Date);
     }
-    entries << SumStrFromRestSql(copy) << SumStrFromRestSql(KeyPay);
+    entries << SumStrFromRestSql(made) << SumStrFromRestSql(KeyPay);
     Run(&q, entries);
-    if (own) Run(&q, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    if (own) {
-      try {
-        Run(&q, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
-    throw;
-  }
-  q.Close();
+    return made;
+  });
+  if (!refusal.isEmpty()) ShowMessage(refusal);
   return copy;
 }

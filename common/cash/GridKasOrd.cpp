@@ -846,23 +846,11 @@ void TGridKasOrd::ChangeMarked() {
     // Every order of the change, or none: the batches run in one transaction.
     TAmbQuery q;
     q.SetDatabaseName(qSelect->DatabaseName());
-    const bool own = !QueryInTransaction(&q);
-    try {
-      if (own) Run(&q, {QStringLiteral("BEGIN")});
+    RunInTransaction(&q, [&] {
       q.SQL().Clear();
       for (const QString& s : batch) AppendSqlBatch(&q, s);
       if (!q.SQL().Text().trimmed().isEmpty()) RunQuery(&q, false);
-      q.Close();
-      if (own) Run(&q, {QStringLiteral("COMMIT")});
-    } catch (...) {
-      if (own) {
-        try {
-          Run(&q, {QStringLiteral("ROLLBACK")});
-        } catch (...) {
-        }
-      }
-      throw;
-    }
+    });
     for (const TBookmark& mark : done) grid->SelectedRows().Remove(mark);
     LocateKey(key);
     Reopen();

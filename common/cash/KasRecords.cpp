@@ -12,7 +12,6 @@
 #include "SqlUtils.h"
 #include "WriteJournal.h"
 
-#include <libpq-fe.h>
 
 namespace {
 
@@ -35,47 +34,6 @@ void Terminate(QStringList& Lines) {
 QString WorkstationTitle() {
   const TVirtualArm* arm = CurrentVirtualArm();
   return arm ? arm->GetTitle() : QString();
-}
-
-void Rollback(TAmbVirtualDatabase* Db) {
-  if (Db && Db->Handle() && PQstatus(Db->Handle()) == CONNECTION_OK && PQtransactionStatus(Db->Handle()) != PQTRANS_IDLE)
-    PQclear(PQexec(Db->Handle(), "ROLLBACK"));
-}
-
-// Runs Steps in one transaction on the record's connection: its own when the connection is
-// idle (committed at the end, rolled back on failure), else the caller's. Failures are raised
-// or shown as the record layer does it.
-template <class F>
-bool InTransaction(TTableRec& Rec, F&& Steps) {
-  TAmbVirtualDatabase* db = Rec.GetDatabase();
-  TAmbQuery* q = Rec.Query();
-  bool own = false;
-  try {
-    if (db && !db->Connected()) db->Open();
-    if (db) db->FinishPending();
-    own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
-    Steps();
-    q->Close();
-    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
-    q->Close();
-    return true;
-  } catch (const EAbort&) {
-    q->Close();
-    if (own) Rollback(db);
-    if (RaiseRecordErrors) throw;
-    return false;
-  } catch (const EAmbError& e) {
-    q->Close();
-    if (own) Rollback(db);
-    if (RaiseRecordErrors) throw;
-    ShowQueryError(e);
-    return false;
-  } catch (...) {
-    q->Close();
-    if (own) Rollback(db);
-    throw;
-  }
 }
 
 }  // namespace
@@ -180,7 +138,7 @@ void TKasOrdRec::BuildSql(int Kind, QStringList& Lines) {
 }
 
 bool TKasOrdRec::DoInsert() {
-  bool ok = InTransaction(*this, [this] {
+  bool ok = RunRecordTransaction(*this, [this] {
     AssignNumber();
     QStringList insert;
     BuildSql(1, insert);
@@ -205,6 +163,7 @@ bool TKasOrdRec::DoInsert() {
     }
     SyncEntries = false;
     if (InSaveTransaction) InSaveTransaction(*this);
+    return true;
   });
   if (!ok) {
     // A rolled-back insert leaves no key behind.
@@ -217,7 +176,7 @@ bool TKasOrdRec::DoInsert() {
 
 bool TKasOrdRec::DoUpdate() {
   if (PrimaryFields().isEmpty()) return false;
-  const bool ok = InTransaction(*this, [this] {
+  const bool ok = RunRecordTransaction(*this, [this] {
     AssignNumber();
     QStringList lines;
     BuildSql(2, lines);
@@ -231,6 +190,7 @@ bool TKasOrdRec::DoUpdate() {
     }
     RunQueryLines(Query(), false, lines);
     if (InSaveTransaction) InSaveTransaction(*this);
+    return true;
   });
   if (ok) SaveKeyValues();
   AfterWrite();
@@ -303,11 +263,12 @@ void TKasOstRec::DeleteOthers(int Id) {
 bool TKasOstRec::DoInsert() {
   bool ok = false;
   const bool saved = RaiseRecordErrors;
-  const bool done = InTransaction(*this, [&] {
+  const bool done = RunRecordTransaction(*this, [&] {
     TRaiseGuard guard(saved);
     DeleteOthers(0);
     ok = TTableRec::DoInsert();
     if (!ok) throw EAbort();
+    return true;
   });
   RaiseRecordErrors = saved;
   if (!done) {
@@ -319,11 +280,12 @@ bool TKasOstRec::DoInsert() {
 bool TKasOstRec::DoUpdate() {
   bool ok = false;
   const bool saved = RaiseRecordErrors;
-  const bool done = InTransaction(*this, [&] {
+  const bool done = RunRecordTransaction(*this, [&] {
     TRaiseGuard guard(saved);
     DeleteOthers(FieldIntOf(*this, QStringLiteral("Id")));
     ok = TTableRec::DoUpdate();
     if (!ok) throw EAbort();
+    return true;
   });
   RaiseRecordErrors = saved;
   return done && ok;

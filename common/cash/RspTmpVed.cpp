@@ -23,7 +23,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <libpq-fe.h>
+#include <QtCore/QScopeGuard>
 
 namespace {
 
@@ -73,42 +73,18 @@ bool TRspTmpVedColRec::DoInsert() {
   const TFldRec* nn = FindField(QStringLiteral("NN"));
   const TFldRec* hdr = FindField(QStringLiteral("HdrCode"));
   if (!AutoNumber || !nn || !hdr || nn->GetAsInteger() != PresetNN) return TTableRec::DoInsert();
-  TAmbVirtualDatabase* db = GetDatabase();
-  bool own = false;
-  auto rollback = [&] {
-    FNumbering = false;
-    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-      PQclear(PQexec(db->Handle(), "ROLLBACK"));
-  };
-  try {
-    if (db && !db->Connected()) db->Open();
-    if (db) db->FinishPending();
-    own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-    if (own) RunStep({QStringLiteral("BEGIN")}, false);
+  const auto numbered = qScopeGuard([this] { FNumbering = false; });
+  const bool ok = RunRecordTransaction(*this, [&] {
     // Its own statement: the MAX of the insert must be read after the lock is held.
     RunStep({QStringLiteral("SELECT AmbSerialize(") +
                  SqlStrLiteral(QStringLiteral("amb counter rsptmpvedcol ") + QString::number(hdr->GetAsInteger())) +
                  QStringLiteral(")")},
             false);
     FNumbering = true;
-    const bool ok = TTableRec::DoInsert();
-    FNumbering = false;
-    if (!ok) {
-      rollback();
-      return false;
-    }
-    if (own) RunStep({QStringLiteral("COMMIT")}, false);
-    AutoNumber = false;
-    return true;
-  } catch (const EAmbError& e) {
-    rollback();
-    if (RaiseRecordErrors) throw;
-    ShowQueryError(e);
-    return false;
-  } catch (...) {
-    rollback();
-    throw;
-  }
+    return TTableRec::DoInsert();
+  });
+  if (ok) AutoNumber = false;
+  return ok;
 }
 
 // ---- the column list ----

@@ -88,13 +88,11 @@ QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QStr
   Unclear = Currency();
   TAmbQuery q;
   TAmbDatabase* db = UseClrDatabase(q, DatabaseName);
-  const bool own = !QueryInTransaction(&q);
   const QString user = SqlStrLiteral(db ? db->GetUserFullName() : QString());
   const QString line = SqlIntLiteral(BnkCode);
   const QString hdr = SqlIntLiteral(HdrId);
-  try {
-    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
-    QString refusal;
+  QString refusal;
+  RunInTransaction(&q, [&] {
     RunQueryLines(&q, true, {QStringLiteral("SELECT COALESCE(IsClr,0) FROM flCbTpHdr WHERE Id=") + hdr + QStringLiteral(" FOR UPDATE")});
     if (q.IsEmpty()) refusal = QStringLiteral("Реестр не найден");
     else if (q.Fields(0)->AsInteger() != 0) refusal = QStringLiteral("Реестр уже скопирован в разноску");
@@ -107,8 +105,7 @@ QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QStr
     }
     if (!refusal.isEmpty()) {
       Unclear = Currency();
-      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
-      return refusal;
+      return false;
     }
     RunQueryLines(&q, false,
                   {QStringLiteral("WITH ins AS (INSERT INTO ClrPay (BnkCode, RegionCode, SumAll, Comm, Del, NotPay, KorName, KorINN, KorKPP, KorAccount,"),
@@ -125,12 +122,9 @@ QString ClrPayCopyRegistry(int BnkCode, int HdrId, Currency& Unclear, const QStr
                    QStringLiteral("INSERT INTO AmbTablesLog(TblID,CodeGUID,CodeINT,Kind,RegDate,UserName) SELECT 'ClrPay', ID, 0, 1, localtimestamp(3), ") +
                        user + QStringLiteral(" FROM ins;"),
                    QStringLiteral("UPDATE flCbTpHdr SET IsClr=1 WHERE Id=") + hdr + QLatin1Char(';')});
-    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    RollbackOwn(q, own);
-    throw;
-  }
-  return QString();
+    return true;
+  });
+  return refusal;
 }
 
 QString ClrPayWriteDistribution(const std::vector<TClrPayPlan>& Plan, const QString& DatabaseName) {
@@ -209,36 +203,32 @@ QString TClrPayRec::SavePart(int Kind) {
   if (!cancel && !(sum > Currency())) return QStringLiteral("Введите положительную сумму");
   TAmbQuery q;
   q.SetDatabaseName(DatabaseName());
-  const bool own = !QueryInTransaction(&q);
   TAmbDatabase* db = FindAmbDatabase(DatabaseName());
   const QString user = db ? db->GetUserFullName() : QString();
+  QString refusal;
   try {
-    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
-    QString refusal;
-    if (!cancel)
-      refusal = ClrPayLockAndCheck(&q, FieldIntOf(this, QStringLiteral("BnkCode")), QString(), sum);
-    if (refusal.isEmpty()) {
-      StampChanges = true;
-      if (cancel) SetFieldOf(this, QStringLiteral("Del"), Variant(1));
-      // The key is known before the insert, so the log row names it.
-      if (!cancel && GuidLiteral(FieldTextOf(this, QStringLiteral("ID"))).isEmpty())
-        SetFieldOf(this, QStringLiteral("ID"), Variant(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-      const bool written = cancel ? UpdateRaising() : InsertRaising();
-      StampChanges = false;
-      if (!written) refusal = QStringLiteral("Разноска не записана");
-    }
-    if (!refusal.isEmpty()) {
-      if (own) RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
-      return refusal;
-    }
-    RunQueryLines(&q, false, {ClrPayLogSql(GuidLiteral(FieldTextOf(this, QStringLiteral("ID"))), cancel ? 3 : 1, user)});
-    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+    RunInTransaction(&q, [&] {
+      if (!cancel)
+        refusal = ClrPayLockAndCheck(&q, FieldIntOf(this, QStringLiteral("BnkCode")), QString(), sum);
+      if (refusal.isEmpty()) {
+        StampChanges = true;
+        if (cancel) SetFieldOf(this, QStringLiteral("Del"), Variant(1));
+        // The key is known before the insert, so the log row names it.
+        if (!cancel && GuidLiteral(FieldTextOf(this, QStringLiteral("ID"))).isEmpty())
+          SetFieldOf(this, QStringLiteral("ID"), Variant(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        const bool written = cancel ? UpdateRaising() : InsertRaising();
+        StampChanges = false;
+        if (!written) refusal = QStringLiteral("Разноска не записана");
+      }
+      if (!refusal.isEmpty()) return false;
+      RunQueryLines(&q, false, {ClrPayLogSql(GuidLiteral(FieldTextOf(this, QStringLiteral("ID"))), cancel ? 3 : 1, user)});
+      return true;
+    });
   } catch (...) {
     StampChanges = false;
-    RollbackOwn(q, own);
     throw;
   }
-  return QString();
+  return refusal;
 }
 
 TClrPayRec::TClrPayRec(const QString& DatabaseName) {

@@ -7,40 +7,18 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 
-#include <libpq-fe.h>
-
-void RollbackOpenTransaction(TAmbQuery* Query) {
-  Query->Close();
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-    PQclear(PQexec(db->Handle(), "ROLLBACK"));
-}
-
 bool IsServerConflict(const EQueryException& e) {
   return e.SqlState() == QLatin1String("40001") || e.SqlState() == QLatin1String("40P01");
 }
 
 void RunAgrTransaction(TAmbQuery* Query, const std::function<void()>& Body) {
-  if (QueryInTransaction(Query)) {
-    Body();
-    Query->Close();
-    return;
-  }
   for (int attempt = 1;; ++attempt) {
+    const bool own = !QueryInTransaction(Query);
     try {
-      Query->Close();
-      RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
-      Body();
-      Query->Close();
-      RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
-      Query->Close();
+      RunInTransaction(Query, Body);
       return;
     } catch (const EQueryException& e) {
-      RollbackOpenTransaction(Query);
-      if (!IsServerConflict(e) || attempt >= kConflictAttempts) throw;
-    } catch (...) {
-      RollbackOpenTransaction(Query);
-      throw;
+      if (!own || !IsServerConflict(e) || attempt >= kConflictAttempts) throw;
     }
   }
 }

@@ -12,10 +12,6 @@ class TAmbQuery;
 bool IsServerConflict(const EQueryException& e);
 constexpr int kConflictAttempts = 8;
 
-// Closes Query and rolls back the transaction its connection still has open, if any; for the
-// failure paths of the operations that began it.
-void RollbackOpenTransaction(TAmbQuery* Query);
-
 // Runs Body on the query's connection in a transaction of its own, retried from the start when
 // the server cancels it for a serialization failure or a deadlock (SQLSTATE 40001, 40P01); inside
 // a caller's open transaction Body joins it and the caller decides. Any failure rolls the own

@@ -1,4 +1,5 @@
 #include "CbcLoad.h"
+#include "QueryUtils.h"
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
@@ -101,7 +102,7 @@ TCbcLoadResult LoadCbcFromDbf(const QString& FileName, bool WinFormat, const std
   if (Start) Start(int(dbf.Rows.size()));
   // The whole file or nothing.
   TCbcLoadResult counts;
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     for (const std::vector<Variant>& row : dbf.Rows) {
       auto text = [&row](int i) { return row.at(size_t(i)).ToString(); };
       const QString v = text(vid).trimmed();

@@ -97,7 +97,7 @@ void DropCandidateTable(TCustomRef& Ref) {
 void FillCandidates(TCustomRef& Ref, const QString& Where) {
   const QString table = CandidateTableName(Ref);
   auto q = RefQuery(Ref);
-  RunInTransaction(*q, [&] {
+  RunInTransaction(q.get(), [&] {
     RunQueryLines(q.get(), false, {QStringLiteral("TRUNCATE TABLE ") + table});
     QStringList sql{QStringLiteral("INSERT INTO ") + table + QStringLiteral("(ID)"), QStringLiteral("SELECT"),
                     QStringLiteral("  ") + CodeColumn(Ref), QStringLiteral("FROM ") + Ref.GetTableName()};
@@ -158,7 +158,7 @@ void MergeRefRow(TCustomRef& Ref, const std::vector<TDependItem>& Depends, const
   if (RefKeyIsEmpty(Key) || RefKeyIsEmpty(ReceiverKey)) return;
   std::vector<TRefDependItem> items(Depends.begin(), Depends.end());
   auto q = RefQuery(Ref);
-  RunInTransaction(*q, [&] {
+  RunInTransaction(q.get(), [&] {
     RepointRefKey(*q, items, Key, ReceiverKey);
     RunQueryLines(q.get(), false, {RefRowRemovalSql(Ref, Key)});
     RunQueryLines(q.get(), false, {TablesLinkInsertSql(Ref, Ref.GetTableName(), Key, Guid, Ref.GetTableName(), ReceiverKey, ReceiverGuid)});
@@ -170,7 +170,7 @@ void CopyMergeFields(TCustomRef& Ref, const Variant& ReceiverKey, const std::vec
   const QString table = Ref.GetTableName();
   const QString code = CodeColumn(Ref);
   auto q = RefQuery(Ref);
-  RunInTransaction(*q, [&] {
+  RunInTransaction(q.get(), [&] {
     for (const auto& [column, source] : Sources) {
       if (RefKeyIsEmpty(source)) continue;
       // The column names come from the dialog's own list, checked against the record.

@@ -120,7 +120,7 @@ TMoveResult MoveFirmToFlat(TCustomRef& Ref, const TMoveDepends& Depends, const V
   auto flat = TCustomRef::CreateTableRec<TTableRec>(Ref.GetDatabaseName(), QStringLiteral("Flat"), QStringLiteral("KeyCnt"),
                                                     QStringLiteral("KeyCnt"));
   auto q = RefQuery(Ref);
-  RunInTransaction(*q, [&] {
+  RunInTransaction(q.get(), [&] {
     flat->ClearValues();
     auto set = [&](const char* c, const QString& v) {
       if (TFldRec* f = flat->FindField(QLatin1String(c))) f->SetAsString(v);
@@ -233,7 +233,7 @@ void RemoveRefRows(TCustomRef& Ref, const std::vector<Variant>& Keys) {
     if (!RefKeyIsEmpty(k)) keys.push_back(k);
   if (keys.empty()) return;
   auto q = RefQuery(Ref);
-  RunInTransaction(*q, [&] {
+  RunInTransaction(q.get(), [&] {
     for (const Variant& k : keys) {
       RunQueryLines(q.get(), false, {TablesLinkInsertSql(Ref, Ref.GetTableName(), k, RefRowGuid(Ref, k), QStringLiteral("Удален"), Variant::Null(),
                                                          Variant::Null())});

@@ -45,24 +45,21 @@ bool TNomRec::WriteWithExt(bool Insert) {
   if (!Ext) return Insert ? TTableRec::DoInsert() : TTableRec::DoUpdate();
   const bool saved = RaiseRecordErrors;
   RaiseRecordErrors = true;
-  RunStep({QStringLiteral("BEGIN")}, false);
   try {
-    const bool ok = Insert ? TTableRec::DoInsert() : TTableRec::DoUpdate();
-    if (ok) {
-      Ext->FieldByName(NomExtKeyField(Ext))->SetAsInteger(FieldByName(QStringLiteral("keyNom"))->GetAsInteger());
-      const bool insertExt = Insert || !ExtExists;
-      if (!(insertExt ? Ext->Insert() : Ext->Update())) throw EAmbError(QStringLiteral("extension record not written"));
-      ExtExists = true;
-    }
-    RunStep({ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")}, false);
+    const bool ok = RunInTransaction(Query(), [&] {
+      const bool written = Insert ? TTableRec::DoInsert() : TTableRec::DoUpdate();
+      if (written) {
+        Ext->FieldByName(NomExtKeyField(Ext))->SetAsInteger(FieldByName(QStringLiteral("keyNom"))->GetAsInteger());
+        const bool insertExt = Insert || !ExtExists;
+        if (!(insertExt ? Ext->Insert() : Ext->Update())) throw EAmbError(QStringLiteral("extension record not written"));
+        ExtExists = true;
+      }
+      return written;
+    });
     RaiseRecordErrors = saved;
     return ok;
   } catch (...) {
     RaiseRecordErrors = saved;
-    try {
-      RunStep({QStringLiteral("ROLLBACK")}, false);
-    } catch (...) {
-    }
     if (saved) throw;
     return false;
   }
@@ -73,35 +70,25 @@ bool TNomRec::DoDelete() {
   const bool saved = RaiseRecordErrors;
   RaiseRecordErrors = true;
   // A caller's open transaction is joined as it is.
-  const bool own = !QueryInTransaction(Query());
-  if (own) RunStep({QStringLiteral("BEGIN")}, false);
   try {
-    const int key = FieldByName(QStringLiteral("keyNom"))->GetAsInteger();
-    RunStep({QStringLiteral("DELETE FROM ") + Ext->GetTableName() + QStringLiteral(" WHERE ") + NomExtKeyField(Ext) + QLatin1Char('=') +
-             SqlIntLiteral(key)},
-            false);
-    const bool ok = TTableRec::DoDelete();
-    if (own) RunStep({ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")}, false);
+    const bool ok = RunInTransaction(Query(), [&] {
+      const int key = FieldByName(QStringLiteral("keyNom"))->GetAsInteger();
+      RunStep({QStringLiteral("DELETE FROM ") + Ext->GetTableName() + QStringLiteral(" WHERE ") + NomExtKeyField(Ext) + QLatin1Char('=') +
+               SqlIntLiteral(key)},
+              false);
+      return TTableRec::DoDelete();
+    });
     RaiseRecordErrors = saved;
     return ok;
   } catch (const EQueryException& E) {
     RaiseRecordErrors = saved;
-    if (own) RollbackQuietly();
     if (saved) throw;
     ShowQueryError(E);
     return false;
   } catch (...) {
     RaiseRecordErrors = saved;
-    if (own) RollbackQuietly();
     if (saved) throw;
     return false;
-  }
-}
-
-void TNomRec::RollbackQuietly() {
-  try {
-    RunStep({QStringLiteral("ROLLBACK")}, false);
-  } catch (...) {
   }
 }
 

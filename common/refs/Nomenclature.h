@@ -24,7 +24,6 @@ protected:
 
 private:
   bool WriteWithExt(bool Insert);
-  void RollbackQuietly();
 };
 
 // Reference 5, "Номенклатура", and its kinds registered as "Nomenclature<N>".

@@ -84,7 +84,7 @@ QString ClosedCouSql(int IsClose, const QString& Column) {
 }
 
 // The balance calculator with the COSGU balances of the main book's CBC rows.
-class TBuhOstCalc_ : public TBuhOstCalc {
+class TMainBookOstCalc : public TBuhOstCalc {
 public:
   // The main book's rows (Tmp).
   QString EndTable;
@@ -103,15 +103,9 @@ private:
   }
 };
 
-void TBuhOstCalc_::AddCosguBalances(bool OpeningOnly) {
+void TMainBookOstCalc::AddCosguBalances(bool OpeningOnly) {
   const QString c = TempTableName(CosguTable);
-  LogStep(QStringLiteral("Ищем счета по КОСГУ"));
-  Queue({QStringLiteral("UPDATE ") + EndTable + QStringLiteral(" Dst SET ByCosgu=1"),
-        QStringLiteral("WHERE EXISTS (SELECT 1 FROM buhplan Src WHERE ") + PlanIdCondSql(QStringLiteral("Src.Plan_Id")) +
-            QStringLiteral(" AND COALESCE(Src.ByCosgu,0)<>0 AND ") + AccOrSubAccCondSqlExpr(QStringLiteral("Dst.Path"), QStringLiteral("Src.Path")) +
-            QLatin1Char(')')});
-  LogStep(QStringLiteral("Считаем дату остатков"));
-  CalcDateClose();
+  StartCosgu(EndTable);
   const bool closed = DateClose != TDateTime();
   if (closed) {
     LogStep(QStringLiteral("Добавление сумм с остатков"));
@@ -154,7 +148,7 @@ void TBuhOstCalc_::AddCosguBalances(bool OpeningOnly) {
 
 // Entries: the period's entries of the plan a row a side (as the calculator's PeriodEntries,
 // with COSGU), read instead of BUHPROV.
-void TBuhOstCalc_::AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition, const QString& Entries) {
+void TMainBookOstCalc::AddCosguSide(const QString& Column, const QString& Side, bool OnlyByCosgu, const QString& DateCondition, const QString& Entries) {
   const QString c = TempTableName(CosguTable);
   const QString S = Entries.isEmpty() ? Side : QString();
   const QString acc = Entries.isEmpty() ? QStringLiteral("Src.") + Side : QStringLiteral("Src.Path");
@@ -531,7 +525,7 @@ void TGridMB0511811::BuildTable(TAmbQuery* Query) {
   const bool R = ByBranch;
   const auto ifReg = [R](const QString& S) { return R ? S : QString(); };
   const QString money = QStringLiteral(" NUMERIC(19,4) NULL");
-  TBuhOstCalc_ calc;
+  TMainBookOstCalc calc;
   calc.ShowProgress = true;
   calc.TableName = kCalc;
   calc.CosguTable = kCosgu;

@@ -63,17 +63,11 @@ bool SaveAnalysisRows(TDataSet* DataSet, int Reg, const QString& RegName, int Ye
 
 void ReplaceAnalysisRows(TAmbQuery* Query, const QString& Where, const QString& Columns, const QStringList& Rows) {
   // The old rows go only together with the new ones coming in.
-  const bool own = !QueryInTransaction(Query);
-  if (own) RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
-  try {
+  RunInTransaction(Query, [&] {
     RunQueryLines(Query, false, {QStringLiteral("DELETE FROM BuhAnIspBud") + Where});
     for (qsizetype i = 0; i < Rows.size(); i += 500)
       RunQueryLines(Query, false, {QStringLiteral("INSERT INTO BuhAnIspBud (") + Columns + QStringLiteral(") VALUES"), Rows.mid(i, 500).join(QStringLiteral(",\n"))});
-    if (own) RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    if (own) RollbackQuietly(Query);
-    throw;
-  }
+  });
 }
 
 bool EditSaveFolder() {

@@ -52,6 +52,41 @@ bool QueryInTransaction(TAmbQuery* Query) {
   return db && db->Handle() && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE;
 }
 
+bool RunTransactionWork(TAmbQuery* Query, const std::function<bool()>& Work, TTxJoin Join) {
+  const bool own = !QueryInTransaction(Query);
+  const bool mark = !own && Join == TTxJoin::Savepoint;
+  const auto run = [Query](const QString& Sql) {
+    Query->Close();
+    RunQueryLines(Query, false, {Sql});
+  };
+  // The first failure is the one to report; one of the taking back is dropped, and on a lost
+  // connection there is nothing left to take back.
+  const auto takeBack = [&] {
+    if (!own && !mark) return;
+    try {
+      Query->Close();
+      TAmbVirtualDatabase* db = Query->Connection();
+      if (db && db->Connected() && !Query->IsConnectionLost())
+        RunQueryLines(Query, false, {own ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO SAVEPOINT amb_work; RELEASE SAVEPOINT amb_work")});
+    } catch (...) {
+    }
+  };
+  if (own) run(QStringLiteral("BEGIN"));
+  if (mark) run(QStringLiteral("SAVEPOINT amb_work"));
+  bool kept = false;
+  try {
+    kept = Work();
+    if (kept && own) run(QStringLiteral("COMMIT"));
+    if (kept && mark) run(QStringLiteral("RELEASE SAVEPOINT amb_work"));
+  } catch (...) {
+    takeBack();
+    throw;
+  }
+  if (!kept) takeBack();
+  Query->Close();
+  return kept;
+}
+
 QString TempTableName(const QString& name) {
   return name.startsWith(QLatin1Char('#')) ? QStringLiteral("tmp_") + name.mid(1) : name;
 }

@@ -2,6 +2,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <cstdint>
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 class TAmbQuery;
@@ -14,6 +16,29 @@ class TAmbQuery;
 QString TempTableName(const QString& name);
 // Whether the query's connection has a transaction open (a caller's); connects first when needed.
 bool QueryInTransaction(TAmbQuery* Query);
+
+// What a piece of work does inside a caller's transaction: joins it as it is (Plain: a failure
+// leaves the whole to the caller), or runs under a savepoint that a failure or a refusal rolls
+// back to, the caller's earlier work kept (Savepoint).
+enum class TTxJoin { Plain, Savepoint };
+
+// Runs Work in one transaction on Query's connection: its own (BEGIN ... COMMIT) when the
+// connection is idle, else the caller's, which then commits or rolls back the whole. Work's
+// false (or 0, or an empty result) is a refusal and a failure raises: either takes back what
+// Work did, its own transaction or back to the savepoint; a failure is raised again as it came.
+// Returns Work's result.
+bool RunTransactionWork(TAmbQuery* Query, const std::function<bool()>& Work, TTxJoin Join);
+template <class F>
+auto RunInTransaction(TAmbQuery* Query, F&& Work, TTxJoin Join = TTxJoin::Plain) {
+  using R = std::invoke_result_t<F&>;
+  if constexpr (std::is_void_v<R>) {
+    RunTransactionWork(Query, [&] { Work(); return true; }, Join);
+  } else {
+    R result{};
+    RunTransactionWork(Query, [&] { result = Work(); return static_cast<bool>(result); }, Join);
+    return result;
+  }
+}
 bool IsSqlServerDatabase(const QString& databaseName);
 bool TableExists(const QString& table, const QString& databaseName = QString());
 // One answer per name; Found must have as many items as Names.

@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "BlobColumn.h"
 #include "FldParser.h"
+#include "QueryUtils.h"
 #include "RecSource.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
@@ -902,6 +903,19 @@ std::unique_ptr<TTableRec> CreateTableRec(const QString& DatabaseName, const QSt
   rec->Reopen();
   rec->SetKeyFields(PrimaryFields, CounterField);
   return rec;
+}
+
+bool RunRecordTransaction(TTableRec& Rec, const std::function<bool()>& Work) {
+  try {
+    return RunInTransaction(Rec.Query(), Work);
+  } catch (const EAbort&) {
+    if (RaiseRecordErrors) throw;
+    return false;
+  } catch (const EAmbError& e) {
+    if (RaiseRecordErrors) throw;
+    ShowQueryError(e);
+    return false;
+  }
 }
 
 bool RunRecordBatch(TTableRec& Rec, const QStringList& Lines) {

@@ -2,6 +2,7 @@
 #include "FldRec.h"
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -213,3 +214,7 @@ std::unique_ptr<TTableRec> CreateTableRec(const QString& DatabaseName, const QSt
 // caller's. A failure rolls back what the batch did and is raised or shown as the record layer
 // does it (RaiseRecordErrors). False for an empty batch or a failure.
 bool RunRecordBatch(TTableRec& Rec, const QStringList& Lines);
+// Runs Work in one transaction on Rec's connection (the caller's when one is open); Work's false
+// or a failure takes back what it did. A failure is raised or shown as the record layer does it
+// (RaiseRecordErrors): false then.
+bool RunRecordTransaction(TTableRec& Rec, const std::function<bool()>& Work);

@@ -114,19 +114,7 @@ void TWriteJournal::TakeBack(const QString& Database) {
   }
   TAmbQuery q;
   q.SetDatabaseName(Database);
-  const bool own = !QueryInTransaction(&q);
-  RunQueryLines(&q, false, {own ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT amb_take_back")});
-  try {
-    RunQueryLines(&q, false, lines);
-    RunQueryLines(&q, false, {own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT amb_take_back")});
-  } catch (...) {
-    q.Close();
-    try {
-      RunQueryLines(&q, false, {own ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO SAVEPOINT amb_take_back")});
-    } catch (...) {
-    }
-    throw;
-  }
+  RunInTransaction(&q, [&] { RunQueryLines(&q, false, lines); }, TTxJoin::Savepoint);
   FEntries.clear();
 }
 

@@ -6,6 +6,7 @@
 #include "AmbDatabase.h"
 #include "AmbFormIni.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "CustomRef.h"
 #include "DBFlt.h"
 #include "DMBmp.h"
@@ -52,23 +53,6 @@ QIcon NodeIcon(bool Open) {
     p.drawRect(3, 8, 12, 6);
   }
   return QIcon(pm);
-}
-
-// Runs Lines on Query as one transaction; a failure rolls it back and raises.
-void RunInTransaction(TAmbQuery* Query, const QList<QStringList>& Statements) {
-  RunQueryLines(Query, false, {QStringLiteral("BEGIN")});
-  try {
-    for (const QStringList& lines : Statements) RunQueryLines(Query, false, lines);
-    RunQueryLines(Query, false, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    try {
-      if (TAmbVirtualDatabase* db = Query->Connection(); db && db->Connected())
-        RunQueryLines(Query, false, {QStringLiteral("ROLLBACK")});
-    } catch (...) {
-      // The first failure is the one to report.
-    }
-    throw;
-  }
 }
 
 }  // namespace
@@ -453,7 +437,7 @@ bool TGridTreePath::MoveIntoGroup(TGridCustomTreeNode* Node) {
                             FPathCol + QLatin1Char('=') + SqlStrLiteral(target),
                             QStringLiteral("WHERE ") + FCodeCol + QLatin1Char('=') + keyLiteral};
   if (!group) {
-    RunInTransaction(q, {moveRow});
+    RunQueryLines(q, false, moveRow);
     return true;
   }
   const QString full = path + code + kRoot;
@@ -475,6 +459,9 @@ bool TGridTreePath::MoveIntoGroup(TGridCustomTreeNode* Node) {
       FPathCol + QLatin1Char('=') + SqlStrLiteral(target + code + kRoot) + QStringLiteral("||SUBSTRING(") + FPathCol +
           QStringLiteral(" FROM ") + QString::number(full.size() + 1) + QLatin1Char(')'),
       QStringLiteral("WHERE ") + SqlLikeCond(FPathCol, SqlLikeEscape(full, TLikeMode::Literal) + QLatin1Char('%'))};
-  RunInTransaction(q, {moveRow, moveMembers});
+  RunInTransaction(q, [&] {
+    RunQueryLines(q, false, moveRow);
+    RunQueryLines(q, false, moveMembers);
+  });
   return true;
 }

@@ -354,22 +354,6 @@ void RepointRefKey(TAmbQuery& Q, const std::vector<TRefDependItem>& Items, const
   }
 }
 
-void RunInTransaction(TAmbQuery& Q, const std::function<void()>& Body) {
-  Exec(Q, {QStringLiteral("BEGIN TRANSACTION")});
-  try {
-    Body();
-    Exec(Q, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    if (!Q.IsConnectionLost()) {
-      try {
-        Exec(Q, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
-    throw;
-  }
-}
-
 bool ReplaceRefKey(TCustomRef& Ref, TTableRec& Rec, const Variant& OldKey, const Variant& NewKey, bool ShowProgress) {
   // An empty old key would reach every row without a key, an empty new one would clear keys.
   if (RefKeyIsEmpty(OldKey) || RefKeyIsEmpty(NewKey)) return false;
@@ -386,7 +370,7 @@ bool ReplaceRefKey(TCustomRef& Ref, TTableRec& Rec, const Variant& OldKey, const
   TProgress progress(ShowProgress, static_cast<int>(items.size()) + 2);
   TAmbQuery q;
   q.SetDatabaseName(dbName);
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     int step = 0;
     RepointRefKey(q, items, OldKey, NewKey, [&] { progress.Step(++step); });
     {

@@ -34,8 +34,6 @@ std::vector<TRefDependItem> UsableRefDependItems(const std::vector<TRefDependIte
 // literals. Step runs after each row. Errors raise.
 void RepointRefKey(TAmbQuery& Q, const std::vector<TRefDependItem>& Items, const Variant& OldKey, const Variant& NewKey,
                    const std::function<void()>& Step = {});
-// Runs Body inside BEGIN ... COMMIT on Q; any failure rolls back and is raised again.
-void RunInTransaction(TAmbQuery& Q, const std::function<void()>& Body);
 
 // The usage lines of Rec's key (what the list "Запись используется" shows): per catalogue row
 // that holds the key a header line "***** table.column" and a line per dependent row; at most

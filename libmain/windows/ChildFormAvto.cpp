@@ -591,24 +591,16 @@ bool TChildFormAvto::CancelRecord(int CancelMode, TFldsRec* Rec) {
   const QString database = rec ? rec->DatabaseName() : CurrentDatabaseName();
   TAmbQuery q;
   q.SetDatabaseName(database);
-  const bool own = !QueryInTransaction(&q);
   try {
-    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
-    if (stored) TakeBackOwn(Rec);
-    QString key;
-    if (rec) rec->GetKeyCondition(key);
-    const bool recordTaken = rec && StoredJournal.HoldsInsert(database, rec->RecName(), key);
-    StoredJournal.TakeBack(database);
-    if (stored && !recordTaken && !DeleteRecord(Rec)) throw EAbort();
-    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+    RunInTransaction(&q, [&] {
+      if (stored) TakeBackOwn(Rec);
+      QString key;
+      if (rec) rec->GetKeyCondition(key);
+      const bool recordTaken = rec && StoredJournal.HoldsInsert(database, rec->RecName(), key);
+      StoredJournal.TakeBack(database);
+      if (stored && !recordTaken && !DeleteRecord(Rec)) throw EAbort();
+    });
   } catch (const std::exception& E) {
-    q.Close();
-    if (own) {
-      try {
-        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
     if (!dynamic_cast<const EAbort*>(&E)) ShowQueryError(E);
     return false;
   }

@@ -1,5 +1,4 @@
 // Storno of a payment with its allocations and entries, on the real test cluster.
-#include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
@@ -8,7 +7,7 @@
 #include "Prompter.h"
 #include "QueryException.h"
 #include "ScriptedPrompter.h"
-#include "TestDatabase.h"
+#include "StornoFixture.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -16,41 +15,27 @@
 #include <ostream>
 #include <thread>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString U(const char* S) { return QString::fromUtf8(S); }
+using stornotest::U;
 TDateTime StornoDate() { return TDateTime::EncodeDate(2024, 4, 1); }
 
-class PayStornoTest : public ::testing::Test {
+class PayStornoTest : public stornotest::StornoTest {
 protected:
-  void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    // Payment 5 of 100.00 with a tax of 5.25, 30.00 of it allocated to invoice 50; its entries,
-    // its tax's and its allocation's, and an entry of another allocation.
-    Admin->Exec(U("TRUNCATE BUHPROV, bill, pay, PayTax, listpay;"
-                  "INSERT INTO pay (keypay, KeyGroup, FlgDir, FlgSts, NumReg, DateReg, SumPrc, SumPay, SumStr, TaxPaySum, Comm, Place) VALUES"
-                  " (5, 5, 0, 0, 'П-7', '2024-03-05', 100, 30, 0, 5.25, 'оплата', 'ОФИС');"
-                  "INSERT INTO bill (keybill, SumPrc, SumPay) VALUES (50, 100, 30);"
-                  "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (9, 50, 5, '2024-03-10', 30);"
-                  "INSERT INTO BUHPROV (Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv, DateReg, Comm) VALUES"
-                  " ('pay', 5, 'pay', 5, '201', '205', 100, '2024-03-05', 'p'), ('PayTax', 5, 'pay', 5, '205', '303', 5.25, '2024-03-05', 't'),"
-                  " ('listpay', 9, NULL, NULL, '201', '401', 30, '2024-03-10', 'l'), ('listpay', 8, NULL, NULL, '1', '2', 7, '2024-03-10', 'x');"
-                  "SELECT setval(pg_get_serial_sequence('pay','keypay'), 100);"));
-    amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    SetCurrentPlanId(QStringLiteral("P1"));
+  // Payment 5 of 100.00 with a tax of 5.25, 30.00 of it allocated to invoice 50; its entries,
+  // its tax's and its allocation's, and an entry of another allocation.
+  QString SeedSql() const override {
+    return U("TRUNCATE BUHPROV, bill, pay, PayTax, listpay;"
+             "INSERT INTO pay (keypay, KeyGroup, FlgDir, FlgSts, NumReg, DateReg, SumPrc, SumPay, SumStr, TaxPaySum, Comm, Place) VALUES"
+             " (5, 5, 0, 0, 'П-7', '2024-03-05', 100, 30, 0, 5.25, 'оплата', 'ОФИС');"
+             "INSERT INTO bill (keybill, SumPrc, SumPay) VALUES (50, 100, 30);"
+             "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (9, 50, 5, '2024-03-10', 30);"
+             "INSERT INTO BUHPROV (Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv, DateReg, Comm) VALUES"
+             " ('pay', 5, 'pay', 5, '201', '205', 100, '2024-03-05', 'p'), ('PayTax', 5, 'pay', 5, '205', '303', 5.25, '2024-03-05', 't'),"
+             " ('listpay', 9, NULL, NULL, '201', '401', 30, '2024-03-10', 'l'), ('listpay', 8, NULL, NULL, '1', '2', 7, '2024-03-10', 'x');"
+             "SELECT setval(pg_get_serial_sequence('pay','keypay'), 100);");
   }
-  void TearDown() override {
-    Admin->Exec(QStringLiteral("DROP TRIGGER IF EXISTS t_fail ON listpay"));
-    Arm.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  QString CleanupSql() const override { return QStringLiteral("DROP TRIGGER IF EXISTS t_fail ON listpay"); }
   // key: SumPrc/SumPay/SumStr/TaxPaySum state group date, by key.
   QString Payments() {
     return Scalar(QStringLiteral(
@@ -66,8 +51,6 @@ protected:
         "SELECT string_agg(Table_Id||':'||Doc_Id||' '||Deb||'>'||Cre||'='||SumPrv::numeric(19,2)||' '||HTable_Id||':'||HDoc_Id||' '||DateDoc::date, '; '"
         " ORDER BY KeyProv) FROM BUHPROV WHERE DateReg='2024-04-01'"));
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 // 100.00 with 30.00 allocated: the source keeps 70.00 reversed; the copy carries the negated

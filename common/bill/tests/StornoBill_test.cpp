@@ -1,6 +1,5 @@
 // Storno of an invoice with its blocks, lines, taxes, fees, allocations and their entries, in one
 // transaction, on the real test cluster.
-#include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
@@ -8,53 +7,49 @@
 #include "QueryException.h"
 #include "ScriptedPrompter.h"
 #include "StornoBill.h"
-#include "TestDatabase.h"
+#include "StornoFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString U(const char* S) { return QString::fromUtf8(S); }
+using stornotest::U;
 TDateTime StornoDate() { return TDateTime::EncodeDate(2024, 4, 1); }
 
-class StornoBillTest : public ::testing::Test {
+class StornoBillTest : public stornotest::StornoTest {
 protected:
+  // Invoice 50 of 100.00 (paid 40.00 by payment 5 through allocation 9 with one entry), no
+  // lines; invoice 60 of 300.00 with two lines of block 600, a tax and a fee of the block, and
+  // block 601 with a tax but no lines.
+  QString SeedSql() const override {
+    return U("TRUNCATE BUHPROV, bill, listblc, listnom, listtax, listfee, pay, PayTax, listpay, ListStr;"
+             "INSERT INTO bill (keybill, keygroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr, TaxPayRate, TaxPaySum, Comm,"
+             "                  PMonth, PYear, Place) VALUES"
+             " (50, 50, 0, 'С-1', '2024-03-05', 100, 40, 0, 0, 3, 'счет', 3, 2024, 'ОФИС'),"
+             " (60, 60, 0, 'С-2', '2024-03-06', 300, 0, 0, 5, 15, 'с блоком', 3, 2024, 'ОФИС');"
+             "INSERT INTO listblc (keyBlc, KeyBill, Name, SumAll, SumStr) VALUES (600, 60, 'Услуги', 290, 0), (601, 60, 'Пусто', 10, 0);"
+             "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr) VALUES"
+             " (7, 60, 600, 'охрана', 2, 100, 200, 0), (8, 60, 600, 'пульт', 1, 80, 80, 0);"
+             "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr) VALUES"
+             " (1, 60, 600, 4, '%', 5, 8, 0), (2, 60, 601, 4, '%', 5, 10, 0);"
+             "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES"
+             " (1, 60, 600, 9, '+', 2, 2, 0);"
+             "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
+             "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"
+             "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"
+             "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr) VALUES"
+             " (5, 5, 0, 'П-7', '2024-03-10', 40, 40, 0);"
+             "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay, Comm) VALUES (9, 50, 5, '2024-03-10', 40, 'оплата');"
+             "INSERT INTO BUHPROV (Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv, DateReg, Comm) VALUES"
+             " ('listpay', 9, 'pay', 5, '201', '205', 40, '2024-03-10', 'l');"
+             "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"
+             "SELECT setval(pg_get_serial_sequence('listblc','keyblc'), 700);");
+  }
+  QString CleanupSql() const override { return QStringLiteral("DROP TRIGGER IF EXISTS t_fail ON listpay; DROP FUNCTION IF EXISTS t_fail()"); }
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    // Invoice 50 of 100.00 (paid 40.00 by payment 5 through allocation 9 with one entry), no
-    // lines; invoice 60 of 300.00 with two lines of block 600, a tax and a fee of the block, and
-    // block 601 with a tax but no lines.
-    Admin->Exec(U("TRUNCATE BUHPROV, bill, listblc, listnom, listtax, listfee, pay, PayTax, listpay, ListStr;"
-                  "INSERT INTO bill (keybill, keygroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr, TaxPayRate, TaxPaySum, Comm,"
-                  "                  PMonth, PYear, Place) VALUES"
-                  " (50, 50, 0, 'С-1', '2024-03-05', 100, 40, 0, 0, 3, 'счет', 3, 2024, 'ОФИС'),"
-                  " (60, 60, 0, 'С-2', '2024-03-06', 300, 0, 0, 5, 15, 'с блоком', 3, 2024, 'ОФИС');"
-                  "INSERT INTO listblc (keyBlc, KeyBill, Name, SumAll, SumStr) VALUES (600, 60, 'Услуги', 290, 0), (601, 60, 'Пусто', 10, 0);"
-                  "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr) VALUES"
-                  " (7, 60, 600, 'охрана', 2, 100, 200, 0), (8, 60, 600, 'пульт', 1, 80, 80, 0);"
-                  "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr) VALUES"
-                  " (1, 60, 600, 4, '%', 5, 8, 0), (2, 60, 601, 4, '%', 5, 10, 0);"
-                  "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr) VALUES"
-                  " (1, 60, 600, 9, '+', 2, 2, 0);"
-                  "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
-                  "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"
-                  "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"
-                  "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr) VALUES"
-                  " (5, 5, 0, 'П-7', '2024-03-10', 40, 40, 0);"
-                  "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay, Comm) VALUES (9, 50, 5, '2024-03-10', 40, 'оплата');"
-                  "INSERT INTO BUHPROV (Table_Id, Doc_Id, HTable_Id, HDoc_Id, Deb, Cre, SumPrv, DateReg, Comm) VALUES"
-                  " ('listpay', 9, 'pay', 5, '201', '205', 40, '2024-03-10', 'l');"
-                  "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"
-                  "SELECT setval(pg_get_serial_sequence('listblc','keyblc'), 700);"));
-    amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    SetCurrentPlanId(QStringLiteral("P1"));
+    StornoTest::SetUp();
     StornoBillDate() = TDateTime();
     Asked.clear();
     AskStornoBillDate = [this](TDateTime& Date) {
@@ -67,13 +62,9 @@ protected:
     Query->SetDatabaseName(CurrentDatabaseName());
   }
   void TearDown() override {
-    Admin->Exec(QStringLiteral("DROP TRIGGER IF EXISTS t_fail ON listpay; DROP FUNCTION IF EXISTS t_fail()"));
     Query.reset();
-    Arm.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    StornoTest::TearDown();
   }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // key: group SumPrc/SumPay/SumStr tax date period
   QString Bills() {
     return Scalar(QStringLiteral(
@@ -85,8 +76,6 @@ protected:
                                  " ORDER BY keylsp) FROM listpay"));
   }
   int Count(const QByteArray& Table) { return Scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(Table)).toInt(); }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
   std::unique_ptr<TAmbQuery> Query;
   QList<TDateTime> Asked;
   bool Cancel = false;

@@ -742,6 +742,69 @@ TEST_F(QueryTest, AFailedStatementLeavesTheTransactionOpenAndWhole) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM tmp_tx")), QStringLiteral("3"));
 }
 
+// Work run in a transaction: alone it commits or takes back all of itself; inside a caller's it
+// joins it (never committing it), or under a savepoint takes back only its own part.
+TEST_F(QueryTest, WorkInATransactionCommitsAloneJoinsACallersAndTakesBackItsOwn) {
+  Exec(QStringLiteral("CREATE TEMP TABLE tmp_work (a INT PRIMARY KEY)"));
+  const auto rows = [&] { return Scalar(QStringLiteral("SELECT COALESCE(string_agg(a::text, ',' ORDER BY a), '') FROM tmp_work")); };
+  TAmbQuery q;
+  const auto insert = [&](int a) { RunQueryLines(&q, false, {QStringLiteral("INSERT INTO tmp_work VALUES (%1)").arg(a)}); };
+  enum class End { Done, Refused, Failed };
+  struct Case {
+    const char* what;
+    bool outer;
+    TTxJoin join;
+    End end;
+    const char* inside;  // what the caller's transaction holds after the work
+    const char* after;   // what stands once the caller (if any) commits
+  };
+  const Case cases[] = {
+      {"alone, done", false, TTxJoin::Plain, End::Done, "", "1,2"},
+      {"alone, refused", false, TTxJoin::Plain, End::Refused, "", ""},
+      {"alone, failed", false, TTxJoin::Plain, End::Failed, "", ""},
+      {"alone with a savepoint asked, failed", false, TTxJoin::Savepoint, End::Failed, "", ""},
+      {"joined, done", true, TTxJoin::Plain, End::Done, "0,1,2", "0,1,2"},
+      {"joined, failed: the caller decides", true, TTxJoin::Plain, End::Failed, "0,1,2", "0,1,2"},
+      {"under a savepoint, done", true, TTxJoin::Savepoint, End::Done, "0,1,2", "0,1,2"},
+      {"under a savepoint, refused", true, TTxJoin::Savepoint, End::Refused, "0", "0"},
+      {"under a savepoint, failed", true, TTxJoin::Savepoint, End::Failed, "0", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(QStringLiteral("DELETE FROM tmp_work"));
+    if (c.outer) {
+      Exec(QStringLiteral("BEGIN"));
+      insert(0);
+    }
+    bool threw = false;
+    int result = -1;
+    try {
+      result = RunInTransaction(&q, [&] {
+        insert(1);
+        insert(2);
+        EXPECT_TRUE(QueryInTransaction(&q));
+        if (c.end == End::Failed) insert(1);
+        return c.end == End::Done ? 7 : 0;
+      }, c.join);
+    } catch (const EQueryException&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, c.end == End::Failed);
+    EXPECT_EQ(result, c.end == End::Done ? 7 : c.end == End::Refused ? 0 : -1);
+    EXPECT_EQ(QueryInTransaction(&q), c.outer) << "the caller's transaction stays open, no other is left";
+    if (c.outer) {
+      EXPECT_EQ(rows(), QLatin1String(c.inside));
+      Exec(QStringLiteral("COMMIT"));
+    }
+    EXPECT_EQ(rows(), QLatin1String(c.after));
+  }
+  // Work without a result runs the same way; its failure comes back as it came.
+  Exec(QStringLiteral("DELETE FROM tmp_work"));
+  EXPECT_THROW(RunInTransaction(&q, [&] { insert(5); throw EAmbError(QStringLiteral("нет")); }), EAmbError);
+  RunInTransaction(&q, [&] { insert(6); });
+  EXPECT_EQ(rows(), QStringLiteral("6"));
+}
+
 TEST(SqlScanTransaction, StatementsThatSteerTheTransactionAreFound) {
   const std::pair<const char*, bool> cases[] = {
       {"COMMIT", true},

@@ -5,6 +5,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "AssetsSettings.h"
 #include "BilRecords.h"
 #include "Budget.h"
@@ -182,7 +183,7 @@ bool WriteDocBill(TTableRec& Bill, int DocKey, int TaxKey, const QString& CalcNa
     q->Close();
   }
   const QString db = Bill.DatabaseName();
-  RunInTransaction(*q, [&] {
+  RunInTransaction(&*q, [&] {
     if (!Raising([&] { return Bill.Insert(); })) throw EAmbError(QStringLiteral("Не могу записать счет"));
     const int bill = FieldIntOf(Bill, QStringLiteral("KeyBill"));
     TBlcRec blc(db);
@@ -229,7 +230,7 @@ bool WriteDocBill(TTableRec& Bill, int DocKey, int TaxKey, const QString& CalcNa
 bool AttachDocInvoice(int DocKey, int BillKey) {
   auto q = NewQuery();
   QString existing;
-  RunInTransaction(*q, [&] {
+  RunInTransaction(&*q, [&] {
     // Two clerks attaching at once: the second waits here and then finds the first one's link.
     RunQueryLines(q.get(), true, {QStringLiteral("SELECT i_key FROM MfMoveDoc WHERE i_key=") + SqlIntLiteral(DocKey) + QStringLiteral(" FOR UPDATE")});
     q->Close();

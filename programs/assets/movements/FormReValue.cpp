@@ -10,6 +10,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "AssetsSettings.h"
 #include "CouSection.h"
 #include "DataSet.h"
@@ -110,7 +111,7 @@ TReValueResult ReValueCard(const TReValueParams& P, int Card, Currency Cost) {
   q.SetDatabaseName(CurrentDatabaseName());
   TReValueResult result = TReValueResult::None;
   const QString card = N(Card), K = ReValueLiteral(P.Amount), cost = ReValueLiteral(newCost), k = ReValueLiteral(kft);
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     TakeRegisterShareLock(q);
     const TDocValues doc = ReadDoc(q, P.DocKey);
     RunQueryLines(&q, true, {QStringLiteral("SELECT Reg,ExitMY,FlgExit FROM MFCard WHERE OfcKey=") + card + QStringLiteral(" FOR UPDATE")});

@@ -162,7 +162,7 @@ void TGridMfMoveByDoc::NChgSelClick() {
     const int card = ds->FieldByName(QStringLiteral("OfcCode"))->AsInteger();
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       TakeRegisterShareLock(q);
       RunQueryLines(&q, false,
                     {QStringLiteral("UPDATE MFCard SET ") + cardSet.join(QLatin1Char(',')) + QStringLiteral(" WHERE OfcKey=") + SqlIntLiteral(card) + QLatin1Char(';'),
@@ -1035,7 +1035,7 @@ void TFormMoveDoc::eExitDateUpdateRecord() {
   auto q = NewQuery();
   int cards = 0;
   const QString doc = SqlIntLiteral(IntField("i_key"));
-  RunInTransaction(*q, [&] {
+  RunInTransaction(&*q, [&] {
     TakeRegisterShareLock(*q);
     // The document and its cards as they were, for a window left unsaved.
     StoredJournal.NoteRowsBefore(q->DatabaseName(), QStringLiteral("MfMoveDoc"), QStringLiteral("i_key"), QStringLiteral("i_key=") + doc);

@@ -117,7 +117,7 @@ int PostMoveLines(const TMovePostChoice& Choice, const QList<int>& LineKeys) {
         ++posted;
       continue;
     }
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       q.Close();
       RunQueryLines(&q, true, {ChartLockSql(false)});
       q.Close();

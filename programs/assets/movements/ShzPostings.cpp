@@ -59,7 +59,7 @@ void Run(TAmbQuery& Q, const QStringList& Lines) {
 // closing that came in meanwhile is seen under the lock and stops the rebuild. False then.
 bool RunRebuild(TAmbQuery& Q, const QStringList& Lines, int Budget, TDateTime Date) {
   try {
-    RunInTransaction(Q, [&] {
+    RunInTransaction(&Q, [&] {
       Run(Q, {ChartLockSql(false) + QLatin1Char(';')});
       if (!DateOpen(Budget, QStringLiteral("Дата документа"), Date)) throw EAbort();
       Run(Q, Lines);

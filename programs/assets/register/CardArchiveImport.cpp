@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "CardArchive.h"
 #include "CustomRef.h"
 #include "Prompter.h"
@@ -165,7 +166,7 @@ bool ImportCardArchiveFile(const QString& FileName) {
   const int count = static_cast<int>(cards->Children.size()) - 1;
   if (!AskYesNo(QStringLiteral("Импортировать %1 карточек?").arg(count), QStringLiteral("Импорт"), true)) return false;
   try {
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       for (const TStaged& s : staged) LoadStagingTable(q, s.Table, s.Staging, s.Key, cou);
       if (ref)
         for (int t = 1; t <= 5; ++t) ImportArchiveCodes(q, *ref, t, cou);

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "AssetsSettings.h"
 #include "CouSection.h"
 #include "CustomArm.h"
@@ -31,7 +32,7 @@ std::unique_ptr<TAmbQuery> NewQuery() {
 // Body inside one transaction that holds the register's lock shared.
 void InRegisterTransaction(const std::function<void(TAmbQuery&)>& Body) {
   auto q = NewQuery();
-  RunInTransaction(*q, [&] {
+  RunInTransaction(&*q, [&] {
     TakeRegisterShareLock(*q);
     Body(*q);
   });

@@ -6,6 +6,7 @@
 #include "AmbLabel.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "AmbUtils.h"
 #include "AssetsSettings.h"
 #include "BuhCombos.h"
@@ -576,7 +577,7 @@ bool TFormCard::UpdateRecord(TFldsRec* Rec) {
   // The card, its lines and charges and the log row are written together: a refused save leaves
   // no trace of a change, and the lines never keep the old number.
   try {
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       if (!rec->UpdateRaising()) throw EAbort();
       q.Close();
       RunQueryLines(&q, false, InventoryNumberFollowSql(IntField("OfcKey"), Rec->FieldByName(QStringLiteral("OfcNum"))->GetAsInteger(),
@@ -598,7 +599,7 @@ bool TFormCard::InsertRecord(TFldsRec* Rec) {
   // A copy is the same kind of object: its description lines and precious metals are stored with
   // it, or nothing is.
   try {
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       if (!rec->InsertRaising()) throw EAbort();
       CopyCardLst(CopyOf, IntField("OfcKey"));
       CopyCardDragMet(CopyOf, IntField("OfcKey"));
@@ -618,7 +619,7 @@ bool TFormCard::DeleteRecord(TFldsRec* Rec) {
   TAmbQuery q;
   q.SetDatabaseName(rec->DatabaseName().isEmpty() ? CurrentDatabaseName() : rec->DatabaseName());
   bool used = false;
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     q.Close();
     RunQueryLines(&q, true, {QStringLiteral("SELECT OfcKey FROM MFCard WHERE OfcKey=") + card + QStringLiteral(" FOR UPDATE")});
     q.Close();

@@ -4,6 +4,7 @@
 #include "AmbError.h"
 #include "AmbIniFile.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "AmbSqlIniFile.h"
 #include "CardWorkbook.h"
 #include "Prompter.h"
@@ -43,7 +44,7 @@ bool ImportSheet(const TWorkbookSheet& Sheet, const QString& Table, const QStrin
   if (rows.Rows.empty()) return false;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     LoadWorkTable(q, Table, Columns, rows.Rows);
     if (After) After(q);
   });

@@ -5,6 +5,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "AssetsArm.h"
 #include "AssetsSettings.h"
 #include "Budget.h"
@@ -519,7 +520,7 @@ bool DeleteUnmovedCard(int OfcKey) {
   q.SetDatabaseName(CurrentDatabaseName());
   bool deleted = false;
   // A line written meanwhile either waits for the lock or is counted: the card never loses it.
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     q.Close();
     RunQueryLines(&q, true, {QStringLiteral("SELECT OfcKey FROM MFCard WHERE OfcKey=") + N(OfcKey) + QStringLiteral(" FOR UPDATE")});
     const bool exists = !q.IsEmpty();

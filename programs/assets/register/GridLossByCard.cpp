@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "ChildFormAvto.h"
 #include "CouSection.h"
 #include "FldRec.h"
@@ -69,7 +70,7 @@ bool RecalcCardWear(const QString& DatabaseName, int OfcKey, Currency& LastLoss,
   q.SetDatabaseName(DatabaseName);
   const QString card = SqlIntLiteral(OfcKey);
   bool found = false;
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     q.Close();
     RunQueryLines(&q, true, {QStringLiteral("SELECT Loss FROM MFLoss WHERE OfcCode=") + card,
                              QStringLiteral("ORDER BY CalcMY,i_key LIMIT 1 FOR UPDATE")});

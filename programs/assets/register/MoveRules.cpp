@@ -142,7 +142,7 @@ bool RunRefusable(const std::function<void(TAmbQuery&)>& Body) {
   auto q = NewQuery();
   QString refusal;
   try {
-    RunInTransaction(*q, [&] {
+    RunInTransaction(&*q, [&] {
       TakeRegisterShareLock(*q);
       try {
         Body(*q);

@@ -60,15 +60,10 @@ namespace {
 // Work in one transaction that holds the chart exclusively; any failure rolls all of it back.
 template <class F>
 bool InChartTransaction(TAmbQuery* Query, F&& Work) {
-  Exec(Query, {QStringLiteral("BEGIN;"), ChartLockSql(true) + QLatin1Char(';')});
-  try {
-    const bool done = Work();
-    Exec(Query, {done ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")});
-    return done;
-  } catch (...) {
-    RollbackQuietly(Query);
-    throw;
-  }
+  return RunInTransaction(Query, [&] {
+    Exec(Query, {ChartLockSql(true)});
+    return static_cast<bool>(Work());
+  });
 }
 
 // The closing's writes from the calculated tables; the log lines are the break points.

@@ -1,4 +1,5 @@
 #include "FormUD.h"
+#include "BuhOstCalc.h"
 
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
@@ -518,7 +519,7 @@ void ReformBalances(const TUDRec& Doc, TDateTime Date, const QString& Account, i
   const int bud = FieldInt(&Doc, "BudCode");
   const int reg = FieldInt(&Doc, "Reg");
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  std::unique_ptr<TBuhOstCalc_> calc;
+  std::unique_ptr<TBuhOstCalc> calc;
   TGridMessage::Start(QStringLiteral("Закрытие периода"), true, true, true);
   if (GridMessage) GridMessage->TimePerLine = true;
   try {
@@ -531,7 +532,7 @@ void ReformBalances(const TUDRec& Doc, TDateTime Date, const QString& Account, i
                    QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Acc.plan_id")) + QStringLiteral(" AND COALESCE(Acc.TypeSub,0)<>1"),
                    Account.isEmpty() ? QString() : QStringLiteral("AND ") + AccOrSubAccCondSql(QStringLiteral("Acc.Path"), Account)});
 
-    calc = std::make_unique<TBuhOstCalc_>();
+    calc = std::make_unique<TBuhOstCalc>();
     calc->ShowProgress = true;
     calc->TableName = QStringLiteral("#AccClose");
     calc->SrcFinSet.clear();
@@ -592,21 +593,12 @@ void ReformBalances(const TUDRec& Doc, TDateTime Date, const QString& Account, i
           QStringLiteral("FROM buhdoper Op CROSS JOIN ") + Table + QStringLiteral(" Tmp"),
           QStringLiteral("WHERE Op.HCode=") + N(Template) + (ByCosgu ? QString() : QStringLiteral(" AND Tmp.IsCBC<>0")) + QLatin1Char(';')};
     };
-    QStringList batch{QStringLiteral("BEGIN;"), ChartLockSql(false) + QLatin1Char(';')};
+    QStringList batch{ChartLockSql(false) + QLatin1Char(';')};
     batch << post(accClose, QStringLiteral("COALESCE(Tmp.DbBeg,0)-COALESCE(Tmp.CrBeg,0)"), false);
     if (cosgu) batch << post(cosguTable, QStringLiteral("COALESCE(Tmp.DebBeg,0)-COALESCE(Tmp.CreBeg,0)"), true);
     TGridMessage::AddLine(QStringLiteral("Добавляем проводки"));
     // Both postings land together or not at all.
-    try {
-      Exec(q.get(), batch);
-      Exec(q.get(), {QStringLiteral("COMMIT")});
-    } catch (...) {
-      try {
-        Exec(q.get(), {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-      throw;
-    }
+    RunInTransaction(q.get(), [&] { Exec(q.get(), batch); });
     DropQuietly(q.get(), cosguTable);
     calc.reset();
     DropQuietly(q.get(), accClose);

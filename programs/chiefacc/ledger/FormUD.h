@@ -1,6 +1,5 @@
 #pragma once
 #include "AmbDateTime.h"
-#include "BuhOstCalc.h"
 #include "ChildFormAvto.h"
 #include "GridParProv.h"
 
@@ -103,9 +102,6 @@ private:
   bool FCopySummed = false;
   bool FEntriesCopied = false;
 };
-
-// The calculator as the reformation sets it up.
-class TBuhOstCalc_ : public TBuhOstCalc {};
 
 // Whether Date's period is open for Budget, as the accounting section says (a plain one where the
 // program has none); Caption names the date in its message.

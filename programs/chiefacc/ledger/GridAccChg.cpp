@@ -237,19 +237,15 @@ bool TGridAccChg::ApplyRow() {
                            [id](TAmbQuery* Query) { Exec(Query, {MarkDoneSql(id)}); });
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
   // Posting waits on the chart's lock: no entry can name the account between check and delete.
-  Exec(q.get(), {QStringLiteral("BEGIN;"), ChartLockSql(true)});
   bool used = false;
-  try {
+  RunInTransaction(q.get(), [&] {
+    Exec(q.get(), {ChartLockSql(true)});
     used = AccountUsedAnywhere(q.get(), src);
-    if (!used) {
-      DeleteAccountRows(q.get(), {src});
-      Exec(q.get(), {MarkDoneSql(id)});
-    }
-    Exec(q.get(), {used ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT")});
-  } catch (...) {
-    RollbackQuietly(q.get());
-    throw;
-  }
+    if (used) return false;
+    DeleteAccountRows(q.get(), {src});
+    Exec(q.get(), {MarkDoneSql(id)});
+    return true;
+  });
   if (used) {
     ShowMessage(QStringLiteral("Счет ") + src + QStringLiteral(" - используется"));
     return false;

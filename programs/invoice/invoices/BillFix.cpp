@@ -19,6 +19,7 @@
 #include "InvoiceArm.h"
 #include "LogRecCustom.h"
 #include "Prompter.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "StornoBill.h"
 #include "UserRef.h"
@@ -33,7 +34,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -43,42 +43,10 @@ QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 const char* const kRoleFields[3] = {"SrcBill", "StrBill", "DstBill"};
 
-bool Idle(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && !db->Connected()) db->Open();
-  if (db) db->FinishPending();
-  return !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-}
-
 void Run(TAmbQuery* Query, const QStringList& Lines, bool Open = false) {
   Query->Close();
   Query->SetParamCheck(false);
   RunQueryLines(Query, Open, Lines);
-}
-
-void Rollback(TAmbQuery* Query) {
-  TAmbVirtualDatabase* db = Query->Connection();
-  if (db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-    PQclear(PQexec(db->Handle(), "ROLLBACK"));
-}
-
-// Runs Work in a transaction of its own unless the caller holds one; Work's false or a failure
-// rolls it back.
-bool InTransaction(TAmbQuery* Query, const std::function<bool()>& Work) {
-  const bool own = Idle(Query);
-  if (own) Run(Query, {QStringLiteral("BEGIN")});
-  try {
-    if (!Work()) {
-      if (own) Rollback(Query);
-      return false;
-    }
-    if (own) Run(Query, {QStringLiteral("COMMIT")});
-    return true;
-  } catch (...) {
-    Query->Close();
-    if (own) Rollback(Query);
-    throw;
-  }
 }
 
 int Key(const TFldsRec* Rec, const char* Field) { return Rec ? FieldIntOf(Rec, QString::fromLatin1(Field)) : 0; }
@@ -119,7 +87,7 @@ QString BillFixRegisterConflict(TAmbQuery* Query, int Id, int Src, int Str, int 
 }
 
 void DeleteBillFix(TAmbQuery* Query, int Id) {
-  InTransaction(Query, [&] {
+  RunInTransaction(Query, [&] {
     LockBillFixRegister(Query);
     Run(Query, {QStringLiteral("SELECT COALESCE(SrcBill,0) AS srcbill, COALESCE(StrBill,0) AS strbill, COALESCE(DstBill,0) AS dstbill,"
                                " EXISTS(SELECT 1 FROM ListStr WHERE billdst=f.StrBill) OR EXISTS(SELECT 1 FROM listtax WHERE keybill=f.StrBill)"
@@ -643,7 +611,7 @@ bool TFormBillFix::WriteChecked(TFldsRec* Rec, bool Insert) {
   // The other corrections are read again under the register's lock, so that two clerks never
   // register one invoice twice.
   QString conflict;
-  const bool written = InTransaction(FQuery.get(), [&] {
+  const bool written = RunInTransaction(FQuery.get(), [&] {
     LockBillFixRegister(FQuery.get());
     if (src > 0) conflict = BillFixRegisterConflict(FQuery.get(), Key(Rec, "ID"), src, Key(Rec, "StrBill"), Key(Rec, "DstBill"));
     if (!conflict.isEmpty()) return false;

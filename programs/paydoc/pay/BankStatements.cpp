@@ -186,7 +186,7 @@ QStringList StatementDateMoveSql(const TStatementDateMove& Move, TDateTime PrevD
 
 void MoveStatementDate(const TStatementDateMove& Move) {
   auto q = NewQuery();
-  RunInTransaction(*q, [&] {
+  RunInTransaction(&*q, [&] {
     const TDateTime low = Move.OldDate < Move.NewDate ? Move.OldDate : Move.NewDate;
     q->Close();
     q->SQL().Assign({QStringLiteral("SELECT DateReg,SumEnd FROM BANKHORDER WHERE Code<>") + N(Move.Code) + QStringLiteral(" AND DateReg<") +
@@ -249,7 +249,7 @@ TOrderDocsResult AddStatementDocsForOrders(const QList<int>& Orders, const TOrde
   for (int order : Orders) {
     int made = 0;
     try {
-      RunInTransaction(*q, [&] {
+      RunInTransaction(&*q, [&] {
         TPlpRec plp(db);
         if (!plp.ReadByKey(Variant(order))) throw EAmbError(QStringLiteral("Не найдено платежное поручение"));
         const Currency orderSum = plp.FieldByName(QStringLiteral("SumDoc"))->GetAsCurrency();

@@ -44,18 +44,7 @@ void Exec(TAmbQuery& Q, const QString& Sql) {
 void InTransaction(const std::function<void(TAmbQuery&)>& Body) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  Exec(q, QStringLiteral("BEGIN"));
-  try {
-    Body(q);
-    Exec(q, QStringLiteral("COMMIT"));
-  } catch (...) {
-    try {
-      Exec(q, QStringLiteral("ROLLBACK"));
-    } catch (...) {
-      // The first failure is the one to report.
-    }
-    throw;
-  }
+  RunInTransaction(&q, [&] { Body(q); });
 }
 
 QString KeyArray(const QList<int>& Keys) {

@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "DataSet.h"
 #include "GridOkdp.h"
 #include "LogRecAvto.h"
@@ -22,22 +23,6 @@ const bool GRegistered = [] {
 void RunLines(TAmbQuery& Q, const QStringList& Lines) {
   Q.SQL().Assign(Lines);
   Q.ExecSQL();
-}
-
-// Runs Body between BEGIN and COMMIT on Q's connection; a failure rolls back and raises.
-void InTransaction(TAmbQuery& Q, const std::function<void()>& Body) {
-  RunLines(Q, {QStringLiteral("BEGIN")});
-  try {
-    Body();
-    RunLines(Q, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    try {
-      RunLines(Q, {QStringLiteral("ROLLBACK")});
-    } catch (...) {
-      // The first failure is the one to report.
-    }
-    throw;
-  }
 }
 
 }  // namespace
@@ -183,7 +168,7 @@ bool MoveIntoIdGroup(const QString& DatabaseName, const QString& Table, int Id, 
   TAmbQuery q;
   q.SetDatabaseName(DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName);
   bool moved = false;
-  InTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     // The row under the lock, then the node's ancestors: the row must not be among them.
     RunLines(q, {QStringLiteral("SELECT Id FROM %1 WHERE Id=%2 FOR UPDATE").arg(Table, SqlIntLiteral(Id))});
     q.SQL().Assign({QStringLiteral("WITH RECURSIVE Up(Id, Trail) AS ("
@@ -213,7 +198,7 @@ void SetNomenclatureCode(const QString& DatabaseName, const QString& Column, con
   for (int k : Keys) keys << SqlIntLiteral(k);
   TAmbQuery q;
   q.SetDatabaseName(DatabaseName.isEmpty() ? CurrentDatabaseName() : DatabaseName);
-  InTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     RunLines(q, {QStringLiteral("UPDATE Nomenclature SET %1=%2 WHERE keyNom IN (%3)")
                      .arg(Column, SqlStrLiteral(Code), keys.join(QLatin1Char(',')))});
   });

@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "DataSet.h"
 #include "SqlUtils.h"
 
@@ -28,19 +29,9 @@ template <class R>
 R InTransaction(const std::function<R(TAmbQuery&)>& Body) {
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  Exec(q, QStringLiteral("BEGIN"));
-  try {
-    R r = Body(q);
-    Exec(q, QStringLiteral("COMMIT"));
-    return r;
-  } catch (...) {
-    try {
-      Exec(q, QStringLiteral("ROLLBACK"));
-    } catch (...) {
-      // The first failure is the one to report.
-    }
-    throw;
-  }
+  R r{};
+  RunInTransaction(&q, [&] { r = Body(q); });
+  return r;
 }
 
 QString LockBill(int KeyBill) { return QStringLiteral("SELECT KeyBill FROM bill WHERE KeyBill=%1 FOR UPDATE").arg(SqlIntLiteral(KeyBill)); }

@@ -19,12 +19,12 @@
 #include "FormImpXml.h"
 #include "FormImpZF.h"
 #include "Prompter.h"
+#include "QueryUtils.h"
 #include "SedRec.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QGridLayout>
-#include <libpq-fe.h>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 
@@ -54,11 +54,8 @@ bool DeleteSedDay(int HdrId, const QString& DatabaseName) {
   };
   const QString id = SqlIntLiteral(HdrId);
   // Inside a caller's transaction the delete is part of it.
-  TAmbDatabase* db = FindAmbDatabase(q.DatabaseName());
-  if (db && !db->Connected()) db->Open();
-  const bool own = !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-  try {
-    if (own) exec(QStringLiteral("BEGIN"));
+  bool busy = false;
+  RunInTransaction(&q, [&] {
     // The day, its documents and the statement documents made from them stay as they are
     // while the check and the delete run.
     exec(QStringLiteral("SELECT 1 FROM AmbSedHdr WHERE ID = ") + id + QStringLiteral(" FOR UPDATE"));
@@ -70,24 +67,14 @@ bool DeleteSedDay(int HdrId, const QString& DatabaseName) {
     q.Open();
     const qint64 work = q.Fields(0)->AsInt64();
     q.Close();
-    if (work != 0) {
-      if (own) exec(QStringLiteral("ROLLBACK"));
-      ShowMessage(QString::fromUtf8(kSedDayHasWork));
-      return false;
-    }
+    busy = work != 0;
+    if (busy) return false;
     exec(QStringLiteral("DELETE FROM AmbSedLst WHERE HdrCode = ") + id);
     exec(QStringLiteral("DELETE FROM AmbSedHdr WHERE ID = ") + id);
-    if (own) exec(QStringLiteral("COMMIT"));
-  } catch (...) {
-    if (own) {
-      try {
-        exec(QStringLiteral("ROLLBACK"));
-      } catch (const std::exception&) {
-      }
-    }
-    throw;
-  }
-  return true;
+    return true;
+  });
+  if (busy) ShowMessage(QString::fromUtf8(kSedDayHasWork));
+  return !busy;
 }
 
 // ==== register ====

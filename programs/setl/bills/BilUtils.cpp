@@ -8,10 +8,9 @@
 #include "DateUtils.h"
 #include "GuardParams.h"
 #include "Prompter.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
-
-#include <libpq-fe.h>
 
 #include <vector>
 
@@ -51,39 +50,16 @@ int BillMaxNum(TAmbQuery* Q, const QString& Column, int Direction, int BillKey, 
   return result;
 }
 
-// BEGIN on Q unless its connection is already inside the caller's transaction; true when it is
-// Q's own.
-bool BeginOwn(TAmbQuery* Q) {
-  TAmbVirtualDatabase* db = Q->Connection();
-  if (db) db->FinishPending();
-  const bool own = !db || !db->Handle() || PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-  if (own) RunQueryLines(Q, false, {QStringLiteral("BEGIN")});
-  return own;
-}
-
-void RollbackQuiet(TAmbQuery* Q) {
-  if (Q->IsConnectionLost()) return;
-  try {
-    RunQueryLines(Q, false, {QStringLiteral("ROLLBACK")});
-  } catch (...) {
-  }
-}
-
 // Deletes the bill unless it has allocations, with its row locked first, so that a payment
 // cannot be allocated to it between the test and the deletion.
 void DeleteBillWithoutPayments(TAmbQuery* Q, int BillKey) {
   const QString key = SqlIntLiteral(BillKey);
-  const bool own = BeginOwn(Q);
-  try {
+  RunInTransaction(Q, [&] {
     RunQueryLines(Q, false, {QStringLiteral("SELECT 1 FROM bill WHERE keybill=") + key + QStringLiteral(" FOR UPDATE")});
     RunQueryLines(Q, false,
                   {QStringLiteral("SELECT AmbDeleteBill(") + key + QLatin1Char(')'),
                    QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM listpay WHERE keybill=") + key + QLatin1Char(')')});
-    if (own) RunQueryLines(Q, false, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    if (own) RollbackQuiet(Q);
-    throw;
-  }
+  });
 }
 
 bool SameKind(const QString& Kind, const char* Id) { return Kind.trimmed().compare(QLatin1String(Id), Qt::CaseInsensitive) == 0; }

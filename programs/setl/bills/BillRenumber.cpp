@@ -21,34 +21,27 @@ bool RenumberBills(const QString& DatabaseName, const QList<int>& Keys, const TB
     if (R.TrbStart != 0) set << QStringLiteral("NumTrb=:NumTrb");
   }
   const QString sql = QStringLiteral("UPDATE bill SET ") + set.join(QLatin1Char(',')) + QStringLiteral(" WHERE keybill=:KeyBill");
-  const bool own = !QueryInTransaction(&q);
   q.SetParamCheck(false);
-  if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
   try {
-    int sf = R.SfStart, trb = R.TrbStart;
-    for (int key : Keys) {
+    RunInTransaction(&q, [&] {
+      int sf = R.SfStart, trb = R.TrbStart;
+      for (int key : Keys) {
+        q.Close();
+        q.SetParamCheck(true);
+        q.SQL().SetText(sql);
+        if (!R.ByContract && R.SfStart != 0) q.SetParamValue(QStringLiteral("NumReg"), Variant(RenumberedNumber(sf, prefix, R.InEnd)));
+        if (!R.ByContract && R.TrbStart != 0) q.SetParamValue(QStringLiteral("NumTrb"), Variant(QString::number(trb)));
+        q.SetParamValue(QStringLiteral("KeyBill"), Variant(key));
+        RunQuery(&q, false);
+        sf += R.SfStep;
+        trb += R.TrbStep;
+      }
       q.Close();
-      q.SetParamCheck(true);
-      q.SQL().SetText(sql);
-      if (!R.ByContract && R.SfStart != 0) q.SetParamValue(QStringLiteral("NumReg"), Variant(RenumberedNumber(sf, prefix, R.InEnd)));
-      if (!R.ByContract && R.TrbStart != 0) q.SetParamValue(QStringLiteral("NumTrb"), Variant(QString::number(trb)));
-      q.SetParamValue(QStringLiteral("KeyBill"), Variant(key));
-      RunQuery(&q, false);
-      sf += R.SfStep;
-      trb += R.TrbStep;
-    }
-    q.Close();
-    q.SetParamCheck(false);
-    if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
+      q.SetParamCheck(false);
+    });
   } catch (...) {
     q.Close();
     q.SetParamCheck(false);
-    if (own) {
-      try {
-        RunQueryLines(&q, false, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
     throw;
   }
   return true;

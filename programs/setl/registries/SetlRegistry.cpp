@@ -43,21 +43,13 @@ int IntOf(TAmbQuery* Q, const QString& Sql) {
   return n;
 }
 
-// One transaction of our own: anything thrown rolls back and goes on to the caller.
+// One transaction (the caller's when one is open): anything thrown rolls back and goes on to
+// the caller; whatever Body answers is kept.
 template <class F>
 auto InTransaction(TAmbQuery* Q, F Body) {
-  Exec(Q, QStringLiteral("BEGIN"));
-  try {
-    auto r = Body();
-    Exec(Q, QStringLiteral("COMMIT"));
-    return r;
-  } catch (...) {
-    try {
-      Exec(Q, QStringLiteral("ROLLBACK"));
-    } catch (...) {
-    }
-    throw;
-  }
+  decltype(Body()) r{};
+  RunInTransaction(Q, [&] { r = Body(); });
+  return r;
 }
 
 QString PlaceCond(const QStringList& Places) {

@@ -7,6 +7,7 @@
 #include "AmbLabel.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "Budget.h"
 #include "BuhGetText.h"
 #include "BuhSection.h"
@@ -264,7 +265,7 @@ std::vector<int> InsertLinesFromAssetCards(const TStorLsnRec& Line, const TStorD
   PrepareLineQuery(q, db);
   QStringList keys;
   for (int c : Cards) keys << SqlIntLiteral(c);
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     // The cards are held, and those another line took meanwhile dropped, before any line goes in.
     RunQueryLines(&q, true,
                   {QStringLiteral("SELECT MF.OfcKey, MF.Cost, MF.CodeNom, Nom.CodeIzm FROM MFCard MF LEFT JOIN Nomenclature Nom ON Nom.keyNom=MF.CodeNom"

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "CardArchive.h"
 #include "CardWorkbook.h"
 #include "Prompter.h"
@@ -149,7 +150,7 @@ bool LoadHeadStockToStaging(const TWorkbookSheet& Sheet) {
                        R.Number(7), R.Number(8), R.Account(9)};
   });
   if (rows.Rows.empty()) return false;
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     LoadWorkTable(q, QStringLiteral("TmpStorHead"), kColumns, rows.Rows);
     DeriveRows(q);
     StageReferences(q);

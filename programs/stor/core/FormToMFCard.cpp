@@ -5,6 +5,7 @@
 #include "AmbFldRefLookup.h"
 #include "AmbLabel.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "AmbUtils.h"
 #include "BuhSection.h"
 #include "Budget.h"
@@ -259,7 +260,7 @@ bool CreateAssetCardsFromDoc(TMFCardRec* Card, int KeyDoc, const TToAssetsChoice
     QString Name;
   };
   try {
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       // The document row is held until the cards and their links are in, so that a second
       // transfer waits and then sees them.
       RunQueryLines(&q, true, {QStringLiteral("SELECT KeyDoc FROM StorDoc WHERE KeyDoc=") + key + QStringLiteral(" FOR UPDATE")});

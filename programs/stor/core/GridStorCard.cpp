@@ -623,7 +623,7 @@ void TGridStorCard::NDelEmptyCardsClick() {
   q.SetDatabaseName(qSelect->DatabaseName());
   // The cards are locked first, so a line another clerk is booking on one of them is committed
   // before the check below reads the lines; the check and the delete are one statement.
-  RunInCardTransaction(&q, [&] {
+  RunInTransaction(&q, [&] {
     Exec(&q, {QStringLiteral("SELECT 1 FROM storcard Dst WHERE ") + marked + QStringLiteral(" FOR UPDATE")});
     Exec(&q, {QStringLiteral("DELETE FROM storcard Dst"), QStringLiteral("WHERE ") + marked,
               QStringLiteral("AND NOT EXISTS (SELECT 1 FROM storlsn Lsn WHERE Lsn.CardSrc=Dst.KeyCard)"),
@@ -743,7 +743,7 @@ bool TGridStorCard::ChangeOneCard(int Key, int Reg, const TCardChange& Change) {
   };
   const int twin = FindCardByAttributes(&q, Key, Reg, defCode, CostKind(), bud, nom, rsp, skl, pac, edPac, cost, account, cbc);
   const QString p = SqlIntLiteral(Key);
-  RunInCardTransaction(&q, [&] {
+  RunInTransaction(&q, [&] {
     if (twin != 0) {
       const QString t = SqlIntLiteral(twin);
       Exec(&q, {QStringLiteral("SELECT 1 FROM storcard WHERE KeyCard IN (") + p + QLatin1Char(',') + t + QStringLiteral(") FOR UPDATE")});
@@ -875,7 +875,7 @@ void TGridStorCard::BtnImpAssetsClick() {
   int last = 0;
   // The cards of one document and their links are one transaction. The document's lines are locked
   // first and read again by a later statement, which sees what another workstation took meanwhile.
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     q.Close();
     RunQueryLines(&q, false, {QStringLiteral("SELECT i_Key FROM MFMove WHERE DocCode=") + SqlIntLiteral(doc) + QStringLiteral(" ORDER BY i_Key FOR UPDATE")});
     q.Close();

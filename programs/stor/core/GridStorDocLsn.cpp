@@ -3,6 +3,7 @@
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "BuhCombos.h"
 #include "AmbFldRefLookup.h"
 #include "CouSection.h"
@@ -332,7 +333,7 @@ std::vector<int> AddLinesFromActs(const TStorDocType& Type, const TFldsRec& Doc,
   PrepareLineQuery(q, db);
   const int docKey = FieldIntOf(&Doc, "KeyDoc");
   try {
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       for (const TActMaterialRow& r : Rows) {
         if (Type.HasSrc() && r.CardSrc == 0) continue;
         TStorLsnRec line(db);
@@ -442,7 +443,7 @@ std::vector<int> AddLinesFromBill(const TStorDocType& Type, const TFldsRec& Doc,
   const int docKey = FieldIntOf(&Doc, "KeyDoc");
   const QString key = SqlIntLiteral(docKey);
   try {
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       // A second clerk linking the same document waits here and then sees the first one's link.
       RunQueryLines(&q, true, {QStringLiteral("SELECT KeyDoc FROM stordoc WHERE KeyDoc=") + key + QStringLiteral(" FOR UPDATE")});
       q.Close();
@@ -580,7 +581,7 @@ bool SetAssetOfAllLines(int KeyDoc, TDateTime DateReg, int NumReg, int Src, int 
   const QString head = QLatin1Char(',') + SqlStrLiteral(QString::number(NumReg)) + QLatin1Char(',') +
                        (DateReg == TDateTime() ? QStringLiteral("NULL") : SqlDateLiteral(DateReg));
   try {
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       RunQueryLines(&q, false, {QStringLiteral("DELETE FROM storapval Ap USING storlsn Lsn WHERE Ap.tbl_id='storlsn' AND Ap.Doc_Id=Lsn.KeyLsn AND Lsn.DocCode=") + key});
       const auto side = [&](int Value, int Dir, const char* Columns) {
         if (!Value) return;
@@ -728,7 +729,7 @@ std::vector<int> AddLinesFromCards(const TStorDocType& Type, const TFldsRec& Doc
   // The card's location goes along only where the receiving card file keeps locations.
   const bool locations = Type.DstShowsLocations();
   try {
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       for (int card : Cards) {
         RunQueryLines(&q, true,
                       {QStringLiteral("SELECT NomCode, PacCode, EdPac, Cost, CntPac, CurSum, Account, Cbc, Reg, InvNum, Mesto FROM storcard WHERE KeyCard=") +

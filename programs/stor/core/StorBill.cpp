@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "AmbSqlIniFile.h"
 #include "BilRecords.h"
 #include "DataSet.h"
@@ -223,127 +224,125 @@ int MakeBillFromDoc(TFldsRec* Bill, int DocKey) {
 
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  Exec(&q, QStringLiteral("BEGIN"));
+  int made = 0;
   try {
-    const TDocHead head = ReadHead(&q, DocKey);
-    const bool raising = RaiseRecordErrors;
-    RaiseRecordErrors = true;
-    bool inserted = false;
-    try {
-      inserted = rec->Insert();
-    } catch (...) {
+    RunInTransaction(&q, [&] {
+      const TDocHead head = ReadHead(&q, DocKey);
+      const bool raising = RaiseRecordErrors;
+      RaiseRecordErrors = true;
+      bool inserted = false;
+      try {
+        inserted = rec->Insert();
+      } catch (...) {
+        RaiseRecordErrors = raising;
+        throw;
+      }
       RaiseRecordErrors = raising;
-      throw;
-    }
-    RaiseRecordErrors = raising;
-    if (!inserted) throw EAbort();
-    const int key = FieldIntOf(Bill, "keybill");
-    const QString k = N(key);
+      if (!inserted) throw EAbort();
+      const int key = FieldIntOf(Bill, "keybill");
+      const QString k = N(key);
 
-    // Each block's key is the one its own insert returns: another workstation's blocks may
-    // be written meanwhile.
-    const auto newBlock = [&](int BlockId) {
-      RunQueryLines(&q, true,
-                    {QStringLiteral("INSERT INTO listblc (KeyBill, Name, CodeType) VALUES (") + k +
-                     QStringLiteral(", (SELECT left(r.name, 40) FROM reference r WHERE r.code = ") + N(codeType) + QStringLiteral("), ") +
-                     N(codeType) + QStringLiteral(") RETURNING keyBlc")});
-      const int blc = IntOf(&q, "keyblc");
-      q.Close();
-      for (TLstItem& i : items)
-        if (i.BlockId == BlockId && i.BlockKey == 0) i.BlockKey = blc;
-    };
-    for (const TLstItem& i : items)
-      if ((i.Kind == TLstItem::Line || i.Kind == TLstItem::Fee) && i.BlockKey == 0) newBlock(i.BlockId);
-    // A document-level tax without lines in the common block still needs its block.
-    for (const TLstItem& i : items)
-      if (i.Kind == TLstItem::Tax && i.BlockId == 0 && i.BlockKey == 0) newBlock(0);
+      // Each block's key is the one its own insert returns: another workstation's blocks may
+      // be written meanwhile.
+      const auto newBlock = [&](int BlockId) {
+        RunQueryLines(&q, true,
+                      {QStringLiteral("INSERT INTO listblc (KeyBill, Name, CodeType) VALUES (") + k +
+                       QStringLiteral(", (SELECT left(r.name, 40) FROM reference r WHERE r.code = ") + N(codeType) + QStringLiteral("), ") +
+                       N(codeType) + QStringLiteral(") RETURNING keyBlc")});
+        const int blc = IntOf(&q, "keyblc");
+        q.Close();
+        for (TLstItem& i : items)
+          if (i.BlockId == BlockId && i.BlockKey == 0) i.BlockKey = blc;
+      };
+      for (const TLstItem& i : items)
+        if ((i.Kind == TLstItem::Line || i.Kind == TLstItem::Fee) && i.BlockKey == 0) newBlock(i.BlockId);
+      // A document-level tax without lines in the common block still needs its block.
+      for (const TLstItem& i : items)
+        if (i.Kind == TLstItem::Tax && i.BlockId == 0 && i.BlockKey == 0) newBlock(0);
 
-    // Lines of one item, block and unit at prices within half a kopeck come to one.
-    for (int a = 0; a < items.size(); ++a) {
-      TLstItem& l = items[a];
-      if (l.Kind != TLstItem::Line || l.Code == 0 || l.CostType != 0) continue;
-      bool merged = false;
-      for (int b = items.size() - 1; b > a; --b) {
-        const TLstItem& o = items.at(b);
-        if (o.Kind == TLstItem::Line && o.Code == l.Code && o.CostType == 0 && o.BlockId == l.BlockId && o.Unit == l.Unit &&
-            (o.Price - l.Price).Abs() <= Currency::Parse(QStringLiteral("0.005"))) {
-          l.Count += o.Count;
-          merged = true;
-          items.removeAt(b);
+      // Lines of one item, block and unit at prices within half a kopeck come to one.
+      for (int a = 0; a < items.size(); ++a) {
+        TLstItem& l = items[a];
+        if (l.Kind != TLstItem::Line || l.Code == 0 || l.CostType != 0) continue;
+        bool merged = false;
+        for (int b = items.size() - 1; b > a; --b) {
+          const TLstItem& o = items.at(b);
+          if (o.Kind == TLstItem::Line && o.Code == l.Code && o.CostType == 0 && o.BlockId == l.BlockId && o.Unit == l.Unit &&
+              (o.Price - l.Price).Abs() <= Currency::Parse(QStringLiteral("0.005"))) {
+            l.Count += o.Count;
+            merged = true;
+            items.removeAt(b);
+          }
         }
+        if (merged) l.Sum = Currency::Parse(l.Count.ToString(3)).Mul(l.Price, TRoundMode::HalfAway);
       }
-      if (merged) l.Sum = Currency::Parse(l.Count.ToString(3)).Mul(l.Price, TRoundMode::HalfAway);
-    }
 
-    QStringList nom, fee, tax;
-    for (const TLstItem& i : items) {
-      if (i.Kind == TLstItem::Line && i.Code != 0)
-        nom << QLatin1Char('(') + N(i.BlockKey) + QLatin1Char(',') + N(i.Code) + QLatin1Char(',') + Q(i.Count) + QLatin1Char(',') +
-                   M(i.Price) + QLatin1Char(',') + M(i.Sum) + QLatin1Char(',') + N(i.Unit) + QLatin1Char(')');
-      if (i.Kind == TLstItem::Fee && i.BlockKey != 0)
-        fee << QLatin1Char('(') + N(i.BlockKey) + QLatin1Char(',') + N(i.Code) + QLatin1Char(',') +
-                   (i.Fixed ? QStringLiteral("'=',") + M(i.Sum) : SqlStrLiteral(i.Operation.left(1)) + QLatin1Char(',') + Q(i.Count)) +
+      QStringList nom, fee, tax;
+      for (const TLstItem& i : items) {
+        if (i.Kind == TLstItem::Line && i.Code != 0)
+          nom << QLatin1Char('(') + N(i.BlockKey) + QLatin1Char(',') + N(i.Code) + QLatin1Char(',') + Q(i.Count) + QLatin1Char(',') +
+                     M(i.Price) + QLatin1Char(',') + M(i.Sum) + QLatin1Char(',') + N(i.Unit) + QLatin1Char(')');
+        if (i.Kind == TLstItem::Fee && i.BlockKey != 0)
+          fee << QLatin1Char('(') + N(i.BlockKey) + QLatin1Char(',') + N(i.Code) + QLatin1Char(',') +
+                     (i.Fixed ? QStringLiteral("'=',") + M(i.Sum) : SqlStrLiteral(i.Operation.left(1)) + QLatin1Char(',') + Q(i.Count)) +
+                     QLatin1Char(',') + M(i.Sum) + QLatin1Char(')');
+      }
+      // The tables draw the lines' keys, in the rows' order.
+      const auto insertLines = [&](const QString& Table, const QString& Cols, const QStringList& Rows) {
+        if (Rows.isEmpty()) return;
+        Exec(&q, QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" (keybill, ") + Cols + QStringLiteral(") SELECT ") + k +
+                     QStringLiteral(", ") + QString(Cols).replace(QRegularExpression(QStringLiteral("(\\w+)")), QStringLiteral("v.\\1")) +
+                     QStringLiteral(" FROM (SELECT *, row_number() OVER () ord FROM (VALUES ") + Rows.join(QLatin1Char(',')) +
+                     QStringLiteral(") x (") + Cols + QStringLiteral(")) v ORDER BY v.ord"));
+      };
+      insertLines(QStringLiteral("listnom"), QStringLiteral("keyBlc, CodeNom, Quantity, Cost, SumAll, EdIzm"), nom);
+      insertLines(QStringLiteral("listfee"), QStringLiteral("keyblc, codefee, operation, argument, sumall"), fee);
+      RecalcBill(&q, key);
+
+      // A fixed percentage tax keeps its rate where the rate gives its sum on the block's base.
+      for (const TLstItem& i : items) {
+        if (i.Kind != TLstItem::Tax || i.BlockKey == 0) continue;
+        QString oper = SqlStrLiteral(i.Operation.left(1)), arg = Q(i.Count);
+        if (i.Fixed) {
+          bool keepRate = false;
+          if (i.Operation == QLatin1String("%")) {
+            RunQueryLines(&q, true, {QStringLiteral("SELECT CASE WHEN round(COALESCE(SumBase,0) * ") + Q(i.Count) +
+                                     QStringLiteral(" / 100, 2) = round(") + M(i.Sum) +
+                                     QStringLiteral(", 2) THEN 1 ELSE 0 END same FROM listblc WHERE keyBlc = ") + N(i.BlockKey)});
+            keepRate = !q.Eof() && IntOf(&q, "same") == 1;
+            q.Close();
+          }
+          if (!keepRate) {
+            oper = QStringLiteral("'='");
+            arg = M(i.Sum);
+          }
+        }
+        tax << QLatin1Char('(') + N(i.BlockKey) + QLatin1Char(',') + N(i.Code) + QLatin1Char(',') + oper + QLatin1Char(',') + arg +
                    QLatin1Char(',') + M(i.Sum) + QLatin1Char(')');
-    }
-    // The tables draw the lines' keys, in the rows' order.
-    const auto insertLines = [&](const QString& Table, const QString& Cols, const QStringList& Rows) {
-      if (Rows.isEmpty()) return;
-      Exec(&q, QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" (keybill, ") + Cols + QStringLiteral(") SELECT ") + k +
-                   QStringLiteral(", ") + QString(Cols).replace(QRegularExpression(QStringLiteral("(\\w+)")), QStringLiteral("v.\\1")) +
-                   QStringLiteral(" FROM (SELECT *, row_number() OVER () ord FROM (VALUES ") + Rows.join(QLatin1Char(',')) +
-                   QStringLiteral(") x (") + Cols + QStringLiteral(")) v ORDER BY v.ord"));
-    };
-    insertLines(QStringLiteral("listnom"), QStringLiteral("keyBlc, CodeNom, Quantity, Cost, SumAll, EdIzm"), nom);
-    insertLines(QStringLiteral("listfee"), QStringLiteral("keyblc, codefee, operation, argument, sumall"), fee);
-    RecalcBill(&q, key);
-
-    // A fixed percentage tax keeps its rate where the rate gives its sum on the block's base.
-    for (const TLstItem& i : items) {
-      if (i.Kind != TLstItem::Tax || i.BlockKey == 0) continue;
-      QString oper = SqlStrLiteral(i.Operation.left(1)), arg = Q(i.Count);
-      if (i.Fixed) {
-        bool keepRate = false;
-        if (i.Operation == QLatin1String("%")) {
-          RunQueryLines(&q, true, {QStringLiteral("SELECT CASE WHEN round(COALESCE(SumBase,0) * ") + Q(i.Count) +
-                                   QStringLiteral(" / 100, 2) = round(") + M(i.Sum) +
-                                   QStringLiteral(", 2) THEN 1 ELSE 0 END same FROM listblc WHERE keyBlc = ") + N(i.BlockKey)});
-          keepRate = !q.Eof() && IntOf(&q, "same") == 1;
-          q.Close();
-        }
-        if (!keepRate) {
-          oper = QStringLiteral("'='");
-          arg = M(i.Sum);
-        }
       }
-      tax << QLatin1Char('(') + N(i.BlockKey) + QLatin1Char(',') + N(i.Code) + QLatin1Char(',') + oper + QLatin1Char(',') + arg +
-                 QLatin1Char(',') + M(i.Sum) + QLatin1Char(')');
-    }
-    insertLines(QStringLiteral("listtax"), QStringLiteral("keyblc, codetax, operation, argument, sumall"), tax);
-    RecalcBill(&q, key);
+      insertLines(QStringLiteral("listtax"), QStringLiteral("keyblc, codetax, operation, argument, sumall"), tax);
+      RecalcBill(&q, key);
 
-    // The bill matches the document to the kopeck: a difference goes to its largest fixed tax.
-    RunQueryLines(&q, true, {QStringLiteral("SELECT round(") + M(head.SumDst) +
-                             QStringLiteral(", 2) - round(COALESCE(SumPrc,0), 2) delta FROM bill WHERE keybill = ") + k});
-    const Currency delta = MoneyOf(&q, "delta");
-    q.Close();
-    if (!delta.IsZero()) {
-      RunQueryLines(&q, true, {QStringLiteral("SELECT keylst FROM listtax WHERE keybill = ") + k +
-                               QStringLiteral(" ORDER BY CASE WHEN operation = '=' THEN 0 ELSE 1 END, abs(COALESCE(sumall,0)) DESC, keylst LIMIT 1")});
-      const int target = q.Eof() ? 0 : IntOf(&q, "keylst");
+      // The bill matches the document to the kopeck: a difference goes to its largest fixed tax.
+      RunQueryLines(&q, true, {QStringLiteral("SELECT round(") + M(head.SumDst) +
+                               QStringLiteral(", 2) - round(COALESCE(SumPrc,0), 2) delta FROM bill WHERE keybill = ") + k});
+      const Currency delta = MoneyOf(&q, "delta");
       q.Close();
-      if (target != 0) {
-        Exec(&q, QStringLiteral("UPDATE listtax SET operation = '=', sumall = COALESCE(sumall,0) + ") + M(delta) +
-                     QStringLiteral(", argument = COALESCE(sumall,0) + ") + M(delta) + QStringLiteral(" WHERE keylst = ") + N(target));
-        RecalcBill(&q, key);
+      if (!delta.IsZero()) {
+        RunQueryLines(&q, true, {QStringLiteral("SELECT keylst FROM listtax WHERE keybill = ") + k +
+                                 QStringLiteral(" ORDER BY CASE WHEN operation = '=' THEN 0 ELSE 1 END, abs(COALESCE(sumall,0)) DESC, keylst LIMIT 1")});
+        const int target = q.Eof() ? 0 : IntOf(&q, "keylst");
+        q.Close();
+        if (target != 0) {
+          Exec(&q, QStringLiteral("UPDATE listtax SET operation = '=', sumall = COALESCE(sumall,0) + ") + M(delta) +
+                       QStringLiteral(", argument = COALESCE(sumall,0) + ") + M(delta) + QStringLiteral(" WHERE keylst = ") + N(target));
+          RecalcBill(&q, key);
+        }
       }
-    }
-    Exec(&q, QStringLiteral("COMMIT"));
-    return key;
+      made = key;
+    });
+    return made;
   } catch (...) {
-    try {
-      Exec(&q, QStringLiteral("ROLLBACK"));
-    } catch (...) {
-    }
     // The record forgets the key of the bill that was rolled back.
     if (TFldRec* f = Bill->FindField(QStringLiteral("keybill"))) f->SetValue(Variant());
     throw;

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbError.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "CardArchive.h"
 #include "BuhSection.h"
 #include "BuhSql.h"
@@ -83,7 +84,7 @@ bool ImportStorCardArchiveFile(const QString& FileName) {
   try {
     // Every entry is read and checked before anything is written.
     for (const auto& p : parts) ReadCardImportArchive(q, p.second, cou, staged);
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       for (const TStaged& s : staged) LoadStagingTable(q, s.Table, s.Staging, s.Key, cou);
       MatchStagedReferences(q, cou, false);
     });
@@ -168,7 +169,7 @@ int FinishCardImportFor(int N, const QString& Place, const QDate& RestDate, cons
       SqlStrLiteral(PlanId) + QLatin1Char(',') + n + QStringLiteral(" FROM claim s RETURNING keycard");
   int made = 0;
   for (int k : keys) {
-    RunInTransaction(q, [&] {
+    RunInTransaction(&q, [&] {
       // The claim: a card another workstation finished meanwhile finds its row marked.
       q.Close();
       RunQueryLines(&q, true,

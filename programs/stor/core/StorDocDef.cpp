@@ -33,7 +33,6 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
-#include <libpq-fe.h>
 
 namespace {
 
@@ -251,19 +250,8 @@ bool DefOperDuplicate(const QString& Database, int TFCode, int OpCode, int NFTyp
 }
 
 bool SaveDocDefWithAttr(TTableRec& Doc, int Action, TStorApDef& Ap, bool ApExisted, const std::function<bool()>& WriteDoc) {
-  TAmbVirtualDatabase* db = Doc.GetDatabase();
   TAmbQuery* q = Doc.Query();
-  bool own = false;
-  auto rollback = [&] {
-    q->Close();
-    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-      PQclear(PQexec(db->Handle(), "ROLLBACK"));
-  };
-  try {
-    if (db && !db->Connected()) db->Open();
-    if (db) db->FinishPending();
-    own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
+  return RunInTransaction(q, [&] {
     bool ok = true;
     TFldRec* key = Doc.FindField(QStringLiteral("keydoc"));
     const bool isNew = Action == actAdd || Action == actCopy;
@@ -287,16 +275,8 @@ bool SaveDocDefWithAttr(TTableRec& Doc, int Action, TStorApDef& Ap, bool ApExist
         }
       }
     }
-    if (!ok) {
-      rollback();
-      return false;
-    }
-    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
-    return true;
-  } catch (...) {
-    rollback();
-    throw;
-  }
+    return ok;
+  });
 }
 
 // ---- the list ----

@@ -6,9 +6,9 @@
 #include "RspRecords.h"
 #include "SqlUtils.h"
 #include "StorCardRoutines.h"
+#include "QueryUtils.h"
 #include "WriteJournal.h"
 
-#include <libpq-fe.h>
 
 namespace {
 
@@ -69,45 +69,6 @@ QString Call(const char* Function, int Key) {
   return QStringLiteral("SELECT %1(%2);").arg(QLatin1String(Function), SqlIntLiteral(Key));
 }
 
-// Body in one transaction on the record's connection (the caller's open one when there is
-// one): a false result or a failure leaves nothing of it behind.
-template <class F>
-bool InWriteTransaction(TTableRec& Rec, F Body) {
-  TAmbVirtualDatabase* db = Rec.GetDatabase();
-  TAmbQuery* q = Rec.Query();
-  bool own = false;
-  auto rollback = [&] {
-    q->Close();
-    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK &&
-        PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-      PQclear(PQexec(db->Handle(), "ROLLBACK"));
-  };
-  try {
-    if (db && !db->Connected()) db->Open();
-    if (db) db->FinishPending();
-    own = db && db->Handle() && PQtransactionStatus(db->Handle()) == PQTRANS_IDLE;
-    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
-    if (!Body()) {
-      rollback();
-      return false;
-    }
-    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
-    return true;
-  } catch (const EAbort&) {
-    rollback();
-    if (RaiseRecordErrors) throw;
-    return false;
-  } catch (const EAmbError& e) {
-    rollback();
-    if (RaiseRecordErrors) throw;
-    ShowQueryError(e);
-    return false;
-  } catch (...) {
-    rollback();
-    throw;
-  }
-}
-
 // The location is a text column, which the record takes for a memo and would leave out of its
 // writes: the card and line windows edit it as plain text.
 void WriteLocation(TTableRec& Rec) {
@@ -156,7 +117,7 @@ bool TStorCardRec::Delete() {
   struct TNotDeleted {};
   bool done = false;
   try {
-    RunInCardTransaction(&q, [&] {
+    RunInTransaction(&q, [&] {
     RunQueryLines(&q, false, {QStringLiteral("SELECT 1 FROM storcard WHERE KeyCard=") + key + QStringLiteral(" FOR UPDATE")});
     q.Close();
     RunQueryLines(&q, true, {QStringLiteral("SELECT EXISTS (SELECT 1 FROM storlsn WHERE CardSrc=") + key + QStringLiteral(" OR CardDst=") + key +
@@ -233,7 +194,7 @@ bool TStorDocRec::DoInsert() {
 bool TStorDocRec::DoUpdate() {
   SetDatePer();
   bool entries = false, after = false;
-  const bool ok = InWriteTransaction(*this, [&] {
+  const bool ok = RunRecordTransaction(*this, [&] {
     if (!TTableRec::DoUpdate()) return false;
     if (EntriesPending && StorHooks::BuildStorDocEntries) {
       if (!StorHooks::BuildStorDocEntries(*this)) return false;
@@ -253,7 +214,7 @@ bool TStorDocRec::DoUpdate() {
 }
 
 bool TStorDocRec::DoDelete() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoDelete(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoDelete(); });
 }
 
 void TStorDocRec::BuildSql(int Kind, QStringList& Lines) {
@@ -428,7 +389,7 @@ void TStorLsnRec::ApplyAverageRule(Quantity Remainder) {
 }
 
 bool TStorLsnRec::DoUpdate() {
-  const bool ok = InWriteTransaction(*this, [&] {
+  const bool ok = RunRecordTransaction(*this, [&] {
     if (LineUsesAverageSource()) {
       // The card's remainder without this line, read after taking the line off in this
       // transaction; the update below puts it back.
@@ -462,7 +423,7 @@ bool TStorLsnRec::DoUpdate() {
 }
 
 bool TStorLsnRec::DoDelete() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoDelete(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoDelete(); });
 }
 
 bool TStorLsnRec::ApplyLineTaxes(bool StartEmpty) {
@@ -491,7 +452,7 @@ bool ChangeStorDocLines(const QString& DatabaseName, int DocKey, const QList<int
   if (Change.Cbc) set << QStringLiteral("Cbc=") + SqlStrLiteral(Change.CbcValue.left(25));
   const QString assignments = set.join(QLatin1Char(','));
   TStorLsnRec rec(DatabaseName);
-  return InWriteTransaction(rec, [&] {
+  return RunRecordTransaction(rec, [&] {
     QStringList sql;
     for (int line : Lines)
       sql << Call("StorLsnCardDel", line)
@@ -519,11 +480,11 @@ void TStorRecLsf::BuildSql(int Kind, QStringList& Lines) {
 }
 
 bool TStorRecLsf::DoUpdate() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoUpdate(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoUpdate(); });
 }
 
 bool TStorRecLsf::DoDelete() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoDelete(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoDelete(); });
 }
 
 bool TStorRecLsf::ApplyFeeTaxes(bool StartEmpty) {
@@ -561,11 +522,11 @@ void TStorRecLst::AfterBuildSql(int Kind, QStringList& Lines) {
 }
 
 bool TStorRecLst::DoUpdate() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoUpdate(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoUpdate(); });
 }
 
 bool TStorRecLst::DoDelete() {
-  return InWriteTransaction(*this, [&] { return TTableRec::DoDelete(); });
+  return RunRecordTransaction(*this, [&] { return TTableRec::DoDelete(); });
 }
 
 // ---- definitions ----

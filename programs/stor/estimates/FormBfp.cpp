@@ -271,23 +271,11 @@ bool TFormBfp::InsertRecord(TFldsRec* Rec) {
   auto* rec = dynamic_cast<TTableRec*>(Rec);
   if (!rec || Mode != actAdd || Int("CodeType") == 0) return TChildFormAvto::InsertRecord(Rec);
   TAmbQuery* q = rec->Query();
-  const bool own = !QueryInTransaction(q);
-  try {
-    if (own) RunQueryLines(q, false, {QStringLiteral("BEGIN")});
-    if (!TChildFormAvto::InsertRecord(Rec)) {
-      if (own) RunQueryLines(q, false, {QStringLiteral("ROLLBACK")});
-      return false;
-    }
+  return RunInTransaction(q, [&] {
+    if (!TChildFormAvto::InsertRecord(Rec)) return false;
     CreateFirstBlock();
-    if (own) RunQueryLines(q, false, {QStringLiteral("COMMIT")});
-  } catch (...) {
-    if (own) try {
-        RunQueryLines(q, false, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    throw;
-  }
-  return true;
+    return true;
+  });
 }
 
 void TFormBfp::ECodeTypeUpdateRecord() {

@@ -30,7 +30,6 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 
-#include <libpq-fe.h>
 
 namespace {
 
@@ -62,45 +61,39 @@ bool InsertWorksByCollection(const QString& DatabaseName, int HdrKey, int IssNum
   if (Rows.isEmpty()) return true;
   TAmbQuery q;
   q.SetDatabaseName(DatabaseName);
-  auto rollback = [&] {
-    TAmbVirtualDatabase* db = q.Connection();
-    if (db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-      PQclear(PQexec(db->Handle(), "ROLLBACK"));
-  };
   try {
-    RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
-    for (const TLswGrpRow& r : Rows) {
-      q.Close();
-      q.SetParamCheck(true);
-      q.SQL().Assign({QStringLiteral("INSERT INTO SmLsw(HdrCode,IssNum,WrkCode,Cnt,AllCost,ZpCost,"),
-                      QStringLiteral("MCost,MZpCost,Cft,AllSum,ZpSum,MSum,MZpSum,bNum,pNum,CloseDate,sPart)"),
-                      QStringLiteral("VALUES (:h,:i,:w,:c,:ac,:zc,0,0,:cft,:as,:zs,0,0,:bn,left(:pn,20),NULL,:sp)")});
-      bool ok = false;
-      const int bnum = r.bNum.trimmed().toInt(&ok);
-      q.SetParamValue(QStringLiteral("h"), Variant(HdrKey));
-      q.SetParamValue(QStringLiteral("i"), Variant(IssNum));
-      q.SetParamValue(QStringLiteral("w"), Variant(r.NomCode));
-      q.SetParamValue(QStringLiteral("c"), Variant(r.Cnt.ToString()));
-      q.SetParamValue(QStringLiteral("ac"), Variant(r.AllCost));
-      q.SetParamValue(QStringLiteral("zc"), Variant(r.ZpCost));
-      q.SetParamValue(QStringLiteral("cft"), Variant(Cft));
-      q.SetParamValue(QStringLiteral("as"), Variant(r.AllSum));
-      q.SetParamValue(QStringLiteral("zs"), Variant(r.ZpSum));
-      q.SetParamValue(QStringLiteral("bn"), Variant(ok ? bnum : 0));
-      q.SetParamValue(QStringLiteral("pn"), Variant(r.pNum));
-      q.SetParamValue(QStringLiteral("sp"), Variant(Stage));
-      RunQuery(&q, false);
-    }
-    q.Close();
-    q.SetParamCheck(false);
-    RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
-    return true;
+    RunInTransaction(&q, [&] {
+      for (const TLswGrpRow& r : Rows) {
+        q.Close();
+        q.SetParamCheck(true);
+        q.SQL().Assign({QStringLiteral("INSERT INTO SmLsw(HdrCode,IssNum,WrkCode,Cnt,AllCost,ZpCost,"),
+                        QStringLiteral("MCost,MZpCost,Cft,AllSum,ZpSum,MSum,MZpSum,bNum,pNum,CloseDate,sPart)"),
+                        QStringLiteral("VALUES (:h,:i,:w,:c,:ac,:zc,0,0,:cft,:as,:zs,0,0,:bn,left(:pn,20),NULL,:sp)")});
+        bool ok = false;
+        const int bnum = r.bNum.trimmed().toInt(&ok);
+        q.SetParamValue(QStringLiteral("h"), Variant(HdrKey));
+        q.SetParamValue(QStringLiteral("i"), Variant(IssNum));
+        q.SetParamValue(QStringLiteral("w"), Variant(r.NomCode));
+        q.SetParamValue(QStringLiteral("c"), Variant(r.Cnt.ToString()));
+        q.SetParamValue(QStringLiteral("ac"), Variant(r.AllCost));
+        q.SetParamValue(QStringLiteral("zc"), Variant(r.ZpCost));
+        q.SetParamValue(QStringLiteral("cft"), Variant(Cft));
+        q.SetParamValue(QStringLiteral("as"), Variant(r.AllSum));
+        q.SetParamValue(QStringLiteral("zs"), Variant(r.ZpSum));
+        q.SetParamValue(QStringLiteral("bn"), Variant(ok ? bnum : 0));
+        q.SetParamValue(QStringLiteral("pn"), Variant(r.pNum));
+        q.SetParamValue(QStringLiteral("sp"), Variant(Stage));
+        RunQuery(&q, false);
+      }
+    });
   } catch (const EAmbError& e) {
-    rollback();
+    q.SetParamCheck(false);
     if (RaiseRecordErrors) throw;
     ShowQueryError(e);
     return false;
   }
+  q.SetParamCheck(false);
+  return true;
 }
 
 // ==== the list ====

@@ -50,13 +50,8 @@ void EstimateLinesSql(QStringList& Sql, int HdrKey, const char* Columns, const c
 bool Generate(TTableRec& Target, const QStringList& Gathering, const std::function<void()>& Write) {
   TAmbQuery q;
   q.SetDatabaseName(Target.DatabaseName());
-  const bool own = !QueryInTransaction(&q);
-  try {
-    if (own) Run(&q, {QStringLiteral("BEGIN")});
-    if (!Target.Insert()) {
-      if (own) Run(&q, {QStringLiteral("ROLLBACK")});
-      return false;
-    }
+  return RunInTransaction(&q, [&] {
+    if (!Target.Insert()) return false;
     QStringList sql;
     DropTmpGenBilSql(sql, true);
     CreateTmpGenBilSql(sql, false);
@@ -65,19 +60,8 @@ bool Generate(TTableRec& Target, const QStringList& Gathering, const std::functi
     Write();
     DropTmpGenBilSql(sql, true);
     Run(&q, sql);
-    if (own) Run(&q, {QStringLiteral("COMMIT")});
-    q.Close();
     return true;
-  } catch (...) {
-    if (own) {
-      try {
-        Run(&q, {QStringLiteral("ROLLBACK")});
-      } catch (...) {
-      }
-    }
-    q.Close();
-    throw;
-  }
+  });
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "SmRec.h"
 #include "SqlUtils.h"
 
-#include <libpq-fe.h>
 
 std::function<bool(TSmHdrRec& Estimate)> ShowNewEstimateWindow;
 
@@ -45,28 +44,12 @@ void SetInt(TFldsRec& Rec, const char* Name, int Value) {
   if (TFldRec* f = Rec.FindField(QLatin1String(Name))) f->SetAsInteger(Value);
 }
 
-// Runs Step inside a transaction of its own on the record's connection; a failure or a false
-// answer rolls everything back.
+// Runs Step inside one transaction on the record's connection; a failure or a false answer
+// rolls everything back.
 bool InOneTransaction(TTableRec& Rec, const std::function<bool()>& Step) {
   TAmbQuery q;
   q.SetDatabaseName(Rec.DatabaseName());
-  auto rollback = [&] {
-    TAmbVirtualDatabase* db = q.Connection();
-    if (db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-      PQclear(PQexec(db->Handle(), "ROLLBACK"));
-  };
-  try {
-    RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
-    if (!Step()) {
-      rollback();
-      return false;
-    }
-    RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
-    return true;
-  } catch (...) {
-    rollback();
-    throw;
-  }
+  return RunInTransaction(&q, Step);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 
-#include <libpq-fe.h>
 
 namespace {
 
@@ -117,24 +116,17 @@ bool CopyEstimateContent(TSmHdrRec& Target, int SourceKey) {
 bool InsertHeaderWith(TSmHdrRec& Target, const std::function<bool()>& Fill) {
   TAmbQuery q;
   q.SetDatabaseName(Target.DatabaseName());
-  // A caller's open transaction is used as it is.
-  const bool own = !QueryInTransaction(&q);
-  TAmbVirtualDatabase* db = q.Connection();
-  auto undo = [&] {
-    if (own && db && db->Handle() && PQstatus(db->Handle()) == CONNECTION_OK && PQtransactionStatus(db->Handle()) != PQTRANS_IDLE)
-      PQclear(PQexec(db->Handle(), "ROLLBACK"));
+  // A caller's open transaction is used as it is; a header taken back forgets its key.
+  const auto forget = [&] {
     if (TFldRec* f = Target.FindField(QStringLiteral("HdrKey"))) f->SetValue(Variant());
   };
+  bool stored = false;
   try {
-    if (own) RunQueryLines(&q, false, {QStringLiteral("BEGIN")});
-    if (Target.Insert() && Fill()) {
-      if (own) RunQueryLines(&q, false, {QStringLiteral("COMMIT")});
-      return true;
-    }
+    stored = RunInTransaction(&q, [&] { return Target.Insert() && Fill(); });
   } catch (...) {
-    undo();
+    forget();
     throw;
   }
-  undo();
-  return false;
+  if (!stored) forget();
+  return stored;
 }

@@ -10,6 +10,7 @@
 #include "Prompter.h"
 #include "SqlUtils.h"
 #include "StorCardRoutines.h"
+#include "QueryUtils.h"
 #include "StorDef.h"
 #include "StorRec.h"
 #include "StorStatementParts.h"
@@ -41,7 +42,7 @@ void ResetCardOpeningDates(TAmbQuery* Query, const QList<QPair<int, TDateTime>>&
   QStringList values;
   for (const auto& [key, date] : Cards)
     values << QStringLiteral("(") + SqlIntLiteral(key) + QLatin1Char(',') + SqlDateLiteral(date) + QLatin1Char(')');
-  RunInCardTransaction(Query, [&] {
+  RunInTransaction(Query, [&] {
     Exec(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + kReset});
     Exec(Query, {QStringLiteral("CREATE TEMP TABLE ") + kReset + QStringLiteral(" (keycard INT NULL, restdate TIMESTAMP(0) NULL) ON COMMIT DROP")});
     Exec(Query, {QStringLiteral("INSERT INTO ") + kReset + QStringLiteral(" (keycard,restdate) VALUES ") + values.join(QLatin1Char(','))});

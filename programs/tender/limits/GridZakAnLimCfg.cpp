@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "QueryUtils.h"
 #include "AmbUtils.h"
 #include "CustomRef.h"
 #include "DBFlt.h"
@@ -168,7 +169,7 @@ void ZakAnLimCfgAddType(TAmbQuery* Query, int HdrCode, int TypCode) {
   const QString t = SqlIntLiteral(TypCode);
   // The deletes and the insert belong together: a failure after the deletes must not leave the
   // type out of every indicator.
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     Exec(q, QStringLiteral("DELETE FROM ZakAnLimCfgLst WHERE TypCode=") + t + QStringLiteral(" AND HdrCode=") + h);
     Exec(q, QStringLiteral("DELETE FROM ZakAnLimCfgLst Lst USING ZakAnLimCfg Hdr WHERE Hdr.Id=Lst.HdrCode AND Lst.TypCode=") + t +
                 QStringLiteral(" AND Hdr.y=(SELECT y FROM ZakAnLimCfg WHERE Id=") + h + QStringLiteral(") AND Lst.HdrCode<>") + h);

@@ -135,7 +135,7 @@ void MoveZakCodes(TAmbQuery* Query, const QList<TZakCodePair>& Pairs, bool Out, 
   if (values.isEmpty()) return;
   TAmbQuery& q = *Query;
   // The delete and the insert belong together: a failure between them must not lose the pairs.
-  RunInTransaction(q, [&] {
+  RunInTransaction(&q, [&] {
     Exec(q, QStringLiteral("DROP TABLE IF EXISTS tmp_Tmp"));
     Exec(q, QStringLiteral("CREATE TEMP TABLE tmp_Tmp (COSGU VARCHAR(3) NULL, Cbc VARCHAR(25) NULL)"));
     Exec(q, QStringLiteral("CREATE INDEX ON tmp_Tmp (Cbc, COSGU)"));

@@ -26,6 +26,7 @@
 #include "TestDatabase.h"
 #include "UDRec.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QSet>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>

@@ -1,79 +1,40 @@
 #pragma once
 // A small chart, budget, template and a workstation with its centre and accounting sections,
 // shared by the tests of the universal documents.
-#include "AmbDatabase.h"
-#include "AmbFormList.h"
 #include "AmbQuery.h"
-#include "BuhPosting.h"
 #include "Budget.h"
-#include "BuhRefs.h"
-#include "BuhSection.h"
-#include "CouSection.h"
-#include "CustomArm.h"
-#include "FormProv.h"
+#include "EntryPagesFixture.h"
 #include "HeadRight.h"
-#include "PgConnection.h"
-#include "Prompter.h"
 #include "SessionSettings.h"
-#include "TestDatabase.h"
 #include "UDRec.h"
 
-#include <QtCore/QDate>
 #include <QtWidgets/QApplication>
-#include <gtest/gtest.h>
-#include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace ledgertest {
 
-inline QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+using entrytest::U;
 
-class LedgerTest : public ::testing::Test {
+class LedgerTest : public entrytest::EntryPagesTest {
 protected:
-  void SetUp() override {
-    ResetBuhState();
-    ResetBuhRefs();
-    Y = QDate::currentDate().year();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U("TRUNCATE buhplan, buhost, BUHPROV, buhhoper, buhdoper, BuhCOSGU, BuhCOSGUByPlan, BUHZHO, BUHUNIDOC;"
-                  "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, SrcFin, ByCosgu) VALUES"
-                  " ('P1','101','101','Основные средства',1,0,2,0), ('P1','101.1','1','Здания',0,0,2,0),"
-                  " ('P1','101.2','2','Машины',0,0,2,0), ('P1','201','201','Касса',0,0,2,0),"
-                  " ('P1','302','302','Расчеты',0,1,2,1), ('P1','401.10','10','Доходы',0,1,2,0),"
-                  " ('P2','101.1','1','Здания другого плана',0,0,2,0);"
-                  "INSERT INTO BuhCOSGU (Shifr, Name) VALUES ('211','Заработная плата'), ('310','Основные средства');"
-                  "INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) VALUES (3,'P1','3','Касса');"
-                  "DELETE FROM BuhSrcFin WHERE Id IN (5, 6);"
-                  "INSERT INTO BuhSrcFin (Id, shifr, name, del) VALUES (5, '05', 'Городской бюджет', 0), (6, '06', 'Областной бюджет', 0);"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallEntryFormHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Rights = new THeadRight(Arm.get());
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 7;
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
-    SetCurrentPlanId(QStringLiteral("P1"));
-    SetCurrentBudCode(5);
-    BuhState().CurZhoCode = 3;
+  QString SeedSql() const override {
+    return U("TRUNCATE buhplan, buhost, BUHPROV, buhhoper, buhdoper, BuhCOSGU, BuhCOSGUByPlan, BUHZHO, BUHUNIDOC;"
+             "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, SrcFin, ByCosgu) VALUES"
+             " ('P1','101','101','Основные средства',1,0,2,0), ('P1','101.1','1','Здания',0,0,2,0),"
+             " ('P1','101.2','2','Машины',0,0,2,0), ('P1','201','201','Касса',0,0,2,0),"
+             " ('P1','302','302','Расчеты',0,1,2,1), ('P1','401.10','10','Доходы',0,1,2,0),"
+             " ('P2','101.1','1','Здания другого плана',0,0,2,0);"
+             "INSERT INTO BuhCOSGU (Shifr, Name) VALUES ('211','Заработная плата'), ('310','Основные средства');"
+             "INSERT INTO BUHZHO (Id, Plan_Id, Shifr, Name) VALUES (3,'P1','3','Касса');"
+             "DELETE FROM BuhSrcFin WHERE Id IN (5, 6);"
+             "INSERT INTO BuhSrcFin (Id, shifr, name, del) VALUES (5, '05', 'Городской бюджет', 0), (6, '06', 'Областной бюджет', 0);");
   }
+  void BeforeSections() override { Rights = new THeadRight(Arm.get()); }
+  void AfterArm() override { SetCurrentBudCode(5); }
   void TearDown() override {
-    PostingEntryFormHook = nullptr;
-    Arm.reset();
     Rights = nullptr;
     SetCurrentBudCode(0);
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
+    EntryPagesTest::TearDown();
   }
-  TDateTime D(int Month, int Day) { return TDateTime::EncodeDate(Y, Month, Day); }
-  QString Iso(int Month, int Day) { return QDate(Y, Month, Day).toString(Qt::ISODate); }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // A document of budget 5 at centre Reg; its key.
   int AddDoc(const char* Num, int Month, int Day, const char* Sum, int Reg = 7, int FlgType = 0, const char* Comm = "") {
     return Scalar(QStringLiteral("INSERT INTO BUHUNIDOC (NumDoc, DateReg, SumDoc, BudCode, Reg, Comm, Place, Shuser, Plan_Id, FlgType)"
@@ -95,9 +56,6 @@ protected:
                     .arg(Reg)
                     .arg(QLatin1String(DebCbc), QLatin1String(DebCosgu), QLatin1String(CreCbc)));
   }
-  void CloseBefore(int Month, int Day) {
-    Admin->Exec(QStringLiteral("INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('P1','201','") + Iso(Month, Day) + QStringLiteral("')"));
-  }
   // A list opened as the menu opens it, without blocking.
   template <class T>
   static std::unique_ptr<T> Open() {
@@ -112,13 +70,7 @@ protected:
     EXPECT_TRUE(rec->ReadByKey(Variant(Key)));
     return rec;
   }
-  int Y = 0;
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
   THeadRight* Rights = nullptr;
-  TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
 };
 
 }  // namespace ledgertest

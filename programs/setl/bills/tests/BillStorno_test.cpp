@@ -1,5 +1,4 @@
 // The whole-bill storno of setl and the payment storno on the real test cluster.
-#include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BilRecords.h"
 #include "BillStorno.h"
@@ -11,7 +10,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "StornoBill.h"
-#include "TestDatabase.h"
+#include "StornoFixture.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -19,50 +18,46 @@
 #include <ostream>
 #include <thread>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString U(const char* S) { return QString::fromUtf8(S); }
+using stornotest::U;
 TDateTime StornoDate() { return TDateTime::EncodeDate(2026, 12, 15); }
 
-class BillStornoTest : public ::testing::Test {
+class BillStornoTest : public stornotest::StornoTest {
 protected:
+  // 10: 100.00 (twin 10.00) reversed 0.01, no blocks; 11: reversed 0.02; 12: a storno bill of
+  // 99; 20: block 200 with a line 3 × 300 (twin 30), a tax of 60 and a fee of 5; 30: a block
+  // of 500 with 200 reversed and no lines; 40: 70.00 with 50.00 allocated from payment 7.
+  QString SeedSql() const override {
+    return U("TRUNCATE BUHPROV, bill, listblc, listnom, listtax, listfee, pay, PayTax, listpay, ListStr;"
+             "INSERT INTO bill (keybill, keygroup, FlgDir, NumReg, DateReg, DateRec, SumPrc, SumPrcVal, SumPay, SumPayVal, SumStr,"
+             "                  SumStrVal, SumRej, SumRejVal, PMonth, PYear, Place, Comm) VALUES"
+             " (10, 0, 0, '1', '2026-11-01', '2026-11-01', 100, 10, 0, 0, 0.01, 0, 0, 0, 11, 2026, 'guard', 'без блоков'),"
+             " (11, 0, 0, '2', '2026-11-01', '2026-11-01', 100, 10, 0, 0, 0.02, 0, 0, 0, 11, 2026, 'guard', ''),"
+             " (12, 99, 0, '3', '2026-11-01', '2026-11-01', -100, -10, 0, 0, 0, 0, 0, 0, 11, 2026, 'guard', ''),"
+             " (20, 20, 0, '4', '2026-11-02', '2026-11-02', 365, 36.5, 0, 0, 0, 0, 1, 1, 11, 2026, 'guard', 'строки'),"
+             " (30, 30, 0, '5', '2026-11-03', '2026-11-03', 500, 50, 0, 0, 0, 0, 0, 0, 11, 2026, 'guard', 'блок'),"
+             " (40, 40, 0, '6', '2026-11-04', '2026-11-04', 70, 7, 50, 5, 0, 0, 0, 0, 11, 2026, 'guard', 'оплачен');"
+             "INSERT INTO listblc (keyBlc, KeyBill, Name, SumAll, SumStr, SumAllVal, SumStrVal) VALUES"
+             " (200, 20, 'Охрана', 365, 0, 36.5, 0), (300, 30, 'Блок', 500, 200, 50, 20);"
+             "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr, SumAllVal, SumStrVal) VALUES"
+             " (7, 20, 200, 'охрана', 3, 100, 300, 0, 30, 0);"
+             "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr, sumallval, sumstrval) VALUES"
+             " (3, 20, 200, 4, '%', 20, 60, 0, 6, 0);"
+             "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr, sumallval, sumstrval) VALUES"
+             " (4, 20, 200, 9, '=', 5, 5, 0, 0.5, 0);"
+             "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr) VALUES"
+             " (7, 7, 0, 'П-7', '2026-11-10', 50, 50, 0);"
+             "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (9, 40, 7, '2026-11-10', 50);"
+             "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"
+             "SELECT setval(pg_get_serial_sequence('listblc','keyblc'), 700);"
+             "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
+             "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"
+             "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));");
+  }
+  QString CleanupSql() const override { return QStringLiteral("DROP TRIGGER IF EXISTS t_kill ON listnom"); }
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    // 10: 100.00 (twin 10.00) reversed 0.01, no blocks; 11: reversed 0.02; 12: a storno bill of
-    // 99; 20: block 200 with a line 3 × 300 (twin 30), a tax of 60 and a fee of 5; 30: a block
-    // of 500 with 200 reversed and no lines; 40: 70.00 with 50.00 allocated from payment 7.
-    Admin->Exec(U("TRUNCATE BUHPROV, bill, listblc, listnom, listtax, listfee, pay, PayTax, listpay, ListStr;"
-                  "INSERT INTO bill (keybill, keygroup, FlgDir, NumReg, DateReg, DateRec, SumPrc, SumPrcVal, SumPay, SumPayVal, SumStr,"
-                  "                  SumStrVal, SumRej, SumRejVal, PMonth, PYear, Place, Comm) VALUES"
-                  " (10, 0, 0, '1', '2026-11-01', '2026-11-01', 100, 10, 0, 0, 0.01, 0, 0, 0, 11, 2026, 'guard', 'без блоков'),"
-                  " (11, 0, 0, '2', '2026-11-01', '2026-11-01', 100, 10, 0, 0, 0.02, 0, 0, 0, 11, 2026, 'guard', ''),"
-                  " (12, 99, 0, '3', '2026-11-01', '2026-11-01', -100, -10, 0, 0, 0, 0, 0, 0, 11, 2026, 'guard', ''),"
-                  " (20, 20, 0, '4', '2026-11-02', '2026-11-02', 365, 36.5, 0, 0, 0, 0, 1, 1, 11, 2026, 'guard', 'строки'),"
-                  " (30, 30, 0, '5', '2026-11-03', '2026-11-03', 500, 50, 0, 0, 0, 0, 0, 0, 11, 2026, 'guard', 'блок'),"
-                  " (40, 40, 0, '6', '2026-11-04', '2026-11-04', 70, 7, 50, 5, 0, 0, 0, 0, 11, 2026, 'guard', 'оплачен');"
-                  "INSERT INTO listblc (keyBlc, KeyBill, Name, SumAll, SumStr, SumAllVal, SumStrVal) VALUES"
-                  " (200, 20, 'Охрана', 365, 0, 36.5, 0), (300, 30, 'Блок', 500, 200, 50, 20);"
-                  "INSERT INTO listnom (keylsn, KeyBill, keyBlc, Descr, Quantity, Cost, SumAll, SumStr, SumAllVal, SumStrVal) VALUES"
-                  " (7, 20, 200, 'охрана', 3, 100, 300, 0, 30, 0);"
-                  "INSERT INTO listtax (keylst, keybill, keyblc, codetax, operation, argument, sumall, sumstr, sumallval, sumstrval) VALUES"
-                  " (3, 20, 200, 4, '%', 20, 60, 0, 6, 0);"
-                  "INSERT INTO listfee (keylsf, keybill, keyblc, codefee, operation, argument, sumall, sumstr, sumallval, sumstrval) VALUES"
-                  " (4, 20, 200, 9, '=', 5, 5, 0, 0.5, 0);"
-                  "INSERT INTO pay (keypay, KeyGroup, FlgDir, NumReg, DateReg, SumPrc, SumPay, SumStr) VALUES"
-                  " (7, 7, 0, 'П-7', '2026-11-10', 50, 50, 0);"
-                  "INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (9, 40, 7, '2026-11-10', 50);"
-                  "SELECT setval(pg_get_serial_sequence('bill','keybill'), 100);"
-                  "SELECT setval(pg_get_serial_sequence('listblc','keyblc'), 700);"
-                  "SELECT setval(pg_get_serial_sequence('listnom', 'keylsn'), (SELECT max(keylsn) FROM listnom));"
-                  "SELECT setval(pg_get_serial_sequence('listtax', 'keylst'), (SELECT max(keylst) FROM listtax));"
-                  "SELECT setval(pg_get_serial_sequence('listfee', 'keylsf'), (SELECT max(keylsf) FROM listfee));"));
-    amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    SetCurrentPlanId(QStringLiteral("P1"));
+    StornoTest::SetUp();
     StornoBillDate() = TDateTime();
     Asked = 0;
     AskStornoBillDate = [this](TDateTime& Date) {
@@ -71,13 +66,6 @@ protected:
       return true;
     };
   }
-  void TearDown() override {
-    Admin->Exec(QStringLiteral("DROP TRIGGER IF EXISTS t_kill ON listnom"));
-    Arm.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // key group: SumPrc/SumPay/SumStr/SumRej twins SumPrcVal/SumPayVal/SumStrVal/SumRejVal date period.
   QString Bills() {
     return Scalar(QStringLiteral(
@@ -102,8 +90,6 @@ protected:
     NewKey = ok ? rec.FindField(QStringLiteral("keybill"))->GetAsInteger() : 0;
     return ok;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  std::unique_ptr<TCustomArm> Arm;
   int Asked = 0;
   int NewKey = 0;
 };
