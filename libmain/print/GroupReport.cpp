@@ -259,7 +259,7 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     // case-free keys: upper() and MIN() on every base row cost more than the whole grouping.
     // The summed rows come in the window's order, so the second grouping and the window share
     // that one sort whatever the planner guesses of the groups' count.
-    QStringList inner, rawKeys, outer, outerNames, outerKeys, having;
+    QStringList inner, rawKeys, outer, outerKeys, having, same;
     // The keys whose text tells two values apart exactly as the values themselves are told apart.
     QList<bool> textKey;
     int numericKeys = 0;
@@ -275,7 +275,6 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       staged.FieldName = name;
       const QString shown = Groups.GroupSelectExpr(staged, false);
       outer << shown + QLatin1Char(' ') + gAlias(i);
-      outerNames << gAlias(i);
       const bool caseFree = TQGroups::IsCaseFreeText(staged);
       if (caseFree) inner << GroupOrderExpr(g(i)) + QLatin1Char(' ') + StagedKeyName(i);
       outerKeys << (caseFree ? StagedKeyName(i) : name);
@@ -286,10 +285,8 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
                               ? (caseFree ? outerKeys.last() : shown)
                               : QStringLiteral("CASE WHEN octet_length(MIN(%1))>80 AND length(MIN(%1))>80 THEN upper(").arg(name) + shown +
                                     QStringLiteral(") ELSE ") + outerKeys.last() + QStringLiteral(" END");
-      if (caseFree && i <= nG - 2) {
-        outer << key + QStringLiteral(" _k%1").arg(i);
-        outerNames << QStringLiteral("_k%1").arg(i);
-      }
+      if (caseFree && i <= nG - 2) outer << key + QStringLiteral(" _k%1").arg(i);
+      same << key;
       const TFieldType type = g(i).DataType;
       textKey << (caseFree || IsTextType(type) || type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc ||
                   type == ftLargeint || type == ftBoolean || type == ftDate);
@@ -299,7 +296,6 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       inner << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(") ") + name;
       outer << QStringLiteral("SUM(") + name + QStringLiteral(")::") + sumType(i) + QLatin1Char(' ') +
                    TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-      outerNames << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
       having << QStringLiteral("SUM(") + name + QStringLiteral(")<>0");
     }
     // The subtotals' keys: a case-free text's own column, any other the shown value.
@@ -310,11 +306,9 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       // every subtotal whose keys are among them, and is not that range's first row. With the
       // row after it, it is not that range's last row.
       // Each LAG or LEAD call reads its row from the window's store: the keys that compare as
-      // text go to one call a side as an array, the rest a call each. The keys are the summed
-      // rows' own columns, worked out once a row below the window.
-      QStringList texts, same;
+      // text go to one call a side as an array, the rest a call each.
+      QStringList texts;
       QList<int> at;
-      for (int i = 0; i <= nG - 2; ++i) same << sKey(i);
       for (int i = 0; i <= nG - 2; ++i) {
         if (textKey[i]) texts << QLatin1Char('(') + same[i] + QStringLiteral(")::text");
         at << (textKey[i] ? int(texts.size()) : 0);
@@ -331,22 +325,19 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
         next += QStringLiteral(" WHEN ") + mine + QStringLiteral(" IS DISTINCT FROM ") + other(QLatin1String("LEAD")) + QStringLiteral(" THEN %1").arg(i);
       }
       // First in the row: the levels' passes test them on every row and read the rest of few.
-      outerNames.insert(0, next + QStringLiteral(" ELSE %1 END _next").arg(nG - 1));
-      outerNames.insert(0, count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1));
+      outer.insert(0, next + QStringLiteral(" ELSE %1 END _next").arg(nG - 1));
+      outer.insert(0, count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1));
     }
     // The detail rows in row order with every name, read once by each statement of subtotals
-    // and written with their repeated names blanked. The summed rows carry their sort keys up
-    // to the window, which reads them in the order the grouping left them.
+    // and written with their repeated names blanked.
     insert << QStringLiteral("WITH _d AS (SELECT (ROW_NUMBER() OVER w-1)*") + step + QStringLiteral("+1 tmp_id,") +
-                  outerNames.join(QLatin1Char(','))
-           << QStringLiteral("FROM (SELECT ") + outer.join(QLatin1Char(',')) + QLatin1Char(',') + outerKeys.join(QLatin1Char(','))
+                  outer.join(QLatin1Char(','))
            << QStringLiteral("FROM (SELECT ") + inner.join(QLatin1Char(',')) << QStringLiteral("FROM ") + Groups.BaseTableSql();
     AddJoinLines(insert);
     insert << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _base")
            << QStringLiteral("GROUP BY ") + outerKeys.join(QLatin1Char(','));
     if (!Groups.DisplayNulls && nS > 0) insert << QStringLiteral("HAVING ") + having.join(QStringLiteral(" OR "));
-    insert << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _o")
-           << QStringLiteral("WINDOW w AS (ORDER BY ") + OrderByList() + QStringLiteral(")")
+    insert << QStringLiteral("WINDOW w AS (ORDER BY ") + OrderByList() + QStringLiteral(")")
            << QStringLiteral("ORDER BY ") + OrderByList() + QLatin1Char(')');
 
     // Subtotals: a row right after the last detail row of every group with more than one row.
