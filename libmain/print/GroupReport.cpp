@@ -279,10 +279,11 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       if (caseFree) inner << GroupOrderExpr(g(i)) + QLatin1Char(' ') + StagedKeyName(i);
       outerKeys << (caseFree ? StagedKeyName(i) : name);
       // The subtotals group the shown names, cut to the working column; a case-free key goes on
-      // as a column of its own, upper() costing more than the grouping.
+      // as a column of its own, upper() costing more than the grouping. A text of no more bytes
+      // than the column's characters fits it: most names' characters are never counted.
       const QString key = !caseFree || staged.KeepType
                               ? (caseFree ? outerKeys.last() : shown)
-                              : QStringLiteral("CASE WHEN length(MIN(%1))>80 THEN upper(").arg(name) + shown +
+                              : QStringLiteral("CASE WHEN octet_length(MIN(%1))>80 AND length(MIN(%1))>80 THEN upper(").arg(name) + shown +
                                     QStringLiteral(") ELSE ") + outerKeys.last() + QStringLiteral(" END");
       if (caseFree && i <= nG - 2) outer << key + QStringLiteral(" _k%1").arg(i);
       same << key;
@@ -351,7 +352,8 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     // small level's grouping.
     QStringList cutTests;
     for (int i = 0; i <= nG - 2; ++i)
-      if (!g(i).KeepType) cutTests << QStringLiteral("length(") + gAlias(i) + QStringLiteral(")>=80");
+      if (!g(i).KeepType)
+        cutTests << QStringLiteral("octet_length(%1)>=80 AND length(%1)>=80").arg(gAlias(i));
     if (nG > 1)
       insert << QStringLiteral(",_x AS (SELECT MAX(GREATEST(_same,_next)) deep") +
                     (cutTests.isEmpty() ? QString() : QStringLiteral(",COALESCE(bool_or(") + cutTests.join(QStringLiteral(" OR ")) +

@@ -32,9 +32,9 @@ BEGIN
     FROM (SELECT KeyLsn, dense_rank() OVER (ORDER BY Def, Bud, Nom, Rsp, Skl, Acc, Pac, Edp, Cbc, PlanId, Cost)::int AS Grp
             FROM tmp_cardadd_lsn WHERE CardDef IN (2, 3)) g
    WHERE g.KeyLsn = x.KeyLsn;
-  -- Two writers of equal lines meet here instead of making two equal cards; in one order.
-  PERFORM AmbSerialize('storcard', k)
-     FROM (SELECT DISTINCT concat_ws('|', Def, Bud, Nom, Rsp, Skl, Acc, Pac) AS k FROM tmp_cardadd_lsn WHERE Grp IS NOT NULL ORDER BY 1) s;
+  -- Two writers of equal lines meet here instead of making two equal cards; every card's point
+  -- in one call.
+  PERFORM AmbSerialize('storcard', ARRAY(SELECT DISTINCT concat_ws('|', Def, Bud, Nom, Rsp, Skl, Acc, Pac) FROM tmp_cardadd_lsn WHERE Grp IS NOT NULL));
   CREATE TEMP TABLE tmp_cardadd_grp ON COMMIT DROP AS
     SELECT g.*, c.KeyCard AS Card
       FROM (SELECT DISTINCT ON (Grp) Grp, KeyLsn AS First, Def, Avg, Bud, Nom, Rsp, Skl, Acc, Pac, Edp, Cbc, PlanId, Cost

@@ -285,4 +285,31 @@ TEST_F(StorDocCopyTest, LinesGoOnTheirCardsAtOnceAsOneByOne) {
   }
 }
 
+// A document's lines booked at once wait for another writer of lines of one of their cards (its
+// point held on another connection), and not for a writer of other cards.
+TEST_F(StorDocCopyTest, LinesAtOnceWaitForAWriterOfTheirCards) {
+  struct Case {
+    const char* Held;
+    bool Waits;
+  } cases[] = {{"1|1|51|0|0|105.36|0", true}, {"1|1|52|0|0|105.36|0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Held);
+    amb::pg::PgConnection other(amb::test::TestDatabase::Instance().ConnInfo());
+    other.Exec(QStringLiteral("BEGIN; SELECT AmbSerialize('storcard', '%1')").arg(QLatin1String(c.Held)));
+    Admin->Exec(U("BEGIN; SET LOCAL lock_timeout = '300ms';"
+                  "INSERT INTO stordoc (KeyDoc, DefCode, NumReg, DateReg, Place, BudCode, Plan_Id) VALUES (901, 11, '6', '2024-03-16', 'W1', 1, 'P1');"
+                  "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, NomDst, AccDst, EdpDst, CntPac, Cnt, CostDst, SumDst)"
+                  " VALUES (9301, 901, 11, 2, 1, 50, '105.36', 1, 2, 2, 10, 20), (9302, 901, 11, 2, 1, 51, '105.36', 1, 1, 1, 5, 5);"));
+    QString state;
+    try {
+      Admin->Exec(QStringLiteral("SELECT StorDocCardAdd(901)"));
+    } catch (const EPgError& e) {
+      state = e.SqlState();
+    }
+    Admin->Exec(QStringLiteral("ROLLBACK"));
+    other.Exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(state, c.Waits ? QStringLiteral("55P03") : QString());
+  }
+}
+
 }  // namespace
