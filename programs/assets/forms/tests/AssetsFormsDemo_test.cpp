@@ -27,6 +27,7 @@
 #include "XLObjectSimple.h"
 #include "XLReport.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -163,6 +164,8 @@ TEST(AssetsFormsDemo, TheDemoRegisterMovesAMonthOnAndBackExactly) {
   walk.Start(&main);
   ASSERT_TRUE(main.Arm->Started);
   SetCurrentBudCode(0);
+  // The demo is dated in the year it is made.
+  const int year = QDate::currentDate().year();
   // Read on the program's own database.
   const auto scalar = [](const QString& Sql) {
     TAmbQuery q;
@@ -221,14 +224,14 @@ TEST(AssetsFormsDemo, TheDemoRegisterMovesAMonthOnAndBackExactly) {
   main.nPrevMonth->trigger();
   QApplication::processEvents();
   EXPECT_EQ(scalar(cards).toStdString(), november.toStdString());
-  EXPECT_EQ(scalar(U("SELECT count(*) FROM MFLoss WHERE CalcMY >= '2026-12-01'")), QStringLiteral("0"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM MFLoss WHERE CalcMY >= '%1-12-01'").arg(year)), QStringLiteral("0"));
 
   prompter.AnswerYes().Answer(IDOK);
   main.nPrevMonth->trigger();
   QApplication::processEvents();
   EXPECT_EQ(scalar(U("SELECT LastMY::date || ' ' || LastMon || ' ' || LastSum::numeric(19,2) || ' ' || Loss::numeric(19,2)"
                            " FROM MFCard WHERE Place = '04' AND OfcNum = 1")),
-            QStringLiteral("2026-10-01 1 1508.33 48266.67"));
+            QStringLiteral("%1-10-01 1 1508.33 48266.67").arg(year));
   EXPECT_EQ(prompter.Pending(), 0) << prompter.Texts().join(QLatin1Char('\n')).toStdString();
   walk.Finish(&main);
   EndDemoAssets();

@@ -26,6 +26,7 @@
 #include "TestDatabase.h"
 #include "UDRec.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QSet>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
@@ -58,6 +59,8 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
   ASSERT_TRUE(LoadCurrentPlan());
   EXPECT_EQ(CurrentPlanId(), U("ПЛАН"));
   SetCurrentBudCode(1);
+  // The demo is dated in the year it is made.
+  const int year = QDate::currentDate().year();
 
   {
     TGridUD list;
@@ -74,8 +77,8 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
     BuhRepOptions().OborByCosgu = false;
     TGridObor sheet;
     sheet.CouNo = 0;
-    sheet.DateBeg = TDateTime::EncodeDate(2026, 1, 1);
-    sheet.DateEnd = TDateTime::EncodeDate(2026, 12, 31);
+    sheet.DateBeg = TDateTime::EncodeDate(year, 1, 1);
+    sheet.DateEnd = TDateTime::EncodeDate(year, 12, 31);
     sheet.Reopen();
     TDataSet* ds = sheet.GetDataSet();
     QStringList paths;
@@ -139,14 +142,14 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
   TUDRec doc(db->DatabaseName);
   doc.ClearValues();
   doc.FieldByName(QStringLiteral("NumDoc"))->SetAsString(U("БС-9"));
-  doc.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::EncodeDate(2026, 4, 10));
+  doc.FieldByName(QStringLiteral("DateReg"))->SetAsDateTime(TDateTime::EncodeDate(year, 4, 10));
   doc.FieldByName(QStringLiteral("BudCode"))->SetAsInteger(1);
   doc.FieldByName(QStringLiteral("Reg"))->SetAsInteger(20);
   ASSERT_TRUE(doc.Insert());
   const int key = doc.FieldByName(QStringLiteral("KeyDoc"))->GetAsInteger();
   const int code = admin.Scalar(U("SELECT code FROM buhhoper WHERE shifr='ЗП' AND Plan_Id='ПЛАН'")).toInt();
   ASSERT_NE(code, 0);
-  const TDateTime date = TDateTime::EncodeDate(2026, 4, 10);
+  const TDateTime date = TDateTime::EncodeDate(year, 4, 10);
   EXPECT_NE(PostEntriesByTemplate(U("БС-9"), UniDocTableId(), key, date, date, UniDocTableId(), key, Currency::Parse(QStringLiteral("50000")),
                                   QString(), QString(), 0, code, 1, QString(), QString(), QString(), QString(), 20, false),
             0);
