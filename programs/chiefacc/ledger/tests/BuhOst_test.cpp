@@ -128,7 +128,8 @@ TEST_F(BuhOstTest, ACosguSplitOfAZeroBalanceKeepsItsCodesAndAZeroRow) {
   CloseBefore(1, 1);
   AddEntry(Doc, "302", "201", "100", 2, 1, "U-1", "CBC1", 7, "211");
   AddEntry(Doc, "302", "201", "-100", 2, 2, "U-1", "CBC1", 7, "310");
-  ASSERT_TRUE(Close(D(2, 28)));
+  // The last day of February, whatever the year's length: the closing is dated the 1st of March.
+  ASSERT_TRUE(Close(D(3, 1).AddDays(-1)));
   QStringList rows;
   for (const QString& r : Rows(Iso(3, 1)))
     if (r.startsWith(QLatin1String("302|"))) rows << r;
