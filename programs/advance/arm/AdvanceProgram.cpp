@@ -1,5 +1,6 @@
 #include "AdvanceProgram.h"
 
+#include "LedgerProgramHooks.h"
 #include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
@@ -11,12 +12,7 @@
 #include "Prompter.h"
 
 void InstallAdvanceProgram() {
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallLedgerProgramHooks();
   // The cash order journal and the advance reports select each other.
   InstallKasOrdJournalHooks();
   // The book of entries and the journal of operations on the accounting menu.

@@ -1,5 +1,6 @@
 #include "ClrProgram.h"
 
+#include "LedgerProgramHooks.h"
 #include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
@@ -9,12 +10,7 @@
 #include "Prompter.h"
 
 void InstallClrProgram() {
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallLedgerProgramHooks();
   // The ledger reports of the accounting menu.
   RegisterAccountReportOpeners();
 }

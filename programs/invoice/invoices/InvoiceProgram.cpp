@@ -1,5 +1,6 @@
 #include "InvoiceProgram.h"
 
+#include "LedgerProgramHooks.h"
 #include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "InvoiceArm.h"
@@ -19,12 +20,7 @@
 #include "Prompter.h"
 
 void InstallInvoiceProgram() {
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallLedgerProgramHooks();
   // The ledger reports of the accounting menu.
   RegisterAccountReportOpeners();
   // The payment list and window are the bill library's.

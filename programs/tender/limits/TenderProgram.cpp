@@ -1,5 +1,6 @@
 #include "TenderProgram.h"
 
+#include "LedgerProgramHooks.h"
 #include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
@@ -12,12 +13,7 @@
 
 void InstallTenderProgram() {
   InstallLongHints();
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallLedgerProgramHooks();
   // The ledger reports of the accounting menu.
   RegisterAccountReportOpeners();
 }

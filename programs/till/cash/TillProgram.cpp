@@ -1,5 +1,6 @@
 #include "TillProgram.h"
 
+#include "LedgerProgramHooks.h"
 #include "AccReports.h"
 #include "DbToolsHooks.h"
 #include "FormProv.h"
@@ -10,12 +11,7 @@
 #include "Prompter.h"
 
 void InstallTillProgram() {
-  InstallPrompterHooks();
-  InstallLibMainHooks();
-  InstallDbToolsHooks();
-  InstallPrintHooks();
-  InstallEntryFormHooks();
-  InstallEntryBookHooks();
+  InstallLedgerProgramHooks();
   // The ledger reports of the accounting menu.
   RegisterAccountReportOpeners();
   // The cash order journal and the advance reports select each other.
