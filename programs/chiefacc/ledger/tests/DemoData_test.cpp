@@ -26,7 +26,6 @@
 #include "TestDatabase.h"
 #include "UDRec.h"
 
-#include <QtCore/QDate>
 #include <QtCore/QSet>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
