@@ -232,7 +232,18 @@ void TGridObor::BuildTables() {
 
 void TGridObor::CheckBalanced(TAmbQuery* Query) {
   // Every entry has both sides, so the whole chart's turnovers agree unless an entry names an
-  // account the chart lacks or one hidden in reports: the clerk is told which.
+  // account the chart lacks or one hidden in reports: the clerk is told which. The entries are
+  // searched for those only when the totals differ.
+  RunQueryLines(Query, true,
+                {QStringLiteral("SELECT COALESCE(SUM(DbObor),0)::TEXT,COALESCE(SUM(CrObor),0)::TEXT,COALESCE(SUM(DbObor),0)=COALESCE(SUM(CrObor),0)"),
+                 QStringLiteral("FROM ") + kPlan + QStringLiteral(" WHERE IsAll=1")});
+  if (Query->IsEmpty() || Query->Fields(2)->AsBoolean()) {
+    Query->Close();
+    return;
+  }
+  QString text = QStringLiteral("Ведомость не сходится: оборот по дебету ") + Query->Fields(0)->AsString() + QStringLiteral(", по кредиту ") +
+                 Query->Fields(1)->AsString() + QLatin1Char('.');
+  Query->Close();
   const QString period = QStringLiteral(" AND ") + SqlDateRangeCond(QStringLiteral("Prv.DateReg"), DateBeg, DateEnd) +
                          accrep::BudCond(QStringLiteral("Prv.BudCode")) + QStringLiteral(" AND ") + CountedBudgetCond(QStringLiteral("Prv.BudCode")) +
                          (BuhRepOptions().OborZhoCode != 0 ? QStringLiteral(" AND Prv.ZhoCode=") + SqlIntLiteral(BuhRepOptions().OborZhoCode) : QString());
@@ -241,24 +252,18 @@ void TGridObor::CheckBalanced(TAmbQuery* Query) {
            PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + period;
   };
   RunQueryLines(Query, true,
-                {QStringLiteral("SELECT COALESCE(SUM(DbObor),0)::TEXT,COALESCE(SUM(CrObor),0)::TEXT,COALESCE(SUM(DbObor),0)=COALESCE(SUM(CrObor),0),"),
-                 QStringLiteral("(SELECT string_agg(DISTINCT COALESCE(NULLIF(e.Path,''),'?'),', ') FROM (") + side("Prv.Deb") +
+                {QStringLiteral("SELECT (SELECT string_agg(DISTINCT COALESCE(NULLIF(e.Path,''),'?'),', ') FROM (") + side("Prv.Deb") +
                      QStringLiteral(" UNION ") + side("Prv.Cre") +
                      QStringLiteral(") e WHERE NOT EXISTS (SELECT 1 FROM buhplan Acc WHERE Acc.Path=e.Path AND ") +
                      PlanIdCondSql(QStringLiteral("Acc.Plan_Id")) + QStringLiteral(")),"),
                  QStringLiteral("(SELECT string_agg(Path,', ' ORDER BY Path) FROM buhplan Acc WHERE ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")) +
-                     QStringLiteral(" AND COALESCE(Acc.RptDel,0)<>0)"),
-                 QStringLiteral("FROM ") + kPlan + QStringLiteral(" WHERE IsAll=1")});
-  const bool balanced = Query->IsEmpty() || Query->Fields(2)->AsBoolean();
-  QString text;
-  if (!balanced) {
-    text = QStringLiteral("Ведомость не сходится: оборот по дебету ") + Query->Fields(0)->AsString() + QStringLiteral(", по кредиту ") +
-           Query->Fields(1)->AsString() + QLatin1Char('.');
-    if (!Query->Fields(3)->IsNull()) text += QStringLiteral("\nВ проводках есть счета, которых нет в плане счетов: ") + Query->Fields(3)->AsString();
-    if (!Query->Fields(4)->IsNull()) text += QStringLiteral("\nСчета, скрытые в отчетах: ") + Query->Fields(4)->AsString();
+                     QStringLiteral(" AND COALESCE(Acc.RptDel,0)<>0)")});
+  if (!Query->IsEmpty()) {
+    if (!Query->Fields(0)->IsNull()) text += QStringLiteral("\nВ проводках есть счета, которых нет в плане счетов: ") + Query->Fields(0)->AsString();
+    if (!Query->Fields(1)->IsNull()) text += QStringLiteral("\nСчета, скрытые в отчетах: ") + Query->Fields(1)->AsString();
   }
   Query->Close();
-  if (!balanced) ShowMessage(text);
+  ShowMessage(text);
 }
 
 void TGridObor::PrepareQuery() {
