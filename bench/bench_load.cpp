@@ -1,10 +1,10 @@
-// Fifty and then a hundred workstations on one server: each a process of its own on the office data set, logged in
-// as a clerk whose saves the server checks, saving
-// documents through the programs' own save routines with a pause of 0 to 400 ms between saves
-// (a payment order under its obligation's remainder check, a cash order posted by its operation
-// template, an invoice with a block, lines and an allocation, a fund distribution with its
-// lines). The times of each kind of save, p50, p95 and p99, beside those of one workstation
-// alone on the same server.
+// Fifty and then a hundred workstations on one server: each a process of its own on the office
+// data set, logged in as a clerk whose saves the server checks, saving documents through the
+// programs' own save routines with a pause of 0 to 400 ms between saves (a payment order under
+// its obligation's remainder check, a cash order posted by its operation template, an invoice
+// with a block, lines and an allocation, a fund distribution with its lines, the last as the
+// fund's clerk, whom the server counts among the administrators). The times of each kind of
+// save, p50, p95 and p99, beside those of one workstation alone on the same server.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BenchCluster.h"
@@ -61,6 +61,10 @@ constexpr int kKeyBase = 9900000;
 constexpr int kTemplate = 990001;
 
 const QString kClerk = QStringLiteral("amb_load_clerk");
+// The fund's distributions know no centre and ask no right: the server keeps them for the
+// administrators, so the fund's clerk is one and saves them on a connection of his own.
+const QString kFundClerk = QStringLiteral("amb_load_fund");
+const QString kFundDatabase = QStringLiteral("Fund");
 
 const char* const kKinds[] = {"payment order", "cash order", "invoice", "invoice line", "allocation", "fund distribution"};
 
@@ -133,7 +137,7 @@ void SaveCashOrder(const TPlace& P, int Seq) {
 // A fund distribution with its cells, written in the header's batch.
 void SaveDistribution(int Seq) {
   TDispRec rec;
-  rec.SetDatabaseName(CurrentDatabaseName());
+  rec.SetDatabaseName(kFundDatabase);
   rec.Reopen();
   rec.SetKeyFields(QStringLiteral("ID"), QString());
   rec.ClearValues();
@@ -213,8 +217,13 @@ public:
 
 // One workstation: says "ready" once connected, starts at a line on its input, prints
 // "<kind>\t<ms>" for every save counted.
-int Workstation(const QString& ConnInfo, const TPlace& P, int Cycles) {
+int Workstation(const QString& ConnInfo, const QString& FundConnInfo, const TPlace& P, int Cycles) {
   amb::bench::OpenCurrentDatabase(ConnInfo);
+  TAmbDatabase fund;
+  fund.DatabaseName = kFundDatabase;
+  fund.ErrOnNoUsr = false;
+  fund.ConnectionString = QString(FundConnInfo).replace(QLatin1Char(' '), QLatin1Char(';'));
+  fund.Open();
   TFailingPrompter prompter;
   SetPrompter(&prompter);
   // The office's chart, as the programs have it from their section.
@@ -278,6 +287,8 @@ TPlace Prepare(amb::pg::PgConnection& Db) {
   // checks of centres and actions. A clerk of the head office, every centre his, with every
   // action on the documents he saves, as a site gives them.
   amb::bench::EnsureUserLogin(Db, kClerk);
+  amb::bench::EnsureUserLogin(Db, kFundClerk);
+  Db.Exec(QStringLiteral("GRANT amb_admin TO %1").arg(kFundClerk));
   Db.Exec(QStringLiteral(
       "DELETE FROM UsrList WHERE UsrCode = 9052;"
       "INSERT INTO UsrList (UsrCode, UsrName, ShrName, Comm) VALUES (9052, '%1', 'load', 'Бухгалтер');"
@@ -369,7 +380,8 @@ int main(int argc, char** argv) {
       p.No = args[3].toInt();
       p.BudCode = args[4].toInt();
       p.Firm = args[5].toInt();
-      workstation = Workstation(args[2], p, args[6].toInt());
+      const QString fund = QString(args[2]).replace(QStringLiteral(" user=") + kClerk, QStringLiteral(" user=") + kFundClerk);
+      workstation = Workstation(args[2], fund, p, args[6].toInt());
       return;
     }
     amb::bench::TBenchCluster cluster;

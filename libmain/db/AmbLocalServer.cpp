@@ -224,9 +224,10 @@ void TAmbLocalServer::CreateCluster() {
   Run(PgBin("initdb"), args, FOptions.AsPostgres);
   // Socket only, private to its owner; the throw-away cluster trades safety for speed.
   QString conf = QStringLiteral("\n# %1\nlisten_addresses = ''\nunix_socket_permissions = 0700\n").arg(kSuite);
+  // A throw-away cluster takes a hundred workstations of two sessions each, each with its lists'.
   if (FOptions.Throwaway)
     conf += QStringLiteral("fsync = off\nfull_page_writes = off\nsynchronous_commit = off\nautovacuum = off\n"
-                           "max_connections = 300\n");
+                           "max_connections = 500\n");
   QFile f(FOptions.DataDir + QStringLiteral("/postgresql.conf"));
   if (!f.open(QIODevice::Append)) throw EAmbError(QStringLiteral("Не удалось дописать %1").arg(f.fileName()));
   f.write(conf.toUtf8());
