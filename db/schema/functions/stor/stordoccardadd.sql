@@ -43,14 +43,8 @@ BEGIN
               JOIN stordocdef t ON t.keydoc = COALESCE(d.DefCode, l.DefCode)
               LEFT JOIN storcarddef f ON f.KeyCard = t.CDefDst
              WHERE l.DocCode = p_doc AND COALESCE(l.CardDef, 0) IN (2, 3)) s
-      -- The latest card of the line's attributes.
-      LEFT JOIN LATERAL (
-        SELECT c.KeyCard FROM storcard c
-         WHERE c.DefCode = s.Def AND COALESCE(c.NomCode, 0) = s.Nom AND COALESCE(c.BudCode, 0) = s.Bud
-           AND COALESCE(c.RspCode, 0) = s.Rsp AND COALESCE(c.SklCode, 0) = s.Skl AND COALESCE(c.Account, '') = s.Acc
-           AND COALESCE(c.PacCode, 0) = s.Pac AND round(COALESCE(c.EdPac, 1), 2) = s.Edp AND COALESCE(c.Cbc, '') = s.Cbc
-           AND COALESCE(c.Plan_Id, '') = s.PlanId AND (s.Avg OR round(COALESCE(c.Cost, 0), 2) = s.Cost)
-         ORDER BY c.KeyCard DESC LIMIT 1) k ON true),
+      LEFT JOIN LATERAL StorCardLatest(s.Def, s.Bud, s.Nom, s.Rsp, s.Skl, s.Acc, s.Pac, s.Edp, s.Cbc, s.PlanId, s.Avg, s.Cost) k(KeyCard)
+        ON true),
   g AS (
     -- The lines without a card, each with the first line of its attributes and their moves.
     SELECT x.*, min(x.KeyLsn) OVER w AS First, count(*) OVER w AS Moves, sum(x.CntPac) OVER w AS GCntPac,
