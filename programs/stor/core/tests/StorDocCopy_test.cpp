@@ -245,8 +245,8 @@ TEST_F(StorDocCopyTest, AfterWriteKeepsRegistrationAndValues) {
 // A document's lines booked at once leave the cards, balances, prices and line cards that
 // booking them one by one in key order leaves: equal lines share a card, new cards are made in
 // the order of their first lines, an existing card is found, an average price comes from the
-// card's final quantity and sum, a card of average price emptied by several moves keeps the
-// price those moves left, of cards that repeat the latest is taken, and a line of a transfer
+// card's final quantity and sum, a card of average price emptied by several moves (a new one or
+// an existing one) keeps the price those moves left, of cards that repeat the latest is taken, and a line of a transfer
 // leaves its source card, one that lines also go onto.
 TEST_F(StorDocCopyTest, LinesGoOnTheirCardsAtOnceAsOneByOne) {
   struct Case {
@@ -265,6 +265,9 @@ TEST_F(StorDocCopyTest, LinesGoOnTheirCardsAtOnceAsOneByOne) {
        "UPDATE storlsn SET CardDef=3, CPacSrc=1, CntSrc=1, SumSrc=12.5, CardSrc=CASE KeyLsn WHEN 9302 THEN"
        " (SELECT KeyCard FROM storcard WHERE NomCode=41) ELSE (SELECT max(KeyCard) FROM storcard WHERE NomCode=40) END"
        " WHERE KeyLsn IN (9302, 9304);"},
+      {"an existing average-priced card emptied by two lines", 2, "(9301,50,10,5,50),(9302,51,15,5,75)",
+       "UPDATE storlsn SET CardDef=3, CPacSrc=5, CntSrc=5, SumSrc=SumDst, CardSrc=(SELECT KeyCard FROM storcard WHERE NomCode=40)"
+       " WHERE DocCode=901;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
