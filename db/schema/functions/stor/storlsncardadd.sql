@@ -30,21 +30,11 @@ BEGIN
   PERFORM AmbSerialize('storcard',
     concat_ws('|', v_def, COALESCE(l.BudCode, 0), COALESCE(l.NomDst, 0), COALESCE(d.RspDst, 0),
               COALESCE(d.SklDst, 0), COALESCE(l.AccDst, ''), COALESCE(l.PacDst, 0)));
-  SELECT c.KeyCard INTO v_card
-    FROM storcard c
-   WHERE c.DefCode = v_def
-     AND COALESCE(c.BudCode, 0) = COALESCE(l.BudCode, 0)
-     AND COALESCE(c.NomCode, 0) = COALESCE(l.NomDst, 0)
-     AND COALESCE(c.RspCode, 0) = COALESCE(d.RspDst, 0)
-     AND COALESCE(c.SklCode, 0) = COALESCE(d.SklDst, 0)
-     AND COALESCE(c.Account, '') = COALESCE(l.AccDst, '')
-     AND COALESCE(c.PacCode, 0) = COALESCE(l.PacDst, 0)
-     AND round(COALESCE(c.EdPac, 1), 2) = round(COALESCE(NULLIF(l.EdpDst, 0), 1), 2)
-     AND COALESCE(c.Cbc, '') = COALESCE(l.Cbc, '')
-     AND COALESCE(c.Plan_Id, '') = COALESCE(d.Plan_Id, '')
-     AND (COALESCE(v_costkind, 0) = 2 OR round(COALESCE(c.Cost, 0), 2) = round(COALESCE(l.CostDst, 0), 2))
-   ORDER BY c.KeyCard DESC
-   LIMIT 1;
+  SELECT k INTO v_card
+    FROM StorCardLatest(v_def, COALESCE(l.BudCode, 0), COALESCE(l.NomDst, 0), COALESCE(d.RspDst, 0), COALESCE(d.SklDst, 0),
+                        COALESCE(l.AccDst, ''), COALESCE(l.PacDst, 0), round(COALESCE(NULLIF(l.EdpDst, 0), 1), 2),
+                        COALESCE(l.Cbc, ''), COALESCE(d.Plan_Id, ''), COALESCE(v_costkind, 0) = 2,
+                        round(COALESCE(l.CostDst, 0), 2)) k;
   IF v_card IS NULL THEN
     INSERT INTO storcard (DefCode, Place, RspCode, SklCode, Account, NomCode, PacCode, EdPac, Cost,
                           CntPac, Cnt, CurSum, RestCntPac, RestCnt, RestSum, FlgEdit, BudCode, Reg,

@@ -245,18 +245,29 @@ TEST_F(StorDocCopyTest, AfterWriteKeepsRegistrationAndValues) {
 // A document's lines booked at once leave the cards, balances, prices and line cards that
 // booking them one by one in key order leaves: equal lines share a card, new cards are made in
 // the order of their first lines, an existing card is found, an average price comes from the
-// card's final quantity and sum, and a card of average price emptied by several moves keeps the
-// price those moves left.
+// card's final quantity and sum, a card of average price emptied by several moves (a new one or
+// an existing one) keeps the price those moves left, of cards that repeat the latest is taken, and a line of a transfer
+// leaves its source card, one that lines also go onto.
 TEST_F(StorDocCopyTest, LinesGoOnTheirCardsAtOnceAsOneByOne) {
   struct Case {
     const char* Name;
     int CostKind;
     const char* Lines;  // (key, item, price, quantity, sum)
+    const char* Then = "";
   };
   const Case cases[] = {
       {"fixed prices", 1, "(9301,50,10,2,20),(9302,51,5,1,5),(9303,50,10,3,30),(9304,50,12,1,12),(9305,40,12.5,2,25)"},
       {"average prices", 2, "(9301,50,10,2,20),(9302,51,5,1,5),(9303,50,11,3,34),(9304,40,7,2,14)"},
       {"an average-priced card emptied by three moves", 2, "(9301,50,10,2,20),(9302,50,15,1,15),(9303,50,0,-3,-35),(9304,51,5,1,5)"},
+      {"cards that repeat, lines off their source cards", 1, "(9301,40,12.5,2,25),(9302,41,5,1,5),(9303,40,12.5,1,12.5),(9304,50,10,1,10)",
+       "INSERT INTO storcard (DefCode, NomCode, BudCode, RspCode, Account, EdPac, Cost, Plan_Id)"
+       " SELECT 1, 40, 1, 0, '105.36', 1, 12.5, 'P1' FROM generate_series(1, 3);"
+       "UPDATE storlsn SET CardDef=3, CPacSrc=1, CntSrc=1, SumSrc=12.5, CardSrc=CASE KeyLsn WHEN 9302 THEN"
+       " (SELECT KeyCard FROM storcard WHERE NomCode=41) ELSE (SELECT max(KeyCard) FROM storcard WHERE NomCode=40) END"
+       " WHERE KeyLsn IN (9302, 9304);"},
+      {"an existing average-priced card emptied by two lines", 2, "(9301,50,10,5,50),(9302,51,15,5,75)",
+       "UPDATE storlsn SET CardDef=3, CPacSrc=5, CntSrc=5, SumSrc=SumDst, CardSrc=(SELECT KeyCard FROM storcard WHERE NomCode=40)"
+       " WHERE DocCode=901;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -266,12 +277,13 @@ TEST_F(StorDocCopyTest, LinesGoOnTheirCardsAtOnceAsOneByOne) {
                                  "INSERT INTO storlsn (KeyLsn, DocCode, DefCode, CardDef, BudCode, NomDst, AccDst, EdpDst, CntPac, Cnt, CostDst, SumDst)"
                                  " SELECT k, 901, 11, 2, 1, nom, '105.36', 1, cnt, cnt, cost, sum FROM (VALUES %2) v(k, nom, cost, cnt, sum);")
                       .arg(c.CostKind)
-                      .arg(QLatin1String(c.Lines)));
+                      .arg(QLatin1String(c.Lines)) +
+                  QLatin1String(c.Then));
       const QString old = Scalar(QStringLiteral("SELECT max(KeyCard) FROM storcard"));
       Admin->Exec(AtOnce ? QStringLiteral("SELECT StorDocCardAdd(901)")
                          : QStringLiteral("SELECT StorLsnCardAdd(KeyLsn) FROM storlsn WHERE DocCode=901 ORDER BY KeyLsn"));
-      // New cards by their order, old ones by their key.
-      const QString name = QStringLiteral("CASE WHEN c.KeyCard>%1 THEN 'new'||dense_rank() OVER (ORDER BY c.KeyCard>%1, c.KeyCard) ELSE 'old'||c.KeyCard END").arg(old);
+      // Cards by their order, new ones after the old.
+      const QString name = QStringLiteral("CASE WHEN c.KeyCard>%1 THEN 'new' ELSE 'old' END||dense_rank() OVER (ORDER BY c.KeyCard>%1, c.KeyCard)").arg(old);
       const QString state = Scalar(QStringLiteral("WITH n AS (SELECT c.*, ") + name + QStringLiteral(" AS nm FROM storcard c)"
                                                   " SELECT (SELECT string_agg(nm||':'||NomCode||'/'||Cost::numeric(19,2)||'/'||CntPac::numeric(19,3)||'/'||CurSum::numeric(19,2),"
                                                   " ';' ORDER BY KeyCard) FROM n)||' | '||(SELECT string_agg(l.KeyLsn||'>'||n.nm, ';' ORDER BY l.KeyLsn)"
