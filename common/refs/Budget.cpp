@@ -183,6 +183,11 @@ void FillSrcFinList(QStringList& List) {
   for (int code = 0; code <= 3; ++code) List << SrcFinName(code) + QLatin1Char(';') + QString::number(code);
 }
 
+void ShowSrcFinNames(TDataSet* DataSet) {
+  if (TField* f = DataSet ? DataSet->FindField(QStringLiteral("SrcFin")) : nullptr)
+    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
+}
+
 int SrcFinBit(int Code) { return Code >= 1 && Code <= 3 ? 1 << (Code - 1) : 0; }
 
 QList<int> SrcFinBitsToSet(int Mask) {

@@ -88,6 +88,8 @@ QString CurrentBudName();
 
 // Sources of finance: codes 1..3, kept as a code or as a mask of bits 1, 2, 4.
 QString SrcFinName(int Code);
+// The list's column of the data set, when it has one, shows the source's name for its code.
+void ShowSrcFinNames(TDataSet* DataSet);
 void FillSrcFinList(QStringList& List);
 int SrcFinBit(int Code);
 QList<int> SrcFinBitsToSet(int Mask);

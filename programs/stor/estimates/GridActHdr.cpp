@@ -128,8 +128,7 @@ void TGridActHdr::GetSortFields(QStringList& List) {
 
 void TGridActHdr::SetupFields(TDataSet* DataSet) {
   TGridToolBar::SetupFields(DataSet);
-  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
-    f->OnGetText = [](TField& Field, QString& Text, bool) { Text = Field.IsNull() ? QString() : SrcFinName(Field.AsInteger()); };
+  ShowSrcFinNames(DataSet);
 }
 
 void TGridActHdr::CheckAction(int& Action, const Variant& Key) {

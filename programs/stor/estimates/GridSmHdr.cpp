@@ -201,8 +201,7 @@ void TGridSmHdr::GetSortFields(QStringList& List) {
 
 void TGridSmHdr::SetupFields(TDataSet* DataSet) {
   TGridToolBar::SetupFields(DataSet);
-  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
-    f->OnGetText = [](TField& Field, QString& Text, bool) { Text = Field.IsNull() ? QString() : SrcFinName(Field.AsInteger()); };
+  ShowSrcFinNames(DataSet);
 }
 
 void TGridSmHdr::CheckAction(int& Action, const Variant& Key) {
