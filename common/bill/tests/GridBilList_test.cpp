@@ -26,6 +26,7 @@
 #include "ScriptedPrompter.h"
 #include "Tax.h"
 #include "TestDatabase.h"
+#include "TestQueries.h"
 #include "WindowActions.h"
 
 #include <QtCore/QElapsedTimer>
@@ -134,14 +135,9 @@ protected:
     Grid->Reopen();
     QApplication::processEvents();
   }
-  QString Field(const char* Name) { return Grid->GetDataSet()->FieldByName(QLatin1String(Name))->DisplayText().trimmed(); }
+  QString Field(const char* Name) { return amb::test::ShownText(Grid->GetDataSet(), Name); }
   // "kind:key" per row, in the list's order.
-  QStringList Keys() {
-    QStringList out;
-    TDataSet* ds = Grid->GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) out << Field("FlgType") + QLatin1Char(':') + Field("KeyRec");
-    return out;
-  }
+  QStringList Keys() { return amb::test::ShownPairs(Grid->GetDataSet(), "FlgType", "KeyRec"); }
   void Go(int Kind, int Key) { ASSERT_TRUE(Grid->LocateRow(Kind, Key)) << Kind << ':' << Key; }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // Runs Body on the window the action opens, then OK.
