@@ -27,6 +27,7 @@
 #include "Tax.h"
 #include "TestDatabase.h"
 #include "TestQueries.h"
+#include "TypeInField.h"
 #include "WindowActions.h"
 
 #include <QtCore/QElapsedTimer>
@@ -48,12 +49,7 @@ namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
-// Types Text into the editor and leaves it, as the user does.
-void Type(TFldEdit* E, const QString& Text) {
-  E->setText(QString(Text).replace(QLatin1Char('.'), FormatSettings().DecimalSeparator));
-  E->PostToField();
-  E->DoUpdateRecord();
-}
+void Type(TFldEdit* E, const QString& Text) { amb::test::typeAndLeave(E, Text); }
 
 // An invoice window in small: the contents on its first page, with the window's block record.
 class TTestBillWindow : public TChildFormAvto {

@@ -27,6 +27,7 @@
 #include "Tax.h"
 #include "TestDatabase.h"
 #include "TestQueries.h"
+#include "TypeInField.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
@@ -47,11 +48,7 @@ namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
-void Type(TFldEdit* E, const QString& Text) {
-  E->setText(QString(Text).replace(QLatin1Char('.'), FormatSettings().DecimalSeparator));
-  E->PostToField();
-  E->DoUpdateRecord();
-}
+void Type(TFldEdit* E, const QString& Text) { amb::test::typeAndLeave(E, Text); }
 
 class BfpContentTest : public ::testing::Test {
 protected:
