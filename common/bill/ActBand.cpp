@@ -1,9 +1,12 @@
 #include "ActBand.h"
 
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
 #include "DataSet.h"
 #include "DisplayFormats.h"
 #include "FramedLabel.h"
 #include "MoneyWords.h"
+#include "PrForm.h"
 
 namespace amb::bill::act {
 
@@ -13,6 +16,13 @@ TprLabel* Label(QWidget* Band, int X, int Y, int W, int H, const QString& Text, 
   SetLabelFont(l, QStringLiteral("Times New Roman"), PixelSize, Bold);
   if (Name) l->setObjectName(QString::fromLatin1(Name));
   return l;
+}
+
+void StartActForm(TPrTitleForm& Form, TAmbQuery& Work) {
+  Form.TitleQR->SetDatabaseName(CurrentDatabaseName());
+  Form.TitleQR->AllResults = true;
+  Work.SetDatabaseName(CurrentDatabaseName());
+  Form.Orientation = 0;
 }
 
 TprDBText* DBText(QWidget* Band, TDataSource* Source, const char* Field, int X, int Y, int W, int H) {
