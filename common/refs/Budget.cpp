@@ -127,14 +127,18 @@ void TAmbFldBudEventer::SetControl(QObject* Control) {
   }
 }
 
-void TAmbFldCBCEventer::SetControl(QObject* Control) {
-  TAmbFldRefEventer::SetControl(Control);
+void SetupCodeTextLookup(QObject* Control) {
   if (auto* lookup = qobject_cast<TAmbFldRefLookupCustom*>(Control)) {
     lookup->DropDownKeyName = QStringLiteral("shifr");
     lookup->EditFieldName = QStringLiteral("shifr");
     lookup->SetDisplayFieldName(QStringLiteral("name"));
     lookup->AutoShow = true;
   }
+}
+
+void TAmbFldCBCEventer::SetControl(QObject* Control) {
+  TAmbFldRefEventer::SetControl(Control);
+  SetupCodeTextLookup(Control);
 }
 
 // ---- current budget ----

@@ -27,6 +27,10 @@ public:
   void SetControl(QObject* Control) override;
 };
 
+// A code's lookup (a CBC, a COSGU): keyed, edited and stored by the code text, showing the name,
+// its list shown as the clerk types.
+void SetupCodeTextLookup(QObject* Control);
+
 // CBC lookups: keyed, edited and stored by the code text, showing the name.
 class TAmbFldCBCEventer : public TAmbFldRefEventer {
   Q_OBJECT
