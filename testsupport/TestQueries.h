@@ -35,4 +35,17 @@ inline std::vector<std::string> QueryRows(TAmbQuery* Query, const QString& Sql) 
   return out;
 }
 
+// The current row's field Name as a list shows it, trimmed.
+inline QString ShownText(TDataSet* DataSet, const char* Name) {
+  return DataSet->FieldByName(QLatin1String(Name))->DisplayText().trimmed();
+}
+
+// Every row of DataSet in its order, the shown texts of First and Second as "first:second".
+inline QStringList ShownPairs(TDataSet* DataSet, const char* First, const char* Second) {
+  QStringList out;
+  for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
+    out << ShownText(DataSet, First) + QLatin1Char(':') + ShownText(DataSet, Second);
+  return out;
+}
+
 }  // namespace amb::test

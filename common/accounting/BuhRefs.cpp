@@ -96,12 +96,7 @@ void TAmbZhoEventer::SetControl(QObject* Control) {
 
 void TAmbFldCOSGUEventer::SetControl(QObject* Control) {
   TAmbFldRefEventer::SetControl(Control);
-  if (auto* lookup = qobject_cast<TAmbFldRefLookupCustom*>(Control)) {
-    lookup->DropDownKeyName = QStringLiteral("shifr");
-    lookup->EditFieldName = QStringLiteral("shifr");
-    lookup->SetDisplayFieldName(QStringLiteral("name"));
-    lookup->AutoShow = true;
-  }
+  SetupCodeTextLookup(Control);
 }
 
 // ---- 110: chart of accounts ----

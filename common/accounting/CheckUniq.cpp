@@ -2,6 +2,7 @@
 
 #include "AmbQuery.h"
 #include "FldRec.h"
+#include "QueryCloser.h"
 #include "SqlUtils.h"
 #include "TableRec.h"
 
@@ -41,12 +42,7 @@ bool Check(TTableRec* Rec, const QString& DiffFields, const QString& SameFields,
   }
   if (!Extra.isEmpty()) terms << QLatin1Char('(') + Extra + QLatin1Char(')');
   TAmbQuery* q = Rec->Query();
-  struct TCloser {
-    TAmbQuery* Q;
-    ~TCloser() {
-      if (Q) Q->Close();
-    }
-  } closer{q};
+  TQueryCloser closer(q);
   RunQueryLines(q, true, {QStringLiteral("SELECT COUNT(*) FROM ") + Rec->RecName() + QStringLiteral(" WHERE"), terms.join(QStringLiteral(" AND "))});
   return q->Fields(0)->AsInteger() == 0;
 }

@@ -576,23 +576,7 @@ QColor TGridProv::CellColor(const QString& FieldName) {
 }
 
 void TGridProv::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
-  TColumn* column = G->GridModel()->Column(Col);
-  TDataSet* ds = G->GridModel()->DataSet();
-  const int row = G->GridModel()->DataSetRow(Row);
-  QColor color;
-  if (column && ds && row >= 0 && !(State & (gdSelected | gdFocused))) {
-    TActiveRowScope scope(*ds, row);
-    try {
-      color = CellColor(column->FieldName());
-    } catch (const std::exception&) {
-      // The cell is painted plain.
-    }
-  }
-  if (!color.isValid()) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  G->DrawCellStyled(P, {Col, Row}, R, color, ColorToQColor(column->FontColor(), &G->palette()), G->font());
+  G->DrawCellOnRowColour(P, {Col, Row}, R, State, [this](TColumn* C) { return CellColor(C->FieldName()); });
 }
 
 int TGridProv::FillLegend() {

@@ -9,6 +9,7 @@
 #include "FltDef.h"
 #include "FormShpz.h"
 #include "PrvFilters.h"
+#include "QueryCount.h"
 #include "QueryUtils.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
@@ -57,12 +58,7 @@ bool TShpzRef::DuplicateExists(const TFldsRec* Rec) {
   // A new row has no code it was read with.
   const TFldRec* read = table && table->FldsSav() ? table->FldsSav()->FindField(QStringLiteral("Code")) : nullptr;
   if (read && !read->IsNull()) sql << QStringLiteral("AND Code<>") + read->SqlLiteral();
-  TAmbQuery* query = GetQuery();
-  query->Close();
-  RunQueryLines(query, true, sql);
-  const bool found = !query->IsEmpty() && query->Fields(0)->AsInteger() > 0;
-  query->Close();
-  return found;
+  return CountsAny(GetQuery(), sql);
 }
 
 TGridShpzRef::TGridShpzRef(QWidget* Parent) : TGridSpr(Parent) {}

@@ -11,6 +11,7 @@
 #include "FormMfSpr.h"
 #include "InputValidation.h"
 #include "MfSection.h"
+#include "QueryCount.h"
 #include "Workplace.h"
 #include "Prompter.h"
 #include "RefRegList.h"
@@ -110,15 +111,9 @@ QString TMfRefClass::GetJoin(const QString& Alias, const QString& KeyExpr) const
 bool TMfRefClass::DuplicateExists(const TFldsRec* Rec) {
   const TFldRec* code = Rec ? Rec->FindField(QStringLiteral("Code")) : nullptr;
   if (!code) return false;
-  TAmbQuery* query = GetQuery();
-  query->Close();
-  RunQueryLines(query, true,
-                QStringList{QStringLiteral("SELECT"), QStringLiteral("COUNT(Code)"),
-                 QStringLiteral("FROM ") + GetTableName() + QLatin1Char(' ') + Alias(),
-                 QStringLiteral("WHERE Code=") + code->SqlLiteral(), QStringLiteral("AND Spr=") + SqlIntLiteral(FSpr)});
-  const bool found = !query->IsEmpty() && query->Fields(0)->AsInteger() > 0;
-  query->Close();
-  return found;
+  return CountsAny(GetQuery(), {QStringLiteral("SELECT"), QStringLiteral("COUNT(Code)"),
+                                QStringLiteral("FROM ") + GetTableName() + QLatin1Char(' ') + Alias(),
+                                QStringLiteral("WHERE Code=") + code->SqlLiteral(), QStringLiteral("AND Spr=") + SqlIntLiteral(FSpr)});
 }
 
 QObject* TMfAnlRefClass::CreateFieldEventer(QObject* Owner) { return new TAmbFldAnlEventer(Owner); }

@@ -158,23 +158,7 @@ void TCustomGridStyle::DrawCell(TAmbDBGrid* Grid, QPainter* Painter, const QRect
                                 int Row, const QFont& CellFont, const QColor& Color) {
   TColumn* column = Grid->GridModel()->Column(Col);
   if (!column) return;
-  QString text;
-  Grid->GetCellText({Col, Row}, text);
   const QPalette& pal = Grid->palette();
   const QColor background = (State & gdSelected) ? pal.color(QPalette::Highlight) : ColorToQColor(column->Color(), &pal);
-  Painter->save();
-  Painter->fillRect(Rect, background);
-  Painter->setPen(Color);
-  Painter->setFont(CellFont);
-  Grid->DrawCellText(Painter, Rect, text, false, false, Grid->GetCellAlignment({Col, Row}), Grid->TopMargin,
-                     Grid->LeftMargin);
-  if (State & gdFocused) {
-    QStyleOptionFocusRect fr;
-    fr.initFrom(Grid);
-    fr.rect = Rect.adjusted(0, 0, -1, -1);
-    fr.backgroundColor = background;
-    Grid->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, Painter, Grid);
-  }
-  Painter->restore();
-  if (Grid->OnDrawColumnCell) Grid->OnDrawColumnCell(Grid, Painter, Rect, column, State);
+  Grid->DrawCellFramed(Painter, {Col, Row}, Rect, State, background, Color, CellFont);
 }

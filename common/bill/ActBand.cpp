@@ -1,25 +1,28 @@
 #include "ActBand.h"
 
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
 #include "DataSet.h"
 #include "DisplayFormats.h"
+#include "FramedLabel.h"
 #include "MoneyWords.h"
+#include "PrForm.h"
 
 namespace amb::bill::act {
 
 TprLabel* Label(QWidget* Band, int X, int Y, int W, int H, const QString& Text, const char* Name, TAlignment Align,
                 int PixelSize, bool Bold, TAmbFrameTypes Frame) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetFrameType(Frame);
-  QFont font(QStringLiteral("Times New Roman"));
-  font.setPixelSize(PixelSize);
-  font.setBold(Bold);
-  l->setFont(font);
+  TprLabel* l = NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, false, 0);
+  SetLabelFont(l, QStringLiteral("Times New Roman"), PixelSize, Bold);
   if (Name) l->setObjectName(QString::fromLatin1(Name));
   return l;
+}
+
+void StartActForm(TPrTitleForm& Form, TAmbQuery& Work) {
+  Form.TitleQR->SetDatabaseName(CurrentDatabaseName());
+  Form.TitleQR->AllResults = true;
+  Work.SetDatabaseName(CurrentDatabaseName());
+  Form.Orientation = 0;
 }
 
 TprDBText* DBText(QWidget* Band, TDataSource* Source, const char* Field, int X, int Y, int W, int H) {

@@ -7,7 +7,9 @@
 
 #include <QtCore/QString>
 
+class TAmbQuery;
 class TDataSet;
+class TPrTitleForm;
 
 namespace amb::bill::act {
 
@@ -46,6 +48,9 @@ void Split(const QList<TprLabel*>& Labels, const QString& Text);
 QString SumFigures(Currency Sum);
 // " без НДС" for no tax, else " в том числе НДС " with the tax in figures and in words.
 QString TaxClause(Currency Tax);
+// An act's form started: its title read on the current database with all its results, its work
+// query Work there too, on a portrait page.
+void StartActForm(TPrTitleForm& Form, TAmbQuery& Work);
 // The bold heading 'Наименование "Исполнителя"' over the executor's column at Y.
 TprLabel* ExecutorHeading(QWidget* Band, int Y);
 // Count rows of bold labels of both sides from Y on, named RecName and PayName with the row's

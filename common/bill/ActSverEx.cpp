@@ -114,13 +114,7 @@ void TRepActSverEx::Execute(bool Print, bool Dialog) {
 
 void TpActSverEx::Run(const THdrRecord& Header, int Kind) {
   TRepActSverEx rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2 && Kind != 3 && Kind != 5) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StartXLReportKind(rep, Kind)) return;
   rep.Header = Header;
   if (ActSverExExecuteHook) ActSverExExecuteHook(rep, Kind != 2, rep.DialogPrint);
   else rep.Execute(Kind != 2, rep.DialogPrint);

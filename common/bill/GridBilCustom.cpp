@@ -212,11 +212,8 @@ TGridBilCustom::TGridBilCustom(QWidget* Parent) : TGridTools(Parent) {
     }
   };
   if (XLReportPoints()->FindPoint(QStringLiteral("BillPoint"))) {
-    XLReportPoints()->BindControl(QStringLiteral("BillPoint"), BtnReport, params, [](TXLPointControlItem* B) {
-      B->BeginReport();
-      B->ExecuteReport(1, QString());
-      B->EndReport();
-    });
+    XLReportPoints()->BindControl(QStringLiteral("BillPoint"), BtnReport, params,
+                                  [](TXLPointControlItem* B) { B->MakeReport(1, QString()); });
     if (nMultiReport)
       XLReportPoints()->BindControl(QStringLiteral("BillPoint"), nMultiReport, params,
                                     [this](TXLPointControlItem* B) { RunMultiReport(B); });

@@ -186,13 +186,7 @@ bool PrepareNoticePrint(int NoticeId, const QString& FileName) {
 
 void TGridNotice::NoticeReportClick(int Kind) {
   TDopReport rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StartXLReportKind(rep, Kind, {1, 2})) return;
   Variant key;
   GetCurrentKey(key);
   if (key.IsNull()) return;

@@ -515,26 +515,7 @@ QColor TGridPay::CellColor(const QString& FieldName) {
 }
 
 void TGridPay::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
-  TColumn* column = G->GridModel()->Column(Col);
-  TDataSet* ds = G->GridModel()->DataSet();
-  const int row = G->GridModel()->DataSetRow(Row);
-  QColor color;
-  if (column && ds && row >= 0 && !(State & (gdSelected | gdFocused))) {
-    TActiveRowScope scope(*ds, row);
-    color = CellColor(column->FieldName());
-  }
-  if (!color.isValid()) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  QString text;
-  G->GetCellText({Col, Row}, text);
-  P->save();
-  P->fillRect(R, color);
-  P->setPen(G->palette().color(QPalette::Text));
-  P->setFont(G->font());
-  G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
-  P->restore();
+  G->DrawCellOnRowColour(P, {Col, Row}, R, State, [this](TColumn* C) { return CellColor(C->FieldName()); });
 }
 
 // ---- record actions ----

@@ -216,10 +216,7 @@ void BuildActBillSql(QStringList& Sql, int BillKey) {
 // ---- the form ----
 
 TPrActPsForm::TPrActPsForm() : QTmp(std::make_unique<TAmbQuery>()) {
-  TitleQR->SetDatabaseName(CurrentDatabaseName());
-  TitleQR->AllResults = true;
-  QTmp->SetDatabaseName(CurrentDatabaseName());
-  Orientation = 0;
+  StartActForm(*this, *QTmp);
 
   TPrintPanel* b = TitlePP;
   TDataSource* ds = TitleDS.get();

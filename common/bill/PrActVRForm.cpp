@@ -84,10 +84,7 @@ TRepCfgActVR* ActVRCfg() {
 
 TPrActVRForm::TPrActVRForm() : QTmp(std::make_unique<TAmbQuery>()) {
   Title = QStringLiteral("Акт приема-сдачи выполненных работ");
-  TitleQR->SetDatabaseName(CurrentDatabaseName());
-  TitleQR->AllResults = true;
-  QTmp->SetDatabaseName(CurrentDatabaseName());
-  Orientation = 0;
+  StartActForm(*this, *QTmp);
 
   TPrintPanel* b = TitlePP;
   TDataSource* ds = TitleDS.get();

@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
+#include "FramedLabel.h"
 #include "PSFStdForm.h"
 
 #include <QtCore/QDate>
@@ -34,18 +35,8 @@ int ColW(int Index) { return kCols[Index]; }
 
 TprLabel* Label(QWidget* Band, const char* Name, int X, int Y, int W, int H, const QString& Text, int PixelSize, bool Bold,
                 TAlignment Align, TAmbFrameTypes Frame) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetFrameType(Frame);
-  l->SetHMargin(1);
-  l->SetWordWrap(H > PixelSize * 2);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(PixelSize);
-  font.setBold(Bold);
-  l->setFont(font);
+  TprLabel* l = NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, H > PixelSize * 2, 1);
+  SetLabelFont(l, QStringLiteral("Arial"), PixelSize, Bold);
   if (Name) l->setObjectName(QString::fromLatin1(Name));
   return l;
 }

@@ -140,13 +140,7 @@ TpSprav0504833* Sprav0504833() {
 
 void TpSprav0504833::Sprav0504833MenuClick(int Kind) {
   TRepSprav0504833 rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2 && Kind != 3 && Kind != 5) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StartXLReportKind(rep, Kind)) return;
   if (auto* list = qobject_cast<TFormDataSet*>(Holder.data())) {
     TDataSet* rows = list->GetDataSet();
     if (!rows || !rows->Active() || rows->IsEmpty()) return;

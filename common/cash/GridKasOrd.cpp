@@ -550,25 +550,10 @@ void TGridKasOrd::AfterReopen() {
 
 void TGridKasOrd::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State) {
   TDataSet* ds = G->GridModel()->DataSet();
-  const int row = G->GridModel()->DataSetRow(Row);
-  bool bad = false;
-  if (ds && row >= 0 && !(State & (gdSelected | gdFocused))) {
-    TActiveRowScope scope(*ds, row);
+  G->DrawCellOnRowColour(P, {Col, Row}, R, State, [ds](TColumn*) {
     TField* f = ds->FindField(QStringLiteral("BadSrcFin"));
-    bad = f && !f->IsNull() && f->AsInteger() != 0;
-  }
-  if (!bad) {
-    G->DefaultDrawCell(P, {Col, Row}, R, State);
-    return;
-  }
-  QString text;
-  G->GetCellText({Col, Row}, text);
-  P->save();
-  P->fillRect(R, QColor(Qt::green));
-  P->setPen(G->palette().color(QPalette::Text));
-  P->setFont(G->font());
-  G->DrawCellText(P, R, text, false, false, G->GetCellAlignment({Col, Row}), G->TopMargin, G->LeftMargin);
-  P->restore();
+    return f && !f->IsNull() && f->AsInteger() != 0 ? QColor(Qt::green) : QColor();
+  });
 }
 
 // ---- record actions ----

@@ -76,8 +76,7 @@ void TGridRspList::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("Reg"))) ShowCouNumberText(f);
-  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
-    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
+  ShowSrcFinNames(DataSet);
   QString money;
   GetMoneyFormat(money);
   for (const char* name : {"SumIn", "SumOut"})

@@ -14,6 +14,7 @@
 #include "DateTexts.h"
 #include "FldRec.h"
 #include "Firm.h"
+#include "FramedLabel.h"
 #include "KasRecords.h"
 #include "MoneyWords.h"
 #include "PreviewForm.h"
@@ -52,17 +53,8 @@ struct TColumn {
 
 TprLabel* L(QWidget* Band, int X, int Y, int W, int H, const QString& Text = QString(), TAlignment Align = taLeftJustify,
             int Px = kPx, bool Bold = false, TAmbFrameTypes Frame = 0) {
-  auto* l = new TprLabel(Band, Text);
-  l->SetAutoSize(false);
-  l->setGeometry(X, Y, W, H);
-  l->SetTransparent(true);
-  l->SetAlignment(Align);
-  l->SetFrameType(Frame);
-  l->SetHMargin(1);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(Px);
-  font.setBold(Bold);
-  l->setFont(font);
+  TprLabel* l = NewFramedLabel(Band, X, Y, W, H, Text, Frame, Align, false, 1);
+  SetLabelFont(l, QStringLiteral("Arial"), Px, Bold);
   return l;
 }
 

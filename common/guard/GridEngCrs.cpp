@@ -64,6 +64,19 @@ QWidget* PairBlock(TChildFormAvto* Form, const char* Title, const char* Prefix, 
 
 int IntOf(const TFldsRec* Rec, const char* Name) { return FieldIntOf(Rec, QLatin1String(Name)); }
 
+// A crossing window of several keys at once, named Name: "Кроссировка", fitted to its buttons,
+// writing no record itself; its controls go into the column of Main.
+QVBoxLayout* StartCrossForm(TChildFormAvto* Form, const char* Name, QWidget*& Main) {
+  Form->setObjectName(QLatin1String(Name));
+  Form->DesignCaption = U("Кроссировка");
+  Form->FitToButtons = true;
+  Form->WritesRecord = false;
+  Main = new QWidget(Form);
+  auto* l = new QVBoxLayout(Main);
+  l->setContentsMargins(0, 0, 0, 0);
+  return l;
+}
+
 }  // namespace
 
 // ---- TformEngCrs ----
@@ -120,13 +133,8 @@ bool TformEngCrs::CheckBeforeSave() {
 // ---- TformCrsChg ----
 
 TformCrsChg::TformCrsChg(QWidget* Parent) : TChildFormAvto(Parent) {
-  setObjectName(QStringLiteral("formCrsChg"));
-  DesignCaption = U("Кроссировка");
-  FitToButtons = true;
-  WritesRecord = false;
-  auto* main = new QWidget(this);
-  auto* l = new QVBoxLayout(main);
-  l->setContentsMargins(0, 0, 0, 0);
+  QWidget* main = nullptr;
+  QVBoxLayout* l = StartCrossForm(this, "formCrsChg", main);
   const auto radios = [&](const char* Name, const char* Field, std::initializer_list<const char*> Texts) {
     auto* box = new QGroupBox(main);
     box->setObjectName(QLatin1String(Name));
@@ -164,13 +172,8 @@ TformCrsChg::TformCrsChg(QWidget* Parent) : TChildFormAvto(Parent) {
 // ---- TformEngCrsAdd ----
 
 TformEngCrsAdd::TformEngCrsAdd(QWidget* Parent) : TChildFormAvto(Parent) {
-  setObjectName(QStringLiteral("formEngCrsAdd"));
-  DesignCaption = U("Кроссировка");
-  FitToButtons = true;
-  WritesRecord = false;
-  auto* main = new QWidget(this);
-  auto* l = new QVBoxLayout(main);
-  l->setContentsMargins(0, 0, 0, 0);
+  QWidget* main = nullptr;
+  QVBoxLayout* l = StartCrossForm(this, "formEngCrsAdd", main);
   eClueBeg = EngFieldEdit(main, "eClueBeg", "ClueBeg", 70);
   eClueEnd = EngFieldEdit(main, "eClueEnd", "ClueEnd", 70);
   l->addWidget(EngControlRow(main, "pClue", {{"Ключи", eClueBeg}, {"-", eClueEnd}}));

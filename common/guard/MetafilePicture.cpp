@@ -10,8 +10,6 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 
@@ -61,21 +59,12 @@ QImage DrawMetafile(const QByteArray& Bytes) {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.setWorkingDirectory(work.path());
-  // Its own process group, so that a run past its time is stopped with all it started.
-  process.setChildProcessModifier([] { ::setsid(); });
-  process.start(program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
-                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                          QStringLiteral("--convert-to"), QStringLiteral("html:XHTML Writer File:UTF8"), QStringLiteral("--outdir"),
-                          outDir, input});
-  if (!process.waitForStarted(30000))
-    throw EOfficeConvert(QStringLiteral("Не удалось запустить %1: %2").arg(program, process.errorString()));
-  if (!process.waitForFinished(OfficeConvertTimeoutMs)) {
-    const qint64 pid = process.processId();
-    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
-    process.kill();
-    process.waitForFinished(5000);
-    throw EOfficeConvert(QStringLiteral("LibreOffice не нарисовал метафайл за %1 с").arg((OfficeConvertTimeoutMs + 999) / 1000));
-  }
+  RunOfficeProgram(process, program,
+                   {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+                    QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                    QStringLiteral("--convert-to"), QStringLiteral("html:XHTML Writer File:UTF8"), QStringLiteral("--outdir"), outDir,
+                    input},
+                   QStringLiteral("LibreOffice не нарисовал метафайл"));
   QFile page(outDir + QStringLiteral("/picture.html"));
   QByteArray html;
   if (page.open(QIODevice::ReadOnly)) html = page.readAll();

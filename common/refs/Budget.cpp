@@ -127,14 +127,18 @@ void TAmbFldBudEventer::SetControl(QObject* Control) {
   }
 }
 
-void TAmbFldCBCEventer::SetControl(QObject* Control) {
-  TAmbFldRefEventer::SetControl(Control);
+void SetupCodeTextLookup(QObject* Control) {
   if (auto* lookup = qobject_cast<TAmbFldRefLookupCustom*>(Control)) {
     lookup->DropDownKeyName = QStringLiteral("shifr");
     lookup->EditFieldName = QStringLiteral("shifr");
     lookup->SetDisplayFieldName(QStringLiteral("name"));
     lookup->AutoShow = true;
   }
+}
+
+void TAmbFldCBCEventer::SetControl(QObject* Control) {
+  TAmbFldRefEventer::SetControl(Control);
+  SetupCodeTextLookup(Control);
 }
 
 // ---- current budget ----
@@ -181,6 +185,11 @@ QString SrcFinName(int Code) {
 void FillSrcFinList(QStringList& List) {
   List.clear();
   for (int code = 0; code <= 3; ++code) List << SrcFinName(code) + QLatin1Char(';') + QString::number(code);
+}
+
+void ShowSrcFinNames(TDataSet* DataSet) {
+  if (TField* f = DataSet ? DataSet->FindField(QStringLiteral("SrcFin")) : nullptr)
+    f->OnGetText = [](TField& F, QString& Text, bool) { Text = F.IsNull() ? QString() : SrcFinName(F.AsInteger()); };
 }
 
 int SrcFinBit(int Code) { return Code >= 1 && Code <= 3 ? 1 << (Code - 1) : 0; }

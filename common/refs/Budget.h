@@ -27,6 +27,10 @@ public:
   void SetControl(QObject* Control) override;
 };
 
+// A code's lookup (a CBC, a COSGU): keyed, edited and stored by the code text, showing the name,
+// its list shown as the clerk types.
+void SetupCodeTextLookup(QObject* Control);
+
 // CBC lookups: keyed, edited and stored by the code text, showing the name.
 class TAmbFldCBCEventer : public TAmbFldRefEventer {
   Q_OBJECT
@@ -88,6 +92,8 @@ QString CurrentBudName();
 
 // Sources of finance: codes 1..3, kept as a code or as a mask of bits 1, 2, 4.
 QString SrcFinName(int Code);
+// The list's column of the data set, when it has one, shows the source's name for its code.
+void ShowSrcFinNames(TDataSet* DataSet);
 void FillSrcFinList(QStringList& List);
 int SrcFinBit(int Code);
 QList<int> SrcFinBitsToSet(int Mask);

@@ -5,6 +5,7 @@
 #include "AmbQuery.h"
 #include "DBFlt.h"
 #include "GridWrp.h"
+#include "QueryCount.h"
 #include "RefRegList.h"
 #include "SqlUtils.h"
 
@@ -72,12 +73,7 @@ bool TWrpRefClass::DuplicateExists(const TFldsRec* Rec) {
                     QStringLiteral("AND upper(GrpPlace) IS NOT DISTINCT FROM upper(") +
                         (group ? group->SqlLiteral() : QStringLiteral("NULL")) + QLatin1Char(')'),
                     QStringLiteral("AND keyplc IS DISTINCT FROM ") + (key ? key->SqlLiteral() : QStringLiteral("NULL"))};
-  TAmbQuery* query = GetQuery();
-  query->Close();
-  RunQueryLines(query, true, lines);
-  const bool found = !query->IsEmpty() && query->Fields(0)->AsInteger() > 0;
-  query->Close();
-  return found;
+  return CountsAny(GetQuery(), lines);
 }
 
 void TAmbFldWrpEventer::SetControl(QObject* Control) {

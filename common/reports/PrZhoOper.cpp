@@ -178,13 +178,7 @@ QAction* TPr_ZhoOper::CreateReportMenuItem() {
 
 void TPr_ZhoOper::MenuClick(int Kind) {
   TRepZhoOper rep;
-  const bool has = rep.LoadTemplate();
-  if (RunXLSetupKind(rep, Kind, has)) return;
-  if (Kind != 1 && Kind != 2) return;
-  if (!has) {
-    ShowMessage(QStringLiteral("Нет шаблона"));
-    return;
-  }
+  if (!StartXLReportKind(rep, Kind, {1, 2})) return;
   if (!Grid) return;
   rep.Grid = Grid;
   if (Grid->FltDateReg && Grid->FltDateReg->GetIsOn())

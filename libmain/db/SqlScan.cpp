@@ -55,6 +55,23 @@ qsizetype SkipNonCode(const QString& s, qsizetype i) {
   return i;
 }
 
+// Walks s from its start: each quoted or commented part goes to Skipped(from, to) and is passed
+// over; at code Code(i) answers where the walk goes on (n, the text's size, ends it).
+template <class TSkipped, class TCode>
+void WalkCode(const QString& s, TSkipped Skipped, TCode Code) {
+  qsizetype i = 0;
+  const qsizetype n = s.size();
+  while (i < n) {
+    const qsizetype skip = SkipNonCode(s, i);
+    if (skip != i) {
+      Skipped(i, skip);
+      i = skip;
+      continue;
+    }
+    i = Code(i);
+  }
+}
+
 struct TToken {
   QString Word;  // upper-cased keyword or identifier; empty for punctuation
   QChar Punct;
@@ -64,29 +81,23 @@ struct TToken {
 QList<TToken> Tokens(const QString& s) {
   QList<TToken> out;
   int depth = 0;
-  qsizetype i = 0;
   const qsizetype n = s.size();
-  while (i < n) {
-    const qsizetype skip = SkipNonCode(s, i);
-    if (skip != i) {
-      out.append({QStringLiteral("'"), QChar(), depth});
-      i = skip;
-      continue;
-    }
-    const QChar c = s[i];
-    if (c.isSpace()) { ++i; continue; }
-    if (IsIdentStart(c)) {
-      qsizetype j = i + 1;
-      while (j < n && IsIdentChar(s[j])) ++j;
-      out.append({s.mid(i, j - i).toUpper(), QChar(), depth});
-      i = j;
-      continue;
-    }
-    if (c == QLatin1Char('(')) ++depth;
-    out.append({QString(), c, depth});
-    if (c == QLatin1Char(')')) --depth;
-    ++i;
-  }
+  WalkCode(
+      s, [&](qsizetype, qsizetype) { out.append({QStringLiteral("'"), QChar(), depth}); },
+      [&](qsizetype i) {
+        const QChar c = s[i];
+        if (c.isSpace()) return i + 1;
+        if (IsIdentStart(c)) {
+          qsizetype j = i + 1;
+          while (j < n && IsIdentChar(s[j])) ++j;
+          out.append({s.mid(i, j - i).toUpper(), QChar(), depth});
+          return j;
+        }
+        if (c == QLatin1Char('(')) ++depth;
+        out.append({QString(), c, depth});
+        if (c == QLatin1Char(')')) --depth;
+        return i + 1;
+      });
   return out;
 }
 
@@ -96,111 +107,96 @@ QString ConvertNamedParams(const QString& sql, QStringList& names) {
   names.clear();
   QString out;
   out.reserve(sql.size());
-  qsizetype i = 0;
   const qsizetype n = sql.size();
-  while (i < n) {
-    const qsizetype skip = SkipNonCode(sql, i);
-    if (skip != i) {
-      out += QStringView(sql).mid(i, skip - i);
-      i = skip;
-      continue;
-    }
-    const QChar c = sql[i];
-    if (c == QLatin1Char(':')) {
-      if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
-        out += QLatin1String("::");
-        i += 2;
-        continue;
-      }
-      if (i + 1 < n && IsIdentStart(sql[i + 1]) && (i == 0 || !IsIdentChar(sql[i - 1]))) {
-        qsizetype j = i + 1;
-        while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_'))) ++j;
-        const QString name = sql.mid(i + 1, j - i - 1);
-        qsizetype idx = -1;
-        for (qsizetype k = 0; k < names.size(); ++k)
-          if (names[k].compare(name, Qt::CaseInsensitive) == 0) idx = k;
-        if (idx < 0) {
-          names << name;
-          idx = names.size() - 1;
+  WalkCode(
+      sql, [&](qsizetype From, qsizetype To) { out += QStringView(sql).mid(From, To - From); },
+      [&](qsizetype i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char(':')) {
+          if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+            out += QLatin1String("::");
+            return i + 2;
+          }
+          if (i + 1 < n && IsIdentStart(sql[i + 1]) && (i == 0 || !IsIdentChar(sql[i - 1]))) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_'))) ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            qsizetype idx = -1;
+            for (qsizetype k = 0; k < names.size(); ++k)
+              if (names[k].compare(name, Qt::CaseInsensitive) == 0) idx = k;
+            if (idx < 0) {
+              names << name;
+              idx = names.size() - 1;
+            }
+            out += QLatin1Char('$') + QString::number(idx + 1);
+            return j;
+          }
         }
-        out += QLatin1Char('$') + QString::number(idx + 1);
-        i = j;
-        continue;
-      }
-    }
-    out += c;
-    ++i;
-  }
+        out += c;
+        return i + 1;
+      });
   return out;
 }
 
 bool SteersTransaction(const QString& sql) {
   static const char* const kWords[] = {"BEGIN", "START", "COMMIT", "END", "ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE", "PREPARE"};
   bool statementStart = true;
-  qsizetype i = 0;
+  bool steers = false;
   const qsizetype n = sql.size();
-  while (i < n) {
-    const qsizetype skip = SkipNonCode(sql, i);
-    if (skip != i) {
-      i = skip;
-      statementStart = false;
-      continue;
-    }
-    const QChar c = sql[i];
-    if (c == QLatin1Char(';')) {
-      statementStart = true;
-      ++i;
-      continue;
-    }
-    if (statementStart && IsIdentStart(c)) {
-      qsizetype j = i + 1;
-      while (j < n && IsIdentChar(sql[j])) ++j;
-      const QStringView word = QStringView(sql).mid(i, j - i);
-      for (const char* w : kWords)
-        if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
-      i = j;
-    } else {
-      ++i;
-    }
-    if (!c.isSpace() && c != QLatin1Char('(')) statementStart = false;
-  }
-  return false;
+  WalkCode(
+      sql, [&](qsizetype, qsizetype) { statementStart = false; },
+      [&](qsizetype i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char(';')) {
+          statementStart = true;
+          return i + 1;
+        }
+        qsizetype next = i + 1;
+        if (statementStart && IsIdentStart(c)) {
+          while (next < n && IsIdentChar(sql[next])) ++next;
+          const QStringView word = QStringView(sql).mid(i, next - i);
+          for (const char* w : kWords)
+            if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) steers = true;
+          if (steers) return n;
+        }
+        if (!c.isSpace() && c != QLatin1Char('(')) statementStart = false;
+        return next;
+      });
+  return steers;
 }
 
 QString MaskLiterals(const QString& sql, QStringList* values) {
   QString out;
   out.reserve(sql.size());
-  qsizetype i = 0;
-  const qsizetype n = sql.size();
-  while (i < n) {
-    const qsizetype skip = SkipNonCode(sql, i);
-    if (skip == i) {
-      out += sql[i++];
-      continue;
-    }
-    const QChar c = sql[i];
-    // Quoted names and comments stay; quotes and dollar quotes are values.
-    const bool literal = c == QLatin1Char('\'') || c == QLatin1Char('$');
-    if (!literal) {
-      out += QStringView(sql).mid(i, skip - i);
-    } else {
-      if (values) {
-        QString body;
-        if (c == QLatin1Char('\'')) {
-          body = sql.mid(i + 1, skip - i - 1);
-          if (body.endsWith(QLatin1Char('\''))) body.chop(1);
-          body.replace(QLatin1String("''"), QLatin1String("'"));
-        } else {
-          const qsizetype tagEnd = sql.indexOf(QLatin1Char('$'), i + 1);
-          const qsizetype tagLen = tagEnd - i + 1;
-          body = sql.mid(tagEnd + 1, std::max<qsizetype>(0, skip - tagEnd - 1 - tagLen));
+  WalkCode(
+      sql,
+      [&](qsizetype i, qsizetype skip) {
+        const QChar c = sql[i];
+        // Quoted names and comments stay; quotes and dollar quotes are values.
+        const bool literal = c == QLatin1Char('\'') || c == QLatin1Char('$');
+        if (!literal) {
+          out += QStringView(sql).mid(i, skip - i);
+          return;
         }
-        *values << body;
-      }
-      out += QLatin1String("'***'");
-    }
-    i = skip;
-  }
+        if (values) {
+          QString body;
+          if (c == QLatin1Char('\'')) {
+            body = sql.mid(i + 1, skip - i - 1);
+            if (body.endsWith(QLatin1Char('\''))) body.chop(1);
+            body.replace(QLatin1String("''"), QLatin1String("'"));
+          } else {
+            const qsizetype tagEnd = sql.indexOf(QLatin1Char('$'), i + 1);
+            const qsizetype tagLen = tagEnd - i + 1;
+            body = sql.mid(tagEnd + 1, std::max<qsizetype>(0, skip - tagEnd - 1 - tagLen));
+          }
+          *values << body;
+        }
+        out += QLatin1String("'***'");
+      },
+      [&](qsizetype i) {
+        out += sql[i];
+        return i + 1;
+      });
   return out;
 }
 

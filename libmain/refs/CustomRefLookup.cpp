@@ -4,6 +4,7 @@
 #include "CustomRef.h"
 #include "MTable.h"
 #include "Prompter.h"
+#include "QueryCount.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
 
@@ -203,12 +204,7 @@ bool TCustomRef::DuplicateExists(const TFldsRec* Rec) {
   if (!del.isEmpty()) lines << QStringLiteral("AND ") + a + del + QStringLiteral("=0");
   const QString base = GetBaseWhere();
   if (!base.isEmpty()) lines << QStringLiteral("AND ") + base;
-  TAmbQuery* query = GetQuery();
-  query->Close();
-  RunQueryLines(query, true, lines);
-  const bool found = !query->IsEmpty() && query->Fields(0)->AsInteger() > 0;
-  query->Close();
-  return found;
+  return CountsAny(GetQuery(), lines);
 }
 
 // ---- selection tables ----

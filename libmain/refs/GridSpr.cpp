@@ -494,38 +494,10 @@ void TGridSpr::DrawGridCell(int Col, int Row, QPainter* Painter, const QRect& Re
   } catch (const std::exception&) {
     // Painting goes on with the plain font.
   }
-  if (!bold && !italic) {
-    Grid->DefaultDrawCell(Painter, {Col, Row}, Rect, State);
-    return;
-  }
-  TColumn* column = Grid->GridModel()->Column(Col);
-  if (!column) return;
-  QString text;
-  Grid->GetCellText({Col, Row}, text);
-  const QPalette& pal = Grid->palette();
-  QColor background = (State & gdSelected) ? pal.color(QPalette::Highlight) : ColorToQColor(column->Color(), &pal);
-  const QColor foreground =
-      (State & gdSelected) ? pal.color(QPalette::HighlightedText) : ColorToQColor(column->FontColor(), &pal);
-  if (!Grid->HighlightText().isEmpty() && Grid->CellHighlighted(Col, Row))
-    background = (State & (gdSelected | gdFocused)) ? QColor(255, 128, 64) : QColor(Qt::yellow);
   QFont font = Grid->font();
   font.setBold(bold);
   font.setItalic(italic);
-  Painter->save();
-  Painter->fillRect(Rect, background);
-  Painter->setPen(foreground);
-  Painter->setFont(font);
-  Grid->DrawCellText(Painter, Rect, text, false, false, Grid->GetCellAlignment({Col, Row}), Grid->TopMargin,
-                     Grid->LeftMargin);
-  if (State & gdFocused) {
-    QStyleOptionFocusRect fr;
-    fr.initFrom(Grid);
-    fr.rect = Rect.adjusted(0, 0, -1, -1);
-    fr.backgroundColor = background;
-    Grid->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, Painter, Grid);
-  }
-  Painter->restore();
-  if (Grid->OnDrawColumnCell) Grid->OnDrawColumnCell(Grid, Painter, Rect, column, State);
+  Grid->DefaultDrawCell(Painter, {Col, Row}, Rect, State, font);
 }
 
 // ==== groups ====

@@ -832,25 +832,27 @@ bool TAmbDBGrid::TakeFocusForMouse() {
   return fw == this || isAncestorOf(fw);
 }
 
-void TAmbDBGrid::mousePressEvent(QMouseEvent* Event) {
+bool TAmbDBGrid::StartMouseDown(QMouseEvent* Event, QPoint At) {
   HideTip();
-  if (!TakeFocusForMouse()) return;
+  if (!TakeFocusForMouse()) return false;
+  QPointer<TAmbDBGrid> self(this);
+  if (OnBeforeMouseDown) OnBeforeMouseDown(this, Event->button(), Event->modifiers(), At.x(), At.y());
+  return self;
+}
+
+void TAmbDBGrid::mousePressEvent(QMouseEvent* Event) {
   const QPoint p = Event->position().toPoint();
   QPointer<TAmbDBGrid> self(this);
-  if (OnBeforeMouseDown) OnBeforeMouseDown(this, Event->button(), Event->modifiers(), p.x(), p.y());
-  if (!self) return;
+  if (!StartMouseDown(Event, p)) return;
   QTableView::mousePressEvent(Event);
   if (!self) return;
   if (OnAfterMouseDown) OnAfterMouseDown(this, Event->button(), Event->modifiers(), p.x(), p.y());
 }
 
 void TAmbDBGrid::IndicatorMouseDown(int Row, QMouseEvent* Event) {
-  HideTip();
-  if (!TakeFocusForMouse()) return;
   const QPoint p = Event->position().toPoint();
   QPointer<TAmbDBGrid> self(this);
-  if (OnBeforeMouseDown) OnBeforeMouseDown(this, Event->button(), Event->modifiers(), p.x(), p.y());
-  if (!self) return;
+  if (!StartMouseDown(Event, p)) return;
   const bool toggle =
       Event->button() == Qt::LeftButton && MarksActive() && Row >= 0 && IndicatorClickMarks(int(Event->position().x()));
   TDataSet* ds = DataSet();
@@ -871,11 +873,8 @@ void TAmbDBGrid::IndicatorMouseDown(int Row, QMouseEvent* Event) {
 }
 
 void TAmbDBGrid::CornerMouseDown(int X, QMouseEvent* Event) {
-  HideTip();
-  if (!TakeFocusForMouse()) return;
   QPointer<TAmbDBGrid> self(this);
-  if (OnBeforeMouseDown) OnBeforeMouseDown(this, Event->button(), Event->modifiers(), X, 0);
-  if (!self) return;
+  if (!StartMouseDown(Event, QPoint(X, 0))) return;
   if (Event->button() == Qt::LeftButton && MarksActive()) {
     SetSelectionField(QString());
     try {
@@ -1165,30 +1164,56 @@ void TAmbDBGrid::DrawCellStyled(QPainter* Painter, TGridCoord Cell, const QRect&
 }
 
 void TAmbDBGrid::DefaultDrawCell(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State) {
+  DefaultDrawCell(Painter, Cell, Rect, State, font());
+}
+
+void TAmbDBGrid::DefaultDrawCell(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State,
+                                 const QFont& Font) {
   TColumn* column = FModel->Column(Cell.X);
   if (!column) return;
-  QString text;
-  GetCellText(Cell, text);
   const QPalette& pal = palette();
   QColor background = (State & gdSelected) ? pal.color(QPalette::Highlight) : ColorToQColor(column->Color(), &pal);
   const QColor foreground =
       (State & gdSelected) ? pal.color(QPalette::HighlightedText) : ColorToQColor(column->FontColor(), &pal);
   if (!FHighlightText.isEmpty() && CellHighlighted(Cell.X, Cell.Y))
     background = (State & (gdSelected | gdFocused)) ? QColor(255, 128, 64) : QColor(Qt::yellow);
-  Painter->save();
-  Painter->fillRect(Rect, background);
-  Painter->setPen(foreground);
-  Painter->setFont(font());
-  DrawCellText(Painter, Rect, text, column->WordWrap, false, GetCellAlignment(Cell), TopMargin, LeftMargin);
+  DrawCellFramed(Painter, Cell, Rect, State, background, foreground, Font);
+}
+
+void TAmbDBGrid::DrawCellFramed(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State,
+                                const QColor& Back, const QColor& Pen, const QFont& Font) {
+  TColumn* column = FModel->Column(Cell.X);
+  if (!column) return;
+  DrawCellStyled(Painter, Cell, Rect, Back, Pen, Font);
   if (State & gdFocused) {
     QStyleOptionFocusRect fr;
     fr.initFrom(this);
     fr.rect = Rect.adjusted(0, 0, -1, -1);
-    fr.backgroundColor = background;
+    fr.backgroundColor = Back;
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, Painter, this);
   }
-  Painter->restore();
   if (OnDrawColumnCell) OnDrawColumnCell(this, Painter, Rect, column, State);
+}
+
+void TAmbDBGrid::DrawCellOnRowColour(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State,
+                                     const std::function<QColor(TColumn*)>& Back) {
+  TColumn* column = FModel->Column(Cell.X);
+  TDataSet* ds = FModel->DataSet();
+  const int row = FModel->DataSetRow(Cell.Y);
+  QColor color;
+  if (column && ds && row >= 0 && !(State & (gdSelected | gdFocused))) {
+    TActiveRowScope scope(*ds, row);
+    try {
+      color = Back(column);
+    } catch (const std::exception&) {
+      // The cell is painted plain.
+    }
+  }
+  if (!color.isValid()) {
+    DefaultDrawCell(Painter, Cell, Rect, State);
+    return;
+  }
+  DrawCellStyled(Painter, Cell, Rect, color, ColorToQColor(column->FontColor(), &palette()), font());
 }
 
 bool TAmbDBGrid::CellHighlighted(int Col, int Row) const {

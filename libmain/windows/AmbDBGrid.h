@@ -158,10 +158,21 @@ public:
   TGridCoord CurrentCell() const;
 
   void DefaultDrawCell(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State);
+  // The same in Font (a reference's group rows bold, its deleted rows italic).
+  void DefaultDrawCell(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State, const QFont& Font);
   // The cell's text in Font on Back with Pen, aligned as the cell is: what list windows draw for
   // rows they mark (bold, italic, struck out or coloured).
   void DrawCellStyled(QPainter* Painter, TGridCoord Cell, const QRect& Rect, const QColor& Back, const QColor& Pen,
                       const QFont& Font);
+  // The cell's text in Font on Back with Pen, framed when it has the focus, then the window's own
+  // drawing (OnDrawColumnCell): a data cell drawn in colours and a font of the window's choice.
+  void DrawCellFramed(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State, const QColor& Back,
+                      const QColor& Pen, const QFont& Font);
+  // A cell not selected nor focused on the colour Back gives for its column, asked with the cell's
+  // row made current (styled as DrawCellStyled); a cell without one, or whose rule fails, is drawn
+  // as usual.
+  void DrawCellOnRowColour(QPainter* Painter, TGridCoord Cell, const QRect& Rect, TGridDrawState State,
+                           const std::function<QColor(TColumn*)>& Back);
   void HideEditor();
   void BeginUpdate();
   void EndUpdate();
@@ -280,6 +291,9 @@ private:
   void IndicatorMouseDown(int Row, QMouseEvent* Event);
   void CornerMouseDown(int X, QMouseEvent* Event);
   bool TakeFocusForMouse();
+  // What every press starts with: the tip hidden, the focus taken, OnBeforeMouseDown told of the
+  // press at At. False when the press goes no further (no focus, or the grid was closed meanwhile).
+  bool StartMouseDown(QMouseEvent* Event, QPoint At);
   void PaintCell(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index);
   void HideTip();
   // The fixed columns' view follows the grid's columns, rows, header and place.

@@ -2,20 +2,13 @@
 
 #include "AmbApplication.h"
 #include "FieldConvert.h"
+#include "ModelCells.h"
 
 #include <QtGui/QBrush>
 #include <QtGui/QFontMetrics>
 #include <algorithm>
 
 namespace {
-
-Qt::Alignment ToQtAlignment(TAlignment a) {
-  switch (a) {
-    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
-  }
-}
 
 // Marks a change being announced to the views for as long as it lives.
 struct TAnnouncing {
@@ -308,9 +301,8 @@ QVariant TAmbDBGridModel::data(const QModelIndex& Index, int Role) const {
     }
     case Qt::TextAlignmentRole: return QVariant::fromValue(ToQtAlignment(c->Alignment()));
     case Qt::ForegroundRole:
-      return c->FontColor() == clWindowText ? QVariant() : QVariant(QBrush(ColorToQColor(c->FontColor())));
-    case Qt::BackgroundRole:
-      return c->Color() == clWindow ? QVariant() : QVariant(QBrush(ColorToQColor(c->Color())));
+      return ColumnBrush(c->FontColor(), clWindowText);
+    case Qt::BackgroundRole: return ColumnBrush(c->Color(), clWindow);
     default: return {};
   }
 }
@@ -320,17 +312,7 @@ bool TAmbDBGridModel::setData(const QModelIndex& Index, const QVariant& Value, i
   TField* f = FColumns[Index.column()]->Field();
   const int row = DataSetRow(Index.row());
   if (!f || row < 0) return false;
-  TDataSet* ds = DataSet();
-  try {
-    if (ds->CurrentRow() != row) ds->SetCurrentRow(row);
-    if (OnSetText) return OnSetText(f, Value.toString());
-    if (!FLink.Edit()) return false;
-    f->SetText(Value.toString());
-  } catch (...) {
-    TAmbApplication::HandleException(std::current_exception());
-    return false;
-  }
-  return true;
+  return SetCellText(DataSet(), row, FLink, f, Value.toString(), OnSetText);
 }
 
 QVariant TAmbDBGridModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {

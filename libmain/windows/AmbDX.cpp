@@ -6,6 +6,7 @@
 #include "AmbIniFile.h"
 #include "AmbStyle.h"
 #include "DMBmp.h"
+#include "ModelCells.h"
 #include "ShellSettings.h"
 
 #include <QtCore/QFile>
@@ -19,18 +20,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
 #include <algorithm>
-
-namespace {
-
-Qt::Alignment ToQtAlignment(TAlignment a) {
-  switch (a) {
-    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
-  }
-}
-
-}  // namespace
 
 // ==== TTreeListColumn ====
 
@@ -376,9 +365,8 @@ QVariant TAmbDBTreeModel::data(const QModelIndex& Index, int Role) const {
       return Images->Icon(f->AsInteger());
     }
     case Qt::ForegroundRole:
-      return c->FontColor() == clWindowText ? QVariant() : QVariant(QBrush(ColorToQColor(c->FontColor())));
-    case Qt::BackgroundRole:
-      return c->Color() == clWindow ? QVariant() : QVariant(QBrush(ColorToQColor(c->Color())));
+      return ColumnBrush(c->FontColor(), clWindowText);
+    case Qt::BackgroundRole: return ColumnBrush(c->Color(), clWindow);
     default: return {};
   }
 }
@@ -388,16 +376,7 @@ bool TAmbDBTreeModel::setData(const QModelIndex& Index, const QVariant& Value, i
   const TTreeListColumn* c = Column(Index.column());
   TField* f = c ? c->Field() : nullptr;
   if (Role != Qt::EditRole || !node || !f) return false;
-  TDataSet* ds = DataSet();
-  try {
-    if (ds->CurrentRow() != node->Row) ds->SetCurrentRow(node->Row);
-    if (!FLink.Edit()) return false;
-    f->SetText(Value.toString());
-  } catch (...) {
-    TAmbApplication::HandleException(std::current_exception());
-    return false;
-  }
-  return true;
+  return SetCellText(DataSet(), node->Row, FLink, f, Value.toString());
 }
 
 QVariant TAmbDBTreeModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {

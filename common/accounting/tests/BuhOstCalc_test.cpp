@@ -6,6 +6,7 @@
 #include "AmbQuery.h"
 #include "BuhOstCalc.h"
 #include "BuhSection.h"
+#include "BuhSectionTest.h"
 #include "GridMessage.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
@@ -49,12 +50,10 @@ void ForPeriod(TBuhOstCalc& Calc, const char* Beg, const char* End) {
   Calc.DateEnd = Day(End);
 }
 
-class BuhOstCalcTest : public ::testing::Test {
+class BuhOstCalcTest : public BuhSectionTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral(
+    Seed(QStringLiteral(
         "TRUNCATE buhplan, buhost, BUHPROV;"
         // Path, sub-accounts, balance type (0 active, 1 passive, 2 active-passive), saldo kind, hidden.
         "INSERT INTO buhplan (Plan_Id, Path, Shifr, Name, TypeSub, TypeBalance, TypeSaldo, RptDel, ByCosgu) VALUES"
@@ -90,12 +89,7 @@ protected:
         " ('P1','2025-04-01','401.1','301.1',55.555,7), ('P2','2025-02-10','101.1.1','201',99999,5),"
         " ('P1','2025-01-20','301.1','301.1',3.333,5), ('P1','2025-02-10','101.1.2','101.1.2',7.777,7);"));
     Admin->Exec(QStringLiteral("VACUUM ANALYZE BUHPROV"));
-    Db = amb::test::OpenCurrentOnTest();
     SetCurrentPlanId(QStringLiteral("P1"));
-  }
-  void TearDown() override {
-    ResetBuhState();
-    FreeCurrentDatabase();
   }
 
   QStringList Rows(const QString& Sql) {
@@ -195,9 +189,6 @@ protected:
                                                    "stc::numeric(19,2)||'|'||(%3)::numeric(19,2)||'|'||(%4)::numeric(19,2)")
                                         .arg(nd("sd", "sc", true), nc("sd", "sc", true), nd("sd+std", "sc+stc", true), nc("sd+std", "sc+stc", true)));
   }
-
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
 };
 
 const std::vector<TRow> kAll{{"101", 0},   {"101.1", 5}, {"101.1.1", 0}, {"101.1.2", 7}, {"201", 0},

@@ -3,6 +3,7 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhPosting.h"
+#include "BuhQueryTest.h"
 #include "BuhRecords.h"
 #include "BuhSection.h"
 #include "ChartLockWatch.h"
@@ -43,11 +44,7 @@ protected:
         " (5, 2, '999', '201', '', 0, 'bad', 0, NULL, NULL),"
         " (6, 2, '101', '201', '', 0, 'parent', 0, NULL, NULL);"));
     Db = amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 7;
-    SetCurrentPlanId(QStringLiteral("P1"));
+    Cou = StartCouArm(Arm);
   }
   void TearDown() override {
     PostingEntryFormHook = nullptr;

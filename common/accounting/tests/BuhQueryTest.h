@@ -4,6 +4,8 @@
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "BuhSection.h"
+#include "CouSection.h"
+#include "CustomArm.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
 
@@ -22,6 +24,16 @@ inline QStringList FirstColumn(const TAmbDatabase* Db, const QString& Sql) {
   for (q.First(); !q.Eof(); q.Next()) out << q.Fields(0)->AsString();
   q.Close();
   return out;
+}
+
+// Arm made current with the centre section at centre 7, chart P1 current.
+inline TCouSection* StartCouArm(std::unique_ptr<TCustomArm>& Arm) {
+  Arm = std::make_unique<TCustomArm>();
+  Arm->SetAsCurrent();
+  auto* cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
+  cou->CouNo = 7;
+  SetCurrentPlanId(QStringLiteral("P1"));
+  return cou;
 }
 
 class BuhQueryTest : public ::testing::Test {

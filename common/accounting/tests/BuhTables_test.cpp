@@ -28,11 +28,7 @@ protected:
     ResetBuhState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Db = amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 7;
-    SetCurrentPlanId(QStringLiteral("P1"));
+    Cou = StartCouArm(Arm);
     SetCurrentPlace(QStringLiteral("03"));
   }
   void TearDown() override {

@@ -3,6 +3,7 @@
 #include "AmbFormList.h"
 #include "AmbQuery.h"
 #include "BuhSection.h"
+#include "BuhSectionTest.h"
 #include "FormAccDialogs.h"
 #include "GridCustomDataSet.h"
 #include "GridSpr.h"
@@ -24,28 +25,20 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class FormAccDialogsTest : public ::testing::Test {
+class FormAccDialogsTest : public BuhSectionTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral(
+    Seed(QStringLiteral(
         "TRUNCATE buhplan, buhost, BUHPROV;"
         "INSERT INTO buhplan (Code, Plan_Id, Path, Shifr, Name, TypeSub) VALUES (1,'P1','205','205','Касса',0), (2,'P1','301','301','d',0),"
         " (3,'P1','208','208','c',1), (4,'P1','208.1','1','c1',0);"
         "INSERT INTO BUHPROV (Plan_Id, Deb, Cre, SumPrv, Table_Id, Doc_Id) VALUES ('P1','205','301',1,'t',1);"
         "SELECT setval(pg_get_serial_sequence('buhplan','code'), 100);"));
-    amb::test::OpenCurrentOnTest();
     SetCurrentPlanId(QStringLiteral("P1"));
-  }
-  void TearDown() override {
-    ResetBuhState();
-    FreeCurrentDatabase();
   }
   QString Plan() {
     return Admin->Scalar(QStringLiteral("SELECT string_agg(Path||':'||TypeSub, ' ' ORDER BY Path) FROM buhplan WHERE Plan_Id='P1'"));
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
 };
 
 template <class T>

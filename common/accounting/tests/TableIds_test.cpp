@@ -1,6 +1,7 @@
 // The source-table registry and the documents behind entries on the real database.
 #include "AmbDatabase.h"
 #include "AmbError.h"
+#include "BuhSectionTest.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
 #include "PgConnection.h"
@@ -25,34 +26,19 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class TableIdsTest : public ::testing::Test {
+class TableIdsTest : public BuhSectionTest {
 protected:
   void SetUp() override {
-    ResetBuhState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(QStringLiteral(
+    Seed(QStringLiteral(
         "TRUNCATE Pay, ListPay;"
         "INSERT INTO Pay (KeyPay, DateReg, NumReg, SumPrc, Comm) VALUES (5, '2026-03-01', 'P-5', 250, 'pay'), (70, '2026-03-02', 'P-70', 1, 'wrong');"
         "INSERT INTO ListPay (KeyLsp, KeyPay, Comm) VALUES (70, 5, 'part');"
         "TRUNCATE AmbContract, AmbContractLst;"
         "INSERT INTO AmbContract (KeyCnt, NumCnt, DateCnt, Comm) VALUES (1, 'N1', '2026-01-15', 'bo');"
         "INSERT INTO AmbContractLst (Id, HdrCode, Year0) VALUES (10, 1, 123.45);"));
-    Db = amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Section = static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
-    Section->SetDatabase(Db);
+    StartSection();
     Section->RegisterTableIds();
   }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TBuhSection* Section = nullptr;
 };
 
 TEST_F(TableIdsTest, RegistryComparesIgnoringCase) {

@@ -84,12 +84,14 @@ protected:
   static void LeaveUnsaved(TChildFormAvto* Form) {
     amb::test::leaveWithoutSaving([Form] { Form->BtnCancel->click(); });
   }
-  // Runs Start with the object window driven by Fill, which answers whether to press OK; then
-  // Cancel closes a window that stayed open.
-  bool Drive(const std::function<void()>& Start, const std::function<void(TFormOfc*)>& Fill) {
+  // Runs Start with its window of class F filled by Fill, then OK; a window that stayed open is
+  // left by "Выход", answering "Нет" to the question on what was typed when Typed. Answers
+  // whether the window came.
+  template <class F>
+  static bool DriveOf(const std::function<void()>& Start, const std::function<void(F*)>& Fill, bool Typed = true) {
     bool seen = false;
     amb::test::onModal([&](QWidget* W) {
-      auto* form = qobject_cast<TFormOfc*>(W);
+      auto* form = qobject_cast<F*>(W);
       if (!form) {
         W->close();
         return;
@@ -98,11 +100,19 @@ protected:
       Fill(form);
       form->BtnOk->click();
       QApplication::processEvents();
-      if (form->isVisible()) LeaveUnsaved(form);
+      if (!form->isVisible()) return;
+      if (Typed)
+        LeaveUnsaved(form);
+      else
+        form->BtnCancel->click();
     });
     Start();
     QApplication::processEvents();
     return seen;
+  }
+  // The object window driven so.
+  static bool Drive(const std::function<void()>& Start, const std::function<void(TFormOfc*)>& Fill) {
+    return DriveOf<TFormOfc>(Start, Fill);
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   std::unique_ptr<amb::pg::PgConnection> Admin;
@@ -263,25 +273,14 @@ TEST_F(GridOfcTest, GroupsAreAddedByKindWithUniqueCodes) {
     Prompter->Clear();
     // The code is checked when it is left and again on OK.
     if (*c.Refused) Prompter->Answer(IDOK).Answer(IDOK);
-    bool seen = false;
     QString label;
-    amb::test::onModal([&](QWidget* W) {
-      auto* form = qobject_cast<TFormOfcGrp*>(W);
-      if (!form) {
-        W->close();
-        return;
-      }
-      seen = true;
-      label = form->lShifr->text();
-      EXPECT_FALSE(form->eFlgGrp->isVisible());
-      Type(form->eShifr, QLatin1String(c.Code));
-      Type(form->eName, QStringLiteral("Группа"));
-      form->BtnOk->click();
-      QApplication::processEvents();
-      if (form->isVisible()) LeaveUnsaved(form);
-    });
-    list->AddOfKind(c.Kind, true);
-    QApplication::processEvents();
+    const bool seen = DriveOf<TFormOfcGrp>([&] { list->AddOfKind(c.Kind, true); },
+                                           [&](TFormOfcGrp* form) {
+                                             label = form->lShifr->text();
+                                             EXPECT_FALSE(form->eFlgGrp->isVisible());
+                                             Type(form->eShifr, QLatin1String(c.Code));
+                                             Type(form->eName, QStringLiteral("Группа"));
+                                           });
     ASSERT_TRUE(seen) << c.Code;
     EXPECT_EQ(label, U("Шифр группы"));
     EXPECT_EQ(Prompter->Texts(), (*c.Refused ? QStringList{U(c.Refused), U(c.Refused)} : QStringList{})) << c.Code;
@@ -298,20 +297,7 @@ TEST_F(GridOfcTest, GroupsAreAddedByKindWithUniqueCodes) {
   auto list = OpenList(kOfcRef);
   ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("keyOfc"), Variant(10), 0));
   Prompter->Clear();
-  bool seen = false;
-  amb::test::onModal([&](QWidget* W) {
-    auto* form = qobject_cast<TFormOfcGrp*>(W);
-    if (!form) {
-      W->close();
-      return;
-    }
-    seen = true;
-    form->BtnOk->click();
-    QApplication::processEvents();
-    if (form->isVisible()) form->BtnCancel->click();
-  });
-  list->PerformAction(actChange, false);
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(DriveOf<TFormOfcGrp>([&] { list->PerformAction(actChange, false); }, [](TFormOfcGrp*) {}, false));
   EXPECT_TRUE(Prompter->Texts().isEmpty()) << Prompter->Texts().join(QLatin1Char('|')).toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "RefRegList.h"
+#include "../../refs/tests/TaxRuleTest.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
@@ -74,14 +75,7 @@ TEST_F(FeeRefTest, RegisteredUnderSeven) {
 
 // The rule and the argument come third and fourth; a zero argument shows nothing.
 TEST_F(FeeRefTest, ListColumns) {
-  QStringList columns;
-  Grid->GetColumns(columns);
-  QStringList visible;
-  for (const QString& c : columns)
-    if (!c.endsWith(QLatin1String(";v"))) visible << c.section(QLatin1Char(';'), 0, 0);
-  ASSERT_GE(visible.size(), 4) << columns.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(visible.at(2), U("Ф"));
-  EXPECT_EQ(visible.at(3), U("Аргумент"));
+  ASSERT_NO_FATAL_FAILURE(amb::test::ExpectRuleColumns(*Grid));
   ASSERT_TRUE(Grid->GetDataSet()->Locate(QStringLiteral("keyFee"), Variant(2), 0));
   EXPECT_EQ(Grid->GetDataSet()->FieldByName(QStringLiteral("Argument"))->DisplayText().trimmed(), QString());
   ASSERT_TRUE(Grid->GetDataSet()->Locate(QStringLiteral("keyFee"), Variant(1), 0));
@@ -102,18 +96,13 @@ TEST_F(FeeRefTest, DivisionByZeroRefused) {
     const bool saved = Edit(2, [&](TFormFee& f) {
       EXPECT_EQ(f.EOperation->count(), 5);
       EXPECT_TRUE(f.EReason->isVisible());
-      f.EOperation->SelectChoice(-1, QString::fromLatin1(c.Operation));
-      f.EOperation->Post();
-      f.EArgument->setText(QStringLiteral("0"));
+      amb::test::ChooseRuleWithZero(f, c.Operation);
       if (c.Saved) {
         amb::test::typeText(f.EReason, U("Приказ 5"));
         EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/fee-edit.png")));
         return;
       }
-      f.BtnOk->click();
-      EXPECT_TRUE(f.isVisible());
-      EXPECT_EQ(f.focusWidget(), f.EArgument);
-      amb::test::leaveWithoutSaving([&] { f.BtnCancel->click(); });
+      amb::test::ExpectArgumentRefused(f);
     });
     if (c.Saved) {
       EXPECT_TRUE(saved);

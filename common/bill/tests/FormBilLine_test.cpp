@@ -17,6 +17,7 @@
 #include "ScriptedPrompter.h"
 #include "Tax.h"
 #include "TestDatabase.h"
+#include "TypeInField.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
@@ -86,12 +87,7 @@ protected:
     QApplication::processEvents();
     return Form.get();
   }
-  // Types Text into the editor and leaves it, as the user does.
-  static void Type(TFldEdit* E, const QString& Text) {
-    E->setText(QString(Text).replace(QLatin1Char('.'), FormatSettings().DecimalSeparator));
-    E->PostToField();
-    E->DoUpdateRecord();
-  }
+  static void Type(TFldEdit* E, const QString& Text) { amb::test::typeAndLeave(E, Text); }
   void ChooseTax(int Code) {
     Line->FieldByName(QStringLiteral("CodeTax"))->SetAsInteger(Code);
     Form->ECode->ShowFieldValue();

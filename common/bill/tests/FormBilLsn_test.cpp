@@ -10,6 +10,7 @@
 #include "Nomenclature.h"
 #include "PgConnection.h"
 #include "TestDatabase.h"
+#include "TypeInField.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
@@ -60,11 +61,7 @@ protected:
     Line->FieldByName(QStringLiteral("SumAll"))->SetAsCurrency(Currency::Parse(QString::fromLatin1(Sum)));
     for (TFldEdit* e : {Form->EQuantity, Form->ECost, Form->ESumAll}) e->ShowFieldValue();
   }
-  static void Type(TFldEdit* E, const QString& Text) {
-    E->setText(QString(Text).replace(QLatin1Char('.'), FormatSettings().DecimalSeparator));
-    E->PostToField();
-    E->DoUpdateRecord();
-  }
+  static void Type(TFldEdit* E, const QString& Text) { amb::test::typeAndLeave(E, Text); }
   void ChooseNom(int Code) {
     Line->FieldByName(QStringLiteral("CodeNom"))->SetAsInteger(Code);
     Form->ECodeNom->ShowFieldValue();

@@ -26,6 +26,8 @@
 #include "ScriptedPrompter.h"
 #include "Tax.h"
 #include "TestDatabase.h"
+#include "TestQueries.h"
+#include "TypeInField.h"
 #include "WindowActions.h"
 
 #include <QtCore/QElapsedTimer>
@@ -47,12 +49,7 @@ namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
-// Types Text into the editor and leaves it, as the user does.
-void Type(TFldEdit* E, const QString& Text) {
-  E->setText(QString(Text).replace(QLatin1Char('.'), FormatSettings().DecimalSeparator));
-  E->PostToField();
-  E->DoUpdateRecord();
-}
+void Type(TFldEdit* E, const QString& Text) { amb::test::typeAndLeave(E, Text); }
 
 // An invoice window in small: the contents on its first page, with the window's block record.
 class TTestBillWindow : public TChildFormAvto {
@@ -134,14 +131,9 @@ protected:
     Grid->Reopen();
     QApplication::processEvents();
   }
-  QString Field(const char* Name) { return Grid->GetDataSet()->FieldByName(QLatin1String(Name))->DisplayText().trimmed(); }
+  QString Field(const char* Name) { return amb::test::ShownText(Grid->GetDataSet(), Name); }
   // "kind:key" per row, in the list's order.
-  QStringList Keys() {
-    QStringList out;
-    TDataSet* ds = Grid->GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) out << Field("FlgType") + QLatin1Char(':') + Field("KeyRec");
-    return out;
-  }
+  QStringList Keys() { return amb::test::ShownPairs(Grid->GetDataSet(), "FlgType", "KeyRec"); }
   void Go(int Kind, int Key) { ASSERT_TRUE(Grid->LocateRow(Kind, Key)) << Kind << ':' << Key; }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // Runs Body on the window the action opens, then OK.

@@ -116,6 +116,24 @@ protected:
     }
     ds->First();
   }
+  // The list opened with Keys marked, then Command answered "Да" and its report closed: what
+  // was asked and told.
+  QStringList Confirmed(QAction* TGridPay::*Command, const QList<int>& Keys) {
+    TGridPay* g = Open();
+    Mark(Keys);
+    amb::test::ScriptedPrompter prompter;
+    prompter.AnswerYes().Answer(IDOK);
+    (g->*Command)->trigger();
+    return prompter.Texts();
+  }
+  // The change window answered: every marked payment to the financial correspondent CodePay.
+  static void AnswerChangeWithCorrespondent(std::int64_t CodePay) {
+    PaysChgDialogHook = [CodePay](QWidget*, TFldsRec* Rec, TPaysChgTicks& Ticks) {
+      Rec->FindField(QStringLiteral("CodePay"))->SetValue(Variant(CodePay));
+      Ticks.FinCor = true;
+      return true;
+    };
+  }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   QString Allocations() {
     return Scalar(QStringLiteral("SELECT COALESCE(string_agg(keypay || '>' || keybill || '=' || sumpay::numeric(10,2) || '@' || to_char(datepay, 'DD'), ' '"
@@ -147,11 +165,7 @@ TEST_F(GridPayMarkedTest, RemovalsNeedTwoMarks) {
 // The financial correspondent of an allocated payment stays; the others change in one go.
 TEST_F(GridPayMarkedTest, ChangeSkipsAllocated) {
   Admin->Exec(QStringLiteral("SELECT Ambaddlistpay(41, 31, '2024-03-02', 10)"));
-  PaysChgDialogHook = [](QWidget*, TFldsRec* Rec, TPaysChgTicks& Ticks) {
-    Rec->FindField(QStringLiteral("CodePay"))->SetValue(Variant(std::int64_t(13)));
-    Ticks.FinCor = true;
-    return true;
-  };
+  AnswerChangeWithCorrespondent(13);
   TGridPay* g = Open();
   Mark({30, 31, 32});
   amb::test::ScriptedPrompter prompter;
@@ -167,11 +181,7 @@ TEST_F(GridPayMarkedTest, FailedChangeLeavesAll) {
   Admin->Exec(QStringLiteral("CREATE OR REPLACE FUNCTION pay_fail_fn() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
                              " IF NEW.keypay = 32 THEN RAISE EXCEPTION 'injected'; END IF; RETURN NEW; END $$;"
                              "CREATE TRIGGER pay_fail BEFORE UPDATE ON pay FOR EACH ROW EXECUTE FUNCTION pay_fail_fn();"));
-  PaysChgDialogHook = [](QWidget*, TFldsRec* Rec, TPaysChgTicks& Ticks) {
-    Rec->FindField(QStringLiteral("CodePay"))->SetValue(Variant(std::int64_t(13)));
-    Ticks.FinCor = true;
-    return true;
-  };
+  AnswerChangeWithCorrespondent(13);
   TGridPay* g = Open();
   Mark({30, 31, 32});
   EXPECT_ANY_THROW(g->NChgSelClick());
@@ -235,23 +245,12 @@ TEST_F(GridPayMarkedTest, AllocationSkipsPaymentChangedMeanwhile) {
 // without allocations.
 TEST_F(GridPayMarkedTest, Removals) {
   Admin->Exec(QStringLiteral("SELECT Ambaddlistpay(40, 31, '2024-03-01', 80); SELECT Ambaddlistpay(41, 32, '2024-03-02', 70)"));
-  {
-    TGridPay* g = Open();
-    Mark({30, 31, 32});
-    amb::test::ScriptedPrompter prompter;
-    prompter.AnswerYes().Answer(IDOK);
-    g->nDelLsp->trigger();
-    EXPECT_EQ(prompter.Texts(), (QStringList{U("Можно удалить разноски у 2 документа(ов).\r\nУдалить их?"), U("Разноски удалены")}));
-    EXPECT_EQ(Allocations(), QString());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(COALESCE(SumPay,0))::int FROM bill")), QStringLiteral("0"));
-  }
+  EXPECT_EQ(Confirmed(&TGridPay::nDelLsp, {30, 31, 32}),
+            (QStringList{U("Можно удалить разноски у 2 документа(ов).\r\nУдалить их?"), U("Разноски удалены")}));
+  EXPECT_EQ(Allocations(), QString());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(COALESCE(SumPay,0))::int FROM bill")), QStringLiteral("0"));
   Admin->Exec(QStringLiteral("SELECT Ambaddlistpay(40, 31, '2024-03-01', 5)"));
-  TGridPay* g = Open();
-  Mark({30, 31, 33});
-  amb::test::ScriptedPrompter prompter;
-  prompter.AnswerYes().Answer(IDOK);
-  g->nDelSel->trigger();
-  EXPECT_EQ(prompter.Texts(), (QStringList{U("Доступно для удаления документов: 2\r\nУдалить их?"), U("Удалено документов: 2")}));
+  EXPECT_EQ(Confirmed(&TGridPay::nDelSel, {30, 31, 33}), (QStringList{U("Доступно для удаления документов: 2\r\nУдалить их?"), U("Удалено документов: 2")}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(keypay::text, ',' ORDER BY keypay) FROM pay")), QStringLiteral("31,32"));
 }
 

@@ -13,6 +13,7 @@
 #include "GridUsl.h"
 #include "GuiTest.h"
 #include "RefWindowTest.h"
+#include "TaxRuleTest.h"
 #include "Nomenclature.h"
 #include "PgConnection.h"
 #include "Prompter.h"
@@ -96,14 +97,7 @@ protected:
 // 0 refused with "Деление на 0", "*" with 0 accepted; the writer stamped.
 TEST_F(GridSmallRefsTest, Taxes) {
   auto grid = Open<TGridRefTax>(TaxRef());
-  QStringList columns;
-  grid->GetColumns(columns);
-  QStringList visible;
-  for (const QString& c : columns)
-    if (!c.endsWith(QLatin1String(";v"))) visible << c.section(QLatin1Char(';'), 0, 0);
-  ASSERT_GE(visible.size(), 4) << columns.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(visible.at(2), U("Ф"));
-  EXPECT_EQ(visible.at(3), U("Аргумент"));
+  ASSERT_NO_FATAL_FAILURE(amb::test::ExpectRuleColumns(*grid));
   ASSERT_TRUE(grid->GetDataSet()->Locate(QStringLiteral("keyTax"), Variant(2), 0));
   EXPECT_EQ(grid->GetDataSet()->FieldByName(QStringLiteral("Argument"))->DisplayText().trimmed(), QString());
 
@@ -117,17 +111,12 @@ TEST_F(GridSmallRefsTest, Taxes) {
     if (!c.Saved) prompter.Answer(IDOK);
     const bool saved = Edit<TFormTax>(*grid, actChange, 2, [&](TFormTax& f) {
       EXPECT_EQ(f.EOperation->count(), 5);
-      f.EOperation->SelectChoice(-1, QString::fromLatin1(c.Operation));
-      f.EOperation->Post();
-      f.EArgument->setText(QStringLiteral("0"));
+      amb::test::ChooseRuleWithZero(f, c.Operation);
       if (c.Saved) {
         EXPECT_TRUE(amb::test::grabPng(&f, amb::test::screensFolder() + QStringLiteral("/tax-edit.png")));
         return;
       }
-      f.BtnOk->click();
-      EXPECT_TRUE(f.isVisible());
-      EXPECT_EQ(f.focusWidget(), f.EArgument);
-      amb::test::leaveWithoutSaving([&] { f.BtnCancel->click(); });
+      amb::test::ExpectArgumentRefused(f);
     });
     if (c.Saved) {
       EXPECT_TRUE(saved);

@@ -9,6 +9,14 @@
 
 namespace {
 
+// A write of the clerk's under the rights named (GiveOnly) and what it must answer.
+struct TRightsCase {
+  const char* What;
+  QString Sql;
+  const char* Rights;
+  const char* Answer;
+};
+
 class ServerActionRights : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -41,6 +49,15 @@ protected:
   // A write that answers how many rows it wrote.
   static QString Counted(const char* Write) {
     return QStringLiteral("WITH w AS (%1 RETURNING 1) SELECT count(*) FROM w").arg(QString::fromUtf8(Write));
+  }
+
+  // Each case's write under its rights alone.
+  template <std::size_t N>
+  void ExpectAnswers(const TRightsCase (&Cases)[N]) {
+    for (const TRightsCase& c : Cases) {
+      GiveOnly(c.Rights);
+      EXPECT_EQ(AsClerk({c.Sql}), QString::fromUtf8(c.Answer)) << c.What;
+    }
   }
 
   std::unique_ptr<amb::pg::PgConnection> Admin, Clerk;
@@ -192,13 +209,7 @@ TEST_F(ServerActionRights, BillsFollowTheRightsOfTheWindowsThatWriteThem) {
   const QString merge = Counted("UPDATE bill SET CodePay = 2 WHERE SprPay = 1 AND CodePay = 1 AND keybill = 99001");
   const QString linkDoc = Counted("INSERT INTO BillRefs (KeyBill, Tbl_Id, Doc_Id) VALUES (99001, 'stordoc', 1)");
   const QString actDate = Counted("UPDATE bill SET DateSdActSpr = '2026-03-01' WHERE keybill = 99001");
-  struct TCase {
-    const char* What;
-    QString Sql;
-    const char* Rights;
-    const char* Answer;
-  };
-  const TCase cases[] = {
+  const TRightsCase cases[] = {
       {"adds a bill, viewing payment orders only", add, "(301, 'Просмотр')", "refused"},
       {"changes a bill, viewing payment orders only", change, "(301, 'Просмотр')", "refused"},
       {"deletes a bill, viewing payment orders only", remove, "(301, 'Просмотр')", "refused"},
@@ -232,10 +243,7 @@ TEST_F(ServerActionRights, BillsFollowTheRightsOfTheWindowsThatWriteThem) {
       {"stamps an act's date, viewing payments", actDate, "(455, 'Просмотр')", "1"},
       {"stamps an act's date under no right", actDate, "", "refused"},
   };
-  for (const TCase& c : cases) {
-    GiveOnly(c.Rights);
-    EXPECT_EQ(AsClerk({c.Sql}), QString::fromUtf8(c.Answer)) << c.What;
-  }
+  ExpectAnswers(cases);
   // A bill invoice adds heads its group and takes the sums of its lines, all under the right to add.
   GiveOnly("(381, 'Просмотр;Добавление')");
   EXPECT_EQ(AsClerk({add, QStringLiteral("UPDATE bill SET keygroup = keybill WHERE keybill = 99002"),
@@ -274,13 +282,7 @@ TEST_F(ServerActionRights, PaymentsFollowTheRightsOfTheWindowsThatWriteThem) {
   const QString merge = Counted("UPDATE pay SET CodePay = 2 WHERE SprPay = 1 AND CodePay = 1 AND keypay = 99101");
   const QString group = Counted("UPDATE pay SET KeyGroup = 99101 WHERE keypay = 99103");
   const char* viewer = "(4790, 'Просмотр'), (301, 'Просмотр;Добавление;Изменение;Удаление')";
-  struct TCase {
-    const char* What;
-    QString Sql;
-    const char* Rights;
-    const char* Answer;
-  };
-  const TCase cases[] = {
+  const TRightsCase cases[] = {
       {"adds a payment, viewing statements", addPay, viewer, "refused"},
       {"changes a payment, viewing statements", changePay, viewer, "refused"},
       {"deletes a payment, viewing statements", removePay, viewer, "refused"},
@@ -329,10 +331,7 @@ TEST_F(ServerActionRights, PaymentsFollowTheRightsOfTheWindowsThatWriteThem) {
       {"a merge points a payment at another payer", merge, "", "1"},
       {"sets a payment's group under no right", group, "", "refused"},
   };
-  for (const TCase& c : cases) {
-    GiveOnly(c.Rights);
-    EXPECT_EQ(AsClerk({c.Sql}), QString::fromUtf8(c.Answer)) << c.What;
-  }
+  ExpectAnswers(cases);
   // A payment invoice adds heads its group and is allocated in its window, under the right to add.
   GiveOnly("(382, 'Просмотр;Добавление')");
   EXPECT_EQ(AsClerk({addPay, QStringLiteral("UPDATE pay SET keygroup = keypay WHERE keypay = 99102"),

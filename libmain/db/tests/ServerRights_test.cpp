@@ -15,6 +15,14 @@ namespace {
 constexpr int kClerk = 50;
 const QString kClerkRole = QStringLiteral("amb_t_user1");
 
+// A write of a program's window and the clerk's rights that allow it: (defcode, value) rows.
+struct TAllowCase {
+  const char* What;
+  const char* Allow;
+  QStringList Sql;
+  const char* Answer;
+};
+
 class ServerRights : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -99,6 +107,19 @@ protected:
   }
 
   QString AsClerk(const QStringList& Statements) { return amb::test::ClerkAnswer(*Clerk, Statements); }
+
+  // Each case's write refused while the clerk only views (his centre and right 301 kept), then
+  // answered under the rights that allow it.
+  template <std::size_t N>
+  void ExpectRefusedThenAllowed(const TAllowCase (&Cases)[N]) {
+    for (const TAllowCase& c : Cases) {
+      Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode NOT IN (101, 301)"));
+      EXPECT_EQ(AsClerk(c.Sql), QStringLiteral("refused")) << c.What << ", viewing only";
+      Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
+                      .arg(QString::fromUtf8(c.Allow)));
+      EXPECT_EQ(AsClerk(c.Sql), QLatin1String(c.Answer)) << c.What;
+    }
+  }
 
   QString FCatalog;
   std::unique_ptr<amb::pg::PgConnection> Admin, Clerk, Other;
@@ -544,13 +565,7 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
       // A bill for payment with a block and a line.
       "INSERT INTO bfpbill (keybill) VALUES (990002); INSERT INTO bfpblock (keyblc, keybill) VALUES (990002, 990002);"
       "INSERT INTO bfplsn (keyblc, keybill) VALUES (990002, 990002);"));
-  struct TCase {
-    const char* What;
-    const char* Allow;  // the clerk's values that allow the write: (defcode, value) rows
-    QStringList Sql;
-    const char* Answer;
-  };
-  const TCase cases[] = {
+  const TAllowCase cases[] = {
       {"paydoc adds a payment demand", "(9302, 'Просмотр;Добавление')", {"INSERT INTO plt DEFAULT VALUES RETURNING 1"}, "1"},
       {"tender distributes a limit", "(391, 'Просмотр;Добавление')", {"INSERT INTO ZakLimDistr (Id) VALUES (990001) RETURNING 1"}, "1"},
       {"till adds an unposted order", "(9312, 'Добавление')", {"INSERT INTO KASSORDER (Stat) VALUES (1) RETURNING 1"}, "1"},
@@ -596,13 +611,7 @@ TEST_F(ServerRights, DocumentTablesFollowTheProgramsActionRights) {
        {"WITH d AS (DELETE FROM EngObjHst WHERE HstKey = (SELECT min(HstKey) FROM EngObjHst) RETURNING 1) "
         "SELECT count(*) FROM d"}, "1"},
   };
-  for (const TCase& c : cases) {
-    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode NOT IN (101, 301)"));
-    EXPECT_EQ(AsClerk(c.Sql), QStringLiteral("refused")) << c.What << ", viewing only";
-    Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
-                    .arg(QString::fromUtf8(c.Allow)));
-    EXPECT_EQ(AsClerk(c.Sql), QLatin1String(c.Answer)) << c.What;
-  }
+  ExpectRefusedThenAllowed(cases);
   // The refusal says what the programs say.
   Clerk->Exec(QStringLiteral("BEGIN"));
   try {
@@ -629,13 +638,7 @@ TEST_F(ServerRights, SavingsBankRegistriesFollowTheirWindowsRights) {
   // A site's statements right, viewing until given more.
   Admin->Exec(QStringLiteral("INSERT INTO DefRights (rkey, name, path, kind, varlst, defval, isgrp) VALUES"
                              "  (9303, 'Банковские выписки', 'Бланкорий', 3, 'Просмотр;Добавление;Изменение;Удаление', 'Просмотр', 0)"));
-  struct TCase {
-    const char* What;
-    const char* Allow;  // the clerk's values that allow the write: (defcode, value) rows
-    QStringList Sql;
-    const char* Answer;
-  };
-  const TCase cases[] = {
+  const TAllowCase cases[] = {
       {"an import stores a registry with its lines", "(9303, 'Просмотр;Добавление')",
        {"INSERT INTO flCbTpHdr (Id, DateReg, DayNn) VALUES (990001, '2031-01-05', 9)",
         "INSERT INTO flCbTpLst (HdrCode, SumPure) VALUES (990001, 5) RETURNING SumPure"}, "5.0000"},
@@ -658,13 +661,7 @@ TEST_F(ServerRights, SavingsBankRegistriesFollowTheirWindowsRights) {
       {"a clerk adds a saldo registry", "(9303, 'Просмотр;Добавление;Изменение;Удаление')",
        {"INSERT INTO flSaldoSmsHdr (CodeCou) VALUES (1)"}, "refused"},
   };
-  for (const TCase& c : cases) {
-    Admin->Exec(QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode NOT IN (101, 301)"));
-    EXPECT_EQ(AsClerk(c.Sql), QStringLiteral("refused")) << c.What << ", viewing only";
-    Admin->Exec(QStringLiteral("INSERT INTO UsrRights (usr, defcode, value) SELECT 50, v.d, v.s FROM (VALUES %1) v (d, s)")
-                    .arg(QString::fromUtf8(c.Allow)));
-    EXPECT_EQ(AsClerk(c.Sql), QLatin1String(c.Answer)) << c.What;
-  }
+  ExpectRefusedThenAllowed(cases);
 }
 
 // eng's references kept in the generic reference and in the nomenclature, written as the clerk:

@@ -15,6 +15,20 @@
 
 int OfficeConvertTimeoutMs = 120000;
 
+void RunOfficeProgram(QProcess& Process, const QString& Program, const QStringList& Arguments, const QString& Late) {
+  Process.setChildProcessModifier([] { ::setsid(); });
+  Process.start(Program, Arguments);
+  if (!Process.waitForStarted(30000))
+    throw EOfficeConvert(QStringLiteral("Не удалось запустить %1: %2").arg(Program, Process.errorString()));
+  if (!Process.waitForFinished(OfficeConvertTimeoutMs)) {
+    const qint64 pid = Process.processId();
+    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    Process.kill();
+    Process.waitForFinished(5000);
+    throw EOfficeConvert(QStringLiteral("%1 за %2 с").arg(Late).arg((OfficeConvertTimeoutMs + 999) / 1000));
+  }
+}
+
 namespace {
 
 enum TDocKind { dkUnknown, dkSpreadsheet, dkText };
@@ -123,8 +137,6 @@ void ConvertOfficeDocument(const QString& Source, const QString& Target, TOffice
   environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
   environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
   process.setProcessEnvironment(environment);
-  // Its own process group, so that a run past its time is stopped with every process it started.
-  process.setChildProcessModifier([] { ::setsid(); });
   const QString profile = Session && !Session->ProfileDir().isEmpty() ? Session->ProfileDir()
                                                                      : work.filePath(QStringLiteral("profile"));
   // A profile the office program was stopped in, or failed with, is not lent again.
@@ -135,22 +147,12 @@ void ConvertOfficeDocument(const QString& Source, const QString& Target, TOffice
       if (Session && !Done) Session->DropProfile();
     }
   } profileGuard{Session};
-  process.start(program, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                          QStringLiteral("--infilter=") + QLatin1String(import->Filter), QStringLiteral("--convert-to"),
-                          suffix + QLatin1Char(':') + QLatin1String(exportTo->Filter), QStringLiteral("--outdir"),
-                          outDir, input});
-  if (!process.waitForStarted(30000))
-    throw EOfficeConvert(QStringLiteral("Не удалось запустить %1: %2").arg(program, process.errorString()));
-  if (!process.waitForFinished(OfficeConvertTimeoutMs)) {
-    const qint64 pid = process.processId();
-    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
-    process.kill();
-    process.waitForFinished(5000);
-    throw EOfficeConvert(QStringLiteral("LibreOffice не преобразовал файл %1 за %2 с")
-                             .arg(Source)
-                             .arg((OfficeConvertTimeoutMs + 999) / 1000));
-  }
+  RunOfficeProgram(process, program,
+                   {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                    QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                    QStringLiteral("--infilter=") + QLatin1String(import->Filter), QStringLiteral("--convert-to"),
+                    suffix + QLatin1Char(':') + QLatin1String(exportTo->Filter), QStringLiteral("--outdir"), outDir, input},
+                   QStringLiteral("LibreOffice не преобразовал файл %1").arg(Source));
   const QString said = ErrorText(process.readAll());
   // The program answers 0 also when it could not load the file: the output tells.
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFileInfo(output).isFile() ||

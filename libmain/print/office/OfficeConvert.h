@@ -2,7 +2,9 @@
 #include "AmbError.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+class QProcess;
 class TOfficeSession;
 
 // A conversion the office program refused, did not finish in time, or could not be started.
@@ -27,6 +29,11 @@ QString RequireOfficeProgram(const QString& What);
 
 // Milliseconds one conversion may take before the office program is stopped.
 extern int OfficeConvertTimeoutMs;
+
+// Runs the office program Program with Arguments in Process (set up by the caller) and waits for
+// it. It runs in a process group of its own, so that a run past OfficeConvertTimeoutMs is stopped
+// with every process it started; then EOfficeConvert says Late and the seconds waited ("… за N с").
+void RunOfficeProgram(QProcess& Process, const QString& Program, const QStringList& Arguments, const QString& Late);
 
 // Converts the workbook or text document Source (.xlsx, .xls, .ods, .docx, .doc, .odt, told by
 // its content) into Target, whose extension names the format: ".pdf", ".xlsx", ".xls", ".ods",

@@ -24,6 +24,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 std::function<bool(QWidget* Parent, const QString& FileName, int Copies, bool Dialog, TOfficeSession* Session)>
     XLPrintWorkbookHook;
@@ -250,10 +251,10 @@ bool RunXLSetupKind(TXLObjectSimple& Report, int Kind, bool HasTemplate) {
   return false;
 }
 
-bool StartXLReportKind(TXLObjectSimple& Report, int Kind) {
+bool StartXLReportKind(TXLObjectSimple& Report, int Kind, std::initializer_list<int> Builds) {
   const bool has = Report.LoadTemplate();
   if (RunXLSetupKind(Report, Kind, has)) return false;
-  if (Kind != 1 && Kind != 2 && Kind != 3 && Kind != 5) return false;
+  if (std::find(Builds.begin(), Builds.end(), Kind) == Builds.end()) return false;
   if (!has) {
     ShowMessage(QStringLiteral("Нет шаблона"));
     return false;

@@ -3,6 +3,7 @@
 
 #include <QtWidgets/QDialog>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QCheckBox;
@@ -60,10 +61,10 @@ private:
 // The two kinds of a report item that work on the report itself: 6 its print settings, 7 its
 // template (a new one when HasTemplate is false). True when Kind was one of them.
 bool RunXLSetupKind(TXLObjectSimple& Report, int Kind, bool HasTemplate);
-// The start of a report item's click where the kinds 1, 2, 3 and 5 build the report: loads
-// Report's template and runs the kinds 6 and 7 itself. True when Kind is one to build and the
-// template is there; without one it says "Нет шаблона".
-bool StartXLReportKind(TXLObjectSimple& Report, int Kind);
+// The start of a report item's click where the kinds Builds build the report: loads Report's
+// template and runs the kinds 6 and 7 itself. True when Kind is one to build and the template is
+// there; without one it says "Нет шаблона".
+bool StartXLReportKind(TXLObjectSimple& Report, int Kind, std::initializer_list<int> Builds = {1, 2, 3, 5});
 
 // "Настройка печати": the number of copies and whether the printer dialog comes first.
 class TFormXLCfg : public QDialog {

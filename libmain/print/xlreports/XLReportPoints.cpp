@@ -431,12 +431,16 @@ void TXLPointControlItem::RunReport(int ReportID, bool Print, int Copies, bool D
   }
   // Without a handler of its own the point runs the report itself: a direct point in the window
   // shown to the clerk, any other one built at once as the clerk chose to show or print it.
+  MakeReport(1, QString());
+}
+
+void TXLPointControlItem::MakeReport(int Mode, const QString& FileName) {
   struct TEnd {
     TXLPointControlItem* B;
     ~TEnd() { B->EndReport(); }
   } End{this};
   BeginReport();
-  ExecuteReport(1, QString());
+  ExecuteReport(Mode, FileName);
 }
 
 void TXLPointControlItem::BeginReport() {

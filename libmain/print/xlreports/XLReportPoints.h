@@ -84,6 +84,8 @@ public:
   // Mode 1 shows, 0 builds without showing; FileName empty or the file to write.
   void ExecuteReport(int Mode, const QString& FileName);
   void EndReport();
+  // Begins, executes and ends the report in one; it ends also when executing it fails.
+  void MakeReport(int Mode, const QString& FileName);
   void AskParams();
   void ApplyReports(const TXLReportObjectData& Source, bool HideIfEmpty);
   void ChooseAndRun();

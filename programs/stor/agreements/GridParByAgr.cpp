@@ -9,6 +9,7 @@
 #include "CustomAgrTypeRC.h"
 #include "DataSetUtils.h"
 #include "FldRec.h"
+#include "QueryCloser.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
@@ -93,10 +94,7 @@ void TGridParByAgr::LoadValues() {
   LastType = type;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  struct TCloser {
-    TAmbQuery& Q;
-    ~TCloser() { Q.Close(); }
-  } closer{q};
+  TQueryCloser closer(q);
   RunQueryLines(&q, true, {QStringLiteral("SELECT"), QStringLiteral("ParName,ParComm,ParValue"), QStringLiteral("FROM AgrParValue"),
                            TypeRef->ParValueWhere(), QStringLiteral("ORDER BY ParName")});
   FLoading = true;

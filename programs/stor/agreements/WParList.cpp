@@ -4,6 +4,7 @@
 #include "AmbError.h"
 #include "DocxTemplate.h"
 #include "Prompter.h"
+#include "QueryCloser.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 
@@ -127,10 +128,7 @@ void TWParList::Classify() {
 void TWParList::LoadTypeParams(int TypeCode) {
   TAmbQuery& q = Query();
   q.Close();
-  struct TCloser {
-    TAmbQuery& Q;
-    ~TCloser() { Q.Close(); }
-  } closer{q};
+  TQueryCloser closer(q);
   q.SQL().Assign({QStringLiteral("SELECT Name,'' AS FieldName,Comm,'' AS MainName,"),
                   QStringLiteral("'' AS Sql,-1 AS Kind,0 AS FFlg,0 AS pType, '\\' AS Path"),
                   QStringLiteral("FROM AgrParm WHERE AgrTypeCode=") + SqlIntLiteral(TypeCode)});

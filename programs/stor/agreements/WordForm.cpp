@@ -20,6 +20,7 @@
 #include "OfficeConvert.h"
 #include "OleContainer.h"
 #include "Prompter.h"
+#include "QueryCloser.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
 #include "WParList.h"
@@ -360,10 +361,7 @@ bool TWordDocForm::HasUnfilledParams() {
   if (!TypeRef) return false;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  struct TCloser {
-    TAmbQuery& Q;
-    ~TCloser() { Q.Close(); }
-  } closer{q};
+  TQueryCloser closer(q);
   RunQueryLines(&q, true, {QStringLiteral("SELECT COUNT(*) FROM AgrParValue") + TypeRef->ParValueWhere() +
                            QStringLiteral(" AND COALESCE(ParValue,'')=''")});
   return q.Fields(0)->AsInteger() != 0;

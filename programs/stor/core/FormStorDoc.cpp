@@ -442,12 +442,7 @@ void TFormStorDoc::BindControls() {
         [this](TXLPointControlItem* Sender) {
           // A report of a document being edited reads what is stored.
           if (IsEditMode(Mode) && !CheckBeforeSave()) return;
-          struct TEnd {
-            TXLPointControlItem* B;
-            ~TEnd() { B->EndReport(); }
-          } end{Sender};
-          Sender->BeginReport();
-          Sender->ExecuteReport(1, QString());
+          Sender->MakeReport(1, QString());
         });
   }
 }

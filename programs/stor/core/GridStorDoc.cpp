@@ -159,12 +159,7 @@ TGridStorDoc::TGridStorDoc(QWidget* Parent) : TGridTools(Parent) {
           if (Params.Count() > 0 && FReportDoc) Params.Param(0)->Record = FReportDoc.get();
         },
         [](TXLPointControlItem* Sender) {
-          struct TEnd {
-            TXLPointControlItem* B;
-            ~TEnd() { B->EndReport(); }
-          } end{Sender};
-          Sender->BeginReport();
-          Sender->ExecuteReport(1, QString());
+          Sender->MakeReport(1, QString());
         });
   }
   if (nPrints) {
@@ -991,14 +986,7 @@ void TGridStorDoc::NMultiReportClick() {
       const QString num = ds->FieldByName(QStringLiteral("NumReg"))->AsString().trimmed();
       const QString date = FormatDateTime(QStringLiteral("dd.mm.yyyy"), ds->FieldByName(QStringLiteral("DateReg"))->AsDateTime());
       if (control->OnParams) control->OnParams(control, control->Params);
-      {
-        struct TEnd {
-          TXLPointControlItem* B;
-          ~TEnd() { B->EndReport(); }
-        } end{control};
-        control->BeginReport();
-        control->ExecuteReport(1, QString());
-      }
+      control->MakeReport(1, QString());
       log << QStringLiteral("Документ №") + num + QStringLiteral(" от ") + date + QStringLiteral(" отправлен на печать");
       ++done;
       DataGrid()->SelectedRows().SetCurrentRowSelected(false);

@@ -101,15 +101,11 @@ void TGridActHdr::BuildQuery() {
   QString where, order;
   GetWhereClause(where);
   GetOrderByClause(order);
-  const QString outer = OuterCondition(dynamic_cast<TDBFlt*>(GetFilter()));
-  qSelect->SQL().Assign(
-      {QStringLiteral("SELECT Cnt.* FROM (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,Hdr.DocKind,"),
-       QStringLiteral("Hdr.CorSpr,Hdr.CorCode,") + HeaderNamesSql() + QStringLiteral(","),
+  qSelect->SQL().Assign(HeaderJournalSql(
+      {QStringLiteral("Hdr.CorSpr,Hdr.CorCode,") + HeaderNamesSql() + QStringLiteral(","),
        QStringLiteral("Typ.Name TypName,Cnt.RegNum CntRegNum,Cnt.RegDate CntRegDate,Cnt.CorSpr CntCorSpr,Cnt.CorCode CntCorCode,"),
-       QStringLiteral("Hdr.NomSum,Hdr.WriSum,") + HeaderWagesAndBillsSql() + QStringLiteral(",Hdr.BClasCode,Hdr.SrcFin"),
-       QStringLiteral("FROM SmHdr Hdr"), QStringLiteral("LEFT OUTER JOIN Reference Typ ON Hdr.TypeCode=Typ.Code"),
-       QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey"), where, QStringLiteral(") Cnt"), BillTotalsAlias(),
-       outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + outer, order});
+       QStringLiteral("Hdr.NomSum,Hdr.WriSum,")},
+      where, OuterCondition(dynamic_cast<TDBFlt*>(GetFilter())), order));
 }
 
 void TGridActHdr::GetColumns(QStringList& List) {
@@ -128,8 +124,7 @@ void TGridActHdr::GetSortFields(QStringList& List) {
 
 void TGridActHdr::SetupFields(TDataSet* DataSet) {
   TGridToolBar::SetupFields(DataSet);
-  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
-    f->OnGetText = [](TField& Field, QString& Text, bool) { Text = Field.IsNull() ? QString() : SrcFinName(Field.AsInteger()); };
+  ShowSrcFinNames(DataSet);
 }
 
 void TGridActHdr::CheckAction(int& Action, const Variant& Key) {

@@ -86,6 +86,16 @@ QString HeaderNamesSql() {
          CorrespondentNameSql(QStringLiteral("Cnt.CorSpr"), QStringLiteral("Cnt.CorCode")) + QStringLiteral(" CorName");
 }
 
+QStringList HeaderJournalSql(const QStringList& Columns, const QString& Where, const QString& Outer, const QString& Order) {
+  QStringList sql{QStringLiteral("SELECT Cnt.* FROM (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,Hdr.DocKind,")};
+  sql << Columns;
+  sql << HeaderWagesAndBillsSql() + QStringLiteral(",Hdr.BClasCode,Hdr.SrcFin") << QStringLiteral("FROM SmHdr Hdr")
+      << QStringLiteral("LEFT OUTER JOIN Reference Typ ON Hdr.TypeCode=Typ.Code")
+      << QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey") << Where << QStringLiteral(") Cnt") << BillTotalsAlias()
+      << (Outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + Outer) << Order;
+  return sql;
+}
+
 QString HeaderWagesAndBillsSql() {
   const QString links = QStringLiteral("FROM TblToTbl TTT JOIN Bill B ON TTT.DstId=B.KeyBill WHERE TTT.SrcTbl='smhdr' AND TTT.DstTbl='bill' AND TTT.SrcId=Hdr.HdrKey");
   return QStringLiteral("(SELECT SUM(Iss.ZpSum) FROM SmIssues Iss WHERE Iss.HdrCode=Hdr.HdrKey) ZpSum,") +
@@ -167,19 +177,15 @@ void TGridSmHdr::BuildQuery() {
   QString where, order;
   GetWhereClause(where);
   GetOrderByClause(order);
-  const QString outer = OuterCondition(dynamic_cast<TDBFlt*>(GetFilter()));
   // One statement whose per-row values are looked up row by row: in the order of an index the
   // first screen is read without computing the rest.
-  qSelect->SQL().Assign(
-      {QStringLiteral("SELECT Cnt.* FROM (SELECT Hdr.HdrKey,Hdr.RegNum,Hdr.RegDate,Hdr.CloseDate,Hdr.AllSum,Hdr.ObjName,Hdr.DocKind,"),
-       HeaderNamesSql() + QStringLiteral(","), QStringLiteral("Typ.Name TypName,Cnt.RegNum CntRegNum,Cnt.RegDate CntRegDate,"),
+  qSelect->SQL().Assign(HeaderJournalSql(
+      {HeaderNamesSql() + QStringLiteral(","), QStringLiteral("Typ.Name TypName,Cnt.RegNum CntRegNum,Cnt.RegDate CntRegDate,"),
        QStringLiteral("(SELECT COUNT(*) FROM SmHdr A WHERE A.HdrCode=Hdr.HdrKey AND A.DocKind=") + SqlIntLiteral(smAct) +
            QStringLiteral(" HAVING COUNT(*)>0) ActCount,"),
        QStringLiteral("(SELECT SUM(A.AllSum) FROM SmHdr A WHERE A.HdrCode=Hdr.HdrKey AND A.DocKind=") + SqlIntLiteral(smAct) +
-           QStringLiteral(") ActSum,"),
-       HeaderWagesAndBillsSql() + QStringLiteral(",Hdr.BClasCode,Hdr.SrcFin"), QStringLiteral("FROM SmHdr Hdr"),
-       QStringLiteral("LEFT OUTER JOIN Reference Typ ON Hdr.TypeCode=Typ.Code"), QStringLiteral("LEFT OUTER JOIN SmCnt Cnt ON Hdr.CntCode=Cnt.CntKey"),
-       where, QStringLiteral(") Cnt"), BillTotalsAlias(), outer.isEmpty() ? QString() : QStringLiteral("WHERE ") + outer, order});
+           QStringLiteral(") ActSum,")},
+      where, OuterCondition(dynamic_cast<TDBFlt*>(GetFilter())), order));
 }
 
 void TGridSmHdr::GetColumns(QStringList& List) {
@@ -201,8 +207,7 @@ void TGridSmHdr::GetSortFields(QStringList& List) {
 
 void TGridSmHdr::SetupFields(TDataSet* DataSet) {
   TGridToolBar::SetupFields(DataSet);
-  if (TField* f = DataSet->FindField(QStringLiteral("SrcFin")))
-    f->OnGetText = [](TField& Field, QString& Text, bool) { Text = Field.IsNull() ? QString() : SrcFinName(Field.AsInteger()); };
+  ShowSrcFinNames(DataSet);
 }
 
 void TGridSmHdr::CheckAction(int& Action, const Variant& Key) {

@@ -30,6 +30,9 @@ class TDBFlt;
 QString OuterCondition(TDBFlt* Flt);
 // The cross join that names a journal row's invoice totals Bil for the invoice filters.
 QString BillTotalsAlias();
+// A journal of headers: the header's own columns, then Columns, its wages and invoices, its type
+// and contract joined; Where inside, Outer over the computed columns, in Order.
+QStringList HeaderJournalSql(const QStringList& Columns, const QString& Where, const QString& Outer, const QString& Order);
 
 // "Сметы": the estimates, alone or as the page of one contract.
 class TGridSmHdr : public TGridToolBar {

@@ -16,6 +16,7 @@
 #include "MTable.h"
 #include "NomWrk.h"
 #include "QueryUtils.h"
+#include "SmControls.h"
 #include "SmRec.h"
 #include "SmSection.h"
 #include "SqlUtils.h"
@@ -321,12 +322,8 @@ TGridLswGrp::TGridLswGrp(QWidget* Parent) : TGridToolBar(Parent), Table(std::mak
   setWindowTitle(DesignCaption);
   qSelect->SetDatabaseName(CurrentDatabaseName());
   SetStoreColumns(true);
-  auto* bar = new QToolBar(PanelGrid);
-  bar->setObjectName(QStringLiteral("pTop"));
-  bar->setMovable(false);
-  auto* top = new QWidget(bar);
-  auto* l = new QHBoxLayout(top);
-  l->setContentsMargins(4, 2, 4, 2);
+  QHBoxLayout* l = nullptr;
+  QWidget* top = SmTopStrip(PanelGrid, l);
   cbWrkType = new QComboBox(top);
   cbWrkType->setObjectName(QStringLiteral("cbWrkType"));
   cbWrkType->addItems({QStringLiteral("Все"), QStringLiteral("Монтаж/Демонтаж"), QStringLiteral("Наладка")});
@@ -345,8 +342,6 @@ TGridLswGrp::TGridLswGrp(QWidget* Parent) : TGridToolBar(Parent), Table(std::mak
   l->addWidget(eSpart);
   l->addWidget(new QLabel(QStringLiteral("Коэффициент:"), top));
   l->addWidget(eCft);
-  bar->addWidget(top);
-  PanelGrid->addToolBar(Qt::TopToolBarArea, bar);
   auto* bottom = new QToolBar(PanelGrid);
   bottom->setObjectName(QStringLiteral("pBottom"));
   bottom->setMovable(false);

@@ -10,24 +10,20 @@
 #include "GridStor.h"
 #include "IAmbDBGrid.h"
 #include "MTable.h"
+#include "SmControls.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QToolBar>
 
 TGridStorEdit::TGridStorEdit(QWidget* Parent) : TGridToolBar(Parent), Table(std::make_unique<TMTable>()) {
   setObjectName(QStringLiteral("GridStorEdit"));
   DesignCaption = QStringLiteral("Добавление с картотеки");
   setWindowTitle(DesignCaption);
   SetStoreColumns(true);
-  auto* bar = new QToolBar(PanelGrid);
-  bar->setObjectName(QStringLiteral("pTop"));
-  bar->setMovable(false);
-  auto* top = new QWidget(bar);
-  auto* l = new QHBoxLayout(top);
-  l->setContentsMargins(4, 2, 4, 2);
+  QHBoxLayout* l = nullptr;
+  QWidget* top = SmTopStrip(PanelGrid, l);
   l->addWidget(new QLabel(QStringLiteral("Раздел"), top));
   eIssNum = new TFldComboBox(top);
   eIssNum->setObjectName(QStringLiteral("eIssNum"));
@@ -40,8 +36,6 @@ TGridStorEdit::TGridStorEdit(QWidget* Parent) : TGridToolBar(Parent), Table(std:
   l->addWidget(new QDateEdit(top));
   l->addWidget(new QLabel(QStringLiteral("Окончание"), top));
   l->addWidget(new QDateEdit(top));
-  bar->addWidget(top);
-  PanelGrid->addToolBar(Qt::TopToolBarArea, bar);
   SetDataSet(Table.get());
   SetActions(MakeActionSet({actDelete, actSelect}));
   CollectActions();

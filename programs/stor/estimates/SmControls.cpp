@@ -9,6 +9,8 @@
 #include "FormDataSet.h"
 
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QToolBar>
 
 TFldEdit* SmFieldEdit(QWidget* Parent, const char* Name, const char* Field, int Width) {
   auto* e = new TFldEdit(Parent);
@@ -53,4 +55,16 @@ void StartHeaderJournal(TFormDataSet& Journal, const char* Name, const QString& 
   Journal.LockDocuments = true;
   Journal.SetStoreColumns(true);
   Journal.SetFormSubType(Kind);
+}
+
+QWidget* SmTopStrip(QMainWindow* Panel, QHBoxLayout*& Row) {
+  auto* bar = new QToolBar(Panel);
+  bar->setObjectName(QStringLiteral("pTop"));
+  bar->setMovable(false);
+  auto* top = new QWidget(bar);
+  Row = new QHBoxLayout(top);
+  Row->setContentsMargins(4, 2, 4, 2);
+  bar->addWidget(top);
+  Panel->addToolBar(Qt::TopToolBarArea, bar);
+  return top;
 }

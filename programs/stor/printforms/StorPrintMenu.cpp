@@ -16,7 +16,6 @@
 #include "PrStorForms.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
-#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "WindowActions.h"
@@ -196,7 +195,7 @@ void StorExcelFormClick(QObject* Sender, TXLObjectSimple& Report, QWidget* Sourc
   auto* item = dynamic_cast<TRepMenuItem*>(Sender);
   if (!item) return;
   const int kind = item->Kind;
-  if (!ReportKindGoesOn(Report, kind, {1, 2, 3, 5})) return;
+  if (!StartXLReportKind(Report, kind, {1, 2, 3, 5})) return;
   if (OwnDialog && !OwnDialog()) return;
   const auto run = [&](const Variant& Key, bool Print) {
     if (Key.IsNull()) return;

@@ -23,7 +23,6 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
-#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "StorFlt.h"
 #include "StorRec.h"
@@ -487,7 +486,7 @@ void TStorDragMetOpisRep::Execute(bool Print, bool Dialog) {
 
 void RunDragMetOpis(int Kind) {
   TStorDragMetOpisRep rep;
-  if (!ReportKindGoesOn(rep, Kind, {1, 2})) return;
+  if (!StartXLReportKind(rep, Kind, {1, 2})) return;
   TFormStorDragOpis dialog;
   dialog.SetRecordTitle(rep.Comm);
   TTableRec& rec = dialog.Rec();
@@ -718,7 +717,7 @@ void TStorDragMoveRep::Execute(bool Print, bool Dialog) {
 
 void RunDragMetMove(int Kind) {
   TStorDragMoveRep rep;
-  if (!ReportKindGoesOn(rep, Kind, {1, 2})) return;
+  if (!StartXLReportKind(rep, Kind, {1, 2})) return;
   TFormStorDragMove dialog;
   TTableRec& rec = dialog.Rec();
   const int year = QDate::currentDate().year();

@@ -111,12 +111,7 @@ TFormVedCardOb::TFormVedCardOb(QWidget* Parent)
   FltCou = AddCouFilter(flt, QStringLiteral("ctab.Reg"));
   FltCbc = AddAccCbcFilter(flt, nullptr, QStringLiteral("ctab.CBC"), QStringLiteral("FltCBC"), QStringLiteral("Код бюдж.класс."));
 
-  Groups.BaseTable = kCards + QStringLiteral(" t");
-  Groups.IsGo = true;
-  Groups.ShowSums = true;
-  Groups.CanAutoRead = true;
-  Groups.SetReportId(QStringLiteral("StorVedMove"));
-  SetModeAndRecord(actView, nullptr);
+  FinishStorStatement(*this, kCards + QStringLiteral(" t"), QStringLiteral("StorVedMove"), true);
   BuildGroups();
 }
 
@@ -140,11 +135,9 @@ void TFormVedCardOb::BuildGroups() {
   grp << QStringLiteral("КБК;t.Cbc;tcbc") << QStringLiteral("Номенклатура;nname;nname") << QStringLiteral("Инв.номер;t.InvNum;InvNum")
       << QStringLiteral("Ед.изм.;UnitSymbol(pac.StdName,pac.name);pname;LEFT OUTER JOIN reference pac ON pac.code=t.paccode") << QStringLiteral("К.ед.изм.;t.edpac;edpac");
   if (Uses("cost")) grp << QStringLiteral("Цена;t.cost;cost");
-  Groups.GrpFields().LoadFromStrings(grp);
+  LoadStorCardGroups(*this, grp);
   for (int i = 0; i < Groups.GrpFields().Count(); ++i) {
     TQGrouped* g = Groups.GrpFields().Items(i);
-    if (g->FieldName.contains(QLatin1String("cost"), Qt::CaseInsensitive) || g->FieldName.contains(QLatin1String("edpac"), Qt::CaseInsensitive))
-      g->IsString = false;
     // Widths of a first showing, before the clerk's own layout is stored.
     g->DefaultWidth = !g->IsString ? 10 : g->Alias.compare(QLatin1String("nname"), Qt::CaseInsensitive) == 0 ? 30 : 16;
     if (g->Alias.compare(QLatin1String("gBudName"), Qt::CaseInsensitive) == 0 || g->Alias.compare(QLatin1String("gSrcFinName"), Qt::CaseInsensitive) == 0)
@@ -315,9 +308,7 @@ void TFormVedCardOb::PrepareQuery() {
   }
   try {
     Query->SQL().Assign(ResultScript(b, e));
-    Groups.BuildQuery(*Query);
-    RunQueryScript(Query.get(), true);
-    Groups.FormatFields(*Query);
+    RunStorStatement(*this);
   } catch (...) {
     CloseDataSet(Query.get());
     DropTableQuiet(Query.get(), kCards);

@@ -44,12 +44,7 @@ TFormVedCardRest::TFormVedCardRest(QWidget* Parent) : TFormReport(Parent), FDefR
   FltAccount = cards.Account;
   FltCou = AddCouFilter(flt, QStringLiteral("ctab.Reg"));
 
-  Groups.BaseTable = QStringLiteral("#tmpcards t");
-  Groups.IsGo = true;
-  Groups.ShowSums = true;
-  Groups.CanAutoRead = true;
-  Groups.SetReportId(QStringLiteral("StorVedExist"));
-  SetModeAndRecord(actView, nullptr);
+  FinishStorStatement(*this, QStringLiteral("#tmpcards t"), QStringLiteral("StorVedExist"), true);
   BuildGroups();
 }
 
@@ -67,12 +62,7 @@ void TFormVedCardRest::BuildGroups() {
   grp << QStringLiteral("Номенклатура;nname;nname") << QStringLiteral("Ед.изм.;UnitSymbol(pac.StdName,pac.name);pname;LEFT OUTER JOIN reference pac ON pac.code=t.paccode")
       << QStringLiteral("К.ед.изм.;t.edpac;edpac");
   if (Uses("cost")) grp << QStringLiteral("Цена;t.cost;cost");
-  Groups.GrpFields().LoadFromStrings(grp);
-  for (int i = 0; i < Groups.GrpFields().Count(); ++i) {
-    TQGrouped* g = Groups.GrpFields().Items(i);
-    if (g->FieldName.contains(QLatin1String("cost"), Qt::CaseInsensitive) || g->FieldName.contains(QLatin1String("edpac"), Qt::CaseInsensitive))
-      g->IsString = false;
-  }
+  LoadStorCardGroups(*this, grp);
   QStringList sums{QStringLiteral("Кол-во;restcntpac;cntpac;#,##0.0##;; "), QStringLiteral("К-во баз.ед.изм.;restcnt;cnt;#,##0.0##;; ")};
   if (Uses("cost")) sums << QStringLiteral("Сумма;sumcard;scard;curr");
   Groups.SumFields().LoadFromStrings(sums);
@@ -102,9 +92,7 @@ void TFormVedCardRest::PrepareQuery() {
   AddCardBalancesAtDateSql(sql, d, flt);
   Query->SQL().Assign(sql);
   try {
-    Groups.BuildQuery(*Query);
-    RunQueryScript(Query.get(), true);
-    Groups.FormatFields(*Query);
+    RunStorStatement(*this);
   } catch (...) {
     CloseDataSet(Query.get());
     DropTableQuiet(Query.get(), QStringLiteral("#tmpcards"));

@@ -9,7 +9,6 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
-#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StrUtils.h"
@@ -122,7 +121,7 @@ void TpInvExc::Click(int Kind) {
   TReppInv rep;
   rep.Number = Window->eNum->text();
   rep.Date = Window->eDate->Date();
-  if (!ReportKindGoesOn(rep, Kind, {1, 2, 3, 5})) return;
+  if (!StartXLReportKind(rep, Kind, {1, 2, 3, 5})) return;
   {
     TFormStorCfgInv params;
     if (!params.Run()) return;

@@ -17,7 +17,6 @@
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "ReportConfig.h"
-#include "ReportKind.h"
 #include "SqlUtils.h"
 #include "StorDef.h"
 #include "StorPrintHooks.h"
@@ -132,7 +131,7 @@ TpKart0504041::TpKart0504041(TGridStorCard* AWindow) : QObject(AWindow), Window(
 void TpKart0504041::Click(int Kind) {
   if (!Window) return;
   TRepKart0504041 rep;
-  if (!ReportKindGoesOn(rep, Kind, {1, 2, 3})) return;
+  if (!StartXLReportKind(rep, Kind, {1, 2, 3})) return;
   TStorRepCfg* cfg = StorRepCfg();
   TFormStorCfgActSp dialog;
   dialog.PInvVed->hide();

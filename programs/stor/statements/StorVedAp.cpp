@@ -71,11 +71,7 @@ TStorVedAp::TStorVedAp(QWidget* Parent) : TFormReport(Parent), FDefRec(std::make
   FltCou = AddCouFilter(flt, QStringLiteral("Reg"));
   FltCou->ToSQL = false;
 
-  Groups.BaseTable = kTmp + QStringLiteral(" t");
-  Groups.IsGo = true;
-  Groups.ShowSums = true;
-  Groups.SetReportId(QStringLiteral("StorVedAp"));
-  SetModeAndRecord(actView, nullptr);
+  FinishStorStatement(*this, kTmp + QStringLiteral(" t"), QStringLiteral("StorVedAp"), false);
   BuildGroups();
 }
 
@@ -173,9 +169,7 @@ void TStorVedAp::PrepareQuery() {
   for (const QString& s : FillSql()) sql << s + QLatin1Char(';');
   Query->SQL().Assign(sql);
   try {
-    Groups.BuildQuery(*Query);
-    RunQueryScript(Query.get(), true);
-    Groups.FormatFields(*Query);
+    RunStorStatement(*this);
   } catch (...) {
     Groups.SetGrpFields(kept);
     CloseDataSet(Query.get());

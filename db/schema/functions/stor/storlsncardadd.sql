@@ -9,14 +9,8 @@ DECLARE
   v_costkind INTEGER;
   v_card INTEGER;
 BEGIN
-  SELECT * INTO l FROM storlsn WHERE KeyLsn = p_lsn;
-  IF NOT FOUND THEN
-    RETURN;
-  END IF;
-  IF COALESCE(l.CardSrc, 0) <> 0 AND COALESCE(l.CardDef, 0) IN (1, 3) THEN
-    PERFORM StorCardMove(l.CardSrc, -1, l.CPacSrc, l.CntSrc, l.SumSrc);
-  END IF;
-  IF COALESCE(l.CardDef, 0) NOT IN (2, 3) THEN
+  l := StorLsnSourceMove(p_lsn, -1);
+  IF l.KeyLsn IS NULL OR COALESCE(l.CardDef, 0) NOT IN (2, 3) THEN
     RETURN;
   END IF;
   SELECT * INTO d FROM stordoc WHERE KeyDoc = l.DocCode;

@@ -3,13 +3,7 @@ CREATE OR REPLACE FUNCTION StorLsnCardDel(p_lsn INTEGER) RETURNS void LANGUAGE p
 DECLARE
   l storlsn%ROWTYPE;
 BEGIN
-  SELECT * INTO l FROM storlsn WHERE KeyLsn = p_lsn;
-  IF NOT FOUND THEN
-    RETURN;
-  END IF;
-  IF COALESCE(l.CardSrc, 0) <> 0 AND COALESCE(l.CardDef, 0) IN (1, 3) THEN
-    PERFORM StorCardMove(l.CardSrc, 1, l.CPacSrc, l.CntSrc, l.SumSrc);
-  END IF;
+  l := StorLsnSourceMove(p_lsn, 1);
   IF COALESCE(l.CardDst, 0) <> 0 AND COALESCE(l.CardDef, 0) IN (2, 3) THEN
     PERFORM StorCardMove(l.CardDst, -1, l.CntPac, l.Cnt, l.SumDst);
   END IF;

@@ -74,12 +74,7 @@ public:
       XLReportPoints()->BindControl(
           FPoint, A, [this](TXLPointControlItem*, TXLPointParamData& P) { P.Param(0)->DataSet = &Table; },
           [this](TXLPointControlItem* B) {
-            struct TEnd {
-              TXLPointControlItem* B;
-              ~TEnd() { B->EndReport(); }
-            } End{B};
-            B->BeginReport();
-            B->ExecuteReport(0, FOut);
+            B->MakeReport(0, FOut);
           },
           true, nullptr, true);
     }

@@ -60,13 +60,8 @@ TEST_F(AgrAppNewRegNumTest, ApplicationListsByKindAndANewOneIsRegisteredToday) {
     auto* ref = dynamic_cast<TAppRefClass*>(FindRefByNumber(number));
     ASSERT_NE(ref, nullptr) << number;
     QWidget host;
-    new QVBoxLayout(&host);
     TGridAppRef list;
-    list.SetRef(ref);
-    list.Embed(&host);
-    list.Execute();
-    host.show();
-    QApplication::processEvents();
+    ShowEmbedded(list, ref, host);
     TDataSet* ds = list.GetDataSet();
     ASSERT_EQ(ds->RecordCount(), 1) << number;
     EXPECT_EQ(ds->FieldByName(QStringLiteral("name"))->AsString(), U(name));

@@ -8,9 +8,13 @@
 #include "CustomArm.h"
 #include "LibMainHooks.h"
 #include "PgConnection.h"
+#include "TableRec.h"
 #include "TestDatabase.h"
 #include "WordObject.h"
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -40,6 +44,30 @@ protected:
   }
   TTestAgrTypeRC* MakeRef(const char* Caption = "Типы текстов смет") {
     return TCustomRef::Create<TTestAgrTypeRC>(&CurrentDatabase()->RefList(), QStringLiteral("AgrType"), QString::fromUtf8(Caption));
+  }
+  // Agreement 10 of type 1, as an agreement's window holds it.
+  static std::unique_ptr<TTableRec> AgreementOfType1() {
+    auto rec = std::make_unique<TTableRec>();
+    rec->DeclareFields({"AgrCode INTEGER", "TypeCode INTEGER", "CorSpr INTEGER"});
+    rec->FieldByName(QStringLiteral("AgrCode"))->SetAsInteger(10);
+    rec->FieldByName(QStringLiteral("TypeCode"))->SetAsInteger(1);
+    return rec;
+  }
+  // The area's reference, told of the agreement Rec.
+  TTestAgrTypeRC* MakeRefOf(TTableRec* Rec) {
+    TTestAgrTypeRC* ref = MakeRef();
+    ref->SetAgreementRecord(Rec);
+    return ref;
+  }
+  // The list of Ref as a window holds it: embedded in Host, opened, shown.
+  template <class TList, class TRef>
+  static void ShowEmbedded(TList& List, TRef* Ref, QWidget& Host) {
+    new QVBoxLayout(&Host);
+    List.SetRef(Ref);
+    List.Embed(&Host);
+    List.Execute();
+    Host.show();
+    QApplication::processEvents();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   static QString U(const char* s) { return QString::fromUtf8(s); }

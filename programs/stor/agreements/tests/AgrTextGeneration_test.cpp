@@ -96,12 +96,8 @@ protected:
         " (6,'AR',0,'SELECT * FROM (VALUES (''f1''),(''f2'')) a(fv)'),"
         " (6,'OPEN',0,'SELECT 1 AS fv');"
         "INSERT INTO AgrParValue (AgrCode, Agr_Id, ParName, ParComm, ParValue) VALUES (10, 6, 'Same', NULL, 'agr');"));
-    Rec = std::make_unique<TTableRec>();
-    Rec->DeclareFields({"AgrCode INTEGER", "TypeCode INTEGER", "CorSpr INTEGER"});
-    Rec->FieldByName(QStringLiteral("AgrCode"))->SetAsInteger(10);
-    Rec->FieldByName(QStringLiteral("TypeCode"))->SetAsInteger(1);
-    Ref = MakeRef();
-    Ref->SetAgreementRecord(Rec.get());
+    Rec = AgreementOfType1();
+    Ref = MakeRefOf(Rec.get());
   }
   void AddTemplate(int Key, const QByteArray& Data, const QStringList& Names) {
     Admin->Exec(QStringLiteral("INSERT INTO AgrMaket (KeyMkt, AgrTypeCode, Name, Maket) VALUES (%1, 1, 'ш', '\\x%2')")

@@ -193,13 +193,8 @@ TEST_F(FormAppTest, ListSortsNumbersAsNumbersAndHasADateFilter) {
   TAppRefClass* ref = AppRef(205);
   ASSERT_TRUE(ref);
   QWidget host;
-  new QVBoxLayout(&host);
   TGridAppRef list;
-  list.SetRef(ref);
-  list.Embed(&host);
-  list.Execute();
-  host.show();
-  QApplication::processEvents();
+  ShowEmbedded(list, ref, host);
   QStringList numbers;
   TDataSet* ds = list.GetDataSet();
   for (ds->First(); !ds->Eof(); ds->Next()) numbers << ds->FieldByName(QStringLiteral("RegNum"))->AsString().trimmed();

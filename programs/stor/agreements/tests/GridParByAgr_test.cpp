@@ -24,12 +24,8 @@ protected:
                   "INSERT INTO AgrParm (KeyPar, AgrTypeCode, Name, Comm, DefValue) VALUES"
                   " (1, 1, 'Срок', 'срок работ', '10 дней'), (2, 1, 'Место', NULL, 'склад'), (3, 1, 'Гарантия', 'гарантия', NULL),"
                   " (4, 2, 'Чужой', 'другого типа', 'z')"));
-    Rec = std::make_unique<TTableRec>();
-    Rec->DeclareFields({"AgrCode INTEGER", "TypeCode INTEGER", "CorSpr INTEGER"});
-    Rec->FieldByName(QStringLiteral("AgrCode"))->SetAsInteger(10);
-    Rec->FieldByName(QStringLiteral("TypeCode"))->SetAsInteger(1);
-    Ref = MakeRef();
-    Ref->SetAgreementRecord(Rec.get());
+    Rec = AgreementOfType1();
+    Ref = MakeRefOf(Rec.get());
     Master = std::make_unique<TChildFormAvto>();
     Master->Mode = 1;
     // The page as the agreement's window holds it.

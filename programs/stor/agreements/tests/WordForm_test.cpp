@@ -87,13 +87,6 @@ protected:
     Form.show();
     QApplication::processEvents();
   }
-  std::unique_ptr<TTableRec> Agreement() {
-    auto rec = std::make_unique<TTableRec>();
-    rec->DeclareFields({"AgrCode INTEGER", "TypeCode INTEGER", "CorSpr INTEGER"});
-    rec->FieldByName(QStringLiteral("AgrCode"))->SetAsInteger(10);
-    rec->FieldByName(QStringLiteral("TypeCode"))->SetAsInteger(1);
-    return rec;
-  }
   // The template window changing Rec, shown.
   void Show(TMaketForm& Form, TWMaketRec& Rec) {
     Form.SetAgrType(Ref);
@@ -165,7 +158,7 @@ TEST_F(WordFormTest, TextCopiedWithoutOpeningKeepsItsDocument) {
   const QByteArray source = Docx(P("Текст источника"), P(""));
   Admin->Exec(QStringLiteral("INSERT INTO AgrDoc (KeyAgrDoc, AgrCode, Agr_ID, Comm, MktCode, Doc) VALUES (3, 10, 6, 'исходный', 0, '\\x%1')")
                   .arg(Hex(source)));
-  auto agreement = Agreement();
+  auto agreement = AgreementOfType1();
   TWDocRec rec;
   ASSERT_TRUE(rec.ReadByKey(Variant(3)));
   TWordDocForm form;
@@ -185,7 +178,7 @@ TEST_F(WordFormTest, TextCopiedWithoutOpeningKeepsItsDocument) {
 TEST_F(WordFormTest, TemplateButtonChoosesAmongTheTypesTemplates) {
   AddTemplate(9, Docx(P("Договор"), P("")));
   Admin->Exec(U("INSERT INTO AgrMaket (KeyMkt, AgrTypeCode, Name) VALUES (12, 1, 'Дополнительное соглашение')"));
-  auto agreement = Agreement();
+  auto agreement = AgreementOfType1();
   TWDocRec rec;
   rec.ClearValues();
   TWordDocForm form;
@@ -213,7 +206,7 @@ TEST_F(WordFormTest, TextMadeByTemplateIsStoredAndConvertsToPdf) {
   // The names as the template's save writes them.
   Admin->Exec(U("INSERT INTO ParRefs (ParName, MktCode) VALUES ('AmbrelWordLib Version 1.0', 9), ('Имя', 9), ('Сумма', 9),"
                 " ('Срок', 9), ('Имя' || chr(1), 9)"));
-  auto agreement = Agreement();
+  auto agreement = AgreementOfType1();
   TWDocRec rec;
   rec.ClearValues();
   TWordDocForm form;

@@ -4,6 +4,7 @@
 #include "AmbFormList.h"
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
+#include "Firm.h"
 #include "FldRec.h"
 #include "LibMainHooks.h"
 #include "Prompter.h"
@@ -42,6 +43,28 @@ inline void OpenStorWorkplace(std::unique_ptr<TCustomArm>& Arm, TAmbDatabase*& D
 
 inline void CloseStorWorkplace(std::unique_ptr<TCustomArm>& Arm) {
   Arm.reset();
+  FreeSettingsStore();
+  FreeCurrentDatabase();
+}
+
+// A bare workstation made current for firm 1, the prompter's and framework's hooks installed,
+// the stock forms signed by the storekeeper "Иванова А.А.".
+inline void StartStorFormsArm(std::unique_ptr<TCustomArm>& Arm) {
+  InstallPrompterHooks();
+  InstallLibMainHooks();
+  Arm = std::make_unique<TCustomArm>();
+  Arm->SetAsCurrent();
+  SetCurrentFirmCode(1);
+  ResetStorRepCfg();
+  StorRepCfg()->SetValue(QStringLiteral("RabDol"), QString::fromUtf8("Кладовщик"));
+  StorRepCfg()->SetValue(QStringLiteral("RabFio"), QString::fromUtf8("Иванова А.А."));
+}
+
+// Undoes StartStorFormsArm, then closes the settings store and the current database.
+inline void CloseStorFormsArm(std::unique_ptr<TCustomArm>& Arm) {
+  ResetStorRepCfg();
+  Arm.reset();
+  ResetFirmState();
   FreeSettingsStore();
   FreeCurrentDatabase();
 }

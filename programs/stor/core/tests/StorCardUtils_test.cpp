@@ -357,19 +357,10 @@ TEST_F(StorCardUtilsTest, CardWindowSumsFollowQuantityAndPrice) {
                         {&TFormStorCard::ERestCntPac, "3", "7.67/7.67/2.555"},
                         {&TFormStorCard::ERestSum, "10", "10/10/3.33"}};
   QStringList seen, expected;
-  amb::test::onModal([&](QWidget* W) {
-    auto* form = qobject_cast<TFormStorCard*>(W);
-    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+  stortest::OnActiveModal<TFormStorCard>([&](TFormStorCard* form) {
     TFldsRec* rec = form->GetRecord();
-    form->activateWindow();
-    QApplication::processEvents();
     for (const Step& step : steps) {
-      TFldEdit* e = form->*step.Editor;
-      e->setFocus();
-      e->selectAll();
-      amb::test::typeText(e, U(step.Text));
-      form->BtnOk->setFocus();
-      QApplication::processEvents();
+      stortest::TypeAndLeave(form->*step.Editor, U(step.Text), form->BtnOk);
       auto money = [rec](const char* F) { return rec->FieldByName(QString::fromLatin1(F))->GetAsCurrency().ToString(); };
       seen << money("RestSum") + QLatin1Char('/') + money("CurSum") + QLatin1Char('/') + money("Cost");
     }

@@ -49,6 +49,29 @@ inline void Type(TAmbEditCustom* Edit, const QString& Text) {
   ASSERT_TRUE(Edit->PostToField()) << Edit->objectName().toStdString();
 }
 
+// Text typed over an edit's own, then the focus given to Next: leaving the editor puts its text
+// into the record.
+inline void TypeAndLeave(TAmbEditCustom* Edit, const QString& Text, QWidget* Next) {
+  Edit->setFocus();
+  Edit->selectAll();
+  amb::test::typeText(Edit, Text);
+  Next->setFocus();
+  QApplication::processEvents();
+}
+
+// The window of class T that comes next modally, made active, handed to Body; another window
+// fails the case.
+template <class T>
+void OnActiveModal(std::function<void(T*)> Body) {
+  amb::test::onModal([Body](QWidget* W) {
+    auto* form = qobject_cast<T*>(W);
+    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+    form->activateWindow();
+    QApplication::processEvents();
+    Body(form);
+  });
+}
+
 // Like onModal, but waits for a modal window of class T other than Other: one window may close
 // while the next is still to come.
 template <class T>

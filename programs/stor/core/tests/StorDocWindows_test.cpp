@@ -102,11 +102,16 @@ protected:
   }
   QString Card() { return Scalar(QStringLiteral("SELECT COALESCE(string_agg(CntPac || '/' || CurSum::numeric(19,2), ';'), '') FROM storcard")); }
 
-  // In the document window: adds lines through the lines page, Fill typing each one.
-  static void AddLine(TFormStorDoc* Doc, const std::function<void(TFormStorLsn*)>& Fill) {
+  // The document window's lines page, brought to the front; null when the window has none.
+  static TGridStorDocLsn* ShowLines(TFormStorDoc* Doc) {
     Doc->PageControl->setCurrentIndex(1);
     QApplication::processEvents();
-    TGridStorDocLsn* lines = Doc->LinesPage();
+    return Doc->LinesPage();
+  }
+
+  // In the document window: adds lines through the lines page, Fill typing each one.
+  static void AddLine(TFormStorDoc* Doc, const std::function<void(TFormStorLsn*)>& Fill) {
+    TGridStorDocLsn* lines = ShowLines(Doc);
     ASSERT_NE(lines, nullptr);
     amb::test::onModal([Fill](QWidget* W) {
       auto* line = qobject_cast<TFormStorLsn*>(W);
@@ -405,9 +410,7 @@ TEST_F(StorDocWindowsTest, ActWriteOffsOfTheDocumentAndOfALine) {
     EXPECT_TRUE(amb::test::grabPng(doc, amb::test::screensFolder() + QStringLiteral("/stor_doc_act_writeoffs.png")));
     docCommands = acts && (acts->FindActionControl(actAdd) || acts->FindActionControl(actDelete)) &&
                   (acts->BtnAdd->isVisible() || acts->BtnDelete->isVisible());
-    doc->PageControl->setCurrentIndex(1);
-    QApplication::processEvents();
-    TGridStorDocLsn* lines = doc->LinesPage();
+    TGridStorDocLsn* lines = ShowLines(doc);
     ASSERT_NE(lines, nullptr);
     TDataSet* ds = lines->GetDataSet();
     for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("keylsn"))->AsInteger() != 9001;) ds->Next();
@@ -456,9 +459,7 @@ TEST_F(StorDocWindowsTest, BulkCommandsFollowTheType) {
     amb::test::onModal([&](QWidget* W) {
       auto* doc = qobject_cast<TFormStorDoc*>(W);
       ASSERT_NE(doc, nullptr);
-      doc->PageControl->setCurrentIndex(1);
-      QApplication::processEvents();
-      if (TGridStorDocLsn* lines = doc->LinesPage())
+      if (TGridStorDocLsn* lines = ShowLines(doc))
         for (QAction* a : {lines->BtnAllPrizn, lines->BtnReval, lines->BtnMove, lines->BtnToMF, lines->BtnAddMarked, lines->BtnFromMF,
                            lines->BtnAddBill, lines->BtnSmLsn, lines->BtnPrvDiff})
           if (a->isVisible()) shown << a->objectName();
@@ -488,9 +489,7 @@ TEST_F(StorDocWindowsTest, LinesFromAnInvoiceThroughTheWindow) {
   amb::test::onModal([&](QWidget* W) {
     auto* doc = qobject_cast<TFormStorDoc*>(W);
     ASSERT_NE(doc, nullptr);
-    doc->PageControl->setCurrentIndex(1);
-    QApplication::processEvents();
-    TGridStorDocLsn* lines = doc->LinesPage();
+    TGridStorDocLsn* lines = ShowLines(doc);
     ASSERT_NE(lines, nullptr);
     // The filter comes first, then the invoices no document has.
     OnModalOf<TFormAmbStyle>([&](TFormAmbStyle* F) {
@@ -546,9 +545,7 @@ TEST_F(StorDocWindowsTest, RevaluationAndPriceDifferenceThroughTheWindow) {
   amb::test::onModal([&](QWidget* W) {
     auto* doc = qobject_cast<TFormStorDoc*>(W);
     ASSERT_NE(doc, nullptr);
-    doc->PageControl->setCurrentIndex(1);
-    QApplication::processEvents();
-    TGridStorDocLsn* lines = doc->LinesPage();
+    TGridStorDocLsn* lines = ShowLines(doc);
     ASSERT_NE(lines, nullptr);
     const auto coefficient = [&](const QString& Text, std::function<void()> Then) {
       OnModalOf<TFormString>([&asked, Text, Then](TFormString* F) {

@@ -47,9 +47,7 @@ protected:
   }
   void TearDown() override {
     RaiseRecordErrors = false;
-    Arm.reset();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    stortest::CloseStorWorkplace(Arm);
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   TAmbQuery* NewQuery() {

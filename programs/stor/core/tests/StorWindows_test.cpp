@@ -325,21 +325,11 @@ TEST_F(StorWindowsTest, NewCardSumsFollowQuantityAndPrice) {
                         {&TFormStorCard::ERestSum, "10", "10", "10"}};
   QStringList seen;
   QString cost;
-  amb::test::onModal([&](QWidget* W) {
-    auto* form = qobject_cast<TFormStorCard*>(W);
-    ASSERT_NE(form, nullptr) << W->windowTitle().toStdString();
+  stortest::OnActiveModal<TFormStorCard>([&](TFormStorCard* form) {
     TFldsRec* rec = form->GetRecord();
-    form->activateWindow();
-    QApplication::processEvents();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM storcard")), QStringLiteral("5")) << "a row written before the save";
     for (const Step& step : steps) {
-      TFldEdit* e = form->*step.Editor;
-      e->setFocus();
-      e->selectAll();
-      amb::test::typeText(e, U(step.Text));
-      // Leaving the editor puts its text into the card.
-      form->BtnOk->setFocus();
-      QApplication::processEvents();
+      stortest::TypeAndLeave(form->*step.Editor, U(step.Text), form->BtnOk);
       seen << rec->FieldByName(QStringLiteral("RestSum"))->GetAsCurrency().ToString() + QLatin1Char('/') +
                   rec->FieldByName(QStringLiteral("CurSum"))->GetAsCurrency().ToString();
     }

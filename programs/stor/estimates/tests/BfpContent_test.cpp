@@ -26,6 +26,8 @@
 #include "Prompter.h"
 #include "Tax.h"
 #include "TestDatabase.h"
+#include "TestQueries.h"
+#include "TypeInField.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
@@ -46,11 +48,7 @@ namespace {
 
 QString U(const char* S) { return QString::fromUtf8(S); }
 
-void Type(TFldEdit* E, const QString& Text) {
-  E->setText(QString(Text).replace(QLatin1Char('.'), FormatSettings().DecimalSeparator));
-  E->PostToField();
-  E->DoUpdateRecord();
-}
+void Type(TFldEdit* E, const QString& Text) { amb::test::typeAndLeave(E, Text); }
 
 class BfpContentTest : public ::testing::Test {
 protected:
@@ -90,13 +88,8 @@ protected:
     Grid->Reopen();
     QApplication::processEvents();
   }
-  QString Field(const char* Name) { return Grid->GetDataSet()->FieldByName(QLatin1String(Name))->DisplayText().trimmed(); }
-  QStringList Rows() {
-    QStringList out;
-    TDataSet* ds = Grid->GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next()) out << Field("RecType") + QLatin1Char(':') + Field("RecCode");
-    return out;
-  }
+  QString Field(const char* Name) { return amb::test::ShownText(Grid->GetDataSet(), Name); }
+  QStringList Rows() { return amb::test::ShownPairs(Grid->GetDataSet(), "RecType", "RecCode"); }
   bool Go(int Type, int Key) {
     TDataSet* ds = Grid->GetDataSet();
     for (ds->First(); !ds->Eof(); ds->Next())

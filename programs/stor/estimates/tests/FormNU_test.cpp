@@ -50,13 +50,7 @@ protected:
         " (1, 'Накладные расходы', 7, 'НР', 'Печать(\"д''Артаньян\");'),"
         " (2, 'НДС', 6, 'НДС', 'НАЧАЛО СуммаВсего = 1; КОНЕЦ'),"
         " (3, 'Итого по смете', 0, 'Итого', 'Печать(\"дАртаньян\");');"));
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-  }
-  void TearDown() override {
-    Arm.reset();
-    SmFixture::TearDown();
+    StartBareArm();
   }
   QStringList Codes(TGridNU& Grid) {
     QStringList out;
@@ -72,7 +66,6 @@ protected:
     Grid.Execute();
     QApplication::processEvents();
   }
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 TEST_F(FormNUTest, KindButtonsAndTheirList) {

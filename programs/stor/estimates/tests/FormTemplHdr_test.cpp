@@ -75,18 +75,7 @@ TEST_F(FormTemplHdrTest, JournalAddAndCopy) {
   for (const bool ok : {false, true}) {
     TDataSet* ds = list.GetDataSet();
     for (ds->First(); !ds->Eof() && ds->FieldByName(QStringLiteral("HdrKey"))->AsInteger() != 60;) ds->Next();
-    amb::test::onModal([&](QWidget* W) {
-      auto* form = qobject_cast<TFormTemplHdr*>(W);
-      ASSERT_NE(form, nullptr);
-      form->TmplRegNum->setText(QStringLiteral("ТС-3"));
-      form->TmplRegNum->PostToField();
-      if (ok)
-        form->BtnOk->click();
-      else
-        amb::test::leaveWithoutSaving([form] { form->BtnCancel->click(); });
-    });
-    list.BtnCopy->trigger();
-    QApplication::processEvents();
+    CopyHeader(list.BtnCopy, &TFormTemplHdr::TmplRegNum, QStringLiteral("ТС-3"), ok);
     EXPECT_EQ(Scalar("SELECT count(*) FROM SmHdr h JOIN SmLsn l ON l.HdrCode=h.HdrKey JOIN SmIssues i ON i.HdrCode=h.HdrKey WHERE h.RegNum='ТС-3'"),
               ok ? "1" : "0")
         << ok;

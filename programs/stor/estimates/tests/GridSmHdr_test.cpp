@@ -132,18 +132,7 @@ TEST_F(GridSmHdrTest, CopiedEstimateIsStoredWithItsContents) {
   Open(list);
   for (const bool ok : {false, true}) {
     ASSERT_TRUE(Locate(list, 1));
-    amb::test::onModal([&](QWidget* W) {
-      auto* form = qobject_cast<TFormSmHdr*>(W);
-      ASSERT_NE(form, nullptr);
-      form->ERegNum->setText(QStringLiteral("С-2"));
-      form->ERegNum->PostToField();
-      if (ok)
-        form->BtnOk->click();
-      else
-        amb::test::leaveWithoutSaving([form] { form->BtnCancel->click(); });
-    });
-    list.BtnCopy->trigger();
-    QApplication::processEvents();
+    CopyHeader(list.BtnCopy, &TFormSmHdr::ERegNum, QStringLiteral("С-2"), ok);
     const QString copy = Scalar("SELECT HdrKey FROM SmHdr WHERE RegNum='С-2'");
     EXPECT_EQ(copy.isEmpty(), !ok);
     EXPECT_EQ(Scalar("SELECT (SELECT count(*) FROM SmIssues) || '/' || (SELECT count(*) FROM SmLsw) || '/' || (SELECT count(*) FROM SmLsn)"

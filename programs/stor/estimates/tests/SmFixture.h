@@ -3,13 +3,17 @@
 // writes fixtures and reads results behind the program's back.
 #include "AmbDatabase.h"
 #include "CustomArm.h"
+#include "FldEdit.h"
 #include "FormCalc.h"
+#include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "SmSection.h"
 #include "PgConnection.h"
+#include "ScriptedPrompter.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
 
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,15 +40,37 @@ protected:
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
 
-  // A workstation holding the estimates' sections, their settings read from the database.
-  void StartArm() {
+  // A bare workstation, current, the framework's hooks installed.
+  void StartBareArm() {
     InstallLibMainHooks();
     Arm = std::make_unique<TCustomArm>();
     Arm->SetAsCurrent();
+  }
+  // A workstation holding the estimates' sections, their settings read from the database.
+  void StartArm() {
+    StartBareArm();
     Arm->AddSection(ArmSectionClass<TSmSection>(), kSmSectionName);
     TCustomArmSection* sql = Arm->AddSection(ArmSectionClass<TSMSqlSection>(), kSmSqlSectionName);
     sql->SetDatabase(CurrentDatabase());
     sql->LoadSettings();
+  }
+
+  // Copies the list's current header through Copy: its edit window of class F takes RegNum in the
+  // editor RegNumEdit, then is saved (Save) or left without saving.
+  template <class F>
+  static void CopyHeader(QAction* Copy, TFldEdit* F::*RegNumEdit, const QString& RegNum, bool Save) {
+    amb::test::onModal([&](QWidget* W) {
+      auto* form = qobject_cast<F*>(W);
+      ASSERT_NE(form, nullptr);
+      (form->*RegNumEdit)->setText(RegNum);
+      (form->*RegNumEdit)->PostToField();
+      if (Save)
+        form->BtnOk->click();
+      else
+        amb::test::leaveWithoutSaving([form] { form->BtnCancel->click(); });
+    });
+    Copy->trigger();
+    QApplication::processEvents();
   }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;

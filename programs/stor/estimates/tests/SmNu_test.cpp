@@ -23,15 +23,8 @@ protected:
     SmFixture::SetUp();
     RaiseRecordErrors = false;
     Admin->Exec(QStringLiteral("TRUNCATE SmNU; INSERT INTO SmNU (Code, Name, NuType) VALUES (0, 'Ноль', 0), (5, 'НДС', 6), (7, 'Накладные', 7);"));
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    StartBareArm();
   }
-  void TearDown() override {
-    Arm.reset();
-    SmFixture::TearDown();
-  }
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 TEST_F(SmNuRefTest, SearchesKeepToTheRestrictions) {

@@ -26,20 +26,16 @@ protected:
     SmFixture::SetUp();
     RaiseRecordErrors = false;
     Admin->Exec(QStringLiteral("TRUNCATE SmPrz, AgrType, AgrMaket RESTART IDENTITY"));
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    StartBareArm();
     AmbHooks::ShowMessage = [this](const QString& Text) { Messages << Text; };
   }
   void TearDown() override {
     AmbHooks::ShowMessage = nullptr;
-    Arm.reset();
     SmFixture::TearDown();
   }
   QString Types() {
     return Scalar("SELECT string_agg(Shifr || ':' || Name || ':' || Kind || ':' || Agr_id, ',' ORDER BY KeyAgrType) FROM AgrType");
   }
-  std::unique_ptr<TCustomArm> Arm;
   QStringList Messages;
 };
 

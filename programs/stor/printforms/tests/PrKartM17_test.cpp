@@ -71,23 +71,12 @@ protected:
                   " (11, 0, 2, 0, 0, 10, 100), (12, 2, 0, 2, 20, 0, 0), (13, 2, 0, 1, 10, 0, 0), (14, 0, 3, 0, 0, 4, 40);"));
     Db = amb::test::OpenCurrentOnTest();
     ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    SetCurrentFirmCode(1);
-    ResetStorRepCfg();
-    StorRepCfg()->SetValue(QStringLiteral("RabDol"), U("Кладовщик"));
-    StorRepCfg()->SetValue(QStringLiteral("RabFio"), U("Иванова А.А."));
+    stortest::StartStorFormsArm(Arm);
     InstallStorPrintForms();
   }
   void TearDown() override {
     XLPrintWorkbookHook = nullptr;
-    ResetStorRepCfg();
-    Arm.reset();
-    ResetFirmState();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    stortest::CloseStorFormsArm(Arm);
   }
   void LoadDemoTemplates() {
     Admin->Exec(QStringLiteral("DELETE FROM XLReportHdr WHERE Arm='STOR';") + AmbSchema::DemoScript(QStringLiteral("362_stor_templates.sql")));
@@ -185,18 +174,12 @@ TEST_F(PrKartM17Test, MarkedCardsAfterOneDialog) {
     books << prtest::SheetRows(File);
     return true;
   };
-  int dialogs = 0;
-  QTimer answer;
-  stortest::AnswerEachModal<TFormStorCfgActSp>(answer, [&](TFormStorCfgActSp* d) {
-    ++dialogs;
+  const int dialogs = stortest::AnswerWhile<TFormStorCfgActSp>(printSelected, [&](TFormStorCfgActSp* d) {
     EXPECT_FALSE(d->PInvVed->isVisibleTo(d));
     EXPECT_EQ(d->eRabFio->text(), U("Иванова А.А."));
     d->eRabFio->setText(U("  Смирнова О.О. "));
     d->BtnOk->click();
   });
-  answer.start();
-  printSelected->trigger();
-  answer.stop();
   EXPECT_EQ(dialogs, 1);
   ASSERT_EQ(books.size(), 3);
   EXPECT_EQ(StorRepCfg()->RabFio(), U("Смирнова О.О."));

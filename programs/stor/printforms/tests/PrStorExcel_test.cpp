@@ -154,10 +154,7 @@ TEST_F(PrStorExcelTest, ActAsksItsCommissionAndFillsTheForm) {
   ASSERT_EQ(SubItem(act, U("Печать выбранных")), nullptr) << "set A has no print of the selected rows";
   QAction* print = SubItem(act, U("Печать"));
   ASSERT_NE(print, nullptr);
-  int dialogs = 0;
-  QTimer answer;
-  stortest::AnswerEachModal<TFormStorCfgActSp>(answer, [&](TFormStorCfgActSp* d) {
-    ++dialogs;
+  const int dialogs = stortest::AnswerWhile<TFormStorCfgActSp>(print, [&](TFormStorCfgActSp* d) {
     EXPECT_FALSE(d->pRab->isVisibleTo(d));
     EXPECT_FALSE(d->EDol[5]->isVisibleTo(d)) << "members 6 and 7 stay hidden";
     d->EDol[0]->setText(U(" Завхоз "));
@@ -165,9 +162,6 @@ TEST_F(PrStorExcelTest, ActAsksItsCommissionAndFillsTheForm) {
     d->EFIO[4]->setText(U("Орлова Е.Е."));
     d->BtnOk->click();
   });
-  answer.start();
-  print->trigger();
-  answer.stop();
   EXPECT_EQ(dialogs, 1);
   ASSERT_EQ(Books.size(), 1);
   const QString book = Books.first();

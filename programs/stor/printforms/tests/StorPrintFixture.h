@@ -4,16 +4,12 @@
 // the print hooks, a fake office printer, and the previews printing into a box; and the print
 // parameter windows answered.
 #include "../../core/tests/StorArmStart.h"
-#include "AmbPreviewBox.h"
 #include "Firm.h"
-#include "PgConnection.h"
-#include "PreviewForm.h"
+#include "PrintFormFixture.h"
 #include "PrintTestSupport.h"
-#include "PrnGridStruct.h"
-#include "SystemPrinter.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <functional>
 
 namespace stortest {
@@ -30,7 +26,23 @@ void AnswerEachModal(QTimer& Timer, std::function<void(T*)> Answer) {
   });
 }
 
-class StorPrintTest : public ::testing::Test {
+// Command triggered, each modal window of class T it shows given to Answer once; answers how
+// many there were.
+template <class T>
+int AnswerWhile(QAction* Command, std::function<void(T*)> Answer) {
+  int count = 0;
+  QTimer timer;
+  AnswerEachModal<T>(timer, [&count, Answer](T* Window) {
+    ++count;
+    Answer(Window);
+  });
+  timer.start();
+  Command->trigger();
+  timer.stop();
+  return count;
+}
+
+class StorPrintTest : public amb::test::PrintFormTest {
 protected:
   // The rows of the cases, written before the database is opened.
   virtual QString FixtureSql() const = 0;
@@ -38,34 +50,23 @@ protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(FixtureSql());
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallPrintHooks();
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
+    OpenPrintEnvironment();
+    if (HasFatalFailure()) return;
+    Db = CurrentDatabase();
     Section = StartStorArm(Arm, Db, QStringLiteral("W1"));
     ASSERT_NE(Section, nullptr);
   }
   void TearDown() override {
-    amb::test::ForgetPrintHooks();
-    ReplacePreviewPrinter(FPrevious);
     Arm.reset();
     ResetFirmState();
     ResetStorRepCfg();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
+    ClosePrintEnvironment();
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
-  QTemporaryDir Temp;
   std::unique_ptr<TCustomArm> Arm;
   TStorSection* Section = nullptr;
   TFakePrinterBackend Office{{prtest::Printer("Office")}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
 };
 
 }  // namespace stortest

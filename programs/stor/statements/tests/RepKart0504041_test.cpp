@@ -1,5 +1,6 @@
 // The card form 0504041 filled for two cards on the real test cluster: each card's lines in
 // the order of their primary documents, a transfer showing only its own side, the filling date.
+#include "../../core/tests/StorArmStart.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
 #include "AmbSqlIniFile.h"
@@ -72,22 +73,9 @@ protected:
                 QStringLiteral(", '\\x") + QString::fromLatin1(Template().toHex()) + QStringLiteral("'::bytea)"));
     Db = amb::test::OpenCurrentOnTest();
     ASSERT_TRUE(OpenSettingsStore());
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    SetCurrentFirmCode(1);
-    ResetStorRepCfg();
-    StorRepCfg()->SetValue(QStringLiteral("RabDol"), U("Кладовщик"));
-    StorRepCfg()->SetValue(QStringLiteral("RabFio"), U("Иванова А.А."));
+    stortest::StartStorFormsArm(Arm);
   }
-  void TearDown() override {
-    ResetStorRepCfg();
-    Arm.reset();
-    ResetFirmState();
-    FreeSettingsStore();
-    FreeCurrentDatabase();
-  }
+  void TearDown() override { stortest::CloseStorFormsArm(Arm); }
   QStringList Build(TDateTime Fill) {
     TRepKart0504041 rep;
     EXPECT_TRUE(rep.LoadTemplate());
