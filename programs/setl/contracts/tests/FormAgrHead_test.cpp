@@ -923,3 +923,32 @@ TEST_F(AgrHeadCopyTest, ANewContractStoredForAPageAndLeftLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A state operation stores the header first; the clerk then cancels the operation and leaves the
+// contract unsaved: the header row is as it was, its version for the main office included.
+TEST_F(FormAgrHeadTest, CancelledOperationLeavesTheHeaderAsItWas) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj, ObjSum) VALUES"
+                " (2, 1, 2, '2-О', 9301, 1, 9302, 16, 0, 0, 0);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name) VALUES (1, 2, 1, 'Склад');"
+                "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat) VALUES (2, 1, 0, 20);"
+                "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, MnsCode, SqnStat, LstSum) VALUES (2, 1, 0, 990006, 21, 1500)"));
+  const QString row = U("SELECT to_jsonb(h)::text FROM AgrHdr h WHERE AgrKey=2");
+  const QString before = Admin->Scalar(row);
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
+  WithWindow(2, actChange, [&](TFormAgrHead* W) {
+    OpenPage(W, TFormAgrHead::pgWorkDesk);
+    amb::test::onModal([](QWidget* Dialog) {
+      auto* f = qobject_cast<TFormChgAgrState*>(Dialog);
+      ASSERT_NE(f, nullptr);
+      f->BtnCancel->click();
+    });
+    ASSERT_EQ(W->nState1->text(), U("Приостановить"));
+    W->nState1->trigger();
+  }, false);
+  EXPECT_EQ(Admin->Scalar(row).toStdString(), before.toStdString());
+}
+
+}  // namespace
