@@ -112,9 +112,6 @@ void TWriteJournal::TakeBack(const QString& Database) {
     lines << QStringLiteral("INSERT INTO ") + it->Table + QStringLiteral(" SELECT * FROM ") + row +
                  QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + it->Table + QStringLiteral(" WHERE ") + it->Key + QStringLiteral(");");
   }
-  // A row put back keeps the version it had, so an exported row is not taken for a changed one.
-  lines.prepend(QStringLiteral("SELECT set_config('amb.takeback', 'on', true);"));
-  lines << QStringLiteral("SELECT set_config('amb.takeback', '', true);");
   TAmbQuery q;
   q.SetDatabaseName(Database);
   RunInTransaction(&q, [&] { RunQueryLines(&q, false, lines); }, TTxJoin::Savepoint);

@@ -672,31 +672,6 @@ TEST_F(TableRecDb, AJournalTakesBackInsertsChangesAndDeletes) {
   Create("DROP TABLE tr_journal");
 }
 
-// A row of an exported table taken back has the version it had, not a new one: the export does
-// not send it again as changed.
-TEST_F(TableRecDb, ATakenBackRowKeepsItsVersion) {
-  Create("CREATE TABLE tr_versioned (Id INTEGER PRIMARY KEY, Name VARCHAR(40), TimeStamp BIGINT DEFAULT nextval('amb_rowversion_seq'));"
-         "CREATE TRIGGER tr_versioned_rowversion BEFORE INSERT OR UPDATE ON tr_versioned FOR EACH ROW EXECUTE FUNCTION AmbRowVersion();"
-         "INSERT INTO tr_versioned (Id, Name) VALUES (1, 'Первый')");
-  const QString row = QStringLiteral("SELECT Name || '|' || TimeStamp FROM tr_versioned");
-  const QString before = Scalar(row);
-  TWriteJournal journal;
-  {
-    TWriteJournalScope scope(&journal);
-    auto changed = Rec("tr_versioned", "Id");
-    ASSERT_TRUE(changed->ReadByKey(Variant(1)));
-    changed->FieldByName(QStringLiteral("Name"))->SetAsString(U("Иной"));
-    ASSERT_TRUE(changed->Update());
-  }
-  ASSERT_NE(Scalar(row), before);
-  journal.TakeBack(Db->DatabaseName);
-  EXPECT_EQ(Scalar(row), before);
-  // Outside a take-back every write is a new version.
-  Create("UPDATE tr_versioned SET Name='Иной', TimeStamp=0");
-  EXPECT_NE(Scalar(QStringLiteral("SELECT TimeStamp FROM tr_versioned")), QStringLiteral("0"));
-  Create("DROP TABLE tr_versioned");
-}
-
 }  // namespace
 
 namespace {

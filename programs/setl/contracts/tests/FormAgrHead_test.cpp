@@ -966,14 +966,16 @@ TEST_F(FormAgrHeadTest, StateButtonsWithNothingToChangeSayWhy) {
 namespace {
 
 // A state operation stores the header first; the clerk then cancels the operation and leaves the
-// contract unsaved: the header row is as it was, its version for the main office included.
+// contract unsaved: the header row is as it was. Its version for the main office is a new one:
+// the server numbers every write and no client may set a version back, so the row is sent once
+// more, unchanged.
 TEST_F(FormAgrHeadTest, CancelledOperationLeavesTheHeaderAsItWas) {
   Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj, ObjSum) VALUES"
                 " (2, 1, 2, '2-О', 9301, 1, 9302, 16, 0, 0, 0);"
                 "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name) VALUES (1, 2, 1, 'Склад');"
                 "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat) VALUES (2, 1, 0, 20);"
                 "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, MnsCode, SqnStat, LstSum) VALUES (2, 1, 0, 990006, 21, 1500)"));
-  const QString row = U("SELECT to_jsonb(h)::text FROM AgrHdr h WHERE AgrKey=2");
+  const QString row = U("SELECT (to_jsonb(h) - 'timestamp')::text FROM AgrHdr h WHERE AgrKey=2");
   const QString before = Admin->Scalar(row);
   amb::test::ScriptedPrompter prompter;
   prompter.AnswerNo();
