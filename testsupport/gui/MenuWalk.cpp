@@ -622,9 +622,15 @@ private:
     try {
       const QString reg = FDb->Scalar(QStringLiteral("SELECT to_regclass($1)::text"), {Table});
       if (reg.isEmpty()) return {};
-      return FDb->Scalar(QStringLiteral("SELECT count(*)::text || ':' || coalesce(md5(string_agg(md5(t::text), '' "
-                                        "ORDER BY md5(t::text))), '') FROM %1 t")
-                             .arg(reg));
+      // A row's version for the main office is the server's count of its writes, not the
+      // document: a row put back as it was has a new one.
+      const bool versioned = FDb->Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = $1::regclass"
+                                                        " AND tgname LIKE '%\\_rowversion')::text"),
+                                         {reg}) == QLatin1String("true");
+      const QString row = versioned ? QStringLiteral("(to_jsonb(t) - 'timestamp')::text") : QStringLiteral("t::text");
+      return FDb->Scalar(QStringLiteral("SELECT count(*)::text || ':' || coalesce(md5(string_agg(md5(%2), '' "
+                                        "ORDER BY md5(%2))), '') FROM %1 t")
+                             .arg(reg, row));
     } catch (const EAmbError&) {
       return {};
     }

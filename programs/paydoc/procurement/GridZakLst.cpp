@@ -168,6 +168,8 @@ TGridZakLst::TGridZakLst(QWidget* Parent) : TGridTools(Parent) {
   SetAutoSave(true);
   SetStoreColumns(true);
   EditFormClass = TFormClass::Of<TFormZakLst>();
+  // A new owner's first line is typed before the owner is saved: both go in with that line.
+  MasterWithFirstRow = true;
   if (Grid) Grid->SetMultiSelected(true);
   CollectActions();
 }
@@ -272,8 +274,11 @@ bool TGridZakLst::OnTotalsRow() const {
 void TGridZakLst::GetCommandEnabled(QObject* Control, bool& Enabled) {
   TGridTools::GetCommandEnabled(Control, Enabled);
   if (Control == BtnChange || Control == BtnDelete || Control == BtnView || Control == BtnCopy) Enabled = Enabled && !OnTotalsRow();
-  if (Control == BtnAdd) Enabled = Enabled && OwnerCode() != 0;
+  // A list outside its owner's window has no owner to take a new line.
+  if (Control == BtnAdd) Enabled = Enabled && (OwnerCode() != 0 || MasterWindow);
 }
+
+void TGridZakLst::TakeMasterKey(TFldsRec* Row) { SetFieldOf(Row, QStringLiteral("HdrCode"), Variant(std::int64_t(OwnerCode()))); }
 
 int ZakOrderOfWindow(TAmbForm* Window) {
   auto* form = qobject_cast<TFormZakHdr*>(Window);

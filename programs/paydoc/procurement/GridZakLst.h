@@ -77,6 +77,7 @@ public:
   void SetupFields(TDataSet* DataSet) override;
   void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   bool RunEditForm(int Action, Variant& Key) override;
+  void TakeMasterKey(TFldsRec* Row) override;
 
 protected:
   bool OnTotalsRow() const;

@@ -458,7 +458,18 @@ bool TGridAgoByAgh::SetRowState(int Target) {
   if (!qSelect->Active() || qSelect->IsEmpty() || !CanChangeStates()) return false;
   const bool line = qSelect->FieldByName(QStringLiteral("Kind"))->AsInteger() == 1;
   const int current = qSelect->FieldByName(line ? QStringLiteral("LStat") : QStringLiteral("OStat"))->AsInteger();
-  if (current == Target || (current == 0 && Target != 1)) return false;
+  // A press that has nothing to change says why, so that the clerk does not wait for it.
+  if (current == Target) {
+    static const char* const states[] = {"", "под охраной", "приостановлен", "снят с охраны"};
+    ShowMessage((line ? QStringLiteral("Вид охраны уже ") : QStringLiteral("Объект уже ")) + QString::fromUtf8(states[Target]) +
+                QLatin1Char('.'));
+    return false;
+  }
+  if (current == 0 && Target != 1) {
+    ShowMessage((line ? QStringLiteral("Предварительный вид охраны") : QStringLiteral("Предварительный объект")) +
+                QStringLiteral(" можно только взять под охрану."));
+    return false;
+  }
   const int objKey = qSelect->FieldByName(QStringLiteral("ObjKey"))->AsInteger();
   if (!line) {
     if (Target == 3) {

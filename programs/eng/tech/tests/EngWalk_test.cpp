@@ -17,6 +17,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>
 #include <gtest/gtest.h>
@@ -70,6 +71,11 @@ TEST(EngWalk, EveryMenuItemAndWindow) {
   for (const char* path : {"Обследование → Контроль → Договор → Объекты", "Обследование → Контроль → Договор → Ср-ва охр.",
                            "Обследование → Контроль → Договор → Раб.стол → Объекты", "Обследование → Контроль → Договор → Раб.стол → Ср-ва охр."})
     options.Silent << amb::test::WalkSkip{QString::fromUtf8(path), QStringLiteral("shows or hides the guard-kind lines under the objects")};
+  // A new object takes its pages' rows once it is named: the clerk types its name.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Объекты → Список объектов → Добавить"), [](QWidget* Window) {
+                       if (auto* e = Window->findChild<QLineEdit*>(QStringLiteral("EName")); e && e->isVisible() && e->text().isEmpty())
+                         e->setText(QStringLiteral("Склад"));
+                     }};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
   };

@@ -3,6 +3,7 @@
 // copied from a stock document, COSGU set on marked lines, agreements in number order and an
 // agreement's breakdown going with it.
 #include "AmbDBGrid.h"
+#include "AmbFldRefLookup.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
 #include "AmbPageControl.h"
@@ -244,6 +245,48 @@ TEST_F(ZakLstPagesTest, LineWindowRecalculatesAsTyped) {
     if (form.MustAskSave()) leaving.Answer(IDNO);
     form.BtnCancel->click();
   }
+}
+
+// A new procurement takes its first line before it is saved: the head goes in with that line, and
+// left unsaved it takes both back.
+TEST_F(ZakLstPagesTest, NewProcurementIsStoredWithItsFirstLine) {
+  const QString counts = QStringLiteral("SELECT (SELECT count(*) FROM ZakHdr) || '/' || (SELECT count(*) FROM ZakLst)");
+  const QString before = Scalar(counts);
+  Admin->Exec(U("INSERT INTO ZakType (Id, name, del, ByKotir) VALUES (2, 'Запрос котировок', 0, 1) ON CONFLICT DO NOTHING"));
+  TLogRecAvto rec(QStringLiteral("ZakHdr"));
+  rec.ClearValues();
+  TFormZakHdr form;
+  form.SetModeAndRecord(actAdd, &rec);
+  form.show();
+  QApplication::processEvents();
+  // The clerk chooses the procurement's kind.
+  form.ETypeCode->SetKeyValue(Variant(2));
+  auto* page = OpenPage<TGridZakLstZak>(form, form.PgLst);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->BtnAdd->isEnabled()) << "a new procurement's first line is typed before the procurement is saved";
+  QString whileOpen;
+  amb::test::onModal([&](QWidget* W) {
+    auto* line = qobject_cast<TFormZakLst*>(W);
+    ASSERT_NE(line, nullptr) << W->metaObject()->className();
+    whileOpen = Scalar(counts);
+    line->EDescr->setText(U("Бумага"));
+    line->BtnOk->click();
+  });
+  auto* button = qobject_cast<QToolButton*>(page->findChild<QToolBar*>()->widgetForAction(page->BtnAdd));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(whileOpen, before) << "nothing is written while the line window is open";
+  const QString head = FieldIntOf(&rec, QStringLiteral("Id")) ? QString::number(FieldIntOf(&rec, QStringLiteral("Id"))) : QString();
+  ASSERT_FALSE(head.isEmpty());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT string_agg(Descr || '/' || HdrKind, ',') FROM ZakLst WHERE HdrCode=") + head), U("Бумага/1"));
+  {
+    amb::test::ScriptedPrompter leaving;
+    leaving.Answer(IDNO);
+    form.BtnCancel->click();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(Scalar(counts), before);
 }
 
 TEST_F(ZakLstPagesTest, AgreementsSortByNumberAndTakeTheirBreakdown) {

@@ -923,3 +923,73 @@ TEST_F(AgrHeadCopyTest, ANewContractStoredForAPageAndLeftLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A state button that has nothing to change on the work desk's row says why, and writes nothing.
+TEST_F(FormAgrHeadTest, StateButtonsWithNothingToChangeSayWhy) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj) VALUES"
+                " (2, 1, 2, '2-О', 9301, 1, 9302, 16, 0, 0);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name) VALUES (1, 2, 1, 'Склад'), (2, 2, 1, 'Гараж');"
+                "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat) VALUES (2, 1, 0, 20), (2, 2, 0, 16)"));
+  struct TCase {
+    int Obj;
+    QAction* TGridAgoByAgh::*Button;
+    const char* Said;
+  };
+  for (const TCase& c : {TCase{1, &TGridAgoByAgh::BtnContinue, "Объект уже под охраной."},
+                         TCase{2, &TGridAgoByAgh::BtnStop, "Предварительный объект можно только взять под охрану."},
+                         TCase{2, &TGridAgoByAgh::BtnClr, "Предварительный объект можно только взять под охрану."}}) {
+    SCOPED_TRACE(c.Said);
+    const QString before = Admin->Scalar(U("SELECT string_agg(ObjCode||':'||SqnStat, ',' ORDER BY ObjCode) FROM AgrObjSch"));
+    amb::test::ScriptedPrompter prompter;
+    prompter.Answer(IDOK);
+    WithWindow(2, actChange, [&](TFormAgrHead* W) {
+      OpenPage(W, TFormAgrHead::pgWorkDesk);
+      auto* list = qobject_cast<TGridAgoByAgh*>(W->GetPageForm(TFormAgrHead::pgWorkDesk));
+      ASSERT_NE(list, nullptr);
+      ASSERT_TRUE(list->GetDataSet()->Locate(QStringLiteral("ObjKey"), Variant(c.Obj), 0));
+      QAction* button = list->*c.Button;
+      ASSERT_TRUE(button->isVisible());
+      auto* pressed = qobject_cast<QToolButton*>(list->ButtonBar->widgetForAction(button));
+      ASSERT_NE(pressed, nullptr);
+      QTest::mouseClick(pressed, Qt::LeftButton);
+      QApplication::processEvents();
+    }, false);
+    EXPECT_EQ(prompter.Texts(), QStringList{U(c.Said)});
+    EXPECT_EQ(Admin->Scalar(U("SELECT string_agg(ObjCode||':'||SqnStat, ',' ORDER BY ObjCode) FROM AgrObjSch")), before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A state operation stores the header first; the clerk then cancels the operation and leaves the
+// contract unsaved: the header row is as it was. Its version for the main office is a new one:
+// the server numbers every write and no client may set a version back, so the row is sent once
+// more, unchanged.
+TEST_F(FormAgrHeadTest, CancelledOperationLeavesTheHeaderAsItWas) {
+  Admin->Exec(U("INSERT INTO AgrHdr (AgrKey, Kind, TypeCode, AgrNum, RecCode, CorSpr, CorCode, CurStat, HstCode, Only1Obj, ObjSum) VALUES"
+                " (2, 1, 2, '2-О', 9301, 1, 9302, 16, 0, 0, 0);"
+                "INSERT INTO AgrObj (ObjKey, AgrCode, Kind, Name) VALUES (1, 2, 1, 'Склад');"
+                "INSERT INTO AgrObjSch (AgrCode, ObjCode, HstCode, SqnStat) VALUES (2, 1, 0, 20);"
+                "INSERT INTO AgrObjLst (AgrCode, ObjCode, HstCode, MnsCode, SqnStat, LstSum) VALUES (2, 1, 0, 990006, 21, 1500)"));
+  const QString row = U("SELECT (to_jsonb(h) - 'timestamp')::text FROM AgrHdr h WHERE AgrKey=2");
+  const QString before = Admin->Scalar(row);
+  amb::test::ScriptedPrompter prompter;
+  prompter.AnswerNo();
+  WithWindow(2, actChange, [&](TFormAgrHead* W) {
+    OpenPage(W, TFormAgrHead::pgWorkDesk);
+    amb::test::onModal([](QWidget* Dialog) {
+      auto* f = qobject_cast<TFormChgAgrState*>(Dialog);
+      ASSERT_NE(f, nullptr);
+      f->BtnCancel->click();
+    });
+    ASSERT_EQ(W->nState1->text(), U("Приостановить"));
+    W->nState1->trigger();
+  }, false);
+  EXPECT_EQ(Admin->Scalar(row).toStdString(), before.toStdString());
+}
+
+}  // namespace

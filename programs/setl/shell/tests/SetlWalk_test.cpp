@@ -18,6 +18,7 @@
 #include "SetlProgram.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,10 +105,17 @@ TEST(SetlWalk, EveryMenuItemAndWindow) {
                                              QStringLiteral("По объекту существует история. Удаление запрещено.")}
                    << amb::test::WalkMessage{QStringLiteral("Объекты → Договоры → Изменить → История → Откат"),
                                              QStringLiteral("Договор будет возвращен в предыдущее состояние.")};
+  // A new contract or claim type takes its pages' rows once it is named: the clerk types its name.
+  for (const char* item : {"Справочники → Типы договоров → Добавить", "Справочники → Типы претензий → Добавить"})
+    options.Answers << amb::test::WalkAnswer{QString::fromUtf8(item), [](QWidget* Window) {
+                         if (auto* e = Window->findChild<QLineEdit*>(QStringLiteral("eName")); e && e->isVisible() && e->text().isEmpty())
+                           e->setText(QStringLiteral("Охрана склада"));
+                       }};
+  // The demo contract's first object is on guard already: taking it under guard says so.
+  options.Messages << amb::test::WalkMessage{QStringLiteral("Объекты → Договоры → Изменить → Раб.стол → Под охрану"),
+                                             QStringLiteral("Объект уже под охраной.")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      {QStringLiteral("Объекты → Договоры → Изменить → Раб.стол → Под охрану"), QStringLiteral("opens nothing and says nothing")},
-      {QStringLiteral("Объекты → Договоры → Изменить"), QStringLiteral("the table changed though the window was closed without saving: AgrHdr")},
   };
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);

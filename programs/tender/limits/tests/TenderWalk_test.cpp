@@ -1,5 +1,6 @@
 // tender walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
+#include "AmbFldRefLookup.h"
 #include "MenuWalk.h"
 #include "ReferenceCaches.h"
 #include "ScriptedPrompter.h"
@@ -37,6 +38,11 @@ TEST(TenderWalk, EveryMenuItemAndWindow) {
   // Moving the marked КБК and КОСГУ into or out of the purchases asks first.
   for (const char* text : {"Убрать отмеченные КБК,КОСГУ из закупки?", "Добавить отмеченные КБК,КОСГУ в закупки?"})
     options.Messages << amb::test::WalkMessage{QString(), QString::fromUtf8(text)};
+  // A new purchase takes its lines once its head names its kind: the clerk chooses the demo one.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Закупки → Добавить"), [](QWidget* Window) {
+                       if (auto* type = Window->findChild<TAmbFldRefLookup*>(QStringLiteral("ETypeCode")); type && type->isVisible())
+                         type->SetKeyValue(Variant(2));
+                     }};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   amb::test::ResetReferenceCaches();
