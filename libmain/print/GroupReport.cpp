@@ -45,6 +45,31 @@ QString Item(const QStringList& Items, int Index) { return Index < Items.size() 
 
 bool IsTextType(TFieldType T) { return IsStringFieldType(T); }
 
+// The names of a column list, split at the commas outside quotes.
+QStringList SplitNames(const QString& Names) {
+  QStringList out;
+  QString current;
+  bool quoted = false;
+  for (const QChar c : Names) {
+    if (c == QLatin1Char('"')) quoted = !quoted;
+    if (c == QLatin1Char(',') && !quoted) {
+      out << current.trimmed();
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.trimmed().isEmpty() || !out.isEmpty()) out << current.trimmed();
+  return out;
+}
+
+// A column name as the server tells names apart: quoted as written, plain in lower case.
+QString NameKey(const QString& Name) {
+  if (Name.size() >= 2 && Name.startsWith(QLatin1Char('"')) && Name.endsWith(QLatin1Char('"')))
+    return Name.mid(1, Name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+  return Name.toLower();
+}
+
 QString StagedGroupName(int Index) { return QStringLiteral("_g%1").arg(Index); }
 QString StagedKeyName(int Index) { return QStringLiteral("_u%1").arg(Index); }
 
@@ -228,7 +253,6 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   const TSummedFields& sum = Groups.SumFields();
   const int nG = grp.VisibleCount();
   const int nS = sum.VisibleCount();
-  const QString t = Groups.TempTableSql();
   const QString step = QString::number(nG + 1);
   auto g = [&](int i) -> const TQGrouped& { return *grp.VisibleItem(i); };
   auto gAlias = [&](int i) { return TQGroups::AliasSql(g(i).Alias); };
@@ -236,30 +260,52 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   // subtotal sums the rows as rounded, so that it adds up to the rows it shows.
   auto sumType = [&](int i) { return sum.VisibleItem(i)->IsCurrency ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("NUMERIC(28,3)"); };
 
-  // The working table and its detail rows go to the server at once.
-  QStringList create{QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
-                     QStringLiteral("CREATE TEMP TABLE ") + t + QLatin1Char('('),
-                     QStringLiteral("tmp_id INT NULL,"), QStringLiteral("tmp_level INT NULL,"),
-                     QStringLiteral("tmp_min INT NULL,"), QStringLiteral("tmp_type SMALLINT NULL")};
-  for (int i = 0; i < nG; ++i)
-    create << QLatin1Char(',') + gAlias(i) + QLatin1Char(' ') + (g(i).KeepType ? g(i).SqlType : QStringLiteral("VARCHAR(80)")) +
-                  QStringLiteral(" NULL");
-  for (int i = 0; i < nS; ++i)
-    create << QLatin1Char(',') + TQGroups::AliasSql(sum.VisibleItem(i)->Alias) + QLatin1Char(' ') + sumType(i) + QStringLiteral(" NULL");
-  create << QStringLiteral(")");
+  // The result's columns and their types: every part of the result casts its rows to them, the
+  // parts' columns matched by name, so that the subtotals and the total a report writes of its
+  // own read as the detail rows do.
+  struct TColumn {
+    QString Name;
+    QString Type;
+  };
+  QList<TColumn> columns{{QStringLiteral("tmp_id"), QStringLiteral("INT")},
+                         {QStringLiteral("tmp_level"), QStringLiteral("INT")},
+                         {QStringLiteral("tmp_min"), QStringLiteral("INT")},
+                         {QStringLiteral("tmp_type"), QStringLiteral("SMALLINT")}};
+  for (int i = 0; i < nG; ++i) columns.push_back({gAlias(i), g(i).KeepType ? g(i).SqlType : QStringLiteral("VARCHAR(80)")});
+  for (int i = 0; i < nS; ++i) columns.push_back({TQGroups::AliasSql(sum.VisibleItem(i)->Alias), sumType(i)});
+  if (nG == 0 && nS == 0) columns.push_back({QStringLiteral("\"Пусто\""), QStringLiteral("TEXT")});
+  // Rows of the result: Values named by Names over From, each column of the result cast to its
+  // type, NULL where Names has none.
+  const auto rowsOf = [&](const QString& Names, const QString& Values, const QString& From) {
+    const QStringList named = SplitNames(Names);
+    QStringList keys;
+    for (const QString& n : named) keys << NameKey(n);
+    QStringList select;
+    for (const TColumn& c : columns) {
+      const qsizetype at = keys.indexOf(NameKey(c.Name));
+      select << QStringLiteral("CAST(") + (at < 0 ? QStringLiteral("NULL") : QStringLiteral("_v.") + named[at]) + QStringLiteral(" AS ") +
+                    c.Type + QStringLiteral(") ") + c.Name;
+    }
+    for (const QString& k : keys) {
+      const bool known = std::any_of(columns.cbegin(), columns.cend(), [&](const TColumn& c) { return NameKey(c.Name) == k; });
+      if (!known) throw EGroupsError(QStringLiteral("TQGroups: в отчете нет столбца ") + k);
+    }
+    return QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) + QStringLiteral("\nFROM (SELECT ") + Values + QLatin1Char('\n') + From +
+           QStringLiteral(") _v(") + named.join(QLatin1Char(',')) + QLatin1Char(')');
+  };
 
   QStringList insertCols{QStringLiteral("tmp_id"), QStringLiteral("tmp_type"), QStringLiteral("tmp_level")};
   for (int i = 0; i < nG; ++i) insertCols << gAlias(i);
   for (int i = 0; i < nS; ++i) insertCols << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-  // The rows' sorts and groupings hold a year's detail rows: in memory, not on disk.
-  QStringList insert{QStringLiteral("SET LOCAL work_mem='64MB';")};
+  // One statement gives the whole result, read through a held cursor as a list's rows are.
+  QStringList insert;
   const bool total = Groups.ShowSums && nG > 0 && nS > 0;
   if (nG > 0) {
     // The base rows are summed by their exact values first and only those few rows by the
     // case-free keys: upper() and MIN() on every base row cost more than the whole grouping.
     // The summed rows come in the window's order, so the second grouping and the window share
     // that one sort whatever the planner guesses of the groups' count.
-    QStringList inner, rawKeys, outer, outerKeys, having, same;
+    QStringList inner, rawKeys, outer, outerNames, outerKeys, having, same;
     // The keys whose text tells two values apart exactly as the values themselves are told apart.
     QList<bool> textKey;
     int numericKeys = 0;
@@ -275,6 +321,7 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       staged.FieldName = name;
       const QString shown = Groups.GroupSelectExpr(staged, false);
       outer << shown + QLatin1Char(' ') + gAlias(i);
+      outerNames << gAlias(i);
       const bool caseFree = TQGroups::IsCaseFreeText(staged);
       if (caseFree) inner << GroupOrderExpr(g(i)) + QLatin1Char(' ') + StagedKeyName(i);
       outerKeys << (caseFree ? StagedKeyName(i) : name);
@@ -285,7 +332,10 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
                               ? (caseFree ? outerKeys.last() : shown)
                               : QStringLiteral("CASE WHEN octet_length(MIN(%1))>80 AND length(MIN(%1))>80 THEN upper(").arg(name) + shown +
                                     QStringLiteral(") ELSE ") + outerKeys.last() + QStringLiteral(" END");
-      if (caseFree && i <= nG - 2) outer << key + QStringLiteral(" _k%1").arg(i);
+      if (caseFree && i <= nG - 2) {
+        outer << key + QStringLiteral(" _k%1").arg(i);
+        outerNames << QStringLiteral("_k%1").arg(i);
+      }
       same << key;
       const TFieldType type = g(i).DataType;
       textKey << (caseFree || IsTextType(type) || type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc ||
@@ -296,49 +346,58 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       inner << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(") ") + name;
       outer << QStringLiteral("SUM(") + name + QStringLiteral(")::") + sumType(i) + QLatin1Char(' ') +
                    TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+      outerNames << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
       having << QStringLiteral("SUM(") + name + QStringLiteral(")<>0");
     }
     // The subtotals' keys: a case-free text's own column, any other the shown value.
     auto sKey = [&](int i) { return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("_k%1").arg(i) : gAlias(i); };
     const bool clear = Groups.ClearSameGroup && nG > 1;
+    // The window reads each neighbour's keys once, the keys that compare as text in one array a
+    // side and the rest a call each; the level above compares them.
+    outer << QStringLiteral("ROW_NUMBER() OVER w _rn");
+    QStringList top{QStringLiteral("(_rn-1)*") + step + QStringLiteral("+1 tmp_id")};
     if (nG > 1) {
       // How many leading keys a row shares with the row before it: it lies inside the range of
       // every subtotal whose keys are among them, and is not that range's first row. With the
       // row after it, it is not that range's last row.
-      // Each LAG or LEAD call reads its row from the window's store: the keys that compare as
-      // text go to one call a side as an array, the rest a call each.
       QStringList texts;
       QList<int> at;
       for (int i = 0; i <= nG - 2; ++i) {
         if (textKey[i]) texts << QLatin1Char('(') + same[i] + QStringLiteral(")::text");
+        else outer << same[i] + QStringLiteral(" _c%1").arg(i);
         at << (textKey[i] ? int(texts.size()) : 0);
       }
-      const QString array = QStringLiteral("(ARRAY[") + texts.join(QLatin1Char(',')) + QStringLiteral("])");
-      QString count = QStringLiteral("CASE WHEN ROW_NUMBER() OVER w=1 THEN 0");
-      QString next = QStringLiteral("CASE WHEN LEAD(1) OVER w IS NULL THEN 0");
+      if (!texts.isEmpty()) {
+        const QString array = QStringLiteral("ARRAY[") + texts.join(QLatin1Char(',')) + QLatin1Char(']');
+        outer << array + QStringLiteral(" _a") << QStringLiteral("LAG(") + array + QStringLiteral(") OVER w _pa")
+              << QStringLiteral("LEAD(") + array + QStringLiteral(") OVER w _na");
+      }
+      outer << QStringLiteral("LEAD(1) OVER w _nx");
+      QString count = QStringLiteral("CASE WHEN _rn=1 THEN 0");
+      QString next = QStringLiteral("CASE WHEN _nx IS NULL THEN 0");
       for (int i = 0; i <= nG - 2; ++i) {
-        const QString mine = at[i] ? texts[at[i] - 1] : same[i];
-        const auto other = [&](const QLatin1String Fn) {
-          return at[i] ? QStringLiteral("(%1%2 OVER w)[%3]").arg(Fn, array).arg(at[i]) : QStringLiteral("%1(%2) OVER w").arg(Fn, same[i]);
+        if (!at[i]) outer << QStringLiteral("LAG(%2) OVER w _pc%1,LEAD(%2) OVER w _nc%1").arg(i).arg(same[i]);
+        const auto test = [&](const QLatin1String Side) {
+          return at[i] ? QStringLiteral(" WHEN _a[%1] IS DISTINCT FROM _%2a[%1] THEN %3").arg(at[i]).arg(Side).arg(i)
+                       : QStringLiteral(" WHEN _c%1 IS DISTINCT FROM _%2c%1 THEN %1").arg(i).arg(Side);
         };
-        count += QStringLiteral(" WHEN ") + mine + QStringLiteral(" IS DISTINCT FROM ") + other(QLatin1String("LAG")) + QStringLiteral(" THEN %1").arg(i);
-        next += QStringLiteral(" WHEN ") + mine + QStringLiteral(" IS DISTINCT FROM ") + other(QLatin1String("LEAD")) + QStringLiteral(" THEN %1").arg(i);
+        count += test(QLatin1String("p"));
+        next += test(QLatin1String("n"));
       }
       // First in the row: the levels' passes test them on every row and read the rest of few.
-      outer.insert(0, next + QStringLiteral(" ELSE %1 END _next").arg(nG - 1));
-      outer.insert(0, count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1));
+      top << count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1) << next + QStringLiteral(" ELSE %1 END _next").arg(nG - 1);
     }
+    top << outerNames;
     // The detail rows in row order with every name, read once by each statement of subtotals
     // and written with their repeated names blanked.
-    insert << QStringLiteral("WITH _d AS (SELECT (ROW_NUMBER() OVER w-1)*") + step + QStringLiteral("+1 tmp_id,") +
-                  outer.join(QLatin1Char(','))
+    insert << QStringLiteral("WITH _d AS (SELECT ") + top.join(QLatin1Char(',')) << QStringLiteral("FROM (SELECT ") + outer.join(QLatin1Char(','))
            << QStringLiteral("FROM (SELECT ") + inner.join(QLatin1Char(',')) << QStringLiteral("FROM ") + Groups.BaseTableSql();
     AddJoinLines(insert);
     insert << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _base")
            << QStringLiteral("GROUP BY ") + outerKeys.join(QLatin1Char(','));
     if (!Groups.DisplayNulls && nS > 0) insert << QStringLiteral("HAVING ") + having.join(QStringLiteral(" OR "));
     insert << QStringLiteral("WINDOW w AS (ORDER BY ") + OrderByList() + QStringLiteral(")")
-           << QStringLiteral("ORDER BY ") + OrderByList() + QLatin1Char(')');
+           << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _w)");
 
     // Subtotals: a row right after the last detail row of every group with more than one row.
     // A group's rows lie next to each other in row order, so a row belongs to such a group of a
@@ -346,6 +405,7 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     // only those rows, most of a year's detail rows being alone in their deeper groups. Names cut
     // to the working column may group rows that lie apart; with any of them every row is summed.
     // The rows come sorted to each level's grouping: a hash of a year's groups outgrows memory.
+    // The first column's few groups hold every row: the server may hash them rather than sort.
     // A level the builder drops still blanks the names of its range. One pass over the rows
     // finds the deepest level any row shares with a neighbour: the statements of the levels
     // below it read nothing and are not run, each pass over a year's rows costing as much as a
@@ -372,18 +432,16 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       if (!cutTests.isEmpty()) where += QStringLiteral(" OR (SELECT cut FROM _x)");
       where += QStringLiteral(") AND (SELECT deep>=%1").arg(col + 1) + (cutTests.isEmpty() ? QString() : QStringLiteral(" OR cut")) +
                QStringLiteral(" FROM _x)");
-      insert << QStringLiteral(",_t%1 AS (INSERT INTO ").arg(++statement) + t + QLatin1Char('(')
-             << QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + gAlias(col) + (cols.isEmpty() ? QString() : QLatin1Char(',') + cols)
-             << QStringLiteral(") SELECT")
-             << QStringLiteral("1,%1,MAX(tmp_id)+%1,MIN(tmp_id),").arg(a) + v + (values.isEmpty() ? QString() : QLatin1Char(',') + values)
-             << QStringLiteral("FROM (SELECT * FROM _d ") + where + QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(',')) +
-                    QStringLiteral(") _d")
-             << QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(','))
-             << (total ? QStringLiteral("HAVING COUNT(*)>1 RETURNING tmp_id)") : QStringLiteral("HAVING COUNT(*)>1)"));
+      insert << QStringLiteral(",_t%1 AS (").arg(++statement) +
+                    rowsOf(QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + gAlias(col) + (cols.isEmpty() ? QString() : QLatin1Char(',') + cols),
+                           QStringLiteral("1,%1,MAX(tmp_id)+%1,MIN(tmp_id),").arg(a) + v + (values.isEmpty() ? QString() : QLatin1Char(',') + values),
+                           QStringLiteral("FROM (SELECT * FROM _d ") + where +
+                               (col == 0 ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(','))) +
+                               QStringLiteral(") _d\nGROUP BY ") + keys.join(QLatin1Char(',')) + QStringLiteral(" HAVING COUNT(*)>1")) +
+                    QLatin1Char(')');
     }
 
-    // The detail rows as they are written, each column under its own name: the total adds them
-    // up in the same statement rather than reading them back from the working table.
+    // The detail rows as they are shown, each column under its own name: the total adds them up.
     QStringList rowValues{QStringLiteral("tmp_id"), QStringLiteral("0"), QStringLiteral("0")};
     QStringList written{QStringLiteral("tmp_id")};
     QString writtenFrom = QStringLiteral("_d");
@@ -419,43 +477,32 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
       // The total takes the next row number after every detail and subtotal row.
       QStringList last{QStringLiteral("(SELECT MAX(tmp_id) FROM _d)")};
       for (int n = 1; n <= statement; ++n) last << QStringLiteral("(SELECT MAX(tmp_id) FROM _t%1)").arg(n);
-      insert << QStringLiteral(",_total AS (INSERT INTO ") + t + QStringLiteral("(tmp_id,") + TotalColumns()
-             << QStringLiteral(") SELECT")
-             << QStringLiteral("COALESCE(GREATEST(") + last.join(QLatin1Char(',')) + QStringLiteral("),0)+") + step + QLatin1Char(',') + TotalValues()
-             << QStringLiteral("FROM (SELECT ") + written.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + writtenFrom + QStringLiteral(") _d)");
+      insert << QStringLiteral(",_total AS (") +
+                    rowsOf(QStringLiteral("tmp_id,") + TotalColumns(),
+                           QStringLiteral("COALESCE(GREATEST(") + last.join(QLatin1Char(',')) + QStringLiteral("),0)+") + step + QLatin1Char(',') +
+                               TotalValues(),
+                           QStringLiteral("FROM (SELECT ") + written.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + writtenFrom +
+                               QStringLiteral(") _d")) +
+                    QLatin1Char(')');
     }
-    insert << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QLatin1Char(')')
-           << QStringLiteral("SELECT ") + rowValues.join(QLatin1Char(',')) << QStringLiteral("FROM ") + writtenFrom;
+    QStringList parts{rowsOf(insertCols.join(QLatin1Char(',')), rowValues.join(QLatin1Char(',')), QStringLiteral("FROM ") + writtenFrom)};
+    for (int n = 1; n <= statement; ++n) parts << QStringLiteral("SELECT * FROM _t%1").arg(n);
+    if (total) parts << QStringLiteral("SELECT * FROM _total");
+    insert << QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral("\nUNION ALL ")) + QStringLiteral(") _r ORDER BY tmp_id");
   } else {
-    insert << QStringLiteral("INSERT INTO ") + t + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QStringLiteral(") SELECT")
-           << QStringLiteral("1,0,") + Groups.SelectList(false) << QStringLiteral("FROM ") + Groups.BaseTableSql();
-    AddJoinLines(insert);
+    QStringList from{QStringLiteral("FROM ") + Groups.BaseTableSql()};
+    AddJoinLines(from);
     if (!Groups.DisplayNulls && nS > 0) {
       QStringList conds;
       for (int i = 0; i < nS; ++i)
         conds << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(")<>0");
-      insert << QStringLiteral("HAVING ") + conds.join(QStringLiteral(" OR "));
+      from << QStringLiteral("HAVING ") + conds.join(QStringLiteral(" OR "));
     }
-  }
-  {
-    TAmbQuery work;
-    work.SetDatabaseName(DatabaseName);
-    work.SQL().Assign(create);
-    RunQuery(&work, false);
-    work.SQL().Assign(insert);
-    RunQuery(&work, false);
+    insert << rowsOf(insertCols.join(QLatin1Char(',')), QStringLiteral("1,0,") + Groups.SelectList(false), from.join(QLatin1Char('\n')));
   }
 
   if (Groups.IsGo && nG > 1) Lines << QStringLiteral("GO");
-
-  // A lone SELECT: the rows come through a held cursor, the first of them at once, as a list's.
-
-  QStringList shown;
-  for (int i = 0; i < nG; ++i) shown << gAlias(i);
-  for (int i = 0; i < nS; ++i) shown << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-  Lines << QStringLiteral("SELECT") << QStringLiteral("tmp_id,tmp_level,tmp_min,tmp_type,")
-        << (shown.isEmpty() ? QStringLiteral("NULL AS \"Пусто\"") : shown.join(QLatin1Char(',')))
-        << QStringLiteral("FROM ") + t << QStringLiteral("ORDER BY tmp_id");
+  Lines << insert;
 }
 
 // ---- engine ----
@@ -549,12 +596,7 @@ void TQGroups::BuildQuery(TAmbQuery& Query) {
   Query.AfterOpen = [this](TDataSet& DataSet) {
     if (FCallerAfterOpen) FCallerAfterOpen(DataSet);
     FieldsCreated(DataSet);
-    if (FDropPending) {
-      FDropPending = false;
-      DropWorkTable(FWorkDatabase);
-    }
   };
-  FDropPending = false;
 
   TAmbQuery probe;
   probe.SetDatabaseName(Query.DatabaseName());
@@ -594,8 +636,6 @@ void TQGroups::BuildQuery(TAmbQuery& Query) {
   QStringList script;
   builder->BuildScript(script);
   Query.SQL().Assign(script);
-  FWorkDatabase = Query.DatabaseName();
-  FDropPending = DropTempTable;
 }
 
 void TQGroups::DropWorkTable(const QString& DatabaseName) {

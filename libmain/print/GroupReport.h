@@ -16,7 +16,7 @@ class TField;
 class TQGroups;
 
 // The group-report engine: a flat base table becomes detail rows, subtotal rows and a grand
-// total, all built on the server in a PostgreSQL temporary table of the report's connection.
+// total, all given by one statement on the server.
 
 class EGroupsError : public EAmbError {
 public:
@@ -27,7 +27,7 @@ public:
 class TQGrpField {
 public:
   virtual ~TQGrpField() = default;
-  QString Alias;      // column of the working table and of the result
+  QString Alias;      // column of the result
   QString FieldName;  // expression over the base table; the name kept in layouts
   QString Title;
   bool Visible = true;
@@ -149,8 +149,7 @@ public:
   virtual QString OrderByList();
   virtual QString GroupOrderExpr(const TQGrouped& Column);
   virtual bool KeepSubtotalLevel(const TQGrouped& Column);
-  // Creates the working table and writes its detail, subtotal and total rows at once on
-  // DatabaseName; the rest goes into Lines.
+  // Writes into Lines the one statement that gives the detail, subtotal and total rows in order.
   virtual void BuildScript(QStringList& Lines);
 
   QString DatabaseName;
@@ -184,7 +183,6 @@ public:
   QString LayoutName;
   std::function<std::unique_ptr<TGroupsSql>(TQGroups&)> SqlClass;
   QString TempTable = QStringLiteral("#tmpgrpsel");
-  bool DropTempTable = true;
   TAmbIniFile* IniFile() const { return FIniFile; }
   void SetIniFile(TAmbIniFile* Value) { FIniFile = Value; }
   bool AutoSave() const { return FAutoSave; }
@@ -198,8 +196,8 @@ public:
   std::function<void(TQGroups&)> OnLayoutSaved;
 
   // Runs the caller's SQL of Query (filling the base table) with a probe of the column types,
-  // builds and fills the working table and leaves the script that finishes the report in
-  // Query. The caller opens it with RunQueryScript.
+  // and leaves in Query the statement that gives the report. The caller opens it with
+  // RunQueryScript.
   void BuildQuery(TAmbQuery& Query);
   // Formats, titles and widths of the result's columns; a group column is as wide as its texts
   // and left out when they are all empty.
@@ -241,8 +239,6 @@ private:
   TGroupedFields FGrpFields;
   TAmbIniFile* FIniFile = nullptr;
   bool FAutoSave = false;
-  bool FDropPending = false;
-  QString FWorkDatabase;
   TAmbQuery* FHookedQuery = nullptr;
   std::function<void(TDataSet&)> FCallerAfterOpen;
   friend class TGroupsSql;

@@ -497,7 +497,7 @@ TEST_F(GroupReportTest, HostileValuesAndNamesNeverChangeTheStatements) {
     const QStringList fill = FillSql(base, QStringLiteral("city IS NULL OR city <> ") + SqlStrLiteral(hostile + U("z")));
     Statements.clear();
     rows = Run(g, q, fill);
-    statements = Statements.filter(QStringLiteral("tmpgrpsel"));
+    statements = Statements.filter(QStringLiteral("ORDER BY tmp_id"));
   };
   QStringList plainStatements, plainRows, hostileStatements, hostileRows;
   runWith("Мирный", plainStatements, plainRows);
@@ -515,10 +515,8 @@ TEST_F(GroupReportTest, LeftOverWorkingTableIsReplacedAndBadTablesRefused) {
   q.ExecSQL();
   TQGroups g;
   Setup(g, {U("Город;b.city;City")}, {U("Сумма;b.amount;Amount")});
-  g.DropTempTable = false;
   TAmbQuery r;
-  EXPECT_EQ(Run(g, r, FillSql({{"a", "b", 1, "2"}})).size(), 2);
-  EXPECT_TRUE(WorkTableExists()) << "kept when asked";
+  EXPECT_EQ(Run(g, r, FillSql({{"a", "b", 1, "2"}})).size(), 2) << "a table of the old working name is not read";
 
   for (const char* bad : {"#base b; DROP TABLE x", "base b c", "base-1"}) {
     TQGroups b;
