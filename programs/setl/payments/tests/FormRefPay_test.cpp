@@ -16,6 +16,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -47,10 +48,8 @@ protected:
                   " (700, 0, 'guard', '9', '2026-01-10', 1, 12, 900, 0, 0);"
                   "DELETE FROM Firm WHERE code IN (11, 12);"
                   "INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'ООО \"Вектор\"'), (12, 'К12', 'ФГКУ УВО');"));
-    amb::test::OpenCurrentOnTest();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    amb::test::OpenTestWorkstation({.FormList = false});
+    Arm = amb::test::NewCurrentArm();
     PlaceList().Load();
   }
   void TearDown() override {
