@@ -567,13 +567,15 @@ void TGridCards::NDelSelClick() {
     ShowMessage(QStringLiteral("Не удалено ") + QString::number(kept.size()) + QStringLiteral(" карточек, по которым есть документы!"));
 }
 
-void TGridCards::NBudClick() {
+void TGridCards::NBudClick() { ChangeListBudget(this, BudCode, [this] { return ListCaption(); }); }
+
+void ChangeListBudget(TGridTools* List, int& Budget, const std::function<QString()>& Caption) {
   if (!ChangeBudgetDialog()) return;
-  BudCode = CurrentBudCode();
-  setWindowTitle(ListCaption());
-  const Variant key = CurrentKey();
-  LocateKey(key);
-  Reopen();
+  Budget = CurrentBudCode();
+  List->setWindowTitle(Caption());
+  const Variant key = List->CurrentKey();
+  List->LocateKey(key);
+  List->Reopen();
 }
 
 void TGridCards::nGridStyleClick() {
