@@ -117,12 +117,10 @@ void TGridKasOst::BuildQuery() {
   if (kasrep::KassOstHasCBC()) sql << QStringLiteral(",Ost.CBC,Ost.COSGU");
   if (kasrep::KassOstHasFondStat()) sql << QStringLiteral(",Ost.FondStat");
   sql << QStringLiteral("FROM KassOst Ost LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Ost.BudCode");
-  QString where;
-  GetWhere(where);
-  if (!where.isEmpty()) sql << QStringLiteral("WHERE ") + where;
-  QString order;
+  QString where, order;
+  GetWhereClause(where);
   GetOrderByClause(order);
-  sql << order;
+  sql << where << order;
   qSelect->SQL().Assign(sql);
 }
 
