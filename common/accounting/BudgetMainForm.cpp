@@ -15,10 +15,15 @@ TBudgetMainForm::~TBudgetMainForm() {
 }
 
 void TBudgetMainForm::BuildBudgetStatusLine(const std::function<void()>& Changed) {
+  EPlace = BuildBudgetStatusLine(Changed, {{"EPlace", QStringLiteral("Раб.место: ")}}).value(0);
+}
+
+QList<QAction*> TBudgetMainForm::BuildBudgetStatusLine(const std::function<void()>& Changed, const QList<TPlaceItem>& Places) {
   ButtonBar = NewStatusBar("ButtonBar");
   EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
   EBudget->setVisible(false);
-  EPlace = AddStatusItem(ButtonBar, "EPlace", QStringLiteral("Раб.место: "));
+  QList<QAction*> places;
+  for (const TPlaceItem& p : Places) places << AddStatusItem(ButtonBar, p.Name, p.Caption);
   EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
   PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
 
@@ -26,6 +31,7 @@ void TBudgetMainForm::BuildBudgetStatusLine(const std::function<void()>& Changed
   BudDS->OnRecordChanged = [Changed](TFldRec*) { Changed(); };
   BuhDS = new TRecSource;
   BuhDS->OnRecordChanged = [Changed](TFldRec*) { Changed(); };
+  return places;
 }
 
 void TBudgetMainForm::BindBudgetStatusSources() {

@@ -1,6 +1,8 @@
 #pragma once
 #include "CustomMainForm.h"
 
+#include <QtCore/QList>
+#include <QtCore/QString>
 #include <functional>
 
 class QAction;
@@ -28,6 +30,13 @@ protected:
   // The bar "ButtonBar", its budget item hidden until the references are known; Changed runs on
   // each change of either record.
   void BuildBudgetStatusLine(const std::function<void()>& Changed);
+  // The same with other workplace items than "Раб.место: " between the budget and the user,
+  // each named and captioned; answers them in that order.
+  struct TPlaceItem {
+    const char* Name;
+    QString Caption;
+  };
+  QList<QAction*> BuildBudgetStatusLine(const std::function<void()>& Changed, const QList<TPlaceItem>& Places);
   // Ties the sources to the budget choice and the chart, once each, and shows the budget item.
   void BindBudgetStatusSources();
 };

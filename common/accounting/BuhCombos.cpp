@@ -5,6 +5,7 @@
 #include "Budget.h"
 #include "BuhSection.h"
 #include "FldRec.h"
+#include "Prompter.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 
@@ -75,6 +76,18 @@ bool SelectCbcForEdit(QLineEdit* Edit, bool KeepWhere) {
     bound->SetCommittedText(code);
   } else {
     Edit->setText(code);
+  }
+  return true;
+}
+
+bool SelectCbcForDocument(QLineEdit* Edit, TDateTime DocDate) {
+  if (!SelectCbcForEdit(Edit, false)) return false;
+  if (TCBCRef* ref = CbcRef()) {
+    const TDateTime beg = ref->GetFieldValue(QStringLiteral("BegDate")).ToDateTime();
+    const TDateTime end = ref->GetFieldValue(QStringLiteral("EndDate")).ToDateTime();
+    if ((beg != TDateTime() && beg > DocDate) || (end != TDateTime() && end < DocDate))
+      ShowMessage(QStringLiteral("Даты документа и КВК не соответствуют!"));
+    ref->Where.clear();
   }
   return true;
 }

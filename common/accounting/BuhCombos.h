@@ -17,3 +17,6 @@ void FillEntryUsersCombo(QComboBox* Combo, const QString& Table, TDateTime DateT
 // edit's text; the first 20 characters of the chosen code go into the edit's field, or into
 // its text when it has none. KeepWhere keeps the reference's stored condition as it was.
 bool SelectCbcForEdit(QLineEdit* Edit, bool KeepWhere);
+// The same for a document dated DocDate: a code not in force on that date (an empty bound
+// leaves its side open) is taken with a warning; the reference's condition is cleared after.
+bool SelectCbcForDocument(QLineEdit* Edit, TDateTime DocDate);

@@ -378,15 +378,7 @@ void TFormProv::ECreCBCButtonClick() { CbcButton(false); }
 
 void TFormProv::CbcButton(bool Debit) {
   TFldEdit* edit = Debit ? EDebCBC : ECreCBC;
-  if (!SelectCbcForEdit(edit, false)) return;
-  if (TCBCRef* ref = CbcRef()) {
-    const TDateTime doc = Record ? Record->FieldByName(QStringLiteral("DateDoc"))->GetAsDateTime() : TDateTime();
-    const TDateTime beg = ref->GetFieldValue(QStringLiteral("BegDate")).ToDateTime();
-    const TDateTime end = ref->GetFieldValue(QStringLiteral("EndDate")).ToDateTime();
-    if ((beg != TDateTime() && beg > doc) || (end != TDateTime() && end < doc))
-      ShowMessage(QStringLiteral("Даты документа и КВК не соответствуют!"));
-    ref->Where.clear();
-  }
+  if (!SelectCbcForDocument(edit, Record ? Record->FieldByName(QStringLiteral("DateDoc"))->GetAsDateTime() : TDateTime())) return;
   edit->ShowFieldValue();
   if (Debit) EDebCBCUpdateRecord();
   else ECreCBCUpdateRecord();

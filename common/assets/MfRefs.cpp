@@ -18,6 +18,8 @@
 #include "SprRef.h"
 #include "SqlUtils.h"
 
+#include <QtWidgets/QLabel>
+
 namespace {
 
 struct TMfRefState {
@@ -427,3 +429,11 @@ namespace {
 const bool GMfRefsRegistered = (RegisterMfRefs(), true);
 
 }  // namespace
+
+void SetupAssetLookup(TAmbFldRefLookup* Lookup, int Number, QLabel* Label, int NameWidth) {
+  TCustomRef* ref = FindRefByNumber(Number);
+  if (!ref || !Lookup) return;
+  const QString caption = Label ? Label->text() : QString();
+  Lookup->SetupForRef(ref, NameWidth, Label, true, 4);
+  if (Label) Label->setText(caption);
+}

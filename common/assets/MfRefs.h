@@ -4,6 +4,8 @@
 #include "RefClass.h"
 #include "TableRec.h"
 
+class QLabel;
+class TAmbFldRefLookup;
 class TDBFlt;
 class TFltField;
 class TFltSelect;
@@ -156,6 +158,10 @@ TCustomRef* MfMoveTypeRef();
 TMfAmrGroupRef* MfAmrGroupRef();
 void ResetMfRefState();
 void RegisterMfRefs();
+
+// Lookup tied to reference Number with a name NameWidth wide, its label Label keeping the window's
+// own caption rather than the reference's name; nothing when no such reference is registered.
+void SetupAssetLookup(TAmbFldRefLookup* Lookup, int Number, QLabel* Label, int NameWidth);
 
 // ---- filter makers ----
 TFltSelect* AddEqpCodeFilter(TDBFlt* Flt, TFltField* Parent, int Position, const QString& Field, const QString& Key);

@@ -4,7 +4,9 @@
 #include "AmbLabel.h"
 #include "AmbSqlIniFile.h"
 #include "BilPlaces.h"
+#include "CustomArm.h"
 #include "CustomRef.h"
+#include "Firm.h"
 #include "FldEdit.h"
 #include "TableRec.h"
 #include "Workplace.h"
@@ -16,6 +18,7 @@
 
 namespace {
 const QString kPlace = QStringLiteral("Place");
+const QString kBoot = QStringLiteral("Boot");
 }  // namespace
 
 QString ReadPlaceSetting(TAmbSqlIniFile* Store, const char* Key) { return UnquotePlace(Store->ReadString(kPlace, QLatin1String(Key), QString())); }
@@ -24,6 +27,31 @@ QString ReadPlaceListSetting(TAmbSqlIniFile* Store, const char* Key) { return Re
 
 void WritePlaceSetting(TAmbSqlIniFile* Store, const char* Key, const QString& Value) {
   Store->WriteString(kPlace, QLatin1String(Key), QuotePlace(Value));
+}
+
+QString LoadBillSignatories(TAmbSqlIniFile* Store) {
+  QString head = Store->ReadString(kBoot, QStringLiteral("Boss"), QString());
+  QString chief = Store->ReadString(kBoot, QStringLiteral("GlBuh"), QString());
+  TFirmAttr attr;
+  if (CurrentFirmCode() != 0 && attr.Load(CurrentFirmCode())) {
+    if (attr.HasFIO && !attr.FIO.trimmed().isEmpty()) head = attr.FIO.trimmed();
+    if (attr.HasBuhFIO && !attr.BuhFIO.trimmed().isEmpty()) chief = attr.BuhFIO.trimmed();
+  }
+  if (TCustomArm* arm = CurrentArm()) {
+    arm->HeadName = head;
+    arm->ChiefAccName = chief;
+  }
+  return Store->ReadString(kBoot, QStringLiteral("Answer"), QString());
+}
+
+void SaveBillSignatories(const QString& Head, const QString& ChiefAccountant, const QString& Responsible) {
+  if (TCustomArm* arm = CurrentArm()) {
+    arm->HeadName = Head;
+    arm->ChiefAccName = ChiefAccountant;
+  }
+  WriteSettingString(kBoot, QStringLiteral("Boss"), Head, QString());
+  WriteSettingString(kBoot, QStringLiteral("GlBuh"), ChiefAccountant, QString());
+  WriteSettingString(kBoot, QStringLiteral("Answer"), Responsible, QString());
 }
 
 TAmbFldRefLookup* AddCfgLookup(QWidget* Parent, QGridLayout* Grid, int Row, const QString& Caption, const QString& Name, QLabel** LabelOut) {

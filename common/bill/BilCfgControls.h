@@ -20,6 +20,13 @@ QString ReadPlaceSetting(TAmbSqlIniFile* Store, const char* Key);
 QString ReadPlaceListSetting(TAmbSqlIniFile* Store, const char* Key);
 void WritePlaceSetting(TAmbSqlIniFile* Store, const char* Key, const QString& Value);
 
+// The bills' signatories kept in section "Boot": the head and the chief accountant (the current
+// legal entity's own names win where it has them) go onto the workstation; the responsible
+// person is answered.
+QString LoadBillSignatories(TAmbSqlIniFile* Store);
+// The signatories as the settings window saved them: on the workstation and in section "Boot".
+void SaveBillSignatories(const QString& Head, const QString& ChiefAccountant, const QString& Responsible);
+
 // A row of a look-up with its caption and name display; Name is the control's ("E" + field).
 TAmbFldRefLookup* AddCfgLookup(QWidget* Parent, QGridLayout* Grid, int Row, const QString& Caption, const QString& Name,
                                QLabel** LabelOut = nullptr);

@@ -45,7 +45,7 @@ TDateTime FitDateToPeriod(int Month, int Year, TDateTime Date) {
 }
 
 void UpdateBillEntriesHeader(int BillKey, const QString& NumReg, TDateTime DateReg, TDateTime FitDate) {
-  QStringList l{QStringLiteral("BEGIN;")};
+  QStringList l;
   UpdateDetailEntriesSql(l, QStringLiteral("listfee"), BillKey, QStringLiteral("listfee"), QStringLiteral("keylsf"), QStringLiteral("keybill"),
                          NumReg, DateReg, FitDate);
   UpdateDetailEntriesSql(l, QStringLiteral("listtax"), BillKey, QStringLiteral("listtax"), QStringLiteral("keylst"), QStringLiteral("keybill"),
@@ -53,14 +53,8 @@ void UpdateBillEntriesHeader(int BillKey, const QString& NumReg, TDateTime DateR
   UpdateDetailEntriesSql(l, QStringLiteral("listblc"), BillKey, QStringLiteral("listblc"), QStringLiteral("keyBlc"), QStringLiteral("keybill"),
                          NumReg, DateReg, FitDate);
   UpdateDocEntriesSql(l, QStringLiteral("bill"), BillKey, NumReg, DateReg, FitDate);
-  l << QStringLiteral("COMMIT;");
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  try {
-    RunQueryLines(q.get(), false, l);
-  } catch (...) {
-    Rollback(q.get());
-    throw;
-  }
+  RunInTransaction(q.get(), [&] { RunQueryLines(q.get(), false, l); });
 }
 
 int RefParentGroupCode(TCustomRef* Ref, int Code) {

@@ -3,8 +3,10 @@
 #include "AmbDatabase.h"
 #include "GridRefFee.h"
 #include "GridTreePath.h"
+#include "Nomenclature.h"
 #include "RefRegList.h"
 #include "SessionSettings.h"
+#include "Tax.h"
 
 namespace {
 
@@ -61,3 +63,9 @@ const bool GFeeRegistered = [] {
 }();
 
 }  // namespace
+
+void ResetBillLineRefs() {
+  ResetTaxState();
+  ResetFeeState();
+  ResetNomenclatureState();
+}

@@ -29,3 +29,6 @@ public:
 TFeeRefClass* FeeRef();
 
 void ResetFeeState();
+// What the references of a bill's lines keep between uses (taxes, fees, goods) forgotten, as at a
+// program's start.
+void ResetBillLineRefs();

@@ -1,5 +1,6 @@
 #include "FormFltOrv.h"
 
+#include "DialogButtons.h"
 #include "AmbQuery.h"
 #include "BuhRefs.h"
 #include "BuhRights.h"
@@ -140,18 +141,9 @@ TFormFltOrv::TFormFltOrv(bool AJournalOrder, QWidget* Parent) : QDialog(Parent),
   ERegCode = NewCombo(this, "ERegCode", false);
   g->addWidget(ERegCode, row++, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnOk = new QPushButton(QStringLiteral("Выбрать"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  buttons->addWidget(BtnOk);
-  buttons->addWidget(BtnCancel);
   auto* main = new QVBoxLayout(this);
   main->addLayout(g);
-  main->addLayout(buttons);
+  AddDialogButtonRow(this, main, QStringLiteral("Выбрать"), QStringLiteral("Отмена"), BtnOk, BtnCancel);
 
   connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
   connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });

@@ -582,15 +582,16 @@ void TGridJO0511802::SetupFields(TDataSet* DataSet) {
   FCreText = TAccGetText::ForSide(DataSet, "Cre");
 }
 
-TCustomGridPrintParms* TGridJO0511802::CreatePrintParms() {
-  TCustomGridPrintParms* p = TGridPrint::CreatePrintParms();
-  if (auto* parms = dynamic_cast<TGridPrintParms*>(p)) {
+TCustomGridPrintParms* JournalPrintParms(TCustomGridPrintParms* Parms) {
+  if (auto* parms = dynamic_cast<TGridPrintParms*>(Parms)) {
     parms->CutColumn = true;
     parms->Orientation = 1;
     parms->SetDetailAutoHeight(true);
   }
-  return p;
+  return Parms;
 }
+
+TCustomGridPrintParms* TGridJO0511802::CreatePrintParms() { return JournalPrintParms(TGridPrint::CreatePrintParms()); }
 
 void TGridJO0511802::BeforePrintGrid() {
   TGridPrint::BeforePrintGrid();

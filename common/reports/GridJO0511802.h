@@ -9,8 +9,13 @@ class TFltBoolean;
 class TFltCou;
 class TFltDate;
 class TFltSelect;
+class TCustomGridPrintParms;
 class TTableIdGetText;
 class TprLabel;
+
+// A journal of operations prints landscape, its columns cut across pages and its detail rows as
+// tall as their text; Parms is answered.
+TCustomGridPrintParms* JournalPrintParms(TCustomGridPrintParms* Parms);
 
 // "Журнал операций" of form 0504071: the documents and entries of a journal of operations over
 // a period under the accounts (and CBC) it keeps, with the accounts' opening and closing

@@ -46,4 +46,32 @@ private:
   int FCount = 0;
 };
 
+// A fixture's print into one PDF file: between Start and Stop the fake printer "Office" is
+// chosen and the preview prints into File().
+class TPdfPreviewFile {
+public:
+  void Start() {
+    SystemPrinter().SelectPrinter(0);
+    FPrevious = ReplacePreviewPrinter(FBox.Printer());
+    FBox.Printer()->PdfFileName = File();
+  }
+  void Stop() {
+    FBox.Printer()->PdfFileName.clear();
+    ReplacePreviewPrinter(FPrevious);
+    SystemPrinter().SelectPrinter(-1);
+  }
+  TPrinterPreview* Printer() { return FBox.Printer(); }
+  // What reached the printer when the preview printed straight to it.
+  const TFakePrinterBackend& Office() const { return FOffice; }
+  QString File() const { return Path(QStringLiteral("out.pdf")); }
+  // Another file of the same temporary folder.
+  QString Path(const QString& Name) const { return FTemp.filePath(Name); }
+
+private:
+  TFakePrinterBackend FOffice{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
+  TAmbPreviewBox FBox;
+  TPrinterPreview* FPrevious = nullptr;
+  QTemporaryDir FTemp;
+};
+
 }  // namespace prtest

@@ -11,6 +11,7 @@
 #include "FldEdit.h"
 #include "PgConnection.h"
 #include "QueryUtils.h"
+#include "ScriptedPrompter.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
 
@@ -131,6 +132,44 @@ TEST_F(BuhCombosTest, CodeForAnEdit) {
   plain.setText(QStringLiteral("x"));
   EXPECT_FALSE(SelectCbcForEdit(&plain, true));
   EXPECT_EQ(plain.text(), QStringLiteral("x"));
+}
+
+// A code chosen for a document dated outside the code's dates is taken with a warning; an empty
+// bound leaves its side open, and the reference's condition is cleared afterwards.
+TEST_F(BuhCombosTest, CodeForADocumentOutsideItsDates) {
+  Admin->Exec(U("INSERT INTO CBCRef (shifr, name, del, BegDate, EndDate) VALUES"
+                " ('11100000000000000111', 'С датами', 0, '2026-02-01', '2026-02-28'),"
+                " ('22200000000000000222', 'Без дат', 0, NULL, NULL)"));
+  const QString warning = U("Даты документа и КВК не соответствуют!");
+  struct Case {
+    const char* Code;
+    TDateTime Doc;
+    bool Warned;
+  };
+  const Case cases[] = {{"11100000000000000111", TDateTime::EncodeDate(2026, 2, 1), false},
+                        {"11100000000000000111", TDateTime::EncodeDate(2026, 2, 28), false},
+                        {"11100000000000000111", TDateTime::EncodeDate(2026, 1, 31), true},
+                        {"11100000000000000111", TDateTime::EncodeDate(2026, 3, 1), true},
+                        {"22200000000000000222", TDateTime::EncodeDate(2030, 1, 1), false}};
+  for (const Case& c : cases) {
+    TRefClass::RunSelectWindow = [&c](TRefClass& Ref, const TRefSelectRequest&) {
+      Ref.FindByText(QString::fromLatin1(c.Code), false);
+      return Ref.Record()->FieldByName(QStringLiteral("Id"))->Value();
+    };
+    CbcRef()->Where = QStringLiteral("1=1");
+    amb::test::ScriptedPrompter prompter;
+    if (c.Warned) prompter.Answer(IDOK);
+    QLineEdit edit;
+    ASSERT_TRUE(SelectCbcForDocument(&edit, c.Doc)) << c.Code;
+    EXPECT_EQ(edit.text(), QString::fromLatin1(c.Code));
+    EXPECT_EQ(prompter.Texts(), c.Warned ? QStringList{warning} : QStringList()) << c.Code << " " << c.Doc.Value();
+    EXPECT_TRUE(CbcRef()->Where.isEmpty());
+  }
+  TRefClass::RunSelectWindow = [](TRefClass&, const TRefSelectRequest&) { return Variant(0); };
+  amb::test::ScriptedPrompter prompter;
+  QLineEdit edit;
+  EXPECT_FALSE(SelectCbcForDocument(&edit, TDateTime::EncodeDate(2026, 3, 1)));
+  EXPECT_TRUE(prompter.Texts().isEmpty());
 }
 
 // The template choice hands the date and sum to the list, restricts it to the budget while it

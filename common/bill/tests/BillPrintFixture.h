@@ -10,6 +10,7 @@
 #include "LibMainHooks.h"
 #include "PrintFormFixture.h"
 #include "PSFStdForm.h"
+#include "PdfText.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
 #include "FakePrinterBackend.h"
@@ -100,20 +101,6 @@ protected:
 
 inline Currency M(const char* Text) { return Currency::Parse(QString::fromLatin1(Text)); }
 
-// Writes the last print to a PDF, checks its text for Expected and turns its first page into
-// docs/screens/<Png>.png.
-inline void PdfTextAndPng(const QString& Pdf, const QString& Png, const QStringList& Expected) {
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(60000));
-  const QString pdf = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-  for (const QString& s : Expected) EXPECT_TRUE(pdf.contains(s)) << s.toStdString() << "\n" << pdf.toStdString();
-  QProcess png;
-  png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
-                                         QStringLiteral("-singlefile"), Pdf,
-                                         amb::test::screensFolder() + QStringLiteral("/") + Png});
-  ASSERT_TRUE(png.waitForFinished(60000));
-  QFile::remove(Pdf);
-}
+using prtest::PdfTextAndPng;
 
 }  // namespace billprint

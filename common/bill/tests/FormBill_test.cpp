@@ -78,9 +78,7 @@ protected:
     Form.reset();
     Rec.reset();
     BillSelectContractHook = nullptr;
-    ResetTaxState();
-    ResetFeeState();
-    ResetNomenclatureState();
+    ResetBillLineRefs();
     Arm.reset();
     ResetBuhState();
     ResetBilSectionState();

@@ -79,9 +79,7 @@ public:
 class GridBilListTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetTaxState();
-    ResetFeeState();
-    ResetNomenclatureState();
+    ResetBillLineRefs();
     TFormBilLine::WithEntries = false;
     BillLinesOrder = 1;
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -116,9 +114,7 @@ protected:
     BillRec.reset();
     TFormBilLine::WithEntries = true;
     BillLinesOrder = 1;
-    ResetTaxState();
-    ResetFeeState();
-    ResetNomenclatureState();
+    ResetBillLineRefs();
     FreeCurrentDatabase();
   }
   void Open(int Bill) {

@@ -254,7 +254,7 @@ TDragOpisChoice& DragOpisChoice() {
   return c;
 }
 
-TFormDragOpis::TFormDragOpis(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormDragOpis::TFormDragOpis(QWidget* Parent) : TDragMetChoiceForm(Parent) {
   setObjectName(QStringLiteral("FormDragOpis"));
   WritesRecord = false;
   FixedCaptions = true;
@@ -349,11 +349,6 @@ void TFormDragOpis::showEvent(QShowEvent* Event) {
   FFltForm->SetFilter(nullptr);
   FFltForm->SetFilter(Flt);
   TChildFormAvto::showEvent(Event);
-}
-
-bool TFormDragOpis::Run() {
-  SetModeAndRecord(actChange, &FRec);
-  return ShowModal() == mrOk;
 }
 
 TDragMetOpisRep::TDragMetOpisRep(QObject* Owner)
@@ -489,7 +484,7 @@ TDragMoveChoice& DragMoveChoice() {
   return c;
 }
 
-TFormDragMove::TFormDragMove(QWidget* Parent) : TChildFormAvto(Parent) {
+TFormDragMove::TFormDragMove(QWidget* Parent) : TDragMetChoiceForm(Parent) {
   setObjectName(QStringLiteral("FormDragMove"));
   WritesRecord = false;
   FixedCaptions = true;
@@ -544,11 +539,6 @@ TFormDragMove::TFormDragMove(QWidget* Parent) : TChildFormAvto(Parent) {
   AddControl(body, 1);
   BtnOk->setText(QStringLiteral("Печать"));
   resize(600, 320);
-}
-
-bool TFormDragMove::Run() {
-  SetModeAndRecord(actChange, &FRec);
-  return ShowModal() == mrOk;
 }
 
 TDragMoveRep::TDragMoveRep(QObject* Owner)

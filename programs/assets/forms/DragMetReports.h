@@ -63,9 +63,31 @@ struct TDragOpisChoice {
 };
 TDragOpisChoice& DragOpisChoice();
 
+// A precious-metal report's window of choices over its own record, which it never stores: its
+// OK is "Печать".
+class TDragMetChoiceForm : public TChildFormAvto {
+  Q_OBJECT
+public:
+  explicit TDragMetChoiceForm(QWidget* Parent = nullptr) : TChildFormAvto(Parent) {}
+
+  TFldsRec* GetRecord() override { return &FRec; }
+  bool SaveRecord(int, TFldsRec*) override { return true; }
+  void GetModeName(QString& Text) override { Text.clear(); }
+  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Печать"); }
+  TTableRec& Rec() { return FRec; }
+  // Modal; true on "Печать".
+  bool Run() {
+    SetModeAndRecord(actChange, &FRec);
+    return ShowModal() == mrOk;
+  }
+
+protected:
+  TTableRec FRec;
+};
+
 // "Инвентарная опись драгоценных металлов": the number and date, the card filter and the
 // signatures with the four metals.
-class TFormDragOpis : public TChildFormAvto {
+class TFormDragOpis : public TDragMetChoiceForm {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormDragOpis(QWidget* Parent = nullptr);
@@ -80,19 +102,10 @@ public:
       *EBuhFIO;
   TAmbFldRefLookup *EAurum, *EArgentum, *EPlatinum, *EMPG;
 
-  TFldsRec* GetRecord() override { return &FRec; }
-  bool SaveRecord(int, TFldsRec*) override { return true; }
-  void GetModeName(QString& Text) override { Text.clear(); }
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Печать"); }
-  TTableRec& Rec() { return FRec; }
-  // Modal; true on "Печать".
-  bool Run();
-
 protected:
   void showEvent(QShowEvent* Event) override;
 
 private:
-  TTableRec FRec;
   TFltForm* FFltForm = nullptr;
 };
 
@@ -121,7 +134,7 @@ TDragMoveChoice& DragMoveChoice();
 
 // "Сведения о движении драг. металлов": the months of the period, the four metals, the names
 // of the head and of who draws it up, and the centre.
-class TFormDragMove : public TChildFormAvto {
+class TFormDragMove : public TDragMetChoiceForm {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TFormDragMove(QWidget* Parent = nullptr);
@@ -130,15 +143,6 @@ public:
   TAmbFldRefLookup *EAurum, *EArgentum, *EPlatinum, *EMPG, *ECou;
   TFldEdit *EMainFIO, *EBuhDol, *EBuhFIO;
 
-  TFldsRec* GetRecord() override { return &FRec; }
-  bool SaveRecord(int, TFldsRec*) override { return true; }
-  void GetModeName(QString& Text) override { Text.clear(); }
-  void GetOkCaption(QString& Text) override { Text = QStringLiteral("Печать"); }
-  TTableRec& Rec() { return FRec; }
-  bool Run();
-
-private:
-  TTableRec FRec;
 };
 
 // "Сведения об остатках, поступлении и расходе драг.металлов" into "RepMoveDragMet": one

@@ -1,5 +1,6 @@
 #include "MfDocReport.h"
 
+#include "DialogButtons.h"
 #include "AmbDatabase.h"
 #include "AmbDateTime.h"
 #include "AmbQuery.h"
@@ -81,16 +82,7 @@ TFormMfAct::TFormMfAct(const QString& Caption, QWidget* Parent) : QDialog(Parent
   layout->addWidget(LRecordTitle);
   FPanels = new QVBoxLayout;
   layout->addLayout(FPanels);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnOk = new QPushButton(QStringLiteral("Печать"), this);
-  BtnOk->setObjectName(QStringLiteral("BtnOk"));
-  BtnOk->setDefault(true);
-  BtnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  buttons->addWidget(BtnOk);
-  buttons->addWidget(BtnCancel);
-  layout->addLayout(buttons);
+  AddDialogButtonRow(this, layout, QStringLiteral("Печать"), QStringLiteral("Отмена"), BtnOk, BtnCancel);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);

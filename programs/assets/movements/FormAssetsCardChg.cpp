@@ -88,12 +88,13 @@ bool TFormAssetsCardChg::CheckBeforeSave() {
   SetChecking(true);
   const bool inherited = TChildFormAvto::CheckBeforeSave();
   SetChecking(false);
-  if (!inherited) return false;
-  if (TickedColumns().isEmpty()) {
-    ShowMessage(QStringLiteral("Нет отмеченных"));
-    return false;
-  }
-  return true;
+  return inherited && AnyColumnTicked(TickedColumns());
+}
+
+bool AnyColumnTicked(const QStringList& Columns) {
+  if (!Columns.isEmpty()) return true;
+  ShowMessage(QStringLiteral("Нет отмеченных"));
+  return false;
 }
 
 void TFormAssetsCardChg::EKrCbcButtonClick() { SelectCbcForEdit(EKrCbc, false); }

@@ -31,3 +31,6 @@ private:
   QList<std::pair<QCheckBox*, QWidget*>> FTicks;
   bool FRefsBound = false;
 };
+
+// Whether a change of ticked columns names any; "Нет отмеченных" is said when it names none.
+bool AnyColumnTicked(const QStringList& Columns);

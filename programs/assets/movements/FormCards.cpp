@@ -1,4 +1,5 @@
 #include "FormCards.h"
+#include "FormAssetsCardChg.h"
 
 #include "AssetRefNumbers.h"
 #include "AmbFldRefLookup.h"
@@ -145,12 +146,7 @@ bool TFormCards::CheckBeforeSave() {
   SetChecking(true);
   const bool inherited = TFormMfDocSel::CheckBeforeSave();
   SetChecking(false);
-  if (!inherited) return false;
-  if (TickedColumns().isEmpty()) {
-    ShowMessage(QStringLiteral("Нет отмеченных"));
-    return false;
-  }
-  return true;
+  return inherited && AnyColumnTicked(TickedColumns());
 }
 
 void TFormCards::ECbcButtonClick() { SelectCbcForEdit(ECbc, false); }

@@ -314,13 +314,7 @@ void TFormMove::RecordChanged() {
         {EKrAmrCode, kMfAmrShifrRef}, {eKrAmrGroup, kMfAmrGroupRef}, {EKrBudCode, kBudgetRefNo}, {EKrPlace, kPlaceRefNo},
         {EKrCodeNom, kNomRefNo},   {EKrOrgCode, kFirmRefNo},    {EDbOrgCode, kFirmRefNo},    {EAvType, kAvTypeRefNo},
         {EAvGrp, kAvGroupRefNo}};
-    for (const auto& [lookup, number] : refs)
-      if (TCustomRef* ref = FindRefByNumber(number)) {
-        QLabel* label = FLabels.value(lookup);
-        const QString caption = label ? label->text() : QString();
-        lookup->SetupForRef(ref, 90, label, true, 4);
-        if (label) label->setText(caption);
-      }
+    for (const auto& [lookup, number] : refs) SetupAssetLookup(lookup, number, FLabels.value(lookup), 90);
     for (const char* base : {"SbdCode", "EmpCode", "Account", "AccLoss", "LosCode", "AnlCode", "EqpCode", "AmrCode", "AmrGroup",
                              "BudCode", "Place", "CodeNom"}) {
       const int no = QByteArray(base) == "SbdCode" ? kSbdRefNo : QByteArray(base) == "EmpCode" ? kMolRefNo
@@ -330,12 +324,7 @@ void TFormMove::RecordChanged() {
                    : QByteArray(base) == "AmrGroup" ? kMfAmrGroupRef : QByteArray(base) == "BudCode" ? kBudgetRefNo
                    : QByteArray(base) == "Place" ? kPlaceRefNo : kNomRefNo;
       auto* lookup = pgDb->findChild<TAmbFldRefLookup*>(QStringLiteral("EDb") + QLatin1String(base));
-      if (TCustomRef* ref = FindRefByNumber(no); ref && lookup) {
-        QLabel* label = FLabels.value(lookup);
-        const QString caption = label ? label->text() : QString();
-        lookup->SetupForRef(ref, 90, label, true, 4);
-        if (label) label->setText(caption);
-      }
+      SetupAssetLookup(lookup, no, FLabels.value(lookup), 90);
     }
   }
   TChildFormAvto::RecordChanged();

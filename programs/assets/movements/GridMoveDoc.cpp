@@ -517,14 +517,7 @@ void TGridMoveDoc::AfterReopen() {
   setWindowTitle(ListCaption());
 }
 
-void TGridMoveDoc::NBudClick() {
-  if (!ChangeBudgetDialog()) return;
-  BudCode = CurrentBudCode();
-  setWindowTitle(ListCaption());
-  const Variant key = CurrentKey();
-  LocateKey(key);
-  Reopen();
-}
+void TGridMoveDoc::NBudClick() { ChangeListBudget(this, BudCode, [this] { return ListCaption(); }); }
 
 void TGridMoveDoc::Reopen() {
   auto q = NewQuery();
@@ -934,13 +927,7 @@ void TFormMoveDoc::RecordChanged() {
     FRefsBound = true;
     const std::pair<TAmbFldRefLookup*, int> refs[] = {{EReg, kCouRefNo},        {EPlace, kPlaceRefNo},    {EMTCode, kMfMoveTypeRef},
                                                       {EKrOrgCode, kFirmRefNo}, {EDbOrgCode, kFirmRefNo}, {EBudCode, kBudgetRefNo}};
-    for (const auto& [lookup, number] : refs)
-      if (TCustomRef* ref = FindRefByNumber(number)) {
-        QLabel* label = FLabels.value(lookup);
-        const QString caption = label ? label->text() : QString();
-        lookup->SetupForRef(ref, 90, label, true, 4);
-        if (label) label->setText(caption);
-      }
+    for (const auto& [lookup, number] : refs) SetupAssetLookup(lookup, number, FLabels.value(lookup), 90);
   }
   TChildFormAvto::RecordChanged();
 }

@@ -28,6 +28,7 @@
 #include "GridMFCardLst.h"
 #include "GridStorAp.h"
 #include "MFCalcAmort.h"
+#include "MfRefs.h"
 #include "MfRight.h"
 #include "MfSection.h"
 #include "MfUtils.h"
@@ -312,14 +313,7 @@ void TFormCard::RecordChanged() {
       {EPlace, kPlaceRefNo},     {EAnlCode, kAnlRefNo},       {EEqpCode, kEqpRefNo},      {EAmrCode, kAmrShifrRefNo},
       {EBudCode, kBudgetRefNo},  {EAccount, kChartRefNo},     {eAmrGroup, kAmrGroupRefNo}, {ECodeNom, kNomRefNo},
       {EAccLoss, kChartRefNo},   {EAvType, kAvTypeRefNo},     {EAvGrp, kAvGroupRefNo}};
-  for (const auto& [lookup, number] : refs)
-    if (TCustomRef* ref = FindRefByNumber(number)) {
-      // The window's own captions stand, not the references' names.
-      QLabel* label = FLabels.value(lookup);
-      const QString caption = label ? label->text() : QString();
-      lookup->SetupForRef(ref, 110, label, true, 4);
-      if (label) label->setText(caption);
-    }
+  for (const auto& [lookup, number] : refs) SetupAssetLookup(lookup, number, FLabels.value(lookup), 110);
 }
 
 void TFormCard::BindControls() {

@@ -44,13 +44,13 @@
 #include "ShpzRef.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "UnderGrid.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 
@@ -221,16 +221,7 @@ TGridCards::TGridCards(QWidget* Parent) : TGridTools(Parent) {
   SetAutoSave(true);
 
   // The totals stand under the grid.
-  QWidget* grid = PanelGrid->takeCentralWidget();
-  auto* centre = new QWidget(PanelGrid);
-  auto* layout = new QVBoxLayout(centre);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  layout->addWidget(grid, 1);
-  LMess = new QLabel(centre);
-  LMess->setObjectName(QStringLiteral("LMess"));
-  layout->addWidget(LMess);
-  PanelGrid->setCentralWidget(centre);
+  LMess = AddLabelUnderGrid(PanelGrid, "LMess");
 
   nUtil = MenuBar->addMenu(QStringLiteral("Утилиты"));
   nUtil->setObjectName(QStringLiteral("nUtil"));
@@ -576,13 +567,15 @@ void TGridCards::NDelSelClick() {
     ShowMessage(QStringLiteral("Не удалено ") + QString::number(kept.size()) + QStringLiteral(" карточек, по которым есть документы!"));
 }
 
-void TGridCards::NBudClick() {
+void TGridCards::NBudClick() { ChangeListBudget(this, BudCode, [this] { return ListCaption(); }); }
+
+void ChangeListBudget(TGridTools* List, int& Budget, const std::function<QString()>& Caption) {
   if (!ChangeBudgetDialog()) return;
-  BudCode = CurrentBudCode();
-  setWindowTitle(ListCaption());
-  const Variant key = CurrentKey();
-  LocateKey(key);
-  Reopen();
+  Budget = CurrentBudCode();
+  List->setWindowTitle(Caption());
+  const Variant key = List->CurrentKey();
+  List->LocateKey(key);
+  List->Reopen();
 }
 
 void TGridCards::nGridStyleClick() {

@@ -119,3 +119,7 @@ int SelectCardFromList(int Budget, TFltField* CouFilter, QString& Name, int& Ofc
 // Deletes the card with that key when it has no movement line: the card row locked, the lines
 // counted and the row deleted in one transaction. True when it was deleted.
 bool DeleteUnmovedCard(int OfcKey);
+
+// An asset list moved to the budget the clerk chooses: Budget takes it, the caption Caption gives
+// then is shown, and the list reads again on the row it was on. Nothing when the clerk cancels.
+void ChangeListBudget(TGridTools* List, int& Budget, const std::function<QString()>& Caption);

@@ -57,7 +57,7 @@ const TEngOpener* FindEngOpener(const QString& Key) {
   return it == Openers().end() ? nullptr : &it->second;
 }
 
-TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
+TFormMain::TFormMain(QWidget* Parent) : TContractMainForm(Parent) {
   setObjectName(QStringLiteral("FormMain"));
   Arm = new TGrdArm(qApp);
   Arm->SetAsCurrent();
@@ -179,17 +179,6 @@ QMenu* TFormMain::AddSubmenu(const char* Name, const char* Caption) {
 
 void TFormMain::RunOpener(QAction* Item) {
   if (const TEngOpener* open = FindEngOpener(Item->objectName())) (*open)(this);
-}
-
-bool TFormMain::StartWorkstation() {
-  if (!TCustomMainForm::StartWorkstation()) return false;
-  FillContractPrintConfigMenu(nPrintCfg);
-  return true;
-}
-
-void TFormMain::RegisterRightGroups() {
-  TCustomMainForm::RegisterRightGroups();
-  RegisterContractRightGroups();
 }
 
 void TFormMain::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {

@@ -1,6 +1,6 @@
 #pragma once
 // The main window of eng (TFormMain) and the table of the windows its items open.
-#include "CustomMainForm.h"
+#include "ContractMainForm.h"
 
 #include <functional>
 
@@ -23,7 +23,7 @@ const TEngOpener* FindEngOpener(const QString& Key);
 // definitions.
 inline const QString kEngTitle = QStringLiteral("Технические объекты охраны");
 
-class TFormMain : public TCustomMainForm {
+class TFormMain : public TContractMainForm {
   Q_OBJECT
 public:
   explicit TFormMain(QWidget* Parent = nullptr);
@@ -81,7 +81,6 @@ public:
   QAction* nShowQR;
   // "Конфигурация"
   QAction* nCfgArm;
-  QMenu* nPrintCfg;
   QAction* nExcelRepSet;
   QAction* nExportSep = nullptr;
   QAction* nExport = nullptr;
@@ -93,8 +92,6 @@ public:
   QAction* EBudget;
   QAction* EShuser;
 
-  bool StartWorkstation() override;
-  void RegisterRightGroups() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
   void BuildRefMenu() override;
 

@@ -288,13 +288,7 @@ bool TFormBilCfg::SaveRecord(int SaveMode, TFldsRec* Rec) {
     s->Comment = Text(FRec, "Comment");
     s->SetModified(true);
   }
-  if (TCustomArm* arm = CurrentArm()) {
-    arm->HeadName = Text(FRec, "Boss");
-    arm->ChiefAccName = Text(FRec, "GlBuh");
-  }
-  WriteSettingString(kBoot, QStringLiteral("Boss"), Text(FRec, "Boss"), QString());
-  WriteSettingString(kBoot, QStringLiteral("GlBuh"), Text(FRec, "GlBuh"), QString());
-  WriteSettingString(kBoot, QStringLiteral("Answer"), Text(FRec, "Answer"), QString());
+  SaveBillSignatories(Text(FRec, "Boss"), Text(FRec, "GlBuh"), Text(FRec, "Answer"));
   if (FSql) {
     for (const char* name : kSqlFields) FSql->FieldByName(QLatin1String(name))->AssignValue(*F(FRec, name));
     FSql->SetModified(true);

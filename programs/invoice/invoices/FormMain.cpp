@@ -87,7 +87,7 @@ void SetInvoiceOptions() {
   InvoiceBookMode = true;
 }
 
-TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
+TFormMain::TFormMain(QWidget* Parent) : TBudgetMainForm(Parent) {
   setObjectName(QStringLiteral("FormMain"));
   WindowCloseAction = 1;
   Arm = new TInvoiceArm(qApp);
@@ -242,17 +242,10 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   connect(nExcelReports, &QAction::triggered, this,
           [this] { OpenXLReportList(nExcelReports, this, QStringLiteral("Инвойсы"), ModelessWindows, 2); });
 
-  ButtonBar = NewStatusBar("ButtonBar");
-  EBudget = AddStatusItem(ButtonBar, "EBudget", QStringLiteral("Бюджет: Не определен"));
-  EBilPlace = AddStatusItem(ButtonBar, "EBilPlace", QStringLiteral("Место счета: "));
-  EPayPlace = AddStatusItem(ButtonBar, "EPayPlace", QStringLiteral("Место платежа: "));
-  EShuser = AddStatusItem(ButtonBar, "EShuser", QStringLiteral("Пользователь: "));
-  PPlan = AddStatusLabel(ButtonBar, "PPlan", QStringLiteral(" План счетов: "));
-
-  BudDS = new TRecSource;
-  BudDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusItems(); };
-  BuhDS = new TRecSource;
-  BuhDS->OnRecordChanged = [this](TFldRec*) { UpdateStatusItems(); };
+  const QList<QAction*> places = BuildBudgetStatusLine([this] { UpdateStatusItems(); },
+                                                       {{"EBilPlace", QStringLiteral("Место счета: ")}, {"EPayPlace", QStringLiteral("Место платежа: ")}});
+  EBilPlace = places[0];
+  EPayPlace = places[1];
   // The rules by rights and centre run once the workstation has started (BuildRefMenu).
   nPay->setVisible(bool(OpenPaymentListHook));
   // Notices show once the workstation knows the user may see them.
@@ -261,10 +254,7 @@ TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
   resize(1100, 700);
 }
 
-TFormMain::~TFormMain() {
-  delete BudDS;
-  delete BuhDS;
-}
+TFormMain::~TFormMain() = default;
 
 void TFormMain::RegisterRightGroups() {
   TCustomMainForm::RegisterRightGroups();
@@ -280,10 +270,7 @@ void TFormMain::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {
 
 void TFormMain::BuildRefMenu() {
   TCustomMainForm::BuildRefMenu();
-  if (!BudDS->TableRec())
-    if (TTableRec* r = BudgetChoiceRecord()) BudDS->SetTableRec(r);
-  if (!BuhDS->TableRec())
-    if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+  BindBudgetStatusSources();
   UpdateStatusItems();
   const QString own = CouName(OwnCouNo());
   if (!own.isEmpty()) PPlan->setText(PPlan->text() + QStringLiteral("   ") + own);

@@ -1,5 +1,5 @@
 #pragma once
-#include "CustomMainForm.h"
+#include "BudgetMainForm.h"
 #include "GridBilInv.h"
 #include "GridClrDbCor.h"
 
@@ -36,7 +36,7 @@ void SetInvoiceOptions();
 
 // The main window of the invoice program "Книги покупок и продаж": invoices, payments,
 // statements and settings; the budget, workplaces and user in its bottom bar.
-class TFormMain : public TCustomMainForm {
+class TFormMain : public TBudgetMainForm {
   Q_OBJECT
 public:
   explicit TFormMain(QWidget* Parent = nullptr);
@@ -106,14 +106,8 @@ public:
   QAction* nCliOstByCbc;
   QAction* nExcelReports;
 
-  QToolBar* ButtonBar;
-  QAction* EBudget;
   QAction* EBilPlace;
   QAction* EPayPlace;
-  QAction* EShuser;
-  QLabel* PPlan;
-  TRecSource* BudDS;
-  TRecSource* BuhDS;
 
   void BuildRefMenu() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;

@@ -69,12 +69,10 @@ void TGridDocTypeAcc::BuildQuery() {
   sql << QStringLiteral("FROM AmbBilTypeAcc Lst");
   if (KindRef) sql << KindRef->GetJoin(QStringLiteral("Ref"), QStringLiteral("Lst.RefCode"));
   sql << SqlLeftJoin(QStringLiteral("buhplan Acc"), QStringLiteral("Acc.Path=Lst.Acc AND Acc.Plan_Id=Lst.Plan_Id"));
-  QString where;
-  GetWhere(where);
-  if (!where.isEmpty()) sql << QStringLiteral("WHERE ") + where;
-  QString order;
+  QString where, order;
+  GetWhereClause(where);
   GetOrderByClause(order);
-  sql << order;
+  sql << where << order;
   qSelect->SQL().Assign(sql);
 }
 

@@ -20,6 +20,7 @@
 #include "FltFlags.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
+#include "GridJO0511802.h"
 #include "GridPrintParms.h"
 #include "PrintPanel.h"
 #include "PrvFilters.h"
@@ -225,15 +226,7 @@ void TGridJO0511802ByBil::AfterReopen() {
   setWindowTitle(t);
 }
 
-TCustomGridPrintParms* TGridJO0511802ByBil::CreatePrintParms() {
-  TCustomGridPrintParms* p = TGridPrint::CreatePrintParms();
-  if (auto* parms = dynamic_cast<TGridPrintParms*>(p)) {
-    parms->CutColumn = true;
-    parms->Orientation = 1;
-    parms->SetDetailAutoHeight(true);
-  }
-  return p;
-}
+TCustomGridPrintParms* TGridJO0511802ByBil::CreatePrintParms() { return JournalPrintParms(TGridPrint::CreatePrintParms()); }
 
 void TGridJO0511802ByBil::BeforePrintGrid() {
   TGridPrint::BeforePrintGrid();

@@ -69,16 +69,10 @@ void AddDelBlockEntriesSql(QStringList& Lines, int KeyBlc) {
 
 void DeleteBlockEntries(QWidget* Window, int KeyBlc) {
   (void)Window;
-  QStringList l{QStringLiteral("BEGIN;")};
+  QStringList l;
   AddDelBlockEntriesSql(l, KeyBlc);
-  l << QStringLiteral("COMMIT;");
   std::unique_ptr<TAmbQuery> q(NewBuhQuery());
-  try {
-    RunQueryLines(q.get(), false, l);
-  } catch (...) {
-    Rollback(q.get());
-    throw;
-  }
+  RunInTransaction(q.get(), [&] { RunQueryLines(q.get(), false, l); });
 }
 
 bool PostBlockEntries(QWidget* Window, TAmbQuery* Query, tORrec& Rule, int BudCode, int BlockType, int Direction, Currency Sum,

@@ -11,6 +11,7 @@
 #include "Firm.h"
 #include "FldRec.h"
 #include "SessionSettings.h"
+#include "BilCfgControls.h"
 #include "BilPlaces.h"
 #include "Prompter.h"
 #include "SqlUtils.h"
@@ -190,20 +191,7 @@ bool TInvoiceSection::LoadSettings() {
   TaxPayRateP = ReadRate(s, QStringLiteral("TaxPayRateP"));
   DefPayCodeType = s->ReadInteger(kBoot, QStringLiteral("DefPayCodeType"), 0);
   BookBuyByBill = s->ReadInteger(kBoot, QStringLiteral("BookBuyByBill"), 0);
-  QString boss = s->ReadString(kBoot, QStringLiteral("Boss"), QString());
-  QString glbuh = s->ReadString(kBoot, QStringLiteral("GlBuh"), QString());
-  TFirmAttr attr;
-  attr.FIO = boss;
-  attr.BuhFIO = glbuh;
-  if (CurrentFirmCode() != 0 && attr.Load(CurrentFirmCode())) {
-    if (attr.HasFIO && !attr.FIO.isEmpty()) boss = attr.FIO;
-    if (attr.HasBuhFIO && !attr.BuhFIO.isEmpty()) glbuh = attr.BuhFIO;
-  }
-  if (TCustomArm* arm = CurrentArm()) {
-    arm->HeadName = boss;
-    arm->ChiefAccName = glbuh;
-  }
-  Answer = s->ReadString(kBoot, QStringLiteral("Answer"), QString());
+  Answer = LoadBillSignatories(s);
   OKPD = s->ReadString(kBoot, QStringLiteral("OKPD"), QString());
   ObjectNal = s->ReadString(kBoot, QStringLiteral("ObjectNal"), QString());
   Comment = s->ReadString(kBoot, QStringLiteral("Comment"), QString());

@@ -167,15 +167,7 @@ TFormCliOstByCbc::~TFormCliOstByCbc() {
 }
 
 void TFormCliOstByCbc::ECBCButtonClick() {
-  if (!SelectCbcForEdit(ECBC, false)) return;
-  if (TCBCRef* ref = CbcRef()) {
-    const TDateTime date = Record ? Record->FieldByName(QStringLiteral("DateRest"))->GetAsDateTime() : TDateTime();
-    const TDateTime beg = ref->GetFieldValue(QStringLiteral("BegDate")).ToDateTime();
-    const TDateTime end = ref->GetFieldValue(QStringLiteral("EndDate")).ToDateTime();
-    if ((beg != TDateTime() && beg > date) || (end != TDateTime() && end < date))
-      ShowMessage(QStringLiteral("Даты документа и КВК не соответствуют!"));
-    ref->Where.clear();
-  }
+  if (!SelectCbcForDocument(ECBC, Record ? Record->FieldByName(QStringLiteral("DateRest"))->GetAsDateTime() : TDateTime())) return;
   ECBC->ShowFieldValue();
   SetModified(true);
 }

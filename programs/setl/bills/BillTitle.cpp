@@ -104,6 +104,33 @@ QString PltNumSelectList() {
   return section->HasPltNumDate() ? QStringLiteral("PltNum,PltDate") : QStringLiteral("NULL,NULL");
 }
 
+namespace {
+
+// The title row of a print: T emptied and Sql read into Q; false (T's row dropped) when it gives
+// no row, else T's row begun with an empty "Country".
+bool ReadTitle(TMTable* T, TAmbQuery* Q, const QStringList& Sql) {
+  ResetTable(T);
+  Q->Close();
+  Q->SQL().Assign(Sql);
+  RunQuery(Q, true);
+  if (!DataSetHasRecords(Q)) {
+    Q->Close();
+    T->Cancel();
+    return false;
+  }
+  Put(T, "Country", QString());
+  return true;
+}
+
+// The invoice's title of SetlInvoiceTitle(Args) with its payment order's number and date.
+QStringList InvoiceTitleSql(const QString& Args) {
+  return {QStringLiteral("SELECT t.*, p.PltNum, p.PltDate FROM SetlInvoiceTitle(") + Args + QStringLiteral(") t"),
+          QStringLiteral("CROSS JOIN LATERAL (SELECT ") + PltNumSelectList() +
+              QStringLiteral(" FROM Bill WHERE Bill.KeyBill = t.KeyBill) p(PltNum, PltDate)")};
+}
+
+}  // namespace
+
 QString InvoiceAgrNameExpr(const QString& Default, TSFActPrForm* ActForm, TSchSfPrForm* SchSfForm) {
   if (ActForm && Phrased(ActForm->TakeFromHere, ActForm->SecondPhrase)) return SqlStrLiteral(ActForm->SecondPhrase);
   if (SchSfForm && Phrased(SchSfForm->TakeFromHere, SchSfForm->SecondPhrase)) return SqlStrLiteral(SchSfForm->SecondPhrase);
@@ -155,20 +182,9 @@ void FillInvoiceTitle(TPSFStdVForm* StdForm, TSFActPrForm* ActForm, TSchSfPrForm
     throw EAmbError(QStringLiteral("Необходима форма печати"));
   }
   const bool advance = AdvanceKey >= 1;
-  ResetTable(t);
-  q->Close();
-  q->SQL().Assign({QStringLiteral("SELECT t.*, p.PltNum, p.PltDate FROM SetlInvoiceTitle(") + SqlIntStr(BillKey) +
-                       QLatin1Char(',') + SqlIntStr(advance ? AdvanceKey : 0) + QLatin1Char(',') +
-                       InvoiceAgrNameExpr(QStringLiteral("NULL"), ActForm, SchSfForm) + QStringLiteral(") t"),
-                   QStringLiteral("CROSS JOIN LATERAL (SELECT ") + PltNumSelectList() +
-                       QStringLiteral(" FROM Bill WHERE Bill.KeyBill = t.KeyBill) p(PltNum, PltDate)")});
-  RunQuery(q, true);
-  if (!DataSetHasRecords(q)) {
-    q->Close();
-    t->Cancel();
+  if (!ReadTitle(t, q, InvoiceTitleSql(SqlIntStr(BillKey) + QLatin1Char(',') + SqlIntStr(advance ? AdvanceKey : 0) + QLatin1Char(',') +
+                                        InvoiceAgrNameExpr(QStringLiteral("NULL"), ActForm, SchSfForm))))
     return;
-  }
-  Put(t, "Country", QString());
   bool replace = false;
   QString phrase;
   if (ActForm && Phrased(ActForm->TakeFromHere, ActForm->FirstPhrase)) {
@@ -251,17 +267,10 @@ bool FillAccountTitle(TPSchVForm* Form, int BillKey) {
   TMTable* t = Form->MTitle.get();
   TAmbQuery* q = Form->TitleQR.get();
   TAmbQuery* d = Form->DetailQR.get();
-  ResetTable(t);
-  q->Close();
-  q->SQL().Assign({QStringLiteral("SELECT * FROM SetlAccountTitle(") + SqlIntStr(BillKey) + QLatin1Char(',') +
-                   AccountAgrNameExpr(QStringLiteral("NULL"), Form) + QLatin1Char(')')});
-  RunQuery(q, true);
-  if (!DataSetHasRecords(q)) {
-    q->Close();
-    t->Cancel();
+  if (!ReadTitle(t, q,
+                 {QStringLiteral("SELECT * FROM SetlAccountTitle(") + SqlIntStr(BillKey) + QLatin1Char(',') +
+                  AccountAgrNameExpr(QStringLiteral("NULL"), Form) + QLatin1Char(')')}))
     return true;
-  }
-  Put(t, "Country", QString());
   const bool replace = Phrased(Form->TakeFromHere, Form->FirstPhrase);
   QString period;
   QString nom = Purpose(q, replace, Form->FirstPhrase, period);
@@ -343,19 +352,7 @@ bool FillFullDocTitle(TPSFFullVForm* Form, int BillKey, bool IsInvoice) {
   TMTable* t = Form->MTitle.get();
   TAmbQuery* q = Form->TitleQR.get();
   TAmbQuery* d = Form->DetailQR.get();
-  ResetTable(t);
-  q->Close();
-  q->SQL().Assign({QStringLiteral("SELECT t.*, p.PltNum, p.PltDate FROM SetlInvoiceTitle(") + SqlIntStr(BillKey) +
-                       QStringLiteral(", 0, NULL) t"),
-                   QStringLiteral("CROSS JOIN LATERAL (SELECT ") + PltNumSelectList() +
-                       QStringLiteral(" FROM Bill WHERE Bill.KeyBill = t.KeyBill) p(PltNum, PltDate)")});
-  RunQuery(q, true);
-  if (!DataSetHasRecords(q)) {
-    q->Close();
-    t->Cancel();
-    return false;
-  }
-  Put(t, "Country", QString());
+  if (!ReadTitle(t, q, InvoiceTitleSql(SqlIntStr(BillKey) + QStringLiteral(", 0, NULL")))) return false;
   QString period;
   QString nom = Purpose(q, false, QString(), period);
   const QString contSchF = ContentColumnsPresent ? Str(q, "ContSchF") : QString();

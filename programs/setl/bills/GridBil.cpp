@@ -622,21 +622,13 @@ void TGridBil::PacketPrint(bool Rests) {
   const QList<int> keys = AllRowKeys();
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  QStringList create;
-  CreatePacketTable(create, true);
-  RunQueryLines(&q, false, create);
-  try {
-    FillPacketSet(&q, keys, date, FPlace);
-    if (Rests) MakeRestRows(&q);
-    NumberPacketRows(&q);
-    q.Close();
-    ShowPackPrintGrid(!Rests);
-  } catch (...) {
-    q.Close();
-    DropPacketTable();
-    throw;
-  }
-  DropPacketTable();
+  WithPacketSet(
+      &q,
+      [&] {
+        FillPacketSet(&q, keys, date, FPlace);
+        if (Rests) MakeRestRows(&q);
+      },
+      [&] { ShowPackPrintGrid(!Rests); });
 }
 
 void TGridBil::StampActSprDate() {

@@ -91,3 +91,20 @@ void MakeRestRows(TAmbQuery* Query) {
               QStringLiteral(".coderec AND b1.CodePay IS NOT DISTINCT FROM ") + T + QStringLiteral(".CodePay AND b1.Place IS NOT DISTINCT FROM ") + T +
               QStringLiteral(".Place)")});
 }
+
+void WithPacketSet(TAmbQuery* Query, const std::function<void()>& Fill, const std::function<void()>& Use) {
+  QStringList create;
+  CreatePacketTable(create, true);
+  RunQueryLines(Query, false, create);
+  try {
+    Fill();
+    NumberPacketRows(Query);
+    Query->Close();
+    Use();
+  } catch (...) {
+    Query->Close();
+    DropPacketTable();
+    throw;
+  }
+  DropPacketTable();
+}

@@ -5,6 +5,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QStringList>
+#include <functional>
 
 class TAmbQuery;
 
@@ -16,6 +17,9 @@ void CreatePacketTable(QStringList& Strings, bool Clear);
 void NumberPacketRows(TAmbQuery* Query);
 // Drops the set on the current database; nothing when it is not there.
 void DropPacketTable();
+// The set made afresh on Query's connection, filled by Fill and numbered, then Use run on it; the
+// set is dropped after, whatever happens.
+void WithPacketSet(TAmbQuery* Query, const std::function<void()>& Fill, const std::function<void()>& Use);
 // The registration date of the packet being formed; today at program start.
 TDateTime& PacketRegDate();
 

@@ -150,36 +150,9 @@ bool TAgrTypeRefCustom::CollectValues(QStringList& Lines, QStringList& Lines1, i
   if (list->Count() == 0) ReloadParams();
 
   // The names the template refers to, and those of its page headers (1) and footers (2).
-  QStringList used, names1, names2;
-  bool versioned = false;
-  {
-    TAmbQuery q;
-    q.SetDatabaseName(GetDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT ParName FROM ParRefs WHERE MktCode=") + SqlIntLiteral(TemplateKey),
-                    QStringLiteral("ORDER BY ParName")});
-    if (!TryRunQuery(&q, true)) return false;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QString name = q.Fields(0)->AsString();
-      if (name.contains(QLatin1String("AmbrelWordLib Version"))) {
-        versioned = true;
-        continue;
-      }
-      if (name.endsWith(QChar(1))) {
-        name.chop(1);
-        names1 << name;
-      } else if (name.endsWith(QChar(2))) {
-        name.chop(1);
-        names2 << name;
-      }
-      if (!name.isEmpty()) used << name;
-    }
-  }
-  if (!versioned) {
-    if (names1.isEmpty()) names1 = used;
-    if (names2.isEmpty()) names2 = used;
-  }
-  AllParamsUsed = used.isEmpty();
-  TemplateParams = used;
+  QStringList names1, names2;
+  if (!ReadTemplateParamNames(TemplateKey, names1, names2)) return false;
+  const QStringList used = TemplateParams;
   auto put = [&](const QString& Name, const QString& Line) {
     Lines << Line;
     if (names1.contains(Name, Qt::CaseInsensitive)) Lines1 << Line;
@@ -191,18 +164,12 @@ bool TAgrTypeRefCustom::CollectValues(QStringList& Lines, QStringList& Lines1, i
   GetAgreementKey(key);
   const QString keyText = key.IsNull() ? QStringLiteral("NULL") : SqlVarLiteral(key);
   {
-    TAmbQuery q;
-    q.SetDatabaseName(GetDatabaseName());
-    AddParValueQuery(&q);
-    if (!TryRunQuery(&q, true)) return false;
-    for (q.First(); !q.Eof(); q.Next()) {
-      const TField* name = q.FindField(QStringLiteral("ParName"));
-      const TField* value = q.FindField(QStringLiteral("ParValue"));
-      if (!name || name->IsNull() || name->AsString().isEmpty()) continue;
-      if (!isUsed(name->AsString())) continue;
-      TakeTemplateParam(name->AsString());
-      put(name->AsString(), QLatin1Char('[') + name->AsString() + QStringLiteral("]=") + (value ? value->AsString() : QString()));
-    }
+    const bool read = ReadParValues([&](const QString& Name, const QString& Line) {
+      if (!isUsed(Name)) return;
+      TakeTemplateParam(Name);
+      put(Name, Line);
+    });
+    if (!read) return false;
   }
 
   const int kind = TypeKind();

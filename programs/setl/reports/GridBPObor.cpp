@@ -28,6 +28,7 @@
 #include "SqlUtils.h"
 #include "StrUtils.h"
 #include "WindowActions.h"
+#include "MoneyFields.h"
 
 #include <QtCore/QDate>
 #include <QtGui/QCloseEvent>
@@ -437,16 +438,11 @@ void TGridBPObor::GetColumns(QStringList& List) {
 
 void TGridBPObor::SetupFields(TDataSet* DataSet) {
   TGridToolBar::SetupFields(DataSet);
-  if (!DataSet) return;
-  QString money;
-  GetMoneyFormat(money);
-  for (int i = 0; i < DataSet->FieldCount(); ++i) {
-    TField* f = DataSet->Fields(i);
-    const QString n = f->FieldName().toLower();
-    if (n.startsWith(QLatin1String("dbob")) || n.startsWith(QLatin1String("crob")) || n == QLatin1String("dbbeg") || n == QLatin1String("crbeg") ||
-        n == QLatin1String("dbend") || n == QLatin1String("crend"))
-      f->SetDisplayFormat(money);
-  }
+  SetMoneyFields(this, DataSet, [](const TField& F) {
+    const QString n = F.FieldName().toLower();
+    return n.startsWith(QLatin1String("dbob")) || n.startsWith(QLatin1String("crob")) || n == QLatin1String("dbbeg") || n == QLatin1String("crbeg") ||
+           n == QLatin1String("dbend") || n == QLatin1String("crend");
+  });
 }
 
 void TGridBPObor::AfterReopen() {

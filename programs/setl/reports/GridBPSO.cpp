@@ -17,6 +17,7 @@
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "WindowActions.h"
+#include "MoneyFields.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QCheckBox>
@@ -463,13 +464,7 @@ void TGridBPSO::GetColumns(QStringList& List) {
 
 void TGridBPSO::SetupFields(TDataSet* DataSet) {
   TGridTools::SetupFields(DataSet);
-  if (!DataSet) return;
-  QString money;
-  GetMoneyFormat(money);
-  for (int i = 0; i < DataSet->FieldCount(); ++i) {
-    TField* f = DataSet->Fields(i);
-    if (amb::IsDecimalFieldType(f->DataType()) || f->DataType() == ftCurrency) f->SetDisplayFormat(money);
-  }
+  SetMoneyFields(this, DataSet, [](const TField& F) { return amb::IsDecimalFieldType(F.DataType()) || F.DataType() == ftCurrency; });
 }
 
 QObject* TGridBPSO::CreateTotals() {

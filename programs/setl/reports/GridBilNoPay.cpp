@@ -275,25 +275,19 @@ void TGridBilNoPay::FormUnpaidPacket() {
   const QString firm = SqlIntLiteral(CurrentFirmCode());
   TAmbQuery q;
   q.SetDatabaseName(qSelect->DatabaseName());
-  QStringList create;
-  CreatePacketTable(create, true);
-  RunQueryLines(&q, false, create);
-  try {
-    Run(&q, QStringLiteral("INSERT INTO %1 (Place,IsRest,KeyBill,DateReg,NumReg,CodePay,CodeRec,CodeSrc,CodeDst,NumDem,n,BikPay,AccPay,"
-                           "SumPrc,SumTax,TaxRate) SELECT Bil.Place,1,%2,%3,%4,Bil.CodePay,%5,%5,Bil.CodePay,%4,0,Cor.mfo,Cor.account,"
-                           "Bil.SumRest,Bil.SumRestTax,Bil.Argument FROM %6 Bil LEFT JOIN Firm Cor ON Cor.code=Bil.CodePay"
-                           " WHERE Bil.SprPay=1 AND Bil.SumRest>0")
-                .arg(QLatin1String(kPacketTable), kind == 0 ? QStringLiteral("Bil.KeyBill") : QStringLiteral("1"), SqlDateLiteral(date),
-                     number, firm, KindTable()));
-    NumberPacketRows(&q);
-    q.Close();
-    if (ShowPacket) ShowPacket(false);
-  } catch (...) {
-    q.Close();
-    DropPacketTable();
-    throw;
-  }
-  DropPacketTable();
+  WithPacketSet(
+      &q,
+      [&] {
+        Run(&q, QStringLiteral("INSERT INTO %1 (Place,IsRest,KeyBill,DateReg,NumReg,CodePay,CodeRec,CodeSrc,CodeDst,NumDem,n,BikPay,AccPay,"
+                               "SumPrc,SumTax,TaxRate) SELECT Bil.Place,1,%2,%3,%4,Bil.CodePay,%5,%5,Bil.CodePay,%4,0,Cor.mfo,Cor.account,"
+                               "Bil.SumRest,Bil.SumRestTax,Bil.Argument FROM %6 Bil LEFT JOIN Firm Cor ON Cor.code=Bil.CodePay"
+                               " WHERE Bil.SprPay=1 AND Bil.SumRest>0")
+                    .arg(QLatin1String(kPacketTable), kind == 0 ? QStringLiteral("Bil.KeyBill") : QStringLiteral("1"), SqlDateLiteral(date),
+                         number, firm, KindTable()));
+      },
+      [&] {
+        if (ShowPacket) ShowPacket(false);
+      });
 }
 
 void ShowBilNoPay() {

@@ -79,7 +79,7 @@ void RegisterSetlReportConfigs() {
   RegisterImageConfig();
 }
 
-TFormMain::TFormMain(QWidget* Parent) : TCustomMainForm(Parent) {
+TFormMain::TFormMain(QWidget* Parent) : TContractMainForm(Parent) {
   setObjectName(QStringLiteral("FormMain"));
   Arm = new TSetlArm(qApp);
   Arm->SetAsCurrent();
@@ -285,16 +285,10 @@ void TFormMain::RunOpener(const QString& Key, int Kind) {
 }
 
 bool TFormMain::StartWorkstation() {
-  if (!TCustomMainForm::StartWorkstation()) return false;
+  if (!TContractMainForm::StartWorkstation()) return false;
   if (TSetlArm* arm = CurrentSetlArm(); arm && arm->FGUPBase())
     ShowMessage(QStringLiteral("Программа запущена на базе предприятия."));
-  FillContractPrintConfigMenu(nPrintCfg);
   return true;
-}
-
-void TFormMain::RegisterRightGroups() {
-  TCustomMainForm::RegisterRightGroups();
-  RegisterContractRightGroups();
 }
 
 void TFormMain::ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) {

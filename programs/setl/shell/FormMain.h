@@ -1,5 +1,5 @@
 #pragma once
-#include "CustomMainForm.h"
+#include "ContractMainForm.h"
 
 #include <QtCore/QSet>
 
@@ -24,7 +24,7 @@ inline const QString kOpenPayList = QStringLiteral("TGridAgrPay");
 // The main window of setl: contracts and flats, bills and payments by billing place, bank
 // registries, reports and settings; the items follow the contract rights, the places and the
 // budget mode, and the bottom bar shows the budget and the user.
-class TFormMain : public TCustomMainForm {
+class TFormMain : public TContractMainForm {
   Q_OBJECT
 public:
   explicit TFormMain(QWidget* Parent = nullptr);
@@ -102,7 +102,6 @@ public:
   QAction* nStrPar;
   QAction* nPayPars;
   QAction* nPerPar;
-  QMenu* nPrintCfg;
   QMenu* nTemp;
   QAction* nMaketSpr;
   QAction* nTempClaim;
@@ -139,7 +138,6 @@ public:
   TRecSource* BudDS;
 
   bool StartWorkstation() override;
-  void RegisterRightGroups() override;
   void ListMenuRefs(QMenu* Submenu, QList<int>& Numbers) override;
   void BuildRefMenu() override;
   // The place items of "Требования" and "Платежи" and the place buttons, rebuilt.

@@ -198,42 +198,58 @@ void TCustomAgrTypeRC::FormatParamValue(const QString& Name, const TField* Field
   }
 }
 
+bool TCustomAgrTypeRC::ReadTemplateParamNames(int MktCode, QStringList& HeaderNames, QStringList& FooterNames) {
+  TemplateParams.clear();
+  bool versioned = false;
+  TAmbQuery q;
+  q.SetDatabaseName(GetDatabaseName());
+  q.SQL().Assign({QStringLiteral("SELECT ParName"), QStringLiteral("FROM ParRefs"), QStringLiteral("WHERE MktCode=") + SqlIntLiteral(MktCode),
+                  QStringLiteral("ORDER BY ParName")});
+  if (!TryRunQuery(&q, true)) return false;
+  for (q.First(); !q.Eof(); q.Next()) {
+    QString name = q.Fields(0)->AsString();
+    if (name.contains(QStringLiteral("AmbrelWordLib Version"))) {
+      versioned = true;
+      continue;
+    }
+    if (name.endsWith(QChar(1))) {
+      name.chop(1);
+      HeaderNames << name;
+    } else if (name.endsWith(QChar(2))) {
+      name.chop(1);
+      FooterNames << name;
+    }
+    if (!name.isEmpty() && !TemplateParams.contains(name, Qt::CaseInsensitive)) TemplateParams << name;
+  }
+  if (!versioned) {
+    if (HeaderNames.isEmpty()) HeaderNames = TemplateParams;
+    if (FooterNames.isEmpty()) FooterNames = TemplateParams;
+  }
+  AllParamsUsed = TemplateParams.isEmpty();
+  return true;
+}
+
+bool TCustomAgrTypeRC::ReadParValues(const std::function<void(const QString& Name, const QString& Line)>& Take) {
+  TAmbQuery q;
+  q.SetDatabaseName(GetDatabaseName());
+  AddParValueQuery(&q);
+  if (!TryRunQuery(&q, true)) return false;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const TField* name = q.FindField(QStringLiteral("ParName"));
+    const TField* value = q.FindField(QStringLiteral("ParValue"));
+    if (!name || name->IsNull() || name->AsString().isEmpty()) continue;
+    Take(name->AsString(), QLatin1Char('[') + name->AsString() + QStringLiteral("]=") + (value ? value->AsString() : QString()));
+  }
+  return true;
+}
+
 bool TCustomAgrTypeRC::CollectParameters(QStringList& Main, QStringList& Header, QStringList& Footer, int MktCode) {
   TWParList* list = ParamList();
   list->DeleteKind(-1);
   list->Classify();
 
   QStringList headerNames, footerNames;
-  TemplateParams.clear();
-  bool versioned = false;
-  {
-    TAmbQuery q;
-    q.SetDatabaseName(GetDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT ParName"), QStringLiteral("FROM ParRefs"),
-                    QStringLiteral("WHERE MktCode=") + SqlIntLiteral(MktCode), QStringLiteral("ORDER BY ParName")});
-    if (!TryRunQuery(&q, true)) return false;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QString name = q.Fields(0)->AsString();
-      if (name.contains(QStringLiteral("AmbrelWordLib Version"))) {
-        versioned = true;
-        continue;
-      }
-      if (name.endsWith(QChar(1))) {
-        name.chop(1);
-        headerNames << name;
-      } else if (name.endsWith(QChar(2))) {
-        name.chop(1);
-        footerNames << name;
-      }
-      if (!name.isEmpty() && !TemplateParams.contains(name, Qt::CaseInsensitive)) TemplateParams << name;
-    }
-  }
-  // A template saved without the marks of its headers and footers may have any name there.
-  if (!versioned) {
-    if (headerNames.isEmpty()) headerNames = TemplateParams;
-    if (footerNames.isEmpty()) footerNames = TemplateParams;
-  }
-  AllParamsUsed = TemplateParams.isEmpty();
+  if (!ReadTemplateParamNames(MktCode, headerNames, footerNames)) return false;
   auto take = [&](const QString& Name, const QString& Line) {
     if (!AllParamsUsed && !TakeTemplateParam(Name)) return;
     Main << Line;
@@ -241,18 +257,7 @@ bool TCustomAgrTypeRC::CollectParameters(QStringList& Main, QStringList& Header,
     if (footerNames.contains(Name, Qt::CaseInsensitive)) Footer << Line;
   };
 
-  {
-    TAmbQuery q;
-    q.SetDatabaseName(GetDatabaseName());
-    AddParValueQuery(&q);
-    if (!TryRunQuery(&q, true)) return false;
-    for (q.First(); !q.Eof(); q.Next()) {
-      const TField* name = q.FindField(QStringLiteral("ParName"));
-      const TField* value = q.FindField(QStringLiteral("ParValue"));
-      if (!name || name->IsNull()) continue;
-      take(name->AsString(), QLatin1Char('[') + name->AsString() + QStringLiteral("]=") + (value ? value->AsString() : QString()));
-    }
-  }
+  if (!ReadParValues(take)) return false;
 
   QString sql;
   LoadDocQueryText(sql);

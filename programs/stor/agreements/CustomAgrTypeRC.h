@@ -3,6 +3,7 @@
 #include "RefClass.h"
 
 #include <QtCore/QStringList>
+#include <functional>
 #include <memory>
 
 class TAmbQuery;
@@ -72,6 +73,13 @@ public:
   // The [Name]=value lists of the agreement and the template MktCode; false when a query
   // could not be run.
   bool CollectParameters(QStringList& Main, QStringList& Header, QStringList& Footer, int MktCode);
+  // The parameter names template MktCode refers to into TemplateParams (AllParamsUsed when it
+  // refers to none), with those of its page headers and footers; a template saved without the
+  // marks of its headers and footers may have any name there. False when they cannot be read.
+  bool ReadTemplateParamNames(int MktCode, QStringList& HeaderNames, QStringList& FooterNames);
+  // Each stored value of the agreement's parameters given to Take with its line "[Name]=value";
+  // false when they cannot be read.
+  bool ReadParValues(const std::function<void(const QString& Name, const QString& Line)>& Take);
   // The same lists for the document of a family whose values come from its own query (Lines
   // the main text, Lines1 the page headers, Lines2 the footers); the area's steps by default.
   virtual bool CollectValues(QStringList& Lines, QStringList& Lines1, int TemplateKey, QStringList& Lines2) {

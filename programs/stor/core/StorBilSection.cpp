@@ -82,18 +82,7 @@ bool TStorBilSection::LoadSettings() {
   DefPost = s->ReadString(kBoot, QStringLiteral("Вид платежа"), kPostDefault);
   TaxPayRate = ReadRate(s, QStringLiteral("TaxPayRate"));
   TaxPayRateP = ReadRate(s, QStringLiteral("TaxPayRateP"));
-  QString boss = s->ReadString(kBoot, QStringLiteral("Boss"), QString());
-  QString glbuh = s->ReadString(kBoot, QStringLiteral("GlBuh"), QString());
-  TFirmAttr attr;
-  if (CurrentFirmCode() != 0 && attr.Load(CurrentFirmCode())) {
-    if (attr.HasFIO && !attr.FIO.trimmed().isEmpty()) boss = attr.FIO.trimmed();
-    if (attr.HasBuhFIO && !attr.BuhFIO.trimmed().isEmpty()) glbuh = attr.BuhFIO.trimmed();
-  }
-  if (TCustomArm* arm = CurrentArm()) {
-    arm->HeadName = boss;
-    arm->ChiefAccName = glbuh;
-  }
-  Answer = s->ReadString(kBoot, QStringLiteral("Answer"), QString());
+  Answer = LoadBillSignatories(s);
   return result;
 }
 
@@ -235,12 +224,6 @@ bool TFormStorBilCfg::SaveRecord(int SaveMode, TFldsRec* Rec) {
     FSection->SetBillDirection(EFlgDir->currentIndex());
     FSection->SetModified(true);
   }
-  if (TCustomArm* arm = CurrentArm()) {
-    arm->HeadName = Text(FRec, "Boss");
-    arm->ChiefAccName = Text(FRec, "GlBuh");
-  }
-  WriteSettingString(kBoot, QStringLiteral("Boss"), Text(FRec, "Boss"), QString());
-  WriteSettingString(kBoot, QStringLiteral("GlBuh"), Text(FRec, "GlBuh"), QString());
-  WriteSettingString(kBoot, QStringLiteral("Answer"), Text(FRec, "Answer"), QString());
+  SaveBillSignatories(Text(FRec, "Boss"), Text(FRec, "GlBuh"), Text(FRec, "Answer"));
   return true;
 }

@@ -25,6 +25,7 @@
 #include "ZakRules.h"
 #include "ZakSection.h"
 #include "ZakTypeRef.h"
+#include "TenderLists.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QGridLayout>
@@ -59,12 +60,7 @@ TGridZakAnLimCfg::TGridZakAnLimCfg(QWidget* Parent) : TGridTools(Parent) {
   TableName = QStringLiteral("ZakAnLimCfg");
   KeyFields = QStringLiteral("Id");
   GridTemplate->Version = 1;
-  TActionSet actions;
-  GetActions(actions);
-  for (int a : {actSelect, actSort, actRefresh}) actions.reset(size_t(a));
-  SetActions(actions);
-  TZakSection* zs = FindZakSection();
-  SetRights(zs ? zs->ZakRights : TActionSet());
+  SetTenderListActions(this, {actSelect, actSort, actRefresh});
   SetAutoSave(true);
   SetStoreColumns(true);
   auto* flt = EnsureDBFlt(this);

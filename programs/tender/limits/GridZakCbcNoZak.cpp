@@ -16,6 +16,7 @@
 #include "ZakLimDistr.h"
 #include "ZakRules.h"
 #include "ZakSection.h"
+#include "TenderLists.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -36,12 +37,7 @@ TGridZakCbcNoZak::TGridZakCbcNoZak(QWidget* Parent) : TGridTools(Parent) {
   SetAutoSave(true);
   SetStoreColumns(true);
   EditFormClass = TFormClass::Of<TFormZakCbcNoZak>();
-  TActionSet actions;
-  GetActions(actions);
-  for (int a : {actSelect, actFilter, actRefresh}) actions.reset(size_t(a));
-  SetActions(actions);
-  TZakSection* zs = FindZakSection();
-  SetRights(zs ? zs->ZakRights : TActionSet());
+  SetTenderListActions(this, {actSelect, actFilter, actRefresh});
   resize(560, 420);
 }
 

@@ -33,6 +33,7 @@
 #include "ZakRules.h"
 #include "ZakSection.h"
 #include "ZakSqlParts.h"
+#include "TenderLists.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QGridLayout>
@@ -193,12 +194,7 @@ TGridZakLimDistr::TGridZakLimDistr(QWidget* Parent) : TGridTools(Parent) {
   BtnToZak = command("BtnToZak", "В закупки", "Установить,что КБК - закупка", 2, false);
 
   CollectActions();
-  TActionSet actions;
-  GetActions(actions);
-  for (int a : {actSelect, actSort, actRefresh}) actions.reset(size_t(a));
-  SetActions(actions);
-  TZakSection* zs = FindZakSection();
-  SetRights(zs ? zs->ZakRights : TActionSet());
+  SetTenderListActions(this, {actSelect, actSort, actRefresh});
   // Moving between code, distribution and total rows switches the record buttons.
   auto previous = DataSource->OnDataChange;
   DataSource->OnDataChange = [this, previous](TDataSource& Source, TField* Field) {

@@ -117,12 +117,10 @@ void TGridKasOst::BuildQuery() {
   if (kasrep::KassOstHasCBC()) sql << QStringLiteral(",Ost.CBC,Ost.COSGU");
   if (kasrep::KassOstHasFondStat()) sql << QStringLiteral(",Ost.FondStat");
   sql << QStringLiteral("FROM KassOst Ost LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=Ost.BudCode");
-  QString where;
-  GetWhere(where);
-  if (!where.isEmpty()) sql << QStringLiteral("WHERE ") + where;
-  QString order;
+  QString where, order;
+  GetWhereClause(where);
   GetOrderByClause(order);
-  sql << order;
+  sql << where << order;
   qSelect->SQL().Assign(sql);
 }
 
@@ -285,15 +283,7 @@ void TFormKasOst::ApplyModeToControls() {
 }
 
 void TFormKasOst::CbcButtonClick() {
-  if (!SelectCbcForEdit(ECBC, false)) return;
-  if (TCBCRef* ref = CbcRef()) {
-    const TDateTime date = Record ? Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime() : TDateTime();
-    const TDateTime beg = ref->GetFieldValue(QStringLiteral("BegDate")).ToDateTime();
-    const TDateTime end = ref->GetFieldValue(QStringLiteral("EndDate")).ToDateTime();
-    if ((beg != TDateTime() && beg > date) || (end != TDateTime() && end < date))
-      ShowMessage(QStringLiteral("Даты документа и КВК не соответствуют!"));
-    ref->Where.clear();
-  }
+  if (!SelectCbcForDocument(ECBC, Record ? Record->FieldByName(QStringLiteral("DateReg"))->GetAsDateTime() : TDateTime())) return;
   ECBC->ShowFieldValue();
   SetModified(true);
 }

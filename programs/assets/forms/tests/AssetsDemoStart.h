@@ -28,6 +28,20 @@ inline void InstallDemoAssets() {
   };
 }
 
+// The demo walk's database ready and every part installed: the start's first half, before the
+// main window is made; false when the database is not there.
+inline bool DemoAssetsReady(amb::test::DemoWalk& Walk) {
+  if (!Walk.Ready()) return false;
+  InstallDemoAssets();
+  return true;
+}
+
+// The start's second half: Main started by the walk; false when its workstation did not start.
+inline bool DemoAssetsStarted(amb::test::DemoWalk& Walk, TFormMain& Main) {
+  Walk.Start(&Main);
+  return Main.Arm->Started;
+}
+
 // The workplace answer and the settings read forgotten.
 inline void EndDemoAssets() {
   ChooseWorkplaceHook = nullptr;

@@ -43,18 +43,17 @@
 
 namespace {
 
+using assetstest::DemoAssetsReady;
+using assetstest::DemoAssetsStarted;
 using assetstest::EndDemoAssets;
-using assetstest::InstallDemoAssets;
 
 QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
 
 TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
-  ASSERT_TRUE(walk.Ready());
-  InstallDemoAssets();
+  ASSERT_TRUE(DemoAssetsReady(walk));
   TFormMain main;
-  walk.Start(&main);
-  ASSERT_TRUE(main.Arm->Started);
+  ASSERT_TRUE(DemoAssetsStarted(walk, main));
   amb::pg::PgConnection admin(walk.ConnInfo());
   const int key = admin.Scalar(U("SELECT i_key FROM MfMoveDoc WHERE DocNum = 'С-1' AND FlgDir = 3")).toInt();
   ASSERT_GT(key, 0);
@@ -158,11 +157,9 @@ TEST(AssetsFormsDemo, TheDemoWriteOffPrintsItsActOS4) {
 // as it was, and rolling back November, the first month charged, gives back October's charge.
 TEST(AssetsFormsDemo, TheDemoRegisterMovesAMonthOnAndBackExactly) {
   amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n");
-  ASSERT_TRUE(walk.Ready());
-  InstallDemoAssets();
+  ASSERT_TRUE(DemoAssetsReady(walk));
   TFormMain main;
-  walk.Start(&main);
-  ASSERT_TRUE(main.Arm->Started);
+  ASSERT_TRUE(DemoAssetsStarted(walk, main));
   SetCurrentBudCode(0);
   // Read on the program's own database.
   const auto scalar = [](const QString& Sql) {

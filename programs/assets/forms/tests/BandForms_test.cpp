@@ -23,6 +23,7 @@
 #include "LibMainHooks.h"
 #include "MfRepCfg.h"
 #include "MfSection.h"
+#include "PdfPrint.h"
 #include "PgConnection.h"
 #include "PrOS1b.h"
 #include "PrRevalueForm.h"
@@ -114,18 +115,14 @@ protected:
     sign->SetMainDol(U("Заместитель директора"));
     sign->SetMainFIO(U("Волков В.В."));
     sign->SetBuhFIO(U("Орлова О.О."));
-    SystemPrinter().SelectPrinter(0);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
-    Box.Printer()->PdfFileName = Pdf();
+    Out.Start();
   }
   void TearDown() override {
-    Box.Printer()->PdfFileName.clear();
-    ReplacePreviewPrinter(FPrevious);
-    SystemPrinter().SelectPrinter(-1);
+    Out.Stop();
     CloseWorkstation();
   }
-  QString Pdf() const { return Temp.filePath(QStringLiteral("out.pdf")); }
-  QString Last() const { return Temp.filePath(QStringLiteral("last.pdf")); }
+  QString Pdf() const { return Out.File(); }
+  QString Last() const { return Out.Path(QStringLiteral("last.pdf")); }
   QStringList Pages() {
     const QStringList p = PdfPages(Pdf());
     // Kept for a picture of its first page; the next print writes afresh.
@@ -142,10 +139,7 @@ protected:
     EXPECT_TRUE(png.waitForFinished(60000));
   }
   std::unique_ptr<amb::pg::PgConnection> Admin;
-  TFakePrinterBackend Office{{TFakePrinterBackend::TPrinter{QStringLiteral("Office"), 600, true}}};
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
-  QTemporaryDir Temp;
+  prtest::TPdfPreviewFile Out;
 };
 
 TEST_F(BandFormsTest, OS1bSignsTheSideOfItsKindAndSharesOnlyCommonValues) {
@@ -319,14 +313,14 @@ TEST_F(BandFormsTest, WriteOffActsByLineKindInTheEarlierOrientation) {
               " (9010, 804, 3, 702, 2, 'Прочее', 5, '13', '2024-04-01'), (9011, 804, 3, 703, 3, 'Стол', 1, '13', '2024-04-01');");
   SystemPrinter().SetOrientation(QPageLayout::Portrait);
   // Straight to the printer: each page is a job of its own, in its own orientation.
-  Box.Printer()->PdfFileName.clear();
-  Box.Printer()->PreviewMode = false;
+  Out.Printer()->PdfFileName.clear();
+  Out.Printer()->PreviewMode = false;
   PrintWriteOffActs(804);
   EXPECT_EQ(SystemPrinter().Orientation(), QPageLayout::Portrait);
   // The vehicle with its second page, the table with its own; kind 5 prints nothing.
-  ASSERT_EQ(Office.Jobs.size(), 4);
+  ASSERT_EQ(Out.Office().Jobs.size(), 4);
   QStringList p;
-  for (const TFakePrinterBackend::TJob& job : Office.Jobs) {
+  for (const TFakePrinterBackend::TJob& job : Out.Office().Jobs) {
     ASSERT_EQ(job.Pages.size(), 1);
     p << prtest::Texts(prtest::Walk(job.Pages[0])).join(QLatin1Char(' '));
   }
@@ -337,10 +331,10 @@ TEST_F(BandFormsTest, WriteOffActsByLineKindInTheEarlierOrientation) {
   // The ordinary act's second page alone is landscape; the vehicle's keeps the printer's.
   const QList<QPageLayout::Orientation> orientation = {QPageLayout::Portrait, QPageLayout::Portrait, QPageLayout::Portrait,
                                                        QPageLayout::Landscape};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Office.Jobs[i].Settings.Orientation, orientation[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Out.Office().Jobs[i].Settings.Orientation, orientation[i]) << i;
   // The table has no dates: its day, month and year labels stay empty (the act's own date is April).
   for (int m = 1; m <= 12; ++m) EXPECT_EQ(p[2].count(MonthNameGenitive(m)), m == 4 ? 1 : 0) << m;
-  Box.Printer()->PdfFileName = Pdf();
+  Out.Printer()->PdfFileName = Pdf();
 }
 
 // The acts of a document in one job, as a batch of the preview gets them: the ordinary act's
@@ -350,7 +344,7 @@ TEST_F(BandFormsTest, WriteOffActsInOneJobTurnOnlyTheResultsPage) {
               "INSERT INTO MFMove (i_key, DocCode, FlgDir, OfcCode, OfcNum, Name, OfType, DocNum, DocDate) VALUES"
               " (9011, 804, 3, 703, 3, 'Стол', 1, '13', '2024-04-01');");
   SystemPrinter().SetOrientation(QPageLayout::Portrait);
-  TPrinterPreview* printer = Box.Printer();
+  TPrinterPreview* printer = Out.Printer();
   printer->BeginBatch();
   PrintWriteOffActs(804);
   printer->EndBatch();
@@ -460,7 +454,7 @@ TEST_F(BandFormsTest, InventoryCardByItsCells) {
     EXPECT_TRUE(rep.LoadTemplate());
     rep.DocKey = Key;
     rep.Prepare();
-    const QString file = Temp.filePath(QStringLiteral("card.xlsx"));
+    const QString file = Out.Path(QStringLiteral("card.xlsx"));
     rep.BuildReport(false, file, false, false);
     return SheetGrid(file);
   };

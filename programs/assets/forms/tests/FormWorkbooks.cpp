@@ -1,7 +1,6 @@
 #include "FormWorkbooks.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -22,16 +21,6 @@ QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QSt
   workbook_close(wb);
   QFile f(QString::fromLocal8Bit(file));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList PdfPages(const QString& Pdf) {
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-  EXPECT_TRUE(text.waitForFinished(60000));
-  QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
-  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  for (QString& p : pages) p = p.simplified();
-  return pages;
 }
 
 }  // namespace formstest

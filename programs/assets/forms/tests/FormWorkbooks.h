@@ -1,5 +1,7 @@
 #pragma once
 // Files of the forms' tests: templates written for a case, and the printed PDF read back.
+#include "PdfText.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
@@ -11,7 +13,6 @@ namespace formstest {
 // for each range with its field marks.
 QByteArray Template(const QStringList& Marks, const QList<std::pair<QString, QStringList>>& Ranges = {});
 
-// The text of a PDF, one entry per page, blanks simplified.
-QStringList PdfPages(const QString& Pdf);
+using prtest::PdfPages;
 
 }  // namespace formstest

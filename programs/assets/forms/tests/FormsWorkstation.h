@@ -11,6 +11,7 @@
 #include "MfRepCfg.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 #include "XLObjectSimple.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,10 @@ namespace formstest {
 
 struct TFormsWorkstation {
   void OpenWorkstation() {
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    InstallPrompterHooks();
+    Db = amb::test::OpenTestWorkstation({.SettingsStore = true, .FormList = false});
+    ASSERT_TRUE(Db);
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    Arm = amb::test::NewCurrentArm();
     SetCurrentFirmCode(1);
     FreeMfFormCfgs();
   }

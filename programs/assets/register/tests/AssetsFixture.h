@@ -21,6 +21,7 @@
 #include "StrUtils.h"
 #include "Prompter.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QApplication>
@@ -49,12 +50,9 @@ protected:
                   // The books open on 1 January 2026, the year of the documents here, whatever today is.
                   "DELETE FROM buhost WHERE Plan_Id IN ('P1','P2');"
                   "INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('P1','_','2026-01-01'), ('P2','_','2026-01-01');"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    Db = amb::test::OpenTestWorkstation();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    Arm = amb::test::NewCurrentArm();
     Rights = new TMfRight(Arm.get());
     Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
     Cou->CouNo = 20;

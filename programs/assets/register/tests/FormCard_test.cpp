@@ -34,6 +34,24 @@ using namespace assetstest;
 
 namespace {
 
+// Types Text into Edit as the clerk does and posts it.
+void TypeInto(TFldEdit* Edit, const QString& Text) {
+  Edit->setFocus();
+  Edit->setText(Text);
+  Edit->PostToField();
+}
+
+// The card's last "Сохранить": whether it closed the window, with what the prompter was asked
+// by then in Asked; a window left open is closed.
+bool SaveLast(TFormCard* Form, const amb::test::ScriptedPrompter& Prompter, QStringList& Asked) {
+  Form->BtnOk->click();
+  QApplication::processEvents();
+  const bool closed = !Form->isVisible();
+  Asked = Prompter.Texts();
+  if (!closed) Form->reject();
+  return closed;
+}
+
 class FormCardTest : public AssetsTest {
 protected:
   void SetUp() override {
@@ -107,25 +125,16 @@ TEST_F(FormCardTest, CardAddedFromTheCardFileKeepsWhatWasTyped) {
     EXPECT_EQ(form->eOfcNum->text(), QStringLiteral("2"));
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(IDOK).Answer(IDOK);
-    const auto type = [](TFldEdit* Edit, const QString& Text) {
-      Edit->setFocus();
-      Edit->setText(Text);
-      Edit->PostToField();
-    };
-    type(form->eName, U("Станок фрезерный"));
-    type(form->eCost, QStringLiteral("2500,50"));
-    type(form->eInvNum, QStringLiteral("77"));
+    TypeInto(form->eName, U("Станок фрезерный"));
+    TypeInto(form->eCost, QStringLiteral("2500,50"));
+    TypeInto(form->eInvNum, QStringLiteral("77"));
     form->EFlgNoCalc->setCurrentIndex(1);
     form->EFlgNoCalc->ValidateAndPost();
     form->BtnOk->click();
     QApplication::processEvents();
     EXPECT_TRUE(form->isVisible());
-    type(form->eInvNum, QStringLiteral("78"));
-    form->BtnOk->click();
-    QApplication::processEvents();
-    closed = !form->isVisible();
-    asked = prompter.Texts();
-    if (!closed) form->reject();
+    TypeInto(form->eInvNum, QStringLiteral("78"));
+    closed = SaveLast(form, prompter, asked);
   });
   list.BtnAdd->trigger();
   QApplication::processEvents();
@@ -154,30 +163,21 @@ TEST_F(FormCardTest, NewCardNeedsItsNameAndAFreeCardNumber) {
     ASSERT_NE(form, nullptr);
     amb::test::ScriptedPrompter prompter;
     prompter.Answer(IDOK).Answer(IDOK);
-    const auto type = [](TFldEdit* Edit, const QString& Text) {
-      Edit->setFocus();
-      Edit->setText(Text);
-      Edit->PostToField();
-    };
     const auto save = [&] {
       form->BtnOk->click();
       QApplication::processEvents();
       stored << cards();
     };
-    type(form->eCost, QStringLiteral("100"));
+    TypeInto(form->eCost, QStringLiteral("100"));
     form->EFlgNoCalc->setCurrentIndex(1);
     form->EFlgNoCalc->ValidateAndPost();
     save();
-    type(form->eName, U("Станок"));
-    type(form->eOfcNum, QStringLiteral("1"));
+    TypeInto(form->eName, U("Станок"));
+    TypeInto(form->eOfcNum, QStringLiteral("1"));
     save();
     EXPECT_TRUE(form->eOfcNum->hasFocus());
-    type(form->eOfcNum, QStringLiteral("2"));
-    form->BtnOk->click();
-    QApplication::processEvents();
-    closed = !form->isVisible();
-    asked = prompter.Texts();
-    if (!closed) form->reject();
+    TypeInto(form->eOfcNum, QStringLiteral("2"));
+    closed = SaveLast(form, prompter, asked);
   });
   list.BtnAdd->trigger();
   QApplication::processEvents();

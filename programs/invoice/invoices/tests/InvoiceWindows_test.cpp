@@ -39,6 +39,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 #include "WindowActions.h"
 #include "XLReportPoints.h"
 #include "XLRun.h"
@@ -103,11 +104,8 @@ protected:
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
     Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile; INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Bill','FirmCode','3');"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    Db = amb::test::OpenTestWorkstation({.SettingsStore = true, .UserSettings = true});
+    ASSERT_TRUE(Db);
     InstallLibMainHooks();
     Execute = MainFormHooks::ExecuteListWindow;
     MainFormHooks::ExecuteListWindow = [this](QWidget* Form, int& Result) {

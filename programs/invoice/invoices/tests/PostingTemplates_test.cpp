@@ -21,6 +21,7 @@
 #include "RefClass.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -46,12 +47,9 @@ protected:
                   "INSERT INTO buhhoper (code, Plan_Id, name) VALUES (1,'P1','Аренда в доход'), (2,'P1','Связь в расход'), (3,'P1','Прочее');"
                   "INSERT INTO buhoperref (table_id, ref_id, flgdir, code, account, dtable_id, dref_id) VALUES"
                   " ('billlistblc', 71, 1, 1, '', '', 0), ('billlistblc', 72, 0, 2, '', '', 0), ('billlistblc', 73, 1, 3, '', '', 0)"));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    Db = amb::test::OpenTestWorkstation();
     InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    Arm = amb::test::NewCurrentArm();
     SetCurrentPlanId(QStringLiteral("P1"));
   }
   void TearDown() override {

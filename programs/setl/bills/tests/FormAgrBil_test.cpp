@@ -84,9 +84,7 @@ protected:
     Rec.reset();
     SelectAgreementHook = nullptr;
     TFormBill::WithEntries = true;
-    ResetTaxState();
-    ResetFeeState();
-    ResetNomenclatureState();
+    ResetBillLineRefs();
     Arm.reset();
     ResetBuhState();
     ResetBilSectionState();

@@ -1,6 +1,7 @@
 // The actions of the bill list on the real test cluster, driven through its menus and button:
 // storno, renumbering, the packet print sets with their window and prints, the register.
 #include "AgrSets.h"
+#include "BillListTools.h"
 #include "AmbDBGrid.h"
 #include "AmbFormList.h"
 #include "BilCustomSection.h"
@@ -83,20 +84,7 @@ protected:
     Arm.reset();
     SetlPrintTest::TearDown();
   }
-  static QAction* Item(QMenu* Menu, const char* Name) {
-    for (QAction* a : Menu->actions())
-      if (a->objectName() == QLatin1String(Name)) return a;
-    ADD_FAILURE() << Name;
-    return nullptr;
-  }
-  void Mark(std::initializer_list<int> Keys) {
-    G->Grid->SelectedRows().Clear();
-    TDataSet* ds = G->GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next())
-      for (int k : Keys)
-        if (ds->FieldByName(QStringLiteral("KeyBill"))->AsInteger() == k) G->Grid->SelectedRows().SetCurrentRowSelected(true);
-    ds->First();
-  }
+  void Mark(std::initializer_list<int> Keys) { MarkBills(*G, Keys); }
   QString Numbers(const char* Keys) {
     return Admin->Scalar(QStringLiteral("SELECT string_agg(NumReg||'/'||NumTrb, ',' ORDER BY keybill) FROM bill WHERE keybill IN (") +
                          QLatin1String(Keys) + QLatin1Char(')'));

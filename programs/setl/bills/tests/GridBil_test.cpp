@@ -1,6 +1,7 @@
 // The bill list of a place, the penalty history and the packet selector on the real test
 // cluster, driven through their menus and filter fields.
 #include "AgrSets.h"
+#include "BillListTools.h"
 #include "AmbDBGrid.h"
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
@@ -263,19 +264,7 @@ protected:
     G.reset();
     GridBilTest::TearDown();
   }
-  static QAction* Item(QMenu* Menu, const char* Name) {
-    for (QAction* a : Menu->actions())
-      if (a->objectName() == QLatin1String(Name)) return a;
-    ADD_FAILURE() << Name;
-    return nullptr;
-  }
-  void Mark(std::initializer_list<int> Keys) {
-    TDataSet* ds = G->GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next())
-      for (int k : Keys)
-        if (ds->FieldByName(QStringLiteral("KeyBill"))->AsInteger() == k) G->Grid->SelectedRows().SetCurrentRowSelected(true);
-    ds->First();
-  }
+  void Mark(std::initializer_list<int> Keys) { MarkBills(*G, Keys); }
   QString Marked() {
     QStringList keys;
     for (int k : MarkedRowKeys(G->Grid, G->GetDataSet(), QStringLiteral("KeyBill"))) keys << QString::number(k);
@@ -293,22 +282,22 @@ TEST_F(GridBilPrintTest, MarkedPrintsOfActAndSheets) {
   G = Open("guard");
   G->GetDataSet()->First();
   // The act's marked print with no mark prints the current bill and leaves it marked.
-  Item(G->Print->nAct, "nActPrintSel")->trigger();
+  MenuItem(G->Print->nAct, "nActPrintSel")->trigger();
   EXPECT_EQ(Printed, QList<int>({1}));
   EXPECT_EQ(Marked(), QStringLiteral("1"));
   // The invoice-with-act one prints nothing without marks.
   G->Grid->SelectedRows().Clear();
   Printed.clear();
-  Item(G->Print->nSFAct, "nSFActPrintSel")->trigger();
+  MenuItem(G->Print->nSFAct, "nSFActPrintSel")->trigger();
   EXPECT_TRUE(Printed.isEmpty());
   // Marked bills print in list order, each unmarked once printed; an interruption keeps the rest.
   Mark({2, 3, 4});
   BreakAfter = 1;
-  Item(G->Print->nSFAct, "nSFActPrintSel")->trigger();
+  MenuItem(G->Print->nSFAct, "nSFActPrintSel")->trigger();
   EXPECT_EQ(Printed, QList<int>({2}));
   EXPECT_EQ(Marked(), QStringLiteral("3,4"));
   BreakAfter = 0;
-  Item(G->Print->nSFAct, "nSFActPrintSel")->trigger();
+  MenuItem(G->Print->nSFAct, "nSFActPrintSel")->trigger();
   EXPECT_EQ(Printed, QList<int>({2, 3, 4}));
   EXPECT_EQ(Marked(), QString());
 }
@@ -334,7 +323,7 @@ TEST_F(GridBilPrintTest, AccountAsksTheServiceNameFirst) {
       shown = QString::fromLatin1(W->metaObject()->className());
       W->close();
     });
-    Item(G->Print->nCurDoc, "nSchCur")->trigger();
+    MenuItem(G->Print->nCurDoc, "nSchCur")->trigger();
     QApplication::processEvents();
     amb::test::cancelModalAnswers();
     EXPECT_EQ(asked, 1) << ok;
@@ -348,7 +337,7 @@ TEST_F(GridBilPrintTest, RequirementWithoutAcceptNeedsContractNumberAndDate) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
   G->GetDataSet()->First();
-  Item(G->Print->nCurDoc, "nPltCur")->trigger();
+  MenuItem(G->Print->nCurDoc, "nPltCur")->trigger();
   EXPECT_EQ(prompter.Texts(), QStringList({U("Печать без акцепта невозможна без номера и даты договора")}));
 }
 

@@ -1,6 +1,7 @@
 // E-mail packets of the bill list on the real test cluster: "Рассылка" driven through its menu,
 // the documents printed into one PDF, and a stand-in xdg-email on PATH recording its calls.
 #include "AgrSets.h"
+#include "BillListTools.h"
 #include "AmbDBGrid.h"
 #include "AmbFormList.h"
 #include "BilCustomSection.h"
@@ -126,14 +127,7 @@ protected:
     G->GetDataSet()->Locate(QStringLiteral("KeyBill"), Variant(Key), {});
     ASSERT_EQ(G->CurrentKey().ToInt(), Key);
   }
-  void Mark(std::initializer_list<int> Keys) {
-    G->Grid->SelectedRows().Clear();
-    TDataSet* ds = G->GetDataSet();
-    for (ds->First(); !ds->Eof(); ds->Next())
-      for (int k : Keys)
-        if (ds->FieldByName(QStringLiteral("KeyBill"))->AsInteger() == k) G->Grid->SelectedRows().SetCurrentRowSelected(true);
-    ds->First();
-  }
+  void Mark(std::initializer_list<int> Keys) { MarkBills(*G, Keys); }
   // The dispatch window answered with the captions ticked, OK pressed.
   // Then, when given, answers the next window the dispatch opens.
   static void Tick(const QStringList& Captions, std::function<void()> Then = {}) {

@@ -10,6 +10,7 @@
 #include "GuiTest.h"
 #include "LibMainHooks.h"
 #include "MTable.h"
+#include "PdfText.h"
 #include "PgConnection.h"
 #include "PreviewForm.h"
 #include "FakePrinterBackend.h"
@@ -93,20 +94,6 @@ protected:
   TFakePrinterBackend Office{{Printer("Office")}};
 };
 
-// Writes the PDF's text out, checks it for Expected and turns its first page into a PNG of the
-// screens folder.
-inline void PdfTextAndPng(const QString& Pdf, const QString& Png, const QStringList& Expected) {
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
-  ASSERT_TRUE(text.waitForFinished(60000));
-  const QString pdf = QString::fromUtf8(text.readAllStandardOutput()).simplified();
-  for (const QString& s : Expected) EXPECT_TRUE(pdf.contains(s)) << s.toStdString() << "\n" << pdf.toStdString();
-  QProcess png;
-  png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
-                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                                         QStringLiteral("-l"), QStringLiteral("1"), Pdf,
-                                         amb::test::screensFolder() + QStringLiteral("/") + Png});
-  ASSERT_TRUE(png.waitForFinished(60000));
-}
+using prtest::PdfTextAndPng;
 
 }  // namespace setlprint

@@ -25,6 +25,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 #include "WindowActions.h"
 #include "Workplace.h"
 
@@ -66,15 +67,11 @@ protected:
     TGridPay::ResetProcessState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    TAmbDatabase* db = amb::test::OpenTestWorkstation({.SettingsStore = true, .UserSettings = true});
+    ASSERT_TRUE(db);
     InstallLibMainHooks();
     CurArmLabel = QStringLiteral("setl");
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    Arm = amb::test::NewCurrentArm();
     static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
     static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
     auto* bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));

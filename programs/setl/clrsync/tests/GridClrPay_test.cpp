@@ -18,6 +18,7 @@
 #include "SessionSettings.h"
 #include "TableRec.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -57,11 +58,7 @@ protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
-    amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    ASSERT_TRUE(amb::test::OpenTestWorkstation({.SettingsStore = true, .UserSettings = true}));
     InstallLibMainHooks();
     CurArmLabel = QStringLiteral("setl");
   }

@@ -34,6 +34,11 @@ protected:
     FreeCurrentDatabase();
   }
   static QString U(const char* s) { return QString::fromUtf8(s); }
+  // No object schemes or properties, and none of the cases' reference rows (990001-990010).
+  void ClearObjectRows() {
+    Admin->Exec(QStringLiteral("TRUNCATE AgrObjSch, AgrObjPrp RESTART IDENTITY"));
+    Admin->Exec(QStringLiteral("DELETE FROM reference WHERE code BETWEEN 990001 AND 990010"));
+  }
   // The billing places "Охрана" of legal entities and "Квартиры" of individuals, alone.
   static void GuardAndFlatPlaces() {
     PlaceList().Clear();

@@ -21,8 +21,7 @@ class FormAgoFlatTest : public ContractsDbTest {
 protected:
   void SetUp() override {
     ContractsDbTest::SetUp();
-    Admin->Exec(QStringLiteral("TRUNCATE AgrObjSch, AgrObjPrp RESTART IDENTITY"));
-    Admin->Exec(QStringLiteral("DELETE FROM reference WHERE code BETWEEN 990001 AND 990010"));
+    ClearObjectRows();
     Admin->Exec(QStringLiteral("INSERT INTO reference (code, type, shifr, name) VALUES (990001, 'улицы', '1', 'ул. Полевая'), "
                                "(990004, 'города', '4', 'Энск'), (990005, 'районы', '5', 'Центральный')"));
     Admin->Exec(QStringLiteral("INSERT INTO AgrHdr (AgrKey, Kind, CurStat, HstCode, ObjSum, TaxSum, TaxRate, CurDate) "

@@ -30,8 +30,7 @@ class FormAgoTest : public ContractsDbTest {
 protected:
   void SetUp() override {
     ContractsDbTest::SetUp();
-    Admin->Exec(QStringLiteral("TRUNCATE AgrObjSch, AgrObjPrp RESTART IDENTITY"));
-    Admin->Exec(QStringLiteral("DELETE FROM reference WHERE code BETWEEN 990001 AND 990010"));
+    ClearObjectRows();
     Admin->Exec(QStringLiteral("INSERT INTO reference (code, type, shifr, name) VALUES (990001, 'улицы', '1', 'ул. Полевая'), "
                                "(990002, 'mns', '2', 'Пультовая охрана'), (990003, 'mns', '3', 'Тревожная кнопка'), "
                                "(990004, 'города', '4', 'Энск'), (990005, 'районы', '5', 'Центральный')"));

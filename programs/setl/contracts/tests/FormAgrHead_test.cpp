@@ -48,6 +48,23 @@ namespace {
 
 class FormAgrHeadTest : public ContractsDbTest {
 protected:
+  // The window W was left as the case meant it to be; one still open fails the case with Failure
+  // and is closed.
+  static void ExpectClosed(TFormAgrHead* W, const char* Failure) {
+    QApplication::processEvents();
+    if (W->isVisible()) {
+      ADD_FAILURE() << Failure;
+      W->SetModalResult(mrCancel);
+    }
+  }
+  // The flats' contract list with every right, open beside the test.
+  static void OpenFlatList(TGridAgrFlat& List) {
+    List.SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
+    List.NonModal = true;
+    List.SetKind(2);
+    List.Execute();
+    QApplication::processEvents();
+  }
   void SetUp() override {
     ContractsDbTest::SetUp();
     Admin->Exec(U("TRUNCATE AgrObjSch, AgrObjPrp, AgrAPP RESTART IDENTITY;"
@@ -648,11 +665,7 @@ TEST_F(AgrHeadCopyTest, ACopyIsStoredWholeOnlyBySaving) {
           QTest::mouseClick(W->BtnCancel, Qt::LeftButton);
           break;
       }
-      QApplication::processEvents();
-      if (W->isVisible()) {
-        ADD_FAILURE() << "the copy's window stayed open";
-        W->SetModalResult(mrCancel);
-      }
+      ExpectClosed(W, "the copy's window stayed open");
     });
     list.BtnCopy->trigger();
     QApplication::processEvents();
@@ -697,11 +710,7 @@ TEST_F(AgrHeadCopyTest, ACopyTakesTheNextFreeNumberOfItsKind) {
     QApplication::processEvents();
     proposed = W->EAgrNum->text();
     QTest::mouseClick(W->BtnOk, Qt::LeftButton);
-    QApplication::processEvents();
-    if (W->isVisible()) {
-      ADD_FAILURE() << "the copy's window stayed open";
-      W->SetModalResult(mrCancel);
-    }
+    ExpectClosed(W, "the copy's window stayed open");
   });
   list.BtnCopy->trigger();
   QApplication::processEvents();
@@ -733,11 +742,7 @@ TEST_F(AgrHeadCopyTest, ACopyKeepsItsSumAndVat) {
       if (auto* d = qobject_cast<TGridAgoByAgh*>(W->GetPageForm(TFormAgrHead::pgWorkDesk)))
         desk = d->EObjSum->text() + QLatin1Char('/') + d->ETaxSum->text() + QLatin1Char('/') + d->ETotal->text();
       QTest::mouseClick(W->BtnOk, Qt::LeftButton);
-      QApplication::processEvents();
-      if (W->isVisible()) {
-        ADD_FAILURE() << "the copy was not saved";
-        W->SetModalResult(mrCancel);
-      }
+      ExpectClosed(W, "the copy was not saved");
     });
     list.BtnCopy->trigger();
     QApplication::processEvents();
@@ -783,11 +788,7 @@ TEST_F(AgrHeadCopyTest, ADeleteTakesWhatHangsOnTheContractOrNothing) {
       QApplication::processEvents();
       stayed = W->isVisible();
       if (stayed) QTest::mouseClick(W->BtnCancel, Qt::LeftButton);
-      QApplication::processEvents();
-      if (W->isVisible()) {
-        ADD_FAILURE() << "the window stayed open";
-        W->SetModalResult(mrCancel);
-      }
+      ExpectClosed(W, "the window stayed open");
     });
     list.BtnDelete->trigger();
     QApplication::processEvents();
@@ -822,11 +823,7 @@ TEST_F(AgrHeadCopyTest, AFlatContractsCopyBringsItsFlatOnce) {
     Admin->Exec(U("DELETE FROM AgrObjSch WHERE AgrCode NOT IN (1, 4); DELETE FROM AgrObj WHERE AgrCode NOT IN (1, 4);"
                   "DELETE FROM AgrHdr WHERE AgrKey NOT IN (1, 4)"));
     TGridAgrFlat list;
-    list.SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
-    list.NonModal = true;
-    list.SetKind(2);
-    list.Execute();
-    QApplication::processEvents();
+    OpenFlatList(list);
     list.LocateKey(Variant(4));
     ASSERT_EQ(list.GetDataSet()->FieldByName(U("AgrKey"))->AsInteger(), 4);
     QString shownBefore, shownAfter;
@@ -852,11 +849,7 @@ TEST_F(AgrHeadCopyTest, AFlatContractsCopyBringsItsFlatOnce) {
         shownAfter = flat->EBldNum->text() + QLatin1Char('/') + QString::number(flat->Mode);
       }
       W->BtnOk->click();
-      QApplication::processEvents();
-      if (W->isVisible()) {
-        ADD_FAILURE() << "the copy was not saved";
-        W->SetModalResult(mrCancel);
-      }
+      ExpectClosed(W, "the copy was not saved");
     });
     list.BtnCopy->trigger();
     QApplication::processEvents();
@@ -882,11 +875,7 @@ TEST_F(AgrHeadCopyTest, ANewContractStoredForAPageAndLeftLeavesNothing) {
   const QString before = Counts();
   amb::test::ScriptedPrompter prompter;
   TGridAgrFlat list;
-  list.SetRights(MakeActionSet({actAdd, actChange, actDelete, actView, actCopy}));
-  list.NonModal = true;
-  list.SetKind(2);
-  list.Execute();
-  QApplication::processEvents();
+  OpenFlatList(list);
   QString opened, stored;
   amb::test::onModal([&](QWidget* Window) {
     auto* W = qobject_cast<TFormAgrHead*>(Window);
@@ -906,11 +895,7 @@ TEST_F(AgrHeadCopyTest, ANewContractStoredForAPageAndLeftLeavesNothing) {
                              " FROM AgrHdr h JOIN AgrObj o ON o.AgrCode=h.AgrKey WHERE h.AgrNum='18/К'"));
     prompter.Answer(IDNO);
     W->close();
-    QApplication::processEvents();
-    if (W->isVisible()) {
-      ADD_FAILURE() << "the contract window stayed open";
-      W->SetModalResult(mrCancel);
-    }
+    ExpectClosed(W, "the contract window stayed open");
   });
   list.BtnAdd->trigger();
   QApplication::processEvents();

@@ -16,6 +16,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -47,10 +48,8 @@ protected:
                   " (700, 0, 'guard', '9', '2026-01-10', 1, 12, 900, 0, 0);"
                   "DELETE FROM Firm WHERE code IN (11, 12);"
                   "INSERT INTO Firm (code, shifr, name) VALUES (11, 'К11', 'ООО \"Вектор\"'), (12, 'К12', 'ФГКУ УВО');"));
-    amb::test::OpenCurrentOnTest();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    amb::test::OpenTestWorkstation({.FormList = false});
+    Arm = amb::test::NewCurrentArm();
     PlaceList().Load();
   }
   void TearDown() override {
@@ -59,6 +58,14 @@ protected:
     FreeCurrentDatabase();
   }
   // The clerk's filter window: Fill sets the fields, then OK.
+  // The filter answered with payer 11 of the workplace "guard".
+  static void AnswerPayer11(TFormRefPay& W) {
+    AnswerFilter([&W](TFltForm*) {
+      W.FltPlace->Value = Variant(QStringLiteral("guard"));
+      W.FltPlace->DoChange();
+      W.FltCodePay->SetValue(Variant(11));
+    });
+  }
   static void AnswerFilter(const std::function<void(TFltForm*)>& Fill) {
     TFltForm::OnExecute = [Fill](TFltForm*) {
       amb::test::onModal([Fill](QWidget* W) {
@@ -83,11 +90,7 @@ protected:
 // spread over bills has a remainder that lowers the difference of remainders.
 TEST_F(FormRefPayTest, TotalsAndDifference) {
   TFormRefPay w;
-  AnswerFilter([&](TFltForm*) {
-    w.FltPlace->Value = Variant(QStringLiteral("guard"));
-    w.FltPlace->DoChange();
-    w.FltCodePay->SetValue(Variant(11));
-  });
+  AnswerPayer11(w);
   ASSERT_TRUE(w.AskFilter());
   EXPECT_EQ(w.QBill()->RecordCount(), 2);
   EXPECT_EQ(w.QPay()->RecordCount(), 0);
@@ -111,11 +114,7 @@ TEST_F(FormRefPayTest, TotalsCountRowsNotYetFetched) {
   Admin->Exec(QStringLiteral("INSERT INTO bill (keybill, FlgDir, Place, NumReg, DateReg, SprPay, CodePay, SumPrc, SumPay, SumStr)"
                              " SELECT 1000+g, 0, 'guard', g::text, '2026-03-01', 1, 11, 10, 0, 0 FROM generate_series(1, 250) g"));
   TFormRefPay w;
-  AnswerFilter([&](TFltForm*) {
-    w.FltPlace->Value = Variant(QStringLiteral("guard"));
-    w.FltPlace->DoChange();
-    w.FltCodePay->SetValue(Variant(11));
-  });
+  AnswerPayer11(w);
   ASSERT_TRUE(w.AskFilter());
   EXPECT_EQ(w.BillPrc->text().replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("4 000,00"));
   EXPECT_EQ(w.DiffPrc(), Currency::FromInt(4000));

@@ -65,6 +65,16 @@ protected:
     OpenWorkstation();
     PlaceList().Load();
   }
+  // The incoming payments of the place, of every date, paid in full or not, in the plain list.
+  static void ShowIncoming(TGridAgrPay* W, const QString& Place) {
+    OpenPlacePayments(W, Place);
+    W->SetDirection(0);
+    W->FltDateReg->SetIsOn(false);
+    W->FltPayFullPay->SetIsOn(false);
+    W->ShowPlain();
+    W->Reopen();
+    QApplication::processEvents();
+  }
   static std::string Keys(TDataSet* Ds, const char* Field) {
     QStringList out;
     for (Ds->First(); !Ds->Eof(); Ds->Next()) out << Ds->FieldByName(QLatin1String(Field))->AsString();
@@ -101,13 +111,7 @@ TEST_F(GridAgrPayTest, PayerFilterFollowsThePlace) {
 TEST_F(GridAgrPayTest, ListAndNewPaymentFollowThePlace) {
   PlaceList().FindPlace(QStringLiteral("flat"))->SetTaxPayRate(18);
   TGridAgrPay w;
-  OpenPlacePayments(&w, QStringLiteral("flat"));
-  w.SetDirection(0);
-  w.FltDateReg->SetIsOn(false);
-  w.FltPayFullPay->SetIsOn(false);
-  w.ShowPlain();
-  w.Reopen();
-  QApplication::processEvents();
+  ShowIncoming(&w, QStringLiteral("flat"));
   EXPECT_EQ(Keys(w.GetDataSet(), "keypay"), "32");
   EXPECT_EQ(w.windowTitle(), PlaceCaption(U("Платежи"), QStringLiteral("flat")));
   EXPECT_EQ(Bil->PlacePay, QStringLiteral("flat"));
@@ -141,13 +145,7 @@ TEST_F(GridAgrPayTest, MassDeleteKeepsAllocatedPayments) {
   Admin->Exec(QStringLiteral("INSERT INTO pay (keypay, KeyGroup, FlgDir, FlgSts, Reg, Place, NumReg, DateReg, SprPay, CodePay, SumPrc, SumPay, SumStr)"
                              " VALUES (33, 33, 0, 0, 7, 'guard', '33', '2026-01-13', 1, 11, 70, 0, 0)"));
   TGridAgrPay w;
-  OpenPlacePayments(&w, QStringLiteral("guard"));
-  w.SetDirection(0);
-  w.FltDateReg->SetIsOn(false);
-  w.FltPayFullPay->SetIsOn(false);
-  w.ShowPlain();
-  w.Reopen();
-  QApplication::processEvents();
+  ShowIncoming(&w, QStringLiteral("guard"));
   ASSERT_EQ(Keys(w.GetDataSet(), "keypay"), "30 33");
   TDataSet* ds = w.GetDataSet();
   for (ds->First(); !ds->Eof(); ds->Next()) w.Grid->SelectedRows().SetCurrentRowSelected(true);

@@ -12,6 +12,7 @@
 #include "Prompter.h"
 #include "SessionSettings.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 #include "WindowActions.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,9 @@ protected:
   }
   // After the test's rows are in: opens the database and the workstation.
   TAmbDatabase* OpenWorkstation() {
-    TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
+    TAmbDatabase* db = amb::test::OpenTestWorkstation();
     CurArmLabel = QStringLiteral("setl");
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    Arm = amb::test::NewCurrentArm();
     static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 7;
     static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), QString::fromUtf8("Бухгалтерия")))->SetDatabase(db);
     Bil = static_cast<TBilCustomSection*>(Arm->AddSection(ArmSectionClass<TBilCustomSection>(), QStringLiteral("Bil")));

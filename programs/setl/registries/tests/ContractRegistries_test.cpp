@@ -103,12 +103,7 @@ TEST_F(ContractRegistriesTest, ExportCodePageByFamily) {
 // hides the payments page, and "Платежи" in its lines changes nothing.
 TEST_F(ContractRegistriesTest, ReceivedRegistryAndItsLines) {
   TAgrElPayHdr list;
-  list.SetRegistryKind(kRegReceived);
-  list.FltDateReg->SetIsOn(false);
-  list.show();
-  QApplication::processEvents();
-  QStringList columns;
-  list.GetColumns(columns);
+  const QStringList columns = ShowRegistryList(list, kRegReceived);
   const QString all = columns.join(QLatin1Char('\n'));
   EXPECT_TRUE(all.contains(U("Платежей;PayCnt;10"))) << all.toStdString();
   EXPECT_FALSE(all.contains(QStringLiteral("PayPacket"))) << all.toStdString();

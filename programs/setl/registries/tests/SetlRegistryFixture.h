@@ -13,6 +13,7 @@
 #include "TestDatabase.h"
 #include "WindowActions.h"
 
+#include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -47,6 +48,17 @@ protected:
     FreeCurrentDatabase();
   }
   QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
+  // A registry list of Kind over every date, shown as the menu shows it; answers its columns.
+  template <class TList, class TKind>
+  static QStringList ShowRegistryList(TList& List, TKind Kind) {
+    List.SetRegistryKind(Kind);
+    List.FltDateReg->SetIsOn(false);
+    List.show();
+    QApplication::processEvents();
+    QStringList columns;
+    List.GetColumns(columns);
+    return columns;
+  }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;

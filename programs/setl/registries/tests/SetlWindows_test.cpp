@@ -83,10 +83,7 @@ protected:
 
 TEST_F(SetlWindowsTest, ReceivedListGuardsDeletionAndImports) {
   TGridSetlHdr list;
-  list.SetRegistryKind(kRegReceived);
-  list.FltDateReg->SetIsOn(false);
-  list.show();
-  QApplication::processEvents();
+  ShowRegistryList(list, kRegReceived);
   EXPECT_EQ(list.windowTitle(), U("Принятые реестры"));
   EXPECT_FALSE(list.BtnAdd->isVisible() && list.BtnAdd->isEnabled());
   EXPECT_TRUE(list.BtnLoad->isVisible());
@@ -151,12 +148,7 @@ TEST_F(SetlWindowsTest, ReceivedListFilters) {
                 "UPDATE AgrBnkHdr SET Type = 5, Service = 30 WHERE i_key = 70;"
                 "UPDATE AgrBnkHdr SET Type = 6, SysKind = 1 WHERE i_key = 71"));
   TGridSetlHdr list;
-  list.SetRegistryKind(kRegReceived);
-  list.FltDateReg->SetIsOn(false);
-  list.show();
-  QApplication::processEvents();
-  QStringList columns;
-  list.GetColumns(columns);
+  const QStringList columns = ShowRegistryList(list, kRegReceived);
   ASSERT_FALSE(columns.isEmpty());
   EXPECT_TRUE(columns.join(QLatin1Char('\n')).contains(U("Платежная система;SysKind;15")));
   TDataSet* ds = list.GetDataSet();

@@ -18,6 +18,7 @@
 #include "QueryUtils.h"
 #include "QueryWindow.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 #include "TestQueries.h"
 #include "WindowActions.h"
 
@@ -42,10 +43,8 @@ protected:
                   "DELETE FROM Firm WHERE code IN (11, 12, 13);"
                   "INSERT INTO Firm (code, shifr, name, phone) VALUES (11, 'К11', 'Вектор', '11-11'), (12, 'К12', 'Гранит', NULL),"
                   " (13, 'К13', 'Дельта', NULL);"));
-    amb::test::OpenCurrentOnTest();
-    InstallPrompterHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    amb::test::OpenTestWorkstation({.FormList = false});
+    Arm = amb::test::NewCurrentArm();
     PlaceList().Load();
   }
   void TearDown() override {

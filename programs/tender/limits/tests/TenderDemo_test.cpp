@@ -16,6 +16,7 @@
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 #include "WindowActions.h"
 #include "ZakLimDistr.h"
 #include "ZakSection.h"
@@ -34,11 +35,8 @@ TEST(TenderDemo, DistributionListsTheDemoCodes) {
   ResetCouCaches();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
   AmbSchema::ApplyDemo(admin);
-  TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-  if (!FormList()) CreateFormList();
-  InstallPrompterHooks();
-  auto arm = std::make_unique<TCustomArm>();
-  arm->SetAsCurrent();
+  TAmbDatabase* db = amb::test::OpenTestWorkstation();
+  auto arm = amb::test::NewCurrentArm();
   auto* cou = static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
   cou->CouNo = 20;
   auto* buh = static_cast<TBuhSection*>(arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
