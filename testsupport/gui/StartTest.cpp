@@ -2,10 +2,14 @@
 
 #include "AliasFile.h"
 #include "AmbDatabase.h"
+#include "AmbFormList.h"
 #include "AmbLocalServer.h"
+#include "AmbSchema.h"
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
+#include "Prompter.h"
 #include "SessionSettings.h"
+#include "PgConnection.h"
 #include "ShellSettings.h"
 #include "TestDatabase.h"
 
@@ -43,6 +47,16 @@ QString PrepareDemoStart(const QByteArray& ExtraIni, const QString& User) {
   const QString conninfo = TestDatabase::AddAlias(QStringLiteral("Demo"), catalog, User);
   if (!WriteProgramIni("[Aliases]\nMainDB=Demo\n[Printer]\nNoPrinterMessaged=1\n" + ExtraIni)) return {};
   return conninfo;
+}
+
+std::unique_ptr<TCustomArm> OpenDemoWorkstation(amb::pg::PgConnection& Admin) {
+  AmbSchema::ApplyDemo(Admin);
+  OpenCurrentOnTest();
+  if (!FormList()) CreateFormList();
+  InstallPrompterHooks();
+  auto arm = std::make_unique<TCustomArm>();
+  arm->SetAsCurrent();
+  return arm;
 }
 
 }  // namespace amb::test

@@ -15,6 +15,7 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
+#include "StartTest.h"
 #include "TestDatabase.h"
 #include "WindowActions.h"
 #include "ZakLimDistr.h"
@@ -33,12 +34,8 @@ TEST(TenderDemo, DistributionListsTheDemoCodes) {
   ResetBuhRefs();
   ResetCouCaches();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
-  AmbSchema::ApplyDemo(admin);
-  TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-  if (!FormList()) CreateFormList();
-  InstallPrompterHooks();
-  auto arm = std::make_unique<TCustomArm>();
-  arm->SetAsCurrent();
+  auto arm = amb::test::OpenDemoWorkstation(admin);
+  TAmbDatabase* db = CurrentDatabase();
   auto* cou = static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
   cou->CouNo = 20;
   auto* buh = static_cast<TBuhSection*>(arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));
