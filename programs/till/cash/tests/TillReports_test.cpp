@@ -36,7 +36,7 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
-#include "TillFixture.h"
+#include "EntryPagesFixture.h"
 #include "WindowActions.h"
 
 #include <chrono>
@@ -56,7 +56,7 @@ using entrytest::U;
 
 namespace {
 
-class TillReportsTest : public tilltest::SettingsStoreTest {
+class TillReportsTest : public entrytest::SettingsStoreTest {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SettingsStoreTest::SetUp());
