@@ -2,9 +2,11 @@
 // Reading back on the test cluster what the code under test wrote.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "DataSet.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,14 @@ inline std::vector<std::string> QueryRows(TAmbQuery* Query, const QString& Sql) 
   }
   Query->Close();
   return out;
+}
+
+// The rows of a data set (a list window's, say) from the first on, each as Row reads the current
+// one.
+inline QStringList DataSetRows(TDataSet* Ds, const std::function<QString(TDataSet* Ds)>& Row) {
+  QStringList rows;
+  for (Ds->First(); !Ds->Eof(); Ds->Next()) rows << Row(Ds);
+  return rows;
 }
 
 }  // namespace amb::test

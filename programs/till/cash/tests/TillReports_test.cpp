@@ -37,6 +37,7 @@
 #include "SessionSettings.h"
 #include "TableRec.h"
 #include "EntryPagesFixture.h"
+#include "TestQueries.h"
 #include "WindowActions.h"
 
 #include <chrono>
@@ -502,14 +503,12 @@ TEST_F(TillReportsTest, TurnoverStatement) {
     w.ShowPlain();
     w.Reopen();
     QApplication::processEvents();
-    TDataSet* ds = w.GetDataSet();
-    QStringList rows;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
+    const QStringList rows = amb::test::DataSetRows(w.GetDataSet(), [](TDataSet* ds) {
       QStringList v;
       for (const char* f : {"no", "namekorr", "deb", "cre"}) v << ds->FieldByName(QLatin1String(f))->AsString().trimmed();
       v << QString::number(ds->FieldByName(QStringLiteral("sumprv"))->AsCurrency().ToDouble());
-      rows << v.join(QLatin1Char(' '));
-    }
+      return v.join(QLatin1Char(' '));
+    });
     EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
   }
 }
