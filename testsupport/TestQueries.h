@@ -2,9 +2,11 @@
 // Reading back on the test cluster what the code under test wrote.
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "DataSet.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,14 @@ inline QStringList ShownPairs(TDataSet* DataSet, const char* First, const char* 
   for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
     out << ShownText(DataSet, First) + QLatin1Char(':') + ShownText(DataSet, Second);
   return out;
+}
+
+// The rows of a data set (a list window's, say) from the first on, each as Row reads the current
+// one.
+inline QStringList DataSetRows(TDataSet* Ds, const std::function<QString(TDataSet* Ds)>& Row) {
+  QStringList rows;
+  for (Ds->First(); !Ds->Eof(); Ds->Next()) rows << Row(Ds);
+  return rows;
 }
 
 }  // namespace amb::test

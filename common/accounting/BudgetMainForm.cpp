@@ -2,6 +2,8 @@
 
 #include "Budget.h"
 #include "BuhSection.h"
+#include "CustomArm.h"
+#include "MenuBuh.h"
 #include "RecSource.h"
 
 #include <QtWidgets/QLabel>
@@ -40,4 +42,14 @@ void TBudgetMainForm::BindBudgetStatusSources() {
   EBudget->setVisible(true);
   if (!BuhDS->TableRec())
     if (TTableRec* r = PlanIdRec()) BuhDS->SetTableRec(r);
+}
+
+void TBudgetMainForm::UpdateStatusLine() {
+  QString login;
+  try {
+    if (TCustomArm* arm = CurrentArm()) login = arm->GetLoginName();
+  } catch (...) {
+  }
+  ShowBudgetPlaceUserPlan(EBudget, EPlace, EShuser, PPlan, login);
+  ButtonBar->setEnabled(false);
 }

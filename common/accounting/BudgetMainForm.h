@@ -26,6 +26,10 @@ public:
   TRecSource* BudDS = nullptr;
   TRecSource* BuhDS = nullptr;
 
+  // The status line anew: the current budget, workplace, user and chart. Its bar shows them
+  // only; it is no toolbar to click.
+  void UpdateStatusLine();
+
 protected:
   // The bar "ButtonBar", its budget item hidden until the references are known; Changed runs on
   // each change of either record.

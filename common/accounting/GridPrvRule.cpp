@@ -11,6 +11,7 @@
 #include "DisplayFormats.h"
 #include "FldEdit.h"
 #include "FldRec.h"
+#include "ListActions.h"
 #include "LogRecCustom.h"
 #include "PrvFilters.h"
 #include "SqlUtils.h"
@@ -34,11 +35,7 @@ void TGridPrvRule::FormCreate() {
   KeyFields = QStringLiteral("Id");
   DefaultOrder = QStringLiteral("Deb,Cre");
   SetStoreColumns(true);
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  DropChooseAndRefresh(*this);
   AskFilter = true;
   auto* flt = EnsureDBFlt(this);
   AddAccountFilter(flt, nullptr, -1, QStringLiteral("FltDeb"), QStringLiteral("Дебет"), QString(), QStringLiteral("Deb"), false);

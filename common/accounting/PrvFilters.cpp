@@ -268,3 +268,14 @@ TFltSelect* AddAccCbcFilter(TDBFlt* Flt, TFltField* Group, const QString& FieldN
   f->SetIsOn(false);
   return f;
 }
+
+QString BaseAccountSide(const QString& Base, TFltField* Deb, TFltField* Cre) {
+  const auto account = [](TFltField* Field) {
+    auto* s = dynamic_cast<TFltSelect*>(Field);
+    return s && s->GetIsOn() ? s->GetValueShifr().trimmed() : QString();
+  };
+  if (Base.isEmpty()) return {};
+  if (account(Deb) == Base) return QStringLiteral("cre");
+  if (account(Cre) == Base) return QStringLiteral("deb");
+  return {};
+}

@@ -74,3 +74,8 @@ TFltSelect* AddAccCbcFilter(TDBFlt* Flt, TFltField* Group, const QString& FieldN
 // The choice list of StrFilter: the values its column takes in Table for the current chart,
 // within DateFilter's range when that is on.
 void FillUserChoiceList(TFltField* StrFilter, TFltField* DateFilter, const QString& Table);
+
+// Which column of a turnover statement's pair line names the other account: "cre" when the
+// debit filter is set to Base (the chart's base account), "deb" when the credit one is, else
+// empty (no base account, or neither side set to it).
+QString BaseAccountSide(const QString& Base, TFltField* Deb, TFltField* Cre);

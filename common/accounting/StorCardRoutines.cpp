@@ -4,6 +4,7 @@
 #include "AmbQuery.h"
 #include "BuhAccTransfer.h"
 #include "BuhPosting.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 
 #include <QtCore/QStringList>
@@ -13,13 +14,6 @@ namespace {
 void Exec(TAmbQuery* Query, const QStringList& Lines) {
   Query->Close();
   RunQueryLines(Query, false, Lines);
-}
-
-void DropQuietly(TAmbQuery* Query, const QString& Table) {
-  try {
-    Exec(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + Table});
-  } catch (...) {
-  }
 }
 
 const QString kDupCards = QStringLiteral("tmp_DupCards");
@@ -129,7 +123,7 @@ void DeleteEmptyCards(TAmbQuery* Query, const QString& Condition) {
 }
 
 void MergeDuplicateCards(TAmbQuery* Query, const QString& Condition, const QString& Extra) {
-  DropQuietly(Query, kDupCards);
+  DropTableQuiet(Query, kDupCards);
   try {
     RunInTransaction(Query, [&] {
       Exec(Query, {QStringLiteral("CREATE TEMP TABLE ") + kDupCards + QStringLiteral("("),
@@ -174,9 +168,9 @@ void MergeDuplicateCards(TAmbQuery* Query, const QString& Condition, const QStri
                    QStringLiteral("DELETE FROM storcard Dst USING ") + kDupCards + QStringLiteral(" Dup WHERE Dup.NN=1 AND Dst.KeyCard=Dup.OldCard;")});
     });
   } catch (...) {
-    DropQuietly(Query, kDupCards);
+    DropTableQuiet(Query, kDupCards);
     throw;
   }
-  DropQuietly(Query, kDupCards);
+  DropTableQuiet(Query, kDupCards);
 }
 

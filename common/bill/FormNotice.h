@@ -1,21 +1,12 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridParProv.h"
 #include "GridTools.h"
 #include "TempTableBuild.h"
 
 #include <memory>
-
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
-class TMonthYearEdit;
 
 // "Содержание" of a notice: its nomenclature lines.
 class TGridNoticeLst : public TGridTools {

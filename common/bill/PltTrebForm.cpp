@@ -19,21 +19,7 @@ namespace {
 constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
 
 using amb::bill::FormLabel;
-
-TprDBText* Fld(QWidget* Band, TDataSource* Source, int X, int Y, int W, int H, const char* Field, TAmbFrameTypes Frame = 0,
-               TAlignment Align = taLeftJustify) {
-  auto* t = new TprDBText(Band);
-  t->setGeometry(X, Y, W, H);
-  t->SetHMargin(2);
-  t->SetDataSource(Source);
-  t->SetDataField(QString::fromLatin1(Field));
-  t->SetFrameType(Frame);
-  t->SetWordWrap(H > 20);
-  t->SetTransparent(true);
-  t->SetAlignment(Align);
-  t->setProperty("Tag", 1);
-  return t;
-}
+using amb::bill::FormField;
 
 TDateTime DateOf(TDataSet* D, const char* Field) { return DataSetFieldDate(D, QLatin1String(Field)); }
 
@@ -49,28 +35,28 @@ QString TextOf(TDataSet* D, const char* Field) { return DataSetFieldStr(D, QLati
 // line; the codes (CodesBlock, 60 above the end) stand beside the receiver's name.
 int SidesBlock(QWidget* b, TDataSource* d, int y) {
   FormLabel(b, 10, y, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
-  Fld(b, d, 50, y, 440, 20, "InnPay", AmbFrBottom);
-  Fld(b, d, 10, y + 20, 480, 40, "NamePay");
+  FormField(b, d, 50, y, 440, 20, "InnPay", AmbFrBottom);
+  FormField(b, d, 10, y + 20, 480, 40, "NamePay");
   FormLabel(b, 490, y + 20, 70, 60, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, y + 20, 190, 60, "AccountPay", AmbFrBottom);
+  FormField(b, d, 560, y + 20, 190, 60, "AccountPay", AmbFrBottom);
   FormLabel(b, 10, y + 60, 480, 20, QStringLiteral("Плательщик"), AmbFrBottom);
-  Fld(b, d, 10, y + 80, 480, 20, "NameBankPay");
+  FormField(b, d, 10, y + 80, 480, 20, "NameBankPay");
   FormLabel(b, 490, y + 80, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, y + 80, 190, 20, "MfoPay");
+  FormField(b, d, 560, y + 80, 190, 20, "MfoPay");
   FormLabel(b, 490, y + 100, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, y + 100, 190, 20, "KaBankPay", AmbFrBottom);
+  FormField(b, d, 560, y + 100, 190, 20, "KaBankPay", AmbFrBottom);
   FormLabel(b, 10, y + 100, 480, 20, QStringLiteral("Банк плательщика"), AmbFrBottom);
-  Fld(b, d, 10, y + 120, 480, 20, "NameBankRec");
+  FormField(b, d, 10, y + 120, 480, 20, "NameBankRec");
   FormLabel(b, 490, y + 120, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, y + 120, 190, 20, "MfoRec");
+  FormField(b, d, 560, y + 120, 190, 20, "MfoRec");
   FormLabel(b, 490, y + 140, 70, 20, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, y + 140, 190, 20, "KaBankRec", AmbFrBottom);
+  FormField(b, d, 560, y + 140, 190, 20, "KaBankRec", AmbFrBottom);
   FormLabel(b, 10, y + 140, 480, 20, QStringLiteral("Банк получателя"), AmbFrBottom);
   FormLabel(b, 10, y + 160, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
-  Fld(b, d, 50, y + 160, 440, 20, "InnRec", AmbFrBottom);
+  FormField(b, d, 50, y + 160, 440, 20, "InnRec", AmbFrBottom);
   FormLabel(b, 490, y + 160, 70, 40, QStringLiteral("Сч. №"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, y + 160, 190, 40, "AccountRec", AmbFrBottom);
-  Fld(b, d, 10, y + 180, 480, 60, "NameRec");
+  FormField(b, d, 560, y + 160, 190, 40, "AccountRec", AmbFrBottom);
+  FormField(b, d, 10, y + 180, 480, 60, "NameRec");
   FormLabel(b, 10, y + 240, 480, 20, QStringLiteral("Получатель"), AmbFrBottom);
   return y + 260;
 }
@@ -78,17 +64,17 @@ int SidesBlock(QWidget* b, TDataSource* d, int y) {
 // The payment codes beside the receiver.
 void CodesBlock(QWidget* b, TDataSource* d, int y, bool WithDatePay) {
   FormLabel(b, 490, y, 70, 20, QStringLiteral("Вид оп."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, y, 70, 20, "OperPay");
+  FormField(b, d, 560, y, 70, 20, "OperPay");
   FormLabel(b, 630, y, 80, 20, WithDatePay ? QStringLiteral("Срок плат.") : QString(), AmbFrLeft | AmbFrRight);
-  if (WithDatePay) Fld(b, d, 710, y, 40, 20, "DatePay");
+  if (WithDatePay) FormField(b, d, 710, y, 40, 20, "DatePay");
   FormLabel(b, 490, y + 20, 70, 20, QStringLiteral("Наз. пл."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, y + 20, 70, 20, "FixPay");
+  FormField(b, d, 560, y + 20, 70, 20, "FixPay");
   FormLabel(b, 630, y + 20, 80, 20, QStringLiteral("Очер. плат."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 710, y + 20, 40, 20, "TurnPay");
+  FormField(b, d, 710, y + 20, 40, 20, "TurnPay");
   FormLabel(b, 490, y + 40, 70, 20, QStringLiteral("Код"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, y + 40, 70, 20, "NgBank", AmbFrBottom);
+  FormField(b, d, 560, y + 40, 70, 20, "NgBank", AmbFrBottom);
   FormLabel(b, 630, y + 40, 80, 20, QStringLiteral("Рез. поле"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 710, y + 40, 40, 20, "RezField", AmbFrBottom);
+  FormField(b, d, 710, y + 40, 40, 20, "RezField", AmbFrBottom);
 }
 
 // The bank's marks above the title: a ruled line with its caption for each mark, from the left.
@@ -112,7 +98,7 @@ std::tuple<TprLabel*, TprLabel*, TprLabel*> TitleRow(QWidget* b, TDataSource* d,
   num->setFont(bold);
   TprLabel* date = FormLabel(b, 330, 90, 120, 20, QString(), AmbFrBottom, taCenter);
   FormLabel(b, 330, 110, 120, 20, QStringLiteral("Дата"), 0, taCenter);
-  Fld(b, d, 470, 90, 130, 20, "Post", AmbFrBottom, taCenter);
+  FormField(b, d, 470, 90, 130, 20, "Post", AmbFrBottom, taCenter);
   FormLabel(b, 470, 110, 130, 20, QStringLiteral("Вид платежа"), 0, taCenter);
   return {caption, num, date};
 }
@@ -214,7 +200,7 @@ TPrPTStdForm::TPrPTStdForm() : Data(std::make_unique<TMTable>()), DataDS(std::ma
   LPayCond = FormLabel(b, 120, 135, 400, 40, QString(), AmbFrTop | AmbFrBottom);
   LPayCond->SetWordWrap(true);
   FormLabel(b, 520, 135, 110, 40, QStringLiteral("Срок для акцепта"), AmbFrTop | AmbFrBottom | AmbFrLeft);
-  Fld(b, d, 630, 135, 120, 40, "AcceptDay", AmbFrTop | AmbFrBottom | AmbFrLeft);
+  FormField(b, d, 630, 135, 120, 40, "AcceptDay", AmbFrTop | AmbFrBottom | AmbFrLeft);
   FormLabel(b, 10, 175, 125, 40, QStringLiteral("Сумма прописью"), AmbFrBottom);
   LSumWords = FormLabel(b, 135, 175, 615, 40, QString(), AmbFrBottom);
   LSumWords->SetWordWrap(true);
@@ -228,7 +214,7 @@ TPrPTStdForm::TPrPTStdForm() : Data(std::make_unique<TMTable>()), DataDS(std::ma
   y += 90;
   FormLabel(b, 10, y, 740, 30, QStringLiteral("Дата отсылки (вручения) плательщику предусмотренных договором документов"),
       AmbFrTop);
-  Fld(b, d, 560, y + 30, 190, 20, "DateSend", AmbFrBottom);
+  FormField(b, d, 560, y + 30, 190, 20, "DateSend", AmbFrBottom);
   y += 55;
   Narrow(b, SignaturesAndPartialPayments(b, y, QStringLiteral("Отметки банка получателя")));
   b->BeforePrint = [this](TPrintPanel&) {
@@ -290,7 +276,7 @@ TPrIncPorStdForm::TPrIncPorStdForm() : Data(std::make_unique<TMTable>()), DataDS
   FormLabel(b, 650, 10, 100, 20, QStringLiteral("0401071"), kBox, taCenter);
   BankMarks(b, {QStringLiteral("Поступ. в банк плат."), QStringLiteral("Списано со сч. плат.")});
   // Field 101, the payer's status, in its own box at the right.
-  Fld(b, d, 700, 50, 50, 20, "SenderStatus", kBox, taCenter);
+  FormField(b, d, 700, 50, 50, 20, "SenderStatus", kBox, taCenter);
   std::tie(LCaption, LNum, LDate) = TitleRow(b, d, QStringLiteral("ИНКАССОВОЕ ПОРУЧЕНИЕ №"));
 
   FormLabel(b, 10, 135, 125, 40, QStringLiteral("Сумма прописью"), AmbFrTop | AmbFrBottom);
@@ -304,7 +290,7 @@ TPrIncPorStdForm::TPrIncPorStdForm() : Data(std::make_unique<TMTable>()), DataDS
   int x = 10;
   for (const auto& [field, w] : {std::pair{"BClasCode", 170}, std::pair{"MOBCode", 110}, std::pair{"PayOsn", 60}, std::pair{"TaxPeriod", 120},
                                  std::pair{"TrbNum", 120}, std::pair{"TrbDate", 100}, std::pair{"PayType", 60}}) {
-    Fld(b, d, x, y, w, 20, field, kBox, taCenter);
+    FormField(b, d, x, y, w, 20, field, kBox, taCenter);
     x += w;
   }
   y += 25;
@@ -359,11 +345,11 @@ TprPltTrebPorForm::TprPltTrebPorForm() {
   LNum->setFont(bold);
   LDate = FormLabel(b, 410, 90, 110, 20, QString(), AmbFrBottom, taCenter);
   FormLabel(b, 410, 110, 110, 20, QStringLiteral("Дата"), 0, taCenter);
-  Fld(b, d, 540, 90, 110, 20, "Post", AmbFrBottom, taCenter);
+  FormField(b, d, 540, 90, 110, 20, "Post", AmbFrBottom, taCenter);
   FormLabel(b, 540, 110, 110, 20, QStringLiteral("Вид платежа"), 0, taCenter);
 
   FormLabel(b, 10, 135, 110, 40, QStringLiteral("Условие оплаты"), AmbFrTop | AmbFrBottom);
-  Fld(b, d, 120, 135, 630, 40, "PayCond", AmbFrTop | AmbFrBottom);
+  FormField(b, d, 120, 135, 630, 40, "PayCond", AmbFrTop | AmbFrBottom);
   FormLabel(b, 10, 175, 125, 40, QStringLiteral("Сумма прописью"), AmbFrBottom);
   LSumWords << FormLabel(b, 135, 175, 615, 40, QString(), AmbFrBottom);
   FormLabel(b, 490, 215, 70, 20, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
@@ -371,7 +357,7 @@ TprPltTrebPorForm::TprPltTrebPorForm() {
   int y = SidesBlock(b, d, 215);
   CodesBlock(b, d, y - 60, true);
   FormLabel(b, 10, y + 5, 480, 20, QStringLiteral("Назначение платежа"));
-  Fld(b, d, 10, y + 25, 740, 60, "Fix");
+  FormField(b, d, 10, y + 25, 740, 60, "Fix");
   y += 90;
   FormLabel(b, 10, y, 200, 40, QStringLiteral("Сумма к оплате прописью"), AmbFrTop);
   LSumWords << FormLabel(b, 210, y, 540, 40, QString(), AmbFrTop | AmbFrBottom);

@@ -1,6 +1,7 @@
 #pragma once
 #include "ChildFormAvto.h"
 #include "Currency.h"
+#include "EditorsFwd.h"
 #include "GridParProv.h"
 #include "GridPayGroup.h"
 #include "GridTools.h"
@@ -11,16 +12,9 @@
 #include <functional>
 
 class QAction;
-class QLabel;
 class QToolBar;
 class QToolButton;
 class TAmbFldCorRef;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TDateEdit;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
 class TFormKasOrd;
 class TKasOrdRec;
 class TKasSection;

@@ -1,15 +1,10 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridParProv.h"
 #include "GridPayGroup.h"
 
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TDateEdit;
-class TFldComboBox;
-class TFldEdit;
 class TFormRspDoc;
 
 // Where the entries of an advance document live: a mirror shows those of the document it was

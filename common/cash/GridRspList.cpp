@@ -7,6 +7,7 @@
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "FormBudSel.h"
+#include "ListActions.h"
 #include "WindowActions.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -51,11 +52,7 @@ void TGridRspList::AddTotalsLabel() {
 }
 
 void TGridRspList::DropSelectAndRefresh() {
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  DropChooseAndRefresh(*this);
 }
 
 void TGridRspList::OpenWithTotals(TAmbQuery& Totals) {

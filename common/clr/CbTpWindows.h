@@ -1,17 +1,11 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-class QCheckBox;
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldEdit;
 class TFltField;
 class TFltReal;
 

@@ -14,18 +14,22 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+void AddAnIspBudPeriod(QDialog* Dialog, QGridLayout* G, const QString& Caption, TDateEdit*& Beg, TDateEdit*& End) {
+  Beg = new TDateEdit(Dialog);
+  Beg->setObjectName(QStringLiteral("EDateBeg"));
+  End = new TDateEdit(Dialog);
+  End->setObjectName(QStringLiteral("EDateEnd"));
+  G->addWidget(new QLabel(Caption, Dialog), 0, 0);
+  G->addWidget(Beg, 0, 1);
+  G->addWidget(new QLabel(QStringLiteral("по"), Dialog), 0, 2);
+  G->addWidget(End, 0, 3);
+}
+
 TFormFltAnIspBud::TFormFltAnIspBud(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FormFltAnIspBud"));
   setWindowTitle(QStringLiteral("Фильтр \"Анализ использования бюджета\""));
   auto* g = new QGridLayout(this);
-  EDateBeg = new TDateEdit(this);
-  EDateBeg->setObjectName(QStringLiteral("EDateBeg"));
-  EDateEnd = new TDateEdit(this);
-  EDateEnd->setObjectName(QStringLiteral("EDateEnd"));
-  g->addWidget(new QLabel(QStringLiteral("Период с"), this), 0, 0);
-  g->addWidget(EDateBeg, 0, 1);
-  g->addWidget(new QLabel(QStringLiteral("по"), this), 0, 2);
-  g->addWidget(EDateEnd, 0, 3);
+  AddAnIspBudPeriod(this, g, QStringLiteral("Период с"), EDateBeg, EDateEnd);
   const char* sources[] = {"Бюджет", "ПД (Предпринимательская деятельность)", "ЦС и БП (Целевые средства и безвозмездные поступления)"};
   int row = 1;
   for (int i = 0; i < 3; ++i) {

@@ -5,9 +5,14 @@
 #include <QtWidgets/QDialog>
 
 class QCheckBox;
+class QGridLayout;
 class QRadioButton;
 class QSpinBox;
 class TDateEdit;
+
+// The period row the budget-use filters open with, in row 0 of G: Caption, the start, "по", the
+// end; the two date edits made on Dialog.
+void AddAnIspBudPeriod(QDialog* Dialog, QGridLayout* G, const QString& Caption, TDateEdit*& Beg, TDateEdit*& End);
 
 // The filter of the budget execution analysis: period, sources of finance, the centre (chosen
 // on the head workstation only), the breakdown by centre and the centres' state.

@@ -48,14 +48,18 @@ std::function<void(TGridProvDblClick*, TGridProvDblClick*, const QString&)> AnIs
   ShowEntryLists(Top, Bottom, Caption, QString());
 };
 
+void PresetAnIspBudList(TGridPrint& List) {
+  List.setWindowTitle(QStringLiteral("Анализ использования бюджета"));
+  List.UseStandardPrint = true;
+  List.qSelect->SetDatabaseName(BuhDatabaseName());
+  List.SetStoreColumns(true);
+  List.SetRebuildColumns(true);
+  List.SetActions(MakeActionSet({actFilter}));
+}
+
 TGridAnIspBud::TGridAnIspBud(QWidget* Parent) : TGridPrint(Parent) {
   setObjectName(QStringLiteral("GridAnIspBud"));
-  setWindowTitle(QStringLiteral("Анализ использования бюджета"));
-  UseStandardPrint = true;
-  qSelect->SetDatabaseName(BuhDatabaseName());
-  SetStoreColumns(true);
-  SetRebuildColumns(true);
-  SetActions(MakeActionSet({actFilter}));
+  PresetAnIspBudList(*this);
   if (BuhRepDateBeg().Value() != 0) DateBeg = TDateTime::EncodeDate(BuhRepDateBeg().ToDate().year(), 1, 1);
   DateEnd = BuhRepDateEnd();
   CouNo = OwnCouNo();

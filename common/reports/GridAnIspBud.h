@@ -20,6 +20,11 @@ class TAmbQuery;
 // Shows the two entry lists of a drill-down; tests look at the prepared lists instead.
 extern std::function<void(class TGridProvDblClick* Top, class TGridProvDblClick* Bottom, const QString& Caption)> AnIspBudDrillHook;
 
+// What both budget-use reports, the centre's and the consolidated one, are as list windows:
+// "Анализ использования бюджета" on the accounting database, printed the standard way, with
+// kept and rebuilt columns and only the filter command.
+void PresetAnIspBudList(TGridPrint& List);
+
 class TGridAnIspBud : public TGridPrint {
   Q_OBJECT
 public:

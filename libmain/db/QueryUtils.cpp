@@ -133,7 +133,7 @@ void DropTableQuiet(TAmbQuery* query, const QString& table) {
   if (!query || query->IsConnectionLost()) return;
   try {
     query->Close();
-    query->SQL().Assign({QStringLiteral("DROP TABLE ") + CheckedTableName(table)});
+    query->SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS ") + CheckedTableName(table)});
     query->ExecSQL();
   } catch (...) {
   }

@@ -2,12 +2,17 @@
 
 #include "AliasFile.h"
 #include "AmbDatabase.h"
+#include "AmbFormList.h"
 #include "AmbLocalServer.h"
+#include "AmbSchema.h"
 #include "AmbSqlIniFile.h"
 #include "CustomArm.h"
+#include "Prompter.h"
 #include "SessionSettings.h"
+#include "PgConnection.h"
 #include "ShellSettings.h"
 #include "TestDatabase.h"
+#include "TestWorkstation.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -43,6 +48,12 @@ QString PrepareDemoStart(const QByteArray& ExtraIni, const QString& User) {
   const QString conninfo = TestDatabase::AddAlias(QStringLiteral("Demo"), catalog, User);
   if (!WriteProgramIni("[Aliases]\nMainDB=Demo\n[Printer]\nNoPrinterMessaged=1\n" + ExtraIni)) return {};
   return conninfo;
+}
+
+std::unique_ptr<TCustomArm> OpenDemoWorkstation(amb::pg::PgConnection& Admin) {
+  AmbSchema::ApplyDemo(Admin);
+  OpenTestWorkstation();
+  return NewCurrentArm();
 }
 
 }  // namespace amb::test

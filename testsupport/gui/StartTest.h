@@ -1,5 +1,14 @@
 #pragma once
 #include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <memory>
+
+class TCustomArm;
+
+namespace amb::pg {
+class PgConnection;
+}
 
 namespace amb::test {
 
@@ -19,5 +28,10 @@ bool WriteProgramIni(const QByteArray& Text);
 // that has been told so.
 // Answers the database's superuser conninfo; empty when the settings file cannot be written.
 QString PrepareDemoStart(const QByteArray& ExtraIni = {}, const QString& User = QStringLiteral("admin"));
+
+// A demo case's start: the demo rows put on the test database through Admin, that database made
+// current with the list of forms and the prompter's hooks, and a bare workstation made current;
+// its sections are the case's own.
+std::unique_ptr<TCustomArm> OpenDemoWorkstation(amb::pg::PgConnection& Admin);
 
 }  // namespace amb::test

@@ -2,6 +2,7 @@
 // The accounting rows, sections and a small document table the tests of the entry pages share.
 #include "AmbDatabase.h"
 #include "AmbFormList.h"
+#include "AmbSqlIniFile.h"
 #include "BuhPosting.h"
 #include "BuhRefs.h"
 #include "BuhRights.h"
@@ -15,6 +16,7 @@
 #include "TestDatabase.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -99,6 +101,22 @@ protected:
   std::unique_ptr<TCustomArm> Arm;
   TCouSection* Cou = nullptr;
   TBuhSection* Section = nullptr;
+};
+
+// The same with the case's own settings store in a temporary folder.
+class SettingsStoreTest : public EntryPagesTest {
+protected:
+  void SetUp() override {
+    EntryPagesTest::SetUp();
+    ASSERT_TRUE(Dir.isValid());
+    ASSERT_TRUE(OpenSettingsStore(Dir.path()));
+    OpenUserSettingsFile();
+  }
+  void TearDown() override {
+    FreeSettingsStore();
+    EntryPagesTest::TearDown();
+  }
+  QTemporaryDir Dir;
 };
 
 }  // namespace entrytest

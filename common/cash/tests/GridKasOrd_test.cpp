@@ -51,13 +51,11 @@ using entrytest::U;
 
 namespace {
 
-class GridKasOrdTest : public entrytest::EntryPagesTest {
+class GridKasOrdTest : public entrytest::SettingsStoreTest {
 protected:
   void SetUp() override {
-    EntryPagesTest::SetUp();
-    ASSERT_TRUE(Dir.isValid());
-    ASSERT_TRUE(OpenSettingsStore(Dir.path()));
-    OpenUserSettingsFile();
+    SettingsStoreTest::SetUp();
+    if (HasFatalFailure()) return;
     Admin->Exec(U("TRUNCATE KASSORDER, KassCBC, RSPDOC, RspMission, TblToTbl, pay;"
                   "DELETE FROM XLReportHdr WHERE Arm='Kassa';"));
     Kas = static_cast<TKasSection*>(Arm->AddSection(KasSectionClass(TKasVariant::Till), QStringLiteral("KASSA")));
@@ -72,8 +70,7 @@ protected:
     KasOrdJournalHooks::SelectAdvanceReport = nullptr;
     RspDocHooks::SelectCashOrder = nullptr;
     SetCurrentBudCode(0);
-    FreeSettingsStore();
-    EntryPagesTest::TearDown();
+    SettingsStoreTest::TearDown();
   }
   // An order stored directly: code, direction, state, number, day of March, sum.
   void Order(int Code, int Dir, int Stat, int Num, int Day, const char* Sum, int SrcFin = 2, int FlgAcc = 0, int SprKor = 0) {
@@ -128,7 +125,6 @@ protected:
   }
   int Field(const char* Name) { return Grid->OrderRec()->FieldByName(QLatin1String(Name))->GetAsInteger(); }
 
-  QTemporaryDir Dir;
   TKasSection* Kas = nullptr;
   std::unique_ptr<TGridKasOrd> Grid;
 };

@@ -23,6 +23,7 @@
 #include "RspSection.h"
 #include "RspSettings.h"
 #include "ScriptedPrompter.h"
+#include "StartTest.h"
 #include "WindowActions.h"
 
 #include <QtCore/QTimer>
@@ -614,12 +615,8 @@ TEST(RspListsDemo, ReportsListShowsDemoSums) {
   ResetBuhState();
   ResetBudgetState();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
-  AmbSchema::ApplyDemo(admin);
-  TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-  if (!FormList()) CreateFormList();
-  InstallPrompterHooks();
-  auto arm = std::make_unique<TCustomArm>();
-  arm->SetAsCurrent();
+  auto arm = amb::test::OpenDemoWorkstation(admin);
+  TAmbDatabase* db = CurrentDatabase();
   static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")))->CouNo = 20;
   static_cast<TBuhSection*>(arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(db);
   arm->AddSection(ArmSectionClass<TRspSection>(), QStringLiteral("RSP"));

@@ -15,11 +15,13 @@
 #include "XLWorkbook.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -249,6 +251,21 @@ bool RunXLSetupKind(TXLObjectSimple& Report, int Kind, bool HasTemplate) {
     return true;
   }
   return false;
+}
+
+QMenu* XLReportKindMenu(const QString& Title, QWidget* Parent, std::initializer_list<int> Kinds, const std::function<void(int Kind)>& Run,
+                        const QString& ItemName) {
+  static const QHash<int, QString> captions{{1, QStringLiteral("Печать")},           {2, QStringLiteral("Просмотр")},
+                                            {3, QStringLiteral("Печать выбранных")}, {5, QStringLiteral("Печать всех")},
+                                            {6, QStringLiteral("Настройка")},        {7, QStringLiteral("Редакция шаблона")}};
+  auto* menu = new QMenu(Title, Parent);
+  for (int kind : Kinds) {
+    QAction* a = menu->addAction(captions.value(kind));
+    a->setProperty("Kind", kind);
+    if (!ItemName.isEmpty()) a->setObjectName(ItemName + QString::number(kind));
+    QObject::connect(a, &QAction::triggered, Parent, [Run, kind] { Run(kind); });
+  }
+  return menu;
 }
 
 bool StartXLReportKind(TXLObjectSimple& Report, int Kind, std::initializer_list<int> Builds) {

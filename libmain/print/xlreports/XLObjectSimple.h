@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 class TOfficeSession;
 class TOleContainer;
 class TXLReport;
@@ -65,6 +66,13 @@ bool RunXLSetupKind(TXLObjectSimple& Report, int Kind, bool HasTemplate);
 // template and runs the kinds 6 and 7 itself. True when Kind is one to build and the template is
 // there; without one it says "Нет шаблона".
 bool StartXLReportKind(TXLObjectSimple& Report, int Kind, std::initializer_list<int> Builds = {1, 2, 3, 5});
+
+// A report item's menu Title on Parent: one item per kind of Kinds, in that order, captioned as
+// the kind is named ("Печать" 1, "Просмотр" 2, "Печать выбранных" 3, "Печать всех" 5,
+// "Настройка" 6, "Редакция шаблона" 7), holding it as the property "Kind" and named ItemName
+// with the kind after it when ItemName is given; a click runs Run with the kind.
+QMenu* XLReportKindMenu(const QString& Title, QWidget* Parent, std::initializer_list<int> Kinds, const std::function<void(int Kind)>& Run,
+                        const QString& ItemName = {});
 
 // "Настройка печати": the number of copies and whether the printer dialog comes first.
 class TFormXLCfg : public QDialog {

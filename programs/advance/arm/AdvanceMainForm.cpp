@@ -86,13 +86,13 @@ TMainForm::TMainForm(QWidget* Parent) : TBudgetMainForm(Parent) {
   connect(nBuhs, &QAction::triggered, this, [this] { ShowAccountingMenu(); });
   connect(NBudCode, &QAction::triggered, this, [this] {
     ChangeBudgetDialog();
-    UpdateStatus();
+    UpdateStatusLine();
   });
   connect(nCodeRec, &QAction::triggered, this, [] { ChooseCurrentFirm(); });
   connect(nRspBuhIni, &QAction::triggered, this, [this] { EditAdvanceSettings(); });
   connect(nPlace, &QAction::triggered, this, [this] { EditPaymentSettings(); });
 
-  BuildBudgetStatusLine([this] { UpdateStatus(); });
+  BuildBudgetStatusLine([this] { UpdateStatusLine(); });
 
   for (QAction* a : HiddenItems()) a->setVisible(false);
   ApplyVisibility();
@@ -128,7 +128,7 @@ void TMainForm::BuildRefMenu() {
   TBudgetMainForm::BuildRefMenu();
   ApplySettingsVisibility();
   BindBudgetStatusSources();
-  UpdateStatus();
+  UpdateStatusLine();
 }
 
 void TMainForm::ApplyVisibility() {
@@ -160,19 +160,9 @@ void TMainForm::ApplyJournalCaptions() {
   nRspSO->setText(RspSettings().soname());
 }
 
-void TMainForm::UpdateStatus() {
-  QString login;
-  try {
-    login = Arm->GetLoginName();
-  } catch (...) {
-  }
-  ShowBudgetPlaceUserPlan(EBudget, EPlace, EShuser, PPlan, login);
-  ButtonBar->setEnabled(false);
-}
-
 void TMainForm::ShowAccountingMenu() {
   ShowBuhMenu(TFormClass::Of<TmenuBuh>());
-  UpdateStatus();
+  UpdateStatusLine();
 }
 
 void TMainForm::EditAdvanceSettings() {

@@ -45,7 +45,6 @@ public:
   void ApplySettingsVisibility();
   // The journal-orders' captions from the advance settings.
   void ApplyJournalCaptions();
-  void UpdateStatus();
 
 private:
   void ShowAccountingMenu();

@@ -1,13 +1,8 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "TableRec.h"
-
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TDateEdit;
-class TFldCheckBox;
 
 // The filter of journal-order No 7: the period, the base account and the centre; the centre
 // can be chosen only on the head centre's workstation.

@@ -2,19 +2,13 @@
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
 #include "Currency.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <QtCore/QString>
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldEdit;
 class TFltField;
 class TFltSelect;
 class TRspCardRec;

@@ -32,18 +32,6 @@ void Exec(TAmbQuery* Q, const QStringList& Lines) {
   RunQueryLines(Q, false, Lines);
 }
 
-QString CondOf(TFltField* Field) {
-  if (!Field || !Field->GetIsOn()) return {};
-  QString cond = Field->BuildSql();
-  if (!cond.isEmpty() && Field->GetInverted()) cond = QStringLiteral("NOT (") + cond + QLatin1Char(')');
-  return cond;
-}
-
-QString AccountOf(TFltField* Field) {
-  auto* s = dynamic_cast<TFltSelect*>(Field);
-  return s && s->GetIsOn() ? s->GetValueShifr().trimmed() : QString();
-}
-
 }  // namespace
 
 TGridRspPrvOb_::TGridRspPrvOb_(QWidget* Parent) : TGridTools(Parent) {
@@ -105,7 +93,7 @@ void TGridRspPrvOb_::BuildTable(TAmbQuery* Q) {
   GetWhere(where);
   QStringList prv;
   for (TFltField* f : {FltDeb, FltCre, FltPrvComm})
-    if (const QString c = CondOf(f); !c.isEmpty()) prv << QLatin1Char('(') + c + QLatin1Char(')');
+    if (const QString c = f->GetIsOn() ? f->GetSql() : QString(); !c.isEmpty()) prv << QLatin1Char('(') + c + QLatin1Char(')');
   Exec(Q, {QStringLiteral("CREATE TEMP TABLE ") + t +
            QStringLiteral(" (no SMALLINT NULL, datereg TIMESTAMP(0) NULL, numdoc INT NULL, codekorr INT NULL, shifrkorr VARCHAR(10) NULL,"
                           " namekorr VARCHAR(70) NULL, codetype INT NULL, nametype VARCHAR(70) NULL, deb ") +
@@ -132,10 +120,7 @@ void TGridRspPrvOb_::BuildTable(TAmbQuery* Q) {
                QStringLiteral(" GROUP BY deb,cre")});
   // A pair line names its other account when one filter side is the base account.
   const QString base = BuhState().CurBaseAcc.trimmed();
-  const QString side = base.isEmpty() ? QString()
-                       : AccountOf(FltDeb) == base ? QStringLiteral("cre")
-                       : AccountOf(FltCre) == base ? QStringLiteral("deb")
-                                                   : QString();
+  const QString side = BaseAccountSide(base, FltDeb, FltCre);
   if (!side.isEmpty())
     Exec(Q, {QStringLiteral("UPDATE ") + t + QStringLiteral(" t SET namekorr=left(p.name,70) FROM buhplan p WHERE t.no=2 AND p.plan_id=") +
              SqlStrLiteral(CurrentPlanId()) + QStringLiteral(" AND p.path=t.") + side});

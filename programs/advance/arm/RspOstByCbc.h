@@ -1,10 +1,6 @@
 #pragma once
+#include "EditorsFwd.h"
 #include "OstByCbc.h"
-
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TDateEdit;
-class TFldEdit;
 
 // A balance of an accountable person by CBC and account (AmbRspOstByCbc). Its saves stamp
 // ChgDate and UserID on the server when StampChanges is set.

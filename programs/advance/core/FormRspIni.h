@@ -1,13 +1,10 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "TableRec.h"
 
 class QGroupBox;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldEdit;
 class TIniRspRec;
 
 // "Конфигурация АРМа": the advance settings over a copy of them. The titles of the

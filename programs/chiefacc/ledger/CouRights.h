@@ -1,14 +1,12 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <memory>
 
-class TAmbFldRefLookup;
-class TFldComboBox;
 class TFltString;
 class TFltField;
-class TAmbPageControl;
 class TTableRec;
 
 // The text of an access kind: 0 "к своему", 1 "по списку", 2 "ко всем".

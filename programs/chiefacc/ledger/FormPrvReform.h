@@ -1,10 +1,7 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "TableRec.h"
-
-class QLabel;
-class TAmbFldRefLookup;
-class TDateEdit;
 
 // "Формирование проводок": the balance date, an optional account and the template of a
 // reformation; writes no record.

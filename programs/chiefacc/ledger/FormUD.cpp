@@ -70,13 +70,6 @@ void Exec(TAmbQuery* Query, const QStringList& Lines) {
   RunQueryLines(Query, false, Lines);
 }
 
-void DropQuietly(TAmbQuery* Query, const QString& Table) {
-  try {
-    Exec(Query, {QStringLiteral("DROP TABLE IF EXISTS ") + Table});
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 bool UDDateOpen(int Budget, const QString& Caption, TDateTime Date) {
@@ -599,13 +592,13 @@ void ReformBalances(const TUDRec& Doc, TDateTime Date, const QString& Account, i
     TGridMessage::AddLine(QStringLiteral("Добавляем проводки"));
     // Both postings land together or not at all.
     RunInTransaction(q.get(), [&] { Exec(q.get(), batch); });
-    DropQuietly(q.get(), cosguTable);
+    DropTableQuiet(q.get(), cosguTable);
     calc.reset();
-    DropQuietly(q.get(), accClose);
+    DropTableQuiet(q.get(), accClose);
     TGridMessage::Finish();
   } catch (...) {
-    if (calc) DropQuietly(q.get(), TBuhOstCalc::TempTableName(calc->CosguTable));
-    DropQuietly(q.get(), accClose);
+    if (calc) DropTableQuiet(q.get(), TBuhOstCalc::TempTableName(calc->CosguTable));
+    DropTableQuiet(q.get(), accClose);
     TGridMessage::FreeLog();
     throw;
   }

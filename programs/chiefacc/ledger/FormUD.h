@@ -1,16 +1,11 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridParProv.h"
 
 #include <QtCore/QString>
 
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldEdit;
 class TUDRec;
 
 // The entries page of a universal document: the standard entries page with the correction

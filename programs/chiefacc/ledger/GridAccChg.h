@@ -1,13 +1,9 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <memory>
-
-class QLabel;
-class TAmbFldRefLookup;
-class TFldCheckBox;
-class TFldEdit;
 
 // "Изменение счетов": an ordered list of account renumberings applied to the current chart in
 // one run. Each row is carried out and marked done in one transaction under the chart's lock,

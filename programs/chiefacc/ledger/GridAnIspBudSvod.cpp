@@ -14,6 +14,7 @@
 #include "DataSet.h"
 #include "DateEdit.h"
 #include "DateUtils.h"
+#include "FormFltAnIspBud.h"
 #include "GridAnIspBud.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -42,12 +43,7 @@ const QString kSums = QStringLiteral("SUM(Kt304),SUM(S401),SUM(Otklon),SUM(Izves
 
 TGridAnIspBudSvod::TGridAnIspBudSvod(QWidget* Parent) : TGridPrint(Parent) {
   setObjectName(QStringLiteral("GridAnIspBudSvod"));
-  setWindowTitle(QStringLiteral("Анализ использования бюджета"));
-  UseStandardPrint = true;
-  qSelect->SetDatabaseName(BuhDatabaseName());
-  SetStoreColumns(true);
-  SetRebuildColumns(true);
-  SetActions(MakeActionSet({actFilter}));
+  PresetAnIspBudList(*this);
   NiMP = MenuBar->addAction(QStringLiteral("ИМПОРТ"));
   NiMP->setObjectName(QStringLiteral("NiMP"));
   connect(NiMP, &QAction::triggered, this, [this] { NiMPClick(); });
@@ -201,14 +197,7 @@ TFormFltAnIspBudSvod::TFormFltAnIspBudSvod(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("FormFltAnIspBudSvod"));
   setWindowTitle(QStringLiteral("Фильтр \"Анализ использования бюджета\""));
   auto* g = new QGridLayout(this);
-  EDateBeg = new TDateEdit(this);
-  EDateBeg->setObjectName(QStringLiteral("EDateBeg"));
-  EDateEnd = new TDateEdit(this);
-  EDateEnd->setObjectName(QStringLiteral("EDateEnd"));
-  g->addWidget(new QLabel(QStringLiteral("За период c"), this), 0, 0);
-  g->addWidget(EDateBeg, 0, 1);
-  g->addWidget(new QLabel(QStringLiteral("по"), this), 0, 2);
-  g->addWidget(EDateEnd, 0, 3);
+  AddAnIspBudPeriod(this, g, QStringLiteral("За период c"), EDateBeg, EDateEnd);
   ECYear = new QSpinBox(this);
   ECYear->setObjectName(QStringLiteral("ECYear"));
   ECYear->setRange(0, 9999);

@@ -24,6 +24,7 @@
 #include "FltString.h"
 #include "FormDate.h"
 #include "GridTemplate.h"
+#include "ListActions.h"
 #include "PrLimit.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
@@ -155,10 +156,7 @@ TGridBuhRbsHdr::TGridBuhRbsHdr(QWidget* Parent) : TGridTools(Parent) {
   TableName = QStringLiteral("BuhRbsHdr");
   KeyFields = QStringLiteral("Id");
   DefaultOrder = QStringLiteral("Hdr.DateReg,Hdr.Id");
-  TActionSet actions = Actions;
-  actions.reset(actSelect);
-  actions.reset(actRefresh);
-  SetActions(actions);
+  DropChooseAndRefresh(*this);
   Grid->OnGetCellTextAlignment = [](TAmbDBGrid*, TColumn* Column, TAlignment& Alignment) {
     if (!Column) return;
     const QString f = Column->FieldName();

@@ -1,17 +1,12 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridParProv.h"
 #include "GridTools.h"
 
 #include <QtCore/QString>
 #include <memory>
 
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldEdit;
 class TFltCou;
 class TFltDate;
 

@@ -1,13 +1,10 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridPrint.h"
 
 #include <memory>
 
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TDateEdit;
-class TFldEdit;
 class TFltCou;
 
 // "Невостребованная задолженность": the unclaimed debts of the current chart (and budget, when

@@ -1,14 +1,9 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <memory>
-
-class QLabel;
-class TAmbFldRefLookup;
-class TDateEdit;
-class TFldComboBox;
-class TFldEdit;
 
 // "Планы счетов": the charts with their kinds. A move to a new chart starts here from the
 // current chart's row only, since every copy is taken from the current chart.

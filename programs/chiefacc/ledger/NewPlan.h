@@ -1,16 +1,13 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "TableRec.h"
 
 #include <QtCore/QStringList>
 #include <functional>
 
 class TAmbQuery;
-class TDateEdit;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
 
 // What a move to a new chart does: the dialog's values.
 struct TNewPlanOptions {

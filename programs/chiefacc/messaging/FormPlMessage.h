@@ -1,18 +1,14 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "FldComboBox.h"
 
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TAmbPageControl;
-class TFldCheckBox;
-class TFldEdit;
-class TFldMemoEdit;
 class TGridPlMessageLog;
 class TPlMessageRec;
 

@@ -5,6 +5,7 @@
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BandedHeader.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "GridCellImage.h"
@@ -333,16 +334,7 @@ void TGridPlMessage::RebuildColumns() {
   if (!Grid) return;
   SetGridHeaderWordWrap(Grid, true);
   // One wrapped, centred caption per column over two strips.
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  for (int i = 0; i < Grid->Columns().Count(); ++i) {
-    THeaderSection* s = top.Add();
-    s->Caption = Grid->Columns().Items(i)->Caption();
-    s->ColumnIndex = i;
-    s->WordWrap = true;
-  }
-  Grid->HeaderLines = 2;
-  Grid->HeaderChanged();
+  SetWrappedHeader(Grid, 2);
 }
 
 bool TGridPlMessage::RowSent() const {

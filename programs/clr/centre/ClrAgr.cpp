@@ -5,6 +5,7 @@
 #include "AmbLabel.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
+#include "ClrLists.h"
 #include "ClrRef.h"
 #include "ClrSync.h"
 #include "DBFlt.h"
@@ -51,51 +52,6 @@ int IntField(const TFldsRec* Rec, const char* Name) {
   return f && !f->IsNull() ? f->GetAsInteger() : 0;
 }
 
-void RunLines(TAmbQuery& Q, const QStringList& Lines) {
-  TAmbQuery q;
-  q.SetDatabaseName(Q.DatabaseName());
-  q.SetParamCheck(false);
-  q.SQL().Assign(Lines);
-  RunQuery(&q, false);
-}
-
-void DropWork(TAmbQuery& Q) {
-  TAmbQuery q;
-  q.SetDatabaseName(Q.DatabaseName());
-  if (q.IsConnectionLost()) return;
-  q.SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + kWork});
-  try {
-    RunQuery(&q, false);
-  } catch (const std::exception&) {
-  }
-}
-
-// A text filter whose drop-down offers the distinct values of its column.
-void AddDistinctString(TDBFlt* Flt, const char* Name, const char* Title, const char* Column) {
-  TFltString* f = AddFltString(Flt, nullptr, FltFieldCount(Flt, nullptr), QString::fromLatin1(Name), QString::fromUtf8(Title),
-                               QString(), QString::fromLatin1(Column), FltOpt(fsoUpCase) | FltOpt(fsoSubLStr));
-  f->SetIsOn(false);
-  const QString column = QString::fromLatin1(Column);
-  f->OnBeforeDropDown = [f, column](QObject*) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT DISTINCT ") + column, QStringLiteral("FROM ClrAgrHst"),
-                    QStringLiteral("WHERE ") + column + QStringLiteral(" IS NOT NULL"), QStringLiteral("ORDER BY 1")});
-    RunQuery(&q, true);
-    QStringList values;
-    for (q.First(); !q.Eof(); q.Next()) values << q.Fields(0)->AsString().trimmed();
-    q.Close();
-    f->SetChoiceList(&values);
-  };
-}
-
-TFltField* AddPlain(TDBFlt* Flt, const char* Kind, const char* Name, const char* Title, const char* Column) {
-  TFltField* f = CreateFltField(QString::fromLatin1(Kind), Flt, nullptr, QString::fromLatin1(Column), QString(),
-                                QString::fromUtf8(Title), QString::fromLatin1(Name), FltFieldCount(Flt, nullptr));
-  f->SetIsOn(false);
-  return f;
-}
-
 }  // namespace
 
 QString ClrAgrStateListText(int State) { return StateText(State, &TStateTexts::List); }
@@ -116,15 +72,19 @@ TGridClrAgr::TGridClrAgr(QWidget* Parent) : TGridTools(Parent) {
   // Applied while the working table is filled, before the current states are picked.
   FltRegionCode->ToSQL = false;
   FltRegionCode->SetIsOn(false);
-  FltAgrDate = AddPlain(flt, "TFltDate", "FltAgrDate", "Дата", "AgrDate");
+  FltAgrDate = AddFltOff(flt, nullptr, "TFltDate", "FltAgrDate", "Дата", QStringLiteral("AgrDate"));
   SetMainDateFilter(FltAgrDate);
-  AddDistinctString(flt, "FltAgrNum", "Номер", "AgrNum");
-  AddDistinctString(flt, "FltAgrAccount", "Лицевой счет", "AgrAccount");
-  AddDistinctString(flt, "FltName", "Корреспондент", "Name");
-  AddDistinctString(flt, "FltINN", "ИНН", "INN");
-  AddDistinctString(flt, "FltKPP", "КПП", "KPP");
-  AddDistinctString(flt, "FltAccount", "Р/Счет", "Account");
-  AddPlain(flt, "TFltDate", "FltSgnDate", "Дата подписания", "SgnDate");
+  // The agreements' own values, matched from the start in any case.
+  const auto addValues = [flt](const char* Name, const char* Title, const char* Column) {
+    AddFltValues(flt, nullptr, Name, Title, Column, FltOpt(fsoUpCase) | FltOpt(fsoSubLStr), QStringLiteral("ClrAgrHst"));
+  };
+  addValues("FltAgrNum", "Номер", "AgrNum");
+  addValues("FltAgrAccount", "Лицевой счет", "AgrAccount");
+  addValues("FltName", "Корреспондент", "Name");
+  addValues("FltINN", "ИНН", "INN");
+  addValues("FltKPP", "КПП", "KPP");
+  addValues("FltAccount", "Р/Счет", "Account");
+  AddFltOff(flt, nullptr, "TFltDate", "FltSgnDate", "Дата подписания", QStringLiteral("SgnDate"));
   FltSqnStat = static_cast<TFltBits*>(CreateFltField(QStringLiteral("TFltBits"), flt, nullptr, QStringLiteral("SqnStat"), QString(),
                                                      QStringLiteral("Состояние договора"), QStringLiteral("FltSqnStat"),
                                                      FltFieldCount(flt, nullptr)));
@@ -134,10 +94,10 @@ TGridClrAgr::TGridClrAgr(QWidget* Parent) : TGridTools(Parent) {
   FltSqnStat->SetChoiceList(&states);
   // Terminated agreements stay hidden until chosen.
   for (int code : {0, 16, 32}) FltSqnStat->SetItemChecked(code, true);
-  AddPlain(flt, "TFltNumeric", "FltSqnLstSum", "Сумма перечня", "SqnLstSum");
-  AddPlain(flt, "TFltNumeric", "FltErrFine", "Штраф за лож.выз.", "ErrFine");
-  AddPlain(flt, "TFltNumeric", "FltTaxSum", "Сумма НДС по перечню", "TaxSum");
-  AddPlain(flt, "TFltReal", "FltTaxRate", "Ставка НДС по перечню", "TaxRate");
+  AddFltOff(flt, nullptr, "TFltNumeric", "FltSqnLstSum", "Сумма перечня", QStringLiteral("SqnLstSum"));
+  AddFltOff(flt, nullptr, "TFltNumeric", "FltErrFine", "Штраф за лож.выз.", QStringLiteral("ErrFine"));
+  AddFltOff(flt, nullptr, "TFltNumeric", "FltTaxSum", "Сумма НДС по перечню", QStringLiteral("TaxSum"));
+  AddFltOff(flt, nullptr, "TFltReal", "FltTaxRate", "Ставка НДС по перечню", QStringLiteral("TaxRate"));
 
   qSelect->SetDatabaseName(CurrentDatabaseName());
   TableName = QStringLiteral("ClrAgrHst");
@@ -202,7 +162,7 @@ void TGridClrAgr::ImportClick() {
 }
 
 void TGridClrAgr::PrepareQuery() {
-  DropWork(*qSelect);
+  DropWorkTable(qSelect->DatabaseName(), kWork);
   QString cond = FltRegionCode->GetIsOn() ? FltRegionCode->GetSql() : QString();
   QString outer;
   if (PageMode()) {
@@ -216,18 +176,18 @@ void TGridClrAgr::PrepareQuery() {
   QStringList cases;
   for (const TStateTexts& s : kStates)
     cases << QStringLiteral("WHEN ") + SqlIntLiteral(s.State) + QStringLiteral(" THEN ") + SqlStrLiteral(QString::fromUtf8(s.List));
-  RunLines(*qSelect,
-           {QStringLiteral("CREATE TEMP TABLE ") + kWork + QStringLiteral(" AS"),
-            QStringLiteral("SELECT H.ID, H.RegionCode, H.AgrCode, H.HstCode, H.AgrDate, H.AgrNum, H.AgrAccount, H.Name, H.INN,"),
-            QStringLiteral("  H.KPP, H.Account, H.SgnDate, H.SqnStat, H.SqnLstSum, H.ErrFine, H.TaxSum, H.TaxRate, H.RegDate,"),
-            QStringLiteral("  CAST(CASE COALESCE(H.SqnStat, 0) & 48 ") + cases.join(QLatin1Char(' ')) +
-                QStringLiteral(" END AS VARCHAR(20)) AS StatName,"),
-            QStringLiteral("  CAST(R.Name AS VARCHAR(100)) AS RegName, H.HstCode AS LastHst"),
-            QStringLiteral("FROM (SELECT A.*, row_number() OVER (PARTITION BY A.RegionCode, A.AgrCode"),
-            QStringLiteral("        ORDER BY A.SgnDate DESC NULLS LAST, A.HstCode DESC) AS Rn"),
-            QStringLiteral("      FROM ClrAgrHst A") + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) +
-                QStringLiteral(") H"),
-            QStringLiteral("LEFT JOIN ClrRegion R ON R.Code = H.RegionCode"), QStringLiteral("WHERE ") + outer});
+  RunWorkLines(qSelect->DatabaseName(),
+               {QStringLiteral("CREATE TEMP TABLE ") + kWork + QStringLiteral(" AS"),
+                QStringLiteral("SELECT H.ID, H.RegionCode, H.AgrCode, H.HstCode, H.AgrDate, H.AgrNum, H.AgrAccount, H.Name, H.INN,"),
+                QStringLiteral("  H.KPP, H.Account, H.SgnDate, H.SqnStat, H.SqnLstSum, H.ErrFine, H.TaxSum, H.TaxRate, H.RegDate,"),
+                QStringLiteral("  CAST(CASE COALESCE(H.SqnStat, 0) & 48 ") + cases.join(QLatin1Char(' ')) +
+                    QStringLiteral(" END AS VARCHAR(20)) AS StatName,"),
+                QStringLiteral("  CAST(R.Name AS VARCHAR(100)) AS RegName, H.HstCode AS LastHst"),
+                QStringLiteral("FROM (SELECT A.*, row_number() OVER (PARTITION BY A.RegionCode, A.AgrCode"),
+                QStringLiteral("        ORDER BY A.SgnDate DESC NULLS LAST, A.HstCode DESC) AS Rn"),
+                QStringLiteral("      FROM ClrAgrHst A") + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) +
+                    QStringLiteral(") H"),
+                QStringLiteral("LEFT JOIN ClrRegion R ON R.Code = H.RegionCode"), QStringLiteral("WHERE ") + outer});
   TGridTools::PrepareQuery();
 }
 
@@ -241,13 +201,7 @@ void TGridClrAgr::BuildQuery() {
 }
 
 void TGridClrAgr::Reopen() {
-  try {
-    TGridTools::Reopen();
-  } catch (...) {
-    DropWork(*qSelect);
-    throw;
-  }
-  DropWork(*qSelect);
+  ReopenOverWorkTable(qSelect->DatabaseName(), kWork, [this] { TGridTools::Reopen(); });
 }
 
 void TGridClrAgr::GetColumns(QStringList& List) {

@@ -1,16 +1,13 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 #include "TableRec.h"
 
 #include <functional>
 
-class QLabel;
 class QWidget;
-class TAmbFldRefLookup;
-class TAmbPageControl;
 class TDBFlt;
-class TFldEdit;
 class TFltBits;
 class TFltField;
 class TFltSelect;

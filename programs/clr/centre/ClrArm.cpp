@@ -4,15 +4,13 @@
 #include "AmbError.h"
 #include "AmbPageControl.h"
 #include "AmbQuery.h"
-#include "BnkSection.h"
-#include "BuhSection.h"
+#include "BankArm.h"
 #include "FldEdit.h"
 #include "FldRec.h"
 #include "FltDef.h"
 #include "GridOptions.h"
 #include "FltSelect.h"
 #include "Firm.h"
-#include "PaySection.h"
 #include "QueryUtils.h"
 #include "SessionSettings.h"
 #include "SqlUtils.h"
@@ -65,16 +63,7 @@ TClrArm::~TClrArm() = default;
 TClrArm* ClrArm() { return dynamic_cast<TClrArm*>(CurrentArm()); }
 
 void TClrArm::CreateSections() {
-  const struct {
-    TArmSectionClass Class;
-    QString Name, Caption;
-  } sections[] = {
-      {ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия"), QStringLiteral("Бухгалтерия")},
-      {ArmSectionClass<TBnkSection>(), QStringLiteral("BANK"), QStringLiteral("Банк")},
-      {ArmSectionClass<TPaySection>(), QStringLiteral("Pay"), QStringLiteral("Бланкорий")},
-  };
-  for (const auto& s : sections)
-    if (!Registered(s.Name)) RegisterArmSection(s.Class, s.Name, s.Caption);
+  RegisterStatementSections();
   TCustomArm::CreateSections();
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 #include "ChildFormAvto.h"
 #include "CustomArm.h"
+#include "EditorsFwd.h"
 #include "RecArmSection.h"
 #include "TableRec.h"
 
 #include <bitset>
-
-class QLabel;
-class TAmbPageControl;
-class TFldEdit;
 
 // The program's title, also the name of its own rights group and of its Excel report group.
 extern const QString ClrTitle;

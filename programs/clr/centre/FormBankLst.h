@@ -2,14 +2,10 @@
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
 #include "Currency.h"
+#include "EditorsFwd.h"
 #include "GridParProv.h"
 
-class QLabel;
 class QPushButton;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TFldCheckBox;
-class TFldEdit;
 class TGridClrPay;
 
 // The entries page of a statement line in the settlement centre: new entries go to the region

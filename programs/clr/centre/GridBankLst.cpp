@@ -3,6 +3,7 @@
 #include "AmbDBGrid.h"
 #include "AmbFldRefLookup.h"
 #include "ClrListCells.h"
+#include "ClrLists.h"
 #include "MTable.h"
 #include "AmbDBGridModel.h"
 #include "AmbDatabase.h"
@@ -48,44 +49,10 @@ QString KeyList(const QList<int>& Keys) {
   return QLatin1Char('(') + keys.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-void RunLines(const QStringList& Lines) {
-  TAmbQuery q;
-  q.SetDatabaseName(CurrentDatabaseName());
-  q.SetParamCheck(false);
-  q.SQL().Assign(Lines);
-  RunQuery(&q, false);
-}
-
 TClrArm* Arm() { return dynamic_cast<TClrArm*>(CurrentArm()); }
 
-TFltField* AddPlain(TDBFlt* Flt, TFltField* Parent, const char* Kind, const char* Name, const char* Title, const QString& Column) {
-  TFltField* f = CreateFltField(QString::fromLatin1(Kind), Flt, Parent, Column, QString(), QString::fromUtf8(Title), QString::fromLatin1(Name),
-                                FltFieldCount(Flt, Parent));
-  f->SetIsOn(false);
-  return f;
-}
-
-// A text filter whose drop-down offers the column's values among the centre's lines.
-void AddDistinctString(TDBFlt* Flt, TFltField* Parent, const char* Name, const char* Title, const char* Column) {
-  TFltString* f = AddFltString(Flt, Parent, FltFieldCount(Flt, Parent), QString::fromLatin1(Name), QString::fromUtf8(Title), QString(),
-                               QString::fromLatin1(Column), FltOpt(fsoSubMStr));
-  f->SetIsOn(false);
-  const QString column = QString::fromLatin1(Column);
-  f->OnBeforeDropDown = [f, column](QObject*) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM BANKDORDER Lst"),
-                    QStringLiteral("WHERE COALESCE(Lst.Clr,0)<>0 AND ") + column + QStringLiteral(" IS NOT NULL ORDER BY 1")});
-    RunQuery(&q, true);
-    QStringList values;
-    for (q.First(); !q.Eof(); q.Next()) values << q.Fields(0)->AsString().trimmed();
-    q.Close();
-    f->SetChoiceList(&values);
-  };
-}
-
 TFltBoolean* AddYesNo(TDBFlt* Flt, const char* Name, const char* Title, const char* Column) {
-  auto* f = static_cast<TFltBoolean*>(AddPlain(Flt, nullptr, "TFltBoolean", Name, Title, QString::fromLatin1(Column)));
+  auto* f = static_cast<TFltBoolean*>(AddFltOff(Flt, nullptr, "TFltBoolean", Name, Title, QString::fromLatin1(Column)));
   // "Да" keeps a value other than 0, NULL taken as 0: built here, not by the filter.
   f->ToSQL = false;
   return f;
@@ -150,19 +117,19 @@ TGridBankLst::TGridBankLst(QWidget* Parent) : TGridTools(Parent) {
   TDBFlt* flt = Filter();
   flt->Title = QStringLiteral("Фильтр по выпискам");
   flt->AutoSaveConfig = true;
-  SetMainDateFilter(AddPlain(flt, nullptr, "TFltDate", "FltHdrDateReg", "Дата выписки", QStringLiteral("Hdr.DateReg")));
-  AddDistinctString(flt, nullptr, "FltAccount", "Кор.счет", "Lst.KorrAcc");
-  AddDistinctString(flt, nullptr, "FltComm", "Основание", "Lst.Comm");
+  SetMainDateFilter(AddFltOff(flt, nullptr, "TFltDate", "FltHdrDateReg", "Дата выписки", QStringLiteral("Hdr.DateReg")));
+  AddFltValues(flt, nullptr, "FltAccount", "Кор.счет", "Lst.KorrAcc", FltOpt(fsoSubMStr), QStringLiteral("BANKDORDER Lst"), QStringLiteral("COALESCE(Lst.Clr,0)<>0"));
+  AddFltValues(flt, nullptr, "FltComm", "Основание", "Lst.Comm", FltOpt(fsoSubMStr), QStringLiteral("BANKDORDER Lst"), QStringLiteral("COALESCE(Lst.Clr,0)<>0"));
   TFltField* pay = CreateFltField(QStringLiteral("TFltLook"), flt, nullptr, QString(), QString(), QStringLiteral("Плательщик"),
                                   QStringLiteral("FltPay"), FltFieldCount(flt, nullptr));
   pay->Visible = true;
-  AddDistinctString(flt, pay, "FltPayName", "Наименование", "Lst.C_NAME");
-  AddDistinctString(flt, pay, "FltPayINN", "ИНН", "Lst.C_INN");
-  AddDistinctString(flt, pay, "FltPayKPP", "КПП", "Lst.C_KPP");
-  AddDistinctString(flt, pay, "FltPayAccount", "Р/Счет", "Lst.C_Account");
-  AddDistinctString(flt, nullptr, "FltNumDoc", "№Документа", "Lst.NumDoc");
-  AddPlain(flt, nullptr, "TFltDate", "FltLstDateReg", "Дата документа", QStringLiteral("Lst.DateReg"));
-  AddPlain(flt, nullptr, "TFltReal", "FltSum", "Сумма", kSumExpr);
+  AddFltValues(flt, pay, "FltPayName", "Наименование", "Lst.C_NAME", FltOpt(fsoSubMStr), QStringLiteral("BANKDORDER Lst"), QStringLiteral("COALESCE(Lst.Clr,0)<>0"));
+  AddFltValues(flt, pay, "FltPayINN", "ИНН", "Lst.C_INN", FltOpt(fsoSubMStr), QStringLiteral("BANKDORDER Lst"), QStringLiteral("COALESCE(Lst.Clr,0)<>0"));
+  AddFltValues(flt, pay, "FltPayKPP", "КПП", "Lst.C_KPP", FltOpt(fsoSubMStr), QStringLiteral("BANKDORDER Lst"), QStringLiteral("COALESCE(Lst.Clr,0)<>0"));
+  AddFltValues(flt, pay, "FltPayAccount", "Р/Счет", "Lst.C_Account", FltOpt(fsoSubMStr), QStringLiteral("BANKDORDER Lst"), QStringLiteral("COALESCE(Lst.Clr,0)<>0"));
+  AddFltValues(flt, nullptr, "FltNumDoc", "№Документа", "Lst.NumDoc", FltOpt(fsoSubMStr), QStringLiteral("BANKDORDER Lst"), QStringLiteral("COALESCE(Lst.Clr,0)<>0"));
+  AddFltOff(flt, nullptr, "TFltDate", "FltLstDateReg", "Дата документа", QStringLiteral("Lst.DateReg"));
+  AddFltOff(flt, nullptr, "TFltReal", "FltSum", "Сумма", kSumExpr);
   FltPrvCount = AddYesNo(flt, "FltPrvCount", "Есть проводки", "Lst.PrvCount");
   FltPrvEqualCount = AddYesNo(flt, "FltPrvEqualCount", "Есть одинаковые проводки", "Lst.PrvEqualCount");
   FltOperCode = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltOperCode"), QStringLiteral("Оператор"), QString(),
@@ -377,7 +344,7 @@ void TGridBankLst::SetOperClick() {
   const QList<int> lines = MarkedLines();
   QList<int> users;
   if (lines.isEmpty() || !ChooseOperators || !ChooseOperators(false, users)) return;
-  RunLines({QStringLiteral("UPDATE BANKDORDER SET OperCode=") + SqlIntLiteral(users.first()) + QStringLiteral(" WHERE code IN ") + KeyList(lines)});
+  RunWorkLines(CurrentDatabaseName(), {QStringLiteral("UPDATE BANKDORDER SET OperCode=") + SqlIntLiteral(users.first()) + QStringLiteral(" WHERE code IN ") + KeyList(lines)});
   ShowMessage(QStringLiteral("Замена произведена"));
   ReopenHere();
 }
@@ -388,7 +355,7 @@ void TGridBankLst::SplitOperClick() {
   if (lines.isEmpty() || !ChooseOperators || !ChooseOperators(true, users)) return;
   const QStringList sql = OperatorSharesSql(SplitLinesBetweenOperators(lines, users), users);
   // One batch, so every share is written or none.
-  if (!sql.isEmpty()) RunLines(sql);
+  if (!sql.isEmpty()) RunWorkLines(CurrentDatabaseName(), sql);
   ShowMessage(QStringLiteral("Операторы проставлены"));
   ReopenHere();
 }
@@ -409,7 +376,7 @@ void TGridBankLst::NotOkClick(bool Set) {
     ShowMessage(QStringLiteral("Нет подходящих документов"));
     return;
   }
-  RunLines({QStringLiteral("UPDATE BANKDORDER SET NotOk=") + (Set ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(" WHERE code IN ") +
+  RunWorkLines(CurrentDatabaseName(), {QStringLiteral("UPDATE BANKDORDER SET NotOk=") + (Set ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(" WHERE code IN ") +
             KeyList(left)});
   ReopenHere();
 }

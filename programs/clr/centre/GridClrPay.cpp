@@ -1,5 +1,6 @@
 #include "GridClrPay.h"
 
+#include "ClrLists.h"
 #include "AmbDBGrid.h"
 #include "AmbFldRefLookup.h"
 #include "AmbDBGridModel.h"
@@ -34,32 +35,6 @@ namespace {
 
 TClrArm* Arm() { return dynamic_cast<TClrArm*>(CurrentArm()); }
 
-TFltField* AddPlain(TDBFlt* Flt, const char* Kind, const char* Name, const char* Title, const char* Column) {
-  TFltField* f = CreateFltField(QString::fromLatin1(Kind), Flt, nullptr, QString::fromLatin1(Column), QString(), QString::fromUtf8(Title),
-                                QString::fromLatin1(Name), FltFieldCount(Flt, nullptr));
-  f->SetIsOn(false);
-  return f;
-}
-
-void AddText(TDBFlt* Flt, const char* Name, const char* Title, const char* Column, bool DropDown = false) {
-  TFltString* f = AddFltString(Flt, nullptr, FltFieldCount(Flt, nullptr), QString::fromLatin1(Name), QString::fromUtf8(Title), QString(),
-                               QString::fromLatin1(Column), FltOpt(fsoSubMStr));
-  f->SetIsOn(false);
-  if (!DropDown) return;
-  const QString column = QString::fromLatin1(Column);
-  f->OnBeforeDropDown = [f, column](QObject*) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ClrPay Lst WHERE ") + column +
-                    QStringLiteral(" IS NOT NULL ORDER BY 1")});
-    RunQuery(&q, true);
-    QStringList values;
-    for (q.First(); !q.Eof(); q.Next()) values << q.Fields(0)->AsString().trimmed();
-    q.Close();
-    f->SetChoiceList(&values);
-  };
-}
-
 int ChooseRegistryFromList(Currency LineSum) {
   TGridCbTpHdr_ list;
   PresetRegistryChooser(list, LineSum);
@@ -90,12 +65,7 @@ void PresetRegistryChooser(TGridCbTpHdr_& List, Currency LineSum) {
 
 TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Разноска"));
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  TableName = QStringLiteral("ClrPay");
-  KeyFields = QStringLiteral("ID");
-  SetVariantKey(true);
-  DefaultOrder = QStringLiteral("Lst.KorName");
-  SetStoreColumns(true);
+  PresetClrPayList(*this);
   EditFormClass = TFormClass::Of<TFormClrPay>();
   // In clr the clerk types the parts, sends them to their regions and may look their region up.
   TFormClrPay::EditsParts = true;
@@ -149,22 +119,22 @@ void TGridClrPay::ApplyMode() {
     TDBFlt* flt = Filter();
     flt->Title = QStringLiteral("Фильтр по разноскам");
     flt->AutoSaveConfig = true;
-    SetMainDateFilter(AddPlain(flt, "TFltDate", "FltHdrDateReg", "Дата выписки", "Lst.HdrDate"));
-    AddText(flt, "FltAccount", "Р\\Счет", "Lst.HdrAccount", true);
-    AddText(flt, "FltDocNum", "№Документа", "Lst.DocNum");
-    AddPlain(flt, "TFltDate", "FltDocDate", "Дата документа", "Lst.DocDate");
-    AddPlain(flt, "TFltNumeric", "FltDocSum", "Сумма документа", "Lst.DocSum");
-    AddText(flt, "FltDocComm", "Основание", "Lst.DocComm");
+    SetMainDateFilter(AddFltOff(flt, nullptr, "TFltDate", "FltHdrDateReg", "Дата выписки", QStringLiteral("Lst.HdrDate")));
+    AddFltValues(flt, nullptr, "FltAccount", "Р\\Счет", "Lst.HdrAccount", FltOpt(fsoSubMStr), QStringLiteral("ClrPay Lst"));
+    AddFltValues(flt, nullptr, "FltDocNum", "№Документа", "Lst.DocNum", FltOpt(fsoSubMStr));
+    AddFltOff(flt, nullptr, "TFltDate", "FltDocDate", "Дата документа", QStringLiteral("Lst.DocDate"));
+    AddFltOff(flt, nullptr, "TFltNumeric", "FltDocSum", "Сумма документа", QStringLiteral("Lst.DocSum"));
+    AddFltValues(flt, nullptr, "FltDocComm", "Основание", "Lst.DocComm", FltOpt(fsoSubMStr));
     AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltRegionCode"), QStringLiteral("Район"), QString(),
                  QStringLiteral("Lst.RegionCode"), kClrRegionRef, true)
         ->SetIsOn(false);
-    AddPlain(flt, "TFltNumeric", "FltSum", "Сумма", "Lst.SumAll");
-    AddText(flt, "FltKorName", "Плательщик", "Lst.KorName");
-    AddText(flt, "FltKorINN", "ИНН", "Lst.KorINN");
-    AddText(flt, "FltKorKPP", "КПП", "Lst.KorKPP");
-    AddText(flt, "FltKorAccount", "Р/Счет плательщика", "Lst.KorAccount");
-    AddText(flt, "FltComm", "Комментарий", "Lst.Comm");
-    auto* del = static_cast<TFltBoolean*>(AddPlain(flt, "TFltBoolean", "FltDel", "Удаленные", "COALESCE(Lst.Del,0)"));
+    AddFltOff(flt, nullptr, "TFltNumeric", "FltSum", "Сумма", QStringLiteral("Lst.SumAll"));
+    AddFltValues(flt, nullptr, "FltKorName", "Плательщик", "Lst.KorName", FltOpt(fsoSubMStr));
+    AddFltValues(flt, nullptr, "FltKorINN", "ИНН", "Lst.KorINN", FltOpt(fsoSubMStr));
+    AddFltValues(flt, nullptr, "FltKorKPP", "КПП", "Lst.KorKPP", FltOpt(fsoSubMStr));
+    AddFltValues(flt, nullptr, "FltKorAccount", "Р/Счет плательщика", "Lst.KorAccount", FltOpt(fsoSubMStr));
+    AddFltValues(flt, nullptr, "FltComm", "Комментарий", "Lst.Comm", FltOpt(fsoSubMStr));
+    auto* del = static_cast<TFltBoolean*>(AddFltOff(flt, nullptr, "TFltBoolean", "FltDel", "Удаленные", QStringLiteral("COALESCE(Lst.Del,0)")));
     del->Value = false;
     FltOperCode = AddFltSelect(flt, nullptr, FltFieldCount(flt, nullptr), QStringLiteral("FltOperCode"), QStringLiteral("Оператор"), QString(),
                                QStringLiteral("Bnk.OperCode"), 98, false);

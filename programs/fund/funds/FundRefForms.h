@@ -1,10 +1,7 @@
 #pragma once
+#include "EditorsFwd.h"
 #include "FormRef.h"
 #include "GridSpr.h"
-
-class QLabel;
-class TAmbFldRefLookup;
-class TAmbPageControl;
 
 // The analytics list; on an article's page it shows and adds the analytics of that article.
 class TGridParAnRef : public TGridSpr {

@@ -16,6 +16,7 @@
 #include "FltFlags.h"
 #include "FltSelect.h"
 #include "FundRefs.h"
+#include "ListActions.h"
 #include "Prompter.h"
 #include "QueryUtils.h"
 #include "SessionSettings.h"
@@ -69,11 +70,7 @@ TGridDisp::TGridDisp(QWidget* Parent) : TGridTools(Parent) {
   SetAutoSave(true);
   SetStoreColumns(true);
   EditFormClass = TFormClass::Of<TFormDisp>();
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  DropChooseAndRefresh(*this);
   SetRights(RecordActionSet());
   resize(820, 420);
 }

@@ -1,19 +1,13 @@
 #pragma once
 #include "ChildFormAvto.h"
 #include "Disp.h"
+#include "EditorsFwd.h"
 #include "GridDBGridView.h"
 #include "GridTools.h"
 #include "MTable.h"
 
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldCheckBox;
-class TFldEdit;
 class TFltBoolean;
 class TFltField;
 class TFltSelect;

@@ -1,13 +1,11 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "TableRec.h"
 
-class QCheckBox;
 class QGroupBox;
 class QRadioButton;
-class TAmbFldLookup;
-class TDateEdit;
 
 // "Состояние на дату": the period, the treasury-account switch, the centre and the closed-centre
 // choice of a limit report; writes no record.

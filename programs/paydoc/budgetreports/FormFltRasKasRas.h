@@ -1,11 +1,8 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "TableRec.h"
-
-class QCheckBox;
-class TAmbFldLookup;
-class TDateEdit;
 
 // "Фильтр" of the cash expense decoding: the period, the treasury-account switch, the row per day
 // and per centre, and the centre; writes no record.

@@ -1,4 +1,5 @@
 #pragma once
+#include "EditorsFwd.h"
 #include "FormRef.h"
 #include "GridSpr.h"
 #include "RefClass.h"
@@ -7,17 +8,12 @@
 #include <functional>
 
 class QAction;
-class QCheckBox;
 class QMenu;
 class QPushButton;
 class TAmbDBGrid;
 class TFltField;
 class TFltSelect;
 class TFltString;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TFldComboBox;
-class TFldEdit;
 
 inline constexpr int kCntUslgRef = 600;
 inline constexpr int kCntUslgBORef = 3000;

@@ -1,18 +1,13 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <memory>
 
 class QLineEdit;
 class TAmbFldCorRef;
-class TAmbFldRefLookup;
-class TAmbPageControl;
 class TBuhBOHdrRec;
-class TDateEdit;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
 
 // "Расшифровка обязательства": the lines of one obligation. After every reopen the obligation's
 // SumVal and SumRub take the total of the lines' years.

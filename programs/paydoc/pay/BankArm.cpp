@@ -13,6 +13,8 @@
 #include "SqlUtils.h"
 #include "WindowActions.h"
 
+#include <initializer_list>
+
 namespace {
 
 const QString kGroup = QStringLiteral("Бланкорий");
@@ -65,19 +67,30 @@ TBankRight* BankRight() { return Instance(); }
 
 // ---- workstation ----
 
-void RegisterBankSections() {
-  const struct {
-    TArmSectionClass Class;
-    QString Name, Caption;
-  } sections[] = {
-      {ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия"), QStringLiteral("Бухгалтерия")},
-      {ArmSectionClass<TBnkSection>(), QStringLiteral("BANK"), QStringLiteral("Банк")},
-      {ArmSectionClass<TPaySection>(), QStringLiteral("Pay"), QStringLiteral("Бланкорий")},
-      {ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection"), QStringLiteral("Закупки")},
-      {ArmSectionClass<TBilBnkSection>(), QStringLiteral("Bil"), QStringLiteral("Платежи")},
-  };
-  for (const auto& s : sections)
+namespace {
+
+struct TSectionEntry {
+  TArmSectionClass Class;
+  QString Name, Caption;
+};
+
+void RegisterMissing(std::initializer_list<TSectionEntry> Sections) {
+  for (const auto& s : Sections)
     if (!Registered(s.Name)) RegisterArmSection(s.Class, s.Name, s.Caption);
+}
+
+}  // namespace
+
+void RegisterStatementSections() {
+  RegisterMissing({{ArmSectionClass<TBuhSection>(), QStringLiteral("Бухгалтерия"), QStringLiteral("Бухгалтерия")},
+                   {ArmSectionClass<TBnkSection>(), QStringLiteral("BANK"), QStringLiteral("Банк")},
+                   {ArmSectionClass<TPaySection>(), QStringLiteral("Pay"), QStringLiteral("Бланкорий")}});
+}
+
+void RegisterBankSections() {
+  RegisterStatementSections();
+  RegisterMissing({{ArmSectionClass<TZakSection>(), QStringLiteral("ZakSection"), QStringLiteral("Закупки")},
+                   {ArmSectionClass<TBilBnkSection>(), QStringLiteral("Bil"), QStringLiteral("Платежи")}});
 }
 
 TBankArm::TBankArm(QObject* Owner) : TCustomArm(Owner) {

@@ -42,6 +42,9 @@ public:
 
 // Registers, in their order, the sections of paydoc that are not registered yet.
 void RegisterBankSections();
+// The first of them, which a workstation keeping bank statements needs (clr's too):
+// "Бухгалтерия", "Банк" and "Бланкорий".
+void RegisterStatementSections();
 
 // The captions and columns of the sides of a two-party document. Counterparty 0 is the own
 // organisation, 1 the other party; the first value is given when Counterparty equals

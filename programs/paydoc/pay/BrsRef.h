@@ -1,13 +1,11 @@
 #pragma once
+#include "EditorsFwd.h"
 #include "FormRef.h"
 #include "GridSpr.h"
 #include "RefClass.h"
 #include "SprRef.h"
 #include "TableRec.h"
 
-class QCheckBox;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
 class TDBFlt;
 class TOwnRefList;
 class TFltField;

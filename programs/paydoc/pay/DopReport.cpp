@@ -58,40 +58,21 @@ void TDopReport::Prepare() {
 TDopMenu::TDopMenu(TGridPlp* AList) : QObject(AList), List(AList) {
   setObjectName(QStringLiteral("DopMenu"));
   if (!TableExists(QStringLiteral("XLReportHdr"))) return;
-  auto* menu = new QMenu(QStringLiteral("Реестр платежных поручений"), AList);
+  QMenu* menu = XLReportKindMenu(QStringLiteral("Реестр платежных поручений"), AList, {1, 2, 6, 7}, [this](int Kind) { Click(Kind); });
   menu->setObjectName(QStringLiteral("nRegister"));
-  static const QHash<int, QString> captions{{1, QStringLiteral("Печать")},
-                                            {2, QStringLiteral("Просмотр")},
-                                            {6, QStringLiteral("Настройка")},
-                                            {7, QStringLiteral("Редакция шаблона")}};
-  for (int kind : {1, 2, 6, 7}) {
-    QAction* a = menu->addAction(captions.value(kind));
-    a->setProperty("Kind", kind);
-    connect(a, &QAction::triggered, this, [this, kind] { Click(kind); });
-  }
   Item = menu->menuAction();
 }
 
 void TDopMenu::Click(int Kind) {
   if (!List) return;
   TDopReport rep(List);
-  const bool has = rep.LoadTemplate();
-  if (Kind == 1 || Kind == 2) {
-    if (!has) {
-      ShowMessage(QStringLiteral("Нет шаблона"));
-      return;
-    }
-    List->ReloadCurrentRecord();
-    rep.Prepare();
-    if (Kind == 2)
-      rep.BuildReport(true, QString(), false, false);
-    else
-      rep.Execute(true, rep.DialogPrint);
-  } else if (Kind == 6) {
-    rep.EditPrintSettings();
-  } else if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-  }
+  if (!StartXLReportKind(rep, Kind)) return;
+  List->ReloadCurrentRecord();
+  rep.Prepare();
+  if (Kind == 2)
+    rep.BuildReport(true, QString(), false, false);
+  else
+    rep.Execute(true, rep.DialogPrint);
 }
 
 QByteArray PlpRegisterDemoTemplate() {

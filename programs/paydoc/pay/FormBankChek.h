@@ -1,13 +1,9 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <memory>
-
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldEdit;
 
 // The lines of one cash check by budget classification code. Each reopening sums them into
 // the check's sum (OnSum), so that the open check follows its lines.

@@ -1,18 +1,14 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridParProv.h"
 #include "GridPayGroup.h"
 
 #include <functional>
 
 class QGroupBox;
-class QLabel;
 class TAmbFldCorRef;
 class TAmbQuery;
-class TAmbFldRefLookup;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
 class TFormDBank;
 
 // The entries page of a statement document: KBK of the linked order on new entries and

@@ -1,13 +1,10 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "TableRec.h"
 
-class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class TAmbFldRefLookup;
-class TFldEdit;
 
 // "Настройка": the current settlement account of the section "BANK" and the payment-document
 // settings of the section "Pay" with the print format of sums, edited on a record of their own

@@ -1,11 +1,9 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 
 class QWidget;
 class TAmbFldCorRef;
-class TAmbFldRefLookup;
-class TFldCheckBox;
-class TFldComboBox;
 
 // "Изменение отмеченных": new values for a group change of payments. Each field sits on its
 // panel beside a check box; only checked fields are to be changed, by the caller, which reads

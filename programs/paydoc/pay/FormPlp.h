@@ -1,21 +1,13 @@
 #pragma once
 #include "ChildFormAvto.h"
 #include "Currency.h"
+#include "EditorsFwd.h"
 
-class QCheckBox;
 class QGridLayout;
 class QGroupBox;
-class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
-class TFldMemoEdit;
 class TFormFileList;
 class TGridPlpOsnov;
 class TJPanel;

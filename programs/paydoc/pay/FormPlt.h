@@ -1,17 +1,12 @@
 #pragma once
 #include "ChildFormAvto.h"
 #include "Currency.h"
+#include "EditorsFwd.h"
 
 #include <functional>
 
-class QLabel;
 class QPushButton;
 class QWidget;
-class TAmbFldRefLookup;
-class TDateEdit;
-class TFldComboBox;
-class TFldEdit;
-class TFldMemoEdit;
 
 // The untaxed base of a sum that includes VAT at Rate: Sum × 100 / (Rate + 100), to kopecks,
 // half away from zero.

@@ -26,6 +26,7 @@
 #include "FormBankChek.h"
 #include "FormString.h"
 #include "GridTemplate.h"
+#include "ListActions.h"
 #include "PayGridCells.h"
 #include "PlpCommands.h"
 #include "Prompter.h"
@@ -91,11 +92,7 @@ TGridBankChek::TGridBankChek(QWidget* Parent) : TGridTools(Parent) {
   SetAutoSave(true);
   SetStoreColumns(true);
   EditFormClass = TFormClass::Of<TFormBankChek>();
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  DropChooseAndRefresh(*this);
   SetRights(RecordActionSet());
 
   BtnRemove = new QAction(QStringLiteral("Снять"), this);

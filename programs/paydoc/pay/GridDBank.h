@@ -1,17 +1,15 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 #include "TableRec.h"
 
 #include <QtCore/QList>
 #include <functional>
 
-class QLabel;
 class IAmbDBGrid;
 class QPainter;
 class TAmbDBGrid;
-class TAmbFldRefLookup;
-class TFldEdit;
 
 // "Добавить кредит": the statement lists' second add action.
 inline constexpr int actAddCre = 100;

@@ -2,15 +2,12 @@
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
 #include "Currency.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 #include "TableRec.h"
 
 #include <functional>
 
-class QLabel;
-class TAmbFldRefLookup;
-class TDateEdit;
-class TFldEdit;
 class TGridDBank;
 
 // "Фильтр расч.счета": the period and the settlement account of the statement windows.

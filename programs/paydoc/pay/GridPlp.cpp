@@ -22,6 +22,7 @@
 #include "FltSelect.h"
 #include "FltString.h"
 #include "FormPlp.h"
+#include "ListActions.h"
 #include "PayGridCells.h"
 #include "PlpRec.h"
 #include "Prompter.h"
@@ -133,11 +134,7 @@ TGridPlp::TGridPlp(QWidget* Parent) : TGridTools(Parent) {
   SetStoreColumns(true);
   AskFilter = true;
   EditFormClass = TFormClass::Of<TFormPlp>();
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  DropChooseAndRefresh(*this);
   SetRights(RecordActionSet());
 
   BtnRemove = AddPopupItem("BtnRemove", QStringLiteral("Снять"), 0);

@@ -1,13 +1,10 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 #include "FldRec.h"
 
 #include <memory>
-
-class TAmbFldRefLookup;
-class TFldComboBox;
-class QLabel;
 
 // The basis documents of one payment order (its master record).
 class TGridPlpOsnov : public TGridTools {

@@ -2,6 +2,7 @@
 
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "ListActions.h"
 #include "PreviewForm.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -61,11 +62,7 @@ TGridPlt::TGridPlt(QWidget* Parent) : TGridTools(Parent) {
   SetAutoSave(true);
   SetStoreColumns(true);
   EditFormClass = TFormClass::Of<TFormPlt>();
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  DropChooseAndRefresh(*this);
 
   if (nPrints) {
     const auto item = [this](const char* Name, const char* Caption, std::function<void()> Body) {

@@ -7,10 +7,9 @@
 #include "DataSet.h"
 #include "FormPlp.h"
 #include "AmbSqlIniFile.h"
+#include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "StrUtils.h"
-
-#include <libpq-fe.h>
 
 namespace {
 
@@ -26,8 +25,6 @@ void Run(const QString& Sql) {
   q.SQL().SetText(Sql);
   q.ExecSQL();
 }
-
-void Exec(TAmbDatabase* Db, const char* Sql) { PQclear(PQexec(Db->Handle(), Sql)); }
 
 }  // namespace
 
@@ -61,15 +58,12 @@ void RemovePlp(int Key, const QString& Reason) {
 }
 
 bool RestorePlp(int Key) {
-  TAmbDatabase* db = CurrentDatabase();
-  if (!db) return false;
+  if (!CurrentDatabase()) return false;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  db->FinishPending();
   // A restored order counts against its obligation again: the same remainder check as a save,
   // under the obligation's lock.
-  Exec(db, "BEGIN");
-  try {
+  return RunInTransaction(&q, [&] {
     q.SQL().SetText(QStringLiteral("SELECT COALESCE(CntCode,0), COALESCE(SumDoc,0) FROM plp WHERE keyplp = ") + SqlIntLiteral(Key) +
                     QStringLiteral(" FOR UPDATE"));
     RunQuery(&q, true);
@@ -77,19 +71,12 @@ bool RestorePlp(int Key) {
     const int cnt = found ? q.Fields(0)->AsInteger() : 0;
     const Currency sum = found ? q.Fields(1)->AsCurrency() : Currency();
     q.Close();
-    if (!found || (cnt > 0 && !CheckBoRemainder(cnt, Key, sum))) {
-      Exec(db, "ROLLBACK");
-      return false;
-    }
+    if (!found || (cnt > 0 && !CheckBoRemainder(cnt, Key, sum))) return false;
     q.SQL().SetText(QStringLiteral("UPDATE plp SET FlgRemoved = 0, DateRemoved = NULL, UserRemoved = NULL, CommRemoved = NULL"
                                    " WHERE keyplp = ") + SqlIntLiteral(Key));
     q.ExecSQL();
-    Exec(db, "COMMIT");
-  } catch (...) {
-    Exec(db, "ROLLBACK");
-    throw;
-  }
-  return true;
+    return true;
+  });
 }
 
 QList<int> CopyPlpOrders(const QList<int>& Keys, TDateTime Date, int Number, int Step, int Cou) {
@@ -102,7 +89,6 @@ QList<int> CopyPlpOrders(const QList<int>& Keys, TDateTime Date, int Number, int
   QStringList cols;
   for (q.First(); !q.Eof(); q.Next()) cols << q.Fields(0)->AsString();
   q.Close();
-  TAmbDatabase* db = CurrentDatabase();
   for (int key : Keys) {
     // What a copy takes afresh; the treasury's number and correction mark stay with the original.
     const QHash<QString, QString> fresh{
@@ -129,25 +115,17 @@ QList<int> CopyPlpOrders(const QList<int>& Keys, TDateTime Date, int Number, int
     const int cnt = q.Fields(0)->AsInteger();
     const Currency sum = q.Fields(1)->AsCurrency();
     q.Close();
-    db->FinishPending();
-    Exec(db, "BEGIN");
-    int newKey = 0;
-    try {
-      if (cnt > 0 && !CheckBoRemainder(cnt, 0, sum)) {
-        Exec(db, "ROLLBACK");
-        break;
-      }
+    // A copy the obligation's remainder does not cover is not made, nor any after it.
+    const int newKey = RunInTransaction(&q, [&] {
+      if (cnt > 0 && !CheckBoRemainder(cnt, 0, sum)) return 0;
       q.SQL().SetText(QStringLiteral("INSERT INTO plp (") + cols.join(QLatin1Char(',')) + QStringLiteral(") SELECT ") +
                       values.join(QLatin1Char(',')) + QStringLiteral(" FROM plp WHERE keyplp = ") + SqlIntLiteral(key) +
                       QStringLiteral(" RETURNING keyplp"));
       RunQuery(&q, true);
-      newKey = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+      const int made = q.Eof() ? 0 : q.Fields(0)->AsInteger();
       q.Close();
-      Exec(db, "COMMIT");
-    } catch (...) {
-      Exec(db, "ROLLBACK");
-      throw;
-    }
+      return made;
+    });
     if (newKey <= 0) break;
     made << newKey;
     Number += Step;
@@ -218,13 +196,10 @@ QList<int> SetPlpCosgu(const QList<int>& Keys, const QString& Cosgu) {
 }
 
 bool SetPlpObligation(int Key, int OldCnt, int Cnt, bool Basis, int KindCode, const QString& KindName) {
-  TAmbDatabase* db = CurrentDatabase();
-  if (!db) return false;
+  if (!CurrentDatabase()) return false;
   TAmbQuery q;
   q.SetDatabaseName(CurrentDatabaseName());
-  db->FinishPending();
-  Exec(db, "BEGIN");
-  try {
+  return RunInTransaction(&q, [&] {
     QStringList sql;
     if (Cnt > 0) {
       q.SQL().SetText(QStringLiteral("SELECT COALESCE(SumDoc,0) FROM plp WHERE keyplp = ") + SqlIntLiteral(Key) +
@@ -233,10 +208,7 @@ bool SetPlpObligation(int Key, int OldCnt, int Cnt, bool Basis, int KindCode, co
       const bool found = !q.Eof();
       const Currency sum = found ? q.Fields(0)->AsCurrency() : Currency();
       q.Close();
-      if (!found || !CheckBoRemainder(Cnt, Key, sum)) {
-        Exec(db, "ROLLBACK");
-        return false;
-      }
+      if (!found || !CheckBoRemainder(Cnt, Key, sum)) return false;
       sql << QStringLiteral("UPDATE plp SET CntCode = ") + SqlIntLiteral(Cnt) +
                  QStringLiteral(", NumObyaz = (SELECT LEFT(NumBOOFK, 30) FROM AmbContract WHERE KeyCnt = ") + SqlIntLiteral(Cnt) +
                  QStringLiteral(") WHERE keyplp = ") + SqlIntLiteral(Key) + QLatin1Char(';');
@@ -247,10 +219,6 @@ bool SetPlpObligation(int Key, int OldCnt, int Cnt, bool Basis, int KindCode, co
     q.SQL().Assign(sql);
     RunQuery(&q, false);
     q.Close();
-    Exec(db, "COMMIT");
-  } catch (...) {
-    Exec(db, "ROLLBACK");
-    throw;
-  }
-  return true;
+    return true;
+  });
 }

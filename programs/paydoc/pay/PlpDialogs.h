@@ -1,15 +1,13 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 
 #include <QtWidgets/QDialog>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
-class TAmbFldRefLookup;
-class TDateEdit;
 
 // "Копирование платежных поручений": the date and the first number and step of the copies.
 class TFormCopyTo : public QDialog {

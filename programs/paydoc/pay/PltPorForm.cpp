@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "DateTexts.h"
 #include "DisplayFormats.h"
+#include "FormLabel.h"
 #include "FormPltPorCfg.h"
 #include "FramedLabel.h"
 #include "MoneyWords.h"
@@ -17,22 +18,10 @@ namespace {
 
 const QString kName = QStringLiteral("PltPor");
 
+using amb::bill::FormField;
+
 TprLabel* Cap(QWidget* Band, int X, int Y, int W, int H, const QString& Text, TAmbFrameTypes Frame = 0) {
   return NewFramedLabel(Band, X, Y, W, H, Text, Frame, taLeftJustify, false);
-}
-
-TprDBText* Fld(QWidget* Band, TDataSource* Source, int X, int Y, int W, int H, const char* Field,
-               TAmbFrameTypes Frame = 0) {
-  auto* t = new TprDBText(Band);
-  t->setGeometry(X, Y, W, H);
-  t->SetHMargin(2);
-  t->SetDataSource(Source);
-  t->SetDataField(QString::fromLatin1(Field));
-  t->SetFrameType(Frame);
-  t->SetWordWrap(H > 20);
-  t->SetTransparent(true);
-  t->setProperty("Tag", 1);
-  return t;
 }
 
 constexpr TAmbFrameTypes kBox = AmbFrTop | AmbFrBottom | AmbFrLeft | AmbFrRight;
@@ -151,9 +140,9 @@ TprPltPorForm::TprPltPorForm() {
   LDate = Cap(b, 330, 90, 120, 20, QString(), AmbFrBottom);
   LDate->SetAlignment(taCenter);
   Cap(b, 330, 110, 120, 20, QStringLiteral("Дата"))->SetAlignment(taCenter);
-  Fld(b, d, 470, 90, 130, 20, "Post", AmbFrBottom)->SetAlignment(taCenter);
+  FormField(b, d, 470, 90, 130, 20, "Post", AmbFrBottom)->SetAlignment(taCenter);
   Cap(b, 470, 110, 130, 20, QStringLiteral("Вид платежа"))->SetAlignment(taCenter);
-  Fld(b, d, 700, 90, 50, 20, "SenderStatus", kBox)->SetAlignment(taCenter);
+  FormField(b, d, 700, 90, 50, 20, "SenderStatus", kBox)->SetAlignment(taCenter);
 
   Cap(b, 10, 140, 125, 40, QStringLiteral("Сумма прописью"), AmbFrTop | AmbFrBottom);
   LSumWords = Cap(b, 135, 140, 615, 40, QString(), AmbFrTop | AmbFrBottom);
@@ -162,50 +151,50 @@ TprPltPorForm::TprPltPorForm() {
   // The payer. The right-hand column follows the form's rows: the sum beside the ИНН line, the
   // account beside the name's foot, БИК beside the bank's name, its account beside its caption.
   Cap(b, 10, 180, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
-  Fld(b, d, 50, 180, 200, 20, "InnPay", AmbFrBottom | AmbFrRight);
+  FormField(b, d, 50, 180, 200, 20, "InnPay", AmbFrBottom | AmbFrRight);
   Cap(b, 250, 180, 40, 20, QStringLiteral("КПП"), AmbFrBottom);
-  Fld(b, d, 290, 180, 200, 20, "KPPPay", AmbFrBottom);
+  FormField(b, d, 290, 180, 200, 20, "KPPPay", AmbFrBottom);
   Cap(b, 490, 180, 70, 40, QStringLiteral("Сумма"), AmbFrLeft | AmbFrRight | AmbFrBottom);
   LSum = Cap(b, 560, 180, 190, 40, QString(), AmbFrBottom);
-  Fld(b, d, 10, 200, 480, 40, "NamePay");
+  FormField(b, d, 10, 200, 480, 40, "NamePay");
   Cap(b, 10, 240, 480, 20, QStringLiteral("Плательщик"), AmbFrBottom);
   Cap(b, 490, 220, 70, 40, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 220, 190, 40, "AccountPay", AmbFrBottom);
-  Fld(b, d, 10, 260, 480, 20, "NameBankPay");
+  FormField(b, d, 560, 220, 190, 40, "AccountPay", AmbFrBottom);
+  FormField(b, d, 10, 260, 480, 20, "NameBankPay");
   Cap(b, 10, 280, 480, 20, QStringLiteral("Банк плательщика"), AmbFrBottom);
   Cap(b, 490, 260, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, 260, 190, 20, "MfoPay");
+  FormField(b, d, 560, 260, 190, 20, "MfoPay");
   Cap(b, 490, 280, 70, 20, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 280, 190, 20, "KaBankPay", AmbFrBottom);
+  FormField(b, d, 560, 280, 190, 20, "KaBankPay", AmbFrBottom);
 
   // The receiver: its bank as the payer's, then the account beside the ИНН line and the codes
   // beside the name down to the caption.
-  Fld(b, d, 10, 300, 480, 20, "NameBankRec");
+  FormField(b, d, 10, 300, 480, 20, "NameBankRec");
   Cap(b, 10, 320, 480, 20, QStringLiteral("Банк получателя"), AmbFrBottom);
   Cap(b, 490, 300, 70, 20, QStringLiteral("БИК"), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, 300, 190, 20, "MfoRec");
+  FormField(b, d, 560, 300, 190, 20, "MfoRec");
   Cap(b, 490, 320, 70, 20, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 320, 190, 20, "KaBankRec", AmbFrBottom);
+  FormField(b, d, 560, 320, 190, 20, "KaBankRec", AmbFrBottom);
   Cap(b, 10, 340, 40, 20, QStringLiteral("ИНН"), AmbFrBottom);
-  Fld(b, d, 50, 340, 200, 20, "InnRec", AmbFrBottom | AmbFrRight);
+  FormField(b, d, 50, 340, 200, 20, "InnRec", AmbFrBottom | AmbFrRight);
   Cap(b, 250, 340, 40, 20, QStringLiteral("КПП"), AmbFrBottom);
-  Fld(b, d, 290, 340, 200, 20, "KPPRec", AmbFrBottom);
+  FormField(b, d, 290, 340, 200, 20, "KPPRec", AmbFrBottom);
   Cap(b, 490, 340, 70, 40, QStringLiteral("Сч. N"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 340, 190, 40, "AccountRec", AmbFrBottom);
-  Fld(b, d, 10, 360, 480, 60, "NameRec");
+  FormField(b, d, 560, 340, 190, 40, "AccountRec", AmbFrBottom);
+  FormField(b, d, 10, 360, 480, 60, "NameRec");
   Cap(b, 10, 420, 480, 20, QStringLiteral("Получатель"), AmbFrBottom);
   Cap(b, 490, 380, 70, 20, QStringLiteral("Вид оп."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, 380, 70, 20, "OperPay");
+  FormField(b, d, 560, 380, 70, 20, "OperPay");
   Cap(b, 630, 380, 80, 20, QStringLiteral("Срок плат."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 710, 380, 40, 20, "DatePay");
+  FormField(b, d, 710, 380, 40, 20, "DatePay");
   Cap(b, 490, 400, 70, 20, QStringLiteral("Наз. пл."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 560, 400, 70, 20, "FixPay");
+  FormField(b, d, 560, 400, 70, 20, "FixPay");
   Cap(b, 630, 400, 80, 20, QStringLiteral("Очер. плат."), AmbFrLeft | AmbFrRight);
-  Fld(b, d, 710, 400, 40, 20, "TurnPay");
+  FormField(b, d, 710, 400, 40, 20, "TurnPay");
   Cap(b, 490, 420, 70, 20, QStringLiteral("Код"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 560, 420, 70, 20, "NgBank", AmbFrBottom);
+  FormField(b, d, 560, 420, 70, 20, "NgBank", AmbFrBottom);
   Cap(b, 630, 420, 80, 20, QStringLiteral("Рез. поле"), AmbFrLeft | AmbFrRight | AmbFrBottom);
-  Fld(b, d, 710, 420, 40, 20, "RezField", AmbFrBottom);
+  FormField(b, d, 710, 420, 40, 20, "RezField", AmbFrBottom);
 
   // The tax line.
   const struct {
@@ -213,7 +202,7 @@ TprPltPorForm::TprPltPorForm() {
     int X, W;
   } tax[] = {{"BClasCode", 10, 190}, {"MOBCode", 200, 110}, {"PayOsn", 310, 40}, {"TaxPeriod", 350, 120},
              {"TrbNum", 470, 120},   {"TrbDate", 590, 100},  {"PayType", 690, 60}};
-  for (const auto& t : tax) Fld(b, d, t.X, 440, t.W, 20, t.Field, kBox)->SetAlignment(taCenter);
+  for (const auto& t : tax) FormField(b, d, t.X, 440, t.W, 20, t.Field, kBox)->SetAlignment(taCenter);
 
   LPurpose = Cap(b, 10, 470, 740, 60, QString());
   LPurpose->SetWordWrap(true);

@@ -115,27 +115,19 @@ QByteArray BankChekDemoTemplate() {
 
 QAction* AddBankChekPrintMenu(TGridBankChek* List) {
   if (!TableExists(QStringLiteral("XLReportHdr"))) return nullptr;
-  auto* menu = new QMenu(QStringLiteral("Чек"), List);
+  QMenu* menu = XLReportKindMenu(QStringLiteral("Чек"), List, {1, 2, 3, 5, 6, 7}, [List](int Kind) {
+    QList<int> keys;
+    if (Kind == 3)
+      keys = List->MarkedKeys();
+    else if (Kind == 5)
+      keys = List->AllKeys();
+    else if (Kind == 1 || Kind == 2)
+      if (const int key = List->CurrentKey(); key > 0) keys << key;
+    const int here = List->CurrentKey();
+    BankChekPrintAction(Kind, keys);
+    if (here > 0 && (Kind == 3 || Kind == 5)) List->LocateKey(Variant(here));
+  });
   menu->setObjectName(QStringLiteral("NPrnChek"));
-  static const QHash<int, QString> captions{{1, QStringLiteral("Печать")},          {2, QStringLiteral("Просмотр")},
-                                            {3, QStringLiteral("Печать выбранных")}, {5, QStringLiteral("Печать всех")},
-                                            {6, QStringLiteral("Настройка")},        {7, QStringLiteral("Редакция шаблона")}};
-  for (int kind : {1, 2, 3, 5, 6, 7}) {
-    QAction* a = menu->addAction(captions.value(kind));
-    a->setProperty("Kind", kind);
-    QObject::connect(a, &QAction::triggered, List, [List, kind] {
-      QList<int> keys;
-      if (kind == 3)
-        keys = List->MarkedKeys();
-      else if (kind == 5)
-        keys = List->AllKeys();
-      else if (kind == 1 || kind == 2)
-        if (const int key = List->CurrentKey(); key > 0) keys << key;
-      const int here = List->CurrentKey();
-      BankChekPrintAction(kind, keys);
-      if (here > 0 && (kind == 3 || kind == 5)) List->LocateKey(Variant(here));
-    });
-  }
   return menu->menuAction();
 }
 

@@ -1,17 +1,8 @@
 #pragma once
+#include "EditorsFwd.h"
 #include "ZakWindow.h"
 
 #include <functional>
-
-class QCheckBox;
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
 
 // The address of the public procurement register for a typed number: the base address, the
 // search path and the number percent-encoded, so that "&", "#" or blanks stay part of it.

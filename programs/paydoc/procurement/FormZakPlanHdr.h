@@ -1,15 +1,6 @@
 #pragma once
+#include "EditorsFwd.h"
 #include "ZakWindow.h"
-
-class QCheckBox;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
-class TMonthYearEdit;
 
 // "План закупки": one plan-schedule item on the pages "План-график", "Дополнительно" and "План".
 class TFormZakPlanHdr : public TFormZakWindow {

@@ -1,12 +1,8 @@
 #pragma once
+#include "EditorsFwd.h"
 #include "ZakWindow.h"
 #include "GridDBGridView.h"
 
-class TAmbFldLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldComboBox;
-class TFldEdit;
 class TFltBits;
 class TFltField;
 

@@ -64,7 +64,7 @@ void ZakConfirmClaimLines(const QList<int>& Keys, int UserCode) {
 
 // ---- TGridZakClmLst ----
 
-TGridZakClmLst::TGridZakClmLst(QWidget* Parent) : TGridTools(Parent) {
+TGridZakClmLst::TGridZakClmLst(QWidget* Parent) : TGridZakPage(Parent) {
   setObjectName(QStringLiteral("GridZakClmLst"));
   setWindowTitle(QStringLiteral("Спецификация"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
@@ -97,35 +97,20 @@ TGridZakClmLst::TGridZakClmLst(QWidget* Parent) : TGridTools(Parent) {
   SetActions(actions);
 }
 
-TGridZakClmLst::~TGridZakClmLst() { SetRecord(nullptr); }
-
-int TGridZakClmLst::ClaimCode() const {
-  const TFldRec* id = MasterRecord ? MasterRecord->FindField(QStringLiteral("Id")) : nullptr;
-  return id && !id->IsNull() ? id->GetAsInteger() : 0;
-}
-
 TFldsRec* TGridZakClmLst::CreateRecordFor(QObject* Owner) {
   (void)Owner;
   return new TLogRecAvto(QStringLiteral("ZakClaimLst"), QStringLiteral("Id"), CurrentDatabaseName());
 }
 
-void TGridZakClmLst::SetMasterRecord(TFldsRec* Rec) {
-  if (!DataRec) {
-    FRec.reset(CreateRecord());
-    SetRecord(FRec.get());
-  }
-  TGridTools::SetMasterRecord(Rec);
-}
-
 void TGridZakClmLst::CheckAction(int& Action, const Variant& Key) {
-  TGridTools::CheckAction(Action, Key);
+  TGridZakPage::CheckAction(Action, Key);
   if (Action != actAdd || !DataRec) return;
-  if (TFldRec* f = DataRec->FindField(QStringLiteral("HdrCode"))) f->SetAsInteger(ClaimCode());
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("HdrCode"))) f->SetAsInteger(OwnerCode());
   if (TFldRec* f = DataRec->FindField(QStringLiteral("Quantity"))) f->SetAsInteger(1);
 }
 
 void TGridZakClmLst::PrepareQuery() {
-  const QString m = SqlIntLiteral(ClaimCode());
+  const QString m = SqlIntLiteral(OwnerCode());
   const QString cols = QString::fromLatin1(kAttributes);
   QStringList news;
   for (const QString& a : cols.split(QLatin1Char(','))) news << QStringLiteral("Lst.New") + a;
@@ -164,7 +149,7 @@ void TGridZakClmLst::PrepareQuery() {
 }
 
 void TGridZakClmLst::BuildQuery() {
-  TGridTools::BuildQuery();
+  TGridZakPage::BuildQuery();
   QString order;
   GetOrderBy(order);
   qSelect->SQL().Assign({QStringLiteral("SELECT Lst.Id,Lst.IsAll,Lst.IsConfirm,Lst.Confirm,Nom.Name NomName,Lst.Quantity,Lst.Cost,"),
@@ -190,7 +175,7 @@ void TGridZakClmLst::GetOrderBy(QString& Text) {
 }
 
 void TGridZakClmLst::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+  TGridZakPage::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("Quantity"))) f->SetDisplayFormat(QStringLiteral("###0.###;; "));
   if (TField* f = DataSet->FindField(QStringLiteral("Ord"))) f->SetDisplayFormat(QStringLiteral("###0;; "));
@@ -236,14 +221,10 @@ void TGridZakClmLst::DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, cons
 }
 
 void TGridZakClmLst::GetCommandEnabled(QObject* Control, bool& Enabled) {
-  TGridTools::GetCommandEnabled(Control, Enabled);
-  TDataSet* ds = GetDataSet();
-  const bool rows = ds && ds->Active() && !ds->IsEmpty();
-  const bool totals = !rows || RowValue("IsAll") != 0;
-  if (Control == BtnView) Enabled = Enabled && !totals;
+  TGridZakPage::GetCommandEnabled(Control, Enabled);
+  // A confirmed line is the procurement department's to change.
   if (Control == BtnChange || Control == BtnDelete || Control == BtnCopy || (BtnConfirm && Control == BtnConfirm))
-    Enabled = Enabled && !totals && (RowValue("Confirm") == 0 || ZakProcurementRight());
-  if (Control == BtnAdd) Enabled = Enabled && ClaimCode() != 0;
+    Enabled = Enabled && !OnTotalsRow() && (RowValue("Confirm") == 0 || ZakProcurementRight());
 }
 
 bool TGridZakClmLst::ConfirmMarked() {

@@ -1,14 +1,11 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 #include "GridZakLst.h"
 
 #include <QtCore/QList>
 #include <memory>
-
-class TAmbFldRefLookup;
-class TFldCheckBox;
-class TFldEdit;
 
 // Confirms those of the claim lines Keys not confirmed yet with their requested values, by
 // user UserCode.
@@ -16,20 +13,17 @@ void ZakConfirmClaimLines(const QList<int>& Keys, int UserCode);
 
 // The lines of one claim: per line its confirmed version (money green) and, when it differs,
 // its requested one, then the claimed and the confirmed totals.
-class TGridZakClmLst : public TGridTools {
+class TGridZakClmLst : public TGridZakPage {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridZakClmLst(QWidget* Parent = nullptr);
-  ~TGridZakClmLst() override;
 
   QAction* BtnConfirm = nullptr;
 
-  int ClaimCode() const;
   // "Подтвердить": the marked lines, or the current one.
   bool ConfirmMarked();
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
-  void SetMasterRecord(TFldsRec* Rec) override;
   void CheckAction(int& Action, const Variant& Key) override;
   void PrepareQuery() override;
   void BuildQuery() override;
@@ -43,7 +37,6 @@ public:
 
 private:
   void DrawCell(TAmbDBGrid* G, int Col, int Row, QPainter* P, const QRect& R, unsigned State);
-  std::unique_ptr<TFldsRec> FRec;
 };
 
 // "Спецификация" of a claim: the requested version and the confirmed one.

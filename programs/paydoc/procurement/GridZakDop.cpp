@@ -37,7 +37,7 @@ QString ZakSoglRastText(int Code) {
 
 // ---- TGridZakDop ----
 
-TGridZakDop::TGridZakDop(QWidget* Parent) : TGridTools(Parent) {
+TGridZakDop::TGridZakDop(QWidget* Parent) : TGridZakPage(Parent) {
   setObjectName(QStringLiteral("GridZakDop"));
   setWindowTitle(QStringLiteral("Дополнительные соглашения"));
   qSelect->SetDatabaseName(CurrentDatabaseName());
@@ -58,31 +58,16 @@ TGridZakDop::TGridZakDop(QWidget* Parent) : TGridTools(Parent) {
   if (TZakSection* zak = FindZakSection()) SetRights(zak->ZakRights);
 }
 
-TGridZakDop::~TGridZakDop() { SetRecord(nullptr); }
-
-int TGridZakDop::ZakCode() const {
-  const TFldRec* id = MasterRecord ? MasterRecord->FindField(QStringLiteral("Id")) : nullptr;
-  return id && !id->IsNull() ? id->GetAsInteger() : 0;
-}
-
 TFldsRec* TGridZakDop::CreateRecordFor(QObject* Owner) {
   (void)Owner;
   return new TLogRecAvto(QStringLiteral("ZakDopHdr"), QStringLiteral("Id"), CurrentDatabaseName());
 }
 
-void TGridZakDop::SetMasterRecord(TFldsRec* Rec) {
-  if (!DataRec) {
-    FRec.reset(CreateRecord());
-    SetRecord(FRec.get());
-  }
-  TGridTools::SetMasterRecord(Rec);
-}
-
 void TGridZakDop::CheckAction(int& Action, const Variant& Key) {
-  TGridTools::CheckAction(Action, Key);
+  TGridZakPage::CheckAction(Action, Key);
   if (Action != actAdd || !DataRec) return;
   if (TFldRec* f = DataRec->FindField(QStringLiteral("DateReg"))) f->SetAsDateTime(TDateTime::Today());
-  if (TFldRec* f = DataRec->FindField(QStringLiteral("ZakCode"))) f->SetAsInteger(ZakCode());
+  if (TFldRec* f = DataRec->FindField(QStringLiteral("ZakCode"))) f->SetAsInteger(OwnerCode());
 }
 
 void TGridZakDop::PrepareQuery() {
@@ -99,14 +84,14 @@ void TGridZakDop::PrepareQuery() {
                   {QStringLiteral("INSERT INTO tmp_ZakDop (IsAll,Id,NumReg,DateReg,SoglRast,SumAll,Comm,UserID,ChgDate)"
                                   " SELECT 0,Hdr.Id,Hdr.NumReg,Hdr.DateReg,Hdr.SoglRast,Hdr.SumAll,Hdr.Comm,Hdr.UserID,Hdr.ChgDate"
                                   " FROM ZakDopHdr Hdr WHERE Hdr.ZakCode=") +
-                   SqlIntLiteral(ZakCode())});
+                   SqlIntLiteral(OwnerCode())});
     RunQueryLines(&q, false, {QStringLiteral("INSERT INTO tmp_ZakDop (IsAll,SumAll) SELECT 1,SUM(SumAll) FROM tmp_ZakDop")});
     PrepareAndOpenQuery();
   });
 }
 
 void TGridZakDop::BuildQuery() {
-  TGridTools::BuildQuery();
+  TGridZakPage::BuildQuery();
   QString order;
   GetOrderBy(order);
   qSelect->SQL().Assign({QStringLiteral("SELECT Hdr.Id,Hdr.IsAll,Hdr.NumReg,Hdr.DateReg,Hdr.SoglRast,Hdr.SumAll,Hdr.Comm,"),
@@ -123,13 +108,13 @@ void TGridZakDop::GetColumns(QStringList& List) {
 }
 
 void TGridZakDop::GetOrderBy(QString& Text) {
-  TGridTools::GetOrderBy(Text);
+  TGridZakPage::GetOrderBy(Text);
   Text.replace(QStringLiteral("Hdr.NumReg"), NumOrder(), Qt::CaseInsensitive);
   Text = QStringLiteral("Hdr.IsAll,") + (Text.trimmed().isEmpty() ? DefaultOrder : Text);
 }
 
 void TGridZakDop::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+  TGridZakPage::SetupFields(DataSet);
   if (!DataSet) return;
   TField* all = DataSet->FindField(QStringLiteral("IsAll"));
   if (TField* f = DataSet->FindField(QStringLiteral("SoglRast")); f && all)
@@ -139,22 +124,9 @@ void TGridZakDop::SetupFields(TDataSet* DataSet) {
   ShowZakLastChange(DataSet);
 }
 
-bool TGridZakDop::OnTotalsRow() const {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return true;
-  TField* all = ds->FindField(QStringLiteral("IsAll"));
-  return all && all->AsInteger() == 1;
-}
-
-void TGridZakDop::GetCommandEnabled(QObject* Control, bool& Enabled) {
-  TGridTools::GetCommandEnabled(Control, Enabled);
-  if (Control == BtnChange || Control == BtnDelete || Control == BtnView || Control == BtnCopy) Enabled = Enabled && !OnTotalsRow();
-  if (Control == BtnAdd) Enabled = Enabled && ZakCode() != 0;
-}
-
 bool TGridZakDop::RunEditForm(int Action, Variant& Key) {
   TNomOrderScope scope(ZakOrderOfWindow(MasterWindow.data()));
-  return TGridTools::RunEditForm(Action, Key);
+  return TGridZakPage::RunEditForm(Action, Key);
 }
 
 // ---- TFormZakDop ----

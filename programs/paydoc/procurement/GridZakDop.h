@@ -1,40 +1,27 @@
 #pragma once
+#include "EditorsFwd.h"
 #include "ZakWindow.h"
-#include "GridTools.h"
+#include "GridZakPage.h"
 
 #include <memory>
-
-class TAmbPageControl;
-class TDateEdit;
-class TFldComboBox;
-class TFldEdit;
 
 // The text of a termination code: "" for an ordinary agreement.
 QString ZakSoglRastText(int Code);
 
 // The page "Доп.соглашения" of the procurement window: its agreements with a totals row.
-class TGridZakDop : public TGridTools {
+class TGridZakDop : public TGridZakPage {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridZakDop(QWidget* Parent = nullptr);
-  ~TGridZakDop() override;
-
-  int ZakCode() const;
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
-  void SetMasterRecord(TFldsRec* Rec) override;
   void CheckAction(int& Action, const Variant& Key) override;
   void PrepareQuery() override;
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void GetOrderBy(QString& Text) override;
   void SetupFields(TDataSet* DataSet) override;
-  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   bool RunEditForm(int Action, Variant& Key) override;
-
-private:
-  bool OnTotalsRow() const;
-  std::unique_ptr<TFldsRec> FRec;
 };
 
 // "Дополнительное соглашение" with its breakdown on the page "Расшифровка".

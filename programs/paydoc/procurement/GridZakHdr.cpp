@@ -17,6 +17,7 @@
 #include "FltNumeric.h"
 #include "FltSelect.h"
 #include "FltString.h"
+#include "ListActions.h"
 #include "LogRecAvto.h"
 #include "Prompter.h"
 #include "PrintRstrZak.h"
@@ -93,11 +94,7 @@ TGridZakHdr::TGridZakHdr(QWidget* Parent) : TGridDBGridView(Parent) {
   DefaultOrder = QStringLiteral("Hdr.DateReg,Hdr.NumReg");
   SetAutoSave(true);
   SetStoreColumns(true);
-  TActionSet actions;
-  GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  SetActions(actions);
+  DropChooseAndRefresh(*this);
   EditFormClass = TFormClass::Of<TFormZakHdr>();
   TZakSection* zak = FindZakSection();
   SetRights(zak ? zak->ZakRights : TActionSet());

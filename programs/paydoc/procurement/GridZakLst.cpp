@@ -157,7 +157,7 @@ void ZakSetLinesCosgu(const QList<int>& Keys, const QString& Code) {
 
 // ---- TGridZakLst ----
 
-TGridZakLst::TGridZakLst(QWidget* Parent) : TGridTools(Parent) {
+TGridZakLst::TGridZakLst(QWidget* Parent) : TGridZakPage(Parent) {
   setObjectName(QStringLiteral("GridZakLst"));
   setWindowTitle(QStringLiteral("Спецификация"));
   GridTemplate->Version = 1;
@@ -174,29 +174,13 @@ TGridZakLst::TGridZakLst(QWidget* Parent) : TGridTools(Parent) {
   CollectActions();
 }
 
-TGridZakLst::~TGridZakLst() { SetRecord(nullptr); }
-
-int TGridZakLst::OwnerCode() const {
-  const TFldRec* id = MasterRecord ? MasterRecord->FindField(QStringLiteral("Id")) : nullptr;
-  return id && !id->IsNull() ? id->GetAsInteger() : 0;
-}
-
 TFldsRec* TGridZakLst::CreateRecordFor(QObject* Owner) {
   (void)Owner;
   return CreateTableRec(CurrentDatabaseName(), QStringLiteral("ZakLst"), QStringLiteral("Id"), QStringLiteral("Id")).release();
 }
 
-void TGridZakLst::SetMasterRecord(TFldsRec* Rec) {
-  // As a page the list never runs Execute, which makes the record.
-  if (!DataRec) {
-    FRec.reset(CreateRecord());
-    SetRecord(FRec.get());
-  }
-  TGridTools::SetMasterRecord(Rec);
-}
-
 void TGridZakLst::CheckAction(int& Action, const Variant& Key) {
-  TGridTools::CheckAction(Action, Key);
+  TGridZakPage::CheckAction(Action, Key);
   if (!DataRec) return;
   if (Action == actAdd) {
     if (TFldRec* f = DataRec->FindField(QStringLiteral("HdrCode"))) f->SetAsInteger(OwnerCode());
@@ -228,7 +212,7 @@ void TGridZakLst::PrepareQuery() {
 }
 
 void TGridZakLst::BuildQuery() {
-  TGridTools::BuildQuery();
+  TGridZakPage::BuildQuery();
   QString order;
   GetOrderBy(order);
   qSelect->SQL().Assign({QStringLiteral("SELECT Lst.Id,Lst.IsAll,Nom.Name NomName,Lst.Quantity,Lst.Cost,UnitSymbol(Ei.StdName,Ei.Shifr) EiShifr,"),
@@ -248,12 +232,12 @@ void TGridZakLst::GetColumns(QStringList& List) {
 }
 
 void TGridZakLst::GetOrderBy(QString& Text) {
-  TGridTools::GetOrderBy(Text);
+  TGridZakPage::GetOrderBy(Text);
   Text = QStringLiteral("Lst.IsAll,") + (Text.trimmed().isEmpty() ? DefaultOrder : Text);
 }
 
 void TGridZakLst::SetupFields(TDataSet* DataSet) {
-  TGridTools::SetupFields(DataSet);
+  TGridZakPage::SetupFields(DataSet);
   if (!DataSet) return;
   if (TField* f = DataSet->FindField(QStringLiteral("Quantity"))) f->SetDisplayFormat(QStringLiteral("###0.###;; "));
   if (TField* f = DataSet->FindField(QStringLiteral("Ord"))) f->SetDisplayFormat(QStringLiteral("###0;; "));
@@ -264,18 +248,12 @@ void TGridZakLst::SetupFields(TDataSet* DataSet) {
     };
 }
 
-bool TGridZakLst::OnTotalsRow() const {
-  TDataSet* ds = GetDataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return true;
-  TField* all = ds->FindField(QStringLiteral("IsAll"));
-  return all && all->AsInteger() == 1;
-}
-
 void TGridZakLst::GetCommandEnabled(QObject* Control, bool& Enabled) {
+  if (Control != BtnAdd) return TGridZakPage::GetCommandEnabled(Control, Enabled);
   TGridTools::GetCommandEnabled(Control, Enabled);
-  if (Control == BtnChange || Control == BtnDelete || Control == BtnView || Control == BtnCopy) Enabled = Enabled && !OnTotalsRow();
-  // A list outside its owner's window has no owner to take a new line.
-  if (Control == BtnAdd) Enabled = Enabled && (OwnerCode() != 0 || MasterWindow);
+  // A new procurement is stored with its first line; a list outside its owner's window has no
+  // owner to take one.
+  Enabled = Enabled && (OwnerCode() != 0 || MasterWindow);
 }
 
 void TGridZakLst::TakeMasterKey(TFldsRec* Row) { SetFieldOf(Row, QStringLiteral("HdrCode"), Variant(std::int64_t(OwnerCode()))); }
@@ -290,9 +268,9 @@ int ZakOrderOfWindow(TAmbForm* Window) {
 
 bool TGridZakLst::RunEditForm(int Action, Variant& Key) {
   // The agreement list has set the preset already for its whole window.
-  if (Kind != ZakLstItems) return TGridTools::RunEditForm(Action, Key);
+  if (Kind != ZakLstItems) return TGridZakPage::RunEditForm(Action, Key);
   TNomOrderScope scope(ZakOrderOfWindow(MasterWindow.data()));
-  return TGridTools::RunEditForm(Action, Key);
+  return TGridZakPage::RunEditForm(Action, Key);
 }
 
 QList<int> ZakMarkedKeys(TGridCustomDataSet& List, const QString& KeyField) {

@@ -2,6 +2,7 @@
 #include "ZakWindow.h"
 #include "Currency.h"
 #include "GridTools.h"
+#include "GridZakPage.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -56,34 +57,25 @@ QStringList ZakTakeClaimsSql();
 void ZakSetLinesCosgu(const QList<int>& Keys, const QString& Code);
 
 // The lines of one owner (a procurement or an agreement) and one kind, with a totals row.
-class TGridZakLst : public TGridTools {
+class TGridZakLst : public TGridZakPage {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TGridZakLst(QWidget* Parent = nullptr);
-  ~TGridZakLst() override;
 
   int Kind = ZakLstItems;
-  int OwnerCode() const;
   // The keys of the marked lines; the current one alone when none is marked.
   QList<int> MarkedKeys();
 
   TFldsRec* CreateRecordFor(QObject* Owner) override;
-  void SetMasterRecord(TFldsRec* Rec) override;
   void CheckAction(int& Action, const Variant& Key) override;
   void PrepareQuery() override;
   void BuildQuery() override;
   void GetColumns(QStringList& List) override;
   void GetOrderBy(QString& Text) override;
   void SetupFields(TDataSet* DataSet) override;
-  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   bool RunEditForm(int Action, Variant& Key) override;
+  void GetCommandEnabled(QObject* Control, bool& Enabled) override;
   void TakeMasterKey(TFldsRec* Row) override;
-
-protected:
-  bool OnTotalsRow() const;
-
-private:
-  std::unique_ptr<TFldsRec> FRec;
 };
 
 // The page "Спецификация" of the procurement window.

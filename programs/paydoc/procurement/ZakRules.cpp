@@ -5,6 +5,7 @@
 #include "AmbUtils.h"
 #include "DataSet.h"
 #include "FormDataSet.h"
+#include "ListActions.h"
 #include "QueryUtils.h"
 #include "SqlUtils.h"
 #include "TempTableBuild.h"
@@ -158,11 +159,7 @@ QString ZakPlanOrder(const QString& Order, const QString& DefaultOrder) {
 
 void ZakDropChooseAndRefresh(TFormDataSet& List) {
   List.CollectActions();
-  TActionSet actions;
-  List.GetActions(actions);
-  actions.reset(size_t(actSelect));
-  actions.reset(size_t(actRefresh));
-  List.SetActions(actions);
+  DropChooseAndRefresh(List);
 }
 
 void ShowZakLastChange(TDataSet* DataSet, const QString& DateFormat) {

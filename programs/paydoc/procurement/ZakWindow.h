@@ -1,11 +1,9 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 
 #include <functional>
 
-class TAmbFldLookup;
-class TDateEdit;
-class TFldComboBox;
 class TFldsRec;
 
 // Runs an editor's button handler: an error goes to the application's handler, not further.

@@ -1,5 +1,6 @@
 #include "ExportFiles.h"
 #include "AmbDatabase.h"
+#include "AmbError.h"
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
@@ -14,6 +15,14 @@ bool InTransaction(TAmbDatabase* Db) {
 }
 
 }  // namespace
+
+void RunSessionStatement(TAmbDatabase* Db, const char* Sql) {
+  PGresult* r = PQexec(Db->Handle(), Sql);
+  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  const QString error = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
+  PQclear(r);
+  if (!ok) throw EAmbError(error);
+}
 
 QString MoveExportToFreeName(QTemporaryFile& Tmp, int Attempts, const std::function<QString(int)>& NameFor) {
   for (int attempt = 0; attempt < Attempts; ++attempt) {

@@ -12,6 +12,10 @@ class TAmbDatabase;
 // is free; the file is kept once it has its name.
 QString MoveExportToFreeName(QTemporaryFile& Tmp, int Attempts, const std::function<QString(int)>& NameFor);
 
+// Runs Sql (one that begins or ends a transaction) bare on Db's session; a failure is raised
+// with the server's message.
+void RunSessionStatement(TAmbDatabase* Db, const char* Sql);
+
 // Commits the export's stamps when the export opened the transaction itself (Own). A failed
 // commit removes the file, so no file is left whose documents are not stamped as sent.
 bool CommitExportStamps(TAmbDatabase* Db, bool Own, const QString& FileName);

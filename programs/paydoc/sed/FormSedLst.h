@@ -1,15 +1,8 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 
-class QCheckBox;
-class QLabel;
 class QPushButton;
-class TAmbFldRefLookup;
-class TDateEdit;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
-class TFldMemoEdit;
 
 // "Документ": one received treasury document (AmbSedLst). The payer and recipient are matched
 // to legal entities, may be added to the legal entities from the document, and a changed payer

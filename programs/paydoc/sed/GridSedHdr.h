@@ -1,15 +1,11 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <functional>
 
 class QAction;
-class QLabel;
-class TAmbPageControl;
-class TDateEdit;
-class TFldCheckBox;
-class TFldEdit;
 class TFltDate;
 
 // The register of received treasury days: kind 0 the statement days ("Реестр банковских

@@ -6,6 +6,7 @@
 #include "BuhSection.h"
 #include "CouSection.h"
 #include "DataSet.h"
+#include "ExportFiles.h"
 #include "MTable.h"
 #include "QueryUtils.h"
 #include "SessionSettings.h"
@@ -51,21 +52,13 @@ QList<QStringList> Select(const QString& Sql) {
   return rows;
 }
 
-void RawExec(TAmbDatabase* Db, const char* Sql) {
-  PGresult* r = PQexec(Db->Handle(), Sql);
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  const QString error = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
-  PQclear(r);
-  if (!ok) throw EAmbError(error);
-}
-
 // One transaction on the current database: rolled back unless committed.
 class TSedTransaction {
 public:
   TSedTransaction() : FDb(CurrentDatabase()) {
     if (!FDb) throw EAmbError(QStringLiteral("Нет соединения с базой данных"));
     FDb->FinishPending();
-    RawExec(FDb, "BEGIN");
+    RunSessionStatement(FDb, "BEGIN");
   }
   ~TSedTransaction() {
     if (FDone) return;
@@ -75,7 +68,7 @@ public:
   TSedTransaction& operator=(const TSedTransaction&) = delete;
   void Commit() {
     FDb->FinishPending();
-    RawExec(FDb, "COMMIT");
+    RunSessionStatement(FDb, "COMMIT");
     FDone = true;
   }
 

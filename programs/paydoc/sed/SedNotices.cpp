@@ -44,14 +44,6 @@ QString KeyList(const QList<int>& Keys) {
   return s.join(QLatin1Char(','));
 }
 
-void RawExec(TAmbDatabase* Db, const char* Sql) {
-  PGresult* r = PQexec(Db->Handle(), Sql);
-  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-  const QString error = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
-  PQclear(r);
-  if (!ok) throw EAmbError(error);
-}
-
 QStringList Empties(int N) { return QStringList(QVector<QString>(N)); }
 
 }  // namespace
@@ -245,7 +237,7 @@ TNoticeResult WriteNoticeFile(const TNoticeInput& In) {
   const int count = int(In.Keys.size());
   TAmbDatabase* db = CurrentDatabase();
   db->FinishPending();
-  RawExec(db, "BEGIN");
+  RunSessionStatement(db, "BEGIN");
   try {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
@@ -258,7 +250,7 @@ TNoticeResult WriteNoticeFile(const TNoticeInput& In) {
       return TxFileName(folder, bp, In.Settings.RegDate, taken, QStringLiteral("UF"));
     });
     if (name.isEmpty()) {
-      RawExec(db, "ROLLBACK");
+      RunSessionStatement(db, "ROLLBACK");
       res.Message = QStringLiteral("Ошибка ввода/вывода: нет свободного имени файла в ") + folder;
       return res;
     }

@@ -1,16 +1,11 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <functional>
 #include <memory>
 
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldEdit;
 class TFltCou;
 class TFltDate;
 

@@ -1,16 +1,11 @@
 #pragma once
 #include "CbTpWindows.h"
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <functional>
 
-class QLabel;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TDateEdit;
-class TFldEdit;
 class TFltField;
 
 // "Реестр сальдо": the saldo registries with their line counts and debts, exported from here.

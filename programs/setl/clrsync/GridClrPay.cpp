@@ -11,6 +11,7 @@
 #include "BilCustomSection.h"
 #include "BilPlace.h"
 #include "BillKinds.h"
+#include "ClrLists.h"
 #include "Budget.h"
 #include "CustomRef.h"
 #include "DMBmp.h"
@@ -46,88 +47,37 @@ namespace {
 const QString kWork = QStringLiteral("tmp_Pay");
 const QString kSettings = QStringLiteral("GridClrPay");
 
-void RunLines(const QString& Database, const QStringList& Lines) {
-  TAmbQuery q;
-  q.SetDatabaseName(Database);
-  q.SetParamCheck(false);
-  q.SQL().Assign(Lines);
-  RunQuery(&q, false);
-}
-
-void DropWork(const QString& Database) {
-  TAmbQuery q;
-  q.SetDatabaseName(Database);
-  if (q.IsConnectionLost()) return;
-  q.SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + kWork});
-  try {
-    RunQuery(&q, false);
-  } catch (const std::exception&) {
-  }
-}
-
-// A text filter matching anywhere in the value, its drop-down filled with the column's values.
-void AddDistinctString(TDBFlt* Flt, const char* Name, const char* Title, const char* Column, bool DropDown) {
-  TFltString* f = AddFltString(Flt, nullptr, FltFieldCount(Flt, nullptr), QString::fromLatin1(Name), QString::fromUtf8(Title),
-                               QString(), QString::fromLatin1(Column), FltOpt(fsoSubMStr));
-  f->SetIsOn(false);
-  if (!DropDown) return;
-  const QString column = QString::fromLatin1(Column);
-  f->OnBeforeDropDown = [f, column](QObject*) {
-    TAmbQuery q;
-    q.SetDatabaseName(CurrentDatabaseName());
-    q.SQL().Assign({QStringLiteral("SELECT DISTINCT ") + column, QStringLiteral("FROM ClrPay Lst"), QStringLiteral("ORDER BY ") + column});
-    RunQuery(&q, true);
-    QStringList values;
-    for (q.First(); !q.Eof(); q.Next())
-      if (!q.Fields(0)->IsNull()) values << q.Fields(0)->AsString().trimmed();
-    q.Close();
-    f->SetChoiceList(&values);
-  };
-}
-
-TFltField* AddPlain(TDBFlt* Flt, const char* Kind, const char* Name, const char* Title, const char* Column) {
-  TFltField* f = CreateFltField(QString::fromLatin1(Kind), Flt, nullptr, QString::fromLatin1(Column), QString(),
-                                QString::fromUtf8(Title), QString::fromLatin1(Name), FltFieldCount(Flt, nullptr));
-  f->SetIsOn(false);
-  return f;
-}
-
 }  // namespace
 
 TGridClrPay::TGridClrPay(QWidget* Parent) : TGridTools(Parent) {
   setWindowTitle(QStringLiteral("Разноска ЦОП"));
-  qSelect->SetDatabaseName(CurrentDatabaseName());
-  TableName = QStringLiteral("ClrPay");
-  KeyFields = QStringLiteral("ID");
-  SetVariantKey(true);
-  DefaultOrder = QStringLiteral("Lst.KorName");
-  SetStoreColumns(true);
+  PresetClrPayList(*this);
   SetSubType(QStringLiteral("0"));
 
   TDBFlt* flt = Filter();
   flt->Title = QStringLiteral("Фильтр по разноскам");
   flt->AutoSaveConfig = true;
-  SetMainDateFilter(AddPlain(flt, "TFltDate", "FltDocDate", "Дата документа", "Lst.DocDate"));
-  AddDistinctString(flt, "FltAccount", "Р\\Счет", "Lst.HdrAccount", true);
-  AddDistinctString(flt, "FltDocNum", "№Документа", "Lst.DocNum", false);
-  AddPlain(flt, "TFltDate", "FltHdrDateReg", "Дата выписки", "Lst.HdrDate");
-  AddPlain(flt, "TFltNumeric", "FltDocSum", "Сумма документа", "Lst.DocSum");
-  AddDistinctString(flt, "FltDocComm", "Основание", "Lst.DocComm", false);
-  AddPlain(flt, "TFltNumeric", "FltSum", "Сумма", "Lst.SumAll");
+  SetMainDateFilter(AddFltOff(flt, nullptr, "TFltDate", "FltDocDate", "Дата документа", QStringLiteral("Lst.DocDate")));
+  AddFltValues(flt, nullptr, "FltAccount", "Р\\Счет", "Lst.HdrAccount", FltOpt(fsoSubMStr), QStringLiteral("ClrPay Lst"));
+  AddFltValues(flt, nullptr, "FltDocNum", "№Документа", "Lst.DocNum", FltOpt(fsoSubMStr));
+  AddFltOff(flt, nullptr, "TFltDate", "FltHdrDateReg", "Дата выписки", QStringLiteral("Lst.HdrDate"));
+  AddFltOff(flt, nullptr, "TFltNumeric", "FltDocSum", "Сумма документа", QStringLiteral("Lst.DocSum"));
+  AddFltValues(flt, nullptr, "FltDocComm", "Основание", "Lst.DocComm", FltOpt(fsoSubMStr));
+  AddFltOff(flt, nullptr, "TFltNumeric", "FltSum", "Сумма", QStringLiteral("Lst.SumAll"));
   // Read off the working table's flag after the fill, not while filling it.
-  FltDel = static_cast<TFltBoolean*>(AddPlain(flt, "TFltBoolean", "FltDel", "Только неудаленные", "WasDel"));
+  FltDel = static_cast<TFltBoolean*>(AddFltOff(flt, nullptr, "TFltBoolean", "FltDel", "Только неудаленные", QStringLiteral("WasDel")));
   FltDel->ToSQL = false;
   // The bill payer filter over the line's payer; the line keeps its code as text, so the filter
   // compares the code's number (a code that is no number matches no payer).
   FltCodePay = AddBilCorSelectFilter(flt, QStringLiteral("FltCodePay"), QStringLiteral("Плательщик"), QStringLiteral("Lst.SprPay"),
                                      QStringLiteral("(CASE WHEN trim(Lst.CodePay) ~ '^[0-9]{1,9}$' THEN trim(Lst.CodePay)::int END)"));
   FltCodePay->SetIsOn(false);
-  AddDistinctString(flt, "FltKorName", "Корреспондент", "Lst.KorName", true);
-  AddDistinctString(flt, "FltKorINN", "ИНН", "Lst.KorINN", true);
-  AddDistinctString(flt, "FltKorKPP", "КПП", "Lst.KorKPP", true);
-  AddDistinctString(flt, "FltKorAccount", "Р/Счет корреспондента", "Lst.KorAccount", true);
-  AddDistinctString(flt, "FltComm", "Комментарий", "Lst.Comm", true);
-  AddPlain(flt, "TFltBoolean", "FltOnControl", "\"На контроле\"", "Lst.OnControl");
+  AddFltValues(flt, nullptr, "FltKorName", "Корреспондент", "Lst.KorName", FltOpt(fsoSubMStr), QStringLiteral("ClrPay Lst"));
+  AddFltValues(flt, nullptr, "FltKorINN", "ИНН", "Lst.KorINN", FltOpt(fsoSubMStr), QStringLiteral("ClrPay Lst"));
+  AddFltValues(flt, nullptr, "FltKorKPP", "КПП", "Lst.KorKPP", FltOpt(fsoSubMStr), QStringLiteral("ClrPay Lst"));
+  AddFltValues(flt, nullptr, "FltKorAccount", "Р/Счет корреспондента", "Lst.KorAccount", FltOpt(fsoSubMStr), QStringLiteral("ClrPay Lst"));
+  AddFltValues(flt, nullptr, "FltComm", "Комментарий", "Lst.Comm", FltOpt(fsoSubMStr), QStringLiteral("ClrPay Lst"));
+  AddFltOff(flt, nullptr, "TFltBoolean", "FltOnControl", "\"На контроле\"", QStringLiteral("Lst.OnControl"));
 
   BtnImport = new QAction(QStringLiteral("Импорт"), this);
   BtnImport->setObjectName(QStringLiteral("BtnImport"));
@@ -371,25 +321,25 @@ void TGridClrPay::GetColumns(QStringList& List) {
 
 void TGridClrPay::PrepareQuery() {
   const QString db = qSelect->DatabaseName();
-  DropWork(db);
+  DropWorkTable(db, kWork);
   QString where;
   if (Mode != 1) TGridTools::GetWhere(where);
   QString cond = QStringLiteral("Lst.RegionCode=") + SqlIntLiteral(Branch);
   if (!where.trimmed().isEmpty()) cond = QLatin1Char('(') + where + QStringLiteral(") AND ") + cond;
   const QString table = SqlStrLiteral(ClrPayTableName());
-  RunLines(db, {QStringLiteral("CREATE TEMP TABLE ") + kWork + QStringLiteral(" AS"),
-                QStringLiteral("SELECT Lst.ID, Lst.BnkCode, Lst.RegionCode, Lst.SumAll, Lst.Comm, Lst.Del, Lst.KorName, Lst.KorINN, Lst.KorKPP,"),
-                QStringLiteral("  Lst.KorAccount, Lst.DocDate, Lst.DocNum, Lst.DocComm, Lst.DocSum, Lst.HdrDate, Lst.HdrAccount, Lst.SprPay,"),
-                QStringLiteral("  Lst.CodePay, Lst.UserName, Lst.ChgDate, CAST(Reg.Name AS VARCHAR(70)) AS RegName,"),
-                QStringLiteral("  CAST(Ref.Name AS VARCHAR(255)) AS RefName, Lst.NotPay, Lst.OnControl,"),
-                QStringLiteral("  CASE WHEN EXISTS (SELECT 1 FROM AmbTablesLog g WHERE upper(g.TblID)=upper(") + table +
-                    QStringLiteral(") AND g.CodeGUID=Lst.ID AND g.Kind=3) THEN 1 END AS WasDel,"),
-                QStringLiteral("  CASE WHEN EXISTS (SELECT 1 FROM AmbTablesLink k WHERE upper(k.SrcTBL)=upper(") + table +
-                    QStringLiteral(") AND k.SrcID=Lst.ID) THEN 1 END AS WasPay"),
-                QStringLiteral("FROM ClrPay Lst"), QStringLiteral("LEFT OUTER JOIN ClrRegion Reg ON Reg.Code = Lst.RegionCode"),
-                // CodePay is text: a legal entity's code is compared as text.
-                QStringLiteral("LEFT OUTER JOIN AllRef Ref ON Ref.Code::text = trim(Lst.CodePay) AND Ref.CodeSpr = Lst.SprPay"),
-                QStringLiteral("WHERE ") + cond});
+  RunWorkLines(db, {QStringLiteral("CREATE TEMP TABLE ") + kWork + QStringLiteral(" AS"),
+                    QStringLiteral("SELECT Lst.ID, Lst.BnkCode, Lst.RegionCode, Lst.SumAll, Lst.Comm, Lst.Del, Lst.KorName, Lst.KorINN, Lst.KorKPP,"),
+                    QStringLiteral("  Lst.KorAccount, Lst.DocDate, Lst.DocNum, Lst.DocComm, Lst.DocSum, Lst.HdrDate, Lst.HdrAccount, Lst.SprPay,"),
+                    QStringLiteral("  Lst.CodePay, Lst.UserName, Lst.ChgDate, CAST(Reg.Name AS VARCHAR(70)) AS RegName,"),
+                    QStringLiteral("  CAST(Ref.Name AS VARCHAR(255)) AS RefName, Lst.NotPay, Lst.OnControl,"),
+                    QStringLiteral("  CASE WHEN EXISTS (SELECT 1 FROM AmbTablesLog g WHERE upper(g.TblID)=upper(") + table +
+                        QStringLiteral(") AND g.CodeGUID=Lst.ID AND g.Kind=3) THEN 1 END AS WasDel,"),
+                    QStringLiteral("  CASE WHEN EXISTS (SELECT 1 FROM AmbTablesLink k WHERE upper(k.SrcTBL)=upper(") + table +
+                        QStringLiteral(") AND k.SrcID=Lst.ID) THEN 1 END AS WasPay"),
+                    QStringLiteral("FROM ClrPay Lst"), QStringLiteral("LEFT OUTER JOIN ClrRegion Reg ON Reg.Code = Lst.RegionCode"),
+                    // CodePay is text: a legal entity's code is compared as text.
+                    QStringLiteral("LEFT OUTER JOIN AllRef Ref ON Ref.Code::text = trim(Lst.CodePay) AND Ref.CodeSpr = Lst.SprPay"),
+                    QStringLiteral("WHERE ") + cond});
   TGridTools::PrepareQuery();
 }
 
@@ -407,13 +357,7 @@ void TGridClrPay::BuildQuery() {
 }
 
 void TGridClrPay::Reopen() {
-  try {
-    TGridTools::Reopen();
-  } catch (...) {
-    DropWork(qSelect->DatabaseName());
-    throw;
-  }
-  DropWork(qSelect->DatabaseName());
+  ReopenOverWorkTable(qSelect->DatabaseName(), kWork, [this] { TGridTools::Reopen(); });
 }
 
 void TGridClrPay::ReopenHere() {

@@ -35,35 +35,16 @@ void TRepReestr::Prepare(const QStringList& Ids) {
 
 QAction* AddReestrPrintMenu(QWidget* Owner, const std::function<QStringList()>& Ids) {
   if (!XLReportTablesExist()) return nullptr;
-  auto* menu = new QMenu(QStringLiteral("Печать реестра"), Owner);
+  QMenu* menu = XLReportKindMenu(
+      QStringLiteral("Печать реестра"), Owner, {1, 2, 6, 7},
+      [Ids](int Kind) { ReestrPrintAction(Kind, Kind == 1 || Kind == 2 ? Ids() : QStringList()); }, QStringLiteral("nPrnReestr"));
   menu->setObjectName(QStringLiteral("nPrnReestr"));
-  static const QHash<int, QString> captions{{1, QStringLiteral("Печать")},
-                                            {2, QStringLiteral("Просмотр")},
-                                            {6, QStringLiteral("Настройка")},
-                                            {7, QStringLiteral("Редакция шаблона")}};
-  for (int kind : {1, 2, 6, 7}) {
-    QAction* a = menu->addAction(captions.value(kind));
-    a->setObjectName(QStringLiteral("nPrnReestr") + QString::number(kind));
-    QObject::connect(a, &QAction::triggered, Owner, [Ids, kind] {
-      ReestrPrintAction(kind, kind == 1 || kind == 2 ? Ids() : QStringList());
-    });
-  }
   return menu->menuAction();
 }
 
 void ReestrPrintAction(int Kind, const QStringList& Ids) {
   TRepReestr rep;
-  const bool has = rep.LoadTemplate();
-  if (Kind == 1 || Kind == 2) {
-    if (!has) {
-      ShowMessage(QStringLiteral("Нет шаблона"));
-      return;
-    }
-    rep.Prepare(Ids);
-    rep.Execute(Kind != 2, rep.DialogPrint);
-  } else if (Kind == 6) {
-    rep.EditPrintSettings();
-  } else if (Kind == 7) {
-    rep.EditTemplate(has ? 2 : 1);
-  }
+  if (!StartXLReportKind(rep, Kind)) return;
+  rep.Prepare(Ids);
+  rep.Execute(Kind != 2, rep.DialogPrint);
 }

@@ -5,6 +5,7 @@
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BandedHeader.h"
 #include "DBFlt.h"
 #include "DataSet.h"
 #include "FltFlags.h"
@@ -171,7 +172,7 @@ void TGridZakByOrd::SetupFields(TDataSet* DataSet) {
 void TGridZakByOrd::RebuildColumns() {
   TGridDBGridView::RebuildColumns();
   if (!Grid) return;
-  ZakCaptionHeader(Grid, 2);
+  SetWrappedHeader(Grid, 2);
 }
 
 // ---- analysis against the quarterly limits ----

@@ -5,6 +5,7 @@
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
 #include "AmbQuery.h"
+#include "BandedHeader.h"
 #include "CouSection.h"
 #include "DBFlt.h"
 #include "DataSet.h"
@@ -199,7 +200,7 @@ void TGridZakPlanGraph::RebuildColumns() {
   TGridPrint::RebuildColumns();
   if (!Grid) return;
   // The plan-schedule's long headings take four lines.
-  ZakCaptionHeader(Grid, 4);
+  SetWrappedHeader(Grid, 4);
 }
 
 bool TGridZakPlanGraph::IsTotalsRow() const {

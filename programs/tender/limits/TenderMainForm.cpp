@@ -180,16 +180,6 @@ void TMainForm::ApplyVisibility() {
   }
 }
 
-void TMainForm::UpdateStatusLine() {
-  QString login;
-  try {
-    login = Arm->GetLoginName();
-  } catch (...) {
-  }
-  ShowBudgetPlaceUserPlan(EBudget, EPlace, EShuser, PPlan, login);
-  ButtonBar->setEnabled(false);
-}
-
 void TMainForm::NMFConfigSelect() {
   if (nXLReportSet->isVisible() && !XLReportTablesExist()) nXLReportSet->setVisible(false);
 }

@@ -48,7 +48,6 @@ public:
   void RegisterRightGroups() override;
   // Visibility of the items by the procurement rights and the settings flag.
   void ApplyVisibility();
-  void UpdateStatusLine();
 
 private:
   void NMFConfigSelect();

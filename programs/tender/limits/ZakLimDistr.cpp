@@ -386,19 +386,6 @@ QWidget* ZakLookupWithName(TAmbFldRefLookup* Lookup, int SaveButtonWidth) {
   return box;
 }
 
-void ZakCaptionHeader(TAmbDBGridView* Grid, int Lines) {
-  THeaderSections& top = Grid->HeaderSections();
-  top.Clear();
-  for (int i = 0; i < Grid->Columns().Count(); ++i) {
-    THeaderSection* s = top.Add();
-    s->Caption = Grid->Columns().Items(i)->Caption();
-    s->ColumnIndex = i;
-    s->WordWrap = true;
-  }
-  Grid->HeaderLines = Lines;
-  Grid->HeaderChanged();
-}
-
 void AddLimitYearCouFilters(TDBFlt* Filter, const QString& YearTable, TFltField*& Year, TFltSelect*& Cou) {
   auto* year = static_cast<TFltNumeric*>(CreateFltField(QStringLiteral("TFltIntSimple"), Filter, nullptr, QStringLiteral("y"), YearTable,
                                                         QStringLiteral("Год"), QStringLiteral("FltYear"), FltFieldCount(Filter, nullptr)));

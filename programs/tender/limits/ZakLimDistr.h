@@ -7,7 +7,6 @@
 #include <QtCore/QStringList>
 #include <functional>
 
-class TAmbDBGridView;
 class TAmbFldRefLookup;
 class TAmbQuery;
 class TDBFlt;
@@ -108,8 +107,6 @@ public:
 QWidget* ZakLookupWithName(TAmbFldRefLookup* Lookup, int SaveButtonWidth);
 TAmbFldRefLookup* ZakLookup(QWidget* Parent, const char* Name, const char* Field, int SysNo);
 TFldEdit* ZakFieldEdit(QWidget* Parent, const char* Name, const char* Field);
-// The grid's header as one strip of its columns' captions, wrapped, Lines high.
-void ZakCaptionHeader(TAmbDBGridView* Grid, int Lines);
 
 // The filters the limit lists open on, their conditions written by the lists themselves: "Год"
 // over YearTable's y (this year, on, not to be inverted) and the centre.

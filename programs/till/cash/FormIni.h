@@ -1,17 +1,11 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "FormClass.h"
 
-class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QToolButton;
-class TAmbFldRefLookup;
-class TAmbPageControl;
-class TFldCheckBox;
-class TFldComboBox;
-class TFldEdit;
 
 // "Настройка рабочего места": the cash settings (a copy of the record "KASSA") and the
 // workstation's current workplace.

@@ -1,11 +1,9 @@
 #pragma once
+#include "EditorsFwd.h"
 #include "GridKasBook.h"
 #include "GridKasOrd.h"
 #include "TableRec.h"
 
-class QCheckBox;
-class TAmbFldRefLookup;
-class TDateEdit;
 class TRecSource;
 
 // "Кассовые ордера за день": the journal restricted to one document date, the budget and the

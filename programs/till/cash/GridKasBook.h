@@ -1,19 +1,17 @@
 #pragma once
 #include "AmbDateTime.h"
 #include "Currency.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
 #include <QtWidgets/QDialog>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QComboBox;
 class TAmbQuery;
-class TDateEdit;
 
 // The opening, receipts and expenses of the cash desk split into the budget and the
 // extra-budgetary pair, with the counts of receipt and expense orders.

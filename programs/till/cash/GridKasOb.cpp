@@ -24,18 +24,6 @@ namespace {
 
 const QString kTmp = QStringLiteral("tmp_Tmp");
 
-QString CondOf(TFltField* Field) {
-  if (!Field || !Field->GetIsOn()) return {};
-  QString cond = Field->BuildSql();
-  if (!cond.isEmpty() && Field->GetInverted()) cond = QStringLiteral("NOT (") + cond + QLatin1Char(')');
-  return cond;
-}
-
-QString AccountOf(TFltField* Field) {
-  auto* s = dynamic_cast<TFltSelect*>(Field);
-  return s && s->GetIsOn() ? s->GetValueShifr().trimmed() : QString();
-}
-
 }  // namespace
 
 TGridKasOb::TGridKasOb(QWidget* Parent) : TGridTools(Parent), QTmp(std::make_unique<TAmbQuery>()) {
@@ -119,7 +107,7 @@ void TGridKasOb::BuildTables(TAmbQuery* Q) {
   GetWhere(where);
   QStringList prv;
   for (TFltField* f : {FltPrvComm, FltDeb, FltCre})
-    if (const QString c = CondOf(f); !c.isEmpty()) prv << c;
+    if (const QString c = f->GetIsOn() ? f->GetSql() : QString(); !c.isEmpty()) prv << c;
   QStringList steps{
       QStringLiteral("CREATE TEMP TABLE ") + kTmp + QStringLiteral("(no SMALLINT,no1 SMALLINT,no_p SMALLINT,datereg TIMESTAMP(0),numdoc INT,sprkorr SMALLINT,") +
           QStringLiteral("codekorr INT,shifrkorr VARCHAR(10),namekorr ") + korr + QStringLiteral(",nameRep ") + korr +
@@ -141,8 +129,7 @@ void TGridKasOb::BuildTables(TAmbQuery* Q) {
           QStringLiteral(" GROUP BY deb,cre;")};
   // A total line is named after its correspondent account when one side is the base account.
   const QString base = BuhSection() ? BuhState().CurBaseAcc.trimmed() : QString();
-  const QString deb = AccountOf(FltDeb), cre = AccountOf(FltCre);
-  const QString side = !base.isEmpty() && deb == base ? QStringLiteral("cre") : !base.isEmpty() && cre == base ? QStringLiteral("deb") : QString();
+  const QString side = BaseAccountSide(base, FltDeb, FltCre);
   if (!side.isEmpty())
     steps << QStringLiteral("UPDATE ") + kTmp + QStringLiteral(" Ord SET namekorr=left(Prv.name,") + korr.mid(8).chopped(1) +
                  QStringLiteral(") FROM buhplan Prv WHERE Ord.no=2 AND Prv.plan_id=") + SqlStrLiteral(CurrentPlanId()) + QStringLiteral(" AND Prv.path=Ord.") +

@@ -1,15 +1,9 @@
 #pragma once
 #include "ChildFormAvto.h"
+#include "EditorsFwd.h"
 #include "GridTools.h"
 
-class QLabel;
 class QPushButton;
-class TAmbFldLookup;
-class TAmbFldRefLookup;
-class TFldCheckBox;
-class TFldComboBox;
-class TDateEdit;
-class TFldEdit;
 class TFltCou;
 
 // "Остатки по кассе": the balances of the cash desk at the beginning of a day, from which the

@@ -238,10 +238,10 @@ TEST_F(AdvanceMainTest, StatusLine) {
   admin.Exec(U("DELETE FROM BuhSrcFin WHERE Id = 7; INSERT INTO BuhSrcFin (Id, shifr, name, del) VALUES (7, '07', 'Городской бюджет', 0);"));
   TMainForm main;
   SetCurrentBudCode(0);
-  main.UpdateStatus();
+  main.UpdateStatusLine();
   EXPECT_EQ(main.EBudget->text(), U("Бюджет: Не определен"));
   SetCurrentBudCode(7);
-  main.UpdateStatus();
+  main.UpdateStatusLine();
   EXPECT_EQ(main.EBudget->text(), U("Бюджет: Городской бюджет"));
   EXPECT_TRUE(main.EPlace->text().startsWith(U("Раб.место: ")));
 }

@@ -20,6 +20,7 @@
 #include "QueryInGrid.h"
 #include "RspReportPeriod.h"
 #include "ScriptedPrompter.h"
+#include "TestQueries.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QApplication>
@@ -265,16 +266,14 @@ TEST_F(JournalOrderTest, EntriesTurnover) {
     w.ShowPlain();
     w.Reopen();
     QApplication::processEvents();
-    TDataSet* ds = w.GetDataSet();
-    QStringList rows;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
+    QStringList rows = amb::test::DataSetRows(w.GetDataSet(), [](TDataSet* ds) {
       QStringList v;
       for (const char* f : {"no", "numdoc"}) v << QString::number(ds->FieldByName(QLatin1String(f))->AsInteger());
       v << ds->FieldByName(QStringLiteral("namekorr"))->AsString().section(QLatin1Char(' '), 0, 0);
       for (const char* f : {"deb", "cre"}) v << ds->FieldByName(QLatin1String(f))->AsString().trimmed();
       v << Money(ds->FieldByName(QStringLiteral("sumprv")));
-      rows << v.join(QLatin1Char(' '));
-    }
+      return v.join(QLatin1Char(' '));
+    });
     // Lines of one document and the pair lines tie on the sort: compared in text order.
     rows.sort();
     EXPECT_EQ(rows.join(QStringLiteral("; ")).toStdString(), c.Rows);

@@ -23,6 +23,7 @@
 #include "PrSprBuh.h"
 #include "Prompter.h"
 #include "SessionSettings.h"
+#include "StartTest.h"
 #include "TestDatabase.h"
 #include "UDRec.h"
 
@@ -55,12 +56,8 @@ TEST(ChiefaccDemo, DocumentsListAndTemplatePosting) {
   ResetCouRights();
   FreeBuhRights();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
-  AmbSchema::ApplyDemo(admin);
-  TAmbDatabase* db = amb::test::OpenCurrentOnTest();
-  if (!FormList()) CreateFormList();
-  InstallPrompterHooks();
-  auto arm = std::make_unique<TCustomArm>();
-  arm->SetAsCurrent();
+  auto arm = amb::test::OpenDemoWorkstation(admin);
+  TAmbDatabase* db = CurrentDatabase();
   arm->SetArmLabel(QStringLiteral("chiefacc"));
   new THeadRight(arm.get());
   auto* cou = static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));

@@ -2,6 +2,7 @@
 // totals, and the detail list behind a cell.
 #include "FakePrinterBackend.h"
 #include "DataToExcel.h"
+#include "PrintFormFixture.h"
 #include "ZipPackage.h"
 #include "AmbDBGridView.h"
 #include "AmbDatabase.h"
@@ -35,27 +36,16 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class FinReportWindowsTest : public ::testing::Test {
+class FinReportWindowsTest : public amb::test::PrintFormTest {
 protected:
   void SetUp() override {
     ResetFundRefState();
     ResetClrRefState();
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(FundArticlesSql() +
+    OpenPdfEnvironment(FundArticlesSql() +
                 U("INSERT INTO AmbDisp (ID, Dir, DateReg, ParCode, SumAll, NPlt) VALUES"
                   " (1, 1, '2026-10-05', 1, 175, '7'), (2, 1, '2026-10-06', 2, 30, '8'), (3, 1, '2026-10-05', 1, 10, '7');"
                   "INSERT INTO AmbDispLst (HdrCode, SubCode, Reg, SumAll) VALUES"
                   " (1, 11, 1, 100), (1, 12, 1, 25), (1, 11, 20, 50), (2, 21, 2, 30), (3, 11, 1, 100), (3, 11, 1, 100);"));
-    amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    // This machine has no printer and has been told so: the PDF file is the output.
-    SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallPrintHooks();
-    SystemPrinter().SelectPrinter(-1);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
   }
   void TearDown() override {
     amb::test::ForgetPrintHooks();
@@ -78,10 +68,6 @@ protected:
     for (Ds->First(); !Ds->Eof(); Ds->Next()) values << Ds->FieldByName(Field)->AsString().trimmed();
     return values;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  QTemporaryDir Temp;
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
   // No message box is expected.
   amb::test::ScriptedPrompter Prompter;
 };

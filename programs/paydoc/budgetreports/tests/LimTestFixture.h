@@ -5,6 +5,7 @@
 #include "AmbDatabase.h"
 #include "BuhRefs.h"
 #include "BuhSection.h"
+#include "BuhSectionTest.h"
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "DataSet.h"
@@ -19,7 +20,7 @@
 #include <map>
 #include <memory>
 
-class LimTestFixture : public ::testing::Test {
+class LimTestFixture : public BuhSectionTest {
 protected:
   // Drops what a former test left in the caches and opens the admin session; the test's SetUp
   // fills its tables next, then opens the workstation.
@@ -40,13 +41,6 @@ protected:
     Section->SetDatabase(Db);
     SetCurrentPlanId(QStringLiteral("P1"));
   }
-  void TearDown() override {
-    Arm.reset();
-    ResetBuhRefs();
-    ResetBuhState();
-    FreeCurrentDatabase();
-  }
-
   // W over every centre, on screen Width wide, with its rows read.
   static void ShowAllCentres(TGridLimReport& W, int Width = 1200) {
     W.CouNo = 0;
@@ -77,11 +71,7 @@ protected:
     return rows;
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
   TCouSection* Cou = nullptr;
-  TBuhSection* Section = nullptr;
 };
 
 // Each entries window a drill-down would open is recorded in Seen instead, as its two titles

@@ -20,6 +20,7 @@
 #include "FormSvedBO.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
+#include "ObligationTestFixture.h"
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -49,19 +50,11 @@ const char* kRows =
     " (3, 'К-3', '2026-03-01', 0, 1, 0, 0, 0, 20, 1, 6, 0, 0, 'БО-3', '2026-03-05', 0, 0, 11, 0, 0, 0, 0);"
     "INSERT INTO AmbContractLst (HdrCode, Number, Cbc, Cosgu, Year0, Year1, SumMax) VALUES (1, 1, 'C1', '221', 100, 50, 300);";
 
-class FormSvedBOTest : public ::testing::Test {
+class FormSvedBOTest : public ObligationTestFixture {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRows));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    if (!FormList()) CreateFormList();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
+    OpenOn(kRows, true, true);
+    if (HasFatalFailure()) return;
     SetCurrentBudCode(77);
     // The books open on 1 January 2026, the year of the obligations here, whatever today is.
     Admin->Exec(QStringLiteral("DELETE FROM buhost; INSERT INTO buhost (Plan_Id, Path, DateClose) VALUES ('%1', '_', '2026-01-01')")
@@ -127,10 +120,6 @@ protected:
     QApplication::processEvents();
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
 };
 
 // Twelve months of 100.00 make the year's 1200.00; the maximum sum shows the saving, red when

@@ -10,6 +10,7 @@
 #include "CustomArm.h"
 #include "DataSet.h"
 #include "LibMainHooks.h"
+#include "ObligationTestFixture.h"
 #include "PgConnection.h"
 #include "PrSprBO.h"
 #include "ScriptedPrompter.h"
@@ -41,16 +42,11 @@ const char* kRows =
     " ('P1', '50211', '50212', 777, 'ambcontractlst', 1, 'ambcontract', 9, 'C1', '221', 'C1', '221');";
 QStringList Rows(const QString& File) { return prtest::SheetRows(File); }
 
-class PrSprBOTest : public ::testing::Test {
+class PrSprBOTest : public ObligationTestFixture {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRows));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
+    OpenOn(kRows, true, false);
+    if (HasFatalFailure()) return;
     Arm->SetArmLabel(QStringLiteral("paydoc"));
     SetCurrentPlanId(QStringLiteral("P1"));
   }
@@ -62,9 +58,6 @@ protected:
     // The chart of accounts is cached per database.
     ResetBuhRefs();
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 // Kind 3 sums the saving with NULL as 0; kind 1 is dated by the tender application, kind 2 by

@@ -12,6 +12,7 @@
 #include "GroupReport.h"
 #include "GuiTest.h"
 #include "LibMainHooks.h"
+#include "ObligationTestFixture.h"
 #include "PgConnection.h"
 #include "QueryWindow.h"
 #include "RepBO.h"
@@ -77,7 +78,7 @@ const char* kRows =
     " (1, '1', '2026-03-05', 'N9', 70, 701), (3, '3', '2026-03-06', 'N1', 80, 701), (2, '2', '2026-03-06', 'N2', 90, 701);"
     "INSERT INTO BankUvedomlLst (HdrCode, CBC, SumDoc) VALUES (3, 'N1', 50), (3, 'N2', 40), (2, 'N2', 7);";
 
-class RepBOTest : public ::testing::Test {
+class RepBOTest : public ObligationTestFixture {
 protected:
   // The filter on the obligations of 2026.
   static void SetYear(TBOReportFilter& Filter) {
@@ -97,15 +98,7 @@ protected:
     QApplication::processEvents();
   }
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(kRows));
-    Db = amb::test::OpenCurrentOnTest();
-    if (!FormList()) CreateFormList();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
+    OpenOn(kRows, false, true);
     Filter.Create(&Flt, true);
     SetYear(Filter);
   }
@@ -137,10 +130,6 @@ protected:
     return out;
   }
 
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
   TDBFlt Flt;
   TBOReportFilter Filter;
 };

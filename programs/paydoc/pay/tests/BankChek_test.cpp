@@ -90,7 +90,6 @@ protected:
       if (ds->FieldByName(QStringLiteral("ID"))->AsInteger() == Key) break;
     List->RefreshActionControls();
   }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
 };
 
 // The menu item opens the list of the centre's checks, withdrawn ones struck out.

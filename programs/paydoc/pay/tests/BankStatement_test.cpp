@@ -2,6 +2,7 @@
 #include "BnkRec.h"
 #include "BuhSection.h"
 #include "CustomArm.h"
+#include "PaydocWorkstation.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -14,7 +15,7 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class BankStatementTest : public ::testing::Test {
+class BankStatementTest : public PaydocSessionTest {
 protected:
   void SetUp() override {
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
@@ -30,10 +31,6 @@ protected:
     Arm.reset();
     FreeCurrentDatabase();
   }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
 };
 
 // The edit test lowers change and delete to view for a closed period with entries there and

@@ -9,6 +9,7 @@
 #include "CouSection.h"
 #include "CustomArm.h"
 #include "GridDBank.h"
+#include "PaydocWorkstation.h"
 #include "PgConnection.h"
 #include "ScriptedPrompter.h"
 #include "TableRec.h"
@@ -27,7 +28,7 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TDateTime Day(int Y, int M, int D) { return TDateTime::EncodeDate(Y, M, D); }
 
-class BankStatementsTest : public ::testing::Test {
+class BankStatementsTest : public PaydocSessionTest {
 protected:
   void SetUp() override {
     ResetBuhState();
@@ -42,13 +43,7 @@ protected:
         "INSERT INTO buhplan (Plan_Id, Path, Shifr, TypeSub, SrcFin) VALUES ('P1','201','201',1,0), ('P1','201.01','01',0,0),"
         " ('P1','201.11','11',0,0), ('P1','302','302',1,0), ('P1','302.11','11',0,1), ('P1','401.10','10',0,0);"));
     Db = amb::test::OpenCurrentOnTest();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Bank = static_cast<TBnkSection*>(Arm->AddSection(ArmSectionClass<TBnkSection>(), QStringLiteral("BANK")));
-    Bank->SetCurrentAccount(Variant(3));
+    OpenBankWorkstation();
     SetCurrentPlanId(QStringLiteral("P1"));
   }
   void TearDown() override {
@@ -56,7 +51,6 @@ protected:
     ResetBuhState();
     FreeCurrentDatabase();
   }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // Day:SumBeg/SumDeb/SumCre/SumEnd of the account's statements in date order.
   QString Chain() {
     return Scalar(QStringLiteral(
@@ -69,11 +63,6 @@ protected:
     if (!Docs.isEmpty())
       Admin->Exec(QStringLiteral("INSERT INTO BANKDORDER (hcode, DateReg, IsDeb, SumDeb, SumCre) VALUES ") + Docs + QLatin1Char(';'));
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBnkSection* Bank = nullptr;
 };
 
 // A new statement follows the last one of the account with its closing balance; without one it

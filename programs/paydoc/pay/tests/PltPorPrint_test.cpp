@@ -15,6 +15,7 @@
 #include "PltPorForm.h"
 #include "PreviewForm.h"
 #include "PrinterPreview.h"
+#include "PrintFormFixture.h"
 #include "PrnGridStruct.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
@@ -33,11 +34,10 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class PltPorPrintTest : public ::testing::Test {
+class PltPorPrintTest : public amb::test::PrintFormTest {
 protected:
   void SetUp() override {
-    Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
-    Admin->Exec(U(
+    OpenPdfEnvironment(U(
         "TRUNCATE plp, PlpOsnovanie; DELETE FROM Firm WHERE code IN (501, 601);"
         "INSERT INTO Firm (code, shifr, name, Inn, KPP, Account, NameBank, MFO, Kabank) VALUES"
         " (501, 'P1', 'МБОУ Школа № 1', '7300000011', '730001001', '40201810000000000001', 'Отделение Ульяновск', '047308001', ''),"
@@ -48,15 +48,6 @@ protected:
         "  '07530000000000000244', 'электронно', '5', '01', '02', '18210102010011000110', '73701000', 'ТП', 'МС.03.2024', '0', '0', '', 'T-7', NULL),"
         " (2, 13, '2024-03-06', 501, 601, 1500.50, 'Аванс', 'Аванс', 0, NULL, '', 'почтой', '5', '01', NULL, NULL, NULL, NULL, NULL,"
         "  NULL, NULL, NULL, NULL, NULL);"));
-    amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore(Temp.path()));
-    SettingsStore()->WriteInteger(QStringLiteral("Printer"), QStringLiteral("NoPrinterMessaged"), 1);
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    InstallPrintHooks();
-    SystemPrinter().SelectPrinter(-1);
-    FPrevious = ReplacePreviewPrinter(Box.Printer());
     Saved = {CbSeparator, CbZero, CbRequired};
   }
   void TearDown() override {
@@ -83,10 +74,6 @@ protected:
     QFile::remove(Box.Printer()->PdfFileName);
     return QString::fromUtf8(p.readAllStandardOutput());
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  QTemporaryDir Temp;
-  TAmbPreviewBox Box;
-  TPrinterPreview* FPrevious = nullptr;
   std::tuple<QChar, QString, bool> Saved;
   amb::test::ScriptedPrompter Prompter;
 };

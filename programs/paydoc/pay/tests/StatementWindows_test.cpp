@@ -26,6 +26,7 @@
 #include "GridDBank.h"
 #include "GridHBank.h"
 #include "GuiTest.h"
+#include "PaydocWorkstation.h"
 #include "ShowReportForm.h"
 #include "AmbPageControl.h"
 #include "ShellSettings.h"
@@ -89,26 +90,16 @@ const char* kRows =
     "SELECT setval(pg_get_serial_sequence('bankdorder','code'), 100);"
     "SELECT setval(pg_get_serial_sequence('bankhorder','code'), 100);";
 
-class StatementWindowsTest : public ::testing::Test {
+class StatementWindowsTest : public PaydocSessionTest {
 protected:
   void SetUp() override {
     ResetBuhState();
     Admin = std::make_unique<amb::pg::PgConnection>(amb::test::TestDatabase::Instance().ConnInfo());
     Admin->Exec(U(kRows));
     Admin->Exec(QStringLiteral("DELETE FROM AmbIniFile;"));
-    Db = amb::test::OpenCurrentOnTest();
-    ASSERT_TRUE(OpenSettingsStore());
-    OpenUserSettingsFile();
-    if (!FormList()) CreateFormList();
-    InstallPrompterHooks();
-    InstallLibMainHooks();
-    Arm = std::make_unique<TCustomArm>();
-    Arm->SetAsCurrent();
-    static_cast<TBuhSection*>(Arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")))->SetDatabase(Db);
-    Cou = static_cast<TCouSection*>(Arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
-    Cou->CouNo = 20;
-    Bank = static_cast<TBnkSection*>(Arm->AddSection(ArmSectionClass<TBnkSection>(), QStringLiteral("BANK")));
-    Bank->SetCurrentAccount(Variant(3));
+    OpenSession();
+    if (HasFatalFailure()) return;
+    OpenBankWorkstation();
     Arm->AddSection(ArmSectionClass<TBilBnkSection>(), QStringLiteral("Bil"));
     SetCurrentPlanId(QStringLiteral("P1"));
     BuhState().CurBaseAcc = QStringLiteral("201.01");
@@ -122,7 +113,6 @@ protected:
     FreeSettingsStore();
     FreeCurrentDatabase();
   }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
   // The window of record Key opened in Mode and shown; the record stays with the fixture. No
   // window when the record is not read.
   template <class TForm, class TRec>
@@ -167,11 +157,6 @@ protected:
     }
     return rows;
   }
-  std::unique_ptr<amb::pg::PgConnection> Admin;
-  TAmbDatabase* Db = nullptr;
-  std::unique_ptr<TCustomArm> Arm;
-  TCouSection* Cou = nullptr;
-  TBnkSection* Bank = nullptr;
   std::vector<std::unique_ptr<TFldsRec>> Recs;
 };
 

@@ -86,7 +86,6 @@ protected:
       if (ds->FieldByName(QStringLiteral("ID"))->AsInteger() == Key) return true;
     return false;
   }
-  QString Scalar(const QString& Sql) { return Admin->Scalar(Sql); }
 
   std::function<bool(int&)> Chooser;
 };

@@ -57,6 +57,13 @@ protected:
     QApplication::processEvents();
     return !form->isVisible();
   }
+  // "Импорт" refused with Message alone, answered OK: the window stays open.
+  void ExpectRefused(QWidget* form, const char* Message) {
+    Script.Clear();
+    Script.Answer(IDOK);
+    EXPECT_FALSE(ClickImport(form)) << Message;
+    EXPECT_EQ(Script.Texts(), QStringList{U(Message)});
+  }
 
   std::unique_ptr<amb::pg::PgConnection> Admin;
   TAmbDatabase* Db = nullptr;
@@ -97,10 +104,7 @@ TEST_F(FormImpSedTest, ChecksThenImportsWithoutArchive) {
     form->ePP->setText(s.pp);
     form->eArc->setText(s.arc);
     form->eFlgArc->setChecked(s.archive);
-    Script.Clear();
-    Script.Answer(IDOK);
-    EXPECT_FALSE(ClickImport(form.get())) << s.message;
-    EXPECT_EQ(Script.Texts(), QStringList{U(s.message)});
+    ExpectRefused(form.get(), s.message);
   }
   form->eFlgArc->setChecked(false);
   EXPECT_FALSE(form->eArc->isEnabled());
@@ -211,10 +215,7 @@ TEST_F(FormImpSedTest, XmlDialogChecksThenReadsTheFolder) {
     form->ePath->setText(s.path);
     form->eArc->setText(s.arc);
     form->eFlgArc->setChecked(s.archive);
-    Script.Clear();
-    Script.Answer(IDOK);
-    EXPECT_FALSE(ClickImport(form.get())) << s.message;
-    EXPECT_EQ(Script.Texts(), QStringList{U(s.message)});
+    ExpectRefused(form.get(), s.message);
   }
   form->eFlgArc->setChecked(false);
   Script.Clear();

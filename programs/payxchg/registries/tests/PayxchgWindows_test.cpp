@@ -83,9 +83,9 @@ protected:
     payxchg_test::DbTest::TearDown();
   }
   static bool Go(TDataSet* Ds, const char* Field, int Value) { return Ds->Locate(QString::fromLatin1(Field), Variant(Value), 0); }
-  // Registry Id, read for its window.
-  static std::unique_ptr<TTableRec> Registry(int Id) {
-    std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flCbTpHdr"), QStringLiteral("Id"), QString());
+  // Registry Id of the head table Table, read for its window; none when it is not there.
+  static std::unique_ptr<TTableRec> Registry(int Id, const char* Table = "flCbTpHdr") {
+    std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QString::fromLatin1(Table), QStringLiteral("Id"), QString());
     rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(Id);
     return rec->Read() ? std::move(rec) : nullptr;
   }
@@ -447,9 +447,8 @@ TEST_F(PayxchgWindowsTest, SaldoLinesShowKindsAndTheLineWindowOffersTwo) {
   Admin->Exec(U("INSERT INTO flSaldoSmsHdr (Id, CodeCou, DateReg, DateIncome) VALUES (1, 12, '2026-12-01', '2026-12-02');"
                 "INSERT INTO flSaldoSmsLst (Id, IDHdr, CodePay, NamePay, TipRests, SumRests, Phonesms) VALUES"
                 " (1, 1, 5, 'Иванов', 'flat', 900, '+79001112233'), (2, 1, 6, 'Петров', 'fine', 10, NULL);"));
-  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flSaldoSmsHdr"), QStringLiteral("Id"), QString());
-  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(1);
-  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TTableRec> rec = Registry(1, "flSaldoSmsHdr");
+  ASSERT_NE(rec, nullptr);
   std::unique_ptr<TFormSaldoHdr> form(TChildFormAvto::CreateForRecord<TFormSaldoHdr>(nullptr, actView, rec.get()));
   form->show();
   QApplication::processEvents();
@@ -535,9 +534,8 @@ namespace {
 // The saldo window names its centre beside the code, on the code's line and wholly in sight.
 TEST_F(PayxchgWindowsTest, SaldoWindowNamesItsCentreBesideItsCode) {
   Admin->Exec(U("INSERT INTO flSaldoSmsHdr (Id, CodeCou, DateReg, DateIncome) VALUES (1, 1, '2026-12-01', '2026-12-02');"));
-  std::unique_ptr<TTableRec> rec = CreateTableRec(CurrentDatabaseName(), QStringLiteral("flSaldoSmsHdr"), QStringLiteral("Id"), QString());
-  rec->FieldByName(QStringLiteral("Id"))->SetAsInteger(1);
-  ASSERT_TRUE(rec->Read());
+  std::unique_ptr<TTableRec> rec = Registry(1, "flSaldoSmsHdr");
+  ASSERT_NE(rec, nullptr);
   std::unique_ptr<TFormSaldoHdr> form(TChildFormAvto::CreateForRecord<TFormSaldoHdr>(nullptr, actView, rec.get()));
   form->show();
   QApplication::processEvents();

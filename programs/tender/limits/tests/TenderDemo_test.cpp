@@ -15,8 +15,8 @@
 #include "PgConnection.h"
 #include "Prompter.h"
 #include "ScriptedPrompter.h"
+#include "StartTest.h"
 #include "TestDatabase.h"
-#include "TestWorkstation.h"
 #include "WindowActions.h"
 #include "ZakLimDistr.h"
 #include "ZakSection.h"
@@ -34,9 +34,8 @@ TEST(TenderDemo, DistributionListsTheDemoCodes) {
   ResetBuhRefs();
   ResetCouCaches();
   amb::pg::PgConnection admin(amb::test::TestDatabase::Instance().ConnInfo());
-  AmbSchema::ApplyDemo(admin);
-  TAmbDatabase* db = amb::test::OpenTestWorkstation();
-  auto arm = amb::test::NewCurrentArm();
+  auto arm = amb::test::OpenDemoWorkstation(admin);
+  TAmbDatabase* db = CurrentDatabase();
   auto* cou = static_cast<TCouSection*>(arm->AddSection(ArmSectionClass<TCouSection>(), QStringLiteral("Cou")));
   cou->CouNo = 20;
   auto* buh = static_cast<TBuhSection*>(arm->AddSection(ArmSectionClass<TBuhSection>(), U("Бухгалтерия")));

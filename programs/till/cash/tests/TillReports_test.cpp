@@ -36,7 +36,8 @@
 #include "ScriptedPrompter.h"
 #include "SessionSettings.h"
 #include "TableRec.h"
-#include "TillFixture.h"
+#include "EntryPagesFixture.h"
+#include "TestQueries.h"
 #include "WindowActions.h"
 
 #include <chrono>
@@ -56,7 +57,7 @@ using entrytest::U;
 
 namespace {
 
-class TillReportsTest : public tilltest::SettingsStoreTest {
+class TillReportsTest : public entrytest::SettingsStoreTest {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SettingsStoreTest::SetUp());
@@ -502,14 +503,12 @@ TEST_F(TillReportsTest, TurnoverStatement) {
     w.ShowPlain();
     w.Reopen();
     QApplication::processEvents();
-    TDataSet* ds = w.GetDataSet();
-    QStringList rows;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
+    const QStringList rows = amb::test::DataSetRows(w.GetDataSet(), [](TDataSet* ds) {
       QStringList v;
       for (const char* f : {"no", "namekorr", "deb", "cre"}) v << ds->FieldByName(QLatin1String(f))->AsString().trimmed();
       v << QString::number(ds->FieldByName(QStringLiteral("sumprv"))->AsCurrency().ToDouble());
-      rows << v.join(QLatin1Char(' '));
-    }
+      return v.join(QLatin1Char(' '));
+    });
     EXPECT_EQ(rows.join(QStringLiteral("; ")), U(c.Rows));
   }
 }

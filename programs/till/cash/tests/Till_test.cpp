@@ -16,7 +16,7 @@
 #include "KassaArm.h"
 #include "MainForm.h"
 #include "SessionSettings.h"
-#include "TillFixture.h"
+#include "EntryPagesFixture.h"
 #include "WindowActions.h"
 
 #include <QtCore/QTemporaryDir>
@@ -35,7 +35,7 @@ public:
   bool StartWorkstation() override { return true; }
 };
 
-class TillTest : public tilltest::SettingsStoreTest {
+class TillTest : public entrytest::SettingsStoreTest {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SettingsStoreTest::SetUp());
