@@ -310,15 +310,16 @@ QString TGridReestr::RowsStatement() {
       QStringLiteral(" LEFT('  '||COALESCE(to_char(i.DateRec,'DD.MM.YY'),'')||' '||COALESCE(a.Name,''),80) Name,"),
       QStringLiteral(" NULL::varchar Edizm,NULL::numeric Cost,NULL::double precision Quantity,NULL::numeric SumBase FROM inv i ") +
           SqlLeftJoinAllRef(QStringLiteral("a"), QStringLiteral("i.SprKorr"), QStringLiteral("i.CodeKorr")),
-      QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,1,row_number() OVER (PARTITION BY b.KeyBlc ORDER BY l.keylsn),RIGHT('            '||RTRIM(n.Shifr),12),"),
+      // A block's lines in the order of their keys: the key itself orders them, unnumbered.
+      QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,1,l.keylsn::bigint,RIGHT('            '||RTRIM(n.Shifr),12),"),
       QStringLiteral(" LEFT(n.Name,80),LEFT(UnitSymbol(r.StdName,r.Name),8),l.Cost,l.Quantity,l.SumAll FROM blc b JOIN listnom l ON l.KeyBlc=b.KeyBlc"),
       QStringLiteral(" LEFT JOIN Nomenclature n ON n.KeyNom=l.CodeNom LEFT JOIN Reference r ON r.Code=l.Edizm"),
       QStringLiteral(" UNION ALL SELECT 0,b.io,b.bo,2,0,NULL,'Всего:',NULL,NULL,NULL,b.SumBase FROM blc b"),
-      QStringLiteral(" UNION ALL SELECT 1,0,0,0,0,NULL,'И Т О Г О:',NULL,NULL,NULL,(SELECT SUM(SumBase) FROM blc)),"),
-      QStringLiteral("numbered AS (SELECT row_number() OVER (ORDER BY g,io,bo,k,lo) n,NumTrb,Name,Edizm,Cost,Quantity,SumBase FROM rows)"),
+      QStringLiteral(" UNION ALL SELECT 1,0,0,0,0,NULL,'И Т О Г О:',NULL,NULL,NULL,(SELECT SUM(SumBase) FROM blc))"),
       QStringLiteral("SELECT LTRIM(RTRIM(NumTrb)) NumTrb,Name,EdIzm,CAST(Cost AS NUMERIC(19,4)) Cost,ROUND(CAST(Quantity AS NUMERIC),3) Quantity,"),
       QStringLiteral(" CAST(SumBase AS NUMERIC(19,4)) SumBase"),
-      QStringLiteral("FROM numbered ORDER BY n")}
+      // Sorted once, by the keys of reading order.
+      QStringLiteral("FROM rows ORDER BY g,io,bo,k,lo")}
       .join(QStringLiteral("\r\n"));
 }
 

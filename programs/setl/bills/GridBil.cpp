@@ -70,6 +70,20 @@ void SetDate(TFldsRec* Rec, const char* Name, TDateTime Value) {
   if (TFldRec* f = F(Rec, Name)) f->SetAsDateTime(Value);
 }
 
+// The place filter's condition (Folded: Column's case-folded comparison with Id) made cheap
+// for a scan of every bill: a bill holding Id as it is needs no folding, and an ASCII value
+// can equal an ASCII id ignoring case only at the id's length, folded then without the
+// collation. A value with other letters is folded under the collation, which may change its
+// length. An id with other letters keeps the folded test alone.
+QString PlaceScanCondition(const QString& Column, const QString& Id, const QString& Folded) {
+  const QString exact = Column + QLatin1Char('=') + SqlStrLiteral(Id);
+  bool ascii = !Id.isEmpty();
+  for (QChar c : Id) ascii = ascii && c.unicode() > 0 && c.unicode() < 0x80;
+  if (!ascii) return QStringLiteral("(%1 OR %2)").arg(exact, Folded);
+  return QStringLiteral("(%1 OR CASE WHEN octet_length(%2)=length(%2) THEN octet_length(%2)=%3 AND upper(%2 COLLATE \"C\")=%4 ELSE %5 END)")
+      .arg(exact, Column, QString::number(Id.size()), SqlStrLiteral(Id.toUpper()), Folded);
+}
+
 // Switches fields out of the main WHERE for the life of the object, also when it fails.
 class TFieldsOutOfSql {
 public:
@@ -330,11 +344,11 @@ void TGridBil::BuildQuery() {
   // The totals join only what their condition reads (the names and the type change no sum);
   // the work table of the bank filters narrows the rows and stays.
   QString w = where.trimmed();
-  // The totals read every bill of the place: a bill holding the place's id as it is needs no
-  // case folding, which under the database's collation costs more than the sums themselves.
+  // The totals read every bill of the place: case folding under the database's collation
+  // costs more than the sums themselves.
   const QString placeSql = FltPlace->GetIsOn() && !FltPlace->GetInverted() ? FltPlace->GetSql().trimmed() : QString();
   if (!placeSql.isEmpty() && w.count(placeSql) == 1)
-    w.replace(placeSql, QStringLiteral("(Bil.Place=%1 OR %2)").arg(SqlStrLiteral(FltPlace->Value.ToString()), placeSql));
+    w.replace(placeSql, PlaceScanCondition(QStringLiteral("Bil.Place"), FltPlace->Value.ToString(), placeSql));
   FTotalsFrom = QStringLiteral("FROM bill Bil") + kCrLf;
   if (w.contains(QStringLiteral("Hdr."), Qt::CaseInsensitive)) FTotalsFrom += from.at(2) + kCrLf;
   if (FUseTmpFirm || w.contains(QStringLiteral("Frm."), Qt::CaseInsensitive)) FTotalsFrom += join + kCrLf;

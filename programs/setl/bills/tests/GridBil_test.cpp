@@ -114,6 +114,28 @@ TEST_F(GridBilTest, ListsIncomingBillsOfThePlaceWithTotalsOfAllRows) {
   amb::test::grabPng(g.get(), amb::test::screensFolder() + QStringLiteral("/GridBil.png"));
 }
 
+// The totals fold the place's case by a cheaper road than the list's filter: both must take
+// the same bills, a letter the collation folds into the id's (a dotless i) included, and a
+// longer or shorter spelling left out.
+TEST_F(GridBilTest, TotalsTakeTheBillsTheListShowsInEverySpellingOfThePlace) {
+  auto* place = new TBilPlace(&PlaceList(), QStringLiteral("bis"));
+  place->SetCaption(U("Бис"));
+  place->SetPayerRef(1);
+  Admin->Exec(U("INSERT INTO bill (keybill, FlgDir, NumReg, DateReg, SprPay, CodePay, SumPrc, SumPay, SumStr, Place) VALUES"
+                " (11, 0, '1', '2026-11-01', 1, 10, 1, 0, 0, 'bis'), (12, 0, '2', '2026-11-01', 1, 10, 2, 0, 0, 'BiS'),"
+                " (13, 0, '3', '2026-11-01', 1, 10, 4, 0, 0, 'bıs'), (14, 0, '4', '2026-11-01', 1, 10, 8, 0, 0, 'bis2'),"
+                " (15, 0, '5', '2026-11-01', 1, 10, 16, 0, 0, 'bi'), (16, 0, '6', '2026-11-01', 1, 10, 32, 0, 0, 'БИС')"));
+  const QString folded = Admin->Scalar(U("SELECT count(*) || ':' || SUM(SumPrc)::int FROM bill WHERE FlgDir=0 AND upper(Place)=upper('bis')"));
+  auto g = Open("bis");
+  const QStringList keys = Keys(g.get()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+  EXPECT_EQ(QString::number(keys.size()), folded.section(QLatin1Char(':'), 0, 0));
+  EXPECT_TRUE(keys.contains(QStringLiteral("11")) && keys.contains(QStringLiteral("12")));
+  EXPECT_FALSE(keys.contains(QStringLiteral("14")) || keys.contains(QStringLiteral("15")) || keys.contains(QStringLiteral("16")));
+  EXPECT_TRUE(g->TotalsText().startsWith(U(" Кол-во требований : ") + folded.section(QLatin1Char(':'), 0, 0) + U(" на сумму : ") +
+                                         folded.section(QLatin1Char(':'), 1, 1) + U(",00")))
+      << g->TotalsText().toStdString() << " " << folded.toStdString();
+}
+
 TEST_F(GridBilTest, BicListAndCorrespondentFirms) {
   struct Case {
     const char* Name;
