@@ -218,7 +218,7 @@ TEST_F(ChiefaccWalk, ClerkAddsATemplateLineAndLeavesItUnsaved) {
   });
   lines->BtnAdd->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(opened, QStringLiteral("TFormDbo"));
+  EXPECT_EQ(opened.toStdString(), "TFormDbo");
   EXPECT_EQ(prompter.Texts(), QStringList());
   amb::test::leaveWithoutSaving([&] { QTest::mouseClick(form->BtnCancel, Qt::LeftButton); });
   QApplication::processEvents();
