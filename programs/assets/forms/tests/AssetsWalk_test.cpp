@@ -6,6 +6,8 @@
 #include "AssetsSettings.h"
 #include "AssetsStatements.h"
 #include "AmbFldRefLookup.h"
+#include "DateEdit.h"
+#include "MonthYearEdit.h"
 #include "Budget.h"
 #include "FormBudSel.h"
 #include "FormMain.h"
@@ -75,24 +77,59 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   options.Silent << amb::test::WalkSkip{QStringLiteral("Справочники → Типовые операции по ШПЗ → Удалить"),
                                         QStringLiteral("a cost code without a linked operation has no link to delete")};
   // A new card, movement and movement document take their lines once their heads name what they
-  // must: the clerk types the name or number.
+  // must: the clerk types the card's name and depreciation term, the movement's name, date of
+  // acquisition, term and budget code of what comes in, the document's number, and chooses the
+  // document's kind of movement.
   struct TTyped {
     const char* Path;
     const char* Editor;
     const char* Text;
   };
-  for (const TTyped& t : {TTyped{"Картотека → Добавить → *", "eName", "Станок"}, TTyped{"Движение → Перемещения → Добавить → *", "eName", "Перемещение"},
+  for (const TTyped& t : {TTyped{"Картотека → Добавить → *", "eName", "Станок"}, TTyped{"Картотека → Добавить → *", "eAmrMonth", "60"},
+                          TTyped{"Движение → Перемещения → Добавить → *", "eName", "Перемещение"},
+                          TTyped{"Движение → Перемещения → Добавить → *", "EKrAmrMonth", "60"},
+                          TTyped{"Движение → Перемещения → Добавить → *", "EKrCbc", "00201040000000000500"},
                           TTyped{"Движение → Документы движения → Добавить → *", "EDocNum", "901"}}) {
     const QString editor = QString::fromLatin1(t.Editor), text = QString::fromUtf8(t.Text);
+    // A term shows 0 until it is typed; the movement's stands on a page of its own.
     options.Answers << amb::test::WalkAnswer{QString::fromUtf8(t.Path), [editor, text](QWidget* Window) {
-                         if (auto* e = Window->findChild<QLineEdit*>(editor); e && e->isVisible() && e->text().isEmpty()) e->setText(text);
+                         if (auto* e = Window->findChild<QLineEdit*>(editor); e && QStringList{QString(), QStringLiteral("0")}.contains(e->text().trimmed()))
+                           e->setText(text);
                        }};
   }
+  // The card's depreciation starts in the month the clerk names.
+  options.Answers << amb::test::WalkAnswer{QString::fromUtf8("Картотека → Добавить → *"), [](QWidget* Window) {
+                       if (auto* e = Window->findChild<TMonthYearEdit*>(QStringLiteral("EAmrMY")); e && e->GetValue().IsZero())
+                         e->SetValue(TDateTime::Today());
+                     }};
+  // A typed term asks whether the yearly rate follows it; the walk declines.
+  for (const char* path : {"Картотека → Добавить → *", "Движение → Перемещения → Добавить → *"})
+    options.Messages << amb::test::WalkMessage{QString::fromUtf8(path), QString::fromUtf8("Пересчитать годовую норму?")};
+  options.Answers << amb::test::WalkAnswer{QString::fromUtf8("Движение → Перемещения → Добавить → *"), [](QWidget* Window) {
+                       if (auto* e = Window->findChild<TDateEdit*>(QStringLiteral("eBegDateEdit")); e && e->isVisible()) e->SetDate(TDateTime::Today());
+                       // what comes in, to the register's demo workplace
+                       if (auto* e = Window->findChild<TAmbFldRefLookup*>(QStringLiteral("EKrPlace"))) e->SetKeyValue(Variant(QStringLiteral("04")));
+                     }};
+  options.Answers << amb::test::WalkAnswer{QString::fromUtf8("Движение → Документы движения → Добавить → *"), [](QWidget* Window) {
+                       // the demo's kind "Поступление"
+                       if (auto* e = Window->findChild<TAmbFldRefLookup*>(QStringLiteral("EMTCode")); e && e->isVisible()) e->SetKeyValue(Variant(4101));
+                     }};
   // A precious metal's weight is kept in grams to seven places: the copied card's page prints it so.
   options.OwnFigures << amb::test::WalkMessage{QStringLiteral("Картотека → Копия → Драг.металлы → *"), QStringLiteral("0,0125")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
+      // A new movement's precious metal: the clerk's server refuses the row of a movement with no
+      // card yet, and the window shows the server's error instead of the line window.
+      {QStringLiteral("Движение → Перемещения → Добавить → Драг.металлы → Добавить"), QStringLiteral("no window «Драг. металлы (Добавление)»")},
   };
+  // The line windows of a new card and of a new movement document.
+  options.Reach << amb::test::WalkMessage{QStringLiteral("Картотека → Добавить → Краткая индивидуальная характеристика объекта → Добавить"),
+                                          QStringLiteral("Краткая индивидуальная характеристика объекта (Добавление)")}
+                << amb::test::WalkMessage{QStringLiteral("Картотека → Добавить → Драг.металлы → Добавить"), QStringLiteral("Драг. металлы (Добавление)")}
+                << amb::test::WalkMessage{QStringLiteral("Движение → Перемещения → Добавить → Драг.металлы → Добавить"),
+                                          QStringLiteral("Драг. металлы (Добавление)")};
+  options.Reach << amb::test::WalkMessage{QStringLiteral("Движение → Документы движения → Добавить → Поступление → Добавить"),
+                                          QStringLiteral("Поступление основного средства")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   assetstest::EndDemoAssets();
