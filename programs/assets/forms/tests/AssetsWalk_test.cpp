@@ -118,8 +118,8 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   options.OwnFigures << amb::test::WalkMessage{QStringLiteral("Картотека → Копия → Драг.металлы → *"), QStringLiteral("0,0125")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
-      // A new movement's precious metal: the clerk's server refuses the row of a movement with no
-      // card yet, and the window shows the server's error instead of the line window.
+      // A new movement's precious metal stores the movement first: the server refuses the clerk a
+      // movement of no movement document, and the window shows its error instead of the line window.
       {QStringLiteral("Движение → Перемещения → Добавить → Драг.металлы → Добавить"), QStringLiteral("no window «Драг. металлы (Добавление)»")},
   };
   // The line windows of a new card and of a new movement document.
