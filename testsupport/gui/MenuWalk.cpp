@@ -28,6 +28,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <algorithm>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
@@ -218,6 +219,10 @@ public:
     for (QAction* a : top) WalkAction(a, QString());
     for (int i = 0; i < O.OpenFaults.size(); ++i)
       if (!FFaultsSeen.contains(i)) R.Mended << O.OpenFaults[i].Path + QStringLiteral(": ") + O.OpenFaults[i].Fault;
+    for (const WalkMessage& r : O.Reach)
+      if (std::none_of(FOpenedAt.cbegin(), FOpenedAt.cend(),
+                       [&](const QPair<QString, QString>& w) { return PathMatches(r.Path, w.first, QString()) && w.second.startsWith(r.Text); }))
+        Fail(r.Path, QStringLiteral("no window «%1» opened there").arg(r.Text));
   }
 
   void Fail(const QString& Where, const QString& What) {
@@ -269,6 +274,8 @@ private:
   QSet<QString> FPlaceFaults;
   // The open faults of the options the walk came upon.
   QSet<int> FFaultsSeen;
+  // The paths at which a window opened, with its caption, for the windows the walk must reach.
+  QList<QPair<QString, QString>> FOpenedAt;
   // The path and object name of the control pressed now: an open fault may name it either way.
   QPair<QString, QString> FControl;
   // Window classes whose controls were walked once: a window of the same class opened from
@@ -641,6 +648,7 @@ private:
   void VisitWindow(QWidget* W, const QString& Where, int Depth) {
     ++R.Windows;
     std::cerr << "walk   window «" << Title(W).toStdString() << "»" << std::endl;
+    FOpenedAt << qMakePair(Where, Title(W));
     QPointer<QWidget> guard(W);
     CheckPlace(W, Where);
     CheckFigures(W, Where);
@@ -923,6 +931,7 @@ private:
   bool WalkWindow(QWidget* W, const QString& Where) {
     ++R.Windows;
     std::cerr << "walk   window «" << Title(W).toStdString() << "»" << std::endl;
+    FOpenedAt << qMakePair(Where, Title(W));
     CheckPlace(W, Where);
     CheckFigures(W, Where);
     auto* list = qobject_cast<TGridCustomDataSet*>(W);

@@ -73,6 +73,10 @@ struct WalkOptions {
   // as the bank reads it): Path as in WalkSkip, Text the figure itself. Elsewhere the walk
   // refuses a date with slashes and a sum in neither of the suite's forms.
   QList<WalkMessage> OwnFigures;
+  // Windows the walk must reach (a line window behind a head the answers fill): Path as in
+  // WalkSkip, matched against the path each window opened at, Text the beginning of its caption;
+  // one never opened fails the walk.
+  QList<WalkMessage> Reach;
   int TimeoutMs = 10000;
 };
 

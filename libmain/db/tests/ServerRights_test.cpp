@@ -53,6 +53,9 @@ protected:
         // No access to the references of legal entities and banks.
         "INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, 'Нет доступа' FROM DefRights"
         "  WHERE path = 'Справочники' AND name IN ('Юридические лица', 'Банки');"
+        // The operation templates he only reads.
+        "INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, 'Просмотр' FROM DefRights"
+        "  WHERE path = 'Справочники' AND name = 'Шаблоны операций';"
         "INSERT INTO AmbIniFile (Section, Name, Value) VALUES ('Clr', 'Host', '192.0.2.10');"
         "INSERT INTO ClrPay (RegionCode, SumAll) VALUES (7, 10);"
         // A bill of the clerk's centre with one block.
@@ -235,8 +238,8 @@ TEST_F(ServerRights, PlainClerkIsRefusedWhatHisRightsDoNotAllow) {
       {"adds a measurement to no object", {"INSERT INTO EngObjZamer (ObjCode, RegCode) VALUES (99999, 5043)"}, "refused"},
       {"deletes the statements", {"DELETE FROM BANKHORDER"}, "refused"},
       {"reads another centre's statements", {"SELECT count(*) FROM BANKHORDER b WHERE b.code IN (1, 2, 3, 4)"}, "0"},
-      // References follow their rights; program-wide settings, posting rules and typical
-      // operations are the administrators'.
+      // References follow their rights, the typical operations too; program-wide settings and
+      // posting rules are the administrators'.
       {"redirects payments to a firm", {"UPDATE firm SET account = '40817810000000000666' WHERE code = 1"}, "refused"},
       {"deletes the banks", {"DELETE FROM AmbBank"}, "refused"},
       {"points every workstation elsewhere", {"UPDATE AmbIniFile SET Value = '203.0.113.66' WHERE Section = 'Clr' AND Name = 'Host'"},
@@ -706,6 +709,41 @@ TEST_F(ServerRights, EngReferencesFollowTheirWindowsRights) {
   // One window's right opens no other kind: the works' right changes no alarm equipment.
   Admin->Exec(set.arg(SqlStrLiteral(QStringLiteral("Средства ОПС")), SqlStrLiteral(QStringLiteral("Просмотр"))));
   EXPECT_EQ(AsClerk({QStringLiteral("UPDATE nomenclature SET name = 'x' WHERE keynom = 99901")}), QStringLiteral("refused"));
+}
+
+// The operation templates and their lines, written as the clerk: refused while the right of the
+// templates' reference allows less than the action, let through once it allows it.
+TEST_F(ServerRights, OperationTemplatesFollowTheirReferencesRight) {
+  Admin->Exec(QStringLiteral("INSERT INTO buhhoper (code, Plan_Id, shifr, name) VALUES (99901, 'ПЛАН', 'ОБХ', 'Обход');"
+                             "INSERT INTO buhdoper (code, hcode, Plan_Id, Deb, Cre, ZhoCode) VALUES (99901, 99901, 'ПЛАН', '101', '302', 1);"));
+  struct TCase {
+    const char* What;
+    const char* Low;    // the right's value just short of the action
+    const char* Allow;  // its value that allows it
+    QStringList Sql;
+    const char* Answer;
+  };
+  const TCase cases[] = {
+      {"adds a template with its line", "Просмотр", "Добавление",
+       {"INSERT INTO buhhoper (code, Plan_Id, shifr, name) VALUES (99911, 'ПЛАН', 'ОБХ', 'Новый')",
+        "INSERT INTO buhdoper (hcode, Plan_Id, Deb, Cre, ZhoCode) VALUES (99911, 'ПЛАН', 'дб', 'кр', 1) RETURNING Deb"}, "дб"},
+      {"changes a template's line", "Добавление", "Изменение",
+       {"WITH u AS (UPDATE buhdoper SET Cre = '303' WHERE code = 99901 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"renames a template", "Добавление", "Изменение",
+       {"WITH u AS (UPDATE buhhoper SET name = 'Обход 2' WHERE code = 99901 RETURNING 1) SELECT count(*) FROM u"}, "1"},
+      {"deletes a template with its lines", "Изменение", "Удаление",
+       {"DELETE FROM buhdoper WHERE hcode = 99901",
+        "WITH d AS (DELETE FROM buhhoper WHERE code = 99901 RETURNING 1) SELECT count(*) FROM d"}, "1"},
+  };
+  const QString set = QStringLiteral("DELETE FROM UsrRights WHERE usr = 50 AND defcode IN (SELECT rkey FROM DefRights WHERE path = 'Справочники' "
+                                     "AND name = 'Шаблоны операций'); INSERT INTO UsrRights (usr, defcode, value) SELECT 50, rkey, %1 "
+                                     "FROM DefRights WHERE path = 'Справочники' AND name = 'Шаблоны операций'");
+  for (const TCase& c : cases) {
+    Admin->Exec(set.arg(SqlStrLiteral(QString::fromUtf8(c.Low))));
+    EXPECT_EQ(AsClerk(c.Sql).toStdString(), "refused") << c.What << ", at " << c.Low;
+    Admin->Exec(set.arg(SqlStrLiteral(QString::fromUtf8(c.Allow))));
+    EXPECT_EQ(AsClerk(c.Sql).toStdString(), std::string(c.Answer)) << c.What;
+  }
 }
 
 // Links of posting templates to reference rows, written as the clerk: refused while the right

@@ -160,9 +160,11 @@ TGridMove::TGridMove(QWidget* Parent) : TGridTools(Parent) {
   TActionSet actions = MakeActionSet({actAdd, actChange, actDelete, actView, actCopy, actFilter, actSort, actMoveIn, actRollBack,
                                       actMoveOut});
   SetActions(actions);
+  // A line is made only inside its document (the document's lines list adds those rights):
+  // the list of all lines changes, rolls back and deletes.
   TActionSet rights = MakeActionSet({actView, actFilter, actSort});
   if (AssetsRights) {
-    rights |= AssetsRights->MoveDocActions() | AssetsRights->MoveLineActions();
+    rights |= AssetsRights->MoveLineActions();
     if (AssetsRights->CanMove(2)) rights.set(size_t(actRollBack));
   }
   SetRights(rights);

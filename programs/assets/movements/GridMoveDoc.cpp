@@ -126,6 +126,7 @@ TGridMfMoveByDoc::TGridMfMoveByDoc(QWidget* Parent) : TGridMove(Parent) {
   connect(BtnInDel, &QAction::triggered, this, [this] { RunCommand([this] { AddFromCards(actFromExited); }); });
   NChgSel = AddMenuItem(NUtils, "NChgSel", QStringLiteral("Изменение выделенных..."), 2002);
   connect(NChgSel, &QAction::triggered, this, [this] { RunCommand([this] { NChgSelClick(); }); });
+  if (AssetsRights) SetRights(Rights | AssetsRights->MoveDocActions());
 }
 
 void TGridMfMoveByDoc::NChgSelClick() {

@@ -21,6 +21,8 @@ LANGUAGE sql IMMUTABLE AS $$
     -- stations, kept by the entities' window and removed with a station by the stations' window
     ('agrapp', NULL, 'Заявления'), ('reffirmrws', NULL, 'Юридические лица'), ('reffirmrws', NULL, 'ЖД станции'),
     ('avtnorm', NULL, 'Нормы расхода топлива'),
+    -- the operation templates with their lines, kept together by the template's window
+    ('buhhoper', NULL, 'Шаблоны операций'), ('buhdoper', NULL, 'Шаблоны операций'),
     ('mfrefs', '10', 'Шифры аналитического учета ОС'), ('mfrefs', '12', 'Шифры оборудования ОС'),
     ('refwithc', '257', 'Звания'), ('refwithc', '255', 'Службы'), ('refwithc', '212', 'Категории работников'),
     ('reference', 'улицы', 'Улицы'), ('reference', 'города', 'Населенные пункты'), ('reference', 'районы', 'Районы'),

@@ -6,7 +6,7 @@ DECLARE
   t RECORD;
 BEGIN
   FOR t IN SELECT to_regclass(n) AS Rel FROM unnest(ARRAY[
-             'ambinifile', 'buhprvrule', 'buhhoper', 'buhdoper',
+             'ambinifile', 'buhprvrule',
              -- assets, the ledger's plan and its settings, posting checks and journals
              'buhplancfg', 'buhsetanispbud', 'buhprvinvalid', 'buhorved', 'buhzho', 'buhaccchg', 'buhaccgrp',
              'ambbiltypeacc',

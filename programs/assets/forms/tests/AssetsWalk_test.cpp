@@ -6,6 +6,12 @@
 #include "AssetsSettings.h"
 #include "AssetsStatements.h"
 #include "AmbFldRefLookup.h"
+#include "AmbDBGrid.h"
+#include "AmbDatabase.h"
+#include "AmbQuery.h"
+#include "GridMove.h"
+#include "GridMoveDoc.h"
+#include "MonthYearEdit.h"
 #include "Budget.h"
 #include "FormBudSel.h"
 #include "FormMain.h"
@@ -14,6 +20,7 @@
 #include "MenuWalk.h"
 
 #include <QtWidgets/QApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
@@ -74,26 +81,84 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
   // The first demo cost code has no operation linked: there is no link to take off.
   options.Silent << amb::test::WalkSkip{QStringLiteral("Справочники → Типовые операции по ШПЗ → Удалить"),
                                         QStringLiteral("a cost code without a linked operation has no link to delete")};
-  // A new card, movement and movement document take their lines once their heads name what they
-  // must: the clerk types the name or number.
+  // A new card and movement document take their lines once their heads name what they must: the
+  // clerk types the card's name and depreciation term and the document's number, and chooses the
+  // document's kind of movement.
   struct TTyped {
     const char* Path;
     const char* Editor;
     const char* Text;
   };
-  for (const TTyped& t : {TTyped{"Картотека → Добавить → *", "eName", "Станок"}, TTyped{"Движение → Перемещения → Добавить → *", "eName", "Перемещение"},
+  for (const TTyped& t : {TTyped{"Картотека → Добавить → *", "eName", "Станок"}, TTyped{"Картотека → Добавить → *", "eAmrMonth", "60"},
                           TTyped{"Движение → Документы движения → Добавить → *", "EDocNum", "901"}}) {
     const QString editor = QString::fromLatin1(t.Editor), text = QString::fromUtf8(t.Text);
+    // A term shows 0 until it is typed.
     options.Answers << amb::test::WalkAnswer{QString::fromUtf8(t.Path), [editor, text](QWidget* Window) {
-                         if (auto* e = Window->findChild<QLineEdit*>(editor); e && e->isVisible() && e->text().isEmpty()) e->setText(text);
+                         if (auto* e = Window->findChild<QLineEdit*>(editor); e && QStringList{QString(), QStringLiteral("0")}.contains(e->text().trimmed()))
+                           e->setText(text);
                        }};
   }
+  // The card's depreciation starts in the month the clerk names.
+  options.Answers << amb::test::WalkAnswer{QString::fromUtf8("Картотека → Добавить → *"), [](QWidget* Window) {
+                       if (auto* e = Window->findChild<TMonthYearEdit*>(QStringLiteral("EAmrMY")); e && e->GetValue().IsZero())
+                         e->SetValue(TDateTime::Today());
+                     }};
+  // A typed term asks whether the yearly rate follows it; the walk declines.
+  options.Messages << amb::test::WalkMessage{QString::fromUtf8("Картотека → Добавить → *"), QString::fromUtf8("Пересчитать годовую норму?")};
+  options.Answers << amb::test::WalkAnswer{QString::fromUtf8("Движение → Документы движения → Добавить → *"), [](QWidget* Window) {
+                       // the demo's kind "Поступление"
+                       if (auto* e = Window->findChild<TAmbFldRefLookup*>(QStringLiteral("EMTCode")); e && e->isVisible()) e->SetKeyValue(Variant(4101));
+                     }};
   // A precious metal's weight is kept in grams to seven places: the copied card's page prints it so.
   options.OwnFigures << amb::test::WalkMessage{QStringLiteral("Картотека → Копия → Драг.металлы → *"), QStringLiteral("0,0125")};
-  // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
-  options.OpenFaults = {
-  };
+  // The line windows of a new card and of a new movement document.
+  options.Reach << amb::test::WalkMessage{QStringLiteral("Картотека → Добавить → Краткая индивидуальная характеристика объекта → Добавить"),
+                                          QStringLiteral("Краткая индивидуальная характеристика объекта (Добавление)")}
+                << amb::test::WalkMessage{QStringLiteral("Картотека → Добавить → Драг.металлы → Добавить"), QStringLiteral("Драг. металлы (Добавление)")};
+  options.Reach << amb::test::WalkMessage{QStringLiteral("Движение → Документы движения → Добавить → Поступление → Добавить"),
+                                          QStringLiteral("Поступление основного средства")};
   amb::test::ExpectWalkPasses(&main, options);
+  walk.Finish(&main);
+  assetstest::EndDemoAssets();
+}
+
+// A movement line belongs to its movement document: the list of all lines opened from the menu
+// offers the clerk no new line (nor its Insert key), so none is stored without its document.
+TEST(AssetsWalk, TheListOfAllMovementsMakesNoLineOutsideADocument) {
+  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n", QStringLiteral("buh1"));
+  ASSERT_TRUE(walk.Ready());
+  assetstest::InstallDemoAssets();
+  TFormMain main;
+  walk.Start(&main);
+  ASSERT_TRUE(main.Arm->Started);
+  const auto lines = [] {
+    TAmbQuery q;
+    q.SetDatabaseName(CurrentDatabaseName());
+    q.SQL().Assign({QStringLiteral("SELECT count(*) FROM MFMove")});
+    q.Open();
+    return q.Fields(0)->AsInteger();
+  };
+  const int before = lines();
+  main.nMove->trigger();
+  QApplication::processEvents();
+  TGridMove* list = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* g = qobject_cast<TGridMove*>(w); g && !qobject_cast<TGridMfMoveByDoc*>(w)) list = g;
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->BtnView->isVisible());
+  for (QAction* a : {list->BtnAdd, list->BtnCopy}) EXPECT_FALSE(a->isVisible() && a->isEnabled()) << a->text().toStdString();
+  QString opened;
+  amb::test::onModal([&](QWidget* Window) {
+    opened = Window->windowTitle();
+    Window->close();
+  });
+  list->Grid->setFocus();
+  QTest::keyClick(list->Grid, Qt::Key_Insert);
+  QApplication::processEvents();
+  amb::test::cancelModalAnswers();
+  EXPECT_EQ(opened, QString());
+  EXPECT_EQ(lines(), before);
+  list->close();
   walk.Finish(&main);
   assetstest::EndDemoAssets();
 }

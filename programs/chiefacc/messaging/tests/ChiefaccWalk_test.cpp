@@ -10,7 +10,13 @@
 #include "FldComboBox.h"
 #include "FldEdit.h"
 #include "FormDate.h"
+#include "FormDbo.h"
 #include "FormHbo.h"
+#include "GridDbo_.h"
+#include "AmbPageControl.h"
+#include "BuhRefs.h"
+#include "PgConnection.h"
+#include "WindowActions.h"
 #include "FormUD.h"
 #include "FormRef.h"
 #include "GridSpr.h"
@@ -27,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <memory>
 #include <gtest/gtest.h>
@@ -167,6 +174,9 @@ TEST_F(ChiefaccWalk, EveryMenuItemAndWindow) {
                        if (auto* f = qobject_cast<TFormDate*>(Window); f && f->windowTitle() == QStringLiteral("Дата документа"))
                          QTest::mouseClick(f->BtnOk, Qt::LeftButton);
                      }};
+  // A new template's line window, which the clerk's right on the templates opens.
+  options.Reach << amb::test::WalkMessage{QStringLiteral("Справочники → Шаблоны операций → Добавить → Шаблоны проводок → Добавить"),
+                                          QStringLiteral("Шаблон проводки")};
   // Faults the walk still finds, waiting for their mending: they are walked and reported, not failed.
   options.OpenFaults = {
   };
@@ -174,6 +184,49 @@ TEST_F(ChiefaccWalk, EveryMenuItemAndWindow) {
   Finish();
 }
 
+
+// The clerk adds a line to a new operation template as his right on the templates allows: the
+// line window opens without a word of the server, and leaving the template unsaved leaves the
+// templates as they were.
+TEST_F(ChiefaccWalk, ClerkAddsATemplateLineAndLeavesItUnsaved) {
+  if (TFormMessageList* mailbox = TFormMessageList::Instance(false)) mailbox->close();
+  amb::pg::PgConnection db(Walk->ConnInfo());
+  const auto tables = [&] {
+    return db.Scalar(QStringLiteral("SELECT (SELECT count(*) FROM buhhoper)||'/'||(SELECT count(*) FROM buhdoper)"));
+  };
+  const QString before = tables();
+  THboRefClass* ref = BuhHboRef();
+  ASSERT_NE(ref, nullptr);
+  ref->Record()->ClearValues();
+  auto form = std::make_unique<TFormHbo>();
+  form->SetRef(ref);
+  form->SetModeAndRecord(actAdd, ref->Record());
+  form->show();
+  QApplication::processEvents();
+  form->EShifr1->setEditText(QStringLiteral("ОБХ"));
+  QTest::mouseClick(form->Pages->tabBar(), Qt::LeftButton, Qt::NoModifier, form->Pages->tabBar()->tabRect(1).center());
+  QApplication::processEvents();
+  TGridDbo_* lines = form->LinesPage();
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(lines->BtnAdd->isVisible() && lines->BtnAdd->isEnabled());
+  amb::test::ScriptedPrompter prompter;
+  QString opened;
+  amb::test::onModal([&](QWidget* W) {
+    opened = QString::fromLatin1(W->metaObject()->className());
+    if (auto* line = qobject_cast<TFormDbo*>(W)) QTest::mouseClick(line->BtnCancel, Qt::LeftButton);
+    else W->close();
+  });
+  lines->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(opened.toStdString(), "TFormDbo");
+  EXPECT_EQ(prompter.Texts(), QStringList());
+  amb::test::leaveWithoutSaving([&] { QTest::mouseClick(form->BtnCancel, Qt::LeftButton); });
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(tables(), before);
+  form.reset();
+  Finish();
+}
 
 // "Справочники → Типы документов" refuses a second "ПП", typed in any case, and keeps its
 // window open.

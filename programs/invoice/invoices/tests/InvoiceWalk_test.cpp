@@ -1,6 +1,8 @@
 // invoice walked through its menus and windows on the demo rows, as a clerk would.
 #include "AmbApplication.h"
 #include "FormMain.h"
+#include "FormNotice.h"
+#include "AmbFldRefLookup.h"
 #include "GridCorCard.h"
 #include "FltNumeric.h"
 #include "FltSelect.h"
@@ -64,9 +66,14 @@ QList<amb::test::WalkAnswer> Answers() {
         card->FltCor->SetValueOn(1, true);
       }
   };
+  // A copied notice takes its lines and entries once it names its kind: the demo guarding.
+  const auto notice = [](QWidget* Window) {
+    if (auto* f = qobject_cast<TFormNotice*>(Window)) f->ECodeType->SetKeyValue(Variant(381));
+  };
   return {{U("Ведомости → Книга продаж по отгрузке"), quarter},
           {U("Ведомости → Книга продаж по реализации"), quarter},
-          {U("Справки → Карточка корреспондента"), correspondent}};
+          {U("Справки → Карточка корреспондента"), correspondent},
+          {U("Извещения → Копия"), notice}};
 }
 
 QStringList EmptyLists() {
@@ -126,6 +133,8 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
   // A book's row leaves its working table only: the row goes from the list, the documents stay.
   for (const char* book : {"Книга продаж по отгрузке", "Книга продаж по реализации"})
     options.Silent.push_back({U("Ведомости → ") + U(book) + U(" → Удалить"), U("the row goes from the list")});
+  // The copied notice's line window.
+  options.Reach << amb::test::WalkMessage{U("Извещения → Копия → Добавить"), U("Номенклатура (Добавление)")};
   amb::test::ExpectWalkPasses(&main, options);
 
   // The accounting menu of invoice, with automatic postings on, so its rule items are enabled.
@@ -134,6 +143,7 @@ TEST(InvoiceWalk, EveryMenuItemAndWindow) {
     TmenuBuhBill menu;
     menu.show();
     amb::test::WalkOptions buh = options;
+    buh.Reach.clear();
     // The common items are walked by the programs whose main menu this is.
     for (const char* common : {"Проводки → *", "Отчеты по пров. → *", "Справочники → *", "Мемориальные ордера → *", "NZhoper", "NGJO0511802Pril",
                                "NMB0511811", "NMB0511811ZhOp", "NGByCOSGU"})

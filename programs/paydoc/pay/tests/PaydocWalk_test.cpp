@@ -6,13 +6,17 @@
 #include "DBFlt.h"
 #include "FltForm.h"
 #include "FltSelect.h"
+#include "FldEdit.h"
+#include "FormBankChek.h"
 #include "FormIniBord.h"
 #include "GuiTest.h"
 #include "MainForm.h"
 #include "MenuWalk.h"
 #include "PaydocProgram.h"
+#include "Uvedoml.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -57,6 +61,25 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
   options.Answers = {
       {QStringLiteral("Выписки → Проводки → *"), ChooseDemoAccount},
       {QStringLiteral("Выписки → Проводки по расч.счету → *"), ChooseDemoAccount},
+      // A new notice takes its decoding lines once it has its number, a new check its КБК lines
+      // once it names its client: the clerk types the one and chooses the demo firm for the other.
+      {QStringLiteral("Документы → Уведомления → Добавить"),
+       [](QWidget* Window) {
+         auto* f = qobject_cast<TFormUvedoml*>(Window);
+         if (!f) return;
+         if (f->ENumReg->text().isEmpty()) f->ENumReg->setText(QStringLiteral("901"));
+         // the order chosen by the button beside "Пл.поруч.": the demo's first
+         const auto choose = std::exchange(UvedomlHooks::ChooseOrder, [](int& Key) {
+           Key = 1;
+           return true;
+         });
+         f->EPlpCode->OnButtonClick(f->EPlpCode);
+         UvedomlHooks::ChooseOrder = choose;
+       }},
+      {QStringLiteral("Документы → Чеки → *"),
+       [](QWidget* Window) {
+         if (auto* f = qobject_cast<TFormBankChek*>(Window)) f->ECodeCor->SetKeyValue(Variant(11));
+       }},
   };
   // The viewer shows a saved report once the clerk loads one; a first start has none saved.
   options.EmptyLists = {QStringLiteral("Конфигурация → Просмотр отчетов")};
@@ -83,6 +106,13 @@ TEST(PaydocWalk, EveryMenuItemAndWindow) {
                                         QStringLiteral("no settlement account of the day")};
   // A purpose names its sum as the bank reads it, with a point.
   options.OwnFigures << amb::test::WalkMessage{QStringLiteral("Документы → Платежные поручения → *"), QStringLiteral("152400.00")};
+  // The line windows of a new and a copied notice and check.
+  for (const char* window : {"Добавить", "Копия"}) {
+    options.Reach << amb::test::WalkMessage{QStringLiteral("Документы → Уведомления → ") + QString::fromUtf8(window) + QStringLiteral(" → Добавить"),
+                                            QStringLiteral("Расшифровка уведомления")}
+                  << amb::test::WalkMessage{QStringLiteral("Документы → Чеки → ") + QString::fromUtf8(window) + QStringLiteral(" → КБК → Добавить"),
+                                            QStringLiteral("КБК (Добавление)")};
+  }
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
   SetCurrentBudCode(0);

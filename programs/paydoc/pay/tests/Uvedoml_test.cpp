@@ -164,6 +164,54 @@ TEST_F(UvedomlTest, OrphanListsAndDeleteTakesLines) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM BankUvedomlLst WHERE HdrCode=2")), QStringLiteral("0"));
 }
 
+// A new notice with a decoding line its own window saved: "Выход" stays the clerk's, and "Нет"
+// to "Сохранить?" leaves the notices and their lines as they were.
+TEST_F(UvedomlTest, NewNoticeLeftUnsavedKeepsNoLine) {
+  ResetBudgetState();
+  SetCurrentBudCode(3);
+  TGridUvedoml* list = OpenList();
+  ASSERT_TRUE(list);
+  const QString count = QStringLiteral("SELECT (SELECT count(*) FROM BankUvedoml)||'/'||(SELECT count(*) FROM BankUvedomlLst)");
+  const QString before = Scalar(count);
+  UvedomlHooks::ChooseOrder = [](int& Key) {
+    Key = 5;
+    return true;
+  };
+  bool lineSaved = false, exitEnabled = false, left = false;
+  QString linesMeanwhile;
+  amb::test::onModal([&](QWidget* W) {
+    auto* form = qobject_cast<TFormUvedoml*>(W);
+    ASSERT_NE(form, nullptr) << W->metaObject()->className();
+    form->ENumReg->setText(QStringLiteral("901"));
+    form->EPlpCode->Button()->click();
+    auto* lines = form->findChild<TGridUvedomlLst*>();
+    ASSERT_NE(lines, nullptr);
+    amb::test::onModal([&](QWidget* L) {
+      auto* line = qobject_cast<TFormUvedomlLst*>(L);
+      ASSERT_NE(line, nullptr) << L->metaObject()->className();
+      line->ECBC->setText(QStringLiteral("00207020000000000244"));
+      line->ESumDoc->setText(QStringLiteral("100"));
+      line->BtnOk->click();
+      lineSaved = !line->isVisible();
+    });
+    lines->BtnAdd->trigger();
+    QApplication::processEvents();
+    linesMeanwhile = QString::number(lines->GetRecordCount());
+    exitEnabled = form->BtnCancel->isEnabled();
+    amb::test::leaveWithoutSaving([&] { form->BtnCancel->click(); });
+    left = !form->isVisible();
+  });
+  list->BtnAdd->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(lineSaved);
+  EXPECT_EQ(linesMeanwhile, QStringLiteral("1")) << "the page shows the saved line";
+  EXPECT_TRUE(exitEnabled);
+  EXPECT_TRUE(left);
+  EXPECT_EQ(Scalar(count), before);
+  list->close();
+  SetCurrentBudCode(0);
+}
+
 // "Бюджет" switches the list to another budget and names it in the caption; without a budget
 // nothing can be added; a notice of another centre can be looked at but not changed.
 TEST_F(UvedomlTest, BudgetCaptionAndCentreRights) {

@@ -5,7 +5,9 @@
 #include "Budget.h"
 #include "FormBill.h"
 #include "FormBudSel.h"
+#include "FormPay.h"
 #include "FormStorDoc.h"
+#include "FldComboBox.h"
 #include "FldEdit.h"
 #include "GridStorCard.h"
 #include "GuiTest.h"
@@ -112,13 +114,13 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
   // The kind switches "Н", "У" and "Пр" stand on the toolbar as buttons, reached by the walk
   // through their nameless actions; a click shows or hides that kind's codes.
   options.Silent << amb::test::WalkSkip{QStringLiteral("Сметы → Расчетные коды → "), QStringLiteral("the kind switches")};
-  // A new payment's entries page opens on its head row, where view does nothing.
-  options.Silent << amb::test::WalkSkip{QStringLiteral("Пл.документы → Платежи → Добавить → Проводки → Просмотр"),
-                                        QStringLiteral("a piece row of the entries page takes no view")};
-  // The copy's entries page opens on its head row too.
-  for (const char* button : {"Изменить", "Просмотр"})
-    options.Silent << amb::test::WalkSkip{QStringLiteral("Пл.документы → Платежи → Копия → Проводки → ") + QString::fromUtf8(button),
-                                          QStringLiteral("a piece row of the entries page takes no change or view")};
+  // A new payment's entries page opens on its head row, where change and view do nothing; the
+  // copy's too.
+  for (const char* window : {"Добавить", "Копия"})
+    for (const char* button : {"Изменить", "Просмотр"})
+      options.Silent << amb::test::WalkSkip{QStringLiteral("Пл.документы → Платежи → ") + QString::fromUtf8(window) + QStringLiteral(" → Проводки → ") +
+                                                QString::fromUtf8(button),
+                                            QStringLiteral("a piece row of the entries page takes no change or view")};
   // A new receipt prints once it is saved: its print says so.
   options.Messages << amb::test::WalkMessage{QStringLiteral("Документы → Приходная накладная → Добавить → Печать → *"),
                                              QStringLiteral("Печать возможна только после сохранения документа.")};
@@ -136,6 +138,18 @@ TEST(StorWalk, EveryMenuItemAndWindow) {
                          f->ECodeType->SetKeyValue(Variant(381));
                        }
                      }};
+  // A new payment takes its entries once it names its kind, sum and source of finance: the clerk
+  // pays by bank from the budget.
+  options.Answers << amb::test::WalkAnswer{QStringLiteral("Пл.документы → Платежи → Добавить"), [](QWidget* Window) {
+                       if (auto* f = qobject_cast<TFormPay*>(Window)) {
+                         f->ECodeType->SetKeyValue(Variant(386));
+                         f->ESumPrc->setText(QStringLiteral("1 020,00"));
+                         f->ESrcFin->SelectChoice(1, QString());
+                         f->ESrcFin->PostToField();
+                       }
+                     }};
+  // The new payment's entry window.
+  options.Reach << amb::test::WalkMessage{QStringLiteral("Пл.документы → Платежи → Добавить → Проводки → Добавить"), QStringLiteral("Проводка (Добавление)")};
   amb::test::ExpectWalkPasses(&main, options);
   walk.Finish(&main);
 }
