@@ -1,5 +1,5 @@
 -- A switch right (arguments: path, name, and 'missing' when a database without the right
--- leaves the change open, as the programs do).
+-- leaves the change open, as the programs do); a row or a statement trigger.
 CREATE OR REPLACE FUNCTION AmbCheckSwitch() RETURNS trigger
 LANGUAGE plpgsql SET search_path = public, pg_catalog, pg_temp AS $$
 BEGIN
