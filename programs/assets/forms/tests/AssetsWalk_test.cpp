@@ -22,21 +22,32 @@
 #include <QtWidgets/QApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
 
+// The program's label, as the executable "assets" has it: its report definitions are found by it.
+const char* const kIni = "\n[boot]\nCurArmLabel=assets\n";
+
+// The program started by the walk's clerk; the first start asks for the workplace, the demo one
+// of the asset register. Null when the walk is not ready or the program did not start.
+std::unique_ptr<TFormMain> StartDemo(amb::test::DemoWalk& Walk) {
+  if (!Walk.Ready()) return nullptr;
+  assetstest::InstallDemoAssets();
+  auto main = std::make_unique<TFormMain>();
+  Walk.Start(main.get());
+  if (!main->Arm->Started) return nullptr;
+  return main;
+}
+
 // Walked by the demo clerk buh1, a plain user of the suite holding the asset register's rights:
 // whatever the windows allow him, the server lets him do.
 TEST(AssetsWalk, EveryMenuItemAndWindow) {
-  // The program's label, as the executable "assets" has it: its report definitions are found by it.
-  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n", QStringLiteral("buh1"));
-  ASSERT_TRUE(walk.Ready());
-  // The first start asks for the workplace: the demo one of the asset register.
-  assetstest::InstallDemoAssets();
-  TFormMain main;
-  walk.Start(&main);
-  ASSERT_TRUE(main.Arm->Started);
+  amb::test::DemoWalk walk(kIni, QStringLiteral("buh1"));
+  const std::unique_ptr<TFormMain> started = StartDemo(walk);
+  ASSERT_NE(started, nullptr);
+  TFormMain& main = *started;
   // A new clerk chooses the budget he works in first: new cards are made in it.
   amb::test::onModal([](QWidget* Window) {
     auto* form = qobject_cast<TFormBudSel*>(Window);
@@ -125,12 +136,10 @@ TEST(AssetsWalk, EveryMenuItemAndWindow) {
 // A movement line belongs to its movement document: the list of all lines opened from the menu
 // offers the clerk no new line (nor its Insert key), so none is stored without its document.
 TEST(AssetsWalk, TheListOfAllMovementsMakesNoLineOutsideADocument) {
-  amb::test::DemoWalk walk("\n[boot]\nCurArmLabel=assets\n", QStringLiteral("buh1"));
-  ASSERT_TRUE(walk.Ready());
-  assetstest::InstallDemoAssets();
-  TFormMain main;
-  walk.Start(&main);
-  ASSERT_TRUE(main.Arm->Started);
+  amb::test::DemoWalk walk(kIni, QStringLiteral("buh1"));
+  const std::unique_ptr<TFormMain> started = StartDemo(walk);
+  ASSERT_NE(started, nullptr);
+  TFormMain& main = *started;
   const auto lines = [] {
     TAmbQuery q;
     q.SetDatabaseName(CurrentDatabaseName());
