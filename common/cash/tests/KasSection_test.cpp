@@ -27,8 +27,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QString N(int V) { return QString::number(V); }
-
 class KasSectionTest : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -446,7 +446,7 @@ bool AddMoveFromCard(int Action, TTableRec& Line, TTableRec& Card, const QString
 
 bool AddReceiptFromCard(TTableRec& Line, const TTableRec& Source, TTableRec& NewCard) {
   const int source = FieldIntOf(Source, QStringLiteral("OfcKey"));
-  return RunRefusable([&](TAmbQuery& q) {
+  return RunRefusable([&](TAmbQuery&) {
     NewCard.ClearValues();
     for (TFldRec* f : NewCard.Fields())
       if (const TFldRec* s = Source.FindField(f->FieldName())) f->AssignValue(*s);
@@ -473,7 +473,7 @@ bool AddReceiptFromCard(TTableRec& Line, const TTableRec& Source, TTableRec& New
 }
 
 bool CopyReceiptLine(TTableRec& Line, TTableRec& NewCard, int SourceCard, const QString& DocPlace, const QString& DocPlan) {
-  return RunRefusable([&](TAmbQuery& q) {
+  return RunRefusable([&](TAmbQuery&) {
     NewCard.ClearValues();
     SetInt(Line, QStringLiteral("OfcCode"), 0);
     SetFieldOf(NewCard, QStringLiteral("Place"), Variant(DocPlace));

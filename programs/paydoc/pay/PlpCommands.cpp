@@ -122,9 +122,9 @@ QList<int> CopyPlpOrders(const QList<int>& Keys, TDateTime Date, int Number, int
                       values.join(QLatin1Char(',')) + QStringLiteral(" FROM plp WHERE keyplp = ") + SqlIntLiteral(key) +
                       QStringLiteral(" RETURNING keyplp"));
       RunQuery(&q, true);
-      const int made = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+      const int copied = q.Eof() ? 0 : q.Fields(0)->AsInteger();
       q.Close();
-      return made;
+      return copied;
     });
     if (newKey <= 0) break;
     made << newKey;

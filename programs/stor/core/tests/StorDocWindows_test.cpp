@@ -998,8 +998,12 @@ TEST_F(StorDocWindowsTest, JournalCopyCarriesItsLines) {
     copy->trigger();
     QApplication::processEvents();
     EXPECT_EQ(mode, c.Mode);
-    if (c.Confirm) EXPECT_EQ(whileOpen, QStringLiteral("4/1")) << "the next free number, with its line";
-    if (!c.Save) EXPECT_EQ(tables(), before);
+    if (c.Confirm) {
+      EXPECT_EQ(whileOpen, QStringLiteral("4/1")) << "the next free number, with its line";
+    }
+    if (!c.Save) {
+      EXPECT_EQ(tables(), before);
+    }
   }
   EXPECT_EQ(Scalar(QStringLiteral("SELECT concat_ws('|', NumReg, DateReg::date, SumDst::numeric(19,2), Comm,"
                                   " (SELECT string_agg(CntPac::float8||'/'||SumDst::numeric(19,2), ',') FROM storlsn l WHERE l.DocCode=d.KeyDoc))"

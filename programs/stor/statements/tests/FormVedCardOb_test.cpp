@@ -228,7 +228,9 @@ TEST_P(FormVedCardObTest, PrintKeepsItsRowsTogether) {
       EXPECT_TRUE(words.contains(U(key))) << key << ": " << words.join(QLatin1Char(' ')).toStdString();
   }
   // Without the money columns the statement is one sheet.
-  if (!GetParam()) EXPECT_EQ(pages.size(), 1);
+  if (!GetParam()) {
+    EXPECT_EQ(pages.size(), 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AttributesOrNot, FormVedCardObTest, ::testing::Values(0, 1));
