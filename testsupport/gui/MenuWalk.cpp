@@ -627,13 +627,15 @@ private:
 
   QString OneTableState(const QString& Table) {
     try {
-      const QString reg = FDb->Scalar(QStringLiteral("SELECT to_regclass($1)::text"), {Table});
-      if (reg.isEmpty()) return {};
       // A row's version for the main office is the server's count of its writes, not the
       // document: a row put back as it was has a new one.
-      const bool versioned = FDb->Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = $1::regclass"
-                                                        " AND tgname LIKE '%\\_rowversion')::text"),
-                                         {reg}) == QLatin1String("true");
+      const std::vector<QStringList> found =
+          FDb->Rows(QStringLiteral("SELECT c::text, EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = c AND tgname LIKE '%\\_rowversion')::text"
+                                   " FROM to_regclass($1) c WHERE c IS NOT NULL"),
+                    {Table});
+      if (found.empty()) return {};
+      const QString reg = found.front().value(0);
+      const bool versioned = found.front().value(1) == QLatin1String("true");
       const QString row = versioned ? QStringLiteral("(to_jsonb(t) - 'timestamp')::text") : QStringLiteral("t::text");
       return FDb->Scalar(QStringLiteral("SELECT count(*)::text || ':' || coalesce(md5(string_agg(md5(%2), '' "
                                         "ORDER BY md5(%2))), '') FROM %1 t")
