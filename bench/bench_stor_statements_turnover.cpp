@@ -82,7 +82,6 @@ int main(int argc, char** argv) {
           rows = form.Query->RecordCount();
           CloseDataSet(form.Query.get());
           DropTableQuiet(form.Query.get(), QStringLiteral("#TmpOborCards"));
-          form.Groups.DropWorkTable(form.Query->DatabaseName());
         },
         [&] {
           amb::bench::ExecLines(db->DatabaseName, BareSql());

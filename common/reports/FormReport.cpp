@@ -63,7 +63,6 @@ void TFormReport::RunReport() {
     ShowResult();
   } catch (...) {
     CloseDataSet(Query.get());
-    Groups.DropWorkTable(Query->DatabaseName());
     throw;
   }
   CloseDataSet(Query.get());

@@ -254,7 +254,6 @@ void TFormCustGrpReport::RunReport() {
   TShowReportForm* window = CreateResultWindow();
   const auto cleanUp = [&] {
     DropBaseTable();
-    Groups.DropWorkTable(Query->DatabaseName());
     FreeResultWindow(window);
   };
   try {

@@ -256,7 +256,7 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   const QString step = QString::number(nG + 1);
   auto g = [&](int i) -> const TQGrouped& { return *grp.VisibleItem(i); };
   auto gAlias = [&](int i) { return TQGroups::AliasSql(g(i).Alias); };
-  // The working table's type of a summed column: its detail rows are rounded to it, and every
+  // A summed column's type in the result: its detail rows are rounded to it, and every
   // subtotal sums the rows as rounded, so that it adds up to the rows it shows.
   auto sumType = [&](int i) { return sum.VisibleItem(i)->IsCurrency ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("NUMERIC(28,3)"); };
 
@@ -519,14 +519,6 @@ void TQGroups::SetAutoSave(bool Value) {
   if (CanAutoRead) FAutoSave = Value;
 }
 
-QString TQGroups::TempTableSql() const {
-  static const QRegularExpression ident(QStringLiteral("^#?[A-Za-z_][A-Za-z0-9_]*$"));
-  if (!ident.match(TempTable).hasMatch())
-    throw EGroupsError(QStringLiteral("TQGroups: недопустимое имя рабочей таблицы \"") + TempTable + QLatin1Char('"'));
-  // Qualified by pg_temp, so a permanent table of the same name is never touched.
-  return QStringLiteral("pg_temp.") + QuoteSqlIdent(TempTableName(TempTable), 0);
-}
-
 QString TQGroups::BaseTableSql() const {
   static const QRegularExpression re(
       QStringLiteral("^\\s*(#?[A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)"
@@ -636,18 +628,6 @@ void TQGroups::BuildQuery(TAmbQuery& Query) {
   QStringList script;
   builder->BuildScript(script);
   Query.SQL().Assign(script);
-}
-
-void TQGroups::DropWorkTable(const QString& DatabaseName) {
-  try {
-    TAmbQuery q;
-    q.SetDatabaseName(DatabaseName);
-    if (q.IsConnectionLost()) return;
-    q.SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS ") + TempTableSql()});
-    q.ExecSQL();
-  } catch (...) {
-    // A table left behind is dropped by the next run.
-  }
 }
 
 void TQGroups::FieldsCreated(TDataSet& DataSet) {

@@ -182,7 +182,6 @@ public:
 
   QString LayoutName;
   std::function<std::unique_ptr<TGroupsSql>(TQGroups&)> SqlClass;
-  QString TempTable = QStringLiteral("#tmpgrpsel");
   TAmbIniFile* IniFile() const { return FIniFile; }
   void SetIniFile(TAmbIniFile* Value) { FIniFile = Value; }
   bool AutoSave() const { return FAutoSave; }
@@ -210,8 +209,7 @@ public:
   bool ChooseLayout();
   void SaveLayoutAs();
 
-  // The working table as the server knows it, and the base table with its alias.
-  QString TempTableSql() const;
+  // The base table as the server knows it, with its alias.
   QString BaseTableSql() const;
   // A column expression of the definitions: plain (qualified) names are quoted, anything else
   // is the program's own SQL and stays as written.
@@ -220,9 +218,6 @@ public:
   // The grouping column is text compared ignoring case, as the reports always grouped it.
   static bool IsCaseFreeText(const TQGrouped& Column);
   QString GroupSelectExpr(const TQGrouped& Column, bool Probe) const;
-  // Drops the working table on the connection of DatabaseName, quietly; a report window calls
-  // it after a run that failed before its result was open.
-  void DropWorkTable(const QString& DatabaseName);
 
 protected:
   virtual void FieldsCreated(TDataSet& DataSet);

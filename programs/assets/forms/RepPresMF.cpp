@@ -205,7 +205,6 @@ void TrepPresMF::RunReport() {
   } catch (...) {
     DropMfTable(Query->DatabaseName(), QStringLiteral("#MFCard"));
     CloseDataSet(Query.get());
-    Groups.DropWorkTable(Query->DatabaseName());
     throw;
   }
   DropMfTable(Query->DatabaseName(), QStringLiteral("#MFCard"));

@@ -213,7 +213,6 @@ void TReportAmort::RunReport() {
   } catch (...) {
     DropMfTable(db, QStringLiteral("#MfLoss"));
     CloseDataSet(Query.get());
-    Groups.DropWorkTable(db);
     throw;
   }
   CloseDataSet(Query.get());

@@ -1040,7 +1040,6 @@ TGridDocReestr_::TGridDocReestr_(QWidget* Parent) : TGridTools(Parent) {
   // Groups by date and number; the accounts are grouped too (the engine sums numbers only) but
   // get no subtotal rows of their own. The grand total is off until the clerk asks for it.
   Groups.BaseTable = QStringLiteral("#tmpreestr");
-  Groups.TempTable = QStringLiteral("#tmpreestrgrp");
   Groups.SetReportId(QStringLiteral("GridDocReestr_"));
   Groups.GrpFields().LoadFromStrings({QStringLiteral("Рег.дата;datereg;datereg"), QStringLiteral("Рег.№;numreg;numreg"),
                                       QStringLiteral("Дебет;deb;deb"), QStringLiteral("Кредит;cre;cre")});
@@ -1127,12 +1126,7 @@ void TGridDocReestr_::BuildQuery() {
   // repeated inside its group, which is the printed register's layout.
   qSelect->SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.tmp_tmpreestr;"),
                          QStringLiteral("CREATE TEMP TABLE tmp_tmpreestr AS ") + BaseRowsSql() + QLatin1Char(';')});
-  try {
-    Groups.BuildQuery(*qSelect);
-  } catch (...) {
-    Groups.DropWorkTable(qSelect->DatabaseName());
-    throw;
-  }
+  Groups.BuildQuery(*qSelect);
 }
 
 void TGridDocReestr_::SetupFields(TDataSet* DataSet) {

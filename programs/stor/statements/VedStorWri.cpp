@@ -42,7 +42,6 @@ TVedStorWri::TVedStorWri(QWidget* Parent) : TGridStorWri(Parent) {
   BtnView->setVisible(false);
   // The engine reads the journal's own temporary table ("#x" is tmp_x).
   Groups.BaseTable = QLatin1Char('#') + TmpName().mid(4) + QStringLiteral(" L");
-  Groups.TempTable = QLatin1Char('#') + TmpName().mid(4) + QStringLiteral("grp");
   Groups.SetReportId(QStringLiteral("VedStorWri"));
   try {
     const struct {
@@ -93,14 +92,6 @@ TVedStorWri::TVedStorWri(QWidget* Parent) : TGridStorWri(Parent) {
   }
 }
 
-TVedStorWri::~TVedStorWri() {
-  try {
-    Groups.DropWorkTable(qSelect->DatabaseName());
-  } catch (...) {
-    // Gone with its connection.
-  }
-}
-
 void TVedStorWri::PrepareQuery() {
   // The fill is part of the statement's own script.
   TGridToolBar::PrepareQuery();
@@ -112,12 +103,7 @@ void TVedStorWri::BuildQuery() {
   DeclareTmp(sql);
   FillTmp(sql);
   qSelect->SQL().Assign(sql);
-  try {
-    Groups.BuildQuery(*qSelect);
-  } catch (...) {
-    Groups.DropWorkTable(qSelect->DatabaseName());
-    throw;
-  }
+  Groups.BuildQuery(*qSelect);
 }
 
 void TVedStorWri::GetColumns(QStringList& List) {

@@ -14,7 +14,6 @@ class TVedStorWri : public TGridStorWri {
   Q_OBJECT
 public:
   Q_INVOKABLE explicit TVedStorWri(QWidget* Parent = nullptr);
-  ~TVedStorWri() override;
 
   TQGroups Groups;
 
