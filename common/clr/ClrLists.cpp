@@ -4,8 +4,7 @@
 #include "AmbQuery.h"
 #include "FltField.h"
 #include "GridTools.h"
-
-#include <exception>
+#include "QueryUtils.h"
 
 TFltField* AddFltOff(TDBFlt* Flt, TFltField* Parent, const char* Kind, const char* Name, const char* Title, const QString& Column) {
   TFltField* f = CreateFltField(QString::fromLatin1(Kind), Flt, Parent, Column, QString(), QString::fromUtf8(Title), QString::fromLatin1(Name),
@@ -47,12 +46,7 @@ void RunWorkLines(const QString& Database, const QStringList& Lines) {
 void DropWorkTable(const QString& Database, const QString& Table) {
   TAmbQuery q;
   q.SetDatabaseName(Database);
-  if (q.IsConnectionLost()) return;
-  q.SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + Table});
-  try {
-    RunQuery(&q, false);
-  } catch (const std::exception&) {
-  }
+  DropTableQuiet(&q, QStringLiteral("pg_temp.") + Table);
 }
 
 void ReopenOverWorkTable(const QString& Database, const QString& Table, const std::function<void()>& Reopen) {
