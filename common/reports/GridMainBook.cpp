@@ -26,6 +26,8 @@
 namespace {
 
 const QString kBook = QStringLiteral("tmp_MainBook");
+// The period's entries a row a side, read once for the balances and the journal columns.
+const QString kEntries = QStringLiteral("tmp_MainBookPrv");
 
 QString N(int Value) { return QString::number(Value); }
 QString Db(int N1) { return QStringLiteral("DbSum") + N(N1); }
@@ -42,7 +44,7 @@ TGridMainBook::TGridMainBook(QWidget* Parent) : TGridTools(Parent) {
 
 TGridMainBook::~TGridMainBook() = default;
 
-QStringList TGridMainBook::WorkTables() { return {kBook}; }
+QStringList TGridMainBook::WorkTables() { return {kBook, kEntries}; }
 
 bool TGridMainBook::GroupMode() const { return GroupsEnabled && !BuhRepGroup().isEmpty(); }
 
@@ -84,35 +86,55 @@ void TGridMainBook::ReadJournals(TAmbQuery* Query) {
   Query->Close();
 }
 
-void TGridMainBook::AddJournalColumns(TAmbQuery* Query) {
-  if (FJournals.isEmpty()) return;
+QString TGridMainBook::PeriodEntriesSql() const {
+  // The period's entries in one pass for the balances and every journal: summed by the pair of
+  // accounts first, where the server reads in parallel and meets a few hundred groups, then
+  // spread a row a side. The calculator takes the amounts rounded to kopecks, the journal
+  // columns the entries' own amounts.
+  const bool regs = ByBranch || OwnCouNo() != 0 || FltCou;
+  QStringList keys{QStringLiteral("Prv.Deb"), QStringLiteral("Prv.Cre"), QStringLiteral("Prv.BudCode"), QStringLiteral("Prv.ZhoCode")};
+  if (regs) keys << QStringLiteral("Prv.DebReg") << QStringLiteral("Prv.CreReg");
+  const QString dates = SqlDateRangeCond(QStringLiteral("Prv.DateReg"), BuhRepDateBeg(), BuhRepDateEnd());
+  return QStringList{QStringLiteral("CREATE TEMP TABLE ") + kEntries + QStringLiteral(" AS SELECT x.Side,x.Path,G.BudCode,G.ZhoCode,") +
+                         (regs ? QStringLiteral("x.Reg") : QStringLiteral("NULL::SMALLINT AS Reg")) +
+                         QStringLiteral(",SUM(G.SumPrv) AS SumPrv,SUM(G.Exact) AS Exact"),
+                     QStringLiteral("FROM (SELECT ") + keys.join(QLatin1Char(',')) +
+                         QStringLiteral(",SUM(ROUND(Prv.SumPrv,2)) AS SumPrv,SUM(Prv.SumPrv) AS Exact FROM BUHPROV Prv"),
+                     QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Prv.Plan_Id")) + (dates.isEmpty() ? QString() : QStringLiteral(" AND ") + dates) +
+                         accrep::BudCond(QStringLiteral("Prv.BudCode")),
+                     QStringLiteral("GROUP BY ") + keys.join(QLatin1Char(',')) + QStringLiteral(") G"),
+                     regs ? QStringLiteral("CROSS JOIN LATERAL (VALUES (1,G.Deb,G.DebReg),(2,G.Cre,G.CreReg)) x(Side,Path,Reg) GROUP BY 1,2,3,4,5")
+                          : QStringLiteral("CROSS JOIN LATERAL (VALUES (1,G.Deb),(2,G.Cre)) x(Side,Path) GROUP BY 1,2,3,4")}
+      .join(QLatin1Char('\n'));
+}
+
+QStringList TGridMainBook::JournalColumnsSql() const {
+  if (FJournals.isEmpty()) return {};
   const QList<int>& src = BuhRepSrcFin();
-  // Every entry once per side, each side matched to the rows of its account and its parents;
-  // the sums of all journals come out of the one grouped pass.
+  // Each side of the period's entries matched to the rows of its account and its parents; the
+  // sums of all journals come out of the one grouped pass.
   QStringList sums, sets, any, ids;
   for (int i = 0; i < FJournals.size(); ++i) {
     const QString id = N(FJournals[i].Id);
     ids << id;
-    sums << QStringLiteral("SUM(CASE WHEN e.Side=0 AND e.ZhoCode=") + id + QStringLiteral(" THEN e.SumPrv END) ") + Db(i + 1)
-         << QStringLiteral("SUM(CASE WHEN e.Side=1 AND e.ZhoCode=") + id + QStringLiteral(" THEN e.SumPrv END) ") + Cr(i + 1);
+    sums << QStringLiteral("SUM(CASE WHEN e.Side=1 AND e.ZhoCode=") + id + QStringLiteral(" THEN e.SumPrv END) ") + Db(i + 1)
+         << QStringLiteral("SUM(CASE WHEN e.Side=2 AND e.ZhoCode=") + id + QStringLiteral(" THEN e.SumPrv END) ") + Cr(i + 1);
     sets << Db(i + 1) + QStringLiteral("=Prv.") + Db(i + 1) << Cr(i + 1) + QStringLiteral("=Prv.") + Cr(i + 1);
     any << QStringLiteral("COALESCE(Prv.") + Db(i + 1) + QStringLiteral(",0)<>0") << QStringLiteral("COALESCE(Prv.") + Cr(i + 1) + QStringLiteral(",0)<>0");
   }
   QString cou;
   CouCondition(QStringLiteral("AND"), OwnCouNo(), FltCou, cou, QStringLiteral("s.Reg"));
-  // The entries are summed by side account, journal (and centre) first, so that the join to
-  // the book's rows meets one row per account instead of one per entry.
+  // The sides are summed by account, journal (and centre) first, so that the join to the book's
+  // rows meets one row per account.
   const QString reg = ByBranch ? QStringLiteral("COALESCE(s.Reg,0)") : QStringLiteral("0");
   QStringList l{QStringLiteral("UPDATE ") + kBook + QStringLiteral(" Dst SET ") + sets.join(QLatin1Char(',')) +
                     QStringLiteral(",WithObor=CASE WHEN COALESCE(Dst.WithObor,0)<>0 OR ") + any.join(QStringLiteral(" OR ")) +
                     QStringLiteral(" THEN 1 ELSE 0 END"),
                 QStringLiteral("FROM (SELECT Dst.Path,COALESCE(Dst.IsReg,0) IsReg,COALESCE(Dst.Reg,0) Reg,") + sums.join(QLatin1Char(',')),
-                QStringLiteral("FROM (SELECT s.Acc,") + reg + QStringLiteral(" Reg,p.ZhoCode,s.Side,SUM(p.SumPrv) SumPrv"),
-                QStringLiteral("FROM BUHPROV p CROSS JOIN LATERAL (VALUES (0,p.Deb,p.DebReg),(1,p.Cre,p.CreReg)) s(Side,Acc,Reg)")};
-  if (!src.isEmpty()) l << QStringLiteral("LEFT OUTER JOIN buhplan SF ON SF.Plan_Id=p.Plan_Id AND SF.Path=s.Acc");
-  l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("p.Plan_Id")) + QStringLiteral(" AND ") +
-           SqlDateRangeCond(QStringLiteral("p.DateReg"), BuhRepDateBeg(), BuhRepDateEnd()) + QStringLiteral(" AND p.ZhoCode IN (") +
-           ids.join(QLatin1Char(',')) + QLatin1Char(')') + accrep::BudCond(QStringLiteral("p.BudCode"))
+                QStringLiteral("FROM (SELECT s.Path Acc,") + reg + QStringLiteral(" Reg,s.ZhoCode,s.Side,SUM(s.Exact) SumPrv"),
+                QStringLiteral("FROM ") + kEntries + QStringLiteral(" s")};
+  if (!src.isEmpty()) l << QStringLiteral("LEFT OUTER JOIN buhplan SF ON ") + PlanIdCondSql(QStringLiteral("SF.Plan_Id")) + QStringLiteral(" AND SF.Path=s.Path");
+  l << QStringLiteral("WHERE s.ZhoCode IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')')
     << (src.isEmpty() ? QString() : QStringLiteral("AND ") + SrcFinSetCondition(src, QStringLiteral("SF.SrcFin"))) << cou
     << QStringLiteral("GROUP BY 1,2,3,4) e")
     << QStringLiteral("JOIN ") + kBook + QStringLiteral(" Dst ON ") + AccOrSubAccCondSqlExpr(QStringLiteral("e.Acc"), QStringLiteral("Dst.Path")) +
@@ -120,8 +142,8 @@ void TGridMainBook::AddJournalColumns(TAmbQuery* Query) {
   // A centre row takes its own centre's entries only.
   if (ByBranch) l << QStringLiteral("AND (COALESCE(Dst.IsReg,0)=0 OR e.Reg=COALESCE(Dst.Reg,0))");
   l << QStringLiteral("GROUP BY 1,2,3) Prv")
-    << QStringLiteral("WHERE Dst.Path=Prv.Path AND COALESCE(Dst.IsReg,0)=Prv.IsReg AND COALESCE(Dst.Reg,0)=Prv.Reg");
-  accrep::Exec(Query, l);
+    << QStringLiteral("WHERE Dst.Path=Prv.Path AND COALESCE(Dst.IsReg,0)=Prv.IsReg AND COALESCE(Dst.Reg,0)=Prv.Reg;");
+  return l;
 }
 
 void TGridMainBook::BuildTable(TAmbQuery* Query) {
@@ -130,14 +152,16 @@ void TGridMainBook::BuildTable(TAmbQuery* Query) {
   QStringList cols;
   for (int i = 0; i < FJournals.size(); ++i)
     cols << QLatin1Char(',') + Db(i + 1) + QStringLiteral(" NUMERIC(19,4) NULL,") + Cr(i + 1) + QStringLiteral(" NUMERIC(19,4) NULL");
-  accrep::Exec(Query, {QStringLiteral("CREATE TEMP TABLE ") + kBook + QStringLiteral("(WithObor SMALLINT NULL,NN SMALLINT NULL DEFAULT 0,") +
-                           BalanceTableColumnsSql() + cols.join(QString()) + QLatin1Char(')')});
   TGridMessage::AddLine(QStringLiteral("Считываем счета по фильтру"));
-  accrep::Exec(Query, {QStringLiteral("CREATE INDEX tmp_MainBookByPath ON ") + kBook + QStringLiteral("(path)")});
   const QString acc = BuhRepAcc();
   const QString grp = GroupMode() ? BuhRepGroup() : QString();
   const QString shifr = QStringLiteral("Acc.Shifr COLLATE \"C\"");
-  QStringList l{QStringLiteral("INSERT INTO ") + kBook + QStringLiteral("(NN,Path,BudCode) SELECT DISTINCT 0,Acc.Path,") + N(CurrentBudCode()),
+  // The table, its accounts and the period's entries go in the calculation's first round trip
+  // and share its snapshot: the journal columns add up to the turnovers beside them.
+  QStringList l{QStringLiteral("CREATE TEMP TABLE ") + kBook + QStringLiteral("(WithObor SMALLINT NULL,NN SMALLINT NULL DEFAULT 0,") +
+                    BalanceTableColumnsSql() + cols.join(QString()) + QStringLiteral(");"),
+                QStringLiteral("CREATE INDEX tmp_MainBookByPath ON ") + kBook + QStringLiteral("(path);"),
+                QStringLiteral("INSERT INTO ") + kBook + QStringLiteral("(NN,Path,BudCode) SELECT DISTINCT 0,Acc.Path,") + N(CurrentBudCode()),
                 QStringLiteral("FROM buhplan Acc")};
   if (!grp.isEmpty()) l << QStringLiteral("JOIN BuhAccGrp Grp ON Acc.Path=Grp.Acc AND Acc.Plan_Id=Grp.Plan_Id");
   l << QStringLiteral("WHERE ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id"));
@@ -147,28 +171,38 @@ void TGridMainBook::BuildTable(TAmbQuery* Query) {
     l << QStringLiteral("AND (Acc.Path=") + SqlStrLiteral(acc) + QStringLiteral(" OR Acc.Path=") + SqlStrLiteral(acc + QLatin1Char('.')) + QStringLiteral("||") +
              shifr + QLatin1Char(')');
   else l << QStringLiteral("AND (Acc.Path=") + shifr + QStringLiteral(" OR (Acc.Path LIKE '%.%' AND NOT Acc.Path LIKE '%.%.%'))");
-  l << BuhRepSrcFinCond(BuhRepSrcFin(), QStringLiteral("Acc")) << accrep::RptDelCond(QStringLiteral("Acc"));
-  accrep::Exec(Query, l);
-  CalcAccountBalances(true, QStringLiteral("#MainBook"), BuhRepSrcFin(), false, OwnCouNo(), FltCou, ByBranch, BuhRepDateBeg(), BuhRepDateEnd(), false, 7, 0,
-                      -1);
+  l << BuhRepSrcFinCond(BuhRepSrcFin(), QStringLiteral("Acc")) << accrep::RptDelCond(QStringLiteral("Acc")) << QStringLiteral(";") << PeriodEntriesSql();
+  TBuhOstCalc calc;
+  calc.ShowProgress = true;
+  calc.TableName = QStringLiteral("#MainBook");
+  calc.SrcFinSet = BuhRepSrcFin();
+  calc.CouNo = OwnCouNo();
+  calc.CouFilter = FltCou;
+  calc.ByReg = ByBranch;
+  calc.DateBeg = BuhRepDateBeg();
+  calc.DateEnd = BuhRepDateEnd();
+  // The calculator's turnover bounds are both dates; the shared read's are the report's.
+  if (!calc.DateBeg.IsZero() && !calc.DateEnd.IsZero()) calc.PeriodEntries = kEntries;
+  calc.Before = l;
+  calc.Calculate();
   TGridMessage::AddLine(QStringLiteral("Обороты по колонкам"));
-  AddJournalColumns(Query);
-  accrep::Exec(Query, {QStringLiteral("DELETE FROM ") + kBook,
-                       QStringLiteral("WHERE COALESCE(WithObor,0)=0 AND COALESCE(DbBeg,0)=0 AND COALESCE(CrBeg,0)=0 AND COALESCE(DbObor,0)=0 AND "
-                                      "COALESCE(CrObor,0)=0")});
   QStringList sums{QStringLiteral("DbBeg"), QStringLiteral("CrBeg"), QStringLiteral("DbObor"), QStringLiteral("CrObor"), QStringLiteral("DbEnd"),
                    QStringLiteral("CrEnd")};
   for (int i = 0; i < FJournals.size(); ++i) sums << Db(i + 1) << Cr(i + 1);
+  QStringList rest = JournalColumnsSql();
+  rest << QStringLiteral("DELETE FROM ") + kBook
+       << QStringLiteral("WHERE COALESCE(WithObor,0)=0 AND COALESCE(DbBeg,0)=0 AND COALESCE(CrBeg,0)=0 AND COALESCE(DbObor,0)=0 AND "
+                         "COALESCE(CrObor,0)=0;");
   if (acc.isEmpty()) {
     TGridMessage::AddLine(QStringLiteral("Обороты по итого"));
     QStringList exprs;
     for (const QString& c : sums) exprs << QStringLiteral("SUM(") + c + QLatin1Char(')');
     // The top-level accounts (every listed account of a group), never the centre rows.
-    accrep::Exec(Query, {QStringLiteral("INSERT INTO ") + kBook + QStringLiteral("(NN,Name,") + sums.join(QLatin1Char(',')) + QLatin1Char(')'),
-                         QStringLiteral("SELECT 1,'ИТОГО',") + exprs.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kBook +
-                             QStringLiteral(" WHERE NN=0") + (grp.isEmpty() ? QStringLiteral(" AND NOT Path LIKE '%.%'") : QString()) +
-                             (ByBranch ? QStringLiteral(" AND COALESCE(IsReg,0)=0") : QString())});
+    rest << QStringLiteral("INSERT INTO ") + kBook + QStringLiteral("(NN,Name,") + sums.join(QLatin1Char(',')) + QLatin1Char(')')
+         << QStringLiteral("SELECT 1,'ИТОГО',") + exprs.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + kBook + QStringLiteral(" WHERE NN=0") +
+                (grp.isEmpty() ? QStringLiteral(" AND NOT Path LIKE '%.%'") : QString()) + (ByBranch ? QStringLiteral(" AND COALESCE(IsReg,0)=0") : QString());
   }
+  accrep::Exec(Query, rest);
   // Which journal columns have turnover, in one probe.
   QStringList probes;
   for (int i = 0; i < FJournals.size(); ++i)

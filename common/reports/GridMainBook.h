@@ -46,6 +46,7 @@ public:
 private:
   void ReadJournals(class TAmbQuery* Query);
   void BuildTable(class TAmbQuery* Query);
-  void AddJournalColumns(class TAmbQuery* Query);
+  QString PeriodEntriesSql() const;
+  QStringList JournalColumnsSql() const;
   QList<TJournal> FJournals;
 };
