@@ -91,7 +91,10 @@ QString TGridMainBook::PeriodEntriesSql() const {
   // accounts first, where the server reads in parallel and meets a few hundred groups, then
   // spread a row a side. The calculator takes the amounts rounded to kopecks, the journal
   // columns the entries' own amounts.
-  const bool regs = ByBranch || OwnCouNo() != 0 || FltCou;
+  // The sides' centres only where a centre is broken down or tested.
+  QString cou;
+  CouCondition(QString(), OwnCouNo(), FltCou, cou, QStringLiteral("Reg"));
+  const bool regs = ByBranch || !cou.isEmpty();
   QStringList keys{QStringLiteral("Prv.Deb"), QStringLiteral("Prv.Cre"), QStringLiteral("Prv.BudCode"), QStringLiteral("Prv.ZhoCode")};
   if (regs) keys << QStringLiteral("Prv.DebReg") << QStringLiteral("Prv.CreReg");
   const QString dates = SqlDateRangeCond(QStringLiteral("Prv.DateReg"), BuhRepDateBeg(), BuhRepDateEnd());
