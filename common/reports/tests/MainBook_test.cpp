@@ -142,6 +142,23 @@ TEST_F(MainBookTest, RowsAndColumns) {
   }
 }
 
+// A chart without journals gives the fixed columns only, the balances and turnovers still in
+// them; a row whose only turnover was in journals goes.
+TEST_F(MainBookTest, WithoutJournals) {
+  Admin->Exec(QStringLiteral("DELETE FROM BUHZHO WHERE Plan_Id='P1'"));
+  TGridMainBook w;
+  w.FltCou->SetIsOn(false);
+  w.show();
+  w.Reopen();
+  EXPECT_EQ(Titles(w.Grid), (QStringList{U("Счет"), U("Название счета"), U("Дб Нач.сальдо"), U("Кр Нач.сальдо"), U("Дб Итого"), U("Кр Итого"),
+                                         U("Дб Кон.сальдо"), U("Кр Кон.сальдо")}));
+  EXPECT_EQ(Rows(w.GetDataSet(), QStringLiteral("Path Name DbBeg CrBeg DbObor CrObor DbEnd CrEnd").split(QLatin1Char(' '))),
+            (QStringList{U("101|Активный|1007|0|355|75|1287|0"), U("101.1|Первый|1007|0|315|65|1257|0"), U("101.2|Второй|0|0|40|10|30|0"),
+                         U("201|Пассивный|0|507|10|300|0|797"), U("401|Результат|50|0|25|15|60|0"), U("401.10|Текущий|50|0|25|15|60|0"),
+                         U("|ИТОГО|1057|507|390|390|1347|797")}));
+  EXPECT_TRUE(NoWorkTables(TGridMainBook::WorkTables()));
+}
+
 // By centre each account is followed by its centres' rows with their own journal turnovers; the
 // total row counts the accounts only.
 TEST_F(MainBookTest, ByCentre) {
