@@ -129,15 +129,23 @@ bool ColumnExists(const QString& databaseName, const QString& table, const QStri
   return q->Fields(0)->AsInteger() != 0;
 }
 
-void DropTableQuiet(TAmbQuery* query, const QString& table) {
+namespace {
+
+void DropQuiet(TAmbQuery* query, const QString& kind, const QString& name) {
   if (!query || query->IsConnectionLost()) return;
   try {
     query->Close();
-    query->SQL().Assign({QStringLiteral("DROP TABLE IF EXISTS ") + CheckedTableName(table)});
+    query->SQL().Assign({QStringLiteral("DROP ") + kind + QStringLiteral(" IF EXISTS ") + CheckedTableName(name)});
     query->ExecSQL();
   } catch (...) {
   }
 }
+
+}  // namespace
+
+void DropTableQuiet(TAmbQuery* query, const QString& table) { DropQuiet(query, QStringLiteral("TABLE"), table); }
+
+void DropViewQuiet(TAmbQuery* query, const QString& view) { DropQuiet(query, QStringLiteral("VIEW"), view); }
 
 bool DropTables(const QString& names, bool onlyExisting) {
   if (names.trimmed().isEmpty()) return false;

@@ -46,6 +46,8 @@ void TablesExists(const QStringList& names, std::vector<bool>& found, const QStr
 bool ColumnExists(const QString& databaseName, const QString& table, const QString& column);
 // Drops a table, hiding every error (nothing on a lost connection).
 void DropTableQuiet(TAmbQuery* query, const QString& table);
+// The same for a view.
+void DropViewQuiet(TAmbQuery* query, const QString& view);
 // Drops the tables of a ","-list (only those that exist when OnlyExisting); errors are shown.
 bool DropTables(const QString& names, bool onlyExisting);
 // Creates the temporary table tmp_Name (dropping an old one first); its name, empty on failure.

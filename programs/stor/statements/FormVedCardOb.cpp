@@ -38,6 +38,15 @@ const QString kDocAlias = QStringLiteral("doc");
 
 QString T() { return TempTableName(kCards); }
 
+// The cards' rows are a view, or a table when the document rows are added to them: whichever a
+// run left is dropped.
+void DropCards(const QString& DatabaseName) {
+  TAmbQuery q;
+  q.SetDatabaseName(DatabaseName);
+  DropViewQuiet(&q, kCards);
+  DropTableQuiet(&q, kCards);
+}
+
 TDateTime Day(TDateTime D) { return TDateTime(std::floor(D.Value())); }
 
 QString SrcFinCaseSql(const QString& Expr) {
@@ -216,8 +225,10 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
   TBudgetRef* bud = BudgetRef();
   QString filter = flt->GetSqlWhere();
   if (!filter.trimmed().isEmpty()) filter = QStringLiteral("AND ") + filter;
-  // The chosen cards with their item, opening and moves, the table made by the one statement
-  // that reads them, so the server may scan the lines and sum them in parallel.
+  // The chosen cards with their item, opening and moves. Without the documents a view: the
+  // grouping statement sums the lines itself, with no table written and read back.
+  const bool docs = CBDocs->isChecked();
+  TCouRef* cou = CouRef();
   const auto as = TableColumnAs;
   const QString in = QStringLiteral("INT"), n3 = QStringLiteral("NUMERIC(28,3)"), n4 = QStringLiteral("NUMERIC(19,4)");
   const QStringList cols{
@@ -230,7 +241,9 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
          QStringLiteral("VARCHAR(70)"), "BudName"),
       as(SrcFinCaseSql(QStringLiteral("Acc.SrcFin")), QStringLiteral("VARCHAR(10)"), "SrcFinName"),
       as(QStringLiteral("ctab.Reg"), in, "Reg"),
-      as(QStringLiteral("NULL"), QStringLiteral("VARCHAR(70)"), "nRegName"),
+      as(cou ? QStringLiteral("CASE WHEN Cou.Id IS NOT NULL THEN LEFT(CAST(ctab.Reg AS VARCHAR(12))||'-'||COALESCE(Cou.name,''),70) END")
+             : QStringLiteral("NULL"),
+         QStringLiteral("VARCHAR(70)"), "nRegName"),
       as(QStringLiteral("ctab.Cbc"), QStringLiteral("VARCHAR(20)"), "Cbc"),
       as(QStringLiteral("ctab.nomcode"), in, "nomcode"),
       as(QStringLiteral("ctab.InvNum"), QStringLiteral("VARCHAR(20)"), "InvNum"),
@@ -251,21 +264,24 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
       as(QStringLiteral("NULL"), QStringLiteral("VARCHAR(50)"), "docname"),
       // The item's name with its unit, written with the row rather than updated after.
       as(QStringLiteral("LEFT(nom.name||COALESCE(' ('||UnitSymbol(ei.StdName,ei.shifr)||')',''),70)"), QStringLiteral("VARCHAR(70)"), "nname")};
-  QStringList s{QStringLiteral("CREATE TEMP TABLE ") + T() + QStringLiteral(" AS SELECT ") + cols.join(QLatin1Char(',')),
+  QStringList s{(docs ? QStringLiteral("CREATE TEMP TABLE ") : QStringLiteral("CREATE TEMP VIEW ")) + T() + QStringLiteral(" AS SELECT ") +
+                    cols.join(QLatin1Char(',')),
                 QStringLiteral("FROM storcard ctab"),
                 QStringLiteral("LEFT OUTER JOIN nomenclature nom ON nom.keynom=ctab.nomcode LEFT OUTER JOIN reference ei ON ei.code=nom.codeizm"),
                 QStringLiteral("LEFT OUTER JOIN storcarddef Def ON ctab.DefCode=Def.KeyCard"),
                 bud ? bud->GetJoin(QStringLiteral("Bud"), QStringLiteral("ctab.BudCode")) : QStringLiteral("LEFT OUTER JOIN BuhSrcFin Bud ON Bud.Id=ctab.BudCode"),
                 QStringLiteral("LEFT OUTER JOIN buhplan Acc ON Acc.Path=ctab.Account AND ") + PlanIdCondSql(QStringLiteral("Acc.Plan_Id")),
+                cou ? QStringLiteral("LEFT OUTER JOIN ") + cou->GetTableName() + QStringLiteral(" Cou ON Cou.Id=ctab.Reg") : QString(),
                 QStringLiteral("LEFT OUTER JOIN (") + CardMovesSql(B, E) + QStringLiteral(") CrdMv ON CrdMv.KeyCard=ctab.keycard"),
                 QStringLiteral("CROSS JOIN LATERAL (SELECT COALESCE(ctab.restcnt,0)+COALESCE(CrdMv.r,0) r,COALESCE(ctab.RestSum,0)+COALESCE(CrdMv.rs,0) rs,"),
                 QStringLiteral("COALESCE(CrdMv.i,0) i,COALESCE(CrdMv.isum,0) isum,COALESCE(CrdMv.o,0) o,COALESCE(CrdMv.osum,0) osum) CrdSum"),
                 QStringLiteral("WHERE COALESCE(ctab.restdate,'1900-01-01')<") + e1, BudgetChartCond(QStringLiteral("ctab."), QStringLiteral("AND ")), filter,
                 QStringLiteral("GO")};
-  if (CBDocs->isChecked()) {
+  if (docs) {
     // One row per line of the period and side, from the same movements the totals sum.
     const QString cards = QStringLiteral("(SELECT keycard AS KeyCard,NULL::timestamp AS RestDate FROM ") + T() + QStringLiteral(" WHERE doccode IS NULL)");
-    const QString cardCols = QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,Cbc,paccode,edpac,cost,restdate,nname");
+    const QString cardCols =
+        QStringLiteral("keycard,defcode,rspcode,sklcode,BudName,SrcFinName,account,nomcode,InvNum,Reg,nRegName,Cbc,paccode,edpac,cost,restdate,nname");
     QStringList c;
     for (const QString& n : cardCols.split(QLatin1Char(','))) c << QStringLiteral("ctab.") + n;
     // The document rows find their card's row by its key.
@@ -279,10 +295,6 @@ QStringList TFormVedCardOb::ResultScript(TDateTime B, TDateTime E) {
       << QStringLiteral("FROM stordoc d LEFT OUTER JOIN stordocdef def ON def.keydoc=d.defcode WHERE d.keydoc=t.doccode)")
       << QStringLiteral("WHERE t.doccode IS NOT NULL") << QStringLiteral("GO");
   }
-  if (TCouRef* cou = CouRef()) {
-    s << QStringLiteral("UPDATE ") + T() + QStringLiteral(" Tmp SET nRegName=LEFT(CAST(Tmp.Reg AS VARCHAR(12))||'-'||COALESCE(Cou.name,''),70)")
-      << QStringLiteral("FROM ") + cou->GetTableName() + QStringLiteral(" Cou WHERE Tmp.Reg=Cou.Id") << QStringLiteral("GO");
-  }
   // The grouping script follows the last statement.
   if (s.last() == QLatin1String("GO")) s.removeLast();
   return s;
@@ -292,8 +304,8 @@ void TFormVedCardOb::PrepareQuery() {
   CloseDataSet(Query.get());
   const TDateTime b = BegDate->Date();
   const TDateTime e = EndDate->Date();
-  // A table left by a run that failed would stop the CREATE.
-  DropTableQuiet(Query.get(), kCards);
+  // What a run that failed left would stop the CREATE.
+  DropCards(Query->DatabaseName());
   if (CouRef()) EnsureCouTable(CurrentDatabase());
   const bool docs = CBDocs->isChecked();
   TQGrouped* docField = nullptr;
@@ -308,10 +320,17 @@ void TFormVedCardOb::PrepareQuery() {
   }
   try {
     Query->SQL().Assign(ResultScript(b, e));
+    // Read whole rather than through a held cursor, the statement over the view may have the
+    // server sum the lines in parallel.
+    Query->AllResults = !docs;
     RunStorStatement(*this);
+    Query->AllResults = false;
+    // The rows are read: the view is no longer needed.
+    if (!docs) DropCards(Query->DatabaseName());
   } catch (...) {
+    Query->AllResults = false;
     CloseDataSet(Query.get());
-    DropTableQuiet(Query.get(), kCards);
+    DropCards(Query->DatabaseName());
     Groups.SqlClass = nullptr;
     if (docs) BuildGroups();
     throw;

@@ -197,6 +197,35 @@ TEST_P(FormVedCardObTest, BreakdownByDocumentsAgreesWithTheTotals) {
   EXPECT_DOUBLE_EQ(total(plain).V[QStringLiteral("icnt")], 7);
 }
 
+// A card of a centre shows the centre's number and name, its document rows too; the other
+// cards none. Nothing of the run is left in the session.
+TEST_P(FormVedCardObTest, CentreNameOnTheCardsOfTheCentre) {
+  Admin->Exec(U("INSERT INTO AmbReg (Id, Shifr, Name) VALUES (41, '041', 'Тестовый ЦОУ') ON CONFLICT (Id) DO UPDATE SET Name = 'Тестовый ЦОУ';"
+                "UPDATE storcard SET Reg = 41 WHERE KeyCard = 1;"));
+  for (const bool docs : {false, true}) {
+    SCOPED_TRACE(docs ? "by documents" : "cards only");
+    std::map<QString, QStringList> centres;
+    OnShown = [&](TShowReportForm* Window) {
+      TDataSet* d = Window->GetDataSet();
+      QString item, centre;
+      for (d->First(); !d->Eof(); d->Next()) {
+        if (d->FieldByName(QStringLiteral("tmp_type"))->AsInteger() != 0) continue;
+        // Repeated names are blanked below their first row.
+        const QString i = d->FieldByName(QStringLiteral("nname"))->AsString();
+        const QString c = d->FieldByName(QStringLiteral("nregname"))->AsString();
+        if (!c.isEmpty()) centre = c;
+        else if (!i.isEmpty() && i != item) centre.clear();
+        if (!i.isEmpty()) item = i;
+        centres[item] << centre;
+      }
+    };
+    Compose(D(10), D(31), docs);
+    EXPECT_EQ(centres[U("Бумага")], QStringList(docs ? 5 : 1, U("41-Тестовый ЦОУ")));
+    EXPECT_EQ(centres[U("Клей")], QStringList(docs ? 2 : 1, QString()));
+    EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname='tmp_tmpoborcards'")), QStringLiteral("0"));
+  }
+}
+
 TEST_P(FormVedCardObTest, EndBeforeBeginBuildsNothing) {
   amb::test::ScriptedPrompter prompter;
   prompter.Answer(IDOK);
