@@ -16,7 +16,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringConverter>
-#include <QtCore/QTemporaryFile>
 #include <QtCore/QTime>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
@@ -238,13 +237,13 @@ void PutString(QIODevice& F, const QString& S) {
   if (F.write(len, 4) != 4 || F.write(b) != b.size()) throw EAmbError(U("Ошибка записи в файл ") + F.errorString());
 }
 
-// The body's strings, length first, in windows-1251, written to the file a megabyte at a time.
+// The body's strings, length first, in windows-1251, handed to the coder a megabyte at a time.
 // A row is converted from UTF-8 byte by byte through a table the encoder fills one character
 // at a time (the code page is a single-byte one), so a body of hundreds of thousands of rows
 // makes no string per value; a character the table does not hold sends the row to the encoder.
 class TBodyWriter {
 public:
-  explicit TBodyWriter(QIODevice& File) : FFile(File) { FOut.reserve(kChunk + 65536); }
+  explicit TBodyWriter(TLhcStreamPacker& Packer) : FPacker(Packer) { FOut.reserve(kChunk + 65536); }
   ~TBodyWriter() = default;
 
   void Put(const QString& S) { PutEncoded(Encoder1251().encode(S)); }
@@ -286,8 +285,9 @@ public:
 
   void Flush() {
     if (FOut.isEmpty()) return;
-    if (FFile.write(FOut) != FOut.size()) throw EAmbError(U("Ошибка записи в файл ") + FFile.errorString());
-    FOut.clear();
+    FPacker.Put(std::move(FOut));
+    FOut = QByteArray();
+    FOut.reserve(kChunk + 65536);
   }
 
 private:
@@ -320,7 +320,7 @@ private:
   }
 
   static constexpr std::int16_t kUnknown = -2;
-  QIODevice& FFile;
+  TLhcStreamPacker& FPacker;
   QByteArray FOut;
   std::vector<std::int16_t> FTable = std::vector<std::int16_t>(0x10000, kUnknown);
 };
@@ -620,9 +620,10 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
   // The marks, the body and the package stand or fall together: the marks are committed only
   // once the package is in place under its own name, and one export runs at a time.
   const QString part = FileName + QStringLiteral(".part");
-  QTemporaryFile body(QDir::tempPath() + QStringLiteral("/XXXXXX.tmp"));
   HasData = false;
   bool open = false;
+  std::unique_ptr<QFile> pkg;
+  std::unique_ptr<TLhcStreamPacker> packer;
   try {
     Exec(QStringLiteral("BEGIN"));
     open = true;
@@ -633,7 +634,6 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     Exec(QString::fromLatin1(kWorkTables));
     CollectObjects();
     Collect();
-    if (!body.open()) throw EAmbError(U("Невозможно создать файл ") + body.fileName());
     // The body's rows come as the server's text straight from the session's connection (its
     // work tables live there), each formatted into one byte string.
     Query->Close();
@@ -641,7 +641,19 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     if (!db || !db->Handle()) throw EAmbError(U("Нет соединения с базой ") + Query->DatabaseName());
     db->FinishPending();
     PGconn* conn = db->Handle();
-    TBodyWriter out(body);
+    // The package's head, then its body coded while the body's later tables are read.
+    pkg = std::make_unique<QFile>(part);
+    if (!pkg->open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EAmbError(U("Невозможно создать файл ") + part);
+    int y, m, d, h, n, s, ms;
+    ExportDate.DecodeDateTime(y, m, d, h, n, s, ms);
+    if (pkg->write("BegHeader", 9) != 9) throw EAmbError(U("Ошибка записи в файл ") + part);
+    PutString(*pkg, QStringLiteral("Ver=1"));
+    PutString(*pkg, QString::asprintf("Date=%.2d.%.2d.%.4d", d, m, y));
+    PutString(*pkg, QString::asprintf("Time=%.2d:%.2d:%.2d", h, n, s));
+    PutString(*pkg, QStringLiteral("Branch=") + QString::number(branch));
+    PutString(*pkg, QStringLiteral("EndHeader"));
+    packer = std::make_unique<TLhcStreamPacker>(*pkg);
+    TBodyWriter out(*packer);
     QByteArray row;
     for (const TBodyTable& t : BodyTables()) {
       const QString name = QString::fromLatin1(t.Name);
@@ -681,25 +693,17 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     out.Flush();
     if (!HasData) {
       Log(U("Нет данных для отправки"));
+      packer.reset();
+      pkg.reset();
+      QFile::remove(part);
       Exec(QStringLiteral("ROLLBACK"));
       return false;
     }
     Log(U("Пакуем"));
-    QFile pkg(part);
-    if (!pkg.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EAmbError(U("Невозможно создать файл ") + part);
-    int y, m, d, h, n, s, ms;
-    ExportDate.DecodeDateTime(y, m, d, h, n, s, ms);
-    if (pkg.write("BegHeader", 9) != 9) throw EAmbError(U("Ошибка записи в файл ") + part);
-    PutString(pkg, QStringLiteral("Ver=1"));
-    PutString(pkg, QString::asprintf("Date=%.2d.%.2d.%.4d", d, m, y));
-    PutString(pkg, QString::asprintf("Time=%.2d:%.2d:%.2d", h, n, s));
-    PutString(pkg, QStringLiteral("Branch=") + QString::number(branch));
-    PutString(pkg, QStringLiteral("EndHeader"));
-    body.flush();
-    body.seek(0);
-    PackToLhc(body, pkg, false);
-    if (!pkg.flush()) throw EAmbError(U("Ошибка записи в файл ") + part);
-    pkg.close();
+    packer->Finish();
+    packer.reset();
+    if (!pkg->flush()) throw EAmbError(U("Ошибка записи в файл ") + part);
+    pkg->close();
     if (!QFile::rename(part, FileName)) throw EAmbError(U("Невозможно переименовать файл ") + part);
     open = false;
     // A failed commit leaves the package to be delivered and its rows to be sent again.
@@ -707,6 +711,8 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     return true;
   } catch (...) {
     Query->Close();
+    packer.reset();
+    pkg.reset();
     QFile::remove(part);
     if (open) {
       try {
