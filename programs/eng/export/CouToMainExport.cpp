@@ -475,7 +475,7 @@ void TCouToMainExportGrid::CollectObjects() {
   if (!values.isEmpty()) Exec(QStringLiteral("INSERT INTO tmp_tco (Nn, Id) VALUES ") + values.join(QLatin1Char(',')));
 }
 
-void TCouToMainExport::Collect() {
+void TCouToMainExport::Collect(const std::function<void(size_t)>& BodyReady) {
   const QString tco = QStringLiteral("tmp_tco");
   const QString child = QString::fromLatin1(kChildPath);
   Log(U("Зачитываем тех.объекты"));
@@ -513,12 +513,14 @@ void TCouToMainExport::Collect() {
            "ALTER TABLE tmp_tco_rows RENAME TO tmp_tco")
            .arg(DateSql()));
   MarkExported(1, tco, true);
+  BodyReady(1);
 
   Log(U("Зачитываем связки тех.объектов и договоров"));
   Exec(QStringLiteral("INSERT INTO tmp_tcobyagh (Nn, TcoCode, AghCode, AgoCode) SELECT 0, t.Id, o.AgrCode, MAX(o.ObjKey)"
                       " FROM tmp_tco t JOIN EngObjCluMns m ON m.EngObjCode=t.Id AND COALESCE(m.EngCluCode,0)=0"
                       " JOIN AgrObj o ON o.ObjKey=m.AgrObjLstCode JOIN AgrHdr h ON h.AgrKey=o.AgrCode"
                       " WHERE COALESCE(h.CorCode,0)<>0 GROUP BY t.Id, o.AgrCode"));
+  BodyReady(2);
 
   Log(U("Зачитываем сработки"));
   const QString srb = QStringLiteral("tmp_srb");
@@ -561,6 +563,8 @@ void TCouToMainExport::Collect() {
       "DROP TABLE tmp_agh;"
       "ALTER TABLE tmp_agh_rows RENAME TO tmp_agh"));
   MarkExported(4, agh, true);
+  // The agreements, the triggers and the references of the objects and triggers.
+  BodyReady(11);
 
   Log(U("Зачитываем участки"));
   const QString nz = QStringLiteral(" WHERE COALESCE(%1,0)<>0");
@@ -632,16 +636,8 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     // Its statements are few, large and plain: compiling them takes longer than running them.
     Exec(QStringLiteral("SET LOCAL work_mem='64MB'; SET LOCAL jit=off"));
     Exec(QString::fromLatin1(kWorkTables));
-    CollectObjects();
-    Collect();
-    // The body's rows come as the server's text straight from the session's connection (its
-    // work tables live there), each formatted into one byte string.
-    Query->Close();
-    TAmbVirtualDatabase* db = Query->Connection();
-    if (!db || !db->Handle()) throw EAmbError(U("Нет соединения с базой ") + Query->DatabaseName());
-    db->FinishPending();
-    PGconn* conn = db->Handle();
-    // The package's head, then its body coded while the body's later tables are read.
+    // The package's head, then its body, each table read once its work table is final and
+    // coded while the server gathers the next ones.
     pkg = std::make_unique<QFile>(part);
     if (!pkg->open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EAmbError(U("Невозможно создать файл ") + part);
     int y, m, d, h, n, s, ms;
@@ -655,42 +651,56 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     packer = std::make_unique<TLhcStreamPacker>(*pkg);
     TBodyWriter out(*packer);
     QByteArray row;
-    for (const TBodyTable& t : BodyTables()) {
-      const QString name = QString::fromLatin1(t.Name);
-      Log(U("Зачитываем ") + name);
-      const std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn, BodySql(t).toUtf8().constData()), &PQclear);
-      if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-        throw EAmbError(QString::fromUtf8(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn)).trimmed());
-      const int rows = PQntuples(r.get());
-      Log(U("Сохраняем ") + QString::number(rows) + U(" записей таблицы ") + name);
-      out.Put(QStringLiteral("<TableName>"));
-      out.Put(QLatin1Char('#') + name);
-      out.Put(QStringLiteral("</TableName>"));
-      out.Put(QStringLiteral("<TableCreate>"));
-      out.Put(QStringLiteral("CREATE TABLE #") + name + QLatin1Char('('));
-      for (int i = 0; i < int(t.Columns.size()); ++i) out.Put(CreateScriptLine(t, i));
-      out.Put(QStringLiteral(")"));
-      out.Put(QStringLiteral("</TableCreate>"));
-      out.Put(QStringLiteral("<Fields>"));
-      QStringList names;
-      for (const TBodyColumn& c : t.Columns) names << QString::fromLatin1(c.Name);
-      out.Put(names.join(QLatin1Char(',')));
-      out.Put(QStringLiteral("</Fields>"));
-      out.Put(QStringLiteral("<DataSet>"));
-      const int cols = int(t.Columns.size());
-      for (int k = 0; k < rows; ++k) {
-        row.clear();
-        for (int i = 0; i < cols; ++i) {
-          if (i) row += ',';
-          AppendValue(row, t.Columns[size_t(i)].Kind, PQgetvalue(r.get(), k, i), PQgetlength(r.get(), k, i),
-                      PQgetisnull(r.get(), k, i));
+    size_t written = 0;
+    const auto writeBody = [&](size_t Upto) {
+      // The body's rows come as the server's text straight from the session's connection (its
+      // work tables live there), each formatted into one byte string.
+      Query->Close();
+      TAmbVirtualDatabase* db = Query->Connection();
+      if (!db || !db->Handle()) throw EAmbError(U("Нет соединения с базой ") + Query->DatabaseName());
+      db->FinishPending();
+      PGconn* conn = db->Handle();
+      for (; written < Upto; ++written) {
+        const TBodyTable& t = BodyTables()[written];
+        const QString name = QString::fromLatin1(t.Name);
+        Log(U("Зачитываем ") + name);
+        const std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn, BodySql(t).toUtf8().constData()), &PQclear);
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+          throw EAmbError(QString::fromUtf8(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn)).trimmed());
+        const int rows = PQntuples(r.get());
+        Log(U("Сохраняем ") + QString::number(rows) + U(" записей таблицы ") + name);
+        out.Put(QStringLiteral("<TableName>"));
+        out.Put(QLatin1Char('#') + name);
+        out.Put(QStringLiteral("</TableName>"));
+        out.Put(QStringLiteral("<TableCreate>"));
+        out.Put(QStringLiteral("CREATE TABLE #") + name + QLatin1Char('('));
+        for (int i = 0; i < int(t.Columns.size()); ++i) out.Put(CreateScriptLine(t, i));
+        out.Put(QStringLiteral(")"));
+        out.Put(QStringLiteral("</TableCreate>"));
+        out.Put(QStringLiteral("<Fields>"));
+        QStringList names;
+        for (const TBodyColumn& c : t.Columns) names << QString::fromLatin1(c.Name);
+        out.Put(names.join(QLatin1Char(',')));
+        out.Put(QStringLiteral("</Fields>"));
+        out.Put(QStringLiteral("<DataSet>"));
+        const int cols = int(t.Columns.size());
+        for (int k = 0; k < rows; ++k) {
+          row.clear();
+          for (int i = 0; i < cols; ++i) {
+            if (i) row += ',';
+            AppendValue(row, t.Columns[size_t(i)].Kind, PQgetvalue(r.get(), k, i), PQgetlength(r.get(), k, i),
+                        PQgetisnull(r.get(), k, i));
+          }
+          out.PutUtf8(row);
         }
-        out.PutUtf8(row);
+        if (rows > 0) HasData = true;
+        out.Put(QStringLiteral("</DataSet>"));
       }
-      if (rows > 0) HasData = true;
-      out.Put(QStringLiteral("</DataSet>"));
-    }
-    out.Flush();
+      out.Flush();
+    };
+    CollectObjects();
+    Collect(writeBody);
+    writeBody(BodyTables().size());
     if (!HasData) {
       Log(U("Нет данных для отправки"));
       packer.reset();
