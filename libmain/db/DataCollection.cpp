@@ -1,6 +1,6 @@
 #include "DataCollection.h"
+#include "FieldConvert.h"
 #include "SqlUtils.h"
-#include <QtCore/QCollator>
 #include <algorithm>
 
 namespace {
@@ -8,11 +8,7 @@ namespace {
 // The order the rows come in from the database (ICU ru-RU), ignoring case; code point order
 // would put "ё" after "я" and the binary search would miss it.
 int CompareNames(const QString& a, const QString& b) {
-  thread_local const QCollator collator = [] {
-    QCollator c(QLocale(QLocale::Russian, QLocale::Russia));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return c;
-  }();
+  thread_local const QCollator collator = amb::DatabaseTextCollator(Qt::CaseInsensitive);
   return collator.compare(a, b);
 }
 

@@ -423,4 +423,10 @@ bool DecimalTextToCurrency(const QString& text, Currency& out) {
   }
 }
 
+QCollator DatabaseTextCollator(Qt::CaseSensitivity Case) {
+  QCollator c(QLocale(QLocale::Russian, QLocale::Russia));
+  c.setCaseSensitivity(Case);
+  return c;
+}
+
 }  // namespace amb

@@ -2,6 +2,7 @@
 #include "AmbVariant.h"
 #include "FieldTypes.h"
 #include <QtCore/QByteArray>
+#include <QtCore/QCollator>
 #include <QtCore/QString>
 #include <cstdint>
 
@@ -68,5 +69,11 @@ bool NormalizeDecimalText(const QString& text, QString& out);
 int CompareDecimalText(const QString& a, const QString& b);
 // Exact currency of a decimal text when it has at most 4 decimals and fits; false otherwise.
 bool DecimalTextToCurrency(const QString& text, Currency& out);
+
+// ---- texts ----
+
+// Texts in the order the database sorts them (ICU ru-RU), so that rows sorted on the client
+// fall as the server would give them.
+QCollator DatabaseTextCollator(Qt::CaseSensitivity Case = Qt::CaseSensitive);
 
 }  // namespace amb

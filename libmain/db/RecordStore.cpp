@@ -535,8 +535,7 @@ void TRecordStore::SortRows(const std::vector<TSortKey>& keys, bool reverseAll) 
       case TKeyKind::Decimal: col.Decimals.resize(n); break;
       case TKeyKind::Text:
         col.Texts.reserve(n);
-        collator = std::make_unique<QCollator>(QLocale(QLocale::Russian, QLocale::Russia));
-        collator->setCaseSensitivity(key.CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        collator = std::make_unique<QCollator>(amb::DatabaseTextCollator(key.CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive));
         break;
       case TKeyKind::None: break;
     }

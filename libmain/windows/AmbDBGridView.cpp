@@ -183,10 +183,12 @@ int TAmbDBGridDataLink::RecordCount() const {
 TAmbGridViewHeader::TAmbGridViewHeader(TAmbDBGridView* View) : QHeaderView(Qt::Horizontal, View), FView(View) {}
 
 QSize TAmbGridViewHeader::sizeHint() const {
-  QSize size = QHeaderView::sizeHint();
+  // With sections the height is theirs, and the view reads only the height of its top header:
+  // the base class would measure up to two hundred captions after every reset just to be
+  // overruled.
   if (FView->HeaderSections().Count() > 0)
-    size.setHeight(FView->SectionHeight() * std::max(1, FView->HeaderLines) * (FView->SectionsMaxLevel() + 1));
-  return size;
+    return {defaultSectionSize(), FView->SectionHeight() * std::max(1, FView->HeaderLines) * (FView->SectionsMaxLevel() + 1)};
+  return QHeaderView::sizeHint();
 }
 
 void TAmbGridViewHeader::PaintCaption(QPainter* Painter, const QRect& Rect, const QString& Caption, TAlignment Alignment,

@@ -16,7 +16,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringConverter>
-#include <QtCore/QTemporaryFile>
 #include <QtCore/QTime>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
@@ -238,13 +237,13 @@ void PutString(QIODevice& F, const QString& S) {
   if (F.write(len, 4) != 4 || F.write(b) != b.size()) throw EAmbError(U("Ошибка записи в файл ") + F.errorString());
 }
 
-// The body's strings, length first, in windows-1251, written to the file a megabyte at a time.
+// The body's strings, length first, in windows-1251, handed to the coder a megabyte at a time.
 // A row is converted from UTF-8 byte by byte through a table the encoder fills one character
 // at a time (the code page is a single-byte one), so a body of hundreds of thousands of rows
 // makes no string per value; a character the table does not hold sends the row to the encoder.
 class TBodyWriter {
 public:
-  explicit TBodyWriter(QIODevice& File) : FFile(File) { FOut.reserve(kChunk + 65536); }
+  explicit TBodyWriter(TLhcStreamPacker& Packer) : FPacker(Packer) { FOut.reserve(kChunk + 65536); }
   ~TBodyWriter() = default;
 
   void Put(const QString& S) { PutEncoded(Encoder1251().encode(S)); }
@@ -286,8 +285,9 @@ public:
 
   void Flush() {
     if (FOut.isEmpty()) return;
-    if (FFile.write(FOut) != FOut.size()) throw EAmbError(U("Ошибка записи в файл ") + FFile.errorString());
-    FOut.clear();
+    FPacker.Put(std::move(FOut));
+    FOut = QByteArray();
+    FOut.reserve(kChunk + 65536);
   }
 
 private:
@@ -320,7 +320,7 @@ private:
   }
 
   static constexpr std::int16_t kUnknown = -2;
-  QIODevice& FFile;
+  TLhcStreamPacker& FPacker;
   QByteArray FOut;
   std::vector<std::int16_t> FTable = std::vector<std::int16_t>(0x10000, kUnknown);
 };
@@ -475,7 +475,7 @@ void TCouToMainExportGrid::CollectObjects() {
   if (!values.isEmpty()) Exec(QStringLiteral("INSERT INTO tmp_tco (Nn, Id) VALUES ") + values.join(QLatin1Char(',')));
 }
 
-void TCouToMainExport::Collect() {
+void TCouToMainExport::Collect(const std::function<void(size_t)>& BodyReady) {
   const QString tco = QStringLiteral("tmp_tco");
   const QString child = QString::fromLatin1(kChildPath);
   Log(U("Зачитываем тех.объекты"));
@@ -513,12 +513,14 @@ void TCouToMainExport::Collect() {
            "ALTER TABLE tmp_tco_rows RENAME TO tmp_tco")
            .arg(DateSql()));
   MarkExported(1, tco, true);
+  BodyReady(1);
 
   Log(U("Зачитываем связки тех.объектов и договоров"));
   Exec(QStringLiteral("INSERT INTO tmp_tcobyagh (Nn, TcoCode, AghCode, AgoCode) SELECT 0, t.Id, o.AgrCode, MAX(o.ObjKey)"
                       " FROM tmp_tco t JOIN EngObjCluMns m ON m.EngObjCode=t.Id AND COALESCE(m.EngCluCode,0)=0"
                       " JOIN AgrObj o ON o.ObjKey=m.AgrObjLstCode JOIN AgrHdr h ON h.AgrKey=o.AgrCode"
                       " WHERE COALESCE(h.CorCode,0)<>0 GROUP BY t.Id, o.AgrCode"));
+  BodyReady(2);
 
   Log(U("Зачитываем сработки"));
   const QString srb = QStringLiteral("tmp_srb");
@@ -561,6 +563,8 @@ void TCouToMainExport::Collect() {
       "DROP TABLE tmp_agh;"
       "ALTER TABLE tmp_agh_rows RENAME TO tmp_agh"));
   MarkExported(4, agh, true);
+  // The agreements, the triggers and the references of the objects and triggers.
+  BodyReady(11);
 
   Log(U("Зачитываем участки"));
   const QString nz = QStringLiteral(" WHERE COALESCE(%1,0)<>0");
@@ -620,9 +624,10 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
   // The marks, the body and the package stand or fall together: the marks are committed only
   // once the package is in place under its own name, and one export runs at a time.
   const QString part = FileName + QStringLiteral(".part");
-  QTemporaryFile body(QDir::tempPath() + QStringLiteral("/XXXXXX.tmp"));
   HasData = false;
   bool open = false;
+  std::unique_ptr<QFile> pkg;
+  std::unique_ptr<TLhcStreamPacker> packer;
   try {
     Exec(QStringLiteral("BEGIN"));
     open = true;
@@ -631,75 +636,84 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     // Its statements are few, large and plain: compiling them takes longer than running them.
     Exec(QStringLiteral("SET LOCAL work_mem='64MB'; SET LOCAL jit=off"));
     Exec(QString::fromLatin1(kWorkTables));
-    CollectObjects();
-    Collect();
-    if (!body.open()) throw EAmbError(U("Невозможно создать файл ") + body.fileName());
-    // The body's rows come as the server's text straight from the session's connection (its
-    // work tables live there), each formatted into one byte string.
-    Query->Close();
-    TAmbVirtualDatabase* db = Query->Connection();
-    if (!db || !db->Handle()) throw EAmbError(U("Нет соединения с базой ") + Query->DatabaseName());
-    db->FinishPending();
-    PGconn* conn = db->Handle();
-    TBodyWriter out(body);
+    // The package's head, then its body, each table read once its work table is final and
+    // coded while the server gathers the next ones.
+    pkg = std::make_unique<QFile>(part);
+    if (!pkg->open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EAmbError(U("Невозможно создать файл ") + part);
+    int y, m, d, h, n, s, ms;
+    ExportDate.DecodeDateTime(y, m, d, h, n, s, ms);
+    if (pkg->write("BegHeader", 9) != 9) throw EAmbError(U("Ошибка записи в файл ") + part);
+    PutString(*pkg, QStringLiteral("Ver=1"));
+    PutString(*pkg, QString::asprintf("Date=%.2d.%.2d.%.4d", d, m, y));
+    PutString(*pkg, QString::asprintf("Time=%.2d:%.2d:%.2d", h, n, s));
+    PutString(*pkg, QStringLiteral("Branch=") + QString::number(branch));
+    PutString(*pkg, QStringLiteral("EndHeader"));
+    packer = std::make_unique<TLhcStreamPacker>(*pkg);
+    TBodyWriter out(*packer);
     QByteArray row;
-    for (const TBodyTable& t : BodyTables()) {
-      const QString name = QString::fromLatin1(t.Name);
-      Log(U("Зачитываем ") + name);
-      const std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn, BodySql(t).toUtf8().constData()), &PQclear);
-      if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-        throw EAmbError(QString::fromUtf8(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn)).trimmed());
-      const int rows = PQntuples(r.get());
-      Log(U("Сохраняем ") + QString::number(rows) + U(" записей таблицы ") + name);
-      out.Put(QStringLiteral("<TableName>"));
-      out.Put(QLatin1Char('#') + name);
-      out.Put(QStringLiteral("</TableName>"));
-      out.Put(QStringLiteral("<TableCreate>"));
-      out.Put(QStringLiteral("CREATE TABLE #") + name + QLatin1Char('('));
-      for (int i = 0; i < int(t.Columns.size()); ++i) out.Put(CreateScriptLine(t, i));
-      out.Put(QStringLiteral(")"));
-      out.Put(QStringLiteral("</TableCreate>"));
-      out.Put(QStringLiteral("<Fields>"));
-      QStringList names;
-      for (const TBodyColumn& c : t.Columns) names << QString::fromLatin1(c.Name);
-      out.Put(names.join(QLatin1Char(',')));
-      out.Put(QStringLiteral("</Fields>"));
-      out.Put(QStringLiteral("<DataSet>"));
-      const int cols = int(t.Columns.size());
-      for (int k = 0; k < rows; ++k) {
-        row.clear();
-        for (int i = 0; i < cols; ++i) {
-          if (i) row += ',';
-          AppendValue(row, t.Columns[size_t(i)].Kind, PQgetvalue(r.get(), k, i), PQgetlength(r.get(), k, i),
-                      PQgetisnull(r.get(), k, i));
+    size_t written = 0;
+    const auto writeBody = [&](size_t Upto) {
+      // The body's rows come as the server's text straight from the session's connection (its
+      // work tables live there), each formatted into one byte string.
+      Query->Close();
+      TAmbVirtualDatabase* db = Query->Connection();
+      if (!db || !db->Handle()) throw EAmbError(U("Нет соединения с базой ") + Query->DatabaseName());
+      db->FinishPending();
+      PGconn* conn = db->Handle();
+      for (; written < Upto; ++written) {
+        const TBodyTable& t = BodyTables()[written];
+        const QString name = QString::fromLatin1(t.Name);
+        Log(U("Зачитываем ") + name);
+        const std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn, BodySql(t).toUtf8().constData()), &PQclear);
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+          throw EAmbError(QString::fromUtf8(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn)).trimmed());
+        const int rows = PQntuples(r.get());
+        Log(U("Сохраняем ") + QString::number(rows) + U(" записей таблицы ") + name);
+        out.Put(QStringLiteral("<TableName>"));
+        out.Put(QLatin1Char('#') + name);
+        out.Put(QStringLiteral("</TableName>"));
+        out.Put(QStringLiteral("<TableCreate>"));
+        out.Put(QStringLiteral("CREATE TABLE #") + name + QLatin1Char('('));
+        for (int i = 0; i < int(t.Columns.size()); ++i) out.Put(CreateScriptLine(t, i));
+        out.Put(QStringLiteral(")"));
+        out.Put(QStringLiteral("</TableCreate>"));
+        out.Put(QStringLiteral("<Fields>"));
+        QStringList names;
+        for (const TBodyColumn& c : t.Columns) names << QString::fromLatin1(c.Name);
+        out.Put(names.join(QLatin1Char(',')));
+        out.Put(QStringLiteral("</Fields>"));
+        out.Put(QStringLiteral("<DataSet>"));
+        const int cols = int(t.Columns.size());
+        for (int k = 0; k < rows; ++k) {
+          row.clear();
+          for (int i = 0; i < cols; ++i) {
+            if (i) row += ',';
+            AppendValue(row, t.Columns[size_t(i)].Kind, PQgetvalue(r.get(), k, i), PQgetlength(r.get(), k, i),
+                        PQgetisnull(r.get(), k, i));
+          }
+          out.PutUtf8(row);
         }
-        out.PutUtf8(row);
+        if (rows > 0) HasData = true;
+        out.Put(QStringLiteral("</DataSet>"));
       }
-      if (rows > 0) HasData = true;
-      out.Put(QStringLiteral("</DataSet>"));
-    }
-    out.Flush();
+      out.Flush();
+    };
+    CollectObjects();
+    Collect(writeBody);
+    writeBody(BodyTables().size());
     if (!HasData) {
       Log(U("Нет данных для отправки"));
+      packer.reset();
+      pkg.reset();
+      QFile::remove(part);
       Exec(QStringLiteral("ROLLBACK"));
       return false;
     }
     Log(U("Пакуем"));
-    QFile pkg(part);
-    if (!pkg.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EAmbError(U("Невозможно создать файл ") + part);
-    int y, m, d, h, n, s, ms;
-    ExportDate.DecodeDateTime(y, m, d, h, n, s, ms);
-    if (pkg.write("BegHeader", 9) != 9) throw EAmbError(U("Ошибка записи в файл ") + part);
-    PutString(pkg, QStringLiteral("Ver=1"));
-    PutString(pkg, QString::asprintf("Date=%.2d.%.2d.%.4d", d, m, y));
-    PutString(pkg, QString::asprintf("Time=%.2d:%.2d:%.2d", h, n, s));
-    PutString(pkg, QStringLiteral("Branch=") + QString::number(branch));
-    PutString(pkg, QStringLiteral("EndHeader"));
-    body.flush();
-    body.seek(0);
-    PackToLhc(body, pkg, false);
-    if (!pkg.flush()) throw EAmbError(U("Ошибка записи в файл ") + part);
-    pkg.close();
+    packer->Finish();
+    packer.reset();
+    if (!pkg->flush()) throw EAmbError(U("Ошибка записи в файл ") + part);
+    pkg->close();
     if (!QFile::rename(part, FileName)) throw EAmbError(U("Невозможно переименовать файл ") + part);
     open = false;
     // A failed commit leaves the package to be delivered and its rows to be sent again.
@@ -707,6 +721,8 @@ bool TCouToMainExport::BuildPackage(const QString& FileName) {
     return true;
   } catch (...) {
     Query->Close();
+    packer.reset();
+    pkg.reset();
     QFile::remove(part);
     if (open) {
       try {

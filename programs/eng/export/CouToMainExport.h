@@ -56,7 +56,8 @@ protected:
   QString DateSql() const;
 
 private:
-  void Collect();
+  // Fills the work tables; BodyReady(n) says the body's first n tables are final.
+  void Collect(const std::function<void(size_t)>& BodyReady);
   int Count(const QString& Sql);
 };
 

@@ -2,9 +2,15 @@
 
 #include <QtCore/QIODevice>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -433,18 +439,33 @@ std::int64_t TLZH::Encode(std::int64_t& BytesRead, const TReadBytes& ReadBytes, 
   return textsize;
 }
 
+namespace {
+
+void WriteLhcHead(QIODevice& Destination, std::uint32_t Size, std::uint32_t Crc) {
+  char head[12] = {'@', 'L', 'H', 'C'};
+  for (int i = 0; i < 4; ++i) {
+    head[4 + i] = char((Size >> (8 * i)) & 0xFF);
+    head[8 + i] = char((Crc >> (8 * i)) & 0xFF);
+  }
+  if (Destination.write(head, 12) != 12) throw EAmbError(Destination.errorString());
+}
+
+TLZH::TWriteBytes WriteTo(QIODevice& Destination) {
+  return [&Destination](const char* Buffer, int Count, int& Written) {
+    const qint64 written = Destination.write(Buffer, Count);
+    if (written < 0) throw EAmbError(Destination.errorString());
+    Written = int(written);
+  };
+}
+
+}  // namespace
+
 void PackToLhc(QIODevice& Source, QIODevice& Destination, bool ResetDestination) {
   TLZH lzh;
   if (!Source.seek(0)) throw EAmbError(Source.errorString());
   if (ResetDestination && !Destination.seek(0)) throw EAmbError(Destination.errorString());
   const std::uint32_t crc = TCRC32().CalcStream(Source);
-  const std::uint32_t size = std::uint32_t(Source.size());
-  char head[12] = {'@', 'L', 'H', 'C'};
-  for (int i = 0; i < 4; ++i) {
-    head[4 + i] = char((size >> (8 * i)) & 0xFF);
-    head[8 + i] = char((crc >> (8 * i)) & 0xFF);
-  }
-  if (Destination.write(head, 12) != 12) throw EAmbError(Destination.errorString());
+  WriteLhcHead(Destination, std::uint32_t(Source.size()), crc);
   std::int64_t read = 0;
   lzh.Encode(
       read,
@@ -453,9 +474,112 @@ void PackToLhc(QIODevice& Source, QIODevice& Destination, bool ResetDestination)
         if (got < 0) throw EAmbError(Source.errorString());
         Got = int(got);
       },
-      [&Destination](const char* Buffer, int Count, int& Written) {
-        const qint64 written = Destination.write(Buffer, Count);
-        if (written < 0) throw EAmbError(Destination.errorString());
-        Written = int(written);
-      });
+      WriteTo(Destination));
+}
+
+// ---- the coder on a thread of its own ----
+
+struct TLhcStreamPacker::TShared {
+  // The pieces waiting are bounded, so a source made faster than it is coded waits.
+  static constexpr qint64 kMaxWaiting = 16 << 20;
+  struct TAbandoned {};
+
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::deque<QByteArray> Waiting;
+  qint64 WaitingBytes = 0;
+  bool Closed = false;
+  // Read at every turn of the coder, so that giving up does not wait for a whole piece.
+  std::atomic<bool> Abandoned = false;
+  bool Done = false;
+  std::exception_ptr Failure;
+  // The coder's own: the piece it reads, the size and CRC so far.
+  QByteArray Piece;
+  qsizetype PiecePos = 0;
+  std::uint32_t Size = 0;
+  std::uint32_t Crc = 0;
+  TCRC32 Crc32;
+
+  int Take(char* Buffer, int Wanted) {
+    if (Abandoned) throw TAbandoned();
+    if (PiecePos == Piece.size()) {
+      std::unique_lock<std::mutex> l(Lock);
+      Changed.wait(l, [this] { return Abandoned || !Waiting.empty() || Closed; });
+      if (Abandoned) throw TAbandoned();
+      if (Waiting.empty()) return 0;
+      Piece = std::move(Waiting.front());
+      Waiting.pop_front();
+      WaitingBytes -= Piece.size();
+      PiecePos = 0;
+      l.unlock();
+      Changed.notify_all();
+      Size += std::uint32_t(Piece.size());
+      Crc = Crc32.Update(Crc, Piece.constData(), Piece.size());
+    }
+    const int n = int(std::min<qsizetype>(Wanted, Piece.size() - PiecePos));
+    std::memcpy(Buffer, Piece.constData() + PiecePos, size_t(n));
+    PiecePos += n;
+    return n;
+  }
+
+  void Run(QIODevice& Destination) {
+    try {
+      TLZH lzh;
+      std::int64_t read = 0;
+      lzh.Encode(read, [this](char* Buffer, int Wanted, int& Got) { Got = Take(Buffer, Wanted); }, WriteTo(Destination));
+    } catch (const TAbandoned&) {
+    } catch (...) {
+      const std::lock_guard<std::mutex> l(Lock);
+      Failure = std::current_exception();
+    }
+    {
+      const std::lock_guard<std::mutex> l(Lock);
+      Done = true;
+    }
+    Changed.notify_all();
+  }
+};
+
+TLhcStreamPacker::TLhcStreamPacker(QIODevice& Destination)
+    : FDestination(Destination), FHeadAt(Destination.pos()), F(std::make_unique<TShared>()) {
+  WriteLhcHead(Destination, 0, 0);
+  FCoder = std::thread([this] { F->Run(FDestination); });
+}
+
+TLhcStreamPacker::~TLhcStreamPacker() {
+  if (!FCoder.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> l(F->Lock);
+    F->Abandoned = true;
+  }
+  F->Changed.notify_all();
+  FCoder.join();
+}
+
+void TLhcStreamPacker::Put(QByteArray Piece) {
+  if (Piece.isEmpty()) return;
+  std::unique_lock<std::mutex> l(F->Lock);
+  F->Changed.wait(l, [this] { return F->Done || F->WaitingBytes < TShared::kMaxWaiting; });
+  if (F->Done) {
+    if (F->Failure) std::rethrow_exception(F->Failure);
+    throw EAmbError(QString::fromUtf8("Упаковка прервана"));
+  }
+  F->WaitingBytes += Piece.size();
+  F->Waiting.push_back(std::move(Piece));
+  l.unlock();
+  F->Changed.notify_all();
+}
+
+void TLhcStreamPacker::Finish() {
+  {
+    const std::lock_guard<std::mutex> l(F->Lock);
+    F->Closed = true;
+  }
+  F->Changed.notify_all();
+  FCoder.join();
+  if (F->Failure) std::rethrow_exception(F->Failure);
+  const qint64 end = FDestination.pos();
+  if (!FDestination.seek(FHeadAt)) throw EAmbError(FDestination.errorString());
+  WriteLhcHead(FDestination, F->Size, F->Crc);
+  if (!FDestination.seek(end)) throw EAmbError(FDestination.errorString());
 }

@@ -1,12 +1,14 @@
 #pragma once
 #include "AmbError.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QtGlobal>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QIODevice;
 
@@ -50,3 +52,29 @@ private:
 // Writes the container "@LHC", the source size, its CRC-32 and the compressed source into
 // Destination, at its start when ResetDestination, else where it stands.
 void PackToLhc(QIODevice& Source, QIODevice& Destination, bool ResetDestination);
+
+// The same container for a source handed over in pieces while it is still being made: the
+// coder runs on a thread of its own, so that making the rest of the source overlaps its
+// coding. The size and CRC, known only at the end, are written into the head by Finish.
+class TLhcStreamPacker {
+public:
+  // The container starts where Destination stands; Destination is the coder's until Finish.
+  explicit TLhcStreamPacker(QIODevice& Destination);
+  // An unfinished coding is abandoned: the thread stops, and what it wrote is the caller's to
+  // discard.
+  ~TLhcStreamPacker();
+  TLhcStreamPacker(const TLhcStreamPacker&) = delete;
+  TLhcStreamPacker& operator=(const TLhcStreamPacker&) = delete;
+
+  // The source's next piece; throws what stopped the coder.
+  void Put(QByteArray Piece);
+  // Codes the rest and writes the head; throws what stopped the coder.
+  void Finish();
+
+private:
+  struct TShared;
+  QIODevice& FDestination;
+  qint64 FHeadAt;
+  std::unique_ptr<TShared> F;
+  std::thread FCoder;
+};

@@ -19,6 +19,7 @@
 #include "StrUtils.h"
 
 #include <algorithm>
+#include <numeric>
 #include <QtCore/QHash>
 #include <QtWidgets/QCheckBox>
 #include <map>
@@ -114,8 +115,10 @@ QString TGridRasKasRas::TurnoverSql() const {
   if (s.IsKazn) rows += QStringLiteral(" UNION ALL ") + part("Deb", "-", RestorationCond());
   // The day comes as its text: a month has few days, so each is read once (BuildRows). The sum
   // keeps the entries' money type, read straight as an amount rather than as decimal text.
+  // The rows come unsorted: only the few distinct codes need an order, and BuildRows gives it
+  // them rather than have the server sort every cell by its code.
   return QStringLiteral("SELECT 1 NN,Reg,DateReg::text DayText,CBC,SUM(SumPrv)::NUMERIC(19,4) SumPrv FROM (") + rows +
-         QStringLiteral(") t GROUP BY Reg,DateReg,CBC ORDER BY CBC");
+         QStringLiteral(") t GROUP BY Reg,DateReg,CBC");
 }
 
 Currency TGridRasKasRas::OpeningBalance(TAmbQuery& Query) const {
@@ -143,6 +146,9 @@ std::unique_ptr<TMTable> TGridRasKasRas::BuildRows() {
   };
   std::vector<TCell> cells;
   Codes.clear();
+  // The codes as they first come, each cell holding its code's place among them.
+  QHash<QString, int> codeAt;
+  QStringList seen;
   // Every row is read at once, in one plain statement: a cursor would copy the rows after its
   // first batch into a store on the server and hand them over in a second round trip.
   q.AllResults = true;
@@ -152,9 +158,14 @@ std::unique_ptr<TMTable> TGridRasKasRas::BuildRows() {
   TField* const cbc = q.Fields(3);
   TField* const sum = q.Fields(4);
   QHash<QString, double> days;
+  cells.reserve(size_t(q.RecordCount()));
   for (q.First(); !q.Eof(); q.Next()) {
     const QString code = cbc->AsString();
-    if (Codes.isEmpty() || Codes.last() != code) Codes << code;
+    auto at = codeAt.constFind(code);
+    if (at == codeAt.constEnd()) {
+      at = codeAt.insert(code, int(seen.size()));
+      seen << code;
+    }
     TCell c;
     c.Key.HasReg = !reg->IsNull();
     c.Key.Reg = c.Key.HasReg ? reg->AsInteger() : 0;
@@ -168,11 +179,31 @@ std::unique_ptr<TMTable> TGridRasKasRas::BuildRows() {
       }
       c.Key.Date = it.value();
     }
-    c.Code = int(Codes.size()) - 1;
+    c.Code = at.value();
     c.Sum = sum->IsNull() ? Variant::Null() : Variant(sum->AsCurrency());
     cells.push_back(std::move(c));
   }
   q.Close();
+  // The columns in the order the server sorts the codes; codes its collation holds equal
+  // fall by their characters, as the server breaks such ties.
+  std::vector<int> order(size_t(seen.size()));
+  std::iota(order.begin(), order.end(), 0);
+  {
+    const QCollator collator = amb::DatabaseTextCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(seen.size()));
+    for (const QString& code : seen) keys.push_back(collator.sortKey(code));
+    std::sort(order.begin(), order.end(), [&](int A, int B) {
+      const int r = keys[size_t(A)].compare(keys[size_t(B)]);
+      return r != 0 ? r < 0 : seen[A] < seen[B];
+    });
+  }
+  std::vector<int> column(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    column[size_t(order[i])] = int(i);
+    Codes << seen[order[i]];
+  }
+  for (TCell& c : cells) c.Code = column[size_t(c.Code)];
 
   const int n = int(Codes.size());
   const int width = 3 + n + 1;

@@ -35,7 +35,7 @@ public:
   // The codes of the last build in ascending order, the n-th in column I_n.
   QStringList Codes;
 
-  // The grouped turnovers and restorations: (NN, Reg, the day as text, CBC, SumPrv) by code.
+  // The grouped turnovers and restorations: (NN, Reg, the day as text, CBC, SumPrv), in no order.
   QString TurnoverSql() const;
   Currency OpeningBalance(TAmbQuery& Query) const;
   // The report's rows, built from the grouped query.

@@ -122,4 +122,78 @@ TEST(LhcPackTest, FrozenBytes) {
   }
 }
 
+// The source handed over in pieces while it is made: the same bytes as the whole source packed
+// at once, after what the destination holds.
+TEST(LhcPackTest, PiecesPackAsTheWholeSource) {
+  const QByteArray header("BegHeader\x05hello", 15);
+  const struct {
+    const char* Name;
+    QByteArray Source;
+    int Piece;
+  } cases[] = {
+      {"empty", QByteArray(), 1},
+      {"byte by byte", Mixed(3000, 3), 1},
+      {"pieces across the coder's reads", Rows(2000), 7919},
+      {"one piece", Rows(4000), 1 << 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QByteArray dst = header;
+    QBuffer out(&dst);
+    out.open(QIODevice::ReadWrite);
+    out.seek(out.size());
+    TLhcStreamPacker packer(out);
+    for (qsizetype at = 0; at < c.Source.size(); at += c.Piece) packer.Put(c.Source.mid(at, c.Piece));
+    packer.Finish();
+    EXPECT_EQ(out.pos(), dst.size());
+    out.close();
+    EXPECT_EQ(dst, Pack(c.Source, header, false));
+  }
+}
+
+// A destination that takes so many bytes and then fails, as a full disk does.
+class TFullDevice : public QIODevice {
+public:
+  explicit TFullDevice(qint64 Room) : FRoom(Room) { open(QIODevice::WriteOnly); }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 Size) override {
+    if (FRoom < Size) {
+      setErrorString(QString::fromUtf8("Диск переполнен"));
+      return -1;
+    }
+    FRoom -= Size;
+    return Size;
+  }
+
+private:
+  qint64 FRoom;
+};
+
+// The coder's failure reaches the one who hands over the pieces or finishes; a coding given up
+// midway stops its thread.
+TEST(LhcPackTest, StreamFailureAndAbandon) {
+  const QByteArray rows = Rows(4000);
+  {
+    TFullDevice full(1000);
+    TLhcStreamPacker packer(full);
+    try {
+      for (int i = 0; i < 50; ++i) packer.Put(rows);
+      packer.Finish();
+      ADD_FAILURE() << "no error";
+    } catch (const EAmbError& x) {
+      EXPECT_EQ(x.Message(), QString::fromUtf8("Диск переполнен"));
+    }
+  }
+  QByteArray dst;
+  QBuffer out(&dst);
+  out.open(QIODevice::WriteOnly);
+  {
+    TLhcStreamPacker packer(out);
+    packer.Put(rows);
+  }
+  EXPECT_TRUE(dst.startsWith("@LHC"));
+}
+
 }  // namespace

@@ -165,6 +165,24 @@ TEST_F(RasKasRasTest, ManyCodes) {
   EXPECT_EQ(ds->FieldByName(QStringLiteral("I_AllSum"))->AsCurrency().ToDouble(), 192 + 1700);
 }
 
+// The columns stand in the order the server sorts the codes, whatever their letters: case,
+// Cyrillic with "ё", digits and signs.
+TEST_F(RasKasRasTest, CodesInTheServersOrder) {
+  Admin->Exec(U("INSERT INTO BUHPROV (Deb, Cre, CreCBC, CreCOSGU, SumPrv, DateReg, DebReg, CreReg, Plan_Id)"
+                " SELECT '401.20', '304.05', c, '211', 1, '2024-04-02', 100, 100, 'P1' FROM unnest(ARRAY"
+                "['b','B','a','A','ё','е','Ж','я','Я','10','9','-1','1-','z','Z','1 2','12','ab','Ab','aB']) c"));
+  RasKasRasState() = TRasKasRasState{D(2024, 4, 1), D(2024, 4, 30), true, true, false};
+  TGridRasKasRas w;
+  w.CouNo = 0;
+  w.Reopen();
+  const QString server = Admin->Scalar(QStringLiteral("SELECT string_agg(c, '|' ORDER BY c) FROM (SELECT DISTINCT CreCBC||CreCOSGU c"
+                                                      " FROM BUHPROV WHERE DateReg='2024-04-02') t"));
+  EXPECT_EQ(w.Codes.join(QLatin1Char('|')).toStdString(), server.toStdString());
+  TDataSet* ds = w.GetDataSet();
+  for (int i = 0; i < w.Codes.size(); ++i)
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("I_") + QString::number(i))->DisplayLabel(), w.Codes[i]);
+}
+
 // The filter: OK stores the switches and sets the account from the treasury switch; cancel
 // changes nothing. Then the window as a clerk sees it.
 TEST_F(RasKasRasTest, FilterAndScreen) {
