@@ -414,11 +414,22 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     for (int i = 0; i <= nG - 2; ++i)
       if (!g(i).KeepType)
         cutTests << QStringLiteral("octet_length(%1)>=80 AND length(%1)>=80").arg(gAlias(i));
+    // The same pass gives the rows' last number and, where the total is the plain sum of the
+    // rows, that total: a year's rows are read once for both.
+    QStringList sumNames, plainSums, xSums;
+    for (int i = 0; i < nS; ++i) {
+      sumNames << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+      plainSums << QStringLiteral("SUM(") + sumNames.last() + QLatin1Char(')');
+      xSums << plainSums.last() + QLatin1Char(' ') + sumNames.last();
+    }
+    const QString totalCols = total ? TotalColumns() : QString(), totalValues = total ? TotalValues() : QString();
+    const bool totalInX = total && nG > 1 && totalCols == QStringLiteral("tmp_type,") + sumNames.join(QLatin1Char(',')) &&
+                          totalValues == QStringLiteral("2,") + plainSums.join(QLatin1Char(','));
     if (nG > 1)
-      insert << QStringLiteral(",_x AS (SELECT MAX(GREATEST(_same,_next)) deep") +
+      insert << QStringLiteral(",_x AS (SELECT MAX(GREATEST(_same,_next)) deep,MAX(tmp_id) last") +
                     (cutTests.isEmpty() ? QString() : QStringLiteral(",COALESCE(bool_or(") + cutTests.join(QStringLiteral(" OR ")) +
                                                           QStringLiteral("),FALSE) cut")) +
-                    QStringLiteral(" FROM _d)");
+                    (totalInX ? QLatin1Char(',') + xSums.join(QLatin1Char(',')) : QString()) + QStringLiteral(" FROM _d)");
     int statement = 0;
     for (int a = 1; a <= nG - 1; ++a) {
       const int col = nG - a - 1;
@@ -475,14 +486,15 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
     }
     if (total) {
       // The total takes the next row number after every detail and subtotal row.
-      QStringList last{QStringLiteral("(SELECT MAX(tmp_id) FROM _d)")};
+      QStringList last{nG > 1 ? QStringLiteral("(SELECT last FROM _x)") : QStringLiteral("(SELECT MAX(tmp_id) FROM _d)")};
       for (int n = 1; n <= statement; ++n) last << QStringLiteral("(SELECT MAX(tmp_id) FROM _t%1)").arg(n);
+      const QString id = QStringLiteral("COALESCE(GREATEST(") + last.join(QLatin1Char(',')) + QStringLiteral("),0)+") + step;
       insert << QStringLiteral(",_total AS (") +
-                    rowsOf(QStringLiteral("tmp_id,") + TotalColumns(),
-                           QStringLiteral("COALESCE(GREATEST(") + last.join(QLatin1Char(',')) + QStringLiteral("),0)+") + step + QLatin1Char(',') +
-                               TotalValues(),
-                           QStringLiteral("FROM (SELECT ") + written.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + writtenFrom +
-                               QStringLiteral(") _d")) +
+                    (totalInX ? rowsOf(QStringLiteral("tmp_id,") + totalCols, id + QStringLiteral(",2,") + sumNames.join(QLatin1Char(',')),
+                                       QStringLiteral("FROM _x"))
+                              : rowsOf(QStringLiteral("tmp_id,") + totalCols, id + QLatin1Char(',') + totalValues,
+                                       QStringLiteral("FROM (SELECT ") + written.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + writtenFrom +
+                                           QStringLiteral(") _d"))) +
                     QLatin1Char(')');
     }
     QStringList parts{rowsOf(insertCols.join(QLatin1Char(',')), rowValues.join(QLatin1Char(',')), QStringLiteral("FROM ") + writtenFrom)};

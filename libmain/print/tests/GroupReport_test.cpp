@@ -415,6 +415,22 @@ TEST_F(GroupReportTest, NullAndCaseVariantGroupValuesFormOneSortedGroup) {
   EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
+// A spelling whose own rows sum to nothing still belongs to its group: the group shows the first
+// spelling of all its rows, also when that one's rows alone would be left out; a name whose rows
+// all sum to nothing is left out.
+TEST_F(GroupReportTest, CaseVariantWithNoSumsStillNamesItsGroup) {
+  const std::vector<std::pair<std::vector<TBaseRow>, QStringList>> cases = {
+      {{{"x", "abc", 0, "0"}, {"x", "Abc", 2, "5"}, {"x", "Berlin", 0, "0"}}, {U("1|0|0|abc|2.00|5.00"), U("3|2|-|-|2.00|5.00")}},
+      {{{"x", "Berlin", 0, "0"}, {"x", "Abc", 2, "5"}}, {U("1|0|0|Abc|2.00|5.00"), U("3|2|-|-|2.00|5.00")}},
+  };
+  for (const auto& [rows, expected] : cases) {
+    TQGroups g;
+    Setup(g, {U("Город;b.city;City")}, kSums);
+    TAmbQuery q;
+    EXPECT_EQ(Run(g, q, FillSql(rows)), expected);
+  }
+}
+
 TEST_F(GroupReportTest, NonTextAndTypedGroupsSortByTheirValues) {
   const std::vector<TBaseRow> rows = {{"a", "a", 10, "1"}, {"a", "a", 9, "2"}, {"a", "a", 100, "4"}};
   TQGroups g;

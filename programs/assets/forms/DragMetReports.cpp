@@ -105,7 +105,7 @@ void DropDragMetTable() { DropTables(kTable, true); }
 void FillDragMetInventory(TDateTime Date, const QString& Where, int Cou) {
   const QString d = SqlDateLiteral(Date);
   CreateTempTable(QStringLiteral("TmpMet"),
-                  {QStringLiteral("Num SERIAL,"), QStringLiteral("Ord INT NULL,"), QStringLiteral("Pg INT NULL,"),
+                  {QStringLiteral("Num INT NOT NULL,"), QStringLiteral("Ord INT NULL,"), QStringLiteral("Pg INT NULL,"),
                    QStringLiteral("PgTot INT NULL,"), QStringLiteral("Pr INT NULL,"), QStringLiteral("CardKey INT NULL,"),
                    QStringLiteral("Name VARCHAR(100) NULL,"), QStringLiteral("InvNum VARCHAR(50) NULL,"),
                    QStringLiteral("Aurum FLOAT NULL,"), QStringLiteral("Argentum FLOAT NULL,"), QStringLiteral("Platinum FLOAT NULL,"),
@@ -120,10 +120,11 @@ void FillDragMetInventory(TDateTime Date, const QString& Where, int Cou) {
   cond += QStringLiteral(" AND ") + PlanIdCondSql(QStringLiteral("Card.Plan_Id"));
   if (Cou > 0) cond += QStringLiteral(" AND Card.Reg=") + SqlIntLiteral(Cou);
   // One pass: the lines numbered by name and inventory number, seven to a page, each page with
-  // its count of lines.
+  // its count of lines. The line's number is its number in that order: a sequence drawn a row at
+  // a time costs a fifth of the list.
   ExecWithCodes({QStringLiteral("INSERT INTO ") + kTable +
-                     QStringLiteral(" (Pr, CardKey, Name, InvNum, Aurum, Argentum, Platinum, MPG, Ord, Pg, PgTot)"),
-                 QStringLiteral("SELECT 1, OfcKey, Name, InvNum, Aurum, Argentum, Platinum, MPG, Ord, (Ord + 6) / 7,"),
+                     QStringLiteral(" (Num, Pr, CardKey, Name, InvNum, Aurum, Argentum, Platinum, MPG, Ord, Pg, PgTot)"),
+                 QStringLiteral("SELECT Ord, 1, OfcKey, Name, InvNum, Aurum, Argentum, Platinum, MPG, Ord, (Ord + 6) / 7,"),
                  QStringLiteral("  LEAST(7, Lines - 7 * ((Ord + 6) / 7 - 1))"),
                  QStringLiteral("FROM (SELECT Card.OfcKey, Card.Name, Card.InvNum,"),
                  QStringLiteral("  SUM(m.Aurum) Aurum, SUM(m.Argentum) Argentum, SUM(m.Platinum) Platinum, SUM(m.MPG) MPG,"),
