@@ -142,12 +142,10 @@ bool TKasOrdRec::DoInsert() {
     AssignNumber();
     QStringList insert;
     BuildSql(1, insert);
-    QString returning;
-    GetReturningList(returning);
-    if (!returning.isEmpty()) insert << QStringLiteral("RETURNING ") + returning;
+    const bool returns = AddKeyReadBack(insert);
     TAmbQuery* q = Query();
     q->Close();
-    RunQueryLines(q, !returning.isEmpty(), insert);
+    RunQueryLines(q, returns, insert);
     if (q->Active() && !q->IsEmpty())
       for (int i = 0; i < q->FieldCount(); ++i)
         if (TFldRec* f = FindField(q->Fields(i)->FieldName())) f->SetValue(q->Fields(i)->Value());

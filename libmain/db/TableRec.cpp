@@ -135,13 +135,14 @@ void TTableRec::Open() {
 
   DeleteFields();
   FIdentityField = nullptr;
+  FIdentitySequence.clear();
   TTableRecList* list = TableRecListOf(db);
   const int session = db->SessionNumber();
   const TTableRec* known = nullptr;
   if (!ReReading) {
     for (int i = list->Count() - 1; i >= 0 && !known; --i) {
       TTableRec* r = list->Items(i);
-      if (r == this || !SameText(r->RecName(), RecName())) continue;
+      if (r == this || !SameText(r->FStructureName, RecName())) continue;
       if (StructureSession(r) == session) {
         known = r;
       } else if (r->IsKeeper) {
@@ -156,6 +157,7 @@ void TTableRec::Open() {
   else
     ReadStructure();
   SetStructureSession(this, session);
+  FStructureName = RecName();
   if (FieldCount() > 0 && FIdentityField) FIdentityField->SetNotWritten(true);
   list->Add(this);
   FList = list;
@@ -174,6 +176,7 @@ void TTableRec::CopyStructure(const TTableRec& Source) {
     f->SetCalculated(s->Calculated());
   }
   FIdentityField = Source.FIdentityField ? FindField(Source.FIdentityField->FieldName()) : nullptr;
+  FIdentitySequence = FIdentityField ? Source.FIdentitySequence : QString();
 }
 
 void TTableRec::ReadStructure() {
@@ -199,22 +202,31 @@ void TTableRec::ReadStructure() {
   }
   FQuery->Close();
   if (autoInc) SetIdentityField(autoInc);
-  if (!FIdentityField && FieldCount() > 0) {
-    // Result metadata does not tell identity columns: the catalogue does.
+  if (FieldCount() > 0) {
+    // Result metadata does not tell serial columns, nor the sequence of either kind: the
+    // catalogue does. The sequence is kept only where every new row's key is drawn from it.
     FQuery->SetParamCheck(true);
-    FQuery->SQL().Assign({QStringLiteral("SELECT a.attname FROM pg_attribute a"),
+    FQuery->SQL().Assign({QStringLiteral("SELECT a.attname, CASE WHEN a.attidentity <> '' OR pg_get_expr(d.adbin, d.adrelid) ="),
+                          QStringLiteral("         format('nextval(%L::regclass)', s.seq::regclass) THEN s.seq END"),
+                          QStringLiteral("FROM pg_attribute a"),
+                          QStringLiteral("LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"),
+                          QStringLiteral("CROSS JOIN LATERAL (SELECT pg_get_serial_sequence(:tbl, a.attname) AS seq) s"),
                           QStringLiteral("WHERE a.attrelid = to_regclass(:tbl) AND a.attnum > 0 AND NOT a.attisdropped"),
-                          QStringLiteral("  AND (a.attidentity <> '' OR pg_get_serial_sequence(:tbl, a.attname) IS NOT NULL)"),
+                          QStringLiteral("  AND (a.attidentity <> '' OR s.seq IS NOT NULL) AND (COALESCE(:col, '') = '' OR a.attname = :col)"),
                           QStringLiteral("ORDER BY a.attnum LIMIT 1")});
     FQuery->SetParamValue(QStringLiteral("tbl"), Variant(RecName()));
+    FQuery->SetParamValue(QStringLiteral("col"), Variant(autoInc ? autoInc->FieldName() : QString()));
     try {
       RunQuery(FQuery.get(), true);
     } catch (...) {
       FQuery->SetParamCheck(false);
       throw;
     }
-    if (!FQuery->IsEmpty())
-      if (TFldRec* f = FindField(FQuery->Fields(0)->AsString())) SetIdentityField(f);
+    if (!FQuery->IsEmpty()) {
+      TFldRec* f = autoInc ? autoInc : FindField(FQuery->Fields(0)->AsString());
+      if (f && !autoInc) SetIdentityField(f);
+      if (f) FIdentitySequence = FQuery->Fields(1)->AsString();
+    }
     FQuery->Close();
     FQuery->SetParamCheck(false);
   }
@@ -223,12 +235,14 @@ void TTableRec::ReadStructure() {
 void TTableRec::Close() {
   if (!FActive) return;
   if (FList) {
-    if (!IsKeeper && !ReReading && FList->KeepStructures && FList->CountOf(RecName()) == 1) {
+    // A record renamed since it opened holds another table's structure: it leaves none behind.
+    if (!IsKeeper && !ReReading && FList->KeepStructures && SameText(RecName(), FStructureName) && FList->CountOf(RecName()) == 1) {
       // The last record of its table leaves the structure behind for the next one.
       auto* keeper = new TTableRec();
       keeper->IsKeeper = true;
       keeper->FDatabaseName = FDatabaseName;
       keeper->SetRecName(RecName());
+      keeper->FStructureName = RecName();
       keeper->CopyStructure(*this);
       SetStructureSession(keeper, StructureSession(this));
       keeper->SetPrimaryFields(FPrimaryFields);
@@ -444,6 +458,22 @@ void TTableRec::GetReturningList(QString& Text) const {
       if (!InNameList(Text, k)) AppendDelimited(Text, QStringLiteral(","), k);
 }
 
+bool TTableRec::AddKeyReadBack(QStringList& Lines) const {
+  QString returning;
+  GetReturningList(returning);
+  if (returning.isEmpty()) return false;
+  if (FIdentityField && !FIdentitySequence.isEmpty() && !IsWritten(FIdentityField) && SameText(returning, FIdentityField->FieldName())) {
+    // The sequence's value of this session, read in the same text: a RETURNING would also pass
+    // the new row through the table's read policy.
+    const QString cast = FIdentityField->DataType() == ftLargeint ? QString() : QStringLiteral("::integer");
+    Lines << QStringLiteral(";") << QStringLiteral("SELECT currval(") + SqlStrLiteral(FIdentitySequence) + QStringLiteral(")") + cast +
+                                        QStringLiteral(" AS ") + FIdentityField->FieldName();
+  } else {
+    Lines << QStringLiteral("RETURNING ") + returning;
+  }
+  return true;
+}
+
 bool TTableRec::DoInsert() {
   const TFldRec* counter = FindField(CounterField);
   const bool useCounter = !FIdentityField && counter && IsWritten(counter);
@@ -457,20 +487,18 @@ bool TTableRec::DoInsert() {
   }
   FCounterInsert = false;
   if (insert.isEmpty()) insert << QStringLiteral("INSERT INTO ") + RecName() + QStringLiteral(" DEFAULT VALUES");
-  QString returning;
-  GetReturningList(returning);
-  if (!returning.isEmpty()) insert << QStringLiteral("RETURNING ") + returning;
+  const bool returns = AddKeyReadBack(insert);
   QStringList before, after;
   BeforeInsertSql(before);
   AfterBuildSql(1, after);
-  const bool ok = RunInsert(before, insert, after, useCounter);
+  const bool ok = RunInsert(before, insert, after, useCounter, returns);
   if (ok) SaveKeyValues();
   AfterWrite();
   return ok;
 }
 
-bool TTableRec::RunInsert(const QStringList& BeforeLines, const QStringList& InsertLines, const QStringList& AfterLines, bool Counter) {
-  const bool returns = InsertLines.last().startsWith(QLatin1String("RETURNING "));
+bool TTableRec::RunInsert(const QStringList& BeforeLines, const QStringList& InsertLines, const QStringList& AfterLines, bool Counter,
+                          bool Returns) {
   TAmbVirtualDatabase* db = FQuery->Connection();
   bool own = false;
   for (int attempt = 1;; ++attempt) {
@@ -503,9 +531,9 @@ bool TTableRec::RunInsert(const QStringList& BeforeLines, const QStringList& Ins
       {
         // The insert's rows are the text's first; a later statement's error still raises.
         const auto keep = qScopeGuard([this, was = FQuery->AllResults] { FQuery->AllResults = was; });
-        FQuery->AllResults = own && returns;
-        RunStep(insert, returns);
-        if (returns && FQuery->Active() && !FQuery->IsEmpty())
+        FQuery->AllResults = own && Returns;
+        RunStep(insert, Returns);
+        if (Returns && FQuery->Active() && !FQuery->IsEmpty())
           for (int i = 0; i < FQuery->FieldCount(); ++i)
             returned.emplace_back(FQuery->Fields(i)->FieldName(), FQuery->Fields(i)->Value());
         if (FQuery->AllResults) FQuery->RaiseKeptError();

@@ -143,6 +143,9 @@ protected:
   // The record's statement through the central runner: shown and false on failure, or raised
   // when RaiseRecordErrors is on.
   bool RunSql(bool Open);
+  // Appends to an insert's text what reads the new row's keys (GetReturningList) back; false
+  // when it reads nothing.
+  bool AddKeyReadBack(QStringList& Lines) const;
   // Runs Lines (open when Open) on the record's query as one step of a multi-step write;
   // failures raise.
   void RunStep(const QStringList& Lines, bool Open);
@@ -155,13 +158,15 @@ private:
   void Close();
   void ReadStructure();
   void CopyStructure(const TTableRec& Source);
-  bool RunInsert(const QStringList& BeforeLines, const QStringList& InsertLines, const QStringList& AfterLines, bool Counter);
+  bool RunInsert(const QStringList& BeforeLines, const QStringList& InsertLines, const QStringList& AfterLines, bool Counter, bool Returns);
   void NotifyRecordChanged();
   bool DoAction(int Action, bool (TTableRec::*Step)());
 
   QString FDatabaseName;
   bool FActive = false;
   TFldRec* FIdentityField = nullptr;
+  QString FIdentitySequence;  // the sequence every new key is drawn from, or empty
+  QString FStructureName;     // the table the fields were read for
   std::unique_ptr<TFldsRec> FFldsSav;
   std::unique_ptr<TAmbQuery> FQuery;
   int FMonitorAction = 0;

@@ -110,10 +110,14 @@ BEGIN
       END IF;
     END IF;
   END IF;
-  IF TG_OP <> 'INSERT' AND TG_ARGV[1] <> '' AND EXISTS (SELECT 1 FROM AmbLocks) THEN
-    EXECUTE format('SELECT AmbDocumentHolder($1, array_agg(%I::text)) FROM amb_old', TG_ARGV[1]) INTO v_holder USING TG_TABLE_NAME;
-    IF v_holder IS NOT NULL THEN
-      RAISE EXCEPTION '%', v_holder USING ERRCODE = 'insufficient_privilege';
+  -- The subquery apart: a condition holding one is a statement of its own, started even when
+  -- the test before it already failed.
+  IF TG_OP <> 'INSERT' AND TG_ARGV[1] <> '' THEN
+    IF EXISTS (SELECT 1 FROM AmbLocks) THEN
+      EXECUTE format('SELECT AmbDocumentHolder($1, array_agg(%I::text)) FROM amb_old', TG_ARGV[1]) INTO v_holder USING TG_TABLE_NAME;
+      IF v_holder IS NOT NULL THEN
+        RAISE EXCEPTION '%', v_holder USING ERRCODE = 'insufficient_privilege';
+      END IF;
     END IF;
   END IF;
   RETURN NULL;
