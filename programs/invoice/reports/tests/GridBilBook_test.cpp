@@ -259,11 +259,10 @@ TEST_F(GridBilBookTest, DeletedRowReturnsAfterTheFilterChanges) {
   ConfirmFilter();
   EXPECT_EQ(Rows({}), "31:; 32:");
 
-  // The window's tables go when it closes.
-  const QString b1 = Grid->B1Table(), book = Grid->BookTable();
-  EXPECT_TRUE(SessionHas(b1));
+  // The window's table goes when it closes.
+  const QString book = Grid->BookTable();
+  EXPECT_TRUE(SessionHas(book));
   Grid->close();
-  EXPECT_FALSE(SessionHas(b1));
   EXPECT_FALSE(SessionHas(book));
 }
 
