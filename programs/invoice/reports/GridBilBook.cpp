@@ -282,18 +282,16 @@ void TGridBilBook::BuildQuery() {
         QStringLiteral("CASE WHEN COALESCE(B1.FlgStr,0)<>0 THEN 'Сторно' END,"),
         QStringLiteral("CASE WHEN ROUND(B1.SumBill,2)-ROUND(B1.SumPay,2)<>0 THEN 'Частич.' END,"),
         // A legal entity's name is the one its INN comes with; the union of every reference is
-        // asked only for the other correspondents, as the union's columns are read from whole rows.
-        QStringLiteral("CASE WHEN B1.SprRec=1 THEN Rec.name::VARCHAR(255) ELSE Ref.Name END, B1.SumPay, B1.SumBill"),
+        // asked only for the other correspondents, each row's by its key, as the union's columns
+        // are read from whole rows.
+        QStringLiteral("CASE WHEN B1.SprRec=1 THEN Rec.name::VARCHAR(255) ELSE (SELECT a.Name FROM AllRef a"
+                       " WHERE a.CodeSpr=B1.SprRec AND a.Code=B1.CodeRec) END, B1.SumPay, B1.SumBill"),
         // The rows are numbered in the order of date and number before the joins widen them.
         QStringLiteral("FROM (SELECT t.*, row_number() OVER (ORDER BY t.DateReg NULLS FIRST, t.NumReg NULLS FIRST, t.KeyLsp NULLS FIRST) n"),
         QStringLiteral("FROM (") + VatBookSplitSelect(where, ship, Direction(), TDateTime(), FHasBillFix, CodVidOperExpr()) +
             QStringLiteral(") t) B1"),
         QStringLiteral("LEFT JOIN Firm Rec ON B1.SprRec=1 AND Rec.Code=B1.CodeRec"),
-        QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay"),
-        // Looked up row by row (OFFSET 0 keeps the union from being hashed whole), so that the
-        // server remembers each correspondent's name for the next of its rows.
-        QStringLiteral("LEFT JOIN LATERAL (SELECT a.Name FROM AllRef a WHERE B1.SprRec<>1 AND a.CodeSpr=B1.SprRec AND a.Code=B1.CodeRec"
-                       " OFFSET 0) Ref ON true;")};
+        QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay;")};
   }
   // Made once, for the first query in that order.
   if (byNumber) sql << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + b + QStringLiteral("_order ON ") + b + QStringLiteral(" (DateReg, (NumReg IS NULL), Id);");

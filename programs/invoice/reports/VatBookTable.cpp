@@ -76,7 +76,8 @@ QString RowLevels(const QString& Sel, const QString& Rows, const QString& Cond, 
   if (ByShipment) {
     // The latest allocation of each invoice: its date, its greatest key of that date and its
     // payment; the sum of all of them. The allocations are sorted once, not each invoice's
-    // apart; an invoice whose allocations have no date has no latest one.
+    // apart; an invoice whose allocations have no date has no latest one. The selection holds
+    // each invoice once, so its allocations are joined to it rather than its keys hashed apart.
     const QString lastPay = QStringLiteral("CASE WHEN s.DatePay IS NOT NULL THEN s.KeyPay END");
     return Sel + QStringLiteral(" (KeyBill,SumBill,") + cols + QStringLiteral(") AS (SELECT Bil.KeyBill,ROUND(Bil.SumPrc,2),") + values +
            QStringLiteral(" FROM bill Bil\n") + Cond + QStringLiteral("),\n") + Rows +
@@ -85,8 +86,8 @@ QString RowLevels(const QString& Sel, const QString& Rows, const QString& Cond, 
            QStringLiteral(" FlgStr\nFROM ") + Sel +
            QStringLiteral(" b LEFT JOIN (SELECT DISTINCT ON (l.KeyBill) l.KeyBill, l.DatePay, l.KeyLsp, l.KeyPay,"
                           " SUM(l.SumPay) OVER (PARTITION BY l.KeyBill) SumPay\n"
-                          "FROM listpay l WHERE l.KeyBill IN (SELECT KeyBill FROM ") +
-           Sel + QStringLiteral(")\nORDER BY l.KeyBill, l.DatePay DESC NULLS LAST, l.KeyLsp DESC) s ON s.KeyBill=b.KeyBill\n") +
+                          "FROM listpay l JOIN ") +
+           Sel + QStringLiteral(" k ON k.KeyBill=l.KeyBill\nORDER BY l.KeyBill, l.DatePay DESC NULLS LAST, l.KeyLsp DESC) s ON s.KeyBill=b.KeyBill\n") +
            StornoPayJoin(lastPay) + keep + QLatin1Char(')');
   }
   // The share is exact: a float share would move kopecks between the rate columns. It is taken
