@@ -264,17 +264,16 @@ void TGridBilBook::BuildQuery() {
         // The book shows, prints and totals its money in kopecks: a payment's share of an invoice
         // is rounded as it enters the book, so the total is the sum of the lines printed.
         QStringLiteral("SumAll NUMERIC(19,2), ") + money.join(QStringLiteral(" NUMERIC(19,2), ")) + QStringLiteral(" NUMERIC(19,2),"),
-        // The split's own sums of the row stay beside it for the report by invoice types.
-        QStringLiteral("KeyBill INTEGER, KeyPay INTEGER, FStr VARCHAR(6), FPart VARCHAR(7), Name VARCHAR(255),"),
-        QStringLiteral("SumPay NUMERIC(19,4), SumBill NUMERIC(19,4));"),
+        QStringLiteral("KeyBill INTEGER, KeyPay INTEGER, FStr VARCHAR(6), FPart VARCHAR(7), Name VARCHAR(255));"),
         QStringLiteral("INSERT INTO ") + b + QStringLiteral(" (Id, NN, KeyField, DateReg, DateRegSt, NumReg, NumPay, CodVidOper, DateTrb, NumTrb,"),
         QStringLiteral("DateCom, DatePay, DatePaySt, DateAcc, SprRec, CodeRec, Inn, KPP, SumAll, ") + money.join(QLatin1Char(',')) +
-            QStringLiteral(", KeyBill, KeyPay, FStr, FPart, Name, SumPay, SumBill)"),
+            QStringLiteral(", KeyBill, KeyPay, FStr, FPart, Name)"),
         QStringLiteral("SELECT B1.n, LTRIM(B1.NumReg), B1.") + KeyColumn() + QStringLiteral(", B1.DateReg, to_char(B1.DateReg,'DD.MM.YYYY'), B1.NumReg,"),
-        // The payment's number, the invoice's own operation code (or '02' at the workplaces of
-        // advances; read with the invoice by the split), and a legal entity's INN and KPP (a KPP
-        // of one letter is none).
-        QStringLiteral("LEFT(Pay.numrec,10), COALESCE(B1.CodVidOper,'01'),"),
+        // The payment's number (asked by its key, for a row with a payment only), the invoice's
+        // own operation code (or '02' at the workplaces of advances; read with the invoice by the
+        // split), and a legal entity's INN and KPP (a KPP of one letter is none).
+        QStringLiteral("CASE WHEN B1.KeyPay IS NOT NULL THEN (SELECT LEFT(Pay.numrec,10) FROM pay Pay WHERE Pay.KeyPay=B1.KeyPay) END,"
+                       " COALESCE(B1.CodVidOper,'01'),"),
         QStringLiteral("B1.DateTrb, B1.NumTrb, B1.DateCom, B1.DatePay, to_char(B1.DatePay,'DD.MM.YYYY'), B1.DateAcc, B1.SprRec, B1.CodeRec,"),
         QStringLiteral("Rec.Inn, CASE WHEN Rec.Code IS NULL THEN NULL WHEN length(rtrim(COALESCE(Rec.KPP,'0')))<2 THEN '' ELSE Rec.KPP END,"),
         (ship ? QStringLiteral("B1.SumBill, ") : QStringLiteral("B1.SumPay, ")) + QStringLiteral("B1.") + money.join(QStringLiteral(",B1.")) +
@@ -285,13 +284,12 @@ void TGridBilBook::BuildQuery() {
         // asked only for the other correspondents, each row's by its key, as the union's columns
         // are read from whole rows.
         QStringLiteral("CASE WHEN B1.SprRec=1 THEN Rec.name::VARCHAR(255) ELSE (SELECT a.Name FROM AllRef a"
-                       " WHERE a.CodeSpr=B1.SprRec AND a.Code=B1.CodeRec) END, B1.SumPay, B1.SumBill"),
+                       " WHERE a.CodeSpr=B1.SprRec AND a.Code=B1.CodeRec) END"),
         // The rows are numbered in the order of date and number before the joins widen them.
         QStringLiteral("FROM (SELECT t.*, row_number() OVER (ORDER BY t.DateReg NULLS FIRST, t.NumReg NULLS FIRST, t.KeyLsp NULLS FIRST) n"),
         QStringLiteral("FROM (") + VatBookSplitSelect(where, ship, Direction(), TDateTime(), FHasBillFix, CodVidOperExpr()) +
             QStringLiteral(") t) B1"),
-        QStringLiteral("LEFT JOIN Firm Rec ON B1.SprRec=1 AND Rec.Code=B1.CodeRec"),
-        QStringLiteral("LEFT JOIN pay Pay ON Pay.KeyPay=B1.KeyPay;")};
+        QStringLiteral("LEFT JOIN Firm Rec ON B1.SprRec=1 AND Rec.Code=B1.CodeRec;")};
   }
   // Made once, for the first query in that order.
   if (byNumber) sql << QStringLiteral("CREATE INDEX IF NOT EXISTS ") + b + QStringLiteral("_order ON ") + b + QStringLiteral(" (DateReg, (NumReg IS NULL), Id);");
@@ -461,8 +459,12 @@ void TGridBilBook::BtnByTypeClick() {
   QStringList sql{
       QStringLiteral("DROP TABLE IF EXISTS tmp_q1, tmp_q2, tmp_ByType;"),
       QStringLiteral("CREATE TEMP TABLE tmp_q1 (CodeType INTEGER, SumBase NUMERIC(19,4), SumTax NUMERIC(19,4));"),
-      QStringLiteral("INSERT INTO tmp_q1 SELECT COALESCE(Bil.CodeType,0), SUM(ROUND(B.SumPay,2)), 0 FROM ") + book +
-          QStringLiteral(" B JOIN bill Bil ON Bil.KeyBill=B.KeyBill"),
+      // A row's paid sum: by invoices the sum of all its allocations, kept with 4 decimals as
+      // the split keeps it; by payments the row's own allocation, its sum in the book.
+      QStringLiteral("INSERT INTO tmp_q1 SELECT COALESCE(Bil.CodeType,0), SUM(") +
+          (ship ? QStringLiteral("ROUND((SELECT SUM(p.SumPay) FROM listpay p WHERE p.KeyBill=B.KeyBill)::NUMERIC(19,4),2)")
+                : QStringLiteral("B.SumAll")) +
+          QStringLiteral("), 0 FROM ") + book + QStringLiteral(" B JOIN bill Bil ON Bil.KeyBill=B.KeyBill"),
       QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM listblc l WHERE l.KeyBill=B.KeyBill) GROUP BY COALESCE(Bil.CodeType,0);")};
   if (ship) {
     sql << QStringLiteral("INSERT INTO tmp_q1 SELECT l.CodeType, SUM(ROUND(l.SumBase,2)), SUM(ROUND(l.SumTax,2)) FROM listblc l") +
@@ -473,8 +475,9 @@ void TGridBilBook::BtnByTypeClick() {
         << QStringLiteral("INSERT INTO tmp_q2 SELECT l.KeyBill, l.CodeType, ROUND(l.SumBase,2),") +
                QStringLiteral(" (SELECT SUM(ROUND(t.SumAll,2)) FROM listtax t WHERE t.keyblc=l.keyBlc) FROM listblc l") +
                QStringLiteral(" WHERE l.KeyBill IN (SELECT KeyBill FROM ") + book + QStringLiteral(");")
-        << QStringLiteral("UPDATE tmp_q2 q SET Kft=s.p/NULLIF(s.b,0) FROM (SELECT KeyBill, SUM(SumPay) p, MAX(SumBill) b FROM ") + book +
-               QStringLiteral(" GROUP BY KeyBill) s WHERE s.KeyBill=q.KeyBill;")
+        << QStringLiteral("UPDATE tmp_q2 q SET Kft=s.p/NULLIF(s.b,0) FROM (SELECT B.KeyBill, SUM(B.SumAll::NUMERIC(19,4)) p,"
+                          " MAX(ROUND(Bil.SumPrc,2)::NUMERIC(19,4)) b FROM ") +
+               book + QStringLiteral(" B JOIN bill Bil ON Bil.KeyBill=B.KeyBill GROUP BY B.KeyBill) s WHERE s.KeyBill=q.KeyBill;")
         << QStringLiteral("UPDATE tmp_q2 SET SumBase=ROUND(ROUND(SumBase*Kft,4),2), SumTax=ROUND(ROUND(SumTax*Kft,4),2);")
         << QStringLiteral("INSERT INTO tmp_q1 SELECT CodeType, SUM(SumBase), SUM(SumTax) FROM tmp_q2 GROUP BY CodeType;")
         << QStringLiteral("DROP TABLE tmp_q2;");

@@ -203,12 +203,18 @@ QString SplitStatement(const QString& Where, bool ByShipment, int Direction, TDa
     rows = QStringLiteral("al");
   }
   // The invoices to split: without corrections brought in, those of the selection (by invoices
-  // each once already). An invoice the kept rows leave out is split for nothing, but the rows
-  // are then read once, as they are written, rather than kept apart for the keys.
-  const QString keys = rows == QLatin1String("rw")
-                           ? (ByShipment ? QStringLiteral("SELECT KeyBill k FROM sel") : QStringLiteral("SELECT DISTINCT KeyBill k FROM sel"))
-                           : QStringLiteral("SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL");
-  levels += QStringLiteral(",\nks AS (") + keys + QStringLiteral("),\nsp AS (") + SplitLevel(QStringLiteral("ks")) + QLatin1Char(')');
+  // each once already, read from it as they stand). An invoice the kept rows leave out is split
+  // for nothing, but the rows are then read once, as they are written, rather than kept apart
+  // for the keys.
+  QString keys = QStringLiteral("(SELECT KeyBill k FROM sel)");
+  if (rows != QLatin1String("rw") || !ByShipment) {
+    levels += QStringLiteral(",\nks AS (") +
+              (rows == QLatin1String("rw") ? QStringLiteral("SELECT DISTINCT KeyBill k FROM sel")
+                                           : QStringLiteral("SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL")) +
+              QLatin1Char(')');
+    keys = QStringLiteral("ks");
+  }
+  levels += QStringLiteral(",\nsp AS (") + SplitLevel(keys) + QLatin1Char(')');
   return levels +
          QStringLiteral("\nSELECT a.KeyLsp,a.KeyBill,a.KeyPay,a.SumPay,a.Koeff,a.DatePay,a.DateReg,a.NumReg,a.DateTrb,a.NumTrb,a.DateCom,"
                         "a.DateAcc,a.CodeRec,a.SprRec,a.SumBill,a.SumAllOther,a.NDSOther,a.FlgStr,") +
