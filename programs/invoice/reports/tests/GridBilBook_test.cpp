@@ -255,12 +255,14 @@ TEST_F(GridBilBookTest, DeletedRowReturnsAfterTheFilterChanges) {
   ASSERT_TRUE(Grid->GetDataSet()->Locate(QStringLiteral("KeyField"), Variant(31), {}));
   Press(actDelete);
   EXPECT_EQ(Rows({}), "32:");
+  EXPECT_EQ(Totals(), "40,00р| | | | || | |40,00р") << "the totals leave the deleted row out";
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT COUNT(*) FROM bill WHERE keybill=31")), QStringLiteral("1"));
   Grid->Reopen();
   EXPECT_EQ(Rows({}), "32:") << "a refresh keeps the working table";
 
   ConfirmFilter();
   EXPECT_EQ(Rows({}), "31:; 32:");
+  EXPECT_EQ(Totals(), "158,00р|100,00р|18,00р| | || | |40,00р");
 
   // The window's table goes when it closes.
   const QString book = Grid->BookTable();
