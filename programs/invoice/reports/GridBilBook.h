@@ -15,11 +15,12 @@ class TFltWrpPlace;
 class TFltCou;
 class TPrBookXls;
 
-// "Книга продаж" / "Книга покупок": the VAT book of a period. The working table #B1 (the VAT
-// split of the invoices or of their payment allocations) is built once per confirmed filter;
-// the book table #Book is made from it by every query, so deleting a row from the book only
-// takes it out of #B1 until the filter changes. Both carry the window's own suffix, so two
-// book windows on one connection keep their own, and both are dropped when the window closes.
+// "Книга продаж" / "Книга покупок": the VAT book of a period. The book table #Book is written
+// straight from the VAT split of the invoices or of their payment allocations once per
+// confirmed filter; sorting, refreshing and the reports read it again, so deleting a row from
+// the book only takes it out of #Book until the filter changes. It carries the window's own
+// suffix, so two book windows on one connection keep their own, and it is dropped when the
+// window closes.
 class TGridBilBook : public TGridTools {
   Q_OBJECT
 public:
@@ -33,8 +34,7 @@ public:
   bool ByShipmentFlag = true;
   // The book goes by invoices (true) or by payment allocations.
   bool ByShipment() const;
-  // The names of the two tables on the server (tmp_b1_<n>, tmp_book_<n>).
-  QString B1Table() const;
+  // The name of the book table on the server (tmp_book_<n>).
   QString BookTable() const;
   // "#Book_<n>": the name the tax-office writers take.
   QString BookName() const;

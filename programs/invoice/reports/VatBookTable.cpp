@@ -76,7 +76,8 @@ QString RowLevels(const QString& Sel, const QString& Rows, const QString& Cond, 
   if (ByShipment) {
     // The latest allocation of each invoice: its date, its greatest key of that date and its
     // payment; the sum of all of them. The allocations are sorted once, not each invoice's
-    // apart; an invoice whose allocations have no date has no latest one.
+    // apart; an invoice whose allocations have no date has no latest one. The selection holds
+    // each invoice once, so its allocations are joined to it rather than its keys hashed apart.
     const QString lastPay = QStringLiteral("CASE WHEN s.DatePay IS NOT NULL THEN s.KeyPay END");
     return Sel + QStringLiteral(" (KeyBill,SumBill,") + cols + QStringLiteral(") AS (SELECT Bil.KeyBill,ROUND(Bil.SumPrc,2),") + values +
            QStringLiteral(" FROM bill Bil\n") + Cond + QStringLiteral("),\n") + Rows +
@@ -85,8 +86,8 @@ QString RowLevels(const QString& Sel, const QString& Rows, const QString& Cond, 
            QStringLiteral(" FlgStr\nFROM ") + Sel +
            QStringLiteral(" b LEFT JOIN (SELECT DISTINCT ON (l.KeyBill) l.KeyBill, l.DatePay, l.KeyLsp, l.KeyPay,"
                           " SUM(l.SumPay) OVER (PARTITION BY l.KeyBill) SumPay\n"
-                          "FROM listpay l WHERE l.KeyBill IN (SELECT KeyBill FROM ") +
-           Sel + QStringLiteral(")\nORDER BY l.KeyBill, l.DatePay DESC NULLS LAST, l.KeyLsp DESC) s ON s.KeyBill=b.KeyBill\n") +
+                          "FROM listpay l JOIN ") +
+           Sel + QStringLiteral(" k ON k.KeyBill=l.KeyBill\nORDER BY l.KeyBill, l.DatePay DESC NULLS LAST, l.KeyLsp DESC) s ON s.KeyBill=b.KeyBill\n") +
            StornoPayJoin(lastPay) + keep + QLatin1Char(')');
   }
   // The share is exact: a float share would move kopecks between the rate columns. It is taken
@@ -165,10 +166,27 @@ QString Shares(bool ByShipment) {
   return cols.join(QStringLiteral(",\n"));
 }
 
-// The one statement that fills T: the selection, its corrected invoices left out (and, with a
-// FixDate, the corrections of the rest brought in), the split of their invoices by rate.
-QString FillStatement(const QString& T, const QString& Where, bool ByShipment, int Direction, TDateTime FixDate, bool HasFix,
-                      const QString& OpCode) {
+// The table's columns and their types, in its order.
+const char* const kTableColumns[][2] = {
+    {"KeyLsp", "INTEGER"},          {"KeyBill", "INTEGER"},        {"KeyPay", "INTEGER"},         {"SumPay", "NUMERIC(19,4)"},
+    {"Koeff", "NUMERIC"},           {"DatePay", "TIMESTAMP(0)"},   {"DateReg", "TIMESTAMP(0)"},   {"NumReg", "VARCHAR(10)"},
+    {"NumBil", "VARCHAR(25)"},      {"DateTrb", "TIMESTAMP(0)"},   {"NumTrb", "VARCHAR(10)"},     {"DateCom", "TIMESTAMP(0)"},
+    {"DateAcc", "TIMESTAMP(0)"},    {"CodeRec", "INTEGER"},        {"SprRec", "SMALLINT"},        {"SumBill", "NUMERIC(19,4)"},
+    {"SumAll18", "NUMERIC(19,4)"},  {"NDS18", "NUMERIC(19,4)"},    {"SumAll10", "NUMERIC(19,4)"}, {"NDS10", "NUMERIC(19,4)"},
+    {"SumAllOther", "NUMERIC(19,4)"}, {"NDSOther", "NUMERIC(19,4)"}, {"SumAll0", "NUMERIC(19,4)"}, {"SumAll20", "NUMERIC(19,4)"},
+    {"NDS20", "NUMERIC(19,4)"},     {"SumFree", "NUMERIC(19,4)"},  {"FlgStr", "INTEGER"}};
+
+// The columns the split fills, in the order its select gives them.
+QString FilledColumns(const QString& OpCode) {
+  return QStringLiteral("KeyLsp,KeyBill,KeyPay,SumPay,Koeff,DatePay,DateReg,NumReg,DateTrb,NumTrb,DateCom,DateAcc,CodeRec,SprRec,SumBill,"
+                        "SumAllOther,NDSOther,FlgStr,") +
+         (OpCode.isEmpty() ? QString() : QStringLiteral("CodVidOper,")) + QStringLiteral("SumAll18,NDS18,SumAll10,NDS10,SumAll0,SumAll20,NDS20,SumFree");
+}
+
+// The one statement that splits: the selection, its corrected invoices left out (and, with a
+// FixDate, the corrections of the rest brought in), the split of their invoices by rate, in the
+// order of FilledColumns.
+QString SplitStatement(const QString& Where, bool ByShipment, int Direction, TDateTime FixDate, bool HasFix, const QString& OpCode) {
   // A corrected invoice and its storno leave the book by invoices; with a FixDate the
   // corrections of the selected invoices come back. The invoice's key is never null, and the
   // keys to leave out are hashed once rather than the corrections read again for each invoice.
@@ -185,21 +203,34 @@ QString FillStatement(const QString& T, const QString& Where, bool ByShipment, i
     rows = QStringLiteral("al");
   }
   // The invoices to split: without corrections brought in, those of the selection (by invoices
-  // each once already). An invoice the kept rows leave out is split for nothing, but the rows
-  // are then read once, as they are written, rather than kept apart for the keys.
-  const QString keys = rows == QLatin1String("rw")
-                           ? (ByShipment ? QStringLiteral("SELECT KeyBill k FROM sel") : QStringLiteral("SELECT DISTINCT KeyBill k FROM sel"))
-                           : QStringLiteral("SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL");
-  levels += QStringLiteral(",\nks AS (") + keys + QStringLiteral("),\nsp AS (") + SplitLevel(QStringLiteral("ks")) + QLatin1Char(')');
-  const QString op = OpCode.isEmpty() ? QString() : QStringLiteral("CodVidOper,");
-  return QStringLiteral("INSERT INTO ") + T +
-         QStringLiteral(" (KeyLsp,KeyBill,KeyPay,SumPay,Koeff,DatePay,DateReg,NumReg,DateTrb,NumTrb,DateCom,DateAcc,CodeRec,SprRec,SumBill,"
-                        "SumAllOther,NDSOther,FlgStr,") +
-         op + QStringLiteral("SumAll18,NDS18,SumAll10,NDS10,SumAll0,SumAll20,NDS20,SumFree)\n") + levels +
+  // each once already, read from it as they stand). An invoice the kept rows leave out is split
+  // for nothing, but the rows are then read once, as they are written, rather than kept apart
+  // for the keys.
+  QString keys = QStringLiteral("(SELECT KeyBill k FROM sel)");
+  if (rows != QLatin1String("rw") || !ByShipment) {
+    levels += QStringLiteral(",\nks AS (") +
+              (rows == QLatin1String("rw") ? QStringLiteral("SELECT DISTINCT KeyBill k FROM sel")
+                                           : QStringLiteral("SELECT DISTINCT KeyBill k FROM ") + rows + QStringLiteral(" WHERE KeyBill IS NOT NULL")) +
+              QLatin1Char(')');
+    keys = QStringLiteral("ks");
+  }
+  levels += QStringLiteral(",\nsp AS (") + SplitLevel(keys) + QLatin1Char(')');
+  return levels +
          QStringLiteral("\nSELECT a.KeyLsp,a.KeyBill,a.KeyPay,a.SumPay,a.Koeff,a.DatePay,a.DateReg,a.NumReg,a.DateTrb,a.NumTrb,a.DateCom,"
                         "a.DateAcc,a.CodeRec,a.SprRec,a.SumBill,a.SumAllOther,a.NDSOther,a.FlgStr,") +
          (OpCode.isEmpty() ? QString() : QStringLiteral("a.CodVidOper,")) + QStringLiteral("\n") +
          Shares(ByShipment) + QStringLiteral("\nFROM ") + rows + QStringLiteral(" a LEFT JOIN sp s ON s.KeyBill=a.KeyBill");
+}
+
+// The statements that make TableName anew and fill it.
+QStringList TableSql(const QString& Where, const QString& TableName, bool ByShipment, int Direction, TDateTime FixDate, bool HasFix) {
+  const QString t = CheckedTemp(TableName);
+  QStringList cols;
+  for (const auto& c : kTableColumns) cols << QLatin1String(c[0]) + QLatin1Char(' ') + QLatin1String(c[1]);
+  return {QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
+          QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(");"),
+          QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (") + FilledColumns(QString()) + QStringLiteral(")\n") +
+              SplitStatement(Where, ByShipment, Direction, FixDate, HasFix, QString()) + QLatin1Char(';')};
 }
 
 }  // namespace
@@ -211,25 +242,25 @@ QStringList VatBookMoneyColumns() {
 
 bool VatBookHasFixTable(const QString& DatabaseName) { return TableExists(QStringLiteral("AmbBillFix"), DatabaseName); }
 
-QStringList VatBookTableSql(const QString& Where, const QString& TableName, bool ByShipment, int Direction, TDateTime FixDate,
-                            bool HasFix, const QString& OpCode) {
-  const QString t = CheckedTemp(TableName);
-  return {QStringLiteral("DROP TABLE IF EXISTS ") + t + QLatin1Char(';'),
-          QStringLiteral("CREATE TEMP TABLE ") + t + QStringLiteral(" (KeyLsp INTEGER, KeyBill INTEGER, KeyPay INTEGER,"),
-          QStringLiteral("SumPay NUMERIC(19,4), Koeff NUMERIC, DatePay TIMESTAMP(0), DateReg TIMESTAMP(0),"),
-          QStringLiteral("NumReg VARCHAR(10), NumBil VARCHAR(25), DateTrb TIMESTAMP(0), NumTrb VARCHAR(10),"),
-          QStringLiteral("DateCom TIMESTAMP(0), DateAcc TIMESTAMP(0), CodeRec INTEGER, SprRec SMALLINT,"),
-          QStringLiteral("SumBill NUMERIC(19,4), SumAll18 NUMERIC(19,4), NDS18 NUMERIC(19,4), SumAll10 NUMERIC(19,4),"),
-          QStringLiteral("NDS10 NUMERIC(19,4), SumAllOther NUMERIC(19,4), NDSOther NUMERIC(19,4), SumAll0 NUMERIC(19,4),"),
-          QStringLiteral("SumAll20 NUMERIC(19,4), NDS20 NUMERIC(19,4), SumFree NUMERIC(19,4), FlgStr INTEGER") +
-              (OpCode.isEmpty() ? QString() : QStringLiteral(", CodVidOper VARCHAR(2)")) + QStringLiteral(");"),
-          FillStatement(t, Where, ByShipment, Direction, FixDate, HasFix, OpCode) + QLatin1Char(';')};
+QString VatBookSplitSelect(const QString& Where, bool ByShipment, int Direction, TDateTime FixDate, bool HasFix, const QString& OpCode) {
+  // Each column of the type the table gives it, so that the rows round as they would be stored.
+  const QStringList filled = FilledColumns(OpCode).split(QLatin1Char(','));
+  QStringList typed;
+  for (const auto& c : kTableColumns) {
+    const QString name = QLatin1String(c[0]);
+    typed << (filled.contains(name) ? QStringLiteral("s.") + name : QStringLiteral("NULL")) + QStringLiteral("::") + QLatin1String(c[1]) +
+                 QLatin1Char(' ') + name;
+  }
+  if (!OpCode.isEmpty()) typed << QStringLiteral("s.CodVidOper::VARCHAR(2) CodVidOper");
+  return QStringLiteral("SELECT ") + typed.join(QLatin1Char(',')) + QStringLiteral("\nFROM (") +
+         SplitStatement(Where, ByShipment, Direction, FixDate, HasFix, OpCode) + QStringLiteral(") s (") + FilledColumns(OpCode) +
+         QLatin1Char(')');
 }
 
 bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& TableName, bool ByShipment, int Direction,
                        TDateTime FixDate) {
   if (!Query) throw EAmbError(QStringLiteral("BuildVatBookTable: нет запроса"));
-  const QStringList fill = VatBookTableSql(Where, TableName, ByShipment, Direction, FixDate, VatBookHasFixTable(Query->DatabaseName()));
+  const QStringList fill = TableSql(Where, TableName, ByShipment, Direction, FixDate, VatBookHasFixTable(Query->DatabaseName()));
   const bool own = !QueryInTransaction(Query);
   // One round trip: the table made anew and filled by one statement.
   QStringList sql;

@@ -17,11 +17,12 @@ class TAmbQuery;
 bool BuildVatBookTable(TAmbQuery* Query, const QString& Where, const QString& TableName, bool ByShipment, int Direction,
                        TDateTime FixDate);
 
-// The statements BuildVatBookTable sends, for a caller that sends them with its own in one
-// round trip; HasFix: the database has the corrections table (VatBookHasFixTable). OpCode,
-// when given, is an expression over Bil the table keeps in one more column, CodVidOper.
-QStringList VatBookTableSql(const QString& Where, const QString& TableName, bool ByShipment, int Direction, TDateTime FixDate,
-                            bool HasFix, const QString& OpCode = QString());
+// The rows BuildVatBookTable writes, as one select with the table's columns and types, for a
+// caller that reads them in a statement of its own; HasFix: the database has the corrections
+// table (VatBookHasFixTable). OpCode, when given, is an expression over Bil kept in one more
+// column, CodVidOper.
+QString VatBookSplitSelect(const QString& Where, bool ByShipment, int Direction, TDateTime FixDate, bool HasFix,
+                           const QString& OpCode = QString());
 bool VatBookHasFixTable(const QString& DatabaseName);
 
 // The money columns of the table, in their order, after the correspondent columns.

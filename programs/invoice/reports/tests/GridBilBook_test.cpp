@@ -198,9 +198,12 @@ TEST_F(GridBilBookTest, ReportByInvoiceTypes) {
   // By invoices: the lines by their type, an invoice without lines by its own type with its
   // payments; by payments: each line's share of the paid part.
   const Case cases[] = {
-      {0, true, "ОХР|Охрана|100,00р|18,00р|118,00р; УСЛ|Услуги|||; |Итого|100,00р|18,00р|118,00р"},
+      {0, true, "ОХР|Охрана|100,00р|18,00р|118,00р; УСЛ|Услуги|40,01р||40,01р; |Итого|140,01р|18,00р|158,01р"},
       {1, true, "УСЛ|Услуги|50,00р|5,00р|55,00р; |Итого|50,00р|5,00р|55,00р"},
   };
+  // The invoice without lines paid in two allocations.
+  Admin->Exec(QStringLiteral("INSERT INTO listpay (keylsp, KeyBill, KeyPay, DatePay, SumPay) VALUES (54, 32, 61, '2024-03-11', 25.004),"
+                             " (55, 32, 61, '2024-03-12', 15.004)"));
   for (const Case& c : cases) {
     Open(c.Direction, c.ByShipment, Month(2024, 3), Month(2024, 3));
     QString title, rows;
@@ -252,18 +255,19 @@ TEST_F(GridBilBookTest, DeletedRowReturnsAfterTheFilterChanges) {
   ASSERT_TRUE(Grid->GetDataSet()->Locate(QStringLiteral("KeyField"), Variant(31), {}));
   Press(actDelete);
   EXPECT_EQ(Rows({}), "32:");
+  EXPECT_EQ(Totals(), "40,00р| | | | || | |40,00р") << "the totals leave the deleted row out";
   EXPECT_EQ(Admin->Scalar(QStringLiteral("SELECT COUNT(*) FROM bill WHERE keybill=31")), QStringLiteral("1"));
   Grid->Reopen();
   EXPECT_EQ(Rows({}), "32:") << "a refresh keeps the working table";
 
   ConfirmFilter();
   EXPECT_EQ(Rows({}), "31:; 32:");
+  EXPECT_EQ(Totals(), "158,00р|100,00р|18,00р| | || | |40,00р");
 
-  // The window's tables go when it closes.
-  const QString b1 = Grid->B1Table(), book = Grid->BookTable();
-  EXPECT_TRUE(SessionHas(b1));
+  // The window's table goes when it closes.
+  const QString book = Grid->BookTable();
+  EXPECT_TRUE(SessionHas(book));
   Grid->close();
-  EXPECT_FALSE(SessionHas(b1));
   EXPECT_FALSE(SessionHas(book));
 }
 
