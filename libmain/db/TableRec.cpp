@@ -205,16 +205,19 @@ void TTableRec::ReadStructure() {
   if (FieldCount() > 0) {
     // Result metadata does not tell serial columns, nor the sequence of either kind: the
     // catalogue does. The sequence is kept only where every new row's key is drawn from it.
+    // The table's name as a literal of the text, not a parameter: a text naming one of the
+    // session's temporary tables is asked on the session's own connection, where that table
+    // hides the shared one of its name, as it does for the insert.
+    const QString tbl = SqlStrLiteral(RecName());
     FQuery->SetParamCheck(true);
     FQuery->SQL().Assign({QStringLiteral("SELECT a.attname, CASE WHEN a.attidentity <> '' OR pg_get_expr(d.adbin, d.adrelid) ="),
                           QStringLiteral("         format('nextval(%L::regclass)', s.seq::regclass) THEN s.seq END"),
                           QStringLiteral("FROM pg_attribute a"),
                           QStringLiteral("LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"),
-                          QStringLiteral("CROSS JOIN LATERAL (SELECT pg_get_serial_sequence(:tbl, a.attname) AS seq) s"),
-                          QStringLiteral("WHERE a.attrelid = to_regclass(:tbl) AND a.attnum > 0 AND NOT a.attisdropped"),
+                          QStringLiteral("CROSS JOIN LATERAL (SELECT pg_get_serial_sequence(") + tbl + QStringLiteral(", a.attname) AS seq) s"),
+                          QStringLiteral("WHERE a.attrelid = to_regclass(") + tbl + QStringLiteral(") AND a.attnum > 0 AND NOT a.attisdropped"),
                           QStringLiteral("  AND (a.attidentity <> '' OR s.seq IS NOT NULL) AND (COALESCE(:col, '') = '' OR a.attname = :col)"),
                           QStringLiteral("ORDER BY a.attnum LIMIT 1")});
-    FQuery->SetParamValue(QStringLiteral("tbl"), Variant(RecName()));
     FQuery->SetParamValue(QStringLiteral("col"), Variant(autoInc ? autoInc->FieldName() : QString()));
     try {
       RunQuery(FQuery.get(), true);
