@@ -301,206 +301,248 @@ void TGroupsSql::BuildScript(QStringList& Lines) {
   QStringList insert;
   const bool total = Groups.ShowSums && nG > 0 && nS > 0;
   if (nG > 0) {
-    // The base rows are summed by their exact values first and only those few rows by the
-    // case-free keys: upper() and MIN() on every base row cost more than the whole grouping.
-    // The summed rows come in the window's order, so the second grouping and the window share
-    // that one sort whatever the planner guesses of the groups' count.
-    QStringList inner, rawKeys, outer, outerNames, outerKeys, having, same;
-    // The keys whose text tells two values apart exactly as the values themselves are told apart.
-    QList<bool> textKey;
-    int numericKeys = 0;
-    for (int i = 0; i < nG; ++i) {
-      const QString f = TQGroups::FieldSql(g(i).FieldName);
-      const QString name = StagedGroupName(i);
-      inner << f + QLatin1Char(' ') + name;
-      // Any order of the keys gives the same groups; the sort compares the keys that are not text
-      // first, cheaper than collated text.
-      if (IsTextType(g(i).DataType)) rawKeys << f;
-      else rawKeys.insert(numericKeys++, f);
-      TQGrouped staged = g(i);
-      staged.FieldName = name;
-      const QString shown = Groups.GroupSelectExpr(staged, false);
-      outer << shown + QLatin1Char(' ') + gAlias(i);
-      outerNames << gAlias(i);
-      const bool caseFree = TQGroups::IsCaseFreeText(staged);
-      if (caseFree) inner << GroupOrderExpr(g(i)) + QLatin1Char(' ') + StagedKeyName(i);
-      outerKeys << (caseFree ? StagedKeyName(i) : name);
-      // The subtotals group the shown names, cut to the working column; a case-free key goes on
-      // as a column of its own, upper() costing more than the grouping. A text of no more bytes
-      // than the column's characters fits it: most names' characters are never counted.
-      const QString key = !caseFree || staged.KeepType
-                              ? (caseFree ? outerKeys.last() : shown)
-                              : QStringLiteral("CASE WHEN octet_length(MIN(%1))>80 AND length(MIN(%1))>80 THEN upper(").arg(name) + shown +
-                                    QStringLiteral(") ELSE ") + outerKeys.last() + QStringLiteral(" END");
-      if (caseFree && i <= nG - 2) {
-        outer << key + QStringLiteral(" _k%1").arg(i);
-        outerNames << QStringLiteral("_k%1").arg(i);
+    // One statement's rows, from the exact rows (Exact) or from those grouped by their case-free
+    // names, its CTEs named with P: their lines go to Cte, the parts of its rows are returned.
+    const auto grouped = [&](bool Exact, const QString& P, QStringList& cte) -> QString {
+      const int lastCmp = Exact ? nG - 1 : nG - 2;
+      // The base rows are summed by their exact values first and only those few rows by the
+      // case-free keys: upper() and MIN() on every base row cost more than the whole grouping.
+      // The summed rows come in the window's order, so the second grouping and the window share
+      // that one sort whatever the planner guesses of the groups' count.
+      QStringList inner, rawKeys, outer, outerNames, outerKeys, having, same;
+      // The keys whose text tells two values apart exactly as the values themselves are told apart.
+      QList<bool> textKey;
+      int numericKeys = 0;
+      for (int i = 0; i < nG; ++i) {
+        const QString f = TQGroups::FieldSql(g(i).FieldName);
+        const QString name = StagedGroupName(i);
+        inner << f + QLatin1Char(' ') + name;
+        // Any order of the keys gives the same groups; the sort compares the keys that are not text
+        // first, cheaper than collated text.
+        if (IsTextType(g(i).DataType)) rawKeys << f;
+        else rawKeys.insert(numericKeys++, f);
+        TQGrouped staged = g(i);
+        staged.FieldName = name;
+        // An exact row is a group of its own: its names as they are, with no MIN().
+        TQGrouped plain = staged;
+        plain.IsString = false;
+        const QString shown = Groups.GroupSelectExpr(Exact ? plain : staged, false);
+        outer << shown + QLatin1Char(' ') + gAlias(i);
+        outerNames << gAlias(i);
+        const bool caseFree = TQGroups::IsCaseFreeText(staged);
+        if (caseFree) inner << GroupOrderExpr(g(i)) + QLatin1Char(' ') + StagedKeyName(i);
+        outerKeys << (caseFree ? StagedKeyName(i) : name);
+        // The subtotals group the shown names, cut to the working column; a case-free key goes on
+        // as a column of its own, upper() costing more than the grouping. A text of no more bytes
+        // than the column's characters fits it: most names' characters are never counted.
+        const QString key = !caseFree || staged.KeepType
+                                ? (caseFree ? outerKeys.last() : shown)
+                                : QStringLiteral("CASE WHEN octet_length(%1)>80 AND length(%1)>80 THEN upper(")
+                                          .arg(Exact ? name : QStringLiteral("MIN(") + name + QLatin1Char(')')) +
+                                      shown +
+                                      QStringLiteral(") ELSE ") + outerKeys.last() + QStringLiteral(" END");
+        if (caseFree && i <= nG - 2) {
+          outer << key + QStringLiteral(" _k%1").arg(i);
+          outerNames << QStringLiteral("_k%1").arg(i);
+        }
+        same << key;
+        const TFieldType type = g(i).DataType;
+        textKey << (caseFree || IsTextType(type) || type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc ||
+                    type == ftLargeint || type == ftBoolean || type == ftDate);
       }
-      same << key;
-      const TFieldType type = g(i).DataType;
-      textKey << (caseFree || IsTextType(type) || type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc ||
-                  type == ftLargeint || type == ftBoolean || type == ftDate);
-    }
-    for (int i = 0; i < nS; ++i) {
-      const QString name = QStringLiteral("_s%1").arg(i);
-      inner << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(") ") + name;
-      outer << QStringLiteral("SUM(") + name + QStringLiteral(")::") + sumType(i) + QLatin1Char(' ') +
-                   TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-      outerNames << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-      having << QStringLiteral("SUM(") + name + QStringLiteral(")<>0");
-    }
-    // The subtotals' keys: a case-free text's own column, any other the shown value.
-    auto sKey = [&](int i) { return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("_k%1").arg(i) : gAlias(i); };
-    const bool clear = Groups.ClearSameGroup && nG > 1;
-    // The window reads each neighbour's keys once, the keys that compare as text in one array a
-    // side and the rest a call each; the level above compares them.
-    outer << QStringLiteral("ROW_NUMBER() OVER w _rn");
-    QStringList top{QStringLiteral("(_rn-1)*") + step + QStringLiteral("+1 tmp_id")};
+      for (int i = 0; i < nS; ++i) {
+        const QString name = QStringLiteral("_s%1").arg(i);
+        inner << QStringLiteral("SUM(") + TQGroups::FieldSql(sum.VisibleItem(i)->FieldName) + QStringLiteral(") ") + name;
+        outer << (Exact ? name : QStringLiteral("SUM(") + name + QLatin1Char(')')) + QStringLiteral("::") + sumType(i) + QLatin1Char(' ') +
+                     TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+        outerNames << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+        having << QStringLiteral("SUM(") + name + QStringLiteral(")<>0");
+      }
+      // The subtotals' keys: a case-free text's own column, any other the shown value.
+      auto sKey = [&](int i) { return TQGroups::IsCaseFreeText(g(i)) ? QStringLiteral("_k%1").arg(i) : gAlias(i); };
+      const bool clear = Groups.ClearSameGroup && nG > 1;
+      // The window reads each neighbour's keys once, the keys that compare as text in one array a
+      // side and the rest a call each; the level above compares them.
+      outer << QStringLiteral("ROW_NUMBER() OVER w _rn");
+      QStringList top{QStringLiteral("(_rn-1)*") + step + QStringLiteral("+1 tmp_id")};
+      if (nG > 1) {
+        // How many leading keys a row shares with the row before it: it lies inside the range of
+        // every subtotal whose keys are among them, and is not that range's first row. With the
+        // row after it, it is not that range's last row.
+        QStringList texts;
+        QList<int> at;
+        for (int i = 0; i <= lastCmp; ++i) {
+          if (textKey[i]) texts << QLatin1Char('(') + same[i] + QStringLiteral(")::text");
+          else outer << same[i] + QStringLiteral(" _c%1").arg(i);
+          at << (textKey[i] ? int(texts.size()) : 0);
+        }
+        if (!texts.isEmpty()) {
+          const QString array = QStringLiteral("ARRAY[") + texts.join(QLatin1Char(',')) + QLatin1Char(']');
+          outer << array + QStringLiteral(" _a") << QStringLiteral("LAG(") + array + QStringLiteral(") OVER w _pa")
+                << QStringLiteral("LEAD(") + array + QStringLiteral(") OVER w _na");
+        }
+        outer << QStringLiteral("LEAD(1) OVER w _nx");
+        QString count = QStringLiteral("CASE WHEN _rn=1 THEN 0");
+        QString next = QStringLiteral("CASE WHEN _nx IS NULL THEN 0");
+        for (int i = 0; i <= lastCmp; ++i) {
+          if (!at[i]) outer << QStringLiteral("LAG(%2) OVER w _pc%1,LEAD(%2) OVER w _nc%1").arg(i).arg(same[i]);
+          const auto test = [&](const QLatin1String Side) {
+            return at[i] ? QStringLiteral(" WHEN _a[%1] IS DISTINCT FROM _%2a[%1] THEN %3").arg(at[i]).arg(Side).arg(i)
+                         : QStringLiteral(" WHEN _c%1 IS DISTINCT FROM _%2c%1 THEN %1").arg(i).arg(Side);
+          };
+          count += test(QLatin1String("p"));
+          next += test(QLatin1String("n"));
+        }
+        // First in the row: the levels' passes test them on every row and read the rest of few.
+        top << count + QStringLiteral(" ELSE %1 END _same").arg(lastCmp + 1) << next + QStringLiteral(" ELSE %1 END _next").arg(lastCmp + 1);
+      }
+      top << outerNames;
+      // The detail rows in row order with every name, read once by each statement of subtotals
+      // and written with their repeated names blanked.
+      cte << P + QStringLiteral("d AS (SELECT ") + top.join(QLatin1Char(',')) << QStringLiteral("FROM (SELECT ") + outer.join(QLatin1Char(','))
+             << QStringLiteral("FROM (SELECT ") + inner.join(QLatin1Char(',')) << QStringLiteral("FROM ") + Groups.BaseTableSql();
+      AddJoinLines(cte);
+      cte << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _base");
+      if (!Exact) {
+        cte << QStringLiteral("GROUP BY ") + outerKeys.join(QLatin1Char(','));
+        if (!Groups.DisplayNulls && nS > 0) cte << QStringLiteral("HAVING ") + having.join(QStringLiteral(" OR "));
+      }
+      cte << QStringLiteral("WINDOW w AS (ORDER BY ") + OrderByList() + QStringLiteral(")")
+             << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _w)");
+
+      // Subtotals: a row right after the last detail row of every group with more than one row.
+      // A group's rows lie next to each other in row order, so a row belongs to such a group of a
+      // level when it shares that level's keys with the row before or after it: each level sums
+      // only those rows, most of a year's detail rows being alone in their deeper groups. Names cut
+      // to the working column may group rows that lie apart; with any of them every row is summed.
+      // The rows come sorted to each level's grouping: a hash of a year's groups outgrows memory.
+      // The first column's few groups hold every row: the server may hash them rather than sort.
+      // A level the builder drops still blanks the names of its range. One pass over the rows
+      // finds the deepest level any row shares with a neighbour: the statements of the levels
+      // below it read nothing and are not run, each pass over a year's rows costing as much as a
+      // small level's grouping.
+      QStringList cutTests;
+      for (int i = 0; i <= nG - 2; ++i)
+        if (!g(i).KeepType)
+          cutTests << QStringLiteral("octet_length(%1)>=80 AND length(%1)>=80").arg(gAlias(i));
+      // The exact rows are the report's rows when no two of them fall in one case-free group, none
+      // is dropped as empty and no name is cut; else the rows grouped by case-free names are read.
+      QString okTest;
+      if (Exact) {
+        QStringList ok{QStringLiteral("_same<%1").arg(nG)};
+        for (int i = 0; i < nG; ++i)
+          if (TQGroups::IsCaseFreeText(g(i)) && !g(i).KeepType)
+            ok << QStringLiteral("NOT COALESCE(octet_length(%1)>=80 AND length(%1)>=80,FALSE)").arg(gAlias(i));
+        if (!Groups.DisplayNulls && nS > 0) {
+          QStringList nonZero;
+          for (int i = 0; i < nS; ++i) nonZero << TQGroups::AliasSql(sum.VisibleItem(i)->Alias) + QStringLiteral("<>0");
+          ok << QStringLiteral("COALESCE(") + nonZero.join(QStringLiteral(" OR ")) + QStringLiteral(",FALSE)");
+        }
+        okTest = QStringLiteral(",COALESCE(bool_and(") + ok.join(QStringLiteral(" AND ")) + QStringLiteral("),TRUE) ok");
+      }
+      // The same pass gives the rows' last number and, where the total is the plain sum of the
+      // rows, that total: a year's rows are read once for both.
+      QStringList sumNames, plainSums, xSums;
+      for (int i = 0; i < nS; ++i) {
+        sumNames << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+        plainSums << QStringLiteral("SUM(") + sumNames.last() + QLatin1Char(')');
+        xSums << plainSums.last() + QLatin1Char(' ') + sumNames.last();
+      }
+      const QString totalCols = total ? TotalColumns() : QString(), totalValues = total ? TotalValues() : QString();
+      const bool totalInX = total && nG > 1 && totalCols == QStringLiteral("tmp_type,") + sumNames.join(QLatin1Char(',')) &&
+                            totalValues == QStringLiteral("2,") + plainSums.join(QLatin1Char(','));
+      if (nG > 1)
+        cte << QLatin1Char(',') + P + QStringLiteral("x AS (SELECT MAX(GREATEST(_same,_next)) deep,MAX(tmp_id) last") + okTest +
+                      (cutTests.isEmpty() ? QString() : QStringLiteral(",COALESCE(bool_or(") + cutTests.join(QStringLiteral(" OR ")) +
+                                                            QStringLiteral("),FALSE) cut")) +
+                      (totalInX ? QLatin1Char(',') + xSums.join(QLatin1Char(',')) : QString()) + QStringLiteral(" FROM ") + P + QStringLiteral("d)");
+      int statement = 0;
+      for (int a = 1; a <= nG - 1; ++a) {
+        const int col = nG - a - 1;
+        if (g(col).SelectOnly || !KeepSubtotalLevel(g(col))) continue;
+        const QString cols = SubtotalColumns(a);
+        const QString values = SubtotalValues(a);
+        QStringList keys;
+        for (int i = 0; i <= col; ++i) keys << sKey(i);
+        const QString v = TQGroups::IsCaseFreeText(g(col)) ? QStringLiteral("MIN(") + gAlias(col) + QLatin1Char(')') : gAlias(col);
+        QString where = QStringLiteral("WHERE (_same>=%1 OR _next>=%1").arg(col + 1);
+        if (!cutTests.isEmpty()) where += QStringLiteral(" OR (SELECT cut FROM ") + P + QStringLiteral("x)");
+        where += QStringLiteral(") AND (SELECT deep>=%1").arg(col + 1) + (cutTests.isEmpty() ? QString() : QStringLiteral(" OR cut")) +
+                 QStringLiteral(" FROM ") + P + QStringLiteral("x)");
+        cte << QLatin1Char(',') + P + QStringLiteral("t%1 AS (").arg(++statement) +
+                      rowsOf(QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + gAlias(col) + (cols.isEmpty() ? QString() : QLatin1Char(',') + cols),
+                             QStringLiteral("1,%1,MAX(tmp_id)+%1,MIN(tmp_id),").arg(a) + v + (values.isEmpty() ? QString() : QLatin1Char(',') + values),
+                             QStringLiteral("FROM (SELECT * FROM ") + P + QStringLiteral("d _d ") + where +
+                                 (col == 0 ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(','))) +
+                                 QStringLiteral(") _d\nGROUP BY ") + keys.join(QLatin1Char(',')) + QStringLiteral(" HAVING COUNT(*)>1")) +
+                      QLatin1Char(')');
+      }
+
+      // The detail rows as they are shown, each column under its own name: the total adds them up.
+      QStringList rowValues{QStringLiteral("tmp_id"), QStringLiteral("0"), QStringLiteral("0")};
+      QStringList written{QStringLiteral("tmp_id")};
+      QString writtenFrom = P + QStringLiteral("d _d");
+      if (clear) {
+        // A detail row inside a subtotal's range, not its first, shows none of the group columns
+        // from the first to that subtotal's own; the innermost such subtotal whose own column the
+        // row still has decides.
+        QStringList pick;
+        for (int a = 1; a <= nG - 1; ++a)
+          if (!g(nG - a - 1).SelectOnly)
+            pick << QStringLiteral("WHEN _same>=%1 AND ").arg(nG - a) + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL THEN %1").arg(a);
+        for (int i = 0; i < nG; ++i) {
+          const QString v = i <= nG - 2 && !pick.isEmpty()
+                                ? QStringLiteral("CASE WHEN _lvl<=%1 THEN NULL ELSE ").arg(nG - 1 - i) + gAlias(i) + QStringLiteral(" END")
+                                : gAlias(i);
+          rowValues << v;
+          written << v + QLatin1Char(' ') + gAlias(i);
+        }
+        writtenFrom = QStringLiteral("(SELECT _d.*,") +
+                      (pick.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("CASE ") + pick.join(QLatin1Char(' ')) + QStringLiteral(" END")) +
+                      QStringLiteral(" _lvl FROM ") + P + QStringLiteral("d _d) _d");
+      } else {
+        for (int i = 0; i < nG; ++i) {
+          rowValues << gAlias(i);
+          written << gAlias(i);
+        }
+      }
+      for (int i = 0; i < nS; ++i) {
+        rowValues << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+        written << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
+      }
+      if (total) {
+        // The total takes the next row number after every detail and subtotal row.
+        QStringList last{nG > 1 ? QStringLiteral("(SELECT last FROM ") + P + QStringLiteral("x)") : QStringLiteral("(SELECT MAX(tmp_id) FROM ") + P + QStringLiteral("d)")};
+        for (int n = 1; n <= statement; ++n) last << QStringLiteral("(SELECT MAX(tmp_id) FROM ") + P + QStringLiteral("t%1)").arg(n);
+        const QString id = QStringLiteral("COALESCE(GREATEST(") + last.join(QLatin1Char(',')) + QStringLiteral("),0)+") + step;
+        cte << QLatin1Char(',') + P + QStringLiteral("total AS (") +
+                      (totalInX ? rowsOf(QStringLiteral("tmp_id,") + totalCols, id + QStringLiteral(",2,") + sumNames.join(QLatin1Char(',')),
+                                         QStringLiteral("FROM ") + P + QLatin1Char('x'))
+                                : rowsOf(QStringLiteral("tmp_id,") + totalCols, id + QLatin1Char(',') + totalValues,
+                                         QStringLiteral("FROM (SELECT ") + written.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + writtenFrom +
+                                             QStringLiteral(") _d"))) +
+                      QLatin1Char(')');
+      }
+      QStringList parts{rowsOf(insertCols.join(QLatin1Char(',')), rowValues.join(QLatin1Char(',')), QStringLiteral("FROM ") + writtenFrom)};
+      for (int n = 1; n <= statement; ++n) parts << QStringLiteral("SELECT * FROM ") + P + QStringLiteral("t%1").arg(n);
+      if (total) parts << QStringLiteral("SELECT * FROM ") + P + QStringLiteral("total");
+      return parts.join(QStringLiteral("\nUNION ALL "));
+    };
+    QStringList full;
+    const QString fullRows = grouped(false, QStringLiteral("_"), full);
     if (nG > 1) {
-      // How many leading keys a row shares with the row before it: it lies inside the range of
-      // every subtotal whose keys are among them, and is not that range's first row. With the
-      // row after it, it is not that range's last row.
-      QStringList texts;
-      QList<int> at;
-      for (int i = 0; i <= nG - 2; ++i) {
-        if (textKey[i]) texts << QLatin1Char('(') + same[i] + QStringLiteral(")::text");
-        else outer << same[i] + QStringLiteral(" _c%1").arg(i);
-        at << (textKey[i] ? int(texts.size()) : 0);
-      }
-      if (!texts.isEmpty()) {
-        const QString array = QStringLiteral("ARRAY[") + texts.join(QLatin1Char(',')) + QLatin1Char(']');
-        outer << array + QStringLiteral(" _a") << QStringLiteral("LAG(") + array + QStringLiteral(") OVER w _pa")
-              << QStringLiteral("LEAD(") + array + QStringLiteral(") OVER w _na");
-      }
-      outer << QStringLiteral("LEAD(1) OVER w _nx");
-      QString count = QStringLiteral("CASE WHEN _rn=1 THEN 0");
-      QString next = QStringLiteral("CASE WHEN _nx IS NULL THEN 0");
-      for (int i = 0; i <= nG - 2; ++i) {
-        if (!at[i]) outer << QStringLiteral("LAG(%2) OVER w _pc%1,LEAD(%2) OVER w _nc%1").arg(i).arg(same[i]);
-        const auto test = [&](const QLatin1String Side) {
-          return at[i] ? QStringLiteral(" WHEN _a[%1] IS DISTINCT FROM _%2a[%1] THEN %3").arg(at[i]).arg(Side).arg(i)
-                       : QStringLiteral(" WHEN _c%1 IS DISTINCT FROM _%2c%1 THEN %1").arg(i).arg(Side);
-        };
-        count += test(QLatin1String("p"));
-        next += test(QLatin1String("n"));
-      }
-      // First in the row: the levels' passes test them on every row and read the rest of few.
-      top << count + QStringLiteral(" ELSE %1 END _same").arg(nG - 1) << next + QStringLiteral(" ELSE %1 END _next").arg(nG - 1);
-    }
-    top << outerNames;
-    // The detail rows in row order with every name, read once by each statement of subtotals
-    // and written with their repeated names blanked.
-    insert << QStringLiteral("WITH _d AS (SELECT ") + top.join(QLatin1Char(',')) << QStringLiteral("FROM (SELECT ") + outer.join(QLatin1Char(','))
-           << QStringLiteral("FROM (SELECT ") + inner.join(QLatin1Char(',')) << QStringLiteral("FROM ") + Groups.BaseTableSql();
-    AddJoinLines(insert);
-    insert << QStringLiteral("GROUP BY ") + rawKeys.join(QLatin1Char(',')) << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _base")
-           << QStringLiteral("GROUP BY ") + outerKeys.join(QLatin1Char(','));
-    if (!Groups.DisplayNulls && nS > 0) insert << QStringLiteral("HAVING ") + having.join(QStringLiteral(" OR "));
-    insert << QStringLiteral("WINDOW w AS (ORDER BY ") + OrderByList() + QStringLiteral(")")
-           << QStringLiteral("ORDER BY ") + OrderByList() + QStringLiteral(") _w)");
-
-    // Subtotals: a row right after the last detail row of every group with more than one row.
-    // A group's rows lie next to each other in row order, so a row belongs to such a group of a
-    // level when it shares that level's keys with the row before or after it: each level sums
-    // only those rows, most of a year's detail rows being alone in their deeper groups. Names cut
-    // to the working column may group rows that lie apart; with any of them every row is summed.
-    // The rows come sorted to each level's grouping: a hash of a year's groups outgrows memory.
-    // The first column's few groups hold every row: the server may hash them rather than sort.
-    // A level the builder drops still blanks the names of its range. One pass over the rows
-    // finds the deepest level any row shares with a neighbour: the statements of the levels
-    // below it read nothing and are not run, each pass over a year's rows costing as much as a
-    // small level's grouping.
-    QStringList cutTests;
-    for (int i = 0; i <= nG - 2; ++i)
-      if (!g(i).KeepType)
-        cutTests << QStringLiteral("octet_length(%1)>=80 AND length(%1)>=80").arg(gAlias(i));
-    // The same pass gives the rows' last number and, where the total is the plain sum of the
-    // rows, that total: a year's rows are read once for both.
-    QStringList sumNames, plainSums, xSums;
-    for (int i = 0; i < nS; ++i) {
-      sumNames << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-      plainSums << QStringLiteral("SUM(") + sumNames.last() + QLatin1Char(')');
-      xSums << plainSums.last() + QLatin1Char(' ') + sumNames.last();
-    }
-    const QString totalCols = total ? TotalColumns() : QString(), totalValues = total ? TotalValues() : QString();
-    const bool totalInX = total && nG > 1 && totalCols == QStringLiteral("tmp_type,") + sumNames.join(QLatin1Char(',')) &&
-                          totalValues == QStringLiteral("2,") + plainSums.join(QLatin1Char(','));
-    if (nG > 1)
-      insert << QStringLiteral(",_x AS (SELECT MAX(GREATEST(_same,_next)) deep,MAX(tmp_id) last") +
-                    (cutTests.isEmpty() ? QString() : QStringLiteral(",COALESCE(bool_or(") + cutTests.join(QStringLiteral(" OR ")) +
-                                                          QStringLiteral("),FALSE) cut")) +
-                    (totalInX ? QLatin1Char(',') + xSums.join(QLatin1Char(',')) : QString()) + QStringLiteral(" FROM _d)");
-    int statement = 0;
-    for (int a = 1; a <= nG - 1; ++a) {
-      const int col = nG - a - 1;
-      if (g(col).SelectOnly || !KeepSubtotalLevel(g(col))) continue;
-      const QString cols = SubtotalColumns(a);
-      const QString values = SubtotalValues(a);
-      QStringList keys;
-      for (int i = 0; i <= col; ++i) keys << sKey(i);
-      const QString v = TQGroups::IsCaseFreeText(g(col)) ? QStringLiteral("MIN(") + gAlias(col) + QLatin1Char(')') : gAlias(col);
-      QString where = QStringLiteral("WHERE (_same>=%1 OR _next>=%1").arg(col + 1);
-      if (!cutTests.isEmpty()) where += QStringLiteral(" OR (SELECT cut FROM _x)");
-      where += QStringLiteral(") AND (SELECT deep>=%1").arg(col + 1) + (cutTests.isEmpty() ? QString() : QStringLiteral(" OR cut")) +
-               QStringLiteral(" FROM _x)");
-      insert << QStringLiteral(",_t%1 AS (").arg(++statement) +
-                    rowsOf(QStringLiteral("tmp_type,tmp_level,tmp_id,tmp_min,") + gAlias(col) + (cols.isEmpty() ? QString() : QLatin1Char(',') + cols),
-                           QStringLiteral("1,%1,MAX(tmp_id)+%1,MIN(tmp_id),").arg(a) + v + (values.isEmpty() ? QString() : QLatin1Char(',') + values),
-                           QStringLiteral("FROM (SELECT * FROM _d ") + where +
-                               (col == 0 ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QLatin1Char(','))) +
-                               QStringLiteral(") _d\nGROUP BY ") + keys.join(QLatin1Char(',')) + QStringLiteral(" HAVING COUNT(*)>1")) +
-                    QLatin1Char(')');
-    }
-
-    // The detail rows as they are shown, each column under its own name: the total adds them up.
-    QStringList rowValues{QStringLiteral("tmp_id"), QStringLiteral("0"), QStringLiteral("0")};
-    QStringList written{QStringLiteral("tmp_id")};
-    QString writtenFrom = QStringLiteral("_d");
-    if (clear) {
-      // A detail row inside a subtotal's range, not its first, shows none of the group columns
-      // from the first to that subtotal's own; the innermost such subtotal whose own column the
-      // row still has decides.
-      QStringList pick;
-      for (int a = 1; a <= nG - 1; ++a)
-        if (!g(nG - a - 1).SelectOnly)
-          pick << QStringLiteral("WHEN _same>=%1 AND ").arg(nG - a) + gAlias(nG - a - 1) + QStringLiteral(" IS NOT NULL THEN %1").arg(a);
-      for (int i = 0; i < nG; ++i) {
-        const QString v = i <= nG - 2 && !pick.isEmpty()
-                              ? QStringLiteral("CASE WHEN _lvl<=%1 THEN NULL ELSE ").arg(nG - 1 - i) + gAlias(i) + QStringLiteral(" END")
-                              : gAlias(i);
-        rowValues << v;
-        written << v + QLatin1Char(' ') + gAlias(i);
-      }
-      writtenFrom = QStringLiteral("(SELECT _d.*,") +
-                    (pick.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("CASE ") + pick.join(QLatin1Char(' ')) + QStringLiteral(" END")) +
-                    QStringLiteral(" _lvl FROM _d) _d");
+      // Names spelled two ways are rare: the exact rows are read first and only when they hold
+      // such names are the rows grouped by case-free names read instead, the second grouping of a
+      // year's rows costing more than the test.
+      QStringList exact;
+      const QString exactRows = grouped(true, QStringLiteral("_e"), exact);
+      insert << QStringLiteral("WITH ") + exact.join(QLatin1Char('\n')) << QLatin1Char(',') + full.join(QLatin1Char('\n'))
+             << QStringLiteral("SELECT * FROM (") + exactRows + QStringLiteral(") _r WHERE (SELECT ok FROM _ex)")
+             << QStringLiteral("UNION ALL SELECT * FROM (") + fullRows + QStringLiteral(") _r WHERE NOT (SELECT ok FROM _ex) ORDER BY tmp_id");
     } else {
-      for (int i = 0; i < nG; ++i) {
-        rowValues << gAlias(i);
-        written << gAlias(i);
-      }
+      insert << QStringLiteral("WITH ") + full.join(QLatin1Char('\n'))
+             << QStringLiteral("SELECT * FROM (") + fullRows + QStringLiteral(") _r ORDER BY tmp_id");
     }
-    for (int i = 0; i < nS; ++i) {
-      rowValues << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-      written << TQGroups::AliasSql(sum.VisibleItem(i)->Alias);
-    }
-    if (total) {
-      // The total takes the next row number after every detail and subtotal row.
-      QStringList last{nG > 1 ? QStringLiteral("(SELECT last FROM _x)") : QStringLiteral("(SELECT MAX(tmp_id) FROM _d)")};
-      for (int n = 1; n <= statement; ++n) last << QStringLiteral("(SELECT MAX(tmp_id) FROM _t%1)").arg(n);
-      const QString id = QStringLiteral("COALESCE(GREATEST(") + last.join(QLatin1Char(',')) + QStringLiteral("),0)+") + step;
-      insert << QStringLiteral(",_total AS (") +
-                    (totalInX ? rowsOf(QStringLiteral("tmp_id,") + totalCols, id + QStringLiteral(",2,") + sumNames.join(QLatin1Char(',')),
-                                       QStringLiteral("FROM _x"))
-                              : rowsOf(QStringLiteral("tmp_id,") + totalCols, id + QLatin1Char(',') + totalValues,
-                                       QStringLiteral("FROM (SELECT ") + written.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + writtenFrom +
-                                           QStringLiteral(") _d"))) +
-                    QLatin1Char(')');
-    }
-    QStringList parts{rowsOf(insertCols.join(QLatin1Char(',')), rowValues.join(QLatin1Char(',')), QStringLiteral("FROM ") + writtenFrom)};
-    for (int n = 1; n <= statement; ++n) parts << QStringLiteral("SELECT * FROM _t%1").arg(n);
-    if (total) parts << QStringLiteral("SELECT * FROM _total");
-    insert << QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral("\nUNION ALL ")) + QStringLiteral(") _r ORDER BY tmp_id");
   } else {
     QStringList from{QStringLiteral("FROM ") + Groups.BaseTableSql()};
     AddJoinLines(from);

@@ -431,6 +431,29 @@ TEST_F(GroupReportTest, CaseVariantWithNoSumsStillNamesItsGroup) {
   }
 }
 
+// Under a region the same: two spellings of a city are one group, also when one of them sums to
+// nothing; without them, or with only an empty row left out, the rows read as ever.
+TEST_F(GroupReportTest, CaseVariantsUnderARegionAreOneGroup) {
+  const std::vector<std::pair<std::vector<TBaseRow>, QStringList>> cases = {
+      {{{"x", "abc", 0, "0"}, {"x", "Abc", 2, "5"}, {"x", "Berlin", 1, "1"}, {"y", "Berlin", 3, "3"}},
+       {U("1|0|0|x|abc|2.00|5.00"), U("4|0|0|-|Berlin|1.00|1.00"), U("5|1|1|x|-|3.00|6.00"), U("7|0|0|y|Berlin|3.00|3.00"),
+        U("10|2|-|-|-|6.00|9.00")}},
+      {{{"x", "Abc", 2, "5"}, {"x", "ABC", 1, "1"}, {"y", "Berlin", 3, "3"}},
+       {U("1|0|0|x|Abc|3.00|6.00"), U("4|0|0|y|Berlin|3.00|3.00"), U("7|2|-|-|-|6.00|9.00")}},
+      {{{"x", "Abc", 2, "5"}, {"x", "Berlin", 1, "1"}, {"y", "Berlin", 3, "3"}},
+       {U("1|0|0|x|Abc|2.00|5.00"), U("4|0|0|-|Berlin|1.00|1.00"), U("5|1|1|x|-|3.00|6.00"), U("7|0|0|y|Berlin|3.00|3.00"),
+        U("10|2|-|-|-|6.00|9.00")}},
+      {{{"x", "Abc", 2, "5"}, {"x", "Berlin", 0, "0"}, {"y", "Berlin", 3, "3"}},
+       {U("1|0|0|x|Abc|2.00|5.00"), U("4|0|0|y|Berlin|3.00|3.00"), U("7|2|-|-|-|5.00|8.00")}},
+  };
+  for (const auto& [rows, expected] : cases) {
+    TQGroups g;
+    Setup(g, kGrpRegionCity, kSums);
+    TAmbQuery q;
+    EXPECT_EQ(Run(g, q, FillSql(rows)), expected);
+  }
+}
+
 TEST_F(GroupReportTest, NonTextAndTypedGroupsSortByTheirValues) {
   const std::vector<TBaseRow> rows = {{"a", "a", 10, "1"}, {"a", "a", 9, "2"}, {"a", "a", 100, "4"}};
   TQGroups g;
